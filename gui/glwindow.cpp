@@ -1,0 +1,3 @@
+#include "gui/glwindow.h"
+
+void opengl_deinit() {}

@@ -1,0 +1,6 @@
+#include "host/hostack.h"
+
+int hosting = 0;
+
+// Writing the acknowledgement files comes with the host step.
+void hostack(int) {}

@@ -1,0 +1,3 @@
+#include "media/sound.h"
+
+void sound_deinit() {}

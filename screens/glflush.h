@@ -1,0 +1,4 @@
+// Frees every texture, display list and GPU buffer the graphics layers hold.
+#pragma once
+
+void flushopengl();

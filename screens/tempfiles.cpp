@@ -1,0 +1,3 @@
+#include "screens/tempfiles.h"
+
+void deletetempfiles() {}
