@@ -1,0 +1,179 @@
+#include "runtime/rng.h"
+
+#include "runtime/seam.h"
+
+gamerndstate gamernd = {0, 0, 0};
+
+namespace {
+
+struct gamerndstack {
+    gamerndstate saved[4];
+    int32_t count;
+};
+gamerndstack rndstack;
+
+// The value of the next draw from a given state. The left shift drops bits
+// past bit 31, so this is not a true rotation of the 31-bit entry; replays
+// depend on this exact expression.
+inline uint32_t peekvalue(const gamerndstate &g)
+{
+    uint32_t t = randtab[g.i];
+    return ((t << (30 - g.s)) | (t >> g.s)) ^ g.x;
+}
+
+inline void advance(gamerndstate &g)
+{
+    g.i++;
+    if (g.i < 500)
+        return;
+    g.i = 0;
+    g.s++;
+    if (g.s < 30)
+        return;
+    g.s = 0;
+    g.x += 4129;
+}
+
+inline uint32_t step()
+{
+    uint32_t v = peekvalue(gamernd);
+    advance(gamernd);
+    return v;
+}
+
+}  // namespace
+
+int rndn(int n)
+{
+    if (n <= 1)
+        return 0;
+    return (int)(step() % (uint32_t)n);
+}
+
+int rndnpeek(int n)
+{
+    if (n <= 1)
+        return 0;
+    return (int)(peekvalue(gamernd) % (uint32_t)n);
+}
+
+int dn(int n)
+{
+    return rndn(n) + 1;
+}
+
+int dnsum(int n, int count)
+{
+    int sum = 0;
+    for (int k = 0; k < count; k++)
+        sum += rndn(n) + 1;
+    return sum;
+}
+
+int drn(int n)
+{
+    if (n < 1)
+        return 0;
+    if (n == 1)
+        return 1;
+    int r = rndn(n) + 1;
+    if (r < n)
+        return r;
+    int d;
+    do {
+        d = rndn(n);
+        r += d;
+    } while (d == n - 1);
+    return r;
+}
+
+int drnsum(int n, int count)
+{
+    int sum = 0;
+    for (int k = 0; k < count; k++)
+        sum += drn(n);
+    return sum;
+}
+
+int drnhalf(int n)
+{
+    if (n < 1)
+        return 0;
+    if (n == 1)
+        return 1;
+    int r = rndn(n) + 1;
+    if (r < n)
+        return r;
+    int extra = 0, d;
+    do {
+        d = rndn(n);
+        extra += d;
+    } while (d == n - 1);
+    return n + extra / 2;
+}
+
+int drnhalfsum(int n, int count)
+{
+    int sum = 0;
+    for (int k = 0; k < count; k++)
+        sum += drnhalf(n);
+    return sum;
+}
+
+float frnd()
+{
+    uint32_t v = step();
+    return (float)((double)(v % 50001u) * 0.00002);
+}
+
+void setgamernd(int seed)
+{
+    gamernd.x = (uint32_t)seed;
+    gamernd.i = seed & 511;
+    if (gamernd.i >= 500)
+        gamernd.i -= 500;
+    gamernd.s = (seed >> 10) & 15;
+}
+
+void initgamernd()
+{
+    setgamernd((int)seamclock());
+}
+
+void pushgamernd()
+{
+    if (rndstack.count >= 4)
+        return;
+    rndstack.saved[rndstack.count++] = gamernd;
+}
+
+void popgamernd()
+{
+    if (rndstack.count <= 0)
+        return;
+    gamernd = rndstack.saved[--rndstack.count];
+}
+
+int rnd(int n)
+{
+    if (n <= 0)
+        return 0;
+    return seamrand() % n;
+}
+
+// Scaled by the generator's own maximum so the fraction stays within
+// 0.0..1.0 whatever range the platform's generator has.
+float frand()
+{
+    return (float)((double)seamrand() * (1.0 / SEAMRAND_MAX));
+}
+
+void initrnd()
+{
+    seamsrand(seamentropy());
+}
+
+void setrnd(uint32_t seed)
+{
+    seamsrand(seed);
+}
