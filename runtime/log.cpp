@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/platform.h"
+
 int debuglevel = 1;
 int logtofile = 0;
 int profiling = 0;
@@ -79,10 +81,92 @@ void startlogfile()
     logtofile = 1;
 }
 
-// Section and accumulating timers: completed with the clock functions.
-void timer_start() {}
-void timer_stop(const char *) {}
-void timer_accreset(int) {}
-void timer_accstart(int) {}
-void timer_accstop(int) {}
-void timer_accprint(int, const char *) {}
+// ---------------------------------------------------------------- timers
+//
+// Profiling output is written whatever the debug level, and only while the
+// profiling switch is on: the battle, map and frame-loop code switch it on
+// around their own work.
+
+namespace {
+
+constexpr int maxdepth = 8;
+constexpr int accslots = 16;
+
+int timerdepth = -1;            // nesting of open section timers; may pass 7
+int timerstart[maxdepth];       // start of each reported level
+int accmark[accslots];
+int acctotal[accslots];
+
+int accslot(int slot)
+{
+    if (slot < 0) return 0;
+    if (slot >= accslots) return accslots - 1;
+    return slot;
+}
+
+}  // namespace
+
+void timer_start()
+{
+    if (!profiling) return;
+    timerdepth++;
+    if (timerdepth < maxdepth) timerstart[timerdepth] = ticks();
+}
+
+void timer_stop(const char *name)
+{
+    if (!profiling) return;
+    if (timerdepth < 0) return;
+    // Timers nested deeper than the stack holds are counted, not reported.
+    if (timerdepth >= maxdepth) {
+        timerdepth--;
+        return;
+    }
+    int elapsed = ticks() - timerstart[timerdepth];
+    char line[500];
+    int pos = 0;
+    for (int i = 0; i < timerdepth; i++) {
+        line[pos++] = ' ';
+        line[pos++] = ' ';
+    }
+    std::snprintf(line + pos, sizeof line - pos, "%s: %d ms\n", name, elapsed);
+    writeline(line, false);
+    timerdepth--;
+}
+
+void timer_accreset(int slot)
+{
+    if (!profiling) return;
+    acctotal[accslot(slot)] = 0;
+}
+
+void timer_accstart(int slot)
+{
+    if (!profiling) return;
+    accmark[accslot(slot)] = ticks();
+}
+
+void timer_accstop(int slot)
+{
+    if (!profiling) return;
+    slot = accslot(slot);
+    int d = ticks() - accmark[slot];
+    if (d < 0) d = 0;
+    acctotal[slot] += d;
+}
+
+void timer_accprint(int slot, const char *name)
+{
+    if (!profiling) return;
+    slot = accslot(slot);
+    // One level deeper than the innermost open section timer's own line.
+    char indent[16];
+    int width = 2 * (timerdepth + 1);
+    if (width > 15) width = 15;
+    std::memset(indent, ' ', sizeof indent);
+    indent[width < 0 ? 0 : width] = 0;
+    char line[100];
+    std::snprintf(line, sizeof line, "%s%s: %d ms\n", indent, name, acctotal[slot]);
+    writeline(line, false);
+    acctotal[slot] = 0;
+}

@@ -5,10 +5,20 @@
 extern int nocrashbox;  // --nocrashbox: no dialog on a fatal error
 
 // An empty message is the orderly quit (exit code 0); any other message is a
-// fatal error (exit code 1). Returns only when a sixth nested entry is refused.
+// fatal error (exit code 1). May be entered from any thread. Returns only
+// when a sixth nested entry is refused (or through fatalexithook).
 void fatalerror(const char *msg);
 // Only the low 16 bits of the condition count.
 void fatalif(int cond, const char *msg);
 void bugcheck(int cond, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void fatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The error dialog of a fatal end. On Unix-like systems it runs a desktop
+// dialog tool (zenity, else xmessage) with the message as one argument, and
+// only when a display is there and the tool is installed; otherwise nothing.
 void errorbox(const char *msg);
+
+// When set, the exit routine's last step calls this with the exit code
+// instead of ending the process, and the routine starts afresh next time.
+// Fuzz harnesses jump out of it to go on with the next input.
+extern void (*fatalexithook)(int code);

@@ -1,0 +1,4 @@
+#include "host/aiproc.h"
+
+int aiprocmode = 0;
+int aiproc[aiprocnations] = {};

@@ -1,0 +1,9 @@
+#include "startup/startcheck.h"
+
+#include "startup/exit.h"
+
+void checkrandtab(const char *where, const uint32_t *tab)
+{
+    if (tab && tab[0] != 0) return;
+    fatal("%s: corrupt randtab", where);
+}
