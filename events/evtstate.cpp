@@ -1,0 +1,3 @@
+#include "events/evtstate.h"
+
+int highesteventlog = -1;

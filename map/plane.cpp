@@ -1,0 +1,79 @@
+#include "map/plane.h"
+
+#include <cstring>
+
+#include "screens/comsel.h"
+#include "startup/exit.h"
+#include "world/land.h"
+
+std::array<planerec, MAXPLANES> plane;
+int highestplane = -1;
+int demiplane = -1;
+int undergroundplane = -1;
+int voidplane = -1;
+
+int land2plane(int lnr)
+{
+    if (lnr < 1 || lnr >= MAXLAND)
+        return -1;
+    int top = highestplane < MAXPLANES ? highestplane : MAXPLANES - 1;
+    for (int p = 0; p <= top; p++)
+        if (lnr >= plane[p].first && lnr <= plane[p].last)
+            return p;
+    return -1;
+}
+
+// The non-zero defaults of a province's game state.
+static void landdefaults(landrec &l)
+{
+    l.owner = 0;
+    l.fortowner = 0;
+    l.domnation = -1;
+    l.popnr = -1;
+    l.lval3 = 0;
+}
+
+static void landmapdefaults(landmaprec &m)
+{
+    for (int i = 0; i < 3; i++) {
+        m.groundcol[i] = -1;
+        m.rockcol[i] = -1;
+        m.fogcol[i] = -1;
+    }
+    m.gate = 0;
+    m.teamstart = -1;
+}
+
+void clearland(int lnr)
+{
+    if (lnr < 0)
+        return;
+    fatalif(lnr >= MAXLAND, "clearland: bad lnr");
+    memset(&land[lnr], 0, sizeof(landrec));
+    memset(&landmap[lnr], 0, sizeof(landmaprec));
+    landdefaults(land[lnr]);
+    landmapdefaults(landmap[lnr]);
+}
+
+void clearlands(int flag)
+{
+    memset(land.data(), 0, sizeof(land));
+    if (flag == 1)
+        memset(landmap.data(), 0, sizeof(landmap));
+    for (int i = 0; i < MAXLAND; i++) {
+        landdefaults(land[i]);
+        // Without the map being dropped the geography keeps what the map
+        // loader wrote, battleground colours and start markers included.
+        if (flag == 1)
+            landmapdefaults(landmap[i]);
+    }
+    if (flag == 1) {
+        highestland = -1;
+        memset(plane.data(), 0, sizeof(plane));
+        highestplane = -1;
+        demiplane = -1;
+        undergroundplane = -1;
+        voidplane = -1;
+    }
+    clearcomsel();
+}

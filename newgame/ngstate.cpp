@@ -1,0 +1,5 @@
+#include "newgame/ngstate.h"
+
+int highestngnation = -1;
+int ngstartland = -1;
+int ngcurnation = -1;

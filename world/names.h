@@ -1,0 +1,7 @@
+// Names of units, commanders, nations and provinces.
+#pragma once
+
+// Fills the fixed personal names of monster types (unique beings always bear
+// the same name). Called once at the first world reset and again whenever
+// mods restore the compiled-in tables.
+void setfixednames();
