@@ -20,6 +20,11 @@ extern sprlabelstate sprlabels;
 // Runs once per process; called after the window exists, never in text mode.
 void unitsprlabels();
 
+// Turns every labelled `spr` of the monster table, up to its end row, into a
+// plain sprite number with the label table as it stands. A label above 149
+// or a result past the sprite number space stops the program.
+void convertmonsprs();
+
 // The plain sprite number of a `spr` value: below 1000 unchanged, else the
 // label's first sprite plus the offset. A label above 149 or a result past
 // the sprite number space stops the program.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "startup/exit.h"
+#include "startup/settings.h"
+#include "world/monster.h"
 #include "world/sprlabels.h"
 
 namespace {
@@ -54,4 +56,75 @@ TEST(MonSprNbrDeath, SpritePastTheNumberSpaceStops)
     nocrashbox = 1;
     fourlabels();
     EXPECT_EXIT(monsprnbr(3006), testing::ExitedWithCode(1), "bad mon spr, 24576");
+}
+
+namespace {
+
+// Three monster rows before the end row: a plain sprite, a labelled one and
+// one whose label the sprite file does not have.
+void threemonsters()
+{
+    resetmonsters();
+    for (int k = 1; k <= 3; k++) clearmon(k);
+    setmonname(1, "Ash Hound");
+    monrow(1).spr = 120;
+    setmonname(2, "Reed Warden");
+    monrow(2).spr = 2004;
+    setmonname(3, "Gloam Moth");
+    monrow(3).spr = 40010;
+    setmonname(4, "end");
+    monrow(4).spr = -1;
+    monrow(5).spr = 1001;  // past the end row: never touched
+}
+
+}  // namespace
+
+TEST(UnitSprLabels, ConvertsLabelledRowsUpToTheEndRow)
+{
+    threemonsters();
+    fourlabels();
+    convertmonsprs();
+    EXPECT_EQ(monrow(1).spr, 120);
+    EXPECT_EQ(monrow(2).spr, 4004);
+    EXPECT_EQ(monrow(3).spr, 10);
+    EXPECT_EQ(monrow(4).spr, -1);
+    EXPECT_EQ(monrow(5).spr, 1001);
+    resetmonsters();
+}
+
+TEST(UnitSprLabels, RunsOnceAndNeverInTextMode)
+{
+    threemonsters();
+    sprlabels = sprlabelstate{};
+    settings.textonly = 1;
+    unitsprlabels();
+    EXPECT_EQ(sprlabels.done, 0);
+    EXPECT_EQ(monrow(2).spr, 2004);
+
+    settings.textonly = 0;
+    // The sprite file offers no labels yet, so every label reads 0 and a
+    // labelled value becomes its offset.
+    unitsprlabels();
+    EXPECT_EQ(sprlabels.done, 1);
+    EXPECT_EQ(monrow(2).spr, 4);
+    EXPECT_EQ(monrow(3).spr, 10);
+
+    // A second call must not convert anything twice.
+    monrow(2).spr = 1003;
+    unitsprlabels();
+    EXPECT_EQ(monrow(2).spr, 1003);
+    sprlabels = sprlabelstate{};
+    resetmonsters();
+}
+
+TEST(UnitSprLabelsDeath, BadLabelOrSpriteNamesTheRow)
+{
+    nocrashbox = 1;
+    threemonsters();
+    fourlabels();
+    monrow(2).spr = 150000;
+    EXPECT_EXIT(convertmonsprs(), testing::ExitedWithCode(1), "bad label, mon Reed Warden \\(2\\)");
+    monrow(2).spr = 3006;
+    EXPECT_EXIT(convertmonsprs(), testing::ExitedWithCode(1),
+                "bad sprnbr, mon Reed Warden \\(2\\) 24576,3,6");
 }
