@@ -2,10 +2,11 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/threads.h"
+#include "startup/cmdline.h"
 #include "startup/exit.h"
 #include "startup/startcheck.h"
 
-int main(int, char **)
+int main(int argc, char **argv)
 {
     // First, so that an end from any other thread is known as such.
     markmainthread();
@@ -14,6 +15,7 @@ int main(int, char **)
     debuglevel = 0;
     initgamernd();
     initrnd();
+    parsecommandline(argc, argv);
     fatalerror("");
     return 0;
 }

@@ -1,0 +1,10 @@
+// Which names may become a game or map folder or file name. Every name from
+// outside (command line, screens, network, lobby) passes here before any
+// path is built from it.
+#pragma once
+
+// 1 when the name may not be used: empty; a character other than a-z, A-Z,
+// 0-9 and '_' (a blank is let through when spaces is set, one single '.'
+// when dots is set); "_", "__" or "newlords"; or beginning with "srvgame_"
+// (the server's own scratch games).
+int badgamename(const char *name, int spaces, int dots);
