@@ -128,7 +128,9 @@ long long readwhole(const char *path, void *dst, long long size)
 
 void *trymalloc(long long n)
 {
-    if (n < 0) return nullptr;
+    // The size field holds 48 bits; no machine the game runs on could grant
+    // more anyway.
+    if (n < 0 || n >= (1LL << 48)) return nullptr;
     auto *b = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(n) + blockextra));
     if (!b) return nullptr;
     for (int i = 0; i < 6; i++) b[i] = static_cast<unsigned char>(static_cast<unsigned long long>(n) >> (8 * i));

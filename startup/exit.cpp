@@ -202,7 +202,9 @@ int rundialog(char *const argv[], const char *input)
         if (errno != EINTR) return -1;
     }
     if (!WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+    // 127: the tool could not be started; 255: it refused its arguments.
+    int code = WEXITSTATUS(status);
+    return code == 127 || code == 255 ? -1 : code;
 }
 
 }  // namespace
