@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 
 namespace {
@@ -34,14 +35,6 @@ void vformat(char *buf, int n, const char *fmt, va_list ap)
 {
     std::vsnprintf(buf, static_cast<size_t>(n), fmt, ap);
     buf[n - 1] = 0;
-}
-
-bool iswhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-void cutwhite(char *s)
-{
-    size_t l = std::strlen(s);
-    while (l > 0 && iswhite(s[l - 1])) s[--l] = 0;
 }
 
 void cutlineends(char *s)
@@ -95,7 +88,7 @@ int readline(FILE *f, char *buf, int n, bool trim)
         c = std::fgetc(f);
         if (c == EOF) break;
     }
-    if (trim && n > 0) cutwhite(buf);
+    if (trim && n > 0) rtrim(buf);
     return i + 1;
 }
 
@@ -199,7 +192,10 @@ int mkdirs(const char *path)
         copy[i] = 0;
         mkdirs(copy);
     }
-    return mkdir(path, 0777) == 0 ? 1 : (direxists(path) ? 0 : -1);
+    // With a trailing separator the scan above has made the folder itself
+    // already; it was made by this call all the same.
+    if (mkdir(path, 0777) == 0 || direxists(path)) return 1;
+    return -1;
 }
 
 int mkdirsf(const char *fmt, ...)

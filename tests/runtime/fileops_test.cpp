@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/fileops.h"
+#include "startup/exit.h"
+#include "scratchdir.h"
+
+namespace {
+
+bool isdir(const std::string &p)
+{
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string pattern(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+struct copycase {
+    const char *name;
+    size_t size;
+};
+
+// Empty, exactly one copy block, and several blocks with a remainder.
+const copycase copycases[] = {{"empty", 0}, {"oneblock", 10000}, {"large", 123457}};
+
+TEST(FileOps, CopyKeepsEveryByte)
+{
+    for (const copycase &c : copycases) {
+        scratchdir d;
+        std::string body = pattern(c.size);
+        std::string src = d.put("src", body);
+        EXPECT_EQ(copyfile(src.c_str(), (d / "dst").c_str()), static_cast<int64_t>(c.size)) << c.name;
+        EXPECT_TRUE(fileexists((d / "dst").c_str())) << c.name;
+        EXPECT_EQ(scratchdir::get(d / "dst"), body) << c.name;
+    }
+}
+
+TEST(FileOps, CopyRefusals)
+{
+    scratchdir d;
+    std::string src = d.put("src", "keep me");
+    EXPECT_EQ(copyfile((d / "none").c_str(), (d / "dst").c_str()), -1);
+    EXPECT_EQ(copyfile(src.c_str(), (d / "nofolder/dst").c_str()), -2);
+    // Copying a file onto itself must not truncate it.
+    EXPECT_EQ(copyfile(src.c_str(), (d.path + "/./src").c_str()), -2);
+    EXPECT_EQ(scratchdir::get(src), "keep me");
+}
+
+struct movecase {
+    const char *name;
+    size_t size;
+    int result;
+    bool sourcestays;
+};
+
+const movecase movecases[] = {
+    {"empty source stays and leaves an empty target", 0, 0, true},
+    {"moved", 5, 1, false},
+    {"large moved", 30001, 1, false},
+};
+
+TEST(FileOps, Move)
+{
+    for (const movecase &c : movecases) {
+        scratchdir d;
+        std::string body = pattern(c.size);
+        std::string src = d.put("src", body);
+        EXPECT_EQ(movefile(src.c_str(), (d / "dst").c_str()), c.result) << c.name;
+        EXPECT_EQ(fileexists(src.c_str()), c.sourcestays ? 1 : 0) << c.name;
+        EXPECT_EQ(scratchdir::get(d / "dst"), body) << c.name;
+    }
+    scratchdir d;
+    EXPECT_EQ(movefile((d / "none").c_str(), (d / "dst").c_str()), 0);
+}
+
+TEST(FileOps, MakeFolders)
+{
+    scratchdir d;
+    mkdir((d / "a").c_str(), 0755);
+    EXPECT_EQ(mkdirs((d / "a").c_str()), 0);
+    EXPECT_EQ(mkdirs((d / "a/b/c").c_str()), 1);
+    EXPECT_TRUE(isdir(d / "a/b") && isdir(d / "a/b/c"));
+    EXPECT_EQ(mkdirsf("%s/x/y/z/", d.path.c_str()), 1);
+    EXPECT_TRUE(isdir(d / "x/y/z"));
+    d.put("file", "x");
+    EXPECT_EQ(mkdirs((d / "file/sub").c_str()), -1);
+
+    EXPECT_EQ(mkfiledir("%s/m/n/save.trn", d.path.c_str()), 1);
+    EXPECT_TRUE(isdir(d / "m/n"));
+    EXPECT_EQ(mkfiledir("%s", "save.trn"), 0);
+    EXPECT_EQ(mkfiledir("./%s", "save.trn"), 0);
+}
+
+TEST(FileOps, WholeFilesAndAppends)
+{
+    scratchdir d;
+    EXPECT_EQ(savefilestr((d / "empty").c_str(), ""), 0);
+    EXPECT_TRUE(fileexists((d / "empty").c_str()));
+    EXPECT_EQ(filesize((d / "empty").c_str()), 0);
+    EXPECT_EQ(trysavefilestr((d / "t").c_str(), "hello"), 5);
+    EXPECT_EQ(trysavefile((d / "nofolder/t").c_str(), "x", 1), -1);
+
+    appendfilestr((d / "missing").c_str(), "");
+    EXPECT_FALSE(fileexists((d / "missing").c_str()));
+    appendfilestr((d / "log").c_str(), "one ");
+    appendfilestr((d / "log").c_str(), "two");
+    EXPECT_EQ(scratchdir::get(d / "log"), "one two");
+    EXPECT_EQ(filesizef("%s/%s", d.path.c_str(), "log"), 7);
+    EXPECT_EQ(filesize((d / "none").c_str()), 0);
+    EXPECT_EQ(filetime((d / "none").c_str()), 0);
+    EXPECT_GT(filetime((d / "log").c_str()), 0);
+}
+
+TEST(FileOps, SmallValueFilesRoundTrip)
+{
+    scratchdir d;
+    const int64_t values[] = {0, 1, -1, -2, 0x0102030405060708LL, INT64_MIN, INT64_MAX};
+    for (int64_t v : values) {
+        putsmallfile((d / "v8").c_str(), v);
+        EXPECT_EQ(filesize((d / "v8").c_str()), 8);
+        EXPECT_EQ(getsmallfile((d / "v8").c_str()), v);
+    }
+    const int32_t values4[] = {0, -2, 123456789, INT32_MIN, INT32_MAX};
+    for (int32_t v : values4) {
+        putsmallfile4((d / "v4").c_str(), v);
+        EXPECT_EQ(filesize((d / "v4").c_str()), 4);
+        EXPECT_EQ(getsmallfile4((d / "v4").c_str()), v);
+    }
+    // Lowest byte first.
+    putsmallfile((d / "v8").c_str(), 0x0102030405060708LL);
+    EXPECT_EQ(scratchdir::get(d / "v8"), std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8));
+    putsmallfile4((d / "v4").c_str(), -2);
+    EXPECT_EQ(scratchdir::get(d / "v4"), std::string("\xFE\xFF\xFF\xFF", 4));
+    // Too short for the value: 0.
+    EXPECT_EQ(getsmallfile(d.put("short8", "12345").c_str()), 0);
+    EXPECT_EQ(getsmallfile4(d.put("short4", "123").c_str()), 0);
+}
+
+TEST(FileOps, LoadTexts)
+{
+    scratchdir d;
+    char buf[1000];
+    loadsmalltext(d.put("long", pattern(5000)).c_str(), buf);
+    EXPECT_EQ(std::string(buf), pattern(999));
+    loadsmalltext(d.put("crlf", "abc\r\n").c_str(), buf);
+    EXPECT_STREQ(buf, "abc");
+    char small[4] = "zzz";
+    loadtext(d.put("t", "abcdef").c_str(), small, 4);
+    EXPECT_STREQ(small, "abc");
+    loadtext((d / "t").c_str(), small, 0);
+    EXPECT_STREQ(small, "abc");
+    unsigned char head[4];
+    EXPECT_EQ(loadfilebuf((d / "t").c_str(), head, 4), 4);
+    EXPECT_EQ(head[3], 'd');
+    EXPECT_EQ(loadfileat((d / "t").c_str(), 4, 4, head), 2);
+    EXPECT_EQ(head[0], 'e');
+}
+
+struct linecase {
+    const char *name;
+    std::string text;
+    int n;
+    bool raw;
+    std::vector<std::pair<std::string, int>> lines;  // stored line, bytes consumed
+};
+
+const linecase linecases[] = {
+    {"cut to the buffer", "abcdef\nxy\n", 4, false, {{"abc", 7}, {"xy", 3}}},
+    {"CR-LF trimmed", "ab\r\ncd\r\n", 100, false, {{"ab", 4}, {"cd", 4}}},
+    {"CR-LF kept raw", "ab\r\ncd", 100, true, {{"ab\r\n", 4}, {"cd", 2}}},
+    {"trailing blanks trimmed", "a b \t\n\n", 100, false, {{"a b", 6}, {"", 1}}},
+    {"over-long line raw", std::string(300, 'q') + "\nz", 10, true, {{std::string(9, 'q'), 301}, {"z", 1}}},
+};
+
+TEST(FileOps, LineReaders)
+{
+    for (const linecase &c : linecases) {
+        scratchdir d;
+        FILE *f = std::fopen(d.put("f", c.text).c_str(), "rb");
+        ASSERT_TRUE(f);
+        char buf[100];
+        for (const auto &[line, used] : c.lines) {
+            int r = c.raw ? freadline_raw(f, buf, c.n) : freadline(f, buf, c.n);
+            EXPECT_EQ(r, used) << c.name;
+            EXPECT_EQ(std::string(buf), line) << c.name;
+        }
+        EXPECT_EQ(freadline(f, buf, c.n), 0) << c.name;
+        EXPECT_STREQ(buf, "") << c.name;
+        std::fclose(f);
+    }
+    char buf[10];
+    EXPECT_EQ(freadline(nullptr, buf, 10), 0);
+}
+
+struct lastcase {
+    const char *name;
+    std::string text;
+    int n;
+    const char *line;  // null: none found
+};
+
+const lastcase lastcases[] = {
+    {"empty line after the last", "one\ntwo\n\n", 100, "two"},
+    {"no final newline", "one\ntwo", 100, "two"},
+    {"carriage return stays", "one\r\ntwo\r\n", 100, "two\r"},
+    {"cut to the buffer", "x\nabcdef\n", 4, "abc"},
+    {"newlines only", "\n\n\n", 100, nullptr},
+    {"empty file", "", 100, nullptr},
+    {"long file, last line from the tail", std::string(3000, 'x') + "\nend line\n", 100, "end line"},
+};
+
+TEST(FileOps, LastLine)
+{
+    for (const lastcase &c : lastcases) {
+        scratchdir d;
+        std::string p = d.put("f", c.text);
+        char buf[100];
+        int r = lastline(p.c_str(), buf, c.n);
+        if (!c.line) {
+            EXPECT_EQ(r, 0) << c.name;
+            continue;
+        }
+        int expect = c.text.size() > 999 ? 999 : static_cast<int>(c.text.size());
+        EXPECT_EQ(r, expect) << c.name;
+        EXPECT_STREQ(buf, c.line) << c.name;
+    }
+    char buf[10];
+    EXPECT_EQ(lastline("/nonexistent/none", buf, 10), 0);
+}
+
+struct findcase {
+    const char *text, *find;
+    int found;
+    int next;  // the byte after the find, -1 for the end
+};
+
+const findcase findcases[] = {
+    {"aaab", "aab", 1, -1},       // a partial match falls back, not to nothing
+    {"abababc!", "ababc", 1, '!'},
+    {"xyz", "xyz", 1, -1},
+    {"hello world", "o w", 1, 'o'},
+    {"abc", "abd", 0, -1},
+    {"abc", "", 0, 'a'},
+};
+
+TEST(FileOps, StreamSearchFindsEveryOccurrence)
+{
+    for (const findcase &c : findcases) {
+        scratchdir d;
+        std::string p = d.put("f", c.text);
+        FILE *f = std::fopen(p.c_str(), "rb");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(fskipto(f, c.find), c.found) << c.text << " / " << c.find;
+        EXPECT_EQ(std::fgetc(f), c.next == -1 ? EOF : c.next) << c.text << " / " << c.find;
+        std::fclose(f);
+        EXPECT_EQ(filecontains(p.c_str(), c.find), c.found) << c.text << " / " << c.find;
+    }
+    EXPECT_EQ(filecontains("/nonexistent/none", "a"), -1);
+}
+
+TEST(FileOps, ReplaceInFile)
+{
+    scratchdir d;
+    std::string p = d.put("f", "aaa");
+    EXPECT_EQ(replaceinfile(p.c_str(), "a", "ab"), 1);
+    EXPECT_EQ(scratchdir::get(p), "ababab");
+    p = d.put("g", "aabb");
+    replaceinfile(p.c_str(), "ab", "");
+    EXPECT_EQ(scratchdir::get(p), "ab");
+    // Growth far beyond the file's own size loses nothing.
+    p = d.put("h", std::string(5000, 'x'));
+    replaceinfile(p.c_str(), "x", "yyyy");
+    EXPECT_EQ(scratchdir::get(p), std::string(20000, 'y'));
+}
+
+TEST(FileOps, Queries)
+{
+    scratchdir d;
+    EXPECT_EQ(fileexists(d.path.c_str()), 0);  // a folder is no file
+    EXPECT_EQ(direxists(d.path.c_str()), 1);
+    std::string p = d.put("f", "x");
+    EXPECT_EQ(fileexists(p.c_str()), 1);
+    EXPECT_EQ(fileexistsf("%s/%s", d.path.c_str(), "f"), 1);
+    EXPECT_EQ(direxists(p.c_str()), 0);
+    EXPECT_EQ(direxistsf("%s", d.path.c_str()), 1);
+    char buf[4096];
+    EXPECT_EQ(abspath((d.path + "/./f").c_str(), buf, sizeof buf), 1);
+    EXPECT_EQ(std::string(buf), p);
+    EXPECT_EQ(abspath((d / "none").c_str(), buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(filetimetext(p.c_str(), buf, sizeof buf), 1);
+    EXPECT_GT(std::strlen(buf), 10u);
+    EXPECT_EQ(filetimetext((d / "none").c_str(), buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST(FileOpsDeath, NeededFilesEndTheProgram)
+{
+    nocrashbox = 1;
+    scratchdir d;
+    char buf[1000];
+    EXPECT_EXIT(loadfilebuf((d / "none").c_str(), buf, 10), testing::ExitedWithCode(1), "error opening .*/none");
+    EXPECT_EXIT(loadsmalltext((d / "none").c_str(), buf), testing::ExitedWithCode(1), "error opening");
+    EXPECT_EXIT(savefile((d / "no/f").c_str(), "abc", 3), testing::ExitedWithCode(1),
+                "savefile: error '.*/no/f' \\(3\\)");
+    EXPECT_EXIT(getsmallfile((d / "none").c_str()), testing::ExitedWithCode(1),
+                "getsmallfile: error opening file '.*/none'");
+    EXPECT_EXIT(putsmallfile4((d / "no/f").c_str(), 1), testing::ExitedWithCode(1),
+                "putsmallfile: error opening file");
+    EXPECT_EXIT(appendfilestr((d / "f").c_str(), nullptr), testing::ExitedWithCode(1), "appendfilestr: no str");
+    EXPECT_EXIT(appendfile((d / "no/f").c_str(), "a", 1), testing::ExitedWithCode(1),
+                "appendfile: error opening file");
+}
+
+}  // namespace
