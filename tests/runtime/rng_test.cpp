@@ -45,3 +45,223 @@ TEST(GameRnd, GoldenSequences)
     EXPECT_EQ(draws(0, 100, 10), (std::vector<int>{31, 34, 77, 63, 93, 7, 34, 92, 73, 21}));
     EXPECT_EQ(draws(12345, 1000, 10), (std::vector<int>{232, 966, 857, 318, 530, 585, 158, 296, 524, 821}));
 }
+
+namespace {
+
+bool samestate(const gamerndstate &a, const gamerndstate &b)
+{
+    return a.i == b.i && a.s == b.s && a.x == b.x;
+}
+
+}  // namespace
+
+TEST(GameRnd, FirstStepFromSeedZero)
+{
+    setgamernd(0);
+    EXPECT_EQ(rndn(1000000), 773031);  // v = 3951773031
+    EXPECT_EQ(gamernd.i, 1);
+}
+
+TEST(GameRnd, SeedSetsIndexShiftAndXor)
+{
+    struct row { int seed; int i; int s; uint32_t x; };
+    const row rows[] = {
+        {0, 0, 0, 0u},
+        {499, 499, 0, 499u},
+        {500, 0, 0, 500u},
+        {1023, 11, 0, 1023u},
+        {1024, 0, 1, 1024u},
+        {15 << 10, 0, 15, 15u << 10},
+        {16 << 10, 0, 0, 16u << 10},
+        {-1, 11, 15, 0xffffffffu},
+    };
+    for (const row &r : rows) {
+        setgamernd(r.seed);
+        EXPECT_TRUE(samestate(gamernd, {r.i, r.s, r.x})) << "seed " << r.seed;
+    }
+}
+
+TEST(GameRnd, NoDrawBelowTwoFaces)
+{
+    setgamernd(55);
+    const gamerndstate before = gamernd;
+    EXPECT_EQ(rndn(1), 0);
+    EXPECT_EQ(rndn(0), 0);
+    EXPECT_EQ(rndn(-5), 0);
+    EXPECT_EQ(rndnpeek(1), 0);
+    EXPECT_EQ(dn(1), 1);
+    EXPECT_EQ(dn(0), 1);
+    EXPECT_EQ(drn(0), 0);
+    EXPECT_EQ(drn(-3), 0);
+    EXPECT_EQ(drn(1), 1);
+    EXPECT_EQ(drnhalf(0), 0);
+    EXPECT_EQ(drnhalf(1), 1);
+    EXPECT_EQ(dnsum(6, 0), 0);
+    EXPECT_EQ(drnsum(1, 3), 3);
+    EXPECT_EQ(drnsum(0, 3), 0);
+    EXPECT_TRUE(samestate(gamernd, before));
+}
+
+TEST(GameRnd, ShiftAndXorGrowWithTheTable)
+{
+    setgamernd(0);
+    for (int k = 0; k < 500; k++)
+        rndn(7);
+    EXPECT_TRUE(samestate(gamernd, {0, 1, 0u}));
+    for (int k = 500; k < 15000; k++)
+        rndn(7);
+    EXPECT_TRUE(samestate(gamernd, {0, 0, 4129u}));
+}
+
+TEST(GameRnd, PeekShowsTheNextDraw)
+{
+    setgamernd(4242);
+    for (int n : {2, 6, 100, 1000000}) {
+        int peeked = rndnpeek(n);
+        EXPECT_EQ(rndnpeek(n), peeked);
+        EXPECT_EQ(rndn(n), peeked);
+    }
+}
+
+TEST(GameRnd, PushAndPopRestoreUpToFourStates)
+{
+    gamerndstate saved[5];
+    for (int k = 0; k < 5; k++) {
+        setgamernd(100 + k);
+        saved[k] = gamernd;
+        pushgamernd();  // the fifth is ignored
+    }
+    setgamernd(999);
+    for (int k = 3; k >= 0; k--) {
+        popgamernd();
+        EXPECT_TRUE(samestate(gamernd, saved[k])) << "pop " << k;
+    }
+    rndn(10);
+    const gamerndstate moved = gamernd;
+    popgamernd();  // nothing left: ignored
+    EXPECT_TRUE(samestate(gamernd, moved));
+}
+
+TEST(GameRnd, PushPopLeavesTheMainSequenceUntouched)
+{
+    setgamernd(2024);
+    const std::vector<int> plain = {rndn(50), rndn(50), rndn(50)};
+    setgamernd(2024);
+    std::vector<int> got = {rndn(50)};
+    pushgamernd();
+    setgamernd(1);
+    rndn(50);
+    popgamernd();
+    got.push_back(rndn(50));
+    got.push_back(rndn(50));
+    EXPECT_EQ(got, plain);
+}
+
+// Reference sequences of the dice of the rules on fixed seeds.
+TEST(Dice, SequencesOnFixedSeeds)
+{
+    struct row { const char *name; int seed; int (*draw)(); std::vector<int> want; };
+    const row rows[] = {
+        {"dn(6)", 7, [] { return dn(6); }, {6, 1, 5, 2, 5, 2, 5, 3, 2, 6}},
+        {"drn(6)", 7, [] { return drn(6); },
+         {6, 5, 2, 5, 2, 5, 3, 2, 14, 6, 4, 3, 1, 7, 8, 5, 1, 5, 9, 8}},
+        {"drnhalf(6)", 7, [] { return drnhalf(6); },
+         {6, 5, 2, 5, 2, 5, 3, 2, 10, 6, 4, 3, 1, 6, 7, 5, 1, 5, 7, 7}},
+        {"dnsum(6,3)", 99, [] { return dnsum(6, 3); }, {10, 11, 10, 13, 11}},
+        {"drnsum(6,4)", 99, [] { return drnsum(6, 4); }, {19, 15, 23, 20, 8}},
+        {"drnhalfsum(6,4)", 99, [] { return drnhalfsum(6, 4); }, {16, 15, 22, 20, 8}},
+        {"drn(6) chain", 8, [] { return drn(6); }, {13}},
+        {"drnhalf(6) chain", 8, [] { return drnhalf(6); }, {9}},
+    };
+    for (const row &r : rows) {
+        setgamernd(r.seed);
+        std::vector<int> got;
+        for (size_t k = 0; k < r.want.size(); k++)
+            got.push_back(r.draw());
+        EXPECT_EQ(got, r.want) << r.name;
+    }
+}
+
+// Seed 8 starts with faces 5, 5, 2 of a six-sided die: a 6, a further 6 that
+// adds 5, then a 3 that adds 2: 13; counted half, 6 + (5 + 2) / 2 = 9.
+TEST(Dice, OpenEndedChainFollowsTheFaces)
+{
+    setgamernd(8);
+    EXPECT_EQ(rndn(6), 5);
+    EXPECT_EQ(rndn(6), 5);
+    EXPECT_EQ(rndn(6), 2);
+}
+
+TEST(Dice, TwoFacedOpenDieIsOneHalfTheTime)
+{
+    setgamernd(31337);
+    int ones = 0;
+    for (int k = 0; k < 20000; k++) {
+        int v = drn(2);
+        ASSERT_GE(v, 1);
+        ones += v == 1;
+    }
+    EXPECT_NEAR(ones, 10000, 300);
+}
+
+TEST(Dice, FractionStepsAndTop)
+{
+    setgamernd(0);
+    const int steps[] = {43998, 4647, 9144, 43323, 8639};
+    for (int s : steps)
+        EXPECT_EQ(frnd(), (float)(s * 0.00002));
+    setgamernd(28685);  // the first value is 50000 mod 50001
+    EXPECT_EQ(frnd(), 1.0f);
+    setgamernd(5);
+    for (int k = 0; k < 20000; k++) {
+        float v = frnd();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+}
+
+TEST(Seam, FixedClockSeedsTheGameGeneratorRepeatably)
+{
+    seamfix(777);
+    initgamernd();
+    const gamerndstate a = gamernd;
+    setgamernd(777);
+    EXPECT_TRUE(samestate(gamernd, a));
+    seamunfix();
+}
+
+TEST(Seam, FixedCosmeticDrawsRepeat)
+{
+    seamfix(4321);
+    initrnd();
+    std::vector<int> first;
+    for (int k = 0; k < 8; k++)
+        first.push_back(rnd(1000));
+    seamfix(4321);
+    initrnd();
+    rand();  // a library drawing from the C generator cannot move ours
+    std::vector<int> second;
+    for (int k = 0; k < 8; k++)
+        second.push_back(rnd(1000));
+    EXPECT_EQ(first, second);
+    setrnd(9);
+    const int a = rnd(1 << 30);
+    setrnd(9);
+    EXPECT_EQ(rnd(1 << 30), a);
+    seamunfix();
+}
+
+TEST(Seam, CosmeticRanges)
+{
+    EXPECT_EQ(rnd(0), 0);
+    EXPECT_EQ(rnd(-4), 0);
+    EXPECT_EQ(rnd(1), 0);
+    for (int k = 0; k < 2000; k++) {
+        float v = frand();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+        int r = rnd(37);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 37);
+    }
+}
