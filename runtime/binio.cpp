@@ -8,6 +8,10 @@
 
 thread_local int binreadfailed = 0;
 
+// Byte at a time without the stream lock: a game file is always read or
+// written by the one thread that opened it, and the lock would cost more
+// than the byte.
+
 namespace {
 
 // Reads `width` bytes little-endian into v; false (v untouched) when the
@@ -16,7 +20,7 @@ bool rdle(FILE *f, int width, uint64_t &v)
 {
     uint64_t r = 0;
     for (int k = 0; k < width; k++) {
-        int c = fgetc(f);
+        int c = getc_unlocked(f);
         if (c == EOF)
             return false;
         r |= (uint64_t)(uint8_t)c << (8 * k);
@@ -29,7 +33,7 @@ int wrle(uint64_t v, int width, FILE *f)
 {
     int n = 0;
     for (int k = 0; k < width; k++)
-        if (fputc((int)((v >> (8 * k)) & 0xff), f) != EOF)
+        if (putc_unlocked((int)((v >> (8 * k)) & 0xff), f) != EOF)
             n++;
     return n;
 }
@@ -38,7 +42,7 @@ int wrbe(uint64_t v, int width, FILE *f)
 {
     int n = 0;
     for (int k = width - 1; k >= 0; k--)
-        if (fputc((int)((v >> (8 * k)) & 0xff), f) != EOF)
+        if (putc_unlocked((int)((v >> (8 * k)) & 0xff), f) != EOF)
             n++;
     return n;
 }
@@ -80,7 +84,7 @@ int rdbyte(FILE *f)
 
 int rdbyte_def(FILE *f, int def)
 {
-    int c = fgetc(f);
+    int c = getc_unlocked(f);
     return c == EOF ? def : c;
 }
 
@@ -140,7 +144,7 @@ float rdfixed(FILE *f)
 
 int32_t rdcompact(FILE *f)
 {
-    int c = fgetc(f);
+    int c = getc_unlocked(f);
     if (c == EOF)
         return -1;
     int8_t b = (int8_t)(uint8_t)c;
@@ -193,7 +197,7 @@ int wrzeros(int count, FILE *f)
 {
     int n = 0;
     for (int k = 0; k < count; k++)
-        if (fputc(0, f) != EOF)
+        if (putc_unlocked(0, f) != EOF)
             n++;
     return n;
 }
@@ -317,9 +321,9 @@ int put_string(const char *s, FILE *f)
         fatal("put_string: string too long");
     int n = 0;
     for (size_t k = 0; k < len; k++)
-        if (fputc((uint8_t)s[k] ^ STRINGKEY, f) != EOF)
+        if (putc_unlocked((uint8_t)s[k] ^ STRINGKEY, f) != EOF)
             n++;
-    if (fputc(STRINGKEY, f) == EOF)
+    if (putc_unlocked(STRINGKEY, f) == EOF)
         fatal("Can't write to file! Disc full???");
     return n + 1;
 }
@@ -329,7 +333,7 @@ void get_string_cap(char *buf, int cap, FILE *f)
     int len = 0;
     bool cut = false;
     for (int got = 1;; got++) {
-        int c = fgetc(f);
+        int c = getc_unlocked(f);
         if (c == EOF)
             fatal("getstring failed");
         char ch = (char)((uint8_t)c ^ STRINGKEY);
@@ -358,7 +362,7 @@ bool readnstring(char *buf, FILE *f, int cap)
     int len = 0;
     bool ok = true;
     for (;;) {
-        int c = fgetc(f);
+        int c = getc_unlocked(f);
         if (c == EOF) {
             ok = false;
             break;
