@@ -25,9 +25,7 @@ void resetarmors()
     std::memset(armor, 0, sizeof armor);
     putname(armor[0].name, "Nothing");
     armor[0].type = armtype_body;
-    putname(armor[1].name, "end");
-    armor[1].def = armend_def;
-    armor[1].type = armtype_body;
+    setarmend(1);
 }
 
 armrec &armrow(int anr)
@@ -40,6 +38,13 @@ bool isarmend(int anr)
 {
     if (anr < 0 || anr >= armorcap) return false;
     return armor[anr].def == armend_def && std::strcmp(armor[anr].name, "end") == 0;
+}
+
+void setarmend(int anr)
+{
+    cleararmor(anr);
+    putname(armor[anr].name, "end");
+    armor[anr].def = armend_def;
 }
 
 int armendrow()

@@ -58,6 +58,8 @@ void resetarmors();
 armrec &armrow(int anr);
 
 bool isarmend(int anr);
+// Writes the end mark at a row.
+void setarmend(int anr);
 // The number of the end mark, or armorcap when there is none.
 int armendrow();
 

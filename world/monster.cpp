@@ -150,8 +150,7 @@ void resetmonsters()
     std::memset(monster, 0, sizeof monster);
     putname(monster[0].name, "no one");
     monster[0].shape = shape_humanoid;
-    putname(monster[1].name, "end");
-    monster[1].spr = -1;
+    setmonend(1);
 }
 
 monrec &monrow(int mnr)
@@ -165,6 +164,13 @@ bool ismonend(int mnr)
     if (mnr < 0 || mnr >= monstercap) return false;
     // Both marks: a mod that names a creature "end" does not cut the table.
     return monster[mnr].spr == -1 && std::strcmp(monster[mnr].name, "end") == 0;
+}
+
+void setmonend(int mnr)
+{
+    clearmon(mnr);
+    putname(monster[mnr].name, "end");
+    monster[mnr].spr = -1;
 }
 
 int monendrow()
@@ -303,13 +309,12 @@ int addmonattr(int mnr, ukey key, int64_t value)
 {
     monrec &m = monrow(mnr);
     if (key == ukey::none) return 0;
-    // The last slot stays free so that a full list still ends with key 0
-    // for readers that walk to the terminator.
-    for (int i = 0; i < monattrcap - 1; i++) {
+    // A full list has no terminator: readers stop at monattrcap as well.
+    for (int i = 0; i < monattrcap; i++) {
         if (m.attr[i].key != 0) continue;
         m.attr[i].key = keynr(key);
         m.attr[i].value = value;
-        m.attr[i + 1].key = 0;
+        if (i + 1 < monattrcap) m.attr[i + 1].key = 0;
         return 1;
     }
     mess("*** %s: too many attributes, %d dropped", m.name, keynr(key));

@@ -164,6 +164,8 @@ monrec &monrow(int mnr);
 
 // End mark of the shipped rows.
 bool ismonend(int mnr);
+// Writes the end mark at a row (the data loader, after the last shipped row).
+void setmonend(int mnr);
 // The number of the end mark: the first row after row 0 that is one, or
 // monstercap when a mod has overwritten it.
 int monendrow();

@@ -98,8 +98,7 @@ void resetweapons()
 {
     std::memset(weapon, 0, sizeof weapon);
     putname(weapon[0].name, "Nothing");
-    putname(weapon[1].name, "end");
-    weapon[1].dmg = weapend_dmg;
+    setweapend(1);
 }
 
 weaprec &weaprow(int wnr)
@@ -112,6 +111,14 @@ bool isweapend(int wnr)
 {
     if (wnr < 0 || wnr >= weaponcap) return false;
     return weapon[wnr].dmg == weapend_dmg && std::strcmp(weapon[wnr].name, "end") == 0;
+}
+
+void setweapend(int wnr)
+{
+    weaprec &w = weaprow(wnr);
+    std::memset(&w, 0, sizeof w);
+    putname(w.name, "end");
+    w.dmg = weapend_dmg;
 }
 
 int weapendrow()

@@ -98,6 +98,8 @@ void resetweapons();
 weaprec &weaprow(int wnr);
 
 bool isweapend(int wnr);
+// Writes the end mark at a row.
+void setweapend(int wnr);
 // The number of the end mark, or weaponcap when there is none.
 int weapendrow();
 

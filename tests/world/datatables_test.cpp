@@ -89,6 +89,34 @@ TEST_F(DataTables, RowZeroAndTheEndRowAreOrdinaryLookups)
     EXPECT_EQ(&armrow(1999), &armor[1999]);
 }
 
+// The data loader writes rows 1..n and the end mark after them; loops over
+// the shipped rows stop there while rows beyond stay reachable by number.
+TEST_F(DataTables, ShippedRowsEndAtTheMark)
+{
+    const char *names[] = {"Spearman", "Slinger", "Bog Troll"};
+    for (int i = 0; i < 3; i++) {
+        clearmon(i + 1);
+        setmonname(i + 1, names[i]);
+        clearweapon(i + 1);
+        setweapname(i + 1, names[i]);
+        cleararmor(i + 1);
+        setarmname(i + 1, names[i]);
+    }
+    setmonend(4);
+    setweapend(4);
+    setarmend(4);
+    setmonname(firstnewmonster, "Modded Wyrm");
+    EXPECT_EQ(monendrow(), 4);
+    EXPECT_EQ(weapendrow(), 4);
+    EXPECT_EQ(armendrow(), 4);
+    int shipped = 0;
+    for (int m = 1; !ismonend(m); m++) shipped++;
+    EXPECT_EQ(shipped, 3);
+    EXPECT_STREQ(monrow(firstnewmonster).name, "Modded Wyrm");
+    EXPECT_EQ(weapon[4].flags, 0u);  // the mark carries nothing else
+    EXPECT_EQ(armor[4].prot[0].loc, 0);
+}
+
 // The end mark needs both its name and its marker value, so that neither a
 // creature a mod names "end" nor a stray marker value cuts the table.
 TEST_F(DataTables, EndMarkNeedsNameAndMarker)
@@ -433,14 +461,19 @@ TEST_F(DataTables, MonsterAttributeList)
     monster[fx].attr[0].value = (int64_t{7} << 32) | 12;
     EXPECT_EQ(monrawattr(fx, ukey::fear, 0), 12);
 
-    // A full list keeps its terminator and refuses more.
+    // A full list refuses more without touching the next row.
     clearmon(fx);
-    for (int i = 0; i < monattrcap - 1; i++)
+    setmonname(fx + 1, "Neighbour");
+    for (int i = 0; i < monattrcap; i++)
         EXPECT_EQ(addmonattr(fx, ukey::awe, i), 1) << i;
     EXPECT_EQ(addmonattr(fx, ukey::fear, 1), 0);
     EXPECT_EQ(setmonattr(fx, ukey::fear, 1), 0);
-    EXPECT_EQ(attrcount(fx), monattrcap - 1);
-    EXPECT_EQ(monster[fx].attr[monattrcap - 1].key, 0);
+    EXPECT_EQ(setmonattr(fx, ukey::awe, 5), 1);  // replacing still works
+    EXPECT_EQ(attrcount(fx), monattrcap);
+    EXPECT_EQ(monster[fx].attr[monattrcap - 1].value, monattrcap - 1);
+    EXPECT_STREQ(monster[fx + 1].name, "Neighbour");
+    delmonattr(fx, ukey::awe);
+    EXPECT_EQ(attrcount(fx), 0);
 }
 
 // "magicboost": paths 0..9 and the groups 51..53 have keys, values clamp
