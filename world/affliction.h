@@ -30,11 +30,6 @@ constexpr std::uint64_t afflmask(int bit)
 inline constexpr std::uint64_t f2_mount = std::uint64_t{1} << 48;
 inline constexpr std::uint64_t f2_anonymous = std::uint64_t{1} << 52;  // shown as "Anonymous"
 
-// Lost eyes and arms are counted by unit attributes, not bits.
-inline constexpr int attr_lostarms = 800;
-inline constexpr int attr_losteyes = 802;
-inline constexpr int attr_manyeyes = 178;  // a second lost eye is not the last one
-
 // The bits the unit screen lists, in the order it lists them.
 inline constexpr int afflorder[] = {
     af_diseased, af_blind, af_crippled, af_feebleminded, af_dementia, af_mute, af_limp,
@@ -52,7 +47,9 @@ const char *afflictionname(int bit);
 // (at most max).
 int listafflictions(std::uint64_t affl, int *bits, int max);
 
-// The text of the n-th lost eye (1 = the first): "Lost an eye", and
-// "Lost the other eye as well" for the second of a two-eyed unit.
+// Lost eyes and arms are no bits: the unit attributes ukey::eyeslost and
+// ukey::armslost count them. The text of the n-th lost eye (1 = the first):
+// "Lost an eye", and "Lost the other eye as well" for the second of a unit
+// without extra eyes (ukey::eyes).
 const char *losteyetext(int n, int manyeyes);
 const char *lostarmtext();

@@ -131,3 +131,10 @@ struct hostorderfacts {
 // A ritual order with a spell outside 1..7999 stops the program
 // ("hot: bad spell").
 void hostorderformat(const hostorderfacts &f, char *buf, int size);
+
+// The display text of a commander's current order, gathered from the world:
+// his province and nation, the province's fort, the spell, item or nation
+// his order names. "" for a negative number or a free slot; a number past
+// the table stops the program ("hostordertext: bad cnr"). The text lives in
+// a ring of four buffers.
+const char *hostordertext(int cnr);

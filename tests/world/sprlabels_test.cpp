@@ -64,8 +64,8 @@ namespace {
 // one whose label the sprite file does not have.
 void threemonsters()
 {
-    resetmonsters();
-    for (int k = 1; k <= 3; k++) clearmon(k);
+    monrow(0).spr = 0;
+    for (int k = 1; k <= 5; k++) clearmon(k);
     setmonname(1, "Ash Hound");
     monrow(1).spr = 120;
     setmonname(2, "Reed Warden");
@@ -77,11 +77,30 @@ void threemonsters()
     monrow(5).spr = 1001;  // past the end row: never touched
 }
 
+// The monster rows are put back afterwards so that other tests see the
+// table as they left it.
+class UnitSprLabels : public testing::Test {
+protected:
+    monrec saved[6];
+    int textonly = 0;
+    void SetUp() override
+    {
+        textonly = settings.textonly;
+        for (int k = 0; k < 6; k++) saved[k] = monster[k];
+        threemonsters();
+    }
+    void TearDown() override
+    {
+        for (int k = 0; k < 6; k++) monster[k] = saved[k];
+        sprlabels = sprlabelstate{};
+        settings.textonly = textonly;
+    }
+};
+
 }  // namespace
 
-TEST(UnitSprLabels, ConvertsLabelledRowsUpToTheEndRow)
+TEST_F(UnitSprLabels, ConvertsLabelledRowsUpToTheEndRow)
 {
-    threemonsters();
     fourlabels();
     convertmonsprs();
     EXPECT_EQ(monrow(1).spr, 120);
@@ -89,12 +108,10 @@ TEST(UnitSprLabels, ConvertsLabelledRowsUpToTheEndRow)
     EXPECT_EQ(monrow(3).spr, 10);
     EXPECT_EQ(monrow(4).spr, -1);
     EXPECT_EQ(monrow(5).spr, 1001);
-    resetmonsters();
 }
 
-TEST(UnitSprLabels, RunsOnceAndNeverInTextMode)
+TEST_F(UnitSprLabels, RunsOnceAndNeverInTextMode)
 {
-    threemonsters();
     sprlabels = sprlabelstate{};
     settings.textonly = 1;
     unitsprlabels();
@@ -113,14 +130,13 @@ TEST(UnitSprLabels, RunsOnceAndNeverInTextMode)
     monrow(2).spr = 1003;
     unitsprlabels();
     EXPECT_EQ(monrow(2).spr, 1003);
-    sprlabels = sprlabelstate{};
-    resetmonsters();
 }
 
-TEST(UnitSprLabelsDeath, BadLabelOrSpriteNamesTheRow)
+using UnitSprLabelsDeath = UnitSprLabels;
+
+TEST_F(UnitSprLabelsDeath, BadLabelOrSpriteNamesTheRow)
 {
     nocrashbox = 1;
-    threemonsters();
     fourlabels();
     monrow(2).spr = 150000;
     EXPECT_EXIT(convertmonsprs(), testing::ExitedWithCode(1), "bad label, mon Reed Warden \\(2\\)");

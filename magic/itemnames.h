@@ -1,0 +1,6 @@
+// What other screens and rules need of a magic item by its number before the
+// item table itself is in place.
+#pragma once
+
+// The item's name, "" for a number outside the table or an empty row.
+const char *itemname(int inr);
