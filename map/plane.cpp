@@ -77,3 +77,16 @@ void clearlands(int flag)
     }
     clearcomsel();
 }
+
+int nbrflags(int a, int b)
+{
+    if (a < 0 || b < 0)
+        return 0;
+    fatalif(a >= MAXLAND, "nbrflags: bad lnr");
+    const landmaprec &m = landmap[a];
+    // The list ends at its first entry 0 or less; flags past it are stale.
+    for (int i = 0; i < MAXNBR && m.nbr[i] > 0; i++)
+        if (m.nbr[i] == b)
+            return m.nbrflag[i];
+    return 0;
+}

@@ -32,3 +32,7 @@ void clearland(int lnr);
 // Clears every province's game state and, with flag 1, its geography and the
 // plane list too; the per-slot defaults are given in both cases.
 void clearlands(int flag);
+
+// The border flags of the link from province a to b as stored beside a's
+// neighbour list; 0 when b is not a neighbour or either number is negative.
+int nbrflags(int a, int b);
