@@ -39,7 +39,8 @@ protected:
     }
     void load(const bytes &b)
     {
-        fwrite(b.data(), 1, b.size(), f);
+        if (!b.empty())
+            fwrite(b.data(), 1, b.size(), f);
         rewind(f);
     }
 };
@@ -343,7 +344,8 @@ TEST_F(BinFile, ArrayStops)
     };
     for (const auto &r : rows) {
         FILE *g = tmpfile();
-        fwrite(r.b.data(), 1, r.b.size(), g);
+        if (!r.b.empty())
+            fwrite(r.b.data(), 1, r.b.size(), g);
         rewind(g);
         EXPECT_EXIT(getarray(buf, 4, 4, g), testing::ExitedWithCode(1), r.msg);
         fclose(g);
