@@ -54,6 +54,9 @@ void deletetempfiles()
     // Before the folder is made there is nothing to remove, and the names
     // below must never be taken relative to the file-system root.
     if (!temppath[0]) return;
+    // A forked computer player ends through here too; the folder and its
+    // files belong to the process that made it, which is still running.
+    if (!owntempdir()) return;
     for (const char *n : tempnames) {
         char path[folderlen + 64];
         std::snprintf(path, sizeof path, "%s/%s", temppath, n);

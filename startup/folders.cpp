@@ -108,6 +108,8 @@ void choosetemproot(char *root)
     if (isset("TMP")) setfolder(root, "%TMP%");
 }
 
+pid_t tempowner = 0;  // the process that made the temporary folder
+
 // A fresh private folder under the root: the name is unique, no existing
 // entry is ever taken over, and only this user may enter it.
 bool makeprivate(const char *root)
@@ -117,6 +119,7 @@ bool makeprivate(const char *root)
     if (len < 0 || len >= pathmax) return false;
     if (!mkdtemp(tmpl)) return false;
     std::snprintf(temppath, sizeof temppath, "%s", tmpl);
+    tempowner = getpid();
     char marker[folderlen + 16];
     std::snprintf(marker, sizeof marker, "%s/tmp_ingt", temppath);
     savefilestr(marker, "inget");
@@ -154,6 +157,8 @@ void maketempdir()
     if (!makeprivate(root)) fatal("Failed to create temp dir '%s/vrn6_XXXXXX'", root);
 }
 
+int owntempdir() { return tempowner != 0 && tempowner == getpid(); }
+
 void makeuserdirs()
 {
     if (!direxists(modpath)) {
@@ -184,7 +189,10 @@ void ensuretempdir()
     mkdirs(root);
     // The same name again when it is free; when something else has taken
     // it meanwhile, a fresh private folder beside it.
-    if (mkdir(temppath, 0700) == 0) return;
+    if (mkdir(temppath, 0700) == 0) {
+        tempowner = getpid();
+        return;
+    }
     if (!makeprivate(root)) fatal("Failed to create temp dir '%s'", temppath);
 }
 

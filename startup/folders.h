@@ -24,6 +24,9 @@ void setuppaths(const char *progpath);
 // file. Called once the command line has been read, so that the early exits
 // of the command line leave nothing behind; the exit routine removes it.
 void maketempdir();
+// 1 in the process that made the temporary folder, 0 in any other (the
+// forked computer players share the folder name but must never remove it).
+int owntempdir();
 // Creates the mod and local-map folders when missing; never ends the program.
 void makeuserdirs();
 // Re-creates the temporary folder when something deleted it; ends the

@@ -250,6 +250,21 @@ TEST_F(Folders, TempFilesAndReplaysRemoved)
     EXPECT_EQ(clearvcrfiles(), 0);
 }
 
+TEST_F(Folders, ForkedChildLeavesTheFolderAlone)
+{
+    setuppaths("prog");
+    maketempdir();
+    std::string path = temppath;
+    EXPECT_EXIT(
+        {
+            deletetempfiles();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(isdir(path));
+    EXPECT_TRUE(fileexists((path + "/tmp_ingt").c_str()));
+}
+
 struct exitcase {
     const char *name;
     const char *msg;
