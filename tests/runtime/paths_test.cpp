@@ -236,8 +236,21 @@ TEST(Paths, ListingsByExtension)
 
 TEST(Paths, FailedDeletionsAreNotCounted)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "the owner of every file can delete anything";
     scratchdir d;
+    // A file whose full name does not fit the path room cannot be deleted
+    // through it, whoever runs the test.
+    std::string deep = d.path;
+    while (deep.size() < 2420) deep += "/" + std::string(200, 'd');
+    ASSERT_GE(mkdirs(deep.c_str()), 0);
+    std::string far = deep + "/" + std::string(100, 'f') + ".tmp";
+    FILE *f = std::fopen(far.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_EQ(deletefiles(deep.c_str(), ".tmp"), 0);
+    EXPECT_TRUE(fileexists(far.c_str()));
+    std::remove(far.c_str());
+
+    if (geteuid() == 0) return;  // the owner of every file can delete anything
     mkdir((d / "locked").c_str(), 0755);
     d.put("locked/a.tmp", "x");
     d.put("locked/b.tmp", "x");
