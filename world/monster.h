@@ -198,7 +198,8 @@ int setmonattr(int mnr, ukey key, int64_t value);
 int addmonattr(int mnr, ukey key, int64_t value);
 // Removes every pair of the key.
 void delmonattr(int mnr, ukey key);
-// The first pair's value (low 32 bits), or def when absent. No special rules.
+// The first pair's value (low 32 bits), or def when absent: the stored list
+// only, without what the attribute engine adds for a type.
 int monrawattr(int mnr, ukey key, int def);
 int addmonweapon(int mnr, int wnr);
 int addmonarmor(int mnr, int anr);

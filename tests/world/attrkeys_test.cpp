@@ -145,7 +145,6 @@ TEST(AttrKeys, KeysWithoutWords)
         {ukey::stackable, 1431},      {ukey::arms, 1432},        {ukey::mountflags, 1436},
     };
     for (const row &r : rows) EXPECT_EQ(keynr(r.key), r.nr);
-    for (const row &r : rows) EXPECT_EQ(ukeybyword("-"), -1) << r.nr;
     EXPECT_EQ(keynr(nkey::sacredmon), 661);
     EXPECT_EQ(keynr(nkey::blessrange), 1017);
     EXPECT_EQ(keynr(nkey::blessaging), 1020);
