@@ -104,14 +104,22 @@ int findinstream(FILE *f, const char *text)
         if (text[i] == text[k]) k++;
         fail[i] = k;
     }
+    // Byte by byte, so the stream stops right after the find; the stream
+    // is locked once for the whole search instead of once a byte.
     size_t m = 0;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
+    int found = 0;
+    flockfile(f);
+    for (int c; (c = getc_unlocked(f)) != EOF;) {
         const char ch = static_cast<char>(c);
         while (m > 0 && ch != text[m]) m = fail[m - 1];
         if (ch == text[m]) m++;
-        if (m == len) return 1;
+        if (m == len) {
+            found = 1;
+            break;
+        }
     }
-    return 0;
+    funlockfile(f);
+    return found;
 }
 
 void writesmall(const char *path, uint64_t value, int bytes, const char *fn)
