@@ -351,6 +351,8 @@ TEST_F(BinFile, ArrayStops)
         fclose(g);
     }
     EXPECT_EXIT(getarray(buf, 0, 4, f), testing::ExitedWithCode(1), "getarray: bad size");
+    load({4, 1, 7, 0, 0, 0});
+    EXPECT_EXIT(getarray(buf, 3, 1, f), testing::ExitedWithCode(1), "getarray: bad size");
     EXPECT_EXIT(putarray(buf, 3, 4, f), testing::ExitedWithCode(1), "putarray: bad size");
     EXPECT_EXIT(putmany(buf, 3, 4, f), testing::ExitedWithCode(1), "putmany: bad size");
     EXPECT_EXIT(getmany(buf, 5, 1, f), testing::ExitedWithCode(1), "getmany: bad size");
