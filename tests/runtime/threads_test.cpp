@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <atomic>
 
 #include "runtime/threads.h"
@@ -39,6 +41,8 @@ TEST(Threads, LockLetsOneThroughAndBlocksTheNext)
     EXPECT_EQ(sempost(w.lock), 0);
     EXPECT_EQ(semwait(w.done), 0);
     EXPECT_EQ(w.passed.load(), 1);
+    SDL_DestroySemaphore(w.lock);
+    SDL_DestroySemaphore(w.done);
 }
 
 TEST(Threads, TryWaitOnAnEmptySemaphoreTakesNothing)
@@ -52,6 +56,7 @@ TEST(Threads, TryWaitOnAnEmptySemaphoreTakesNothing)
     EXPECT_EQ(semtrywait(s), 0);
     EXPECT_EQ(semtrywait(s), 0);
     EXPECT_EQ(semtrywait(s), -1);
+    SDL_DestroySemaphore(s);
 }
 
 mysem *nullargdone;
@@ -70,6 +75,7 @@ TEST(Threads, ThreadGetsItsArgumentUnchangedNullIncluded)
     ASSERT_NE(createthread(checknullarg, nullptr), nullptr);
     semwait(nullargdone);
     EXPECT_EQ(nullargseen.load(), 1);
+    SDL_DestroySemaphore(nullargdone);
 }
 
 int recordmain(void *arg)
@@ -90,6 +96,7 @@ TEST(Threads, OnlyTheRecordedThreadIsMain)
     ASSERT_NE(createthread(recordmain, &w), nullptr);
     semwait(w.done);
     EXPECT_EQ(w.passed.load(), 0);
+    SDL_DestroySemaphore(w.done);
 }
 
 }  // namespace
