@@ -10,6 +10,7 @@
 #include "startup/listings.h"
 #include "startup/options.h"
 #include "startup/settings.h"
+#include "world/reset.h"
 
 namespace {
 
@@ -25,10 +26,18 @@ void dolistevents() { listevents(); std::exit(0); }
 void dolistspells() { listspells(); std::exit(0); }
 void dolistbless() { listbless(); std::exit(0); }
 void doliststartarmy() { liststartarmy(); std::exit(0); }
-void docomsumrits() { comsumrits(); std::exit(0); }
+// These two read the world tables, so they start from an empty world.
+void docomsumrits()
+{
+    clearworld(1);
+    comsumrits();
+    std::exit(0);
+}
+
 void docheck()
 {
     settings.textonly = 1;
+    clearworld(1);
     startcheck();
     std::exit(0);
 }
