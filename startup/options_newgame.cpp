@@ -1,6 +1,7 @@
 // New-game options: the settings a scripted or server-made game starts from,
 // its victory conditions, and the mods it loads.
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "mods/modlist.h"
@@ -31,11 +32,12 @@ void enablemodword()
 }
 
 // --enablemod FILE: a mod file relative to the mods folder, perhaps in a
-// folder of its own there. A path that would leave the mods folder is
-// treated as a mod that is not there.
+// folder of its own there. A path that would leave the mods folder, or one
+// too long for the mod list to keep whole, is treated as a mod that is not
+// there.
 bool enablemodarg(const optentry &, int, const char *word)
 {
-    if (isrelpath(word) && fileexistsf("%s/%s", modpath, word)) {
+    if (std::strlen(word) < modnamesize && isrelpath(word) && fileexistsf("%s/%s", modpath, word)) {
         char name[modnamesize];
         char folder[modnamesize];
         strippath(word, name, sizeof name);
