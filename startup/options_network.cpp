@@ -115,10 +115,15 @@ void teamword()
 bool teamarg(const optentry &, int argi, const char *word)
 {
     int v;
-    if (!readint(word, &v)) return true;
+    const bool given = readint(word, &v);
     if (argi == 0) {
-        parser.teamnation = (v < firstplayable || v > lastnation) ? firstplayable : v;
-    } else if (argi == 1) {
+        // A nation that is no playable nation, or no number at all, stands
+        // for the first playable one.
+        parser.teamnation = (!given || v < firstplayable || v > lastnation) ? firstplayable : v;
+        return true;
+    }
+    if (!given) return true;
+    if (argi == 1) {
         s.teamof[parser.teamnation] = clampint(v, 0, 15);
     } else {
         s.teamtype[parser.teamnation] = clampint(v, 1, 2);

@@ -37,7 +37,7 @@ void enablemodword()
 // there.
 bool enablemodarg(const optentry &, int, const char *word)
 {
-    if (std::strlen(word) < modnamesize && isrelpath(word) && fileexistsf("%s/%s", modpath, word)) {
+    if (modpath[0] && std::strlen(word) < modnamesize && isrelpath(word) && fileexistsf("%s/%s", modpath, word)) {
         char name[modnamesize];
         char folder[modnamesize];
         strippath(word, name, sizeof name);

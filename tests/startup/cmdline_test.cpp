@@ -104,6 +104,7 @@ const intcase intcases[] = {
     {"team nation", {"--team", "600", "20", "0"}, &s.teamof[5], 15},
     {"team kind", {"--team", "600", "20", "0"}, &s.teamtype[5], 1},
     {"team game", {"--team", "600", "20", "0"}, &s.teamgame, 1},
+    {"team without nation", {"--team", "x", "3", "2"}, &s.teamof[5], 3},
     {"statusdump", {"--statusdump"}, &s.statusdump, -1},
     {"tcpquery", {"--tcpquery"}, &s.usesteam, 0},
     // new game
