@@ -1,0 +1,38 @@
+// A unit's fighting values: defence, attack, strength, precision, magic
+// resistance, hit points, morale, encumbrance and size. None is stored; each
+// getter recomputes the value from the monster type, the unit, its commander,
+// items and attributes, its province and the battle state, so the battle,
+// the screens and the computer players always agree.
+#pragma once
+
+// Experience level 0..5 from the unit's experience points.
+int xplevel(int unr);
+// Share of attack and defence lost to wounds taken in this battle, 0..50.
+int woundpct(int unr);
+// Size change from shrinking and growing effects, kept inside 1..10.
+int getsizediff(int unr);
+
+// Defence. mode 0 plain (a shield only encumbers), 1 with shields, 2 with
+// shields and weapons, 3 without any armour. At least 0.
+int getdef(int unr, int mode);
+int getatt(int unr);
+int getstr(int unr);
+int getprec(int unr);
+int getmr(int unr);
+// Maximum hit points: 1..25000 plus the undying points.
+int getmaxhp(int unr);
+// Morale; flag 1 leaves out the squad's bonus.
+int getmaxmorale(int unr, int flag);
+int getmorale(int unr);
+// Fatigue per action; casting 1 for spellcasting, 0 for fighting.
+int getenc(int unr, int casting);
+// What carrying its rider adds to a mount's encumbrance (0 for others).
+int mountsizeenc(int unr);
+int getsize(int unr);
+// Size of the whole mount group the unit belongs to.
+int getmountedsize(int unr);
+// Size for the size checks of magic resistance.
+int unitmrs(int unr);
+
+// Switches the squad morale cache on or off; switching on empties it.
+void setsquadcache(int on);
