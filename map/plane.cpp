@@ -90,3 +90,18 @@ int nbrflags(int a, int b)
             return m.nbrflag[i];
     return 0;
 }
+
+int isvoid(int)
+{
+    return 0;
+}
+
+int isunderground(int)
+{
+    return 0;
+}
+
+int issurface(int)
+{
+    return 1;
+}

@@ -36,3 +36,10 @@ void clearlands(int flag);
 // The border flags of the link from province a to b as stored beside a's
 // neighbour list; 0 when b is not a neighbour or either number is negative.
 int nbrflags(int a, int b);
+
+// 1 for the Void: special place -11 or a province whose terrain is void.
+int isvoid(int place);
+// 1 for caves, underground planes and the underground special places.
+int isunderground(int place);
+// 1 under the open sky: the complement of isunderground.
+int issurface(int place);

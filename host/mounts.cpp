@@ -1,0 +1,7 @@
+#include "host/mounts.h"
+
+
+void linkmounts_if(int)
+{
+    
+}

@@ -1,0 +1,6 @@
+#include "host/plural.h"
+
+char *pluralname(int, const char *, char *)
+{
+    return nullptr;
+}
