@@ -1,0 +1,34 @@
+#include "gamefiles/gfread.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "runtime/binio.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+
+thread_local int gfsoftrefuse = 0;
+thread_local int gfdryrun = 0;
+thread_local char gfrefusal[200];
+
+void gfclearrefusal()
+{
+    gfrefusal[0] = 0;
+}
+
+void gfrefuse(const char *fmt, ...)
+{
+    char buf[200];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (!gfsoftrefuse) {
+        fatalerror(buf);
+        return;
+    }
+    dbg("refused: %s\n", buf);
+    if (!gfrefusal[0])
+        snprintf(gfrefusal, sizeof gfrefusal, "%s", buf);
+    binreadfailed = 1;
+}

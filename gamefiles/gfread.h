@@ -1,0 +1,18 @@
+// How the record readers refuse what they read. A world or turn file that
+// breaks a rule ends the program with the reader's message, as a damaged
+// game cannot be played on. The order-file merge instead validates a file
+// before it merges it: with gfsoftrefuse set a refusal is logged, remembered
+// and marked in binreadfailed, and the reader goes on with bounded values,
+// so the caller can drop the file for that nation alone.
+#pragma once
+
+extern thread_local int gfsoftrefuse;
+// With gfdryrun set the readers read and check everything but store
+// nothing into the world.
+extern thread_local int gfdryrun;
+// The first refusal since gfclearrefusal, empty when none.
+extern thread_local char gfrefusal[200];
+
+void gfclearrefusal();
+// Ends the program with the message, or records it in soft mode.
+void gfrefuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

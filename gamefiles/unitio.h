@@ -1,0 +1,19 @@
+// Unit and commander records in game files. One layout serves every file;
+// the readers take a record into the world in one of three ways.
+#pragma once
+
+#include <cstdio>
+
+enum getmode : int {
+    GET_FULL = 0,   // world, turn, replay and battle files: the record replaces the slot
+    GET_MERGE = 1,  // order files: only what a player may change is taken
+    GET_SKIP = 2,   // another nation's record: read and dropped
+};
+
+void put_unit(int unr, FILE *f);
+// nation -1: no owner test.
+void get_unit(int unr, FILE *f, int mode, int nation);
+void put_com(int cnr, FILE *f);
+void get_com(int cnr, FILE *f, int mode);
+// The reader of stored designs: the whole record, unr set to -1.
+void get_com_nu(int cnr, FILE *f);

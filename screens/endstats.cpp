@@ -1,0 +1,39 @@
+#include "screens/endstats.h"
+
+#include <cstring>
+
+#include "world/kingdom.h"
+
+endstatsrec endstats = {-1, {}, {}, {}};
+
+void clearendstats()
+{
+    memset(&endstats, 0, sizeof endstats);
+    endstats.turns = -1;
+}
+
+// What a nation may see of another's graphs is kept in its kingdom's three
+// per-nation tables; nothing past the recorded turns is there to be seen.
+int graphturn(int a, int b, int kind)
+{
+    if (a < 5 || b < 5 || a >= MAXNATIONS || b >= MAXNATIONS)
+        return -1;
+    const kingdomrec &k = kingdom[a];
+    int t;
+    if (kind == 0)
+        t = k.ntab1[b];
+    else if (kind == 1)
+        t = k.ntab2[b];
+    else if (kind == 2)
+        t = k.ntab3[b];
+    else {
+        t = k.ntab1[b];
+        if (k.ntab2[b] > t)
+            t = k.ntab2[b];
+        if (k.ntab3[b] > t)
+            t = k.ntab3[b];
+    }
+    if (t > endstats.turns)
+        t = endstats.turns;
+    return t;
+}
