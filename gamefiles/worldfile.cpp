@@ -1,0 +1,5 @@
+#include "gamefiles/worldfile.h"
+
+void putfatherland(FILE *) {}
+void getfatherland(FILE *) {}
+int getfatherst(FILE *) { return WFST_OK; }
