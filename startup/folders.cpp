@@ -12,6 +12,7 @@
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/platform.h"
+#include "screens/tempfiles.h"
 #include "startup/exit.h"
 #include "startup/settings.h"
 
@@ -152,6 +153,9 @@ void setuppaths(const char *progpath)
 
 void maketempdir()
 {
+    // Made afresh (the start-up's world reset does so): the old folder of
+    // this process goes first, so none is left behind.
+    if (temppath[0] && owntempdir()) deletetempfiles();
     char root[folderlen];
     choosetemproot(root);
     if (!makeprivate(root)) fatal("Failed to create temp dir '%s/vrn6_XXXXXX'", root);

@@ -193,12 +193,11 @@ TEST_F(Folders, PrivateTemporaryFolder)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(scratchdir::get(first + "/tmp_ingt"), "inget");
 
-    // A second copy of the program never shares the folder.
+    // Made afresh: a new name, and the old folder is gone.
     maketempdir();
     EXPECT_NE(std::string(temppath), first);
-    EXPECT_EQ(tempfolders(d / "tmproot"), 2);
-    deletetempfiles();
-    std::snprintf(temppath, folderlen, "%s", first.c_str());
+    EXPECT_EQ(tempfolders(d / "tmproot"), 1);
+    EXPECT_FALSE(isdir(first));
     deletetempfiles();
     EXPECT_EQ(tempfolders(d / "tmproot"), 0);
 }
