@@ -121,7 +121,9 @@ extern uint8_t negdiplo[MAXNATIONS][MAXNATIONS];   // reset only by the loaders
 constexpr int MAXITEMS = 2000;
 constexpr int MAXHEROES = 200;
 constexpr int HOFLEN = 20;
-constexpr int PASSWDLEN = 32;
+// Room for a salted password hash (the password-hashing library's 128-byte
+// string form), which is all the world keeps of a nation's password.
+constexpr int PASSWDLEN = 128;
 constexpr int ITEMSNOTCOUNTED = -99;
 
 extern int8_t itemsinplay[MAXITEMS];  // copies in play; -99 until first counted
