@@ -5,6 +5,7 @@
 #include "screens/comsel.h"
 #include "startup/exit.h"
 #include "world/land.h"
+#include "world/terrain.h"
 
 std::array<planerec, MAXPLANES> plane;
 int highestplane = -1;
@@ -91,17 +92,41 @@ int nbrflags(int a, int b)
     return 0;
 }
 
-int isvoid(int)
+// Special places that lie beneath the earth or outside the sky.
+static bool specialunder(int place)
 {
-    return 0;
+    return (place >= -14 && place <= -11) || place == -25;
 }
 
-int isunderground(int)
+static uint64_t terrainof(int lnr)
 {
-    return 0;
+    return landmap[lnr].terrain;
 }
 
-int issurface(int)
+int isvoid(int place)
 {
-    return 1;
+    if (place == -11)
+        return 1;
+    if (place < 1 || place >= MAXLAND || land2plane(place) < 0)
+        return 0;
+    return (terrainof(place) & tmask(tb_void)) ? 1 : 0;
+}
+
+int isunderground(int place)
+{
+    if (specialunder(place))
+        return 1;
+    if (place < 1 || place >= MAXLAND)
+        return 0;
+    int p = land2plane(place);
+    if (p >= 0 && (plane[p].pflags & 0x100))
+        return 1;
+    // Caves are bit 12 of the shared terrain codes; older map data marks
+    // them with bit 40, which means nothing else, so both count.
+    return (terrainof(place) & (tmask(tb_cave) | tmask(40))) ? 1 : 0;
+}
+
+int issurface(int place)
+{
+    return isunderground(place) ? 0 : 1;
 }
