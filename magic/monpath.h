@@ -1,0 +1,31 @@
+// The magic paths of monster types.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MONPATHROWS = 25000;
+
+// Path codes of the list: 0..9 a fixed path, 51 a random elemental path,
+// 52 a random sorcery path, 53 any path but Glamour and Holy, 128 and above
+// a mask of allowed paths (bit 7 + p for path p) whose level is a chance.
+constexpr int pathcode_mask = 128;
+
+struct monpathrow {
+    int16_t mnr;     // negative ends the list
+    int32_t code;
+    int16_t level;   // a chance in percent for a mask
+};
+
+// Rows sorted by monster type, rows of one type together.
+extern monpathrow monpathlist[MONPATHROWS];
+
+// Empties the list.
+void resetmonpaths();
+// Appends a row at the end of the list (fixtures and the data loader);
+// 0 when the list is full.
+int addmonpath(int mnr, int code, int level);
+
+// Code 0..9: level of the type's fixed path. 53: total of fixed paths 0..8
+// and random picks, plus a hundredth of each mask's chance. 55: the same
+// with Holy. 57: total of the mask chances. 0 for a negative type.
+int monpath(int mnr, int code);

@@ -1,0 +1,34 @@
+// Units and their commanders: the two-way link, the units a commander leads,
+// leadership limits, squad-key clean-up, army numbers and the fatal unit
+// checks.
+#pragma once
+
+// The unit of a commander; -1 for a negative number.
+int c2u(int cnr);
+// The commander of a unit, -1 when it is none. A broken link stops the game.
+int u2c(int unr);
+
+// Units led that need ordinary leadership; the outputs (when given) get the
+// units needing undead and magic leadership.
+int comunits(int cnr, int *undead = nullptr, int *magic = nullptr);
+int comunits_total(int cnr);
+// -1 empties the whole cache.
+void comunits_uncache(int cnr);
+void comunits_cache(int on);
+
+int hassquads(int cnr);
+// Units beyond the commander's leadership leave their squads, highest unit
+// numbers first.
+void enfll(int cnr);
+int inarmy(int unr, int cnr);
+int unitleader(int unr);
+int armynrused(int nation, int armynr);
+int getfreearmynr(int nation);
+int fixsquadkeys();
+int fixsquads(int force);
+int removeemptysquads();
+
+// Fatal unit checks: log, dump, box, and the fatal exit with the message.
+void bug3(int cond, const char *msg, int unr);
+void checkunit(int unr, const char *prefix);
+void checkcom(int cnr, const char *prefix);
