@@ -1,18 +1,329 @@
 #include "gamefiles/fileheader.h"
 
+#include <cstring>
+#include <sys/stat.h>
+
+#include "gamefiles/gfread.h"
+#include "net/gamename.h"
+#include "runtime/binio.h"
+#include "runtime/fileops.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "world/kingdom.h"
+#include "world/nation.h"
+
 int fileversion = FILEVERSION;
 int filegamenumber = 0;
 char lastheaderstr2[HDRSTRLEN];
-int rfhresult = 0;
+int rfhresult = RFH_OK;
 char lastcreatedfile[2600];
 int newlordslot = 0;
 char masterhash[HDRSTRLEN];
 
-void setmasterpassword(const char *) {}
-FILE *createfileheader(const char *, int, int, int, int, const char *, int, int) { return nullptr; }
-FILE *rfh(const char *, int, int, int, int, int *, char *, int, int *, int *) { return nullptr; }
-int gamefilepath(char *, int, const char *, int, int, int) { return 0; }
-void pcs(const char *, FILE *) {}
-void getlcstring(char *buf, FILE *, int cap) { if (cap > 0) buf[0] = 0; }
-int trygetlcstring(char *buf, FILE *, int cap) { if (cap > 0) buf[0] = 0; return 0; }
-void setfileversion(int v) { fileversion = v; }
+namespace {
+
+constexpr uint8_t MAGIC[6] = {1, 2, 4, 'V', 'R', 'N'};
+constexpr int PCSMAX = 100000;
+const char *NEWLORDS = "newlords";
+
+// Game names become folder names: only plain names pass, the shared design
+// folder besides.
+bool goodgname(const char *gname)
+{
+    if (strcmp(gname, NEWLORDS) == 0)
+        return true;
+    return !badgamename(gname, 1, 0);
+}
+
+// A nation's file name comes from the nation table, which mods may change:
+// it must stay a bare name inside the game's folder.
+bool goodstem(const char *s)
+{
+    if (!s[0] || s[0] == '.' || s[0] == '~')
+        return false;
+    for (const char *p = s; *p; p++)
+        if (*p == '/' || *p == '\\')
+            return false;
+    return true;
+}
+
+bool exists(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// Refusals of files written by earlier editions of the game, oldest first.
+struct oldedition {
+    int below;
+    const char *text;
+};
+constexpr oldedition OLDEDITIONS[] = {
+    {150, "This saved game was written by the first edition of Varnholde and cannot be read"},
+    {250, "This saved game was written by the second edition of Varnholde and cannot be read"},
+    {350, "This saved game was written by the third edition of Varnholde and cannot be read"},
+    {450, "This saved game was written by the fourth edition of Varnholde and cannot be read"},
+    {575, "This saved game was written by the fifth edition of Varnholde and cannot be read"},
+};
+
+}  // namespace
+
+void setmasterpassword(const char *plain)
+{
+    if (!hashpassword(plain, masterhash))
+        fatalerror("Could not protect the master password");
+}
+
+int gamefilepath(char *buf, int n, const char *gname, int kind, int nat, int slot)
+{
+    if (n > 0)
+        buf[0] = 0;
+    if (!gname || !goodgname(gname) || nat < -1 || nat >= MAXNATIONS)
+        return 0;
+    int len;
+    if (nat < 0) {
+        len = snprintf(buf, n, "%s/%s/ftherlnd", savepath, gname);
+    } else {
+        const char *stem = nation[nat].filestem;
+        if (!goodstem(stem))
+            return 0;
+        if (kind == 0 && strcmp(gname, NEWLORDS) == 0)
+            len = snprintf(buf, n, "%s/%s/%s_%d.2h", savepath, NEWLORDS, stem, slot);
+        else
+            len = snprintf(buf, n, "%s/%s/%s.%s", savepath, gname, stem, kind ? "trn" : "2h");
+    }
+    if (len < 0 || len >= n) {
+        buf[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
+                       int nation, const char *hdrstr1, int reserved, int turnkey)
+{
+    dbg("createfileheader: gname %s realm %d turn %d turnfile %d\n",
+        gname ? gname : "(null)", nation, turnnbr, kind);
+    fatalif(nation < -1 || nation >= MAXNATIONS, "cfh: bad realmnbr");
+    // The name is checked before any folder is made from it.
+    fatalif(!gname || !gname[0] || !goodgname(gname), "cfh: bad gname");
+    fatalif(turnnbr < 0 || turnnbr > MAXTURN, "cfh: bad turnnbr");
+    if (nation < -1 || nation >= MAXNATIONS || !gname || !goodgname(gname))
+        return nullptr;
+
+    char dir[2600];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+    if (!exists(dir) && mkdirs(dir) < 0)
+        dbg("createdir '%s' failed\n", dir);
+
+    char path[2600];
+    bool design = kind == 0 && nation >= 0 && strcmp(gname, NEWLORDS) == 0;
+    if (design) {
+        int slot = 0;
+        for (; slot < NEWLORDSLOTS; slot++) {
+            if (!gamefilepath(path, sizeof path, gname, kind, nation, slot))
+                break;
+            if (!exists(path))
+                break;
+        }
+        fatalif(slot >= NEWLORDSLOTS, "too many saved gods");
+        if (slot >= NEWLORDSLOTS)
+            return nullptr;
+    }
+    if (!design)
+        gamefilepath(path, sizeof path, gname, kind, nation, 0);
+    fatalif(!path[0], "cfh: bad nation file name");
+    if (!path[0])
+        return nullptr;
+
+    snprintf(lastcreatedfile, sizeof lastcreatedfile, "%s", path);
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        fatalerror("cfh: can't open file");
+        return nullptr;
+    }
+    fwrite(MAGIC, 1, sizeof MAGIC, f);
+    wrint(0, f);
+    wrint(FILEVERSION, f);
+    wrint(turnnbr, f);
+    wrint(kind, f);
+    wrint(gnumber, f);
+    wrint(nation, f);
+    wrint(nation >= 0 ? kingdom[nation].kint2 : 0, f);
+    wrint(reserved, f);
+    put_string(gname, f);
+    pcs(hdrstr1 ? hdrstr1 : "", f);
+    // Only the host's own world file carries the master password, and only
+    // as its hash: players never receive it.
+    pcs(nation < 0 ? masterhash : "", f);
+    wrint(turnkey, f);
+    wrint(RECCHECK, f);
+    return f;
+}
+
+FILE *rfh(const char *gname, int wantgnr, int wantturn, int kind, int nation,
+          int *turnout, char *hdrstr1, int quiet, int *flags, int *turnkey)
+{
+    fatalif(nation < -1 || nation >= MAXNATIONS, "rfh: bad realmnbr");
+    fatalif(!gname || !turnout, "rfh: bad pointer");
+    if (nation < -1 || nation >= MAXNATIONS || !gname || !turnout)
+        return nullptr;
+    rfhresult = RFH_OK;
+    lastheaderstr2[0] = 0;
+    *turnout = -1;
+    if (turnkey)
+        *turnkey = 0;
+    if (hdrstr1)
+        hdrstr1[0] = 0;
+
+    char path[2600];
+    if (!gamefilepath(path, sizeof path, gname, kind, nation, newlordslot)) {
+        dbg("rfh: refused game name '%s'\n", gname);
+        return nullptr;
+    }
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return nullptr;
+
+    uint8_t magic[6];
+    if (fread(magic, 1, 6, f) != 6 || memcmp(magic, MAGIC, 6) != 0) {
+        fclose(f);
+        dbg("rfh: bad header\n");
+        rfhresult = RFH_BADMAGIC;
+        return nullptr;
+    }
+    rdint(f);
+    int version = rdint(f);
+    int fturn = rdint(f);
+    rdint(f);  // the kind is told by the path
+    int gnr = rdint(f);
+    int fnation = rdint(f);
+    int fflags = rdint(f);
+    rdint(f);
+    fileversion = version;
+    if (flags)
+        *flags = fflags;
+
+    if (!quiet)
+        for (const oldedition &e : OLDEDITIONS)
+            if (version < e.below) {
+                fclose(f);
+                fatalerror(e.text);
+                return nullptr;
+            }
+    if (version > FILEVERSION) {
+        fclose(f);
+        if (quiet) {
+            dbg("Varnholde version too old\n");
+            return nullptr;
+        }
+        fatal("Varnholde version is too old, please update.\nmyversion%d fileversion%d nation%d",
+              FILEVERSION, version, nation);
+        return nullptr;
+    }
+    if (version < OLDESTVERSION) {
+        fclose(f);
+        if (quiet) {
+            dbg("Save file too old\n");
+            return nullptr;
+        }
+        fatal("Save file too old\nDelete saved game\nmyversion%d fileversion%d nation%d",
+              FILEVERSION, version, nation);
+        return nullptr;
+    }
+    if (fnation != nation) {
+        dbg("rfh: wrong nation, got %d, wanted %d\n", fnation, nation);
+        fclose(f);
+        return nullptr;
+    }
+    *turnout = fturn;
+    if (wantgnr != 0 && gnr != wantgnr) {
+        fclose(f);
+        dbg("rfh: wrong gnumber\n");
+        rfhresult = RFH_WRONGGAME;
+        return nullptr;
+    }
+    if (wantturn >= 0 && nation >= 0 && fturn != wantturn) {
+        fclose(f);
+        dbg("rfh: wrong turnnbr\n");
+        return nullptr;
+    }
+    filegamenumber = gnr;
+
+    char name[100];
+    char s1[HDRSTRLEN];
+    int ok = trygetnstring(name, f, sizeof name);
+    ok = ok && trygetlcstring(s1, f, sizeof s1);
+    ok = ok && trygetlcstring(lastheaderstr2, f, sizeof lastheaderstr2);
+    int tk = rdint(f);
+    int check = rdint_def(f, 0);
+    if (!ok || check != RECCHECK) {
+        fclose(f);
+        lastheaderstr2[0] = 0;
+        if (quiet) {
+            dbg("rfh: bad CHECK\n");
+            return nullptr;
+        }
+        fatalerror("rfh: bad CHECK");
+        return nullptr;
+    }
+    if (hdrstr1)
+        memcpy(hdrstr1, s1, sizeof s1);
+    if (turnkey)
+        *turnkey = tk;
+    if (nation < 0)
+        memcpy(masterhash, lastheaderstr2, sizeof masterhash);
+    return f;
+}
+
+void pcs(const char *s, FILE *f)
+{
+    uint8_t key = HEADERKEY;
+    for (int n = 0; s[n]; n++) {
+        if (n >= PCSMAX) {
+            fatalerror("pcs: string too long");
+            return;
+        }
+        putc((uint8_t)s[n] ^ key, f);
+        key = (uint8_t)(key + (uint8_t)s[n]);
+    }
+    if (putc(key, f) == EOF)
+        fatalerror("Can't write to file! Disc full???");
+}
+
+int trygetlcstring(char *buf, FILE *f, int cap)
+{
+    if (cap > 0)
+        buf[0] = 0;
+    uint8_t key = HEADERKEY;
+    int len = 0;
+    for (;;) {
+        int b = getc(f);
+        if (b == EOF) {
+            if (cap > 0)
+                buf[len < cap ? len : cap - 1] = 0;
+            return 0;
+        }
+        uint8_t c = key ^ (uint8_t)b;
+        if (len < cap - 1)
+            buf[len++] = (char)c;
+        if (c == 0)
+            break;
+        key = (uint8_t)(key + c);
+    }
+    if (cap > 0)
+        buf[len < cap ? len : cap - 1] = 0;
+    return 1;
+}
+
+void getlcstring(char *buf, FILE *f, int cap)
+{
+    if (!trygetlcstring(buf, f, cap))
+        gfrefuse("getlcstring failed");
+}
+
+void setfileversion(int v)
+{
+    fileversion = v;
+}

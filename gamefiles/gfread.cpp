@@ -32,3 +32,9 @@ void gfrefuse(const char *fmt, ...)
         snprintf(gfrefusal, sizeof gfrefusal, "%s", buf);
     binreadfailed = 1;
 }
+
+void gfgetstr(char *buf, FILE *f, int cap)
+{
+    if (!trygetnstring(buf, f, cap))
+        gfrefuse("getnstring %d failed", cap);
+}

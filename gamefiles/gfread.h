@@ -16,3 +16,9 @@ extern thread_local char gfrefusal[200];
 void gfclearrefusal();
 // Ends the program with the message, or records it in soft mode.
 void gfrefuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+#include <cstdio>
+
+// A scrambled string (put_string form) keeping at most cap - 1 characters;
+// the end of the file inside it is refused with "getnstring %d failed".
+void gfgetstr(char *buf, FILE *f, int cap);
