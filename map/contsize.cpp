@@ -1,0 +1,5 @@
+#include "map/contsize.h"
+
+// Least behaviour until the rules are filled in.
+int contsize(int, int, int) { return 0; }
+void clearcontsize() {}

@@ -1,0 +1,16 @@
+#include "world/moncost.h"
+
+#include "world/monster.h"
+
+// Until the price rules land, a type costs its listed gold.
+int gmc(int mnr, int, int, int)
+{
+    if (mnr < 0 || mnr >= monstercap) return 0;
+    return monster[mnr].gcost > 0 ? monster[mnr].gcost : 0;
+}
+
+int gmcround(int mnr, int commander, int lnr)
+{
+    const int p = gmc(mnr, commander, 0, lnr);
+    return (commander || p > 30) ? p / 5 * 5 : p;
+}

@@ -1,0 +1,38 @@
+// The strategic values of a unit: hiding, upkeep, regeneration, ageing,
+// castle, siege and patrol shares, food, picture, spell penetration and
+// formation fighting. Every one is recomputed from the world on each call.
+#pragma once
+
+#include <cstdint>
+
+// Stealth; 0 or less means the unit cannot sneak. A negative unit stops
+// the program ("gs: bad unr").
+int getstealth(int unr);
+// The price the unit's gold upkeep is taken from, >= 0.
+int getupkeep(int unr);
+// Undying hit points added to the maximum, >= 0.
+int getundying(int unr);
+// Hit points regained per regeneration step, >= 0.
+int regenhp(int unr);
+// Ageing in percent of normal, >= 0.
+int getagingrate(int unr);
+// The age at which the unit starts to suffer old age.
+int getunitmaxage(int unr);
+// The monster flag word with the bits the unit's attributes grant.
+uint64_t getmonflags2(int unr);
+// The unit's share of a castle's defence, >= 1.
+int castledefvalue(int unr);
+// The unit's siege strength, >= 1.
+int siegevalue(int unr);
+// Patrol strength of the unit or its mount group.
+int getpatrolvalue(int unr);
+// Supply the unit eats per turn; negative when it adds supply.
+int us(int unr);
+// Sprite number of the picture the unit shows.
+int getshapeform(int unr);
+// Magic penetration of a spell of the level in the path.
+int spellpen(int unr, int path, int level);
+// Formation fighting value.
+int getformationfighter(int unr);
+// The unit's owner; -1 outside 0..highestunit.
+int getunitnation(int unr);
