@@ -135,3 +135,12 @@ void resetsettings()
 {
     settings = builtinsettings();
 }
+
+void clearnationsettings()
+{
+    for (int i = 0; i < settingsnations; i++) {
+        settings.nationsetup[i] = 0;
+        settings.teamof[i] = 0;
+        settings.teamtype[i] = 0;
+    }
+}

@@ -234,3 +234,7 @@ extern progsettings settings;
 // Puts every setting back to its built-in value (the value before the
 // settings file and the command line are read).
 void resetsettings();
+
+// Empties the per-nation set-up of a server's new game (nationsetup, teamof,
+// teamtype) so that only the command line fills it, whatever ran before.
+void clearnationsettings();

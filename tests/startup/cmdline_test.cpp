@@ -418,3 +418,36 @@ TEST_F(CmdlineFiles, BadPasswordFilesStopTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, BuiltInValuesAndNationReset)
+{
+    resetsettings();
+    const struct {
+        const int *value;
+        int builtin;
+    } rows[] = {
+        {&s.indepstr, 4},    {&s.zbuffer, 16},     {&s.swamppart, 8},  {&s.wastepart, 5},
+        {&s.gorgepart, 20},  {&s.fxvol, 200},      {&s.clickvol, 50},  {&s.fullxres, -2},
+        {&s.winxres, -1},    {&s.endturn, -1},     {&s.multiai, -1},   {&s.lastforcedevt, -1},
+        {&s.hosttime[6], -1}, {&s.timerwarn, 30},  {&s.newailvl, 2},   {&s.mapscol[3], -1},
+        {&s.borderwidth, -1}, {&s.fullscreen, 1},  {&s.soundmode, 1},  {&s.musicvol, 255},
+        {&s.diplomacy, 2},   {&s.bat3d, 1},        {&s.batgrid, 0},    {&s.maxunits, 0},
+    };
+    for (const auto &r : rows) EXPECT_EQ(*r.value, r.builtin);
+    EXPECT_FLOAT_EQ(s.seasize, 3.5f);
+    EXPECT_FLOAT_EQ(s.gamma, -1.0f);
+
+    s.nationsetup[6] = 20;
+    s.teamof[499] = 3;
+    s.teamtype[5] = 2;
+    s.port = 2000;
+    clearnationsettings();
+    EXPECT_EQ(s.nationsetup[6], 0);
+    EXPECT_EQ(s.teamof[499], 0);
+    EXPECT_EQ(s.teamtype[5], 0);
+    EXPECT_EQ(s.port, 2000);
+}
+
+}  // namespace
