@@ -127,7 +127,7 @@ constexpr optentry accepted(const char *w)
     return e;
 }
 
-// Value kept in 0..hi / lo..hi by clamping.
+// Any value, clamped to lo..hi.
 constexpr numrule clamped(int lo, int hi) { return numrule{INT_MIN, INT_MAX, lo, hi, nullptr}; }
 // Value taken only inside lo..hi; outside, the setting stays.
 constexpr numrule within(int lo, int hi) { return numrule{lo, hi, INT_MIN, INT_MAX, nullptr}; }
