@@ -1,23 +1,76 @@
 #include "magic/enchquery.h"
 
-// Least behaviour until the rules are filled in.
-int findench(int, int, int)
+#include "magic/spell.h"
+#include "world/nationteams.h"
+#include "world/worldrecs.h"
+
+namespace {
+
+// Target -1 asks for world-wide instances, -2 for the special target -2;
+// both are stored as the target itself, so a plain comparison serves all.
+bool enchmatches(const enchrec &e, int enchnr, int target)
 {
+    if (e.enchnr < 1) return false;
+    if (enchnr != -1 && e.enchnr != enchnr) return false;
+    return e.target == target;
+}
+
+int lastench()
+{
+    return highestench < MAXENCH ? highestench : MAXENCH - 1;
+}
+
+}  // namespace
+
+int findench(int enchnr, int target, int nation)
+{
+    for (int i = 0; i <= lastench(); i++) {
+        const enchrec &e = ench[i];
+        if (!enchmatches(e, enchnr, target)) continue;
+        if (nation != -1 && e.castnation != nation) continue;
+        return i;
+    }
     return -1;
 }
 
-int findench_ally(int, int, int)
+int findench_ally(int enchnr, int target, int nation)
 {
+    for (int i = 0; i <= lastench(); i++) {
+        const enchrec &e = ench[i];
+        if (!enchmatches(e, enchnr, target)) continue;
+        if (nation != -1 && !sameteam(e.castnation, nation)) continue;
+        return i;
+    }
     return -1;
 }
 
-int enchcaster(int, int, int)
+int enchcaster(int enchnr, int target, int nation)
 {
-    return -1;
+    int first = -1;
+    for (int i = 0; i <= lastench(); i++) {
+        const enchrec &e = ench[i];
+        if (!enchmatches(e, enchnr, target)) continue;
+        if (nation != -1 && e.castnation != nation) continue;
+        if (first < 0)
+            first = i;
+        else if (e.castnation != ench[first].castnation)
+            return -1;
+    }
+    return first;
 }
 
-int64_t sumench(int, int, int, ukey, int)
+int64_t sumench(int enchnr, int target, int nation, ukey key, int maxflag)
 {
-    return 0;
+    int64_t total = 0;
+    for (int i = 0; i <= lastench(); i++) {
+        const enchrec &e = ench[i];
+        if (!enchmatches(e, enchnr, target)) continue;
+        if (nation != -1 && e.castnation != nation) continue;
+        int64_t v = spellattr(ench2spell(e.enchnr), key);
+        if (!maxflag)
+            total += v;
+        else if (v > total)
+            total = v;
+    }
+    return total;
 }
-

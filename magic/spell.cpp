@@ -1,40 +1,100 @@
 #include "magic/spell.h"
 
-// Least behaviour until the rules are filled in.
-void resetspells()
-{
-}
+#include <cstring>
 
-void setspellend(int)
-{
-}
-
-bool isspellend(int)
-{
-    return false;
-}
-
-void clearspell(int)
-{
-}
-
-void setspellname(int, std::string_view)
-{
-}
-
-int setspellattr(int, ukey, int64_t)
-{
-    return 0;
-}
-
-int64_t spellattr(int, ukey)
-{
-    return 0;
-}
-
-int ench2spell(int)
-{
-    return -1;
-}
+#include "startup/exit.h"
 
 spellrec spell[MAXSPELLS];
+
+namespace {
+
+const int spells_ready = (resetspells(), 1);
+
+bool laysench(const spellrec &s)
+{
+    return s.effect == spelleff_battleench ||
+           (s.effect >= spelleff_ritench_first && s.effect <= spelleff_ritench_last);
+}
+
+}  // namespace
+
+void clearspell(int snr)
+{
+    fatalif(snr < 0 || snr >= MAXSPELLS, "clearspell: bad snr");
+    spellrec &s = spell[snr];
+    std::memset(&s, 0, sizeof s);
+    s.path[0] = s.path[1] = -1;
+}
+
+void resetspells()
+{
+    for (int i = 0; i < MAXSPELLS; i++) {
+        clearspell(i);
+        spell[i].reslevel = spellres_free;
+    }
+    clearspell(0);
+    setspellend(1);
+}
+
+void setspellend(int snr)
+{
+    clearspell(snr);
+    setspellname(snr, "end");
+    spell[snr].reslevel = spellres_end;
+}
+
+bool isspellend(int snr)
+{
+    return snr >= 0 && snr < MAXSPELLS && spell[snr].reslevel == spellres_end;
+}
+
+void setspellname(int snr, std::string_view name)
+{
+    fatalif(snr < 0 || snr >= MAXSPELLS, "setspellname: bad snr");
+    char *dst = spell[snr].name;
+    size_t n = name.size() < sizeof spell[snr].name - 1 ? name.size() : sizeof spell[snr].name - 1;
+    std::memcpy(dst, name.data(), n);
+    std::memset(dst + n, 0, sizeof spell[snr].name - n);
+}
+
+int setspellattr(int snr, ukey key, int64_t value)
+{
+    fatalif(snr < 0 || snr >= MAXSPELLS, "setspellattr: bad snr");
+    spellrec &s = spell[snr];
+    if (keynr(key) <= 0) return 0;
+    for (int i = 0; i < spellattrcap; i++) {
+        if (s.attrkey[i] == keynr(key)) {
+            s.attrval[i] = value;
+            return 1;
+        }
+        if (s.attrkey[i] != 0) continue;
+        s.attrkey[i] = keynr(key);
+        s.attrval[i] = value;
+        if (i + 1 < spellattrcap) s.attrkey[i + 1] = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int64_t spellattr(int snr, ukey key)
+{
+    if (snr < 0 || snr >= MAXSPELLS || keynr(key) < 1) return 0;
+    const spellrec &s = spell[snr];
+    for (int i = 0; i < spellattrcap && s.attrkey[i] != 0; i++)
+        if (s.attrkey[i] == keynr(key)) return s.attrval[i];
+    return 0;
+}
+
+// Spells are looked up by their damage value, which is how a ritual or a
+// battle spell names the enchantment it lays. Mods add spells past the end
+// row, so the whole table is searched, passing over unused rows.
+int ench2spell(int enchnr)
+{
+    if (enchnr < 1) return -1;
+    for (int i = 1; i < MAXSPELLS; i++) {
+        const spellrec &s = spell[i];
+        if (s.reslevel >= spellres_free) continue;
+        if (laysench(s) && s.damage == enchnr) return i;
+    }
+    return -1;
+}
