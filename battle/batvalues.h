@@ -7,6 +7,10 @@
 
 #include "world/attrkeys.h"
 
+// The unit's harassment counter lives in this entry of its battle values
+// (`batval`); the battle raises it by 100 for each attack met.
+constexpr int BV_HARASS = 0;
+
 // Whether a battle is being fought now (battleprovince above 0).
 int inbattle();
 int harassment(int unr);
