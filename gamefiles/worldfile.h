@@ -29,6 +29,11 @@ constexpr int WFST_BADMARK = -4;
 constexpr int WFST_CUTNATIONS = -5;
 constexpr int WFST_BADPASSCOUNT = -6;
 
+// Replaces every nation password still held in the clear (one the host
+// has just changed) by its salted hash; hashes stay as they are. The host
+// runs it before it writes any file that carries a password.
+void hashpasswords();
+
 // Writes the body after the header; the nations' passwords go out as salted
 // hashes (a stored hash is written back unchanged).
 void putfatherland(FILE *f);
