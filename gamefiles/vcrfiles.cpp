@@ -40,3 +40,16 @@ int clearvcrfiles()
     closedir(d);
     return count;
 }
+
+vcrsetuprec vcrsetup;
+
+FILE *crvcr(int, int, int, int, int, int, int, int, int) { return nullptr; }
+int rvcri(int *, int *, int *, int *, int *, int *, char *mapname, int mapcap, FILE *)
+{
+    if (mapcap > 0) mapname[0] = 0;
+    return 0;
+}
+int readvcr(int *, int *, int *, int *, int *, int *, int *, int *, int, FILE *) { return 0; }
+void putchecksums(FILE *) {}
+int readchecksums(FILE *) { return -1; }
+int findvcr(int, FILE *) { return 0; }

@@ -1,0 +1,3 @@
+#include "gamefiles/verify.h"
+
+void verifygame(const char *) {}
