@@ -5,3 +5,7 @@
 // the same name). Called once at the first world reset and again whenever
 // mods restore the compiled-in tables.
 void setfixednames();
+
+// The display name of a unit: for now the name of its monster type, "" for
+// a negative or out-of-range unit.
+const char *unitname(int unr);
