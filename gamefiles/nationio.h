@@ -10,3 +10,6 @@ void put_dominion(int knr, FILE *f);
 void get_dom(int knr, FILE *f);
 void put_spellstuff(int knr, FILE *f);
 void get_splstf(int knr, FILE *f);
+// An order file's research record: read whole, only the research queue is
+// taken (the spells known and the points gathered are the host's).
+void get_splstf_queue(int knr, FILE *f);

@@ -1,7 +1,350 @@
 #include "gamefiles/unitio.h"
 
-void put_unit(int, FILE *) {}
-void get_unit(int, FILE *, int, int) {}
-void put_com(int, FILE *) {}
-void get_com(int, FILE *, int) {}
-void get_com_nu(int, FILE *) {}
+#include <cstring>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/gfread.h"
+#include "runtime/binio.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "world/comlinks.h"
+#include "world/monshape.h"
+#include "world/monster.h"
+#include "world/unit.h"
+#include "world/unitattr.h"
+
+namespace {
+
+// Effect slots that files before version 604 have room for.
+int effslots()
+{
+    return fileversion < 604 ? 8 : UNITEFFECTS;
+}
+
+// A taken record starts its next battle fresh: squares, orders and the
+// engine's values are never saved.
+void resetbattlestate(unitrec &u)
+{
+    u.batside = (uint8_t)(u.owner & 1);
+    u.actionstate = u.actdelay = u.actdelay2 = 0;
+    u.batmorale = u.batdamage = u.fatigue = 0;
+    memset(u.batval, 0, sizeof u.batval);
+    u.batwound = u.batcount = 0;
+    memset(u.batmove, 0, sizeof u.batmove);
+    u.engorder = u.unitbatorder = 0;
+    memset(u.batammo, 0, sizeof u.batammo);
+    memset(u.batstatus, 0, sizeof u.batstatus);
+    u.batordval = 0;
+    u.ordpar = u.ordpar2 = 0;
+    u.bx = u.by = -1;
+    u.batscratch = 0;
+}
+
+void clearunsaved(comrec &c)
+{
+    c.movearrow = 0;
+    c.batcval[0] = c.batcval[1] = 0;
+    c.castcount = 0;
+    memset(c.battlegems, 0, sizeof c.battlegems);
+}
+
+// The commander record's fields after its unit number, as they stand in
+// the file; read whole so that a skipped record leaves the stream in step.
+struct comfields {
+    char name[COMNAMELEN];
+    int32_t unr;
+    int32_t squad[COMSQUADS];
+    int16_t itemslot[ITEMSLOTS];
+    int16_t itemflag[ITEMSLOTS];
+    int32_t orderarg[5];
+    int16_t squadval[COMSQUADS];
+    int16_t heroability, heroabilityval, armynr;
+    uint8_t comspare, domstr;
+    uint8_t path[NPATHS];
+    uint8_t block[36];  // hostorder .. comtarget
+    uint8_t squadflag[COMSQUADS];
+};
+
+void readcomfields(comfields &r, FILE *f)
+{
+    gfgetstr(r.name, f, COMNAMELEN);
+    r.unr = rdint(f);
+    for (int32_t &v : r.squad) v = rdint(f);
+    for (int16_t &v : r.itemslot) v = rdshort(f);
+    for (int16_t &v : r.itemflag) v = rdshort(f);
+    int nargs = fileversion <= 593 ? 4 : 5;
+    for (int k = 0; k < 5; k++) r.orderarg[k] = k < nargs ? rdint(f) : 0;
+    for (int16_t &v : r.squadval) v = rdshort(f);
+    r.heroability = rdshort(f);
+    r.heroabilityval = rdshort(f);
+    r.armynr = rdshort(f);
+    r.comspare = (uint8_t)rdbyte(f);
+    r.domstr = (uint8_t)rdbyte(f);
+    for (uint8_t &v : r.path) v = (uint8_t)rdbyte(f);
+    for (uint8_t &v : r.block) v = (uint8_t)rdbyte(f);
+    for (uint8_t &v : r.squadflag) v = (uint8_t)rdbyte(f);
+}
+
+// The 36 one-byte fields from hostorder to comtarget, in file order.
+void blockto(comrec &c, const uint8_t *b)
+{
+    int k = 0;
+    c.hostorder = b[k++];
+    for (uint8_t &v : c.gems) v = b[k++];
+    c.deaths = b[k++];
+    for (int8_t &v : c.squadx) v = (int8_t)b[k++];
+    for (int8_t &v : c.squady) v = (int8_t)b[k++];
+    for (uint8_t &v : c.batorder) v = b[k++];
+    for (uint8_t &v : c.battarget) v = b[k++];
+    c.comx = (int8_t)b[k++];
+    c.comy = (int8_t)b[k++];
+    c.comorder = b[k++];
+    c.comtarget = b[k++];
+}
+
+void takeorders(comrec &c, const comfields &r)
+{
+    memcpy(c.name, r.name, sizeof c.name);
+    memcpy(c.squad, r.squad, sizeof c.squad);
+    memcpy(c.itemslot, r.itemslot, sizeof c.itemslot);
+    memcpy(c.itemflag, r.itemflag, sizeof c.itemflag);
+    memcpy(c.orderarg, r.orderarg, sizeof c.orderarg);
+    memcpy(c.squadval, r.squadval, sizeof c.squadval);
+    c.heroability = r.heroability;
+    c.heroabilityval = r.heroabilityval;
+    c.armynr = r.armynr;
+}
+
+void takenature(comrec &c, const comfields &r)
+{
+    c.comspare = r.comspare;
+    c.domstr = r.domstr;
+    memcpy(c.path, r.path, sizeof c.path);
+}
+
+// The stops that keep a commander's values within what the rules index by.
+bool goodcom(const comrec &c)
+{
+    if (c.comspare > 100) {
+        gfrefuse("gc1");
+        return false;
+    }
+    for (uint8_t p : c.path)
+        if (p > 100) {
+            gfrefuse("gc2");
+            return false;
+        }
+    if (c.unr < -1 || c.unr >= MAXUNITS) {
+        gfrefuse("get_com: bad unr %d", c.unr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void put_unit(int unr, FILE *f)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "put_unit");
+    if (unr < 0 || unr >= MAXUNITS)
+        return;
+    const unitrec &u = unit[unr];
+    wrint64((int64_t)u.affl, f);
+    wrint64((int64_t)u.flags, f);
+    wrint64((int64_t)u.flags2, f);
+    wrint(u.squad, f);
+    wrshort(u.mnr, f);
+    wrshort(u.hp, f);
+    wrshort(u.lnr, f);
+    wrshort(u.homelnr, f);
+    wrshort(u.xp, f);
+    for (int16_t k : u.effkey) wrshort(k, f);
+    wrshort(u.age, f);
+    wrshort(u.owner, f);
+    wrint(u.target, f);
+    wrshort(u.kills, f);
+    wrshort(u.meleekills, f);
+    wrbyte(u.batstate, f);
+    wrshort(u.hploss, f);
+    wrshort(u.carrieditem, f);
+    wrshort(u.spare, f);
+    wrint(u.master, f);
+    for (int64_t v : u.effval) wrint64(v, f);
+}
+
+void get_unit(int unr, FILE *f, int mode, int nat)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "get_unit");
+    if (unr < 0 || unr >= MAXUNITS)
+        return;
+    unitrec r{};
+    r.affl = (uint64_t)rdint64(f);
+    r.flags = (uint64_t)rdint64(f);
+    r.flags2 = (uint64_t)rdint64(f);
+    r.squad = rdint(f);
+    r.mnr = rdshort(f);
+    r.hp = rdshort(f);
+    r.lnr = rdshort(f);
+    r.homelnr = rdshort(f);
+    r.xp = rdshort(f);
+    int ne = effslots();
+    for (int k = 0; k < ne; k++) r.effkey[k] = rdshort(f);
+    r.age = rdshort(f);
+    r.owner = rdshort(f);
+    r.target = rdint(f);
+    r.kills = rdshort(f);
+    r.meleekills = rdshort(f);
+    r.batstate = (uint8_t)rdbyte(f);
+    r.hploss = rdshort(f);
+    if (fileversion >= 601) {
+        r.carrieditem = rdshort(f);
+        r.spare = rdshort(f);
+    }
+    r.master = rdint(f);
+    for (int k = 0; k < ne; k++) r.effval[k] = rdint64(f);
+
+    unitrec u = unit[unr];
+    bool taken = mode == GET_FULL ||
+                 (mode == GET_MERGE && (nat == -1 || (u.owner == nat && unr <= highestunit)));
+    if (!taken) {
+        if (mode != GET_SKIP)
+            dbg("***** get_unit: for bad player %d %d (unr %d/%d)\n", nat, u.owner, unr, highestunit);
+        return;
+    }
+    u.squad = r.squad;
+    u.batstate = r.batstate;
+    u.spare = r.spare;
+    u.carrieditem = r.carrieditem;
+    u.kills = r.kills;
+    u.meleekills = r.meleekills;
+    if (mode == GET_FULL) {
+        u.hp = r.hp;
+        u.affl = r.affl;
+        u.flags = r.flags;
+        u.flags2 = r.flags2;
+        u.lnr = r.lnr;
+        u.homelnr = r.homelnr;
+        u.xp = r.xp;
+        memcpy(u.effkey, r.effkey, sizeof u.effkey);
+        memcpy(u.effval, r.effval, sizeof u.effval);
+        u.age = r.age;
+        u.owner = r.owner;
+        u.target = r.target;
+        u.hploss = r.hploss;
+        u.master = r.master;
+        u.mnr = r.mnr;
+        u.cnr = -1;
+        u.mount[0] = -1;
+    } else {
+        // A player's orders may wound a unit (a blood sacrifice, a battle
+        // set-up) but never heal it.
+        if (r.hp <= u.hp)
+            u.hp = r.hp;
+        u.flags = r.flags;
+        u.flags2 = r.flags2;
+        if (u.mnr < 0) {
+            u.mnr = r.mnr;
+        } else if (r.mnr != u.mnr && u.mnr < monstercap && monattr(u.mnr, ukey::shapechange) != 0) {
+            if (r.mnr >= 0 && r.mnr < monstercap && sameshapechain(u.mnr, r.mnr))
+                u.mnr = r.mnr;
+            else
+                dbg("*** bad shape for partial unit '%s'\n", monster[u.mnr].name);
+        }
+    }
+    resetbattlestate(u);
+
+    if (u.mnr >= monstercap) {
+        gfrefuse("gu 1");
+        return;
+    }
+    if (u.owner >= 500) {
+        gfrefuse("gu 2");
+        return;
+    }
+    if (u.master >= MAXUNITS) {
+        gfrefuse("gu 3");
+        return;
+    }
+    if (!gfdryrun)
+        unit[unr] = u;
+}
+
+void put_com(int cnr, FILE *f)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "put_com");
+    if (cnr < 0 || cnr >= MAXCOMS)
+        return;
+    const comrec &c = com[cnr];
+    put_string(c.name, f);
+    wrint(c.unr, f);
+    for (int32_t v : c.squad) wrint(v, f);
+    for (int16_t v : c.itemslot) wrshort(v, f);
+    for (int16_t v : c.itemflag) wrshort(v, f);
+    for (int32_t v : c.orderarg) wrint(v, f);
+    for (int16_t v : c.squadval) wrshort(v, f);
+    wrshort(c.heroability, f);
+    wrshort(c.heroabilityval, f);
+    wrshort(c.armynr, f);
+    wrbyte(c.comspare, f);
+    wrbyte(c.domstr, f);
+    for (uint8_t v : c.path) wrbyte(v, f);
+    wrbyte(c.hostorder, f);
+    for (uint8_t v : c.gems) wrbyte(v, f);
+    wrbyte(c.deaths, f);
+    for (int8_t v : c.squadx) wrbyte(v, f);
+    for (int8_t v : c.squady) wrbyte(v, f);
+    for (uint8_t v : c.batorder) wrbyte(v, f);
+    for (uint8_t v : c.battarget) wrbyte(v, f);
+    wrbyte(c.comx, f);
+    wrbyte(c.comy, f);
+    wrbyte(c.comorder, f);
+    wrbyte(c.comtarget, f);
+    for (uint8_t v : c.squadflag) wrbyte(v, f);
+}
+
+void get_com(int cnr, FILE *f, int mode)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com");
+    if (cnr < 0 || cnr >= MAXCOMS)
+        return;
+    comfields r;
+    readcomfields(r, f);
+    comrec c = com[cnr];
+    if (mode == GET_MERGE && r.unr != c.unr) {
+        dbg("***** get_com cnr %d unr %d -> orig unr %d\n", cnr, r.unr, c.unr);
+        mode = GET_SKIP;
+    }
+    if (mode == GET_SKIP)
+        return;
+    if (mode == GET_FULL) {
+        c.unr = r.unr;
+        takenature(c, r);
+    }
+    takeorders(c, r);
+    blockto(c, r.block);
+    memcpy(c.squadflag, r.squadflag, sizeof c.squadflag);
+    clearunsaved(c);
+    if (!goodcom(c) || gfdryrun)
+        return;
+    com[cnr] = c;
+    if (mode == GET_FULL && c.unr >= 0)
+        unit[c.unr].cnr = cnr;
+}
+
+void get_com_nu(int cnr, FILE *f)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com_nu");
+    if (cnr < 0 || cnr >= MAXCOMS)
+        return;
+    comfields r;
+    readcomfields(r, f);
+    comrec c = com[cnr];
+    takeorders(c, r);
+    takenature(c, r);
+    blockto(c, r.block);
+    memcpy(c.squadflag, r.squadflag, sizeof c.squadflag);
+    c.unr = -1;
+    clearunsaved(c);
+    if (goodcom(c) && !gfdryrun)
+        com[cnr] = c;
+}
