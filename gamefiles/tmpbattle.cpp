@@ -1,4 +1,102 @@
 #include "gamefiles/tmpbattle.h"
 
-void sf(int, FILE *) {}
-int loadfor(FILE *) { return 1; }
+#include "gamefiles/fileheader.h"
+#include "gamefiles/gfread.h"
+#include "gamefiles/unitio.h"
+#include "host/rebuildmounts.h"
+#include "runtime/binio.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "world/unit.h"
+
+namespace {
+
+constexpr int TRUNCATED = -999;
+constexpr uint64_t ANONYMOUS = 1ull << 52;  // flags2: stays with the battle
+
+// A unit stays in the tables for the battle when it stands in the battle's
+// province or is anonymous; every other slot holding a creature is parked,
+// dead ones too, so their numbers stay theirs.
+bool parked(int u, int lnr)
+{
+    const unitrec &r = unit[u];
+    return r.mnr > 0 && r.lnr != lnr && !(r.flags2 & ANONYMOUS);
+}
+
+int tmpindex(FILE *f, int max, const char *badmsg)
+{
+    int idx = rdint_def(f, TRUNCATED);
+    if (idx == TRUNCATED) {
+        gfrefuse("lofo: file is truncated");
+        return -1;
+    }
+    if (idx < -1 || idx > max) {
+        gfrefuse("%s", badmsg);
+        return -1;
+    }
+    return idx;
+}
+
+}  // namespace
+
+void sf(int lnr, FILE *f)
+{
+    if (wrint(TMPFLMARK, f) != 4) {
+        fatalerror("sf: Write error! Disc full?");
+        return;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (!parked(u, lnr))
+            continue;
+        wrint(u, f);
+        put_unit(u, f);
+    }
+    wrint(-1, f);
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS || !parked(u, lnr))
+            continue;
+        wrint(c, f);
+        put_com(c, f);
+    }
+    wrint(-1, f);
+    if (wrint(RECCHECK, f) != 4 || ferror(f))
+        fatalerror("sf: Write error! Disc full?");
+}
+
+int loadfor(FILE *f)
+{
+    // The file was written moments ago in this program's own layout,
+    // whatever version the world file that was loaded had.
+    const int keepversion = fileversion;
+    setfileversion(FILEVERSION);
+    if (rdint(f) != TMPFLMARK) {
+        setfileversion(keepversion);
+        gfrefuse("loadfor: bad header");
+        return 0;
+    }
+    for (;;) {
+        int u = tmpindex(f, MAXUNITS - 1, "loadfor: bad unr");
+        if (u < 0)
+            break;
+        get_unit(u, f, GET_FULL, -1);
+        if (u > highestunit)
+            highestunit = u;
+    }
+    rebuildmounts();
+    for (;;) {
+        int c = tmpindex(f, MAXCOMS - 1, "loadfor: bad cnr");
+        if (c < 0)
+            break;
+        get_com(c, f, GET_FULL);
+        if (c > highestcom)
+            highestcom = c;
+    }
+    int check = rdint(f);
+    setfileversion(keepversion);
+    if (check != RECCHECK) {
+        gfrefuse("readfor: bad CHECK");
+        return 0;
+    }
+    return 1;
+}
