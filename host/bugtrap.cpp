@@ -1,0 +1,3 @@
+#include "host/bugtrap.h"
+
+void bugtrap0(int) {}

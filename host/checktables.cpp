@@ -1,0 +1,3 @@
+#include "host/checktables.h"
+
+void checktables() {}

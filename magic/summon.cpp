@@ -1,0 +1,10 @@
+#include "magic/summon.h"
+
+// The monster groups and tags arrive with the summoning rules; until then no
+// code names a type.
+int getsummonmnr(int, int, int, int code, int *)
+{
+    return code >= 0 ? code : -1;
+}
+
+int summongroupmnr(int) { return -1; }

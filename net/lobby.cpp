@@ -1,0 +1,3 @@
+#include "net/lobby.h"
+
+void lobbyserver() {}

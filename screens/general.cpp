@@ -1,0 +1,19 @@
+#include "screens/general.h"
+
+#include "runtime/fileops.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "startup/listings.h"
+#include "world/reset.h"
+
+void general_init()
+{
+    dbg("-- general_init --\n");
+    if (mkdirs(savepath) < 0) fatal("Failed to create save dir '%s'", savepath);
+    // A fresh private folder every time: the old one and its files are
+    // removed first, and a new unique name can never be a stale one.
+    maketempdir();
+    clearworld(1);
+    startcheck();
+}

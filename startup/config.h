@@ -1,0 +1,45 @@
+// The settings file "vrn6config": the user's display, sound and interface
+// preferences and the enabled mods, kept from one run to the next in the
+// configuration folder.
+//
+// Most stored values are program settings (startup/settings.h); the ones
+// only the preference screens use live in `prefs` below.
+#pragma once
+
+#include <cstdio>
+
+constexpr int configversion = 264;     // written
+constexpr int configoldest = 260;      // older files are deleted unread
+constexpr int workshoppathlen = 2500;
+
+struct uiprefs {
+    int reserved;          // kept only to be written back unchanged
+    int detaillevel;       // -1: chosen from the machine at start
+    char workshoppath[workshoppathlen];
+    int panelzoom;         // size level of the turn screen's unit panel
+    int wheelzoom;
+    int tokenpaths;        // magic paths on commander tokens
+    int tokenmoves;        // movement points on commander tokens
+    int showtips;
+    int leftscroll;
+    int warnendturn;
+    int batwheelcam;
+    int clickclose;
+};
+extern uiprefs prefs;
+
+// The built-in preferences (before the settings file is read).
+void resetprefs();
+
+// Reads "vrn6config" in the configuration folder when it is there. A missing
+// file keeps the built-in values; a file older than version 260 is deleted;
+// a short or damaged file never stops the program and never overruns a
+// field.
+void loadconfig();
+// Writes the whole file from the current settings; stops the program when
+// the file cannot be created.
+void saveconfig();
+
+// The file's body on an open stream, for the two above and for tests.
+void readconfig(std::FILE *f, int version);
+void writeconfig(std::FILE *f);
