@@ -53,3 +53,6 @@ int landsiteattr(int lnr, nkey key, int summode, int anysite);
 int gf3(int lnr, nkey key, int anysite, int withdominion, int withholder, int def, int n);
 int fndf(int lnr, nkey key, int64_t value, int anysite);
 int indepknownsites(int lnr);
+
+// The throne level bits of a province: the low three bits of its lbyte1.
+constexpr int thronemask = 7;
