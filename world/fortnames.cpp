@@ -1,19 +1,42 @@
 #include "world/fortnames.h"
 
-// The fort table and the nations' fort choices come with the nation and fort
-// lookups; until then every fort is nameless, takes no time, and every
-// nation builds the plain fort type 1.
-const char *fortname(int)
+#include "world/fort.h"
+#include "world/land.h"
+#include "world/nation.h"
+#include "world/provquery.h"
+#include "world/terrain.h"
+#include "world/worldrecs.h"
+
+const char *fortname(int fortnr)
 {
-    return "";
+    if (fortnr < 0 || fortnr >= MAXFORTS || !fort[fortnr].name) return "";
+    return fort[fortnr].name;
 }
 
-int fortbuildtime(int)
+int fortbuildtime(int fortnr)
 {
-    return 0;
+    if (fortnr < 0 || fortnr >= MAXFORTS) return 0;
+    return fort[fortnr].buildtime;
 }
 
-int nationforttype(int, int)
+int nationforttype(int nat, int lnr)
 {
-    return 1;
+    int era = nationdefattr(nat, nkey::fortera);
+    if (era == 0) era = gameinfo.era;
+    const bool uw = isseanation(nat);
+    if (lnr < 0) {
+        const int home = nationdefattr(nat, nkey::homefort);
+        if (home > 0) return home;
+        if (uw) return era <= 0 ? 5 : era == 1 ? 6 : 7;
+        return era <= 0 ? 1 : era == 1 ? 2 : era == 2 ? 3 : 4;
+    }
+    if (lnr < MAXLAND && (landmap[lnr].terrain & tmask(tb_sea))) {
+        if (nationdefattr(nat, nkey::uwbuild) < 1) return 0;
+        const int f = nationdefattr(nat, nkey::builduwfort);
+        return f < 1 ? 5 : f;
+    }
+    const int coast = nationdefattr(nat, nkey::buildcoastfort);
+    if (coast > 0 && iscoastal(lnr)) return coast;
+    const int f = nationdefattr(nat, nkey::buildfort);
+    return f < 1 ? 1 : f;
 }
