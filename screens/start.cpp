@@ -1,9 +1,52 @@
 #include "screens/start.h"
 
 #include "runtime/log.h"
+#include "startup/exit.h"
 #include "startup/settings.h"
+
+namespace {
+
+// The batch roads in the order they are tried: each that is asked for runs
+// and ends the program. A road whose subsystem is not in this build ends
+// with a clear message and exit code 1, never as if it had done its work.
+struct road {
+    const char *what;
+    bool (*asked)();
+    void (*run)();
+};
+
+[[noreturn]] void missing(const char *what)
+{
+    fatal("%s is not available in this build", what);
+    __builtin_unreachable();
+}
+
+const road roads[] = {
+    {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
+    {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { missing("Making a random map"); }},
+    {"Creating a new game", [] { return settings.newgamemode != 0; }, [] { missing("Creating a new game"); }},
+    {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { missing("Hosting"); }},
+    {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; },
+     [] { missing("Simulation"); }},
+    {"Network server", [] { return settings.netmode == 1; }, [] { missing("Network server"); }},
+    {"Network client", [] { return settings.netmode == 2; }, [] { missing("Network client"); }},
+};
+
+}  // namespace
 
 void start()
 {
-    dbg("start: gamename '%s' textonly %d\n", settings.gamename, settings.textonly);
+    const progsettings &s = settings;
+    dbg("start: game '%s', textonly %d, sound %d, host %d, verify %d, newgame %d, makemap '%s', net %d\n",
+        s.gamename, s.textonly, s.soundmode, s.hostmode, s.verifymode, s.newgamemode, s.makemapname,
+        s.netmode);
+    for (const road &r : roads) {
+        if (!r.asked()) continue;
+        dbg("start: %s\n", r.what);
+        r.run();
+    }
+    // No batch road: the game named on the command line or the main menu,
+    // both of which need the window. Without one there is nothing to do.
+    if (s.textonly) return;
+    dbg("start: no screens in this build\n");
 }

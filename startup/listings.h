@@ -10,5 +10,6 @@ void listbless();       // prints nothing
 void liststartarmy();   // prints nothing
 void comsumrits();      // summoning rituals against the price of what they call
 void startcheck();      // the event check and the world consistency trap
+void eventcheck();      // stops the program on an event that would fire far too often
 void testsend();        // socket send test
 void testrec();         // socket receive test

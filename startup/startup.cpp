@@ -1,6 +1,185 @@
 #include "startup/startup.h"
 
-int SDL_main(int, char **) { return 0; }
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "battle/batfont.h"
+#include "battle/batsound.h"
+#include "gui/glinit.h"
+#include "gui/guiclicks.h"
+#include "host/checktables.h"
+#include "magic/itemsprs.h"
+#include "media/imgcache.h"
+#include "media/mixer.h"
+#include "media/sprstore.h"
+#include "mods/modtables.h"
+#include "net/lobby.h"
+#include "net/tcpquery.h"
+#include "net/wsitems.h"
+#include "newgame/bless.h"
+#include "runtime/arith.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "runtime/sysinfo.h"
+#include "scene3d/scenestart.h"
+#include "screens/general.h"
+#include "screens/gfxquality.h"
+#include "screens/start.h"
+#include "startup/benchmark.h"
+#include "startup/cmdline.h"
+#include "startup/config.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "startup/settings.h"
+#include "startup/startcheck.h"
+#include "startup/version.h"
+#include "world/sprlabels.h"
+
+namespace {
+
+constexpr const char *title = "Varnholde 6";
+
+void logbanner()
+{
+    dbg("\n-------------------------\n");
+    dbg("----- VARNHOLDE 6 -------\n");
+    dbg("-------------------------\n\n");
+    dbg("Version %s (%d), ", versiontext, versionnbr);
+    dbg("dbglevel %d, ", debuglevel);
+    dbg("pc_endian");
+    dbg("\n");
+}
+
+void logsystem()
+{
+    char os[100];
+    const int osnr = osversion(os, sizeof os);
+    dbg("OS version: %d '%s', RAM %d MB, CPUS %d(%d)\n", osnr, os, memorymb(), numcpus(), cpucount());
+}
+
+void logfolders()
+{
+    dbg("datapath='%s'\n", datapath);
+    dbg("confpath='%s'\n", confpath);
+    dbg("savepath='%s'\n", savepath);
+    dbg("modpath='%s'\n", modpath);
+    dbg("localmappath='%s'\n", localmappath);
+    dbg("temppath='%s'\n", temppath);
+    dbg("installpath='%s'\n", installpath);
+}
+
+// Fullscreen first when asked, with one retry without multisampling; then
+// a window, likewise. Only a start with no window at all is fatal.
+void openwindow()
+{
+    progsettings &s = settings;
+    char icon[folderlen + 32];
+    std::snprintf(icon, sizeof icon, "%s/vrn6icon.bmp", datapath);
+    seticonpath(icon);
+    usedisplay(dispinfo.display);
+
+    if (s.winxres <= 0) {
+        checkdisplaymode(1280, 1024, s.bitplanes);
+        s.winxres = 1200;
+        s.winyres = 800;
+    }
+    if (s.fullxres == 0) {
+        s.fullxres = -2;
+        s.fullyres = -2;
+    }
+    if (checkdisplaymode(s.fullxres, s.fullyres, s.bitplanes) <= 0) {
+        dbg("fullscreeen resolution %d*%d reset to default\n", s.fullxres, s.fullyres);
+        s.fullxres = -2;
+        s.fullyres = -2;
+    }
+
+    int open = 0;
+    if (s.fullscreen != 0) {
+        open = opengl_init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, s.multisample);
+        if (!open && s.multisample > 0) {
+            dbg("Fullscreen opengl_init failed, disabling multisample\n");
+            s.multisample = 0;
+            open = opengl_init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, 0);
+        }
+        if (!open) {
+            dbg("Fullscreen opengl_init failed, trying windowed mode instead\n");
+            s.fullscreen = 0;
+        }
+    }
+    if (!open) {
+        open = opengl_init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, s.multisample);
+        if (!open && s.multisample > 0) {
+            dbg("Windowed opengl_init failed, disabling multisample\n");
+            s.multisample = 0;
+            open = opengl_init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, 0);
+        }
+        if (!open) fatal("Failed to init OpenGL");
+    }
+
+    setfullres(s.fullxres, s.fullyres);
+    setwinres(s.winxres, s.winyres);
+    if (s.maxtexsize > 0) dispinfo.maxtexsize = s.maxtexsize;
+    dbg("maxxres %d, maxyres %d, defxres %d, defyres %d\nfullxres %d, fullyres %d, winxres %d, winyres %d\n",
+        dispinfo.maxxres, dispinfo.maxyres, dispinfo.defxres, dispinfo.defyres, s.fullxres, s.fullyres,
+        s.winxres, s.winyres);
+
+    if (s.gamepad) dispinfo.gamepads = initgamepads();
+    if (s.softmouse) dispinfo.hidecursor = 1;
+    InitGLStuff();
+    unitsprlabels();
+}
+
+void opensound()
+{
+    progsettings &s = settings;
+    mixerspread = 15;
+    if (s.soundmode != 0) {
+        dbg("-- sound_init --\n");
+        char icon[folderlen + 32];
+        std::snprintf(icon, sizeof icon, "%s/vrn6icon32.png", datapath);
+        if (!sound_init(title, s.soundmode, datapath, icon, 32, "game", exepath)) {
+            dbg("sound_init failed, sound disabled\n");
+            s.soundmode = 0;
+        }
+    }
+    if (s.soundmode == 0) dbg("-- no sound --\n");
+}
+
+void preparetables()
+{
+    const progsettings &s = settings;
+    inittreesprites();
+    setbatfontpath();
+    setmastervol(50);
+    setguiclicks(-1, 6, 5);
+    const int vol = std::min(s.fxvol, s.clickvol);
+    setguiclickvol(vol, vol, vol);
+    guisw.fade = s.fade;
+    guisw.input1 = 1;
+    guisw.input2 = 1;
+    countbless();
+    itemsprlabels();
+    if (s.usesteam) {
+        dbg("Start steam wrapper\n");
+        startsteam();
+    }
+    findworkshopitems();
+    resetmodtables();
+}
+
+void logdate()
+{
+    char buf[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm tmnow{};
+    if (localtime_r(&now, &tmnow)) std::strftime(buf, sizeof buf, "%Y:%m", &tmnow);
+    int year = 0, month = 0;
+    if (std::sscanf(buf, "%d:%d", &year, &month) != 2) year = month = 0;
+    dbg("date: %d %d\n", year, month);
+}
+
+}  // namespace
 
 int choosedetail(int gfxlevel, int stored, int goodcard, int memmb)
 {
@@ -10,4 +189,83 @@ int choosedetail(int gfxlevel, int stored, int goodcard, int memmb)
     return memmb >= 20000 ? 12 : 10;
 }
 
-int textonlyallowed() { return 1; }
+int textonlyallowed()
+{
+    const progsettings &s = settings;
+    if (s.netmode == 1 || s.netmode == 3) return 1;
+    if (s.makemapname[0]) return 1;
+    return s.hostmode || s.superhost || s.verifymode || s.newgamemode || s.simulation || s.simbatspells ||
+           s.lobbyservermode;
+}
+
+int SDL_main(int argc, char **argv)
+{
+    progsettings &s = settings;
+    checkrandtab("main");
+    s.fullscreen = 1;
+    debuglevel = 0;
+    startlogfile();
+    initrnd();
+    initgamernd();
+    setuppaths(argc > 0 ? argv[0] : "");
+    loadconfig();
+    clearnationsettings();
+    feedcommandline(argc, argv);
+    cmdlinefixups();
+    // Only now: the command line's own ends (usage, version, listings, an
+    // unknown switch) must leave no folder behind.
+    maketempdir();
+    checkrandtab("main2");
+
+    logbanner();
+    logsystem();
+    mathinit();
+    initimagecache();
+    logfolders();
+    makeuserdirs();
+    bgload_init(1);
+    initsprites(datapath);
+
+    if (!s.textonly) openwindow();
+    opensound();
+    preparetables();
+    logdate();
+
+    const int good = s.textonly ? 0 : goodgraphicscard();
+    prefs.detaillevel = choosedetail(s.gfxlevel, prefs.detaillevel, good, memorymb());
+    SetGraphicsQuality(prefs.detaillevel);
+
+    if (s.textonly && !textonlyallowed())
+        fatal("Text only mode can only be used with --tcpserver, --tcpquery, --makemap, --newgame or --host");
+
+    if (s.benchmark) {
+        prefs.detaillevel = s.gfxlevel >= 0 ? s.gfxlevel : 10;
+        SetGraphicsQuality(prefs.detaillevel);
+        runbenchmark();
+        fatalerror("");
+    }
+
+    checkrandtab("main3");
+    general_init();
+    initbatsoundlock();
+
+    if (s.netmode == 3) {
+        if (!s.ipadr[0]) fatal("no --ipadr set");
+        if (s.port == 0) fatal("no --port set");
+        if (!tcpc()) fatal("Status query of %s:%d failed", s.ipadr, s.port);
+        fatalerror("");
+    }
+
+    checkrandtab("main4");
+    initnebula(6);
+    createflags(0);
+    if (!s.nobugcheck) checktables();
+
+    if (s.lobbyservermode) {
+        lobbyserver();
+        fatalerror("");
+    }
+
+    start();
+    return 0;
+}
