@@ -29,6 +29,8 @@ static_assert(PASSWDLEN >= PWHASHLEN, "a nation's password slot must hold a hash
 static_assert(sizeof worldtab1 == 2 * EVENTKINDS, "event counters are 16-bit");
 static_assert(SCORELEN == 10000 && SCORECHECK == WF_EVENTVARCHECK, "event variables");
 
+long wflistat[WL_COUNT];
+
 namespace {
 
 constexpr int TRUNCATED = -999;  // the index default that tells a cut file
@@ -59,6 +61,12 @@ int listindex(FILE *f, int max, const char *truncmsg)
         return -1;
     }
     return idx;
+}
+
+void liststart(wflist l, FILE *f)
+{
+    wflistat[l] = ftell(f);
+    dbg2("putfatherland: list %d at %ld\n", (int)l, wflistat[l]);
 }
 
 }  // namespace
@@ -96,6 +104,7 @@ void putfatherland(FILE *f)
     wrshort(voidplane, f);
     wrint(WF_PLANEMARK, f);
 
+    liststart(WL_KINGDOMS, f);
     for (int k = 0; k < MAXNATIONS; k++) {
         if (kingdom[k].controller == 0)
             continue;
@@ -108,6 +117,7 @@ void putfatherland(FILE *f)
         put_score(i, f);
     put_endstats(-1, f);
 
+    liststart(WL_LANDS, f);
     for (int l = 0; l < MAXLAND; l++) {
         if (land2plane(l) < 0)
             continue;
@@ -116,28 +126,33 @@ void putfatherland(FILE *f)
     }
     wrint(-1, f);
 
+    liststart(WL_UNITS, f);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         wrint(u, f);
         put_unit(u, f);
     }
     wrint(-1, f);
+    liststart(WL_COMS, f);
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         wrint(c, f);
         put_com(c, f);
     }
     wrint(-1, f);
 
+    liststart(WL_DOMINIONS, f);
     for (int k = 0; k < MAXNATIONS; k++) {
         wrint(k, f);
         put_dominion(k, f);
     }
     wrint(-1, f);
+    liststart(WL_RESEARCH, f);
     for (int k = 0; k < MAXNATIONS; k++) {
         wrint(k, f);
         put_spellstuff(k, f);
     }
     wrint(-1, f);
 
+    liststart(WL_MERCS, f);
     for (int m = 0; m < MAXMERC; m++) {
         if (merc[m].boss < 0)
             continue;
@@ -148,6 +163,7 @@ void putfatherland(FILE *f)
     wrint(MERCTEMPLATES, f);
     putmany(merctaken, 1, MERCTEMPLATES, f);
 
+    liststart(WL_ENCHS, f);
     for (int e = 0; e <= highestench && e < MAXENCH; e++) {
         if (ench[e].enchnr <= 0)
             continue;

@@ -29,6 +29,15 @@ constexpr int WFST_BADMARK = -4;
 constexpr int WFST_CUTNATIONS = -5;
 constexpr int WFST_BADPASSCOUNT = -6;
 
+// The indexed lists of the body, and where each began in the last world
+// file written (stream offsets, logged at debug level 2 so that a damaged
+// file can be matched against the lists).
+enum wflist : int {
+    WL_KINGDOMS, WL_LANDS, WL_UNITS, WL_COMS, WL_DOMINIONS, WL_RESEARCH, WL_MERCS,
+    WL_ENCHS, WL_COUNT
+};
+extern long wflistat[WL_COUNT];
+
 // Replaces every nation password still held in the clear (one the host
 // has just changed) by its salted hash; hashes stay as they are. The host
 // runs it before it writes any file that carries a password.
