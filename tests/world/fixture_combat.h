@@ -1,0 +1,199 @@
+// Small fixture rows for the combat value tests: a few creature types,
+// weapons, armours and items, units built from them, and a plain land
+// province and a sea province.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/battlefield.h"
+#include "magic/item.h"
+#include "startup/exit.h"
+#include "world/armor.h"
+#include "world/land.h"
+#include "world/monster.h"
+#include "world/reset.h"
+#include "world/terrain.h"
+#include "world/unit.h"
+#include "world/weapon.h"
+#include "world/worldrecs.h"
+
+namespace cfx {
+
+// Row numbers the fixtures use.
+constexpr int mon_soldier = 300;
+constexpr int mon_horse = 301;
+constexpr int mon_beast = 302;
+constexpr int wpn_spear = 700;
+constexpr int wpn_greatsword = 701;
+constexpr int wpn_claw = 702;
+constexpr int wpn_bite = 703;
+constexpr int wpn_javelin = 704;
+constexpr int wpn_lance = 705;
+constexpr int arm_shield = 400;
+constexpr int arm_helmet = 401;
+constexpr int arm_mail = 402;
+constexpr int item_sword = 50;
+constexpr int item_hat = 51;
+constexpr int prov_land = 10;
+constexpr int prov_sea = 11;
+
+// Humanoid with two arms and a head.
+inline void mkmon(int mnr, monstats s, uint64_t flags = 0)
+{
+    clearmon(mnr);
+    setmonname(mnr, "Fixture");
+    setmonstats(mnr, s);
+    monster[mnr].shape = shape_humanoid;
+    monster[mnr].flags = flags;
+}
+
+inline void mkweapon(int wnr, int att, int def, int len, int range, uint64_t flags)
+{
+    clearweapon(wnr);
+    setweapname(wnr, "Fixture weapon");
+    weapon[wnr].att = static_cast<int16_t>(att);
+    weapon[wnr].def = static_cast<int16_t>(def);
+    weapon[wnr].len = static_cast<int16_t>(len);
+    weapon[wnr].range = static_cast<int16_t>(range);
+    weapon[wnr].flags = flags | wf_mundane;
+}
+
+struct prot {
+    int loc, value;
+};
+
+inline void mkarmor(int anr, int type, int def, int enc, std::initializer_list<prot> prots)
+{
+    cleararmor(anr);
+    setarmname(anr, "Fixture armour");
+    armor[anr].type = static_cast<int16_t>(type);
+    armor[anr].def = static_cast<int16_t>(def);
+    armor[anr].enc = static_cast<int16_t>(enc);
+    int i = 0;
+    for (prot p : prots) {
+        armor[anr].prot[i].loc = static_cast<int16_t>(p.loc);
+        armor[anr].prot[i].value = static_cast<int16_t>(p.value);
+        i++;
+    }
+}
+
+inline void mkitem(int inr, int type, int wnr, int anr)
+{
+    clearitem(inr);
+    setitemname(inr, "Fixture item");
+    itemrow(inr).type = static_cast<int8_t>(type);
+    itemrow(inr).weapon = static_cast<int16_t>(wnr);
+    itemrow(inr).armor = static_cast<int16_t>(anr);
+}
+
+// A living unit of the type, owned by nation 5, standing in lnr.
+inline int mkunit(int unr, int mnr, int lnr = -1)
+{
+    clearunit(unr);
+    unitrec &u = unit[unr];
+    u.mnr = static_cast<int16_t>(mnr);
+    u.hp = monster[mnr].hp > 0 ? monster[mnr].hp : 1;
+    u.lnr = static_cast<int16_t>(lnr);
+    u.homelnr = -1;
+    u.owner = 5;
+    u.squad = -1;
+    u.master = -1;
+    u.cnr = -1;
+    u.bx = u.by = -1;
+    for (int32_t &m : u.mount)
+        m = -1;
+    if (unr > highestunit)
+        highestunit = unr;
+    return unr;
+}
+
+// Makes the unit a commander in slot cnr.
+inline int mkcom(int cnr, int unr)
+{
+    clearcom(cnr);
+    comrec &c = com[cnr];
+    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    std::memset(c.itemflag, 0, sizeof c.itemflag);
+    c.heroability = 0;
+    c.heroabilityval = 0;
+    c.unr = unr;
+    unit[unr].cnr = cnr;
+    if (cnr > highestcom)
+        highestcom = cnr;
+    return cnr;
+}
+
+// Links mounts under a master as its group.
+inline void mkgroup(int master, std::initializer_list<int> mounts)
+{
+    unit[master].master = -2;
+    unit[master].flags2 |= uint64_t{1} << 47;
+    int i = 0;
+    for (int m : mounts) {
+        unit[m].master = master;
+        unit[m].flags2 |= uint64_t{1} << 48;
+        unit[master].mount[i++] = m;
+    }
+    if (i < MOUNTSLOTS)
+        unit[master].mount[i] = -1;
+}
+
+class CombatFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() { clearworld(1); }
+
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        for (int i = 0; i <= highestunit && i < 64; i++)
+            clearunit(i);
+        highestunit = -1;
+        for (int i = 0; i <= highestcom && i < 16; i++)
+            clearcom(i);
+        highestcom = -1;
+        for (enchrec &e : ench)
+            e.enchnr = 0;
+        highestench = -1;
+        turn = 1;
+        battlefield.battleprovince = -1;
+        highestland = 20;
+        landmap[prov_land].terrain = 0;
+        landmap[prov_sea].terrain = tmask(tb_sea);
+        land[prov_land].domstr = 0;
+        land[prov_sea].domstr = 0;
+
+        monstats s;  // hp 10, prot 0, mr 10, mor 10, str 10, att 10, def 10, prec 10, enc 1, ap 12, mapmove 14, size 2
+        mkmon(mon_soldier, s);
+        monstats h;
+        h.hp = 20;
+        h.size = 3;
+        h.ap = 20;
+        h.mapmove = 20;
+        mkmon(mon_horse, h);
+        monster[mon_horse].shape = shape_quadruped;
+        mkmon(mon_beast, s);
+        monster[mon_beast].shape = shape_quadruped;
+
+        mkweapon(wpn_spear, 1, 2, 3, 0, wf_pierce);
+        mkweapon(wpn_greatsword, 3, 1, 2, 0, wf_slash | wf_twohanded);
+        mkweapon(wpn_claw, 2, 0, 0, 0, wf_slash | wf_natural);
+        mkweapon(wpn_bite, 1, 0, 0, 0, wf_pierce | wf_natural | wf_bonus);
+        mkweapon(wpn_javelin, 0, 0, 0, -2, wf_pierce);
+        mkweapon(wpn_lance, 2, 0, 3, 0, wf_pierce);
+        mkweapon(wpn_fist, 0, 0, 0, 0, wf_blunt);
+        mkweapon(wpn_uselesskick, -2, 0, 0, 0, wf_blunt);
+        mkweapon(wpn_headbutt, -1, 0, 0, 0, wf_blunt);
+
+        mkarmor(arm_shield, armtype_shield, 4, 2, {{loc_shield, 15}});
+        mkarmor(arm_helmet, armtype_helmet, 0, 0, {{loc_head, 4}});
+        mkarmor(arm_mail, armtype_body, 0, 3, {{loc_body, 10}, {loc_arm, 6}, {loc_leg, 6}});
+
+        mkitem(item_sword, it_twohand, wpn_greatsword, 0);
+        mkitem(item_hat, it_helmet, 0, 0);
+    }
+};
+
+}  // namespace cfx
