@@ -375,6 +375,10 @@ void getfatherland(FILE *f)
         // A cut file ends the message list quietly; the check below still
         // refuses it.
         for (int m; (m = rdint_def(f, -1)) >= 0;) {
+            if (m >= MAXMSG) {
+                fatal("get_mess %d", m);
+                return;
+            }
             get_mess(m, f);
             highmsg = std::max(highmsg, m);
         }
