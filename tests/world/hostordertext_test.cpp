@@ -23,6 +23,7 @@ protected:
     landrec savedland;
     kingdomrec savedking[2];
     monrec savedmon;
+    int savedhighcom = -1, savedhighunit = -1;
 
     void SetUp() override
     {
@@ -40,6 +41,12 @@ protected:
         unit[unr].mnr = mnr;
         unit[unr].lnr = lnr;
         unit[unr].owner = nation;
+        // The commander and its unit name each other, as in any world.
+        unit[unr].cnr = cnr;
+        savedhighcom = highestcom;
+        savedhighunit = highestunit;
+        if (highestcom < cnr) highestcom = cnr;
+        if (highestunit < unr) highestunit = unr;
         land[lnr].owner = nation;
         land[lnr].fortowner = nation;
         land[lnr].fortbuild = 0;
@@ -55,6 +62,8 @@ protected:
         kingdom[nation] = savedking[0];
         kingdom[nation + 1] = savedking[1];
         monster[mnr] = savedmon;
+        highestcom = savedhighcom;
+        highestunit = savedhighunit;
     }
     std::string text(int order, int arg0 = 0)
     {
