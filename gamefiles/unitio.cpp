@@ -307,7 +307,7 @@ void get_com(int cnr, FILE *f, int mode)
     fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com");
     if (cnr < 0 || cnr >= MAXCOMS)
         return;
-    comfields r;
+    comfields r{};
     readcomfields(r, f);
     comrec c = com[cnr];
     if (mode == GET_MERGE && r.unr != c.unr) {
@@ -336,7 +336,7 @@ void get_com_nu(int cnr, FILE *f)
     fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com_nu");
     if (cnr < 0 || cnr >= MAXCOMS)
         return;
-    comfields r;
+    comfields r{};
     readcomfields(r, f);
     comrec c = com[cnr];
     takeorders(c, r);
