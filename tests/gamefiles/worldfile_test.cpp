@@ -203,6 +203,25 @@ TEST_F(worldfix, CountsBeyondTheTablesAreRefused)
     std::string b = full;
     b[count] = (char)0x2d;  // 301
     EXPECT_EXIT(load(b), testing::ExitedWithCode(1), "bad merctaken count 301");
+
+    // The other counts are found by the values around them.
+    const struct { std::string at, patched; const char *message; } rows[] = {
+        {std::string("\x01\0\0\0\x84\x03\x85\x03", 8), std::string("\xc8\0\0\0", 4),
+         "bad highesthero 200"},
+        {std::string("\x7b\x11\0\0\xc8\x32\0\0", 8), std::string("\x7b\x11\0\0\xc9\x32", 6),
+         "gf: bad ME"},
+        {std::string("\x80\x11\0\0\x01\0\0\0", 8), std::string("\x80\x11\0\0\xe8\x03", 6),
+         "bad highestdelayed 1000"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.message);
+        size_t at = full.find(r.at);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(full.find(r.at, at + 1), std::string::npos);
+        std::string c = full;
+        c.replace(at, r.patched.size(), r.patched);
+        EXPECT_EXIT(load(c), testing::ExitedWithCode(1), r.message);
+    }
 }
 
 TEST_F(worldfix, TooOldAFileIsRefused)
