@@ -234,12 +234,6 @@ void putturndata(int nat, FILE *f)
     }
 }
 
-void gettrninfo(FILE *f)
-{
-    get_gameinfo(f);
-    dbg("got turn info from trn file\n");
-}
-
 void getturndata(int nat, FILE *f)
 {
     fatalif(nat < 0 || nat >= MAXNATIONS, "getturndata: bad knr");

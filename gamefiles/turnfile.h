@@ -25,6 +25,3 @@ void putturndata(int nation, FILE *f);
 // Reads the body into the reset world and remembers where the replays
 // begin.
 void getturndata(int nation, FILE *f);
-// Reads only the game settings at the start of the body (the turn loop and
-// the network client).
-void gettrninfo(FILE *f);
