@@ -46,18 +46,19 @@ void rdclamped(std::FILE *f, int *v, int lo, int hi)
 }
 
 // The enabled mods of the file, as far as they are still found. Answers
-// false when the list is damaged (more entries than the list can hold): the
-// fields behind it cannot be trusted then and are not read.
+// false when the list is damaged (more entries than the list can hold, or
+// the file ends inside it): the fields behind it cannot be trusted then and
+// are not read.
 bool readmods(std::FILE *f)
 {
     const int count = rdint(f);
     const int n = count > maxmods ? maxmods : count;
     for (int i = 0; i < n; i++) {
-        if (std::feof(f)) break;
         char name[modnamesize];
         char folder[modnamesize];
-        get_string(name, f);
-        get_string(folder, f);
+        // Texts longer than their fields are cut to them; a file that ends
+        // inside the list ends it.
+        if (!trygetnstring(name, f, sizeof name) || !trygetnstring(folder, f, sizeof folder)) return false;
         if (settings.nomods) continue;
         char found[folderlen + 2 * modnamesize];
         // A mod that is no longer there is left out without a word.
@@ -94,8 +95,10 @@ void readconfig(std::FILE *f, int version)
     rd(f, &prefs.reserved);
     rdclamped(f, &s.opacity, -1, 100);
     rdclamped(f, &prefs.detaillevel, -1, 20);
-    if (version >= workshopversion && !std::feof(f)) {
-        get_string(prefs.workshoppath, f);
+    if (version >= workshopversion) {
+        char ws[workshoppathlen];
+        if (!trygetnstring(ws, f, sizeof ws)) return;
+        mystrcpy(prefs.workshoppath, ws, sizeof prefs.workshoppath);
     }
     if (!readmods(f)) return;
     rd(f, &s.lightfx);
