@@ -1,0 +1,108 @@
+// The temporary battle file: everything outside the battle is parked and
+// comes back unchanged, while what fought keeps the battle's outcome.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/tmpbattle.h"
+#include "recfix.h"
+#include "richworld.h"
+#include "runtime/binio.h"
+#include "startup/exit.h"
+
+namespace {
+
+constexpr int BATTLELAND = 3;   // the rival's province
+constexpr uint64_t ANONYMOUS = 1ull << 52;
+
+struct tmpfix : testing::Test {
+    scratchstream s;
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        rich::build();
+        // The own commander's unit is anonymous: it stays with the battle.
+        unit[rich::OWNLIVE].flags2 |= ANONYMOUS;
+        // The famous dead lies elsewhere: parked with its commander.
+        unit[rich::FAMOUSDEAD].lnr = 4;
+    }
+    std::string park()
+    {
+        s.setbytes("");
+        sf(BATTLELAND, s.f);
+        return s.bytes();
+    }
+};
+
+}  // namespace
+
+TEST_F(tmpfix, ParkedUnitsComeBackAndFightersKeepTheBattlesOutcome)
+{
+    std::string b = park();
+    ASSERT_GE(b.size(), 8u);
+    EXPECT_EQ(b.substr(0, 4), std::string("\x9d\x15\0\0", 4)) << "opens with 5533";
+    EXPECT_EQ(b.substr(b.size() - 4), std::string("\x02\x31\0\0", 4)) << "ends with 12546";
+
+    // The battle changes every unit in the tables.
+    for (int u = 0; u <= rich::LASTUNIT; u++)
+        unit[u].xp = 999;
+    com[rich::OWNCOM].gems[1] = 77;
+    com[rich::RIVALCOM].gems[1] = 77;
+    com[rich::FAMOUSCOM].gems[1] = 77;
+    unit[rich::OWNRIDER].mount[0] = -1;
+
+    s.setbytes(b);
+    EXPECT_EQ(loadfor(s.f), 1);
+    const struct { int unr; int parked; const char *why; } rows[] = {
+        {rich::OWNLIVE, 0, "anonymous unit"},
+        {rich::OWNDEAD, 1, "dead slot that still holds a monster type"},
+        {rich::OWNRIDER, 1, "rider elsewhere"},
+        {rich::OWNMOUNT, 1, "mount elsewhere"},
+        {rich::FAMOUSDEAD, 1, "dead commander's unit elsewhere"},
+        {rich::RIVALLIVE, 0, "in the battle province"},
+        {rich::RIVALHIDDEN, 0, "in the battle province"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(unit[r.unr].xp != 999, r.parked) << r.why;
+    EXPECT_EQ(unit[rich::OWNDEAD].hp, 0);
+    EXPECT_EQ(unit[rich::OWNRIDER].mount[0], rich::OWNMOUNT) << "mount groups are rebuilt";
+    EXPECT_EQ(com[rich::OWNCOM].gems[1], 77) << "its unit is anonymous";
+    EXPECT_EQ(com[rich::RIVALCOM].gems[1], 77) << "its unit fought";
+    EXPECT_EQ(com[rich::FAMOUSCOM].gems[1], 5) << "parked with its unit";
+}
+
+TEST_F(tmpfix, HighestSlotsRiseToWhatWasParked)
+{
+    std::string b = park();
+    highestunit = 0;
+    highestcom = -1;
+    s.setbytes(b);
+    loadfor(s.f);
+    EXPECT_EQ(highestunit, rich::FAMOUSDEAD);
+    EXPECT_EQ(highestcom, rich::FAMOUSCOM);
+}
+
+TEST_F(tmpfix, DamagedFilesAreRefused)
+{
+    std::string b = park();
+    auto at = [&](size_t offset, int32_t v) {
+        std::string x = b;
+        for (int k = 0; k < 4; k++)
+            x[offset + k] = (char)((v >> (8 * k)) & 0xff);
+        return x;
+    };
+    const struct { std::string bytes; const char *message; } rows[] = {
+        {at(0, 5534), "loadfor: bad header"},
+        {b.substr(0, 4), "lofo: file is truncated"},
+        {at(4, MAXUNITS), "loadfor: bad unr"},
+        {at(4, -5), "loadfor: bad unr"},
+        {at(b.size() - 4, 12545), "readfor: bad CHECK"},
+        {at(b.size() - 8, MAXCOMS), "loadfor: bad cnr"},
+    };
+    for (const auto &r : rows) {
+        s.setbytes(r.bytes);
+        EXPECT_EXIT(loadfor(s.f), testing::ExitedWithCode(1), r.message) << r.message;
+    }
+}
