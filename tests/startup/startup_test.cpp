@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "events/event.h"
+#include "magic/spell.h"
+#include "startup/cmdline.h"
+#include "startup/exit.h"
+#include "startup/listings.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
+#include "world/nation.h"
+
+namespace {
+
+TEST(StartDetail, LevelFromOptionStoredValueOrMachine)
+{
+    struct row { int gfx, stored, good, mem, want; };
+    const row rows[] = {
+        {3, 12, 1, 32000, 3},     // the command line wins over the file
+        {0, 12, 0, 1000, 0},
+        {-1, 8, 1, 32000, 8},     // then the stored level
+        {-1, -1, 1, 32768, 14},   // a recognised card and 32 GB
+        {-1, -1, 1, 19999, 12},
+        {-1, -1, 0, 20000, 12},
+        {-1, -1, 0, 8000, 10},
+    };
+    for (const row &r : rows) EXPECT_EQ(choosedetail(r.gfx, r.stored, r.good, r.mem), r.want) << r.gfx << " " << r.stored;
+}
+
+TEST(StartTextOnly, OnlyRoadsWithoutAWindowPass)
+{
+    struct row { const char *what; void (*set)(progsettings &); int want; };
+    const row rows[] = {
+        {"nothing", [](progsettings &) {}, 0},
+        {"server", [](progsettings &s) { s.netmode = 1; }, 1},
+        {"client", [](progsettings &s) { s.netmode = 2; }, 0},
+        {"status query", [](progsettings &s) { s.netmode = 3; }, 1},
+        {"map", [](progsettings &s) { std::strcpy(s.makemapname, "m"); }, 1},
+        {"host", [](progsettings &s) { s.hostmode = 1; }, 1},
+        {"superhost", [](progsettings &s) { s.superhost = 3; }, 1},
+        {"verify", [](progsettings &s) { s.verifymode = 1; }, 1},
+        {"new game", [](progsettings &s) { s.newgamemode = 1; }, 1},
+        {"simulation", [](progsettings &s) { s.simulation = 1; }, 1},
+        {"battle spells", [](progsettings &s) { s.simbatspells = 1; }, 1},
+        {"lobby", [](progsettings &s) { s.lobbyservermode = 1; }, 1},
+        {"game name only", [](progsettings &s) { std::strcpy(s.gamename, "g"); }, 0},
+    };
+    for (const row &r : rows) {
+        resetcmdline();
+        r.set(settings);
+        EXPECT_EQ(textonlyallowed(), r.want) << r.what;
+    }
+    resetcmdline();
+}
+
+// ---- listings ----
+
+std::string captured(void (*fn)())
+{
+    testing::internal::CaptureStdout();
+    fn();
+    return testing::internal::GetCapturedStdout();
+}
+
+class Listings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        resetcmdline();
+        resetevents();
+        resetspells();
+        setbuiltinnations();
+    }
+    void TearDown() override
+    {
+        resetevents();
+        resetspells();
+        setbuiltinnations();
+        resetcmdline();
+    }
+    static void nationrow(int n, int era, const char *name, const char *epithet, int16_t state = 0)
+    {
+        nation[n] = nationrec{};
+        nation[n].era = static_cast<int16_t>(era);
+        nation[n].rowstate = state;
+        std::snprintf(nation[n].name, sizeof nation[n].name, "%s", name);
+        std::snprintf(nation[n].epithet, sizeof nation[n].epithet, "%s", epithet);
+    }
+    static void eventrow(int e, int rarity, const char *text)
+    {
+        event[e] = eventrec{};
+        event[e].rarity = static_cast<int8_t>(rarity);
+        std::snprintf(event[e].text, sizeof event[e].text, "%s", text);
+        event[e + 1] = eventrec{};
+        event[e + 1].rarity = evtrare_end;
+    }
+};
+
+TEST_F(Listings, EmptyListingsPrintNothing)
+{
+    EXPECT_EQ(captured(listbless), "");
+    EXPECT_EQ(captured(liststartarmy), "");
+    EXPECT_EQ(captured(listevents), "");
+}
+
+TEST_F(Listings, NationsUnderTheirEraHeaders)
+{
+    nationrow(5, 1, "Ardent", "Kingdom of Ash");
+    nationrow(6, 1, "Brine", "Tide Lords");
+    nationrow(7, 0, "Nobody", "no era");                       // era 0: left out
+    nationrow(8, 2, "Cinder", "Embers", NATROW_EMPTY);         // empty row: left out
+    nationrow(9, 2, "Dusk", "Twilight Court");
+    nationrow(10, 1, "Ember", "Second Dawn");
+    nationrow(11, 0, "", "", NATROW_END);
+    nationrow(12, 3, "Past", "behind the end");
+    EXPECT_EQ(captured(listnations),
+              "----- Era 1 -----\n"
+              "  5  Ardent, Kingdom of Ash\n"
+              "  6  Brine, Tide Lords\n"
+              "----- Era 2 -----\n"
+              "  9  Dusk, Twilight Court\n"
+              "----- Era 1 -----\n"
+              " 10  Ember, Second Dawn\n");
+}
+
+TEST_F(Listings, EventsShowSixtyCharacters)
+{
+    eventrow(0, 0, "Short");
+    eventrow(1, -1, std::string(70, 'x').c_str());
+    EXPECT_EQ(captured(listevents), "0  Short\n1  " + std::string(60, 'x') + "\n");
+}
+
+TEST_F(Listings, SpellsUntilTheEndRow)
+{
+    clearspell(1);
+    clearspell(2);
+    setspellname(1, "Spark");
+    setspellname(2, "Frost Needle");
+    setspellend(3);
+    setspellname(4, "Past the end");
+    EXPECT_EQ(captured(listspells), "    1 Spark\n    2 Frost Needle\n");
+}
+
+TEST_F(Listings, RitualWhoseSummonIsUnknownStops)
+{
+    clearspell(1);
+    setspellname(1, "Call of the Deep");
+    spell[1].effect = 10089;  // summons from a monster group
+    spell[1].damage = 7;
+    spell[1].pathlevel[0] = 2;
+    spell[1].path[0] = 2;
+    spell[1].fatigue = 2500;
+    setspellend(2);
+    EXPECT_EXIT(comsumrits(), testing::ExitedWithCode(1), "neg mnr -1 Call of the Deep \\(7\\)");
+    // A ritual of another kind is not listed at all.
+    spell[1].effect = 10050;
+    EXPECT_EQ(captured(comsumrits), "");
+}
+
+// An event row that would fire in every province every turn.
+void commonevent(int e)
+{
+    event[e] = eventrec{};
+    event[e].rarity = 0;
+    std::snprintf(event[e].text, sizeof event[e].text, "Rain of frogs");
+    event[e + 1] = eventrec{};
+    event[e + 1].rarity = evtrare_end;
+}
+
+TEST_F(Listings, EventCheckStopsOnASuperCommonEvent)
+{
+    commonevent(0);
+    addevtreq(0, req_unique, 4);
+    EXPECT_EXIT(eventcheck(), testing::ExitedWithCode(1), "Super common event \\(r0 u4\\): Rain of frogs");
+    EXPECT_EXIT(startcheck(), testing::ExitedWithCode(1), "Super common event");
+    // --nobugcheck skips the event check; the consistency trap still runs.
+    settings.nobugcheck = 1;
+    startcheck();
+}
+
+TEST_F(Listings, EventCheckPassesRowsThatAreRareEnough)
+{
+    struct row { const char *why; int rarity; int key; int64_t value; };
+    const row rows[] = {
+        {"luck class", -1, 0, 0},
+        {"rare 1", 0, req_rare, 1},
+        {"attribute chance", 0, req_attrchance, 1},
+        {"monster", 0, req_monster, 300},
+        {"site", 10, req_site, 1},
+        {"code", 0, req_code, 12},
+        {"story", 0, req_story, 1},
+        {"chaos chance", 0, req_chaoschance, 9},
+        {"month", 0, req_month, 3},
+    };
+    for (const row &r : rows) {
+        resetevents();
+        commonevent(0);
+        event[0].rarity = static_cast<int8_t>(r.rarity);
+        if (r.key) addevtreq(0, r.key, r.value);
+        eventcheck();
+        SUCCEED() << r.why;
+    }
+    // The second row of a delayed chain.
+    resetevents();
+    commonevent(1);
+    event[0].rarity = -9;
+    addevteff(0, eff_delay, 2);
+    eventcheck();
+}
+
+TEST(EventTable, FirstValueOfAKeyOrTheDefault)
+{
+    resetevents();
+    EXPECT_EQ(evtreq(0, req_rare, 100), 100);
+    EXPECT_EQ(evtreq(-1, req_rare, 7), 7);
+    EXPECT_EQ(evtreq(MAXEVENTS, req_rare, 7), 7);
+    addevtreq(0, req_code, 5);
+    addevtreq(0, req_code, 6);
+    addevtreq(0, req_rare, 0);
+    EXPECT_EQ(evtreq(0, req_code, 0), 5);
+    EXPECT_EQ(evtreq(0, req_rare, 100), 0);
+    // Only the low 32 bits of a stored key count.
+    addevteff(0, static_cast<int>(0), 0);
+    event[0].eff[0][0] = (int64_t{1} << 32) | eff_delay;
+    event[0].eff[0][1] = 4;
+    EXPECT_EQ(evteff(0, eff_delay, 0), 4);
+    for (int i = 0; i < EVTREQS - 3; i++) EXPECT_EQ(addevtreq(0, 1, i), 1);
+    EXPECT_EQ(addevtreq(0, 1, 99), 0);
+    resetevents();
+}
+
+}  // namespace
