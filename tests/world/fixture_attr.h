@@ -1,0 +1,116 @@
+// Small fixture rows for the attribute engine, commander links, item slots
+// and magic site tests: creature types, items, units and commanders built
+// from them, all in low row numbers that each test clears again.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/battlefield.h"
+#include "magic/item.h"
+#include "magic/spell.h"
+#include "startup/exit.h"
+#include "world/land.h"
+#include "world/monster.h"
+#include "world/reset.h"
+#include "world/unit.h"
+#include "world/unitattr.h"
+#include "world/worldrecs.h"
+
+namespace afx {
+
+constexpr int mon_man = 310;     // plain humanoid
+constexpr int mon_rider = 311;   // mounted humanoid
+constexpr int mon_beast = 312;   // takes no items
+constexpr int mon_horse = 313;
+constexpr int prov_a = 12;
+constexpr int prov_b = 13;
+constexpr int nat_a = 6;
+constexpr int nat_b = 7;
+
+struct kv {
+    ukey key;
+    int64_t value;
+};
+
+inline void mkmon(int mnr, uint64_t flags = 0, std::initializer_list<kv> attrs = {})
+{
+    clearmon(mnr);
+    setmonname(mnr, "Fixture");
+    monstats s;
+    setmonstats(mnr, s);
+    monster[mnr].shape = shape_humanoid;
+    monster[mnr].flags = flags;
+    for (kv a : attrs) addmonattr(mnr, a.key, a.value);
+}
+
+inline void mkitem(int inr, int type, std::initializer_list<kv> attrs = {})
+{
+    clearitem(inr);
+    setitemname(inr, "Fixture item");
+    setitemtype(inr, type, 1);
+    for (kv a : attrs) additemattr(inr, a.key, a.value);
+}
+
+// A living unit of the type owned by the nation, standing in lnr.
+inline int mkunit(int unr, int mnr, int owner = nat_a, int lnr = prov_a)
+{
+    clearunit(unr);
+    unitrec &u = unit[unr];
+    u.mnr = int16_t(mnr);
+    u.hp = 10;
+    u.lnr = int16_t(lnr);
+    u.owner = int16_t(owner);
+    if (unr > highestunit) highestunit = unr;
+    return unr;
+}
+
+// Makes the unit a commander in slot cnr.
+inline int mkcom(int cnr, int unr)
+{
+    clearcom(cnr);
+    comrec &c = com[cnr];
+    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    std::memset(c.itemflag, 0, sizeof c.itemflag);
+    std::memset(c.path, 0, sizeof c.path);
+    c.heroability = 0;
+    c.heroabilityval = 0;
+    c.unr = unr;
+    unit[unr].cnr = cnr;
+    if (cnr > highestcom) highestcom = cnr;
+    return cnr;
+}
+
+inline void seteffect(int unr, int slot, ukey key, int64_t value)
+{
+    unit[unr].effkey[slot] = int16_t(keynr(key));
+    unit[unr].effval[slot] = value;
+}
+
+class AttrFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() { clearworld(1); }
+
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        for (int i = 0; i <= highestunit && i < 400; i++) clearunit(i);
+        highestunit = -1;
+        for (int i = 0; i <= highestcom && i < 64; i++) clearcom(i);
+        highestcom = -1;
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+        battlefield.battleprovince = -1;
+        provattrcache(0);
+        mkmon(mon_man);
+        mkmon(mon_rider, mf_mounted);
+        mkmon(mon_beast, mf_noitem);
+        mkmon(mon_horse);
+        monster[mon_horse].shape = shape_quadruped;
+        for (int i = 60; i < 100; i++) clearitem(i);
+    }
+};
+
+}  // namespace afx
