@@ -12,8 +12,11 @@ constexpr int MAXBLESSTYPES = 100;
 constexpr int BLESSATTRS = 16;
 constexpr int BLESSSACREDKEY = 550;  // 1 or more: reaches unblessed sacred units too
 
+constexpr int16_t BLESSEND = -999;  // first path of the end row
+
 struct blessrec {
-    char name[36];           // "end" closes the table
+    char name[36];
+    int16_t path;            // first path; BLESSEND on the end row
     int16_t level;           // blessing level; above 4 only for strong pretenders
     uint64_t word1;          // first unit flag word bits granted
     uint64_t word2;          // second unit flag word bits granted

@@ -1,6 +1,55 @@
 #include "screens/unitdump.h"
 
-// Least behaviour until the rules are filled in.
-void dumpunit(int) {}
-void ustatbox(int) {}
-void showmonstats(int, int, int) {}
+#include <algorithm>
+
+#include "runtime/log.h"
+#include "world/monster.h"
+#include "world/unit.h"
+
+namespace {
+
+const char *typename_(int mnr)
+{
+    return (mnr >= 0 && mnr < monstercap) ? monster[mnr].name : "?";
+}
+
+void dumpone(int unr)
+{
+    const unitrec &u = unit[unr];
+    mess("----- %s (unr %d) -----\n", typename_(u.mnr), unr);
+    mess("mnr %d hp %d lnr %d home %d owner %d xp %d age %d\n", u.mnr, u.hp, u.lnr, u.homelnr,
+         u.owner, u.xp, u.age);
+    mess("squad %d master %d cnr %d affl %llx flags %llx flags2 %llx\n", u.squad, u.master, u.cnr,
+         static_cast<unsigned long long>(u.affl), static_cast<unsigned long long>(u.flags),
+         static_cast<unsigned long long>(u.flags2));
+    for (int i = 0; i < UNITEFFECTS; i++)
+        if (u.effkey[i] != 0) mess("  effect %d = %lld\n", u.effkey[i], static_cast<long long>(u.effval[i]));
+}
+
+}  // namespace
+
+void dumpunit(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return;
+    dumpone(unr);
+    // The commanders this unit carries or leads as master of their group.
+    const int last = std::min(highestcom, MAXCOMS - 1);
+    for (int c = 0; c <= last; c++) {
+        const int v = com[c].unr;
+        if (v >= 0 && v < MAXUNITS && v != unr && unit[v].master == unr) dumpone(v);
+    }
+}
+
+void ustatbox(int unr)
+{
+    dumpunit(unr);
+}
+
+void showmonstats(int mnr, int, int)
+{
+    if (mnr < 0 || mnr >= monstercap) return;
+    const monrec &m = monster[mnr];
+    mess("----- %s (mnr %d) -----\n", m.name, mnr);
+    mess("hp %d prot %d mr %d mor %d str %d att %d def %d prec %d enc %d ap %d mapmove %d size %d\n",
+         m.hp, m.prot, m.mr, m.mor, m.str, m.att, m.def, m.prec, m.enc, m.ap, m.mapmove, m.size);
+}
