@@ -1,0 +1,153 @@
+// Stored pretender designs: saved, loaded into any slots, counted, and
+// refused when damaged or not a design at all.
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gamefiles/crc.h"
+#include "gamefiles/fileheader.h"
+#include "gamefiles/newlords.h"
+#include "gamefiles/passhash.h"
+#include "richworld.h"
+#include "runtime/binio.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "world/nation.h"
+#include "../runtime/scratchdir.h"
+
+namespace {
+
+constexpr int GODCOM = 40, GODUNIT = 500;
+
+struct designfix : testing::Test {
+    scratchdir d;
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        rich::build();
+        snprintf(savepath, sizeof savepath, "%s", d.path.c_str());
+        snprintf(nation[rich::HUMAN].filestem, sizeof nation[rich::HUMAN].filestem, "%s", "ulmar");
+        snprintf(nation[rich::HUMAN].name, sizeof nation[rich::HUMAN].name, "%s", "Ulmar");
+        for (int p = 0; p < 10; p++)
+            kingdom[rich::HUMAN].pathbyte[p] = (uint8_t)(p + 1);
+        snprintf(dominion[rich::HUMAN].titles, sizeof dominion[rich::HUMAN].titles, "%s",
+                 "the Unbowed");
+        newlordslot = 0;
+    }
+    std::string slotpath(int s) { return d / ("newlords/ulmar_" + std::to_string(s) + ".2h"); }
+    void save(int godtype, const char *pw = "")
+    {
+        ASSERT_EQ(snl("newlords", rich::HUMAN, rich::HUMAN, rich::OWNCOM, pw, godtype), 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(designfix, DesignLoadsIntoOtherSlotsWithItsPathBytes)
+{
+    save(77, "hidden altar");
+    EXPECT_EQ(std::string(lastcreatedfile), slotpath(0));
+    EXPECT_EQ(checkcrc(lastcreatedfile), 1);
+    std::string bytes = scratchdir::get(lastcreatedfile);
+    EXPECT_EQ(bytes.find("hidden altar"), std::string::npos);
+
+    dominionrec saved = dominion[rich::HUMAN];
+    std::memset(&dominion[rich::HUMAN], 0, sizeof dominion[rich::HUMAN]);
+    std::memset(kingdom[rich::HUMAN].pathbyte, 0, 10);
+    char pw[HDRSTRLEN];
+    int godtype = 0;
+    ASSERT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, pw, 0, &godtype), 1);
+    EXPECT_EQ(godtype, 77);
+    EXPECT_EQ(checkpassword(pw, "hidden altar"), 1) << "the password comes back as its hash";
+    EXPECT_EQ(checkpassword(pw, "other"), 0);
+    EXPECT_STREQ(com[GODCOM].name, "Aldra");
+    EXPECT_EQ(com[GODCOM].unr, GODUNIT);
+    EXPECT_EQ(unit[GODUNIT].cnr, GODCOM);
+    EXPECT_EQ(unit[GODUNIT].mnr, 30);
+    EXPECT_EQ(highestunit, GODUNIT);
+    EXPECT_EQ(highestcom, GODCOM);
+    EXPECT_EQ(std::memcmp(&dominion[rich::HUMAN], &saved, sizeof saved), 0);
+    for (int p = 0; p < 10; p++)
+        EXPECT_EQ(kingdom[rich::HUMAN].pathbyte[p], p + 1);
+}
+
+TEST_F(designfix, FreedSlotsAreReusedFirst)
+{
+    for (int k = 0; k < 3; k++)
+        save(1);
+    EXPECT_EQ(freenewlordslot(rich::HUMAN), 3);
+    std::remove(slotpath(1).c_str());
+    EXPECT_EQ(freenewlordslot(rich::HUMAN), 1);
+    save(2);
+    EXPECT_EQ(std::string(lastcreatedfile), slotpath(1));
+    EXPECT_EQ(freenewlordslot(rich::HUMAN), 3);
+}
+
+TEST_F(designfix, AllSlotsTakenEndsTheSave)
+{
+    mkdir((d / "newlords").c_str(), 0700);
+    for (int s = 0; s < NEWLORDSLOTS; s++)
+        d.put("newlords/ulmar_" + std::to_string(s) + ".2h", "x");
+    EXPECT_EQ(freenewlordslot(rich::HUMAN), -1);
+    EXPECT_EXIT(save(1), testing::ExitedWithCode(1), "too many saved gods");
+}
+
+TEST_F(designfix, CountingChecksEachDesignWithoutTouchingTheWorld)
+{
+    save(77);
+    save(77);
+    save(78);
+    save(77);
+    // Slot 3 loses a byte of its body: no longer loadable.
+    std::string b = scratchdir::get(slotpath(3));
+    b[b.size() - 20] ^= 0x40;
+    d.put("newlords/ulmar_3.2h", b);
+
+    comrec keep = com[0];
+    const struct { int godtype; int count; } rows[] = {{-1, 3}, {77, 2}, {78, 1}, {79, 0}};
+    for (const auto &r : rows)
+        EXPECT_EQ(countnewlords(rich::HUMAN, r.godtype), r.count) << r.godtype;
+    EXPECT_EQ(std::memcmp(&com[0], &keep, sizeof keep), 0);
+    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 3, nullptr), -1)
+        << "a damaged design is refused, not the end of the program";
+    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 9, nullptr), -1)
+        << "a missing design";
+}
+
+TEST_F(designfix, GameFolderDesignLoadsOnlyBeforeTheFirstTurn)
+{
+    ASSERT_EQ(snl("rivers", rich::HUMAN, rich::HUMAN, rich::OWNCOM, "", 5), 1);
+    EXPECT_EQ(std::string(lastcreatedfile), d / "rivers/ulmar.2h");
+    int godtype = 0;
+    EXPECT_EQ(lnl("rivers", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, &godtype), 1);
+    EXPECT_EQ(godtype, 5);
+
+    // The running game's order file in the same place is no design.
+    FILE *f = createfileheader("rivers", 4242, 3, 0, rich::HUMAN, "", 0, 99);
+    ASSERT_NE(f, nullptr);
+    wrint(5, f);
+    fclose(f);
+    addcrc(lastcreatedfile);
+    EXPECT_EQ(lnl("rivers", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), -1);
+}
+
+TEST_F(designfix, BadCallsEndTheProgram)
+{
+    const struct { int nat, dom, cnr; const char *message; } rows[] = {
+        {rich::HUMAN, rich::HUMAN, -1, "snl1"},
+        {rich::HUMAN, rich::HUMAN, 30, "snl2"},
+        {0, rich::HUMAN, rich::OWNCOM, "snl: bad natnbr"},
+        {rich::HUMAN, -1, rich::OWNCOM, "snl: bad domplayer"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EXIT(snl("newlords", r.nat, r.dom, r.cnr, "", 1), testing::ExitedWithCode(1),
+                    r.message);
+    EXPECT_EXIT(lnl("newlords", rich::HUMAN, MAXCOMS, 0, nullptr, 0, nullptr),
+                testing::ExitedWithCode(1), "lnl");
+    EXPECT_EXIT(lnl("newlords", MAXNATIONS, 0, 0, nullptr, 0, nullptr),
+                testing::ExitedWithCode(1), "lnl");
+}
