@@ -1,0 +1,142 @@
+// --verify: one report beside each order file and one for the world file.
+
+#include <dirent.h>
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gamefiles/crc.h"
+#include "gamefiles/fileheader.h"
+#include "gamefiles/verify.h"
+#include "runtime/binio.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "world/kingdom.h"
+#include "world/nation.h"
+#include "../runtime/scratchdir.h"
+
+namespace {
+
+constexpr int ULMAR = 5, BRISK = 6, CORDA = 7;
+constexpr int GNR = 4242, TURN = 6, KEY = 777;
+
+struct verifyfix : testing::Test {
+    scratchdir d;
+    std::array<nationrec, MAXNATIONS> keep;
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        keep = nation;
+        snprintf(savepath, sizeof savepath, "%s", d.path.c_str());
+        // The shipped rows end after Corda; rows a mod may add follow.
+        for (int k = 0; k <= CORDA; k++)
+            if (nation[k].rowstate == NATROW_END)
+                nation[k].rowstate = NATROW_EMPTY;
+        const char *stems[] = {"ulmar", "brisk", "corda"};
+        for (int k = 0; k < 3; k++) {
+            nation[ULMAR + k].rowstate = 0;
+            snprintf(nation[ULMAR + k].filestem, sizeof nation[ULMAR + k].filestem, "%s", stems[k]);
+        }
+        nation[CORDA + 1].rowstate = NATROW_END;
+        masterhash[0] = 0;
+    }
+    void TearDown() override { nation = keep; }
+
+    std::string makefile(int kind, int nat, int version = FILEVERSION)
+    {
+        FILE *f = createfileheader("rivers", GNR, TURN, kind, nat, "", 0, KEY);
+        EXPECT_NE(f, nullptr);
+        wrint(1, f);
+        fclose(f);
+        std::string path = lastcreatedfile;
+        if (version != FILEVERSION) {
+            std::string b = scratchdir::get(path);
+            for (int k = 0; k < 4; k++)
+                b[10 + k] = (char)((version >> (8 * k)) & 0xff);
+            d.put(path.substr(d.path.size() + 1), b);
+        }
+        if (kind == 0)
+            addcrc(path.c_str());
+        return path;
+    }
+    std::string report(const char *stem) { return scratchdir::get(d / ("rivers/" + std::string(stem) + ".chk")); }
+    std::set<std::string> reports()
+    {
+        std::set<std::string> out;
+        if (DIR *dir = opendir((d / "rivers").c_str())) {
+            while (dirent *e = readdir(dir)) {
+                std::string n = e->d_name;
+                if (n.size() > 4 && n.substr(n.size() - 4) == ".chk")
+                    out.insert(n);
+            }
+            closedir(dir);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(verifyfix, ReportsTellIntactDamagedAndForeignOrderFiles)
+{
+    makefile(1, -1);
+    std::string own = makefile(0, ULMAR);
+    std::string brisk = makefile(0, BRISK);
+    std::string b = scratchdir::get(brisk);
+    b[b.size() - 3] ^= 1;
+    d.put("rivers/brisk.2h", b);
+    // Corda's order file is a copy of Ulmar's.
+    d.put("rivers/corda.2h", scratchdir::get(own));
+
+    verifygame("rivers");
+    EXPECT_EQ(report("ulmar"), "2h file is OK!\n  gamenbr 4242\n  turnnbr 6\n  stardate 777");
+    EXPECT_EQ(report("brisk"), "Error: corrupted file\n");
+    EXPECT_EQ(report("corda"), "Error: something is rotten\n");
+    EXPECT_EQ(report("ftherlnd"), "Fatherland file\n  gamenbr 4242\n  turnnbr 6\n  stardate 777\n");
+}
+
+TEST_F(verifyfix, GameWithoutOrdersGetsOnlyTheWorldReport)
+{
+    makefile(1, -1);
+    // A report left from an earlier check whose order file is gone.
+    d.put("rivers/ulmar.chk", "2h file is OK!\n");
+    verifygame("rivers");
+    EXPECT_EQ(reports(), std::set<std::string>{"ftherlnd.chk"});
+}
+
+TEST_F(verifyfix, AnOrderFileOfAnotherVersionIsReportedAndTheCheckGoesOn)
+{
+    makefile(1, -1);
+    makefile(0, ULMAR, FILEVERSION + 1);
+    makefile(0, BRISK, OLDESTVERSION - 1);
+    makefile(0, CORDA);
+    verifygame("rivers");
+    EXPECT_EQ(report("ulmar"), "Error: something is rotten\n");
+    EXPECT_EQ(report("brisk"), "Error: something is rotten\n");
+    EXPECT_EQ(report("corda").substr(0, 15), "2h file is OK!\n");
+}
+
+TEST_F(verifyfix, WorldFileCases)
+{
+    // No world file: nothing, quietly.
+    verifygame("rivers");
+    EXPECT_TRUE(reports().empty());
+
+    // A world file that is not one: no report either.
+    d.put("rivers/ftherlnd", "not a saved game");
+    verifygame("rivers");
+    EXPECT_TRUE(reports().empty());
+
+    // A damaged record check ends the program, as for every world file.
+    std::string w = makefile(1, -1);
+    std::string b = scratchdir::get(w);
+    b[b.size() - 5] ^= 1;  // inside the check before the one-value body
+    d.put("rivers/ftherlnd", b);
+    EXPECT_EXIT(verifygame("rivers"), testing::ExitedWithCode(1), "rfh: bad CHECK");
+
+    // A name that may not become a path is refused before any path is made.
+    verifygame("../rivers");
+    EXPECT_TRUE(reports().empty());
+}
