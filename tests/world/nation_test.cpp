@@ -207,7 +207,9 @@ TEST_F(StrategicValues, SupplyCastleSiegeAndStealth)
         mkunit(0, mon_mage);
         EXPECT_EQ(us(0), c.wantsupply) << c.name;
         EXPECT_EQ(siegevalue(0), c.wantsiege) << c.name;
-        if (!(c.flags & mf_animal)) EXPECT_EQ(castledefvalue(0), c.wantcastle) << c.name;
+        if (!(c.flags & mf_animal)) {
+            EXPECT_EQ(castledefvalue(0), c.wantcastle) << c.name;
+        }
     }
 
     mkmon(mon_mage, 0, 0, {{ukey::stealthboost, 5}});
