@@ -47,10 +47,12 @@ const char *natname(int nat)
 struct softread {
     int soft = gfsoftrefuse;
     int dry = gfdryrun;
+    int bin = binsoftread;
     ~softread()
     {
         gfsoftrefuse = soft;
         gfdryrun = dry;
+        binsoftread = bin;
     }
 };
 
@@ -338,6 +340,7 @@ int get2hdata(int nat, FILE *f, int duringhost)
         return 0;
     softread keep;
     gfsoftrefuse = 1;
+    binsoftread = 1;
 
     // First the whole file is read and checked with nothing stored, so a
     // broken file changes nothing at all.

@@ -403,12 +403,19 @@ int getfatherst(FILE *f)
     // The game lists show many games from outside; a damaged one is shown as
     // such and never ends the program.
     int oldsoft = gfsoftrefuse;
+    int oldbin = binsoftread;
     gfsoftrefuse = 1;
+    binsoftread = 1;
     gfclearrefusal();
     binreadfailed = 0;
     int result = WFST_OK;
     auto done = [&](int code) {
         gfsoftrefuse = oldsoft;
+        binsoftread = oldbin;
+        if (code == WFST_OK && (gfrefusal[0] || binreadfailed)) {
+            dbg("** getfatherst: file is truncated");
+            return WFST_CUTNATIONS;
+        }
         return code;
     };
 

@@ -7,6 +7,7 @@
 #include "startup/exit.h"
 
 thread_local int binreadfailed = 0;
+thread_local int binsoftread = 0;
 
 // Byte at a time without the stream lock: a game file is always read or
 // written by the one thread that opened it, and the lock would cost more
@@ -288,6 +289,10 @@ void getarray(void *buf, int size, int capacity, FILE *f)
     if (capacity > 0)
         memset(buf, 0, (size_t)size * (size_t)capacity);
     int fsize = rdbyte_eof(f);
+    if ((fsize < 1 || fsize > 8) && binsoftread) {
+        binreadfailed = 1;
+        return;
+    }
     if (fsize < 1 || fsize > 8)
         fatal("getarray: bad fsize");
     int32_t n = rdcompact(f);

@@ -23,6 +23,11 @@
 // refuses the file with its corrupt-file message when it is 1. One flag per
 // thread, so the battle thread's reads never mark the main thread's file.
 extern thread_local int binreadfailed;
+// Set by a reader of files from outside that must refuse a bad file rather
+// than end the program (the host's merge of a player's orders): getarray
+// then marks an unknown stored element width in binreadfailed and reads
+// nothing, instead of stopping. 0 by default.
+extern thread_local int binsoftread;
 
 // Readers. Defaults at end of file as named; the stream stays at its end.
 int rdbyte(FILE *f);                  // 0..255; 0 at end
