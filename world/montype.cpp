@@ -215,8 +215,9 @@ int moncastledefvalue(int mnr)
     if (!validmon(mnr))
         return 0;
     const monrec &t = monster[mnr];
-    int s = t.str;
-    int c = s * s;
+    // Wide enough for any strength a mod can give.
+    int64_t s = t.str;
+    int64_t c = s * s;
     if (t.flags & mf_flying)
         c *= 2;
     if (t.mor == 50) {
@@ -228,7 +229,7 @@ int moncastledefvalue(int mnr)
         if (monattr(mnr, ukey::undisciplined) > 0)
             c = (c + 1) / 2;
     }
-    return std::max((c + 10) / 20, 1) + 5 * monattr(mnr, ukey::castledef);
+    return (int)std::max<int64_t>((c + 10) / 20, 1) + 5 * monattr(mnr, ukey::castledef);
 }
 
 int nationsitemon(int nat, int mnr)

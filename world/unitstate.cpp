@@ -170,8 +170,13 @@ int actiondelay(int unr)
     if (getunitflags3(unr) & bit(uf3_slowaction))
         d *= 2;
     int cnr = u2c(unr);
-    if (cnr >= 0 && com[cnr].heroability == heroability_swift)
-        d = d * 200 / (com[cnr].heroabilityval + 200);
+    if (cnr >= 0 && com[cnr].heroability == heroability_swift) {
+        // A strength of -200 or less would divide by nothing or turn the
+        // delay negative: such a hero acts at the plain pace.
+        int div = com[cnr].heroabilityval + 200;
+        if (div > 0)
+            d = d * 200 / div;
+    }
     return d;
 }
 

@@ -10,6 +10,7 @@
 
 #include "battle/battlefield.h"
 #include "magic/item.h"
+#include "magic/monpath.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
 #include "world/kingdom.h"
@@ -176,6 +177,7 @@ protected:
         landmap[prov_forest].terrain = tmask(tb_forest);
         for (int n : {nat_a, nat_b})
             kingdom[n].nationnr = static_cast<int16_t>(n);
+        resetmonpaths();
         clearsquadcache();
         clearsquadmorale();
         squadmoraleon = 0;

@@ -1,6 +1,8 @@
 // Ages: how long a type lives, the age a unit starts at, old age and
 // reforming immortals.
 #include "fixture_preds.h"
+#include "magic/ench.h"
+#include "magic/monpath.h"
 #include "world/monage.h"
 #include "world/unitattr.h"
 
@@ -108,6 +110,47 @@ TEST_F(MonAge, OldAgeLevels)
         EXPECT_EQ(getoldage(u), r.want) << r.age;
     }
     EXPECT_EQ(getoldage(-1), 0);
+}
+
+TEST_F(MonAge, MastersOfTheirOwnMagicAgeLater)
+{
+    // An undead commander with Death 2 and 500 years starts to age at 750.
+    int u = mkunit(0, mon_ghoul);
+    int cn = mkcom(0, u);
+    com[cn].path[5] = 2;
+    unit[u].age = 749;
+    EXPECT_EQ(getoldage(u), 0);
+    unit[u].age = 750;
+    EXPECT_EQ(getoldage(u), 1);
+    // A living mage's Fire burns his years away.
+    int v = mkunit(1, mon_man);
+    int cv = mkcom(1, v);
+    com[cv].path[0] = 3;
+    unit[v].age = 47;
+    EXPECT_EQ(getoldage(v), 1);  // 50 - 3
+}
+
+TEST_F(MonAge, MagicAddsYears)
+{
+    // Fire 2 on a life of 50: 2 x 50 / 7 = 14 years.
+    mkmon(mon_spare, "Adept");
+    addmonpath(mon_spare, 0, 2);
+    EXPECT_EQ(startage(mon_spare, 1), 34);
+    EXPECT_EQ(startage(mon_spare, 0), 20);
+    setmonattr(mon_spare, ukey::ageing, 50);
+    EXPECT_EQ(startage(mon_spare, 1), 27);  // (14 x 50 + 50) / 100 = 7
+
+    int u = mkunit(0, mon_man);
+    EXPECT_EQ(startagemagic(u), 0);  // no commander
+    int cn = mkcom(0, u);
+    EXPECT_EQ(startagemagic(u), 0);  // no magic
+    com[cn].path[0] = 2;
+    EXPECT_EQ(startagemagic(u), 14);
+    ASSERT_GE(newench(141, -1, prov_land, 1), 0);  // time runs slow here
+    EXPECT_EQ(startagemagic(u), 3);
+    setmonattr(mon_man, ukey::startage, 30);
+    EXPECT_EQ(startagemagic(u), 0);
+    EXPECT_EQ(startagemagic(-1), 0);
 }
 
 TEST_F(MonAge, ImmortalsReform)

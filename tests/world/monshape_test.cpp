@@ -204,6 +204,9 @@ TEST_F(MonShape, StealthSizeRangeAndCastleDefence)
     EXPECT_EQ(moncastledefvalue(C), 1);
     setmonattr(C, ukey::castledef, 2);
     EXPECT_EQ(moncastledefvalue(C), 11);
+    // A modded giant's strength squared does not wrap around.
+    monster[D].str = 30000;
+    EXPECT_EQ(moncastledefvalue(D), 45000000);
 }
 
 TEST_F(MonShape, StartSitesNameTheirMonsters)

@@ -6,6 +6,7 @@
 #include "fixture_preds.h"
 #include "world/squad.h"
 #include "world/unitattr.h"
+#include "world/unitstrat.h"
 
 namespace pfx {
 namespace {
@@ -331,6 +332,34 @@ TEST_F(Squad, CompositionMergesTypesOfOneNameAndTiesGoLow)
     EXPECT_EXIT(sqc(prov_land, 0, -1, &t1, &c1, &t2, &c2, &t3, &c3),
                 testing::ExitedWithCode(1), "sqc: bad m");
     EXPECT_EQ(sqde(prov_land, -1, nullptr, 0), 0);
+}
+
+TEST_F(Squad, ArmySupplyIsHalfTheArmysUseAndCachedWhileOn)
+{
+    army(mon_leader, 3, mon_man);
+    unit[3].lnr = prov_forest;  // wherever it stands
+    int sum = us(cap) + us(1) + us(2) + us(3);
+    EXPECT_EQ(armysupply(cn), sum / 2);
+    armysupplycache(1);
+    EXPECT_EQ(armysupply(cn), sum / 2);
+    unit[3].hp = 0;
+    EXPECT_EQ(armysupply(cn), sum / 2);  // cached
+    armysupplycache(1);                   // already on: kept
+    EXPECT_EQ(armysupply(cn), sum / 2);
+    armysupplycache(-1);
+    int fresh = (us(cap) + us(1) + us(2)) / 2;
+    EXPECT_EQ(armysupply(cn), fresh);
+    armysupplycache(0);
+    EXPECT_EQ(armysupply(-1), 0);
+    com[cn].unr = -1;
+    EXPECT_EQ(armysupply(cn), 0);
+}
+
+TEST_F(Squad, ArmedMembersCarryAMissileWeapon)
+{
+    army(mon_leader, 2, mon_man);
+    EXPECT_EQ(squadarmedcount(KEY), 0);
+    EXPECT_EQ(squadarmedcount(-1), 0);
 }
 
 // Random worlds: every cached answer equals the answer of an empty cache.

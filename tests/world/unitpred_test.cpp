@@ -265,6 +265,11 @@ TEST_F(UnitPred, SpeedAndActionDelay)
     com[cn].heroability = 8;
     com[cn].heroabilityval = 200;
     EXPECT_EQ(actiondelay(u), 3750);
+    // A strength that would divide by nothing leaves the pace as it is.
+    com[cn].heroabilityval = -200;
+    EXPECT_EQ(actiondelay(u), 7500);
+    com[cn].heroabilityval = -300;
+    EXPECT_EQ(actiondelay(u), 7500);
 }
 
 TEST_F(UnitPred, AfflictionsCountFeebleMindAndDementiaOnce)
