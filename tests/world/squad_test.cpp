@@ -7,6 +7,7 @@
 #include "world/squad.h"
 #include "world/unitattr.h"
 #include "world/unitstrat.h"
+#include "world/weapon.h"
 
 namespace pfx {
 namespace {
@@ -357,8 +358,21 @@ TEST_F(Squad, ArmySupplyIsHalfTheArmysUseAndCachedWhileOn)
 
 TEST_F(Squad, ArmedMembersCarryAMissileWeapon)
 {
-    army(mon_leader, 2, mon_man);
+    const int sling = 760;
+    clearweapon(sling);
+    setweapname(sling, "Sling");
+    weapon[sling].range = 20;
+    weapon[sling].ammo = 10;
+    weapon[sling].flags = wf_mundane;
+    army(mon_leader, 3, mon_man);
     EXPECT_EQ(squadarmedcount(KEY), 0);
+    mkmon(mon_spare, "Slinger");
+    addmonweapon(mon_spare, sling);
+    unit[1].mnr = mon_spare;
+    unit[2].mnr = mon_spare;
+    EXPECT_EQ(squadarmedcount(KEY), 2);
+    unit[2].hp = 0;
+    EXPECT_EQ(squadarmedcount(KEY), 1);
     EXPECT_EQ(squadarmedcount(-1), 0);
 }
 

@@ -82,6 +82,23 @@ TEST_F(UnitFlags, EveryWornSlotCountsAndEmptySlotsAreSkipped)
     EXPECT_EQ(getunitflags3(u), b(41));
 }
 
+TEST_F(UnitFlags, RidersGearLendsItsFlagsToTheMount)
+{
+    int rider = mkunit(0, mon_man);
+    int horse = mkunit(1, mon_horse);
+    mkgroup(rider, {horse});
+    int cn = mkcom(0, rider);
+    mkitem(item_ring, b(29), b(3), 0);
+    setitemattr(item_ring, ukey::mountflags, 1);
+    mkitem(item_cloak, b(30), 0, 0);  // the rider's own
+    com[cn].itemslot[0] = item_ring;
+    com[cn].itemslot[1] = item_cloak;
+    EXPECT_EQ(getunitflags(horse) & (b(29) | b(30)), b(29));
+    EXPECT_EQ(getunitflags2(horse) & b(3), b(3));
+    EXPECT_EQ(getunitflags(rider) & (b(29) | b(30)), b(29) | b(30));
+    EXPECT_EQ(getunitflags3(horse), 0u);
+}
+
 TEST_F(UnitFlags, NegativeUnitHasNoFlagsAndBeyondCapacityStops)
 {
     EXPECT_EQ(getunitflags(-1), 0u);

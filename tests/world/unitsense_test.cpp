@@ -3,7 +3,11 @@
 #include "fixture_preds.h"
 #include "magic/ench.h"
 #include "newgame/bless.h"
+#include "world/armor.h"
+#include "world/unitarmor.h"
 #include "world/unitattr.h"
+#include "world/unitweapons.h"
+#include "world/weapon.h"
 #include "world/unitflags.h"
 #include "world/unitpred.h"
 #include "world/unitstate.h"
@@ -295,6 +299,46 @@ TEST_F(UnitSense, PowerFromStormAndDominion)
     EXPECT_EQ(powerbonus(u), 2 - 5 * 3);
     unit[u].hp = 0;
     EXPECT_EQ(powerbonus(u), 0);
+}
+
+}  // namespace
+}  // namespace pfx
+
+namespace pfx {
+namespace {
+
+TEST_F(UnitSense, IronGear)
+{
+    const int helm = 410, mail = 411, blade = 761;
+    cleararmor(helm);
+    setarmname(helm, "Iron cap");
+    armor[helm].type = armtype_helmet;
+    armor[helm].prot[0] = {loc_head, 5};
+    setarmorattr(helm, ukey::ironarmor, 1);
+    cleararmor(mail);
+    setarmname(mail, "Iron mail");
+    armor[mail].prot[0] = {loc_body, 9};
+    setarmorattr(mail, ukey::ironarmor, 1);
+    clearweapon(blade);
+    setweapname(blade, "Iron blade");
+    weapon[blade].flags = wf_mundane | wf_slash;
+    setweaponattr(blade, ukey::ironweapon, 1);
+
+    mkmon(mon_spare, "Ironclad");
+    int u = mkunit(0, mon_spare);
+    EXPECT_EQ(hasironhelmet(u) + hasironarmor(u) + hasironweapon(u), 0);
+    addmonarmor(mon_spare, helm);
+    EXPECT_EQ(hasironhelmet(u), 1);
+    EXPECT_EQ(hasironarmor(u), 0);
+    addmonarmor(mon_spare, mail);
+    EXPECT_EQ(hasironarmor(u), 1);
+    addmonweapon(mon_spare, blade);
+    EXPECT_EQ(hasironweapon(u), 1);
+    // Magic iron is no iron to those who fear it.
+    setarmorattr(helm, ukey::magicarmor, 1);
+    EXPECT_EQ(hasironhelmet(u), 0);
+    weapon[blade].flags = wf_slash;
+    EXPECT_EQ(hasironweapon(u), 0);
 }
 
 }  // namespace
