@@ -38,3 +38,14 @@ void gfgetstr(char *buf, FILE *f, int cap)
     if (!trygetnstring(buf, f, cap))
         gfrefuse("getnstring %d failed", cap);
 }
+
+void gfgetarray(void *buf, int size, int capacity, FILE *f)
+{
+    int was = binsoftread;
+    if (gfsoftrefuse)
+        binsoftread = 1;
+    getarray(buf, size, capacity, f);
+    binsoftread = was;
+    if (gfsoftrefuse && binreadfailed && !gfrefusal[0])
+        gfrefuse("getarray: bad array");
+}

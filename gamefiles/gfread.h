@@ -22,3 +22,6 @@ void gfrefuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // A scrambled string (put_string form) keeping at most cap - 1 characters;
 // the end of the file inside it is refused with "getnstring %d failed".
 void gfgetstr(char *buf, FILE *f, int cap);
+// getarray that, while an order file is checked, refuses a damaged array
+// instead of ending the program.
+void gfgetarray(void *buf, int size, int capacity, FILE *f);

@@ -111,10 +111,10 @@ void get_kingdom(int knr, FILE *f)
     if (fv < 592)
         memset(k.kset1, 0, sizeof k.kset1);
     else
-        getarray(k.kset1, 1, MAXNATIONS, f);
+        gfgetarray(k.kset1, 1, MAXNATIONS, f);
     if (fv > 609) {
-        getarray(k.kset2, 1, MAXNATIONS, f);
-        getarray(k.kset3, 1, MAXNATIONS, f);
+        gfgetarray(k.kset2, 1, MAXNATIONS, f);
+        gfgetarray(k.kset3, 1, MAXNATIONS, f);
     }
     if (rdshort(f) != KINGDOMEND) {
         gfrefuse("bad kingdom magic");
@@ -246,7 +246,7 @@ void readresearch(research &r, int knr, FILE *f)
     }
     r.s.spellval[0] = -1;
     if (fv > 586)
-        getarray(r.s.spellval, 2, SPELLVALS, f);
+        gfgetarray(r.s.spellval, 2, SPELLVALS, f);
 }
 
 }  // namespace

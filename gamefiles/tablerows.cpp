@@ -80,8 +80,8 @@ void get_spellrow(int row, FILE *f)
     s.nextspell = get16(f);
     s.sflags = (uint64_t)rdint64(f);
     s.sspare = get16(f);
-    getarray(s.attrkey, 4, spellattrcap, f);
-    getarray(s.attrval, 8, spellattrcap, f);
+    gfgetarray(s.attrkey, 4, spellattrcap, f);
+    gfgetarray(s.attrval, 8, spellattrcap, f);
     if (!gfdryrun)
         spell[row] = s;
 }
@@ -120,7 +120,7 @@ void get_itemrow(int row, FILE *f)
     gfgetstr(it.spell, f, ROWNAMELEN);
     char spare[ROWNAMELEN];
     gfgetstr(spare, f, ROWNAMELEN);
-    getarray(it.attr, 8, 2 * itemattrcap, f);
+    gfgetarray(it.attr, 8, 2 * itemattrcap, f);
     it.flags = (uint64_t)rdint64(f);
     it.flags2 = (uint64_t)rdint64(f);
     it.affl = (uint64_t)rdint64(f);
@@ -153,15 +153,15 @@ void get_armorrow(int row, FILE *f)
     armrec a = armor[row];
     gfgetstr(a.name, f, ROWNAMELEN);
     int16_t v13[13];
-    getarray(v13, 2, 13, f);
+    gfgetarray(v13, 2, 13, f);
     for (int k = 0; k < armprotcap; k++) {
         a.prot[k].loc = v13[2 * k];
         a.prot[k].value = v13[2 * k + 1];
     }
     a.reserved = v13[12];
     for (int16_t *v : {&a.def, &a.enc, &a.type, &a.rcost}) *v = rdshort(f);
-    getarray(a.attrkey, 4, armattrcap, f);
-    getarray(a.attrval, 4, armattrcap, f);
+    gfgetarray(a.attrkey, 4, armattrcap, f);
+    gfgetarray(a.attrval, 4, armattrcap, f);
     if (!gfdryrun)
         armor[row] = a;
 }
@@ -192,7 +192,7 @@ void get_weaponrow(int row, FILE *f)
     for (int16_t *v : {&w.secondary, &w.flyspr[0], &w.flyspr[1], &w.explspr[0], &w.explspr[1], &w.aoe, &w.sound,
                        &w.rcost})
         *v = rdshort(f);
-    getarray(w.attr, 4, 2 * weapattrcap, f);
+    gfgetarray(w.attr, 4, 2 * weapattrcap, f);
     if (!gfdryrun)
         weapon[row] = w;
 }
@@ -230,8 +230,8 @@ void get_monrow(int row, FILE *f)
     for (int16_t *v : {&m.ap, &m.mapmove, &m.size, &m.hp, &m.prot, &m.str, &m.enc, &m.prec, &m.att, &m.def, &m.mr,
                        &m.mor})
         *v = rdshort(f);
-    getarray(m.attr, 8, 2 * monattrcap, f);
-    getarray(m.weapon, 2, monweaponcap, f);
+    gfgetarray(m.attr, 8, 2 * monattrcap, f);
+    gfgetarray(m.weapon, 2, monweaponcap, f);
     for (int k = 0; k < modmonarmors; k++) m.armor[k] = rdshort(f);
     m.gcost = rdshort(f);
     m.rcost = rdshort(f);
