@@ -92,6 +92,10 @@ TEST_F(turnfix, MessagesResearchAndEnchantmentsAreFiltered)
     EXPECT_EQ(highestench, 2);
     EXPECT_EQ(kingdom[rich::RIVAL].controller, 2);
     EXPECT_EQ(merc[0].boss, rich::RIVALCOM);
+    EXPECT_EQ(hoflist[0], rich::FAMOUSCOM);
+    EXPECT_EQ(endstats.turns, 1) << "the statistics follow their mark";
+    EXPECT_EQ(warmatrix[rich::HUMAN][rich::RIVAL], 2);
+    EXPECT_EQ(itemsinplay[40], 1);
 }
 
 TEST_F(turnfix, TheTeamMessageReachesTheAllyToo)
