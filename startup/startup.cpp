@@ -69,9 +69,11 @@ void logfolders()
     dbg("installpath='%s'\n", installpath);
 }
 
+}  // namespace
+
 // Fullscreen first when asked, with one retry without multisampling; then
 // a window, likewise. Only a start with no window at all is fatal.
-void openwindow()
+void openwindow(const windowcalls &calls)
 {
     progsettings &s = settings;
     char icon[folderlen + 32];
@@ -80,7 +82,7 @@ void openwindow()
     usedisplay(dispinfo.display);
 
     if (s.winxres <= 0) {
-        checkdisplaymode(1280, 1024, s.bitplanes);
+        calls.checkmode(1280, 1024, s.bitplanes);
         s.winxres = 1200;
         s.winyres = 800;
     }
@@ -88,7 +90,7 @@ void openwindow()
         s.fullxres = -2;
         s.fullyres = -2;
     }
-    if (checkdisplaymode(s.fullxres, s.fullyres, s.bitplanes) <= 0) {
+    if (calls.checkmode(s.fullxres, s.fullyres, s.bitplanes) <= 0) {
         dbg("fullscreeen resolution %d*%d reset to default\n", s.fullxres, s.fullyres);
         s.fullxres = -2;
         s.fullyres = -2;
@@ -96,11 +98,11 @@ void openwindow()
 
     int open = 0;
     if (s.fullscreen != 0) {
-        open = opengl_init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, s.multisample);
+        open = calls.init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, s.multisample);
         if (!open && s.multisample > 0) {
             dbg("Fullscreen opengl_init failed, disabling multisample\n");
             s.multisample = 0;
-            open = opengl_init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, 0);
+            open = calls.init(title, s.fullxres, s.fullyres, s.bitplanes, s.zbuffer, 1, s.fullscreen, 0);
         }
         if (!open) {
             dbg("Fullscreen opengl_init failed, trying windowed mode instead\n");
@@ -108,11 +110,11 @@ void openwindow()
         }
     }
     if (!open) {
-        open = opengl_init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, s.multisample);
+        open = calls.init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, s.multisample);
         if (!open && s.multisample > 0) {
             dbg("Windowed opengl_init failed, disabling multisample\n");
             s.multisample = 0;
-            open = opengl_init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, 0);
+            open = calls.init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, 0);
         }
         if (!open) fatal("Failed to init OpenGL");
     }
@@ -129,6 +131,8 @@ void openwindow()
     InitGLStuff();
     unitsprlabels();
 }
+
+namespace {
 
 void opensound()
 {
@@ -226,7 +230,7 @@ int SDL_main(int argc, char **argv)
     bgload_init(1);
     initsprites(datapath);
 
-    if (!s.textonly) openwindow();
+    if (!s.textonly) openwindow(windowcalls{opengl_init, checkdisplaymode});
     opensound();
     preparetables();
     logdate();

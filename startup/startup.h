@@ -6,6 +6,19 @@
 // The program's entry: returns 0 when start returns.
 int SDL_main(int argc, char **argv);
 
+// The two calls of the window layer that decide how the window opens; the
+// start-up uses opengl_init and checkdisplaymode, tests their stand-ins.
+struct windowcalls {
+    int (*init)(const char *title, int w, int h, int bitplanes, int zbuffer, int doublebuffer,
+                int fullscreenmode, int multisample);
+    int (*checkmode)(int w, int h, int bitplanes);
+};
+// Opens the window as the settings ask: fullscreen first when asked (a
+// second try without multisampling), then a window likewise; stops with
+// "Failed to init OpenGL" when no window results. Settings the display
+// refused are changed to what was opened.
+void openwindow(const windowcalls &calls);
+
 // The detail level start-up chooses: gfxlevel when given (0 or more), else
 // the stored level, else from the machine (-1 stored): with a good graphics
 // card 14 from 20000 MB of memory and 12 below, without 12 and 10.

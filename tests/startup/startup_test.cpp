@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "events/event.h"
 #include "magic/spell.h"
@@ -52,6 +53,92 @@ TEST(StartTextOnly, OnlyRoadsWithoutAWindowPass)
         r.set(settings);
         EXPECT_EQ(textonlyallowed(), r.want) << r.what;
     }
+    resetcmdline();
+}
+
+// ---- the window ----
+
+struct initcall { int w, h, mode, multisample; };
+std::vector<initcall> inits;
+int refusemultisample = 0;  // the driver fails every attempt with multisampling
+int refusefullscreen = 0;   // the driver fails every fullscreen attempt
+int refuseall = 0;
+int refusemode = 0;         // the display refuses every mode but the desktop's
+
+int fakeinit(const char *, int w, int h, int, int, int, int mode, int ms)
+{
+    inits.push_back({w, h, mode, ms});
+    if (refuseall) return 0;
+    if (refusemultisample && ms > 0) return 0;
+    if (refusefullscreen && mode != 0) return 0;
+    return 1;
+}
+
+int fakecheck(int w, int h, int) { return refusemode ? (w == -2 && h == -2) : 1; }
+
+bool operator==(const initcall &a, const initcall &b)
+{
+    return a.w == b.w && a.h == b.h && a.mode == b.mode && a.multisample == b.multisample;
+}
+
+TEST(StartWindow, AttemptsInOrder)
+{
+    struct row {
+        const char *what;
+        int fullscreen, winx, fullx, fully, multisample;
+        int refms, reffull, refmode;
+        std::vector<initcall> want;
+        int wantfullscreen, wantms, wantfullx, wantwinx, wantwiny;
+    };
+    const row rows[] = {
+        {"defaults: fullscreen at the desktop's mode", 1, 0, -2, -2, 0, 0, 0, 0,
+         {{-2, -2, 1, 0}}, 1, 0, -2, 1200, 800},
+        {"-w: a 1200 x 800 window", 0, 0, -2, -2, 0, 0, 0, 0,
+         {{1200, 800, 0, 0}}, 0, 0, -2, 1200, 800},
+        {"stored fullscreen size 0 means the desktop's", 1, 0, 0, 0, 0, 0, 0, 0,
+         {{-2, -2, 1, 0}}, 1, 0, -2, 1200, 800},
+        {"a refused resolution falls back to the desktop's", 1, 1024, 1920, 1080, 0, 0, 0, 1,
+         {{-2, -2, 1, 0}}, 1, 0, -2, 1024, 0},
+        {"multisampling refused: two fullscreen tries", 1, 0, -2, -2, 4, 1, 0, 0,
+         {{-2, -2, 1, 4}, {-2, -2, 1, 0}}, 1, 0, -2, 1200, 800},
+        {"fullscreen refused: the window without multisampling", 1, 0, -2, -2, 4, 1, 1, 0,
+         {{-2, -2, 1, 4}, {-2, -2, 1, 0}, {1200, 800, 0, 0}}, 0, 0, -2, 1200, 800},
+        {"window refuses multisampling", 0, 800, -2, -2, 8, 1, 0, 0,
+         {{800, 0, 0, 8}, {800, 0, 0, 0}}, 0, 0, -2, 800, 0},
+    };
+    for (const row &r : rows) {
+        resetcmdline();
+        settings.textonly = 0;
+        settings.fullscreen = r.fullscreen;
+        settings.winxres = r.winx;
+        settings.winyres = 0;
+        settings.fullxres = r.fullx;
+        settings.fullyres = r.fully;
+        settings.multisample = r.multisample;
+        refusemultisample = r.refms;
+        refusefullscreen = r.reffull;
+        refusemode = r.refmode;
+        refuseall = 0;
+        inits.clear();
+        openwindow(windowcalls{fakeinit, fakecheck});
+        EXPECT_TRUE(inits == r.want) << r.what;
+        EXPECT_EQ(settings.fullscreen, r.wantfullscreen) << r.what;
+        EXPECT_EQ(settings.multisample, r.wantms) << r.what;
+        EXPECT_EQ(settings.fullxres, r.wantfullx) << r.what;
+        EXPECT_EQ(settings.winxres, r.wantwinx) << r.what;
+        EXPECT_EQ(settings.winyres, r.wantwiny) << r.what;
+    }
+    resetcmdline();
+}
+
+TEST(StartWindow, NoWindowAtAllStops)
+{
+    nocrashbox = 1;
+    resetcmdline();
+    settings.textonly = 0;
+    refuseall = 1;
+    EXPECT_EXIT(openwindow(windowcalls{fakeinit, fakecheck}), testing::ExitedWithCode(1), "Failed to init OpenGL");
+    refuseall = 0;
     resetcmdline();
 }
 
