@@ -11,3 +11,23 @@ int iscoastal(int lnr)
     if (t & tmask(tb_sea)) return 0;
     return (t & tmask(tb_coastal)) != 0;
 }
+
+int isisland(int)
+{
+    return 0;
+}
+
+int isneighbour(int, int)
+{
+    return 0;
+}
+
+int nbronplane(int, int)
+{
+    return 0;
+}
+
+int nbrwithterrain(int, uint64_t)
+{
+    return -1;
+}

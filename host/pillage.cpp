@@ -1,0 +1,7 @@
+#include "host/pillage.h"
+
+
+int unitpillstr(int)
+{
+    return 0;
+}

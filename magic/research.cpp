@@ -1,0 +1,7 @@
+#include "magic/research.h"
+
+
+int researchcost(int)
+{
+    return 0;
+}

@@ -1,0 +1,12 @@
+#include "screens/orderrules.h"
+
+
+int mapmove(int, int, int)
+{
+    return 0;
+}
+
+int boatmove(int, int, int)
+{
+    return 0;
+}

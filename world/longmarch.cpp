@@ -1,0 +1,12 @@
+#include "world/longmarch.h"
+
+
+int longmarch(int, int)
+{
+    return 0;
+}
+
+void setulnr(int, int)
+{
+    
+}
