@@ -91,6 +91,14 @@ expect "--tcpquery without port" 1 "no --port set"
 run -T --lobbyserver
 expect "--lobbyserver" 0 ""
 
+# The log is kept from run to run on this system: a second start appends.
+rm -f log.txt
+"$prog" -T -d --lobbyserver >/dev/null 2>&1
+"$prog" -T -d --lobbyserver >/dev/null 2>&1
+[ "$(grep -c -- '----- VARNHOLDE 6 -------' log.txt 2>/dev/null)" = 2 ] || fail "second start did not append to the log"
+rm -f log.txt
+[ -z "$(ls -A "$work/tmp")" ] || fail "--lobbyserver left a temporary folder"
+
 # Nothing is left behind by the command line's own ends, the listings, the
 # table check or a batch run (run checks the temporary root every time).
 for words in "--help" "--version" "--bogus" "--listnations" "--listevents" "--listbless" "--check" \
