@@ -99,9 +99,13 @@ TEST(ParserEnds, ImmediateActionsStopReadingWords)
         {"--help", "--bogus"},    {"-h", "--bogus"},        {"-v", "--bogus"},
         {"--version", "--bogus"}, {"--listnations", "--bogus"}, {"--listevents", "--bogus"},
         {"--listspells", "--bogus"}, {"--listbless", "--bogus"}, {"--liststartarmy", "--bogus"},
-        {"--testsend", "--bogus"}, {"--check", "--bogus"},
+        {"--check", "--bogus"},
     };
     for (const auto &r : rows) EXPECT_EXIT(parse(r), testing::ExitedWithCode(0), "") << *r.begin();
+    // The socket tests run until killed; without a socket layer they stop
+    // at once, still before the next word.
+    EXPECT_EXIT(parse({"--testsend", "--bogus"}), testing::ExitedWithCode(1), "failed to init socket");
+    EXPECT_EXIT(parse({"--testrec", "--bogus"}), testing::ExitedWithCode(1), "failed to init socket");
 }
 
 }  // namespace
