@@ -15,10 +15,9 @@ struct road {
     void (*run)();
 };
 
-[[noreturn]] void missing(const char *what)
+void missing(const char *what)
 {
     fatal("%s is not available in this build", what);
-    __builtin_unreachable();
 }
 
 const road roads[] = {
@@ -44,6 +43,7 @@ void start()
         if (!r.asked()) continue;
         dbg("start: %s\n", r.what);
         r.run();
+        return;
     }
     // No batch road: the game named on the command line or the main menu,
     // both of which need the window. Without one there is nothing to do.
