@@ -66,25 +66,34 @@ bool qualifies(int t, uint64_t mask, ukey key, int low, int high)
 
 }  // namespace
 
+// How many entries a qualifying type takes in the draw.
+static int drawweight(int t, ukey key)
+{
+    if (key != ukey::montag)
+        return 1;
+    int w = monattr(t, ukey::montagweight);
+    return w > 0 ? std::min(w, TAGWEIGHTMAX) : 1;
+}
+
 int randmonster(uint64_t mask, ukey key, int low, int high)
 {
-    static thread_local int entries[RANDENTRIES];
+    // Count the entries first, then walk them again to the drawn one: the
+    // same draw as a filled list, without keeping one.
     int n = 0;
-    for (int t = 0; t <= lastmonster && t < monstercap && n < RANDENTRIES; t++) {
-        if (!qualifies(t, mask, key, low, high))
-            continue;
-        int times = 1;
-        if (key == ukey::montag) {
-            int w = monattr(t, ukey::montagweight);
-            if (w > 0)
-                times = std::min(w, TAGWEIGHTMAX);
-        }
-        for (int i = 0; i < times && n < RANDENTRIES; i++)
-            entries[n++] = t;
-    }
+    for (int t = 0; t <= lastmonster && t < monstercap && n < RANDENTRIES; t++)
+        if (qualifies(t, mask, key, low, high))
+            n = std::min(n + drawweight(t, key), RANDENTRIES);
     if (n == 0)
         return -1;
-    return entries[rndn(n)];
+    int r = rndn(n);
+    for (int t = 0; t <= lastmonster && t < monstercap; t++) {
+        if (!qualifies(t, mask, key, low, high))
+            continue;
+        r -= drawweight(t, key);
+        if (r < 0)
+            return t;
+    }
+    return -1;
 }
 
 int findmonflags(uint64_t mask, ukey key, int low, int high)
