@@ -17,3 +17,21 @@ void clearlandcache(int lnr)
         supcacheteam[i] = -1;
     }
 }
+
+int gbi(int) { return 0; }
+int gbr(int, int) { return 0; }
+int gi(int, int) { return 0; }
+int gr(int, int) { return 0; }
+int gresdr(int) { return 0; }
+int grp(int) { return 0; }
+int gcrp(int) { return 0; }
+int ghp(int) { return 0; }
+int rq(int) { return 0; }
+int queuerecpoints(int) { return 0; }
+int getsupply(int, int, int) { return 0; }
+int supline(int, int, int, int, int, int) { return 0; }
+int unitsupplyuse(int) { return 0; }
+int landsupplyused(int, int, int) { return 0; }
+int alliedsupplyused(int) { return 0; }
+int landsupplyeaten(int, int) { return 0; }
+int armysiegesum(int, int, int, int, int, int *, int *) { return 0; }
