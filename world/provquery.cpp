@@ -1,33 +1,74 @@
 #include "world/provquery.h"
 
+#include "map/plane.h"
 #include "world/land.h"
 #include "world/terrain.h"
 
-// Until the geography rules land, only the map's own coastal mark counts.
+namespace {
+
+bool inmap(int lnr)
+{
+    return lnr >= 0 && lnr < MAXLAND;
+}
+
+bool seaprov(int lnr)
+{
+    return (landmap[lnr].terrain & tmask(tb_sea)) != 0;
+}
+
+} // namespace
+
 int iscoastal(int lnr)
 {
-    if (lnr < 0 || lnr >= MAXLAND) return 0;
-    const uint64_t t = landmap[lnr].terrain;
-    if (t & tmask(tb_sea)) return 0;
-    return (t & tmask(tb_coastal)) != 0;
-}
-
-int isisland(int)
-{
+    if (!inmap(lnr) || seaprov(lnr)) return 0;
+    if (landmap[lnr].terrain & tmask(tb_coastal)) return 1;
+    const landmaprec &m = landmap[lnr];
+    for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
+        const int c = m.nbr[i];
+        // A sea behind cliffs no army can cross does not make a coast.
+        if (c < MAXLAND && !(m.nbrflag[i] & bf_impassable) && seaprov(c)) return 1;
+    }
     return 0;
 }
 
-int isneighbour(int, int)
+int isisland(int lnr)
 {
+    if (!inmap(lnr) || seaprov(lnr)) return 0;
+    if (lnr == 0) return 1;
+    const landmaprec &m = landmap[lnr];
+    for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
+        const int c = m.nbr[i];
+        if (c >= MAXLAND) continue;
+        if (!seaprov(c) && !(m.nbrflag[i] & bf_impassable)) return 0;
+    }
+    return 1;
+}
+
+int isneighbour(int a, int b)
+{
+    if (a < 1 || b < 1 || a >= MAXLAND || b >= MAXLAND) return 0;
+    const landmaprec &m = landmap[a];
+    for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++)
+        if (m.nbr[i] == b) return 1;
     return 0;
 }
 
-int nbronplane(int, int)
+int nbronplane(int lnr, int plane)
 {
+    if (!inmap(lnr)) return 0;
+    const landmaprec &m = landmap[lnr];
+    for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++)
+        if (plane == -1 || land2plane(m.nbr[i]) == plane) return m.nbr[i];
     return 0;
 }
 
-int nbrwithterrain(int, uint64_t)
+int nbrwithterrain(int lnr, uint64_t mask)
 {
+    if (!inmap(lnr)) return -1;
+    const landmaprec &m = landmap[lnr];
+    for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
+        const int c = m.nbr[i];
+        if (c < MAXLAND && (landmap[c].terrain & mask) == mask) return c;
+    }
     return -1;
 }
