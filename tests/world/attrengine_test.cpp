@@ -402,3 +402,39 @@ TEST_F(AttrEngine, BattlefieldNeighbourCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// A commander's path levels raise the resistances of its own element and
+// strengthen auras that are already there.
+TEST_F(AttrEngine, PathLevelsOfTheCommander)
+{
+    struct row {
+        const char *name;
+        int path, level;
+        uint64_t monflags;
+        ukey key;
+        int64_t expected;
+    } rows[] = {
+        {"Air 3 against shock", 1, 3, 0, ukey::shockres, 5},
+        {"Air 4 against shock", 1, 4, 0, ukey::shockres, 10},
+        {"Air 2 gives nothing", 1, 2, 0, ukey::shockres, 0},
+        {"Fire 5 against fire", 0, 5, 0, ukey::fireres, 10},
+        {"Water 3 against cold", 2, 3, 0, ukey::coldres, 5},
+        {"Nature 4 against poison", 6, 4, 0, ukey::poisonres, 10},
+        {"Earth 4 fends wounds", 3, 4, 0, ukey::woundfend, 1},
+        {"Fire 2 feeds a heat aura", 0, 2, mf_heat, ukey::heat, 3 + 2},
+        {"Fire without an aura adds none", 0, 2, 0, ukey::heat, 0},
+        {"Water 3 feeds a cold aura", 2, 3, mf_cold, ukey::cold, 3 + 3},
+        {"Nature 2 brings supplies", 6, 2, 0, ukey::supplybonus, 20},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        mkmon(mon_man, r.monflags);
+        int c = mkcom(0, mkunit(1, mon_man));
+        com[c].path[r.path] = uint8_t(r.level);
+        EXPECT_EQ(unitattr(1, r.key, 1), r.expected) << r.name;
+    }
+}
+
+}  // namespace
