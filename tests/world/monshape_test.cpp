@@ -180,7 +180,9 @@ TEST_F(MonShape, StealthSizeRangeAndCastleDefence)
     EXPECT_EQ(monstealth(A), 70);
     EXPECT_EQ(monstealth(B), 0);
 
-    EXPECT_EQ(maxsizewithmount(A), 2);  // size 2, no mount
+    monster[E].size = 1;
+    EXPECT_EQ(maxsizewithmount(E), 1);  // size 1 without a mount type
+    EXPECT_EQ(maxsizewithmount(A), 2);
     EXPECT_EQ(monsize(A), 2);
     EXPECT_EQ(monsize(-1), 0);
     setmonattr(A, ukey::mountmnr, mon_horse);
