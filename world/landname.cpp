@@ -23,3 +23,16 @@ const char *landname(int lnr, int, int plain)
         std::snprintf(buf, sizeof ring[0], "%.35s (%d)", land[lnr].name, lnr);
     return buf;
 }
+
+const char *landdebugname(int lnr)
+{
+    static char dring[ringsize][100];
+    static int dpos = 0;
+    char *buf = dring[dpos];
+    dpos = (dpos + 1) % ringsize;
+    if (lnr < 0 || lnr > highestland || lnr >= MAXLAND)
+        std::snprintf(buf, sizeof dring[0], "??? (lnr %d)", lnr);
+    else
+        std::snprintf(buf, sizeof dring[0], "%.35s (lnr %d)", land[lnr].name, lnr);
+    return buf;
+}
