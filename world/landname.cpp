@@ -2,32 +2,43 @@
 
 #include <cstdio>
 
+#include "screens/infolevel.h"
 #include "world/land.h"
 
 namespace {
 constexpr int ringsize = 8;
 char ring[ringsize][100];
 int ringpos = 0;
+char dring[ringsize][100];
+int dpos = 0;
 }  // namespace
 
-// What each nation has seen of a province comes with the map knowledge;
-// until then every province counts as known by its first name.
-const char *landname(int lnr, int, int plain)
+const char *landname(int lnr, int nation, int plain)
 {
     if (lnr < 0 || lnr >= MAXLAND) return "no land";
+    const uint32_t known = nation == -1 ? il_known : infolevel(lnr, nation);
     char *buf = ring[ringpos];
     ringpos = (ringpos + 1) % ringsize;
+    const char *name;
+    if ((known & il_known) && (known & il_secondname))
+        name = land[lnr].name2;
+    else if (known & il_known)
+        name = land[lnr].name;
+    else {
+        // An unknown province never shows a bare "???": the number is what
+        // the player can still tell it by.
+        name = "???";
+        plain = 0;
+    }
     if (plain)
-        std::snprintf(buf, sizeof ring[0], "%.35s", land[lnr].name);
+        std::snprintf(buf, sizeof ring[0], "%.35s", name);
     else
-        std::snprintf(buf, sizeof ring[0], "%.35s (%d)", land[lnr].name, lnr);
+        std::snprintf(buf, sizeof ring[0], "%.35s (%d)", name, lnr);
     return buf;
 }
 
 const char *landdebugname(int lnr)
 {
-    static char dring[ringsize][100];
-    static int dpos = 0;
     char *buf = dring[dpos];
     dpos = (dpos + 1) % ringsize;
     if (lnr < 0 || lnr > highestland || lnr >= MAXLAND)
