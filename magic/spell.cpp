@@ -1,5 +1,6 @@
 #include "magic/spell.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "startup/exit.h"
@@ -7,6 +8,19 @@
 spellrec spell[MAXSPELLS];
 
 namespace {
+
+// The spell found for each enchantment number (plus one; 0 unknown). The
+// scale and weather rules ask for the same few enchantments over and over,
+// and each miss walks the whole table. Emptied whenever a row is cleared or
+// renamed, which is how the data loader and mods rewrite spells; a hit is
+// still checked against the row before it is used.
+constexpr int ENCHMEMO = 32768;
+std::atomic<int16_t> enchmemo[ENCHMEMO];
+
+void forgetenchspells()
+{
+    for (auto &m : enchmemo) m.store(0, std::memory_order_relaxed);
+}
 
 const int spells_ready = (resetspells(), 1);
 
@@ -18,18 +32,29 @@ bool laysench(const spellrec &s)
 
 }  // namespace
 
-void clearspell(int snr)
+namespace {
+
+void clearrow(int snr)
 {
-    fatalif(snr < 0 || snr >= MAXSPELLS, "clearspell: bad snr");
     spellrec &s = spell[snr];
     std::memset(&s, 0, sizeof s);
     s.path[0] = s.path[1] = -1;
 }
 
+}  // namespace
+
+void clearspell(int snr)
+{
+    fatalif(snr < 0 || snr >= MAXSPELLS, "clearspell: bad snr");
+    forgetenchspells();
+    clearrow(snr);
+}
+
 void resetspells()
 {
+    forgetenchspells();
     for (int i = 0; i < MAXSPELLS; i++) {
-        clearspell(i);
+        clearrow(i);
         spell[i].reslevel = spellres_free;
     }
     clearspell(0);
@@ -51,6 +76,7 @@ bool isspellend(int snr)
 void setspellname(int snr, std::string_view name)
 {
     fatalif(snr < 0 || snr >= MAXSPELLS, "setspellname: bad snr");
+    forgetenchspells();
     char *dst = spell[snr].name;
     size_t n = name.size() < sizeof spell[snr].name - 1 ? name.size() : sizeof spell[snr].name - 1;
     std::memcpy(dst, name.data(), n);
@@ -91,10 +117,19 @@ int64_t spellattr(int snr, ukey key)
 int ench2spell(int enchnr)
 {
     if (enchnr < 1) return -1;
+    if (enchnr < ENCHMEMO) {
+        int m = enchmemo[enchnr].load(std::memory_order_relaxed) - 1;
+        if (m > 0 && m < MAXSPELLS && spell[m].reslevel < spellres_free && laysench(spell[m]) &&
+            spell[m].damage == enchnr)
+            return m;
+    }
     for (int i = 1; i < MAXSPELLS; i++) {
         const spellrec &s = spell[i];
         if (s.reslevel >= spellres_free) continue;
-        if (laysench(s) && s.damage == enchnr) return i;
+        if (laysench(s) && s.damage == enchnr) {
+            if (enchnr < ENCHMEMO) enchmemo[enchnr].store(int16_t(i + 1), std::memory_order_relaxed);
+            return i;
+        }
     }
     return -1;
 }
