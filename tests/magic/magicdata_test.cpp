@@ -98,6 +98,12 @@ TEST_F(MagicData, SpellValuesOfEnchantments)
     EXPECT_EQ(ench2spell(en_frost), spl_frost);
     EXPECT_EQ(ench2spell(en_gloom), spl_gloom);
     EXPECT_EQ(ench2spell(0), -1);
+    // A row rewritten in place is noticed, remembered or not.
+    spell[spl_frost].damage = 99;
+    EXPECT_EQ(ench2spell(en_frost), -1);
+    EXPECT_EQ(ench2spell(99), spl_frost);
+    spell[spl_frost].damage = en_frost;
+    EXPECT_EQ(ench2spell(en_frost), spl_frost);
     EXPECT_EQ(spellattr(spl_gloom, ukey::spell766), -1);
     EXPECT_EQ(spellattr(spl_gloom, ukey::spell767), 0);
     EXPECT_EQ(spellattr(-1, ukey::spell762), 0);
