@@ -315,11 +315,7 @@ int slistfind(int mnr)
 int slistkey(int mnr, int commander)
 {
     if (mnr < 0) return 0;
-    // The averaged price: commanders are weighed mostly by their price with
-    // random paths counted.
-    int price = gmc(mnr, commander, 0, -1);
-    if (commander) price = (price + 3 * gmc(mnr, commander, 1, -1)) / 4;
-    return -1 + 2 * price + (monfirstrange(mnr) < 14 ? 1 : 0);
+    return -1 + 2 * gmcavg(mnr, commander, -1) + (monfirstrange(mnr) < 14 ? 1 : 0);
 }
 
 void slistsort(int first, int last, int commander)
@@ -580,7 +576,9 @@ int poptypeof(int mnr, int *part)
 
 int ritualsummons(int mnr)
 {
-    for (int s = 150; s < MAXSPELLS && !isspellend(s); s++) {
+    int end = 0;
+    while (end < MAXSPELLS && !isspellend(end)) end++;
+    for (int s = 150; s < end; s++) {
         const int e = spell[s].effect;
         if ((e == 10001 || e == 10031 || e == 10037 || e == 10038) && spell[s].damage == mnr) return s;
     }
