@@ -1,0 +1,206 @@
+// Province income, resources, recruitment points and supply with the
+// game's own worked numbers.
+#include <gtest/gtest.h>
+
+#include "fixture_nation.h"
+#include "mods/econconst.h"
+#include "world/fort.h"
+#include "world/fortvals.h"
+#include "world/income.h"
+
+namespace {
+
+using namespace nfx;
+
+constexpr int fort_f = 42;
+constexpr int mon_q = 356;
+
+class Income : public NationFixture {
+protected:
+    fortrec saved;
+    void SetUp() override
+    {
+        NationFixture::SetUp();
+        resetecconst();
+        gameinfo.resmult[0] = gameinfo.resmult[1] = gameinfo.resmult[2] = 100;
+        gameinfo.resmult4 = 100;
+        gameinfo.gameflags = 0;
+        saved = fort[fort_f];
+        fort[fort_f] = fortrec{};
+        fort[fort_f].admin = 30;
+        fort[fort_f].compoints = 2;
+        fort[fort_f].recbonus = 50;
+        fort[fort_f].supplystore = 300;
+        for (int l = 1; l <= 30; l++) {
+            land[l].population = 1000;
+            land[l].owner = nat_a;
+            land[l].fortowner = nat_a;
+            land[l].lval2 = 100;
+        }
+        clearlandcache(-1);
+    }
+    void TearDown() override { fort[fort_f] = saved; }
+
+    static void link(int a, int b)
+    {
+        for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            int i = 0;
+            while (landmap[x].nbr[i] > 0) i++;
+            landmap[x].nbr[i] = int16_t(y);
+        }
+    }
+    static void setscale(int lnr, int index, int v)
+    {
+        land[lnr].scale[index] = int8_t(v);
+        clearscalecache(lnr);
+    }
+};
+
+TEST_F(Income, BaseIncomeAndPlainIncome)
+{
+    EXPECT_EQ(gbi(prov_plain), 100);
+    land[prov_plain].lval1 = 20;
+    gameinfo.resmult[0] = 150;
+    EXPECT_EQ(gbi(prov_plain), 180);
+    land[prov_plain].lval1 = -500;
+    EXPECT_EQ(gbi(prov_plain), 0);
+    land[prov_plain].lval1 = 0;
+    gameinfo.resmult[0] = 100;
+    EXPECT_EQ(gi(prov_plain, nat_a), 100);
+    EXPECT_EQ(gi(prov_plain, nat_b), 0);  // not his province
+    land[prov_plain].unrest = 50;         // unrest 50 halves
+    EXPECT_EQ(gi(prov_plain, nat_a), 50);
+    EXPECT_EXIT(gbi(-1), testing::ExitedWithCode(1), "gbi: bad lnr");
+}
+
+TEST_F(Income, BesiegedFortSplitsIncome)
+{
+    landrec &l = land[prov_plain];
+    l.fortnr = fort_f;
+    l.fortowner = nat_b;
+    EXPECT_EQ(gi(prov_plain, nat_a), 70);
+    EXPECT_EQ(gi(prov_plain, nat_b), 115 * 30 / 100);  // the holder's fort adds 30 / 200
+    EXPECT_EQ(gi(prov_plain, nat_c), 0);
+}
+
+TEST_F(Income, ForeignDominionGivesNoOrderButTakesTurmoil)
+{
+    setscale(prov_plain, sc_turmoil, -3);
+    setscale(prov_plain, sc_sloth, -2);
+    EXPECT_EQ(gi(prov_plain, nat_a), 109 * 106 / 100);  // order 3 x 3 %, productivity 2 x 3 %
+    land[prov_plain].domnation = nat_b;
+    land[prov_plain].domstr = 4;
+    EXPECT_EQ(gi(prov_plain, nat_a), 100);
+    setscale(prov_plain, sc_turmoil, 3);
+    EXPECT_EQ(gi(prov_plain, nat_a), 91);  // turmoil 3 still costs 9 %
+}
+
+TEST_F(Income, DarkenedSunTakesResourcesAndIncome)
+{
+    const int before = gbr(prov_plain, nat_a);
+    ASSERT_EQ(before, 100);
+    putench(0, 56, -1);
+    putench(1, 101, -1);
+    EXPECT_EQ(gbr(prov_plain, nat_a), 7);
+    EXPECT_EQ(gi(prov_plain, nat_a), 10);
+    EXPECT_EQ(gbr(prov_cave, nat_a), 100);  // caves keep their yield
+}
+
+TEST_F(Income, ResourcesOfOwnerWithoutFort)
+{
+    link(prov_plain, 1);
+    link(prov_plain, 2);
+    for (int n : {1, 2}) land[n].fortnr = fort_f;
+    fort[fort_f].admin = 30;
+    EXPECT_EQ(gresdr(prov_plain), 60);
+    EXPECT_EQ(gr(prov_plain, nat_a), 40);
+    land[2].fortnr = 0;
+    EXPECT_EQ(gresdr(prov_plain), 30);
+    EXPECT_EQ(gr(prov_plain, nat_a), 50);
+    land[prov_plain].lval2 = 2;
+    EXPECT_EQ(gr(prov_plain, nat_a), 2);  // never below 2
+    EXPECT_EQ(gr(prov_plain, nat_b), 0);
+    fort[fort_f].admin = 60;
+    EXPECT_EQ(gr(prov_plain, nat_a), 0);
+}
+
+TEST_F(Income, FortGathersFromNeighbours)
+{
+    link(prov_plain, 3);
+    land[prov_plain].fortnr = fort_f;
+    // 100 here, and 30 % of the neighbour's 100.
+    EXPECT_EQ(gr(prov_plain, nat_a), 130);
+    land[prov_plain].fortowner = nat_b;  // besieged: each side half
+    EXPECT_EQ(gr(prov_plain, nat_b), 50);
+    EXPECT_EQ(gr(prov_plain, nat_a), 50);
+    EXPECT_EQ(gr(prov_plain, nat_c), 0);
+}
+
+TEST_F(Income, RecruitmentPoints)
+{
+    struct { int pop; int expect; } rows[] = {
+        {0, 20}, {500, 70}, {1000, 95}, {2000, 128}, {4000, 178}};
+    for (auto r : rows) {
+        land[prov_plain].population = int16_t(r.pop);
+        EXPECT_EQ(grp(prov_plain), r.expect) << r.pop;
+    }
+    land[prov_plain].population = 1000;
+    land[prov_plain].fortnr = fort_f;
+    EXPECT_EQ(grp(prov_plain), 142);  // +50 %
+    setscale(prov_plain, sc_turmoil, 2);
+    EXPECT_EQ(grp(prov_plain), 76 * 150 / 100);
+    EXPECT_EQ(gcrp(prov_plain), 2);
+    EXPECT_EQ(gcrp(prov_other), 1);
+}
+
+TEST_F(Income, SupplyAtDefaults)
+{
+    land[prov_plain].population = 1500;
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 0), 510);
+    land[prov_plain].population = 3000;
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 0), 760);
+    land[prov_plain].population = 750;
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 0), 260);
+    setscale(prov_plain, sc_death, 2);
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 0), 210);  // 400 x 750 / 1500 + 10
+}
+
+TEST_F(Income, SupplyLineAndBesiegedStores)
+{
+    land[prov_plain].population = 1500;
+    link(prov_plain, 4);
+    link(4, 5);
+    land[5].fortnr = fort_f;
+    // The fort two steps away feeds 6 x 30 / 3.
+    EXPECT_EQ(supline(prov_plain, nat_a, 0, 0, 1, 5), 60);
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 1), 570);
+    land[5].owner = nat_b;  // the road through 5 is no longer ours: only 4 counts
+    land[4].owner = nat_b;
+    EXPECT_EQ(supline(prov_plain, nat_a, 0, 0, 1, 5), 0);
+
+    land[prov_plain].fortnr = fort_f;
+    land[prov_plain].fortowner = nat_b;
+    siegeturns(prov_plain) = 3;
+    EXPECT_EQ(getsupply(prov_plain, nat_b, 1), 100);
+    EXPECT_EQ(getsupply(prov_plain, nat_a, 1), 510 - 510 * 30 / 200);
+}
+
+TEST_F(Income, QueueCosts)
+{
+    mkmon(mon_q);
+    monster[mon_q].rcost = 7;
+    monster[mon_q].rpcost = 3;
+    landrec &l = land[prov_plain];
+    l.nunitq = 2;
+    l.unitq[0] = l.unitq[1] = mon_q;
+    l.ncomq = 1;
+    l.comq[0] = mon_q;
+    EXPECT_EQ(rq(prov_plain), 21);
+    EXPECT_EQ(queuerecpoints(prov_plain), 6);
+    l.unitq[1] = 20000;
+    EXPECT_EXIT(rq(prov_plain), testing::ExitedWithCode(1), "rq: bad m in uque");
+    l.nunitq = 0;
+    l.ncomq = 0;
+}
+
+}  // namespace
