@@ -22,6 +22,11 @@ protected:
         clearmapmovecache();
         for (int m : {mon_man, mon_leader, mon_ghoul}) monster[m].mapmove = 14;
     }
+    void TearDown() override
+    {
+        ench[0].enchnr = 0;
+        highestench = -1;
+    }
     // A commander of type mnr in the land province with n squad members of
     // type member.
     int army(int mnr, int n, int member, int firstunit = 0)

@@ -78,7 +78,6 @@ inline void nations()
 inline void buildmap()
 {
     turn = 0;  // a month without seasonal change of the cold scale
-    debuglevel = 0;
     highestland = 11;
     const uint64_t plain = 0;
     prov(1, plain, nat_a);

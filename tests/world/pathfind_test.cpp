@@ -33,7 +33,12 @@ protected:
         highestench = -1;
         buildmap();
     }
-    void TearDown() override { highestland = -1; }
+    void TearDown() override
+    {
+        highestland = -1;
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+    }
 };
 
 void worldench(int enchnr)
@@ -155,6 +160,7 @@ TEST_F(PathFind, RefusalsAndUnreachableTargets)
         {"no movement points", 1, 3, mv_land, "findpath, no speed\n"},
         {"behind a closed pass", 1, 8, walker, ""},
     };
+    const int oldlevel = debuglevel;
     debuglevel = 1;
     for (const refusal &c : cases) {
         int ok = -1, cost = -1;
@@ -166,7 +172,7 @@ TEST_F(PathFind, RefusalsAndUnreachableTargets)
         EXPECT_EQ(cost, NOPATH) << c.what;
         EXPECT_EQ(out, c.log) << c.what;
     }
-    debuglevel = 0;
+    debuglevel = oldlevel;
     EXPECT_EQ(pathsteps(1, 8), 3) << "flat steps ignore the pass";
     EXPECT_EQ(pathstepsland(1, 9), NOPATH) << "land-only route never reaches the sea";
 }
