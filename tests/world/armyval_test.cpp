@@ -8,6 +8,8 @@
 #include "world/kinvalues.h"
 #include "world/longmarch.h"
 #include "world/moveflags.h"
+#include "runtime/rng.h"
+#include "world/affliction.h"
 
 using namespace pfx;
 
@@ -259,6 +261,51 @@ TEST_F(ArmyVal, MountGroupsMoveTogether)
     EXPECT_EQ(unit[1].lnr, prov_forest);
     EXPECT_EQ(unit[2].lnr, prov_forest);
     EXPECT_EQ(unit[1].bx, -1);
+}
+
+} // namespace
+
+namespace {
+
+// Seeds the game generator until the next draw of 0..99 is at most limit
+// (below) or above it.
+void drawnext(int limit, bool below)
+{
+    for (int seed = 1; seed < 2000; seed++) {
+        setgamernd(seed);
+        if ((rndnpeek(100) <= limit) == below) return;
+    }
+    FAIL() << "no seed found";
+}
+
+TEST_F(ArmyVal, LongMarchKillsCrippledAndCripplesLimping)
+{
+    struct row {
+        int affl, limit;
+        bool below;
+        bool dies, crippled;
+    } rows[] = {
+        {af_crippled, 69, true, true, false},
+        {af_crippled, 69, false, false, false},
+        {af_limp, 24, true, false, true},
+        {af_limp, 24, false, false, false},
+    };
+    for (const row &r : rows) {
+        const int c = army(mon_leader, 1, mon_man);
+        unit[1].affl = uint64_t{1} << r.affl;
+        drawnext(r.limit, r.below);
+        // prov_land and prov_forest are not neighbours: a long march.
+        EXPECT_EQ(longmarch(c, prov_forest), 1);
+        EXPECT_EQ(unit[com[c].unr].lnr, prov_forest);
+        EXPECT_EQ(unit[1].hp <= 0, r.dies) << "affliction " << r.affl << " below " << r.below;
+        if (!r.dies) {
+            EXPECT_EQ(unit[1].lnr, prov_forest);
+        }
+        EXPECT_EQ(((unit[1].affl >> af_crippled) & 1) != 0, r.crippled || r.affl == af_crippled);
+    }
+    const int c = army(mon_leader, 0, mon_man);
+    EXPECT_EQ(longmarch(c, prov_land), 0) << "already there";
+    EXPECT_EQ(longmarch(c, 1990), 0);
 }
 
 } // namespace
