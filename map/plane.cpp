@@ -5,6 +5,7 @@
 #include "screens/comsel.h"
 #include "startup/exit.h"
 #include "world/land.h"
+#include "world/scales.h"
 #include "world/terrain.h"
 
 std::array<planerec, MAXPLANES> plane;
@@ -32,6 +33,10 @@ static void landdefaults(landrec &l)
     l.domnation = -1;
     l.popnr = -1;
     l.lval3 = 0;
+    // A cleared province has no scales worked out yet; a zero here would
+    // read as a cached scale of 0 until the next full cache clear.
+    for (auto &c : l.scalecache)
+        c = SCALESTALE;
 }
 
 static void landmapdefaults(landmaprec &m)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/battlefield.h"
+#include "events/calendar.h"
 #include "events/evtstate.h"
 #include "map/landnames.h"
 #include "map/plane.h"
@@ -12,6 +13,7 @@
 #include "newgame/ngstate.h"
 #include "runtime/log.h"
 #include "screens/comsel.h"
+#include "screens/endstats.h"
 #include "screens/msgstore.h"
 #include "startup/exit.h"
 #include "world/income.h"
@@ -233,6 +235,10 @@ void clearworld(int16_t flag)
     memset(heroesseen, 0, sizeof heroesseen);
 
     clearlands(flag);
+    // The event calendar and the end-of-game statistics belong to the game
+    // that is being dropped as much as its units do.
+    cleargec();
+    clearendstats();
     for (auto &h : hoflist)
         h = -1;
     resetgameinfo();

@@ -19,6 +19,7 @@
 #include "world/monster.h"
 #include "world/nation.h"
 #include "world/reset.h"
+#include "world/scales.h"
 #include "world/unit.h"
 #include "world/worldrecs.h"
 
@@ -300,6 +301,9 @@ void expectlandsfresh()
     memset(&fresh, 0, sizeof fresh);
     fresh.domnation = -1;
     fresh.popnr = -1;
+    // No scale of a cleared province counts as worked out.
+    for (auto &c : fresh.scalecache)
+        c = SCALESTALE;
     for (int l = 0; l < MAXLAND; l++)
         ASSERT_EQ(memcmp(&land[l], &fresh, sizeof fresh), 0) << "province " << l;
 }

@@ -2,6 +2,8 @@
 // neighbour lists of the map.
 #include <gtest/gtest.h>
 
+#include "runtime/log.h"
+
 #include "events/delayed.h"
 #include "magic/ench.h"
 #include "map/plane.h"
@@ -40,6 +42,9 @@ TEST_F(WorldTables, EnchantmentTakesFreedSlotsFirstAndRefusesWhenFull)
     for (int i = 2; i < MAXENCH; i++)
         ASSERT_EQ(newench(60, -1, -1, 1), i);
     EXPECT_EQ(highestench, MAXENCH - 1);
+    // The warning goes to the log, which speaks only from level 1 on.
+    debuglevel = 1;
+    logtofile = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(newench(61, -1, -1, 1), -1);
