@@ -1,0 +1,154 @@
+// Nation values: gem income from wonders and temples, dominion spread, gems
+// held or committed, items owned and removed, scale preferences.
+#include <gtest/gtest.h>
+
+#include "fixture_nation.h"
+#include "magic/item.h"
+#include "screens/msgstore.h"
+#include "world/hostorder.h"
+#include "world/natvalues.h"
+
+namespace {
+
+using namespace nfx;
+
+class NatValues : public NationFixture {
+protected:
+    void SetUp() override
+    {
+        NationFixture::SetUp();
+        clearpmsgs();
+        for (int n : {nat_a, nat_b, nat_c}) {
+            for (auto &i : kingdom[n].labitem) i = -1;
+            for (auto &g : kingdom[n].gems) g = 0;
+            kingdom[n].god = -1;
+            kingdom[n].gold = 0;
+        }
+        for (int l = 1; l <= 30; l++) {
+            land[l].temple = 0;
+            land[l].fortnr = 0;
+            land[l].owner = 0;
+            land[l].fortowner = 0;
+        }
+    }
+};
+
+TEST_F(NatValues, WondersYieldGems)
+{
+    putench(0, 17, prov_sea, 0, nat_a);
+    putench(1, 101, -1, 0, nat_a);
+    putench(2, 49, -1, 0, nat_b);  // another nation's wonder
+    EXPECT_EQ(visinc(nat_a), 25);
+    EXPECT_EQ(visincget(nat_a, 0), 20);
+    EXPECT_EQ(visincget(nat_a, 4), 5);
+    EXPECT_EQ(visincget(nat_a, 1), 0);
+    EXPECT_EQ(visincget(nat_a, 10), 0);
+    EXPECT_EQ(visincomesites[0], 0);  // none of it from sites
+    putench(3, 47, -1, 0, nat_a);
+    EXPECT_EQ(visinc(nat_a), 25 + 29);
+    EXPECT_EQ(visincget(nat_a, 2), 15);
+    EXPECT_EQ(visinc(-1), 0);
+}
+
+TEST_F(NatValues, DominionSpread)
+{
+    kingdom[nat_b].nationnr = nat_a;  // a team of two
+    kingdom[nat_c].controller = 0;
+    const int god = mkmage(0, mon_leader);
+    com[god].domstr = 3;
+    kingdom[nat_a].god = int16_t(god);
+    for (int l = 1; l <= 10; l++) {
+        land[l].temple = 1;
+        land[l].fortowner = l % 2 ? nat_a : nat_b;
+    }
+    EXPECT_EQ(getdomspread(nat_a), 4);
+    EXPECT_EQ(getdomspread(nat_b), 4);
+    EXPECT_EQ(getdomspread2(nat_a), 70);
+    EXPECT_EQ(getdomspread(3), 0);
+    kingdom[nat_a].god = -1;  // no pretender: strength 5
+    EXPECT_EQ(getdomspread(nat_a), 6);
+    EXPECT_EXIT(getdomspread(500), testing::ExitedWithCode(1), "gds1");
+}
+
+TEST_F(NatValues, GemsHeldAndCommitted)
+{
+    clearitem(60);
+    setitemname(60, "Fixture blade");
+    item[60].mainpath = 0;
+    item[60].path2 = 3;
+    kingdom[nat_a].gems[0] = 10;
+    const int c = mkmage(0, mon_leader);
+    com[c].hostorder = 11;
+    com[c].orderarg[0] = 60;
+    com[c].orderarg[1] = 5;
+    com[c].orderarg[2] = 5;
+    int out[9];
+    EXPECT_EQ(kgv(nat_a, out), 200);
+    EXPECT_EQ(out[0], 15);
+    EXPECT_EQ(out[3], 5);
+    pmsg[nat_a][0].to = int16_t(nat_b);
+    pmsg[nat_a][0].giftkind = 12;  // water gems
+    pmsg[nat_a][0].giftval = 4;
+    EXPECT_EQ(kgv(nat_a, out), 240);
+    EXPECT_EQ(out[2], 4);
+    pmsg[nat_a][0].giftkind = 19;
+    EXPECT_EXIT(kgv(nat_a, out), testing::ExitedWithCode(1), "kgv: gt");
+}
+
+TEST_F(NatValues, ItemsCountedAndRemoved)
+{
+    kingdom[nat_a].labitem[3] = 60;
+    const int c = mkmage(0, mon_leader);
+    com[c].itemslot[2] = -60;  // a negated number is still the item
+    com[c].itemslot[5] = 61;
+    static int16_t counts[NATITEMS];
+    EXPECT_EQ(cni(nat_a, counts), 3);
+    EXPECT_EQ(counts[60], 2);
+    EXPECT_EQ(counts[61], 1);
+    EXPECT_EQ(counts[1], 0);  // empty laboratory places are no items
+    EXPECT_EQ(nbritems(c), 1);
+
+    static int16_t allow[NATITEMS];
+    for (auto &a : allow) a = 5;
+    allow[60] = 1;
+    EXPECT_EQ(eni(nat_a, allow), 1);
+    EXPECT_EQ(kingdom[nat_a].labitem[3], 60);  // the laboratory's copy stays
+    EXPECT_EQ(com[c].itemslot[2], 0);
+    EXPECT_EQ(com[c].itemslot[5], 61);
+    EXPECT_EQ(cni(nat_a, counts), 2);
+    EXPECT_EXIT(cni(nat_a, nullptr), testing::ExitedWithCode(1), "cni: bad countarr");
+}
+
+TEST_F(NatValues, WealthCountsGoldGemsAndGifts)
+{
+    kingdom[nat_a].gold = 300;
+    kingdom[nat_a].gems[4] = 7;
+    kingdom[nat_a].gems[5] = -3;
+    pmsg[nat_a][1].to = int16_t(nat_b);
+    pmsg[nat_a][1].giftkind = 1;
+    pmsg[nat_a][1].giftval = 50;
+    int gems = -1, msgs = -1;
+    EXPECT_EQ(kdv(nat_a, &gems, nullptr, nullptr, nullptr, nullptr, &msgs), 357);
+    EXPECT_EQ(gems, 7);
+    EXPECT_EQ(msgs, 50);
+    kingdom[nat_a].gold = -20;
+    EXPECT_EQ(kdvsimple(nat_a), 57);
+}
+
+TEST_F(NatValues, ScalePreference)
+{
+    constexpr int mon_p = 357;
+    mkmon(mon_p);
+    struct { int n, m, expect; } rows[] = {
+        {2, 0, -2}, {0, 3, -3}, {2, -3, 1}, {-2, 3, -1}, {2, 3, -3}, {-3, -2, 3}, {2, 2, -2}};
+    for (auto r : rows) {
+        playnation(nat_c);
+        if (r.n) nationattr(nat_c, static_cast<nkey>(641), r.n);
+        mkmon(mon_p);
+        if (r.m) addmonattr(mon_p, static_cast<ukey>(1006), r.m);
+        EXPECT_EQ(scalepreference(nat_c, mon_p, 1), r.expect) << r.n << " " << r.m;
+    }
+    EXPECT_EQ(scalepreference(nat_c, 0, 1), -2);
+}
+
+}  // namespace
