@@ -1,5 +1,7 @@
 #include "runtime/platform.h"
 
+#include <sys/mman.h>
+
 #include <dirent.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -387,4 +389,18 @@ void swapfloat(float *a, float *b)
     float t = *a;
     *a = *b;
     *b = t;
+}
+
+void usehugepages(void *p, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t huge = 2u << 20;
+    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)size;
+#endif
 }

@@ -4,6 +4,8 @@
 // string helpers.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -14,6 +16,10 @@ int ticks();
 int ticks5();              // ticks / 5
 int clockms();             // processor time of the process in ms, -1 on failure
 void mysleep(int ms);      // 0 or less only yields the processor
+// Asks the kernel to back a large table with huge pages before it is first
+// touched; only the 2 MB-aligned inside of the range is advised. A hint:
+// nothing changes where the kernel does not take it.
+void usehugepages(void *p, size_t size);
 
 // Byte order.
 void putle16(unsigned char *p, int v);
