@@ -86,6 +86,16 @@ const epitetrec builtin[] = {
     {"the Old One", {ek_group}, {21}},
     {"the Nameless", {ek_group}, {21}},
     {"# of the Crossroads", {}, {}},
+    {"the Wanderer", {ek_group}, {22}},
+    {"the Stranger at the Gate", {ek_group}, {22}},
+    {"# of Oaths", {ek_group}, {23}},
+    {"the Lawgiver", {ek_group}, {23}},
+    {"the Lantern in the Dark", {}, {}},
+    {"the Shepherd of Kings", {ek_dom}, {2}},
+    {"the Unbowed", {ek_dom}, {3}},
+    {"# of Many Faces", {G, A}, {1, 1}},
+    {"the Smith of Worlds", {E, F}, {2, 1}},
+    {"the Healer", {N, W}, {1, 1}},
     {"!! Chosen Shield", {}, {}},
     {"the Husband of the Sky", {ek_godmale, ek_male}, {0, 1}},
 };
@@ -350,7 +360,9 @@ int getepitet(int nat, int cnr)
         if (given >= 1 && (given >= wanted || (k >= 150 && given >= std::max(wanted - 1, 1)) ||
                            (k >= 250 && given >= std::max(wanted - 2, 1))))
             break;
-        if (k > 10000 && given == 0) break;
+        // Past ten thousand draws the table has nothing more for this god;
+        // it keeps what it got rather than drawing forever.
+        if (k > 10000) break;
     }
     if (given == 0) {
         // No row fits this god at all: it still gets a title to show.
