@@ -456,7 +456,9 @@ bool underlimit(int mnr, int nat)
     const int v = monattr(mnr, ukey::reclimit);
     if (v == 0) return true;
     int c = v < 0 ? v + 1 : v;
-    c += nat == 33 ? 20 : reclimitbonus(nat, -1);
+    // The realm's limit grows with every recruitment-raising site its forts
+    // hold; one nation's people are so many that the limit hardly binds.
+    c += nat == 33 ? 20 : nationdefattrsum(nat, nkey::site377, 1, 0);
     return c >= 1;
 }
 

@@ -116,6 +116,14 @@ TEST_F(Recruit, CanRecruitOnlyInOrdinaryPlaces)
     setmonattr(mon_soldier, ukey::reclimit, -1);
     EXPECT_EQ(canrecruit(mon_soldier, nat_a, 0), 0);
     EXPECT_EQ(anynationrecruits(mon_soldier), 0);
+    // One people is so numerous that the limit leaves it twenty more.
+    playnation(33);
+    reclist(33, {mon_soldier, -1});
+    EXPECT_EQ(canrecruit(mon_soldier, 33, 0), 1);
+    EXPECT_EQ(anynationrecruits(mon_soldier), 1);
+    setmonattr(mon_soldier, ukey::reclimit, -22);
+    EXPECT_EQ(canrecruit(mon_soldier, 33, 0), 0);
+    kingdom[33].controller = 0;
 }
 
 TEST_F(Recruit, FortProvinceListsSacredOnlyWithTemple)
