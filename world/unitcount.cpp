@@ -173,7 +173,8 @@ int findunitmon(int mref, int nat, int lnr, int liveonly)
     int dead = -1;
     for (int u = 0; u <= lastunit(); u++) {
         const unitrec &r = unit[u];
-        if (r.owner != nat || r.lnr != lnr || !montypematch(mref, r.mnr)) continue;
+        if ((nat != -1 && r.owner != nat) || (lnr != -1 && r.lnr != lnr)) continue;
+        if (!montypematch(mref, r.mnr)) continue;
         if (r.hp > 0) return u;
         if (dead < 0) dead = u;
     }

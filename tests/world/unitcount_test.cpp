@@ -101,6 +101,8 @@ TEST_F(UnitCount, FindUnitPrefersLivingAndMatchesTags)
     EXPECT_EQ(findunitmon(mon_tagged, nat_a, prov_plain, 1), -1);
     EXPECT_EQ(findunitmon(mon_tagged, nat_a, prov_plain, 0), 3);
     EXPECT_EQ(findunitmon(mon_tagged, nat_b, prov_plain, 0), -1);
+    EXPECT_EQ(findunitmon(mon_tagged, -1, -1, 0), 3);
+    EXPECT_EQ(findunitmon(mon_tagged, -1, prov_other, 0), -1);
 }
 
 TEST_F(UnitCount, MonsterReferences)
