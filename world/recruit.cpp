@@ -268,7 +268,7 @@ void createslist(int lnr, int mode, int keep)
     const bool com = commode(mode);
     if (issurface(lnr)) {
         if (land[lnr].fortnr > 0) {
-            if (isseanation(nat) == (issea(lnr) != 0)) slistaddsection(nat, com ? -2 : 0, mode, lnr);
+            if ((isseanation(nat) != 0) == (issea(lnr) != 0)) slistaddsection(nat, com ? -2 : 0, mode, lnr);
             if (iscoastal(lnr)) slistaddsection(nat, com ? -6 : -5, mode, lnr);
         } else {
             slistaddsection(nat, com ? -4 : -3, mode, lnr);
