@@ -19,6 +19,8 @@
 #include "world/unitattr.h"
 #include "world/worldrecs.h"
 
+#include "fixture_common.h"
+
 namespace afx {
 
 constexpr int mon_man = 310;     // plain humanoid
@@ -30,56 +32,32 @@ constexpr int prov_b = 13;
 constexpr int nat_a = 6;
 constexpr int nat_b = 7;
 
-struct kv {
-    ukey key;
-    int64_t value;
-};
+using kv = fxcommon::ukv;
 
 inline void mkmon(int mnr, uint64_t flags = 0, std::initializer_list<kv> attrs = {})
 {
-    clearmon(mnr);
-    setmonname(mnr, "Fixture");
-    monstats s;
-    setmonstats(mnr, s);
-    monster[mnr].shape = shape_humanoid;
-    monster[mnr].flags = flags;
+    fxcommon::basemon(mnr, "Fixture", monstats{}, flags);
     for (kv a : attrs) addmonattr(mnr, a.key, a.value);
 }
 
 inline void mkitem(int inr, int type, std::initializer_list<kv> attrs = {})
 {
-    clearitem(inr);
-    setitemname(inr, "Fixture item");
-    setitemtype(inr, type, 1);
-    for (kv a : attrs) additemattr(inr, a.key, a.value);
+    fxcommon::attritem(inr, type, attrs);
 }
 
 // A living unit of the type owned by the nation, standing in lnr.
 inline int mkunit(int unr, int mnr, int owner = nat_a, int lnr = prov_a)
 {
-    clearunit(unr);
-    unitrec &u = unit[unr];
-    u.mnr = int16_t(mnr);
-    u.hp = 10;
-    u.lnr = int16_t(lnr);
-    u.owner = int16_t(owner);
-    if (unr > highestunit) highestunit = unr;
+    fxcommon::baseunit(unr, mnr, 10, lnr, owner);
     return unr;
 }
 
 // Makes the unit a commander in slot cnr.
 inline int mkcom(int cnr, int unr)
 {
-    clearcom(cnr);
-    comrec &c = com[cnr];
-    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    comrec &c = fxcommon::basecom(cnr, unr);
     std::memset(c.itemflag, 0, sizeof c.itemflag);
     std::memset(c.path, 0, sizeof c.path);
-    c.heroability = 0;
-    c.heroabilityval = 0;
-    c.unr = unr;
-    unit[unr].cnr = cnr;
-    if (cnr > highestcom) highestcom = cnr;
     return cnr;
 }
 
@@ -95,14 +73,7 @@ protected:
 
     void SetUp() override
     {
-        nocrashbox = 1;
-        for (int i = 0; i <= highestunit && i < 400; i++) clearunit(i);
-        highestunit = -1;
-        for (int i = 0; i <= highestcom && i < 64; i++) clearcom(i);
-        highestcom = -1;
-        for (enchrec &e : ench) e.enchnr = 0;
-        highestench = -1;
-        battlefield.battleprovince = -1;
+        fxcommon::clearfixturerows(400, 64);
         provattrcache(0);
         mkmon(mon_man);
         mkmon(mon_rider, mf_mounted);

@@ -20,6 +20,8 @@
 #include "world/weapon.h"
 #include "world/worldrecs.h"
 
+#include "fixture_common.h"
+
 namespace cfx {
 
 // Row numbers the fixtures use.
@@ -43,11 +45,7 @@ constexpr int prov_sea = 11;
 // Humanoid with two arms and a head.
 inline void mkmon(int mnr, monstats s, uint64_t flags = 0)
 {
-    clearmon(mnr);
-    setmonname(mnr, "Fixture");
-    setmonstats(mnr, s);
-    monster[mnr].shape = shape_humanoid;
-    monster[mnr].flags = flags;
+    fxcommon::basemon(mnr, "Fixture", s, flags);
 }
 
 inline void mkweapon(int wnr, int att, int def, int len, int range, uint64_t flags)
@@ -82,8 +80,7 @@ inline void mkarmor(int anr, int type, int def, int enc, std::initializer_list<p
 
 inline void mkitem(int inr, int type, int wnr, int anr)
 {
-    clearitem(inr);
-    setitemname(inr, "Fixture item");
+    fxcommon::baseitem(inr);
     itemrow(inr).type = static_cast<int8_t>(type);
     itemrow(inr).weapon = static_cast<int16_t>(wnr);
     itemrow(inr).armor = static_cast<int16_t>(anr);
@@ -92,54 +89,21 @@ inline void mkitem(int inr, int type, int wnr, int anr)
 // A living unit of the type, owned by nation 5, standing in lnr.
 inline int mkunit(int unr, int mnr, int lnr = -1)
 {
-    clearunit(unr);
-    unitrec &u = unit[unr];
-    u.mnr = static_cast<int16_t>(mnr);
-    u.hp = monster[mnr].hp > 0 ? monster[mnr].hp : 1;
-    u.lnr = static_cast<int16_t>(lnr);
+    unitrec &u = fxcommon::baseunit(unr, mnr, monster[mnr].hp > 0 ? monster[mnr].hp : 1, lnr, 5);
     u.homelnr = -1;
-    u.owner = 5;
-    u.squad = -1;
-    u.master = -1;
-    u.cnr = -1;
-    u.bx = u.by = -1;
-    for (int32_t &m : u.mount)
-        m = -1;
-    if (unr > highestunit)
-        highestunit = unr;
+    fxcommon::unlinkunit(u);
     return unr;
 }
 
 // Makes the unit a commander in slot cnr.
 inline int mkcom(int cnr, int unr)
 {
-    clearcom(cnr);
-    comrec &c = com[cnr];
-    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    comrec &c = fxcommon::basecom(cnr, unr);
     std::memset(c.itemflag, 0, sizeof c.itemflag);
-    c.heroability = 0;
-    c.heroabilityval = 0;
-    c.unr = unr;
-    unit[unr].cnr = cnr;
-    if (cnr > highestcom)
-        highestcom = cnr;
     return cnr;
 }
 
-// Links mounts under a master as its group.
-inline void mkgroup(int master, std::initializer_list<int> mounts)
-{
-    unit[master].master = -2;
-    unit[master].flags2 |= uint64_t{1} << 47;
-    int i = 0;
-    for (int m : mounts) {
-        unit[m].master = master;
-        unit[m].flags2 |= uint64_t{1} << 48;
-        unit[master].mount[i++] = m;
-    }
-    if (i < MOUNTSLOTS)
-        unit[master].mount[i] = -1;
-}
+using fxcommon::mkgroup;
 
 class CombatFixture : public testing::Test {
 protected:
@@ -147,18 +111,8 @@ protected:
 
     void SetUp() override
     {
-        nocrashbox = 1;
-        for (int i = 0; i <= highestunit && i < 64; i++)
-            clearunit(i);
-        highestunit = -1;
-        for (int i = 0; i <= highestcom && i < 16; i++)
-            clearcom(i);
-        highestcom = -1;
-        for (enchrec &e : ench)
-            e.enchnr = 0;
-        highestench = -1;
+        fxcommon::clearfixturerows(64, 16);
         turn = 1;
-        battlefield.battleprovince = -1;
         highestland = 20;
         landmap[prov_land].terrain = 0;
         landmap[prov_sea].terrain = tmask(tb_sea);

@@ -23,6 +23,8 @@
 #include "world/unitattr.h"
 #include "world/worldrecs.h"
 
+#include "fixture_common.h"
+
 namespace nfx {
 
 constexpr int mon_mage = 330;
@@ -44,54 +46,30 @@ constexpr int nat_a = 8;
 constexpr int nat_b = 9;
 constexpr int nat_c = 10;
 
-struct ukv {
-    ukey key;
-    int64_t value;
-};
+using fxcommon::ukv;
 
 inline void mkmon(int mnr, uint64_t flags = 0, uint32_t flags2 = 0, std::initializer_list<ukv> attrs = {})
 {
-    clearmon(mnr);
-    setmonname(mnr, "Fixture");
-    setmonstats(mnr, monstats{});
-    monster[mnr].shape = shape_humanoid;
-    monster[mnr].flags = flags;
+    fxcommon::basemon(mnr, "Fixture", monstats{}, flags);
     monster[mnr].flags2 = flags2;
     for (ukv a : attrs) addmonattr(mnr, a.key, a.value);
 }
 
 inline void mkitem(int inr, std::initializer_list<ukv> attrs)
 {
-    clearitem(inr);
-    setitemname(inr, "Fixture item");
-    setitemtype(inr, it_misc, 1);
-    for (ukv a : attrs) additemattr(inr, a.key, a.value);
+    fxcommon::attritem(inr, it_misc, attrs);
 }
 
 inline int mkunit(int unr, int mnr, int owner = nat_a, int lnr = prov_plain)
 {
-    clearunit(unr);
-    unitrec &u = unit[unr];
-    u.mnr = int16_t(mnr);
-    u.hp = 10;
-    u.lnr = int16_t(lnr);
-    u.homelnr = int16_t(lnr);
-    u.owner = int16_t(owner);
-    if (unr > highestunit) highestunit = unr;
+    fxcommon::baseunit(unr, mnr, 10, lnr, owner).homelnr = int16_t(lnr);
     return unr;
 }
 
 inline int mkcom(int cnr, int unr)
 {
-    clearcom(cnr);
-    comrec &c = com[cnr];
-    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    comrec &c = fxcommon::basecom(cnr, unr);
     std::memset(c.path, 0, sizeof c.path);
-    c.heroability = 0;
-    c.heroabilityval = 0;
-    c.unr = unr;
-    unit[unr].cnr = cnr;
-    if (cnr > highestcom) highestcom = cnr;
     return cnr;
 }
 
@@ -150,14 +128,7 @@ protected:
 
     void SetUp() override
     {
-        nocrashbox = 1;
-        for (int i = 0; i <= highestunit && i < 400; i++) clearunit(i);
-        highestunit = -1;
-        for (int i = 0; i <= highestcom && i < 64; i++) clearcom(i);
-        highestcom = -1;
-        for (enchrec &e : ench) e.enchnr = 0;
-        highestench = -1;
-        battlefield.battleprovince = -1;
+        fxcommon::clearfixturerows(400, 64);
         battlefield.battletime = 0;
         battlefield.battlelight = 0;
         provattrcache(0);

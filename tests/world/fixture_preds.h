@@ -22,6 +22,8 @@
 #include "world/unit.h"
 #include "world/worldrecs.h"
 
+#include "fixture_common.h"
+
 namespace pfx {
 
 // Rows the fixtures use; clear of the rows the combat fixtures take.
@@ -46,14 +48,10 @@ constexpr int nat_b = 6;
 
 inline void mkmon(int mnr, const char *name, uint64_t flags = 0, int hp = 10, int size = 2)
 {
-    clearmon(mnr);
-    setmonname(mnr, name);
     monstats s;
     s.hp = hp;
     s.size = size;
-    setmonstats(mnr, s);
-    monster[mnr].shape = shape_humanoid;  // legs, arms, head
-    monster[mnr].flags = flags;
+    fxcommon::basemon(mnr, name, s, flags);
     if (mnr > lastmonster)
         lastmonster = mnr;
 }
@@ -61,29 +59,15 @@ inline void mkmon(int mnr, const char *name, uint64_t flags = 0, int hp = 10, in
 // A living unit of the type, owned by nat, standing in lnr.
 inline int mkunit(int unr, int mnr, int lnr = prov_land, int nat = nat_a)
 {
-    clearunit(unr);
-    unitrec &u = unit[unr];
-    u.mnr = static_cast<int16_t>(mnr);
-    u.hp = monster[mnr].hp > 0 ? monster[mnr].hp : 1;
-    u.lnr = static_cast<int16_t>(lnr);
+    unitrec &u = fxcommon::baseunit(unr, mnr, monster[mnr].hp > 0 ? monster[mnr].hp : 1, lnr, nat);
     u.homelnr = static_cast<int16_t>(lnr);
-    u.owner = static_cast<int16_t>(nat);
-    u.squad = -1;
-    u.master = -1;
-    u.cnr = -1;
-    u.bx = u.by = -1;
-    for (int32_t &m : u.mount)
-        m = -1;
-    if (unr > highestunit)
-        highestunit = unr;
+    fxcommon::unlinkunit(u);
     return unr;
 }
 
 inline int mkcom(int cnr, int unr)
 {
-    clearcom(cnr);
-    comrec &c = com[cnr];
-    std::memset(c.itemslot, 0, sizeof c.itemslot);
+    comrec &c = fxcommon::basecom(cnr, unr);
     for (int32_t &k : c.squad)
         k = -1;
     // Battle set-up of the squads: no guards, box formations.
@@ -92,12 +76,6 @@ inline int mkcom(int cnr, int unr)
     std::memset(c.squadflag, 0, sizeof c.squadflag);
     std::memset(c.path, 0, sizeof c.path);
     c.hostorder = 0;
-    c.heroability = 0;
-    c.heroabilityval = 0;
-    c.unr = unr;
-    unit[unr].cnr = cnr;
-    if (cnr > highestcom)
-        highestcom = cnr;
     return cnr;
 }
 
@@ -121,26 +99,13 @@ inline void seteffect(int unr, ukey key, int64_t value)
 
 inline void mkitem(int inr, uint64_t f1, uint64_t f2, uint64_t f3)
 {
-    clearitem(inr);
-    setitemname(inr, "Fixture item");
+    fxcommon::baseitem(inr);
     itemrow(inr).flags = f1;
     itemrow(inr).flags2 = f2;
     itemrow(inr).affl = f3;
 }
 
-inline void mkgroup(int master, std::initializer_list<int> mounts)
-{
-    unit[master].master = -2;
-    unit[master].flags2 |= uint64_t{1} << 47;
-    int i = 0;
-    for (int m : mounts) {
-        unit[m].master = master;
-        unit[m].flags2 |= uint64_t{1} << 48;
-        unit[master].mount[i++] = m;
-    }
-    if (i < MOUNTSLOTS)
-        unit[master].mount[i] = -1;
-}
+using fxcommon::mkgroup;
 
 // Dominion of nat in lnr at strength str.
 inline void setdominion(int lnr, int nat, int str)
@@ -155,17 +120,7 @@ protected:
 
     void SetUp() override
     {
-        nocrashbox = 1;
-        for (int i = 0; i <= highestunit && i < 2000; i++)
-            clearunit(i);
-        highestunit = -1;
-        for (int i = 0; i <= highestcom && i < 64; i++)
-            clearcom(i);
-        highestcom = -1;
-        for (enchrec &e : ench)
-            e.enchnr = 0;
-        highestench = -1;
-        battlefield.battleprovince = -1;
+        fxcommon::clearfixturerows(2000, 64);
         battlefield.nofly = 0;
         highestland = 20;
         for (int l : {prov_land, prov_sea, prov_forest}) {
