@@ -396,82 +396,74 @@ int trygetnstring(char *buf, FILE *f, int cap)
     return readnstring(buf, f, cap) ? 1 : 0;
 }
 
-int putsparse_u8(const uint8_t *buf, int count, FILE *f)
+namespace {
+
+// Byte arrays keep their values in one byte; wider ones in the compact form.
+template <class T>
+int putsparse(const T *buf, int count, FILE *f)
 {
     int n = 0;
     for (int k = 0; k < count; k++) {
         if (buf[k] == 0)
             continue;
         n += wrcompact(k, f);
-        n += wrbyte(buf[k], f);
+        if constexpr (sizeof(T) == 1)
+            n += wrbyte(buf[k], f);
+        else
+            n += wrcompact(buf[k], f);
     }
     return n + wrcompact(-1, f);
+}
+
+template <class T>
+void getsparse(T *buf, int cap, FILE *f)
+{
+    for (;;) {
+        int32_t idx = rdcompact(f);
+        if (idx == -1)
+            return;
+        if (idx < 0)
+            continue;
+        int32_t v;
+        if constexpr (sizeof(T) == 1)
+            v = rdbyte(f);
+        else
+            v = rdcompact(f);
+        if (idx < cap)
+            buf[idx] = (T)v;
+    }
+}
+
+}  // namespace
+
+int putsparse_u8(const uint8_t *buf, int count, FILE *f)
+{
+    return putsparse(buf, count, f);
 }
 
 void getsparse_u8(uint8_t *buf, int cap, FILE *f)
 {
-    for (;;) {
-        int32_t idx = rdcompact(f);
-        if (idx == -1)
-            return;
-        if (idx < 0)
-            continue;
-        int v = rdbyte(f);
-        if (idx < cap)
-            buf[idx] = (uint8_t)v;
-    }
+    getsparse(buf, cap, f);
 }
 
 int putsparse_i16(const int16_t *buf, int count, FILE *f)
 {
-    int n = 0;
-    for (int k = 0; k < count; k++) {
-        if (buf[k] == 0)
-            continue;
-        n += wrcompact(k, f);
-        n += wrcompact(buf[k], f);
-    }
-    return n + wrcompact(-1, f);
+    return putsparse(buf, count, f);
 }
 
 void getsparse_i16(int16_t *buf, int cap, FILE *f)
 {
-    for (;;) {
-        int32_t idx = rdcompact(f);
-        if (idx == -1)
-            return;
-        if (idx < 0)
-            continue;
-        int32_t v = rdcompact(f);
-        if (idx < cap)
-            buf[idx] = (int16_t)v;
-    }
+    getsparse(buf, cap, f);
 }
 
 int putsparse_i32(const int32_t *buf, int count, FILE *f)
 {
-    int n = 0;
-    for (int k = 0; k < count; k++) {
-        if (buf[k] == 0)
-            continue;
-        n += wrcompact(k, f);
-        n += wrcompact(buf[k], f);
-    }
-    return n + wrcompact(-1, f);
+    return putsparse(buf, count, f);
 }
 
 void getsparse_i32(int32_t *buf, int cap, FILE *f)
 {
-    for (;;) {
-        int32_t idx = rdcompact(f);
-        if (idx == -1)
-            return;
-        if (idx < 0)
-            continue;
-        int32_t v = rdcompact(f);
-        if (idx < cap)
-            buf[idx] = v;
-    }
+    getsparse(buf, cap, f);
 }
 
 int wrlist16(const int16_t *buf, int count, int end, FILE *f)
