@@ -70,6 +70,22 @@ int dnsum(int n, int count)
     return sum;
 }
 
+namespace {
+
+// The rerolls of an open-ended die that came up at its top: each adds
+// 0..n-1, and one at n-1 rolls again.
+int drnrerolls(int n)
+{
+    int extra = 0, d;
+    do {
+        d = rndn(n);
+        extra += d;
+    } while (d == n - 1);
+    return extra;
+}
+
+}  // namespace
+
 int drn(int n)
 {
     if (n < 1)
@@ -79,12 +95,7 @@ int drn(int n)
     int r = rndn(n) + 1;
     if (r < n)
         return r;
-    int d;
-    do {
-        d = rndn(n);
-        r += d;
-    } while (d == n - 1);
-    return r;
+    return n + drnrerolls(n);
 }
 
 int drnsum(int n, int count)
@@ -104,12 +115,7 @@ int drnhalf(int n)
     int r = rndn(n) + 1;
     if (r < n)
         return r;
-    int extra = 0, d;
-    do {
-        d = rndn(n);
-        extra += d;
-    } while (d == n - 1);
-    return n + extra / 2;
+    return n + drnrerolls(n) / 2;
 }
 
 int drnhalfsum(int n, int count)
