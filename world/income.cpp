@@ -24,9 +24,19 @@
 #include "world/unitattr.h"
 #include "world/worldrecs.h"
 
+// Nothing is computed before the first clear, so the tables start marked
+// "not computed" rather than as nation 0's empty figures.
 int16_t supcachenation[MAXLAND];
 int32_t supcacheown[MAXLAND];
 int32_t supcacheteam[MAXLAND];
+static const bool supcachestart = [] {
+    for (int i = 0; i < MAXLAND; i++) {
+        supcachenation[i] = -1;
+        supcacheown[i] = -1;
+        supcacheteam[i] = -1;
+    }
+    return true;
+}();
 
 void clearlandcache(int lnr)
 {
@@ -38,6 +48,8 @@ void clearlandcache(int lnr)
         supcacheown[i] = -1;
         supcacheteam[i] = -1;
     }
+    // The siege figures go stale on the same occasions (reset, host step).
+    clearlandcache2(lnr);
 }
 
 namespace {
