@@ -282,20 +282,7 @@ void p2hd(int nat, FILE *f)
     put_spellstuff(nat, f);
     wrint(-1, f);
 
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (!ownsunit(nat, u))
-            continue;
-        wrint(u, f);
-        put_unit(u, f);
-    }
-    wrint(-1, f);
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        if (!ownsunit(nat, com[c].unr))
-            continue;
-        wrint(c, f);
-        put_com(c, f);
-    }
-    wrint(-1, f);
+    put_unitlists(f, ownsunit, nat);
 
     for (int s = 0; s < PMSGSLOTS; s++) {
         if (pmsg[nat][s].to == -1)

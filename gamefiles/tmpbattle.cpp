@@ -17,10 +17,10 @@ constexpr uint64_t ANONYMOUS = 1ull << 52;  // flags2: stays with the battle
 // A unit stays in the tables for the battle when it stands in the battle's
 // province or is anonymous; every other slot holding a creature is parked,
 // dead ones too, so their numbers stay theirs.
-bool parked(int u, int lnr)
+int parked(int lnr, int u)
 {
     const unitrec &r = unit[u];
-    return r.mnr > 0 && r.lnr != lnr && !(r.flags2 & ANONYMOUS);
+    return r.mnr > 0 && r.lnr != lnr && !(r.flags2 & ANONYMOUS) ? 1 : 0;
 }
 
 int tmpindex(FILE *f, int max, const char *badmsg)
@@ -45,21 +45,7 @@ void sf(int lnr, FILE *f)
         fatalerror("sf: Write error! Disc full?");
         return;
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (!parked(u, lnr))
-            continue;
-        wrint(u, f);
-        put_unit(u, f);
-    }
-    wrint(-1, f);
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        int u = com[c].unr;
-        if (u < 0 || u >= MAXUNITS || !parked(u, lnr))
-            continue;
-        wrint(c, f);
-        put_com(c, f);
-    }
-    wrint(-1, f);
+    put_unitlists(f, parked, lnr);
     if (wrint(RECCHECK, f) != 4 || ferror(f))
         fatalerror("sf: Write error! Disc full?");
 }

@@ -152,21 +152,7 @@ void putturndata(int nat, FILE *f)
     }
     wrint(-1, f);
 
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (!unitintrn(nat, u))
-            continue;
-        wrint(u, f);
-        put_unit(u, f);
-    }
-    wrint(-1, f);
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        int u = com[c].unr;
-        if (u < 0 || u >= MAXUNITS || !unitintrn(nat, u))
-            continue;
-        wrint(c, f);
-        put_com(c, f);
-    }
-    wrint(-1, f);
+    put_unitlists(f, unitintrn, nat);
 
     for (int k = 0; k < MAXNATIONS; k++) {
         wrint(k, f);

@@ -269,6 +269,25 @@ void get_unit(int unr, FILE *f, int mode, int nat)
         unit[unr] = u;
 }
 
+void put_unitlists(FILE *f, int (*keep)(int arg, int unr), int arg)
+{
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (!keep(arg, u))
+            continue;
+        wrint(u, f);
+        put_unit(u, f);
+    }
+    wrint(-1, f);
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS || !keep(arg, u))
+            continue;
+        wrint(c, f);
+        put_com(c, f);
+    }
+    wrint(-1, f);
+}
+
 void put_com(int cnr, FILE *f)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS, "put_com");

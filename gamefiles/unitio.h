@@ -17,3 +17,7 @@ void put_com(int cnr, FILE *f);
 void get_com(int cnr, FILE *f, int mode);
 // The reader of stored designs: the whole record, unr set to -1.
 void get_com_nu(int cnr, FILE *f);
+// The unit list of a file: every unit keep(arg, unr) answers non-zero for,
+// as its number and record, then -1; then the commanders of those units the
+// same way. keep only ever sees unit numbers inside the table.
+void put_unitlists(FILE *f, int (*keep)(int arg, int unr), int arg);
