@@ -7,6 +7,7 @@
 #include "world/fort.h"
 #include "world/fortvals.h"
 #include "world/income.h"
+#include "world/unitstrat.h"
 
 namespace {
 
@@ -201,6 +202,74 @@ TEST_F(Income, QueueCosts)
     EXPECT_EXIT(rq(prov_plain), testing::ExitedWithCode(1), "rq: bad m in uque");
     l.nunitq = 0;
     l.ncomq = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nfx;
+
+class SupplyEaten : public Income {};
+
+TEST_F(SupplyEaten, HalfTheArmyEatsAndTheFigureIsCached)
+{
+    monster[mon_leader].size = 5;  // eats 4
+    for (int i = 0; i < 3; i++) mkunit(200 + i, mon_leader, nat_a, prov_plain);
+    mkunit(210, mon_leader, nat_b, prov_plain);
+    const int each = us(200);
+    ASSERT_GT(each, 0);
+    EXPECT_EQ(landsupplyused(prov_plain, nat_a, 0), 3 * each / 2);
+    mkunit(203, mon_leader, nat_a, prov_plain);
+    EXPECT_EQ(landsupplyused(prov_plain, nat_a, 0), 3 * each / 2);  // cached
+    clearlandcache(prov_plain);
+    EXPECT_EQ(landsupplyused(prov_plain, nat_a, 0), 4 * each / 2);
+    // A team counts its allies' mouths too.
+    kingdom[nat_b].nationnr = nat_a;
+    EXPECT_EQ(landsupplyused(prov_plain, nat_a, 1), 5 * each / 2);
+    EXPECT_EQ(alliedsupplyused(prov_plain), 0);  // allies may not share provinces
+    gameinfo.gameflags = 0x80;
+    EXPECT_EQ(alliedsupplyused(prov_plain), each / 2);
+
+    storedalliedsupply(prov_plain) = 7;
+    storedteamsupply(prov_plain) = 11;
+    EXPECT_EQ(landsupplyeaten(prov_plain, nat_a), 4 * each / 2 + 7);
+    EXPECT_EQ(landsupplyeaten(prov_plain, nat_b), 11);
+    EXPECT_EQ(landsupplyeaten(prov_plain, nat_c), 0);
+    kingdom[nat_b].nationnr = nat_b;
+    gameinfo.gameflags = 0;
+}
+
+TEST_F(SupplyEaten, ArmiesHereAndMovingIn)
+{
+    monster[mon_leader].size = 5;
+    const int c0 = mkmage(0, mon_leader, {}, prov_plain);
+    const int c1 = mkmage(1, mon_leader, {}, prov_other);
+    com[c1].hostorder = 1;  // Move
+    com[c1].orderarg[0] = prov_plain;
+    const int each = us(com[c0].unr);
+    int units = 0, siege = 0;
+    EXPECT_EQ(armysiegesum(nat_a, prov_plain, 1, 0, 0, &units, &siege), each / 2);
+    EXPECT_EQ(units, 1);
+    units = 0;
+    EXPECT_EQ(armysiegesum(nat_a, prov_plain, 1, 1, 0, &units, nullptr), 2 * (each / 2));
+    EXPECT_EQ(units, 2);
+    EXPECT_EQ(armysiegesum(nat_b, prov_plain, 1, 1, 1, nullptr, nullptr), 0);
+}
+
+TEST_F(SupplyEaten, HolyPointsFollowTheTemples)
+{
+    land[prov_plain].fortowner = 3;
+    EXPECT_EQ(ghp(prov_plain), 0);  // no playable holder
+    land[prov_plain].fortowner = nat_a;
+    kingdom[nat_a].god = -1;
+    EXPECT_EQ(ghp(prov_plain), 5);  // spread without a pretender
+    for (int l : {1, 2}) {
+        land[l].fortnr = fort_f;
+        land[l].temple = 1;
+    }
+    nationattr(nat_a, static_cast<nkey>(427), 1);
+    EXPECT_EQ(ghp(prov_plain), 7);
 }
 
 }  // namespace
