@@ -73,11 +73,7 @@ TEST(CutRecords, EveryCutIsRefusedAndChangesNothing)
         const std::string before = k.state();
         for (size_t cut : {good.size() - 1, good.size() - 2, good.size() / 2}) {
             s.setbytes(good.substr(0, cut));
-            gfsoftrefuse = 1;
-            gfclearrefusal();
-            binreadfailed = 0;
-            k.get(s.f);
-            gfsoftrefuse = 0;
+            softread([&] { k.get(s.f); });
             EXPECT_EQ(binreadfailed, 1) << k.name << " cut at " << cut;
             EXPECT_NE(gfrefusal[0], 0) << k.name << " cut at " << cut;
             EXPECT_TRUE(k.state() == before) << k.name << " cut at " << cut;

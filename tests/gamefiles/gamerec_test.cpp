@@ -28,14 +28,9 @@ struct gamefix : testing::Test {
     scratchstream s;
     void SetUp() override
     {
-        nocrashbox = 1;
-        clearworld(1);
+        freshrecords();
         cleargec();
         clearendstats();
-        setfileversion(FILEVERSION);
-        gfsoftrefuse = 0;
-        gfdryrun = 0;
-        binreadfailed = 0;
     }
     static void fillgameinfo()
     {

@@ -23,12 +23,7 @@ struct landfix : testing::Test {
     scratchstream s;
     void SetUp() override
     {
-        nocrashbox = 1;
-        clearworld(1);
-        setfileversion(FILEVERSION);
-        gfsoftrefuse = 0;
-        gfdryrun = 0;
-        binreadfailed = 0;
+        freshrecords();
         settings.hiddenmap = 1;
         filland(LNR);
     }
@@ -344,11 +339,7 @@ TEST_F(landfix, DamagedRecordsAreRefused)
     };
     for (const row &r : rows) {
         s.setbytes(r.bytes);
-        gfsoftrefuse = 1;
-        gfclearrefusal();
-        binreadfailed = 0;
-        get_land(LNR, s.f, 0);
-        gfsoftrefuse = 0;
+        softread([&] { get_land(LNR, s.f, 0); });
         EXPECT_EQ(binreadfailed, 1) << r.what;
         EXPECT_TRUE(testing::internal::RE::PartialMatch(gfrefusal, r.msg)) << r.what << ": " << gfrefusal;
         EXPECT_EQ(0, memcmp(&land[LNR], &world, offsetof(landrec, lhost))) << r.what;

@@ -20,12 +20,7 @@ struct nationfix : testing::Test {
     scratchstream s;
     void SetUp() override
     {
-        nocrashbox = 1;
-        clearworld(1);
-        setfileversion(FILEVERSION);
-        gfsoftrefuse = 0;
-        gfdryrun = 0;
-        binreadfailed = 0;
+        freshrecords();
     }
     static void fillkingdom(int n)
     {

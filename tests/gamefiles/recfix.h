@@ -1,5 +1,6 @@
 // Small helpers of the game-file record tests: a scratch stream to write
-// records into and read them back from.
+// records into and read them back from, the world a record test starts
+// from, and a read checked the way an order file is.
 #pragma once
 
 #include <cstdio>
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "gamefiles/fileheader.h"
+#include "gamefiles/gfread.h"
 #include "runtime/binio.h"
 #include "startup/exit.h"
+#include "world/reset.h"
 
 struct scratchstream {
     FILE *f = std::tmpfile();
@@ -48,3 +52,27 @@ struct scratchstream {
         std::rewind(f);
     }
 };
+
+// A cleared world at the current file version, bad fields stopping the
+// program and every read storing what it reads.
+inline void freshrecords()
+{
+    nocrashbox = 1;
+    clearworld(1);
+    setfileversion(FILEVERSION);
+    gfsoftrefuse = 0;
+    gfdryrun = 0;
+    binreadfailed = 0;
+}
+
+// Runs the read as an order file is checked: a bad field is refused and
+// named instead of stopping the program.
+template <class Read>
+void softread(Read read)
+{
+    gfsoftrefuse = 1;
+    gfclearrefusal();
+    binreadfailed = 0;
+    read();
+    gfsoftrefuse = 0;
+}

@@ -19,13 +19,8 @@ struct unitfix : testing::Test {
     scratchstream s;
     void SetUp() override
     {
-        nocrashbox = 1;
-        clearworld(1);
-        setfileversion(FILEVERSION);
-        gfsoftrefuse = 0;
-        gfdryrun = 0;
+        freshrecords();
         gfclearrefusal();
-        binreadfailed = 0;
         highestunit = 20;
         highestcom = 5;
     }
@@ -264,12 +259,8 @@ TEST_F(unitfix, BadUnitValuesStopTheLoad)
         t.rewind();
         EXPECT_EXIT(get_unit(5, t.f, GET_FULL, -1), testing::ExitedWithCode(1), r.msg);
         // Checked as an order file: refused, named, and nothing taken.
-        gfsoftrefuse = 1;
-        gfclearrefusal();
-        binreadfailed = 0;
         t.rewind();
-        get_unit(5, t.f, GET_FULL, -1);
-        gfsoftrefuse = 0;
+        softread([&] { get_unit(5, t.f, GET_FULL, -1); });
         EXPECT_EQ(binreadfailed, 1);
         EXPECT_STREQ(gfrefusal, r.msg);
         EXPECT_EQ(0, memcmp(&unit[5], &world, sizeof world));
