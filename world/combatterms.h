@@ -35,6 +35,16 @@ inline int64_t uattr(int unr, ukey k) { return unitattr(unr, k, 1); }
 inline int64_t uattrmax(int unr, ukey k) { return unitattr(unr, k, 0); }
 inline int64_t ufx(int unr, ukey k) { return getunitfx(unr, k); }
 
+// A living unit to take values of: false for "none" (below 0) and for the
+// dead; a number past the table stops with msg.
+inline bool usableunit(int unr, const char *msg)
+{
+    if (unr < 0)
+        return false;
+    fatalif(unr >= MAXUNITS, msg);
+    return unit[unr].hp > 0;
+}
+
 // The unit's province when it stands in one, else -1.
 inline int unitprov(int unr)
 {

@@ -152,14 +152,6 @@ piecelist armorpieces(int unr)
     return out;
 }
 
-bool usableunit(int unr, const char *msg)
-{
-    if (unr < 0)
-        return false;
-    fatalif(unr >= MAXUNITS, msg);
-    return unit[unr].hp > 0;
-}
-
 // Protection counts fully, 80 percent when damaged, 50 when badly damaged.
 int condvalue(int value, int cond)
 {
@@ -196,6 +188,22 @@ locsums locationsums(int unr)
 int locaverage(const locsums &s) { return (s.head + 2 * s.body + s.arm + s.leg) / (4 + s.headlocs); }
 
 int bodyaverage(const locsums &s) { return (2 * s.body + s.arm + s.leg) / 4; }
+
+// What the armour row gives at loc and at also (pass loc twice for one
+// location), up to the end of its list.
+int protat(int anr, int loc, int also)
+{
+    if (anr < 1)
+        return 0;
+    int s = 0;
+    for (const armprot &p : armrow(anr).prot) {
+        if (p.loc == loc_none)
+            break;
+        if (p.loc == loc || p.loc == also)
+            s += p.value;
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -396,17 +404,7 @@ int getshldprt2(int unr) { return getshldprt(unr, nullptr); }
 
 int armorheadprot(int anr)
 {
-    if (anr < 1)
-        return 0;
-    const armrec &a = armrow(anr);
-    int s = 0;
-    for (const armprot &p : a.prot) {
-        if (p.loc == loc_none)
-            break;
-        if (p.loc == loc_head || p.loc == loc_whole)
-            s += p.value;
-    }
-    return s;
+    return protat(anr, loc_head, loc_whole);
 }
 
 int armorbodyprot(int anr)
@@ -428,17 +426,7 @@ int armorbodyprot(int anr)
 
 int armorshieldprot(int anr)
 {
-    if (anr < 1)
-        return 0;
-    const armrec &a = armrow(anr);
-    int s = 0;
-    for (const armprot &p : a.prot) {
-        if (p.loc == loc_none)
-            break;
-        if (p.loc == loc_shield)
-            s += p.value;
-    }
-    return s;
+    return protat(anr, loc_shield, loc_shield);
 }
 
 const char *armorlocname(int loc)

@@ -229,14 +229,6 @@ weaplist missileweapons(int unr)
     return out;
 }
 
-bool usableunit(int unr, const char *msg)
-{
-    if (unr < 0)
-        return false;
-    fatalif(unr >= MAXUNITS, msg);
-    return unit[unr].hp > 0;
-}
-
 }  // namespace
 
 int armcount(int unr, int *total)
