@@ -7,6 +7,7 @@
 #include "screens/msgstore.h"
 #include "world/hostorder.h"
 #include "world/natvalues.h"
+#include "world/sites.h"
 
 namespace {
 
@@ -149,6 +150,90 @@ TEST_F(NatValues, ScalePreference)
         EXPECT_EQ(scalepreference(nat_c, mon_p, 1), r.expect) << r.n << " " << r.m;
     }
     EXPECT_EQ(scalepreference(nat_c, 0, 1), -2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nfx;
+
+constexpr int s_fire = 1320;   // 2 fire, 1 water gems
+constexpr int s_earth = 1321;  // 4 earth gems
+
+class SiteGems : public NatValues {
+protected:
+    void SetUp() override
+    {
+        NatValues::SetUp();
+        clearsite(s_fire);
+        setsitename(s_fire, "Cinder Spring");
+        setsiteattr(s_fire, static_cast<nkey>(1), 2, 0);
+        setsiteattr(s_fire, static_cast<nkey>(3), 1, 0);
+        clearsite(s_earth);
+        setsitename(s_earth, "Ore Vein");
+        setsiteattr(s_earth, static_cast<nkey>(4), 4, 0);
+        for (int l : {1, 2}) {
+            std::memset(&land[l].sites, 0, sizeof land[l].sites);
+            std::memset(&land[l].siteknown, 0, sizeof land[l].siteknown);
+            land[l].popnr = -1;
+            land[l].fortowner = nat_a;
+            land[l].owner = nat_a;
+            land[l].lab = 1;  // the gems reach the nation
+            landmap[l].mapint = 0;
+        }
+        put(1, s_fire);
+        put(2, s_earth);
+    }
+    void TearDown() override
+    {
+        for (int l : {1, 2}) std::memset(&land[l].sites, 0, sizeof land[l].sites);
+        clearsite(s_fire);
+        clearsite(s_earth);
+    }
+    static void put(int lnr, int s)
+    {
+        const int slot = addfeatnr(lnr, s, 0);
+        land[lnr].siteknown[nat_a][slot] = 1;
+    }
+};
+
+TEST_F(SiteGems, KnownSitesOfHeldProvincesPay)
+{
+    EXPECT_EQ(visinc(nat_a), 7);
+    EXPECT_EQ(visincomesites[0], 2);
+    EXPECT_EQ(visincomesites[2], 1);
+    EXPECT_EQ(visincomesites[3], 4);
+    land[2].lab = 0;  // no laboratory there and none reachable through nat_a's land
+    land[1].lab = 0;
+    EXPECT_EQ(visinc(nat_a), 0);
+}
+
+TEST_F(SiteGems, ThinLandsGiveLessElementalGems)
+{
+    landmap[1].mapint = 0x10;
+    landmap[2].mapint = 0x10;
+    EXPECT_EQ(visinc(nat_a), 1 + 0 + 3);  // fire half, water half of 1, earth three quarters
+    EXPECT_EQ(visincget(nat_a, 0), 1);
+    EXPECT_EQ(visincget(nat_a, 2), 0);
+    EXPECT_EQ(visincget(nat_a, 3), 3);
+}
+
+TEST_F(SiteGems, TemplesYieldUpToTheSpread)
+{
+    nationattr(nat_a, static_cast<nkey>(308), 9);  // holy gems
+    for (int l = 3; l <= 10; l++) {
+        land[l].fortowner = nat_a;
+        land[l].fortnr = 1;
+        land[l].temple = 1;
+    }
+    kingdom[nat_a].god = -1;  // spread 5 + 8 temples / 5
+    visinc(nat_a);
+    EXPECT_EQ(visincget(nat_a, 9), 6);
+    EXPECT_EQ(visincomesites[9], 6);
+    playnation(nat_b);
+    nationattr(nat_b, static_cast<nkey>(308), 12);
+    EXPECT_EXIT(visinc(nat_b), testing::ExitedWithCode(1), "bad feat_templegems");
 }
 
 }  // namespace
