@@ -72,21 +72,9 @@ int dnsum(int n, int count)
 
 namespace {
 
-// The rerolls of an open-ended die that came up at its top: each adds
-// 0..n-1, and one at n-1 rolls again.
-int drnrerolls(int n)
-{
-    int extra = 0, d;
-    do {
-        d = rndn(n);
-        extra += d;
-    } while (d == n - 1);
-    return extra;
-}
-
-}  // namespace
-
-int drn(int n)
+// An open-ended die of n sides: a roll at its top rolls again, each reroll
+// adding 0..n-1 (divided by `share` at the end) and rolling on at n-1.
+int openroll(int n, int share)
 {
     if (n < 1)
         return 0;
@@ -95,7 +83,19 @@ int drn(int n)
     int r = rndn(n) + 1;
     if (r < n)
         return r;
-    return n + drnrerolls(n);
+    int extra = 0, d;
+    do {
+        d = rndn(n);
+        extra += d;
+    } while (d == n - 1);
+    return n + extra / share;
+}
+
+}  // namespace
+
+int drn(int n)
+{
+    return openroll(n, 1);
 }
 
 int drnsum(int n, int count)
@@ -108,14 +108,7 @@ int drnsum(int n, int count)
 
 int drnhalf(int n)
 {
-    if (n < 1)
-        return 0;
-    if (n == 1)
-        return 1;
-    int r = rndn(n) + 1;
-    if (r < n)
-        return r;
-    return n + drnrerolls(n) / 2;
+    return openroll(n, 2);
 }
 
 int drnhalfsum(int n, int count)
