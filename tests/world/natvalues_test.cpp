@@ -7,6 +7,8 @@
 #include "screens/msgstore.h"
 #include "world/hostorder.h"
 #include "world/natvalues.h"
+#include "world/fort.h"
+#include "world/fortnames.h"
 #include "world/sites.h"
 
 namespace {
@@ -234,6 +236,51 @@ TEST_F(SiteGems, TemplesYieldUpToTheSpread)
     playnation(nat_b);
     nationattr(nat_b, static_cast<nkey>(308), 12);
     EXPECT_EXIT(visinc(nat_b), testing::ExitedWithCode(1), "bad feat_templegems");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nfx;
+
+TEST_F(NatValues, WealthCountsQueuesAndBuildings)
+{
+    landrec &l = land[prov_plain];
+    l.owner = nat_a;
+    l.fortowner = nat_a;
+    l.fortnr = 1;
+    l.pd = 3;  // 1 + 2 + 3
+    l.nunitq = 2;
+    l.unitq[0] = l.unitq[1] = mon_beast;
+    l.unitqval[0] = 10;
+    l.unitqval[1] = -15;  // paid gold kept as a negative still counts
+    l.ncomq = 1;
+    l.comq[0] = mon_leader;
+    l.comqval[0] = 40;
+    int uq = 0, cq = 0, bld = -1;
+    EXPECT_EQ(kdv(nat_a, nullptr, nullptr, &uq, &cq, &bld, nullptr), 6 + 25 + 40);
+    EXPECT_EQ(uq, 25);
+    EXPECT_EQ(cq, 40);
+    EXPECT_EQ(bld, 0);
+    const int c = mkmage(0, mon_leader, {}, prov_other);
+    com[c].hostorder = 19;  // build a temple
+    kdv(nat_a, nullptr, nullptr, nullptr, nullptr, &bld, nullptr);
+    EXPECT_EQ(bld, templecost(nat_a, prov_other));
+    com[c].hostorder = 20;  // build a fort
+    kdv(nat_a, nullptr, nullptr, nullptr, nullptr, &bld, nullptr);
+    EXPECT_EQ(bld, fortcost(nat_a, nationforttype(nat_a, prov_other)));
+    land[prov_other].fortbuild = 2;  // already under way: paid for
+    kdv(nat_a, nullptr, nullptr, nullptr, nullptr, &bld, nullptr);
+    EXPECT_EQ(bld, 0);
+    land[prov_other].fortbuild = 0;
+    l.fortowner = nat_b;  // queues of a fort it does not hold are not its own
+    EXPECT_EQ(kdv(nat_a, nullptr, nullptr, &uq, &cq, nullptr, nullptr), 6 + fortcost(nat_a, nationforttype(nat_a, prov_other)));
+    l.unitq[0] = 20000;
+    l.fortowner = nat_a;
+    EXPECT_EXIT(kdvsimple(nat_a), testing::ExitedWithCode(1), "kdv: bad m");
+    l.nunitq = 0;
+    l.ncomq = 0;
 }
 
 }  // namespace
