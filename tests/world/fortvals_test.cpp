@@ -216,3 +216,43 @@ TEST_F(FortVals, CommanderQueuePoints)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace nfx;
+
+TEST_F(FortVals, DefendersOfTheFort)
+{
+    landrec &l = land[prov_plain];
+    l.owner = nat_a;
+    l.fortowner = nat_a;
+    l.fortnr = fort_plain;
+    const int c = mkmage(0, mon_leader);
+    for (int u = 150; u < 160; u++) mkunit(u, mon_leader, nat_a, prov_plain);  // soldiers
+    mkunit(160, mon_leader, nat_b, prov_plain);                                // a stranger
+    const int soldiers = 10 * castledefvalue(150);
+    const int leader = castledefvalue(com[c].unr);
+    int castle = -1;
+    com[c].hostorder = ho_defend;
+    const int all = countdefenders(prov_plain, &castle);
+    EXPECT_EQ(castle, pdcastledef(nat_a, fort_plain, prov_plain));
+    EXPECT_EQ(all, castle + (soldiers + leader) / 10);
+    com[c].hostorder = 1;  // a commander marching off does not man the walls
+    EXPECT_EQ(countdefenders(prov_plain, nullptr), castle + soldiers / 10);
+}
+
+TEST_F(FortVals, RecruitmentLimitBonus)
+{
+    land[prov_plain].fortowner = nat_a;
+    EXPECT_EQ(reclimitbonus(nat_a, prov_plain), 0);
+    land[prov_plain].domnation = nat_a;
+    land[prov_plain].domstr = 2;
+    putench(0, 107, -1, 0, nat_a);
+    EXPECT_EQ(reclimitbonus(nat_a, prov_plain), 1);
+    EXPECT_EQ(reclimitbonus(-1, prov_plain), 1);  // the fort holder is asked
+    EXPECT_EQ(reclimitbonus(nat_b, prov_plain), 0);  // not his dominion
+    land[prov_plain].fortowner = -1;
+    EXPECT_EQ(reclimitbonus(-1, prov_plain), 0);
+}
+
+}  // namespace
