@@ -204,3 +204,20 @@ TEST_F(MonCost, BadTypesStop)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace nfx;
+
+TEST_F(MonCost, FullPriceWithRidersAndMount)
+{
+    price(mon_b, 15);
+    mkmon(mon_a, 0, 0, {{ukey::nofriders, 2}, {ukey::mountmnr, mon_b}, {ukey::cost1021, 3}});
+    price(mon_a, 20);
+    EXPECT_EQ(gmcfull(mon_a, 0, -1), 55);  // 20 + 20 + 15 + 3, rounded down to 5
+    setmonattr(mon_a, ukey::coridermnr, mon_c);
+    price(mon_c, 4);
+    EXPECT_EQ(gmcfull(mon_a, 0, -1), 40);  // 20 + 4 + 15 + 3 = 42, above 30: rounded
+}
+
+}  // namespace
