@@ -35,9 +35,9 @@ inline int64_t uattr(int unr, ukey k) { return unitattr(unr, k, 1); }
 inline int64_t uattrmax(int unr, ukey k) { return unitattr(unr, k, 0); }
 inline int64_t ufx(int unr, ukey k) { return getunitfx(unr, k); }
 
-// A living unit to take values of: false for "none" (below 0) and for the
-// dead; a number past the table stops with msg.
-inline bool usableunit(int unr, const char *msg)
+// Stops on a unit number beyond the table; false for "none", a free slot or
+// a dead unit, which answer the neutral value.
+inline bool okunit(int unr, const char *msg)
 {
     if (unr < 0)
         return false;

@@ -34,16 +34,6 @@ constexpr int order_rout = 3;
 constexpr int order_flee = 5;
 constexpr int squadorder_guardcom = 4;
 
-// Stops on a unit number beyond the table; false for "none", a free slot or
-// a dead unit, which answer the neutral value.
-bool okunit(int unr, const char *msg)
-{
-    if (unr < 0)
-        return false;
-    fatalif(unr >= MAXUNITS, msg);
-    return unit[unr].hp > 0;
-}
-
 bool routing(int unr, const monrec &m, uint64_t f1)
 {
     int o = unit[unr].unitbatorder;

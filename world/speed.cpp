@@ -16,14 +16,6 @@
 
 namespace {
 
-bool okunit(int unr, const char *msg)
-{
-    if (unr < 0)
-        return false;
-    fatalif(unr >= MAXUNITS, msg);
-    return unit[unr].hp > 0;
-}
-
 // The smallest value among the mounts of a unit's group, 99 when the group
 // has none; a unit that stands alone answers its own value.
 template <typename F>

@@ -213,7 +213,7 @@ int getarmor(int unr, int n, int *cond, int *item)
         *cond = 0;
     if (item)
         *item = 0;
-    if (n < 0 || !usableunit(unr, "getarmor: bad unr"))
+    if (n < 0 || !okunit(unr, "getarmor: bad unr"))
         return 0;
     piecelist l = armorpieces(unr);
     if (n >= l.n)
@@ -227,7 +227,7 @@ int getarmor(int unr, int n, int *cond, int *item)
 
 int armorencsum(int unr, int raw)
 {
-    if (!usableunit(unr, "armorencsum: bad unr"))
+    if (!okunit(unr, "armorencsum: bad unr"))
         return 0;
     piecelist l = armorpieces(unr);
     int sum = 0;
@@ -240,7 +240,7 @@ int armorencsum(int unr, int raw)
 
 int locprot(int unr, int loc)
 {
-    if (!usableunit(unr, "locprot: bad unr"))
+    if (!okunit(unr, "locprot: bad unr"))
         return 0;
     int lnr = unitprov(unr);
     int base = 0;
@@ -327,7 +327,7 @@ int getprot2(int unr, int, int *head, int *body)
         *head = 0;
     if (body)
         *body = 0;
-    if (!usableunit(unr, "getprot2: bad unr"))
+    if (!okunit(unr, "getprot2: bad unr"))
         return 0;
     locsums s = locationsums(unr);
     if (head)
@@ -339,14 +339,14 @@ int getprot2(int unr, int, int *head, int *body)
 
 int getprothead(int unr, uint64_t wflags)
 {
-    if (!usableunit(unr, "getprothead: bad unr"))
+    if (!okunit(unr, "getprothead: bad unr"))
         return 0;
     return combineprot(locprot(unr, loc_head), getnatprot(unr, wflags));
 }
 
 int getprotavg(int unr, uint64_t wflags)
 {
-    if (!usableunit(unr, "getprotavg: bad unr"))
+    if (!okunit(unr, "getprotavg: bad unr"))
         return 0;
     locsums s = locationsums(unr);
     return combineprot(bodyaverage(s), getnatprot(unr, wflags));
@@ -385,7 +385,7 @@ int getshldprt(int unr, int *magic)
 {
     if (magic)
         *magic = 0;
-    if (!usableunit(unr, "getshldprt: bad unr"))
+    if (!okunit(unr, "getshldprt: bad unr"))
         return 0;
     piecelist l = armorpieces(unr);
     int sum = 0;

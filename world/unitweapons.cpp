@@ -235,7 +235,7 @@ int armcount(int unr, int *total)
 {
     if (total)
         *total = 0;
-    if (!usableunit(unr, "armcount: bad unr"))
+    if (!okunit(unr, "armcount: bad unr"))
         return 0;
     const monrec &m = unitmon(unr, "armcount: bad m");
     int shapedef = (m.shape & shape_twoarms) ? 2 : 0;
@@ -259,7 +259,7 @@ int armcount(int unr, int *total)
 
 int headcount(int unr)
 {
-    if (!usableunit(unr, "headcount: bad unr"))
+    if (!okunit(unr, "headcount: bad unr"))
         return 0;
     const monrec &m = unitmon(unr, "headcount: bad m");
     if (!(m.shape & shape_head))
@@ -275,7 +275,7 @@ int headcount(int unr)
 
 int losthead(int unr)
 {
-    if (!usableunit(unr, "losthead: bad unr"))
+    if (!okunit(unr, "losthead: bad unr"))
         return 0;
     return hasbit(getunitflags3(unr), af_losthead) ? 1 : 0;
 }
@@ -292,7 +292,7 @@ int eyecount(int unr, int *total)
 {
     if (total)
         *total = 0;
-    if (!usableunit(unr, "eyecount: bad unr"))
+    if (!okunit(unr, "eyecount: bad unr"))
         return 0;
     int t = static_cast<int>(uattr(unr, ukey::eyes)) + 2;
     if (total)
@@ -303,7 +303,7 @@ int eyecount(int unr, int *total)
 
 int gmw(int unr, int n)
 {
-    if (n < 0 || !usableunit(unr, "gmw: bad unr"))
+    if (n < 0 || !okunit(unr, "gmw: bad unr"))
         return 0;
     weaplist l = meleeweapons(unr);
     return n < l.n ? l.w[n] : 0;
@@ -311,7 +311,7 @@ int gmw(int unr, int n)
 
 int getitemweapon(int unr, int n)
 {
-    if (n < 0 || !usableunit(unr, "getitemweapon: bad unr"))
+    if (n < 0 || !okunit(unr, "getitemweapon: bad unr"))
         return 0;
     weaplist l = missileweapons(unr);
     return n < l.n ? l.w[n] : 0;
@@ -384,7 +384,7 @@ int weaponlength(int unr, int wnr)
 
 int shortestlength(int unr)
 {
-    if (!usableunit(unr, "shortestlength: bad unr"))
+    if (!okunit(unr, "shortestlength: bad unr"))
         return 100;
     weaplist l = meleeweapons(unr);
     int best = 100;
@@ -396,7 +396,7 @@ int shortestlength(int unr)
 
 int gwa(int unr, int n)
 {
-    if (!usableunit(unr, "gwa: bad unr"))
+    if (!okunit(unr, "gwa: bad unr"))
         return 0;
     fatalif(unit[unr].mnr < 0, "gwa: bad mnr");
     weaplist l = meleeweapons(unr);
@@ -428,7 +428,7 @@ int gwa(int unr, int n)
 
 int extraweapons(int unr)
 {
-    if (!usableunit(unr, "extraweapons: bad unr"))
+    if (!okunit(unr, "extraweapons: bad unr"))
         return 0;
     weaplist l = meleeweapons(unr);
     int k = 0;
