@@ -9,20 +9,9 @@
 
 #include "runtime/heap.h"
 #include "startup/exit.h"
+#include "literal.h"
 
 namespace {
-
-// Death-test patterns are regular expressions; the heap's messages hold
-// brackets and the like, which must match literally.
-std::string literal(const std::string &s)
-{
-    std::string out;
-    for (char c : s) {
-        if (std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 std::string fatalline(const std::string &msg) { return literal("Något gick fel!\n" + msg + "\n"); }
 

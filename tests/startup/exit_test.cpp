@@ -19,18 +19,9 @@
 #include "runtime/threads.h"
 #include "startup/exit.h"
 #include "startup/startcheck.h"
+#include "../runtime/literal.h"
 
 namespace {
-
-std::string literal(const std::string &s)
-{
-    std::string out;
-    for (char c : s) {
-        if (std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 class Exit : public testing::Test {
 protected:
