@@ -308,9 +308,9 @@ void expectlandsfresh()
         ASSERT_EQ(memcmp(&land[l], &fresh, sizeof fresh), 0) << "province " << l;
 }
 
-TEST_F(WorldReset, FullResetEmptiesEveryTable)
+// What both kinds of reset empty: everything but the map and the messages.
+void expectgamestatefresh()
 {
-    clearworld(1);
     expectcountersempty();
     expectunitsfresh();
     expectcomsfree();
@@ -318,6 +318,12 @@ TEST_F(WorldReset, FullResetEmptiesEveryTable)
     expectgameinfo();
     expectsmallarrays();
     expectlandsfresh();
+}
+
+TEST_F(WorldReset, FullResetEmptiesEveryTable)
+{
+    clearworld(1);
+    expectgamestatefresh();
     // With the map dropped the geography is empty but for its defaults.
     landmaprec fresh;
     memset(&fresh, 0, sizeof fresh);
@@ -348,13 +354,7 @@ TEST_F(WorldReset, KeepingTheMapLeavesGeographyAndMessages)
     landmap[500].gate = 3;
     before = landmap[500];
     clearworld(0);
-    expectcountersempty();
-    expectunitsfresh();
-    expectcomsfree();
-    expectnations();
-    expectgameinfo();
-    expectsmallarrays();
-    expectlandsfresh();
+    expectgamestatefresh();
     EXPECT_EQ(memcmp(&landmap[500], &before, sizeof before), 0);
     EXPECT_TRUE(allbytes(landmap[MAXLAND - 1], GARBAGE));
     EXPECT_EQ(highestplane, 0);
