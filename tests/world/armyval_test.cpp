@@ -42,14 +42,7 @@ protected:
     }
 };
 
-void worldench(int enchnr)
-{
-    ench[0] = enchrec{};
-    ench[0].enchnr = static_cast<int16_t>(enchnr);
-    ench[0].target = -1;
-    ench[0].castnation = -1;
-    highestench = 0;
-}
+using fxcommon::worldench;
 
 TEST_F(ArmyVal, DestinationFollowsMoveOrders)
 {

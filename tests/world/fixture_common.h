@@ -1,6 +1,7 @@
 // What every world fixture builds its rows from: the wipe of units,
 // commanders and enchantments a test starts from, a humanoid creature type,
-// a living unit of it, a commander on a unit, a bare item and a mount group.
+// a living unit of it, a commander on a unit, a bare item, a mount group and
+// a lone world enchantment.
 // Each fixture header adds its own row numbers and the fields its tests need.
 #pragma once
 
@@ -105,6 +106,16 @@ inline void attritem(int inr, int type, std::initializer_list<ukv> attrs)
     setitemtype(inr, type, 1);
     for (ukv a : attrs)
         additemattr(inr, a.key, a.value);
+}
+
+// The one enchantment in play: a global one of no caster, in the first slot.
+inline void worldench(int enchnr)
+{
+    ench[0] = enchrec{};
+    ench[0].enchnr = static_cast<int16_t>(enchnr);
+    ench[0].target = -1;
+    ench[0].castnation = -1;
+    highestench = 0;
 }
 
 // Links mounts under a master as its group.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fixture_common.h"
 #include "fixture_map.h"
 #include "startup/exit.h"
 #include "world/moveflags.h"
@@ -41,14 +42,7 @@ protected:
     }
 };
 
-void worldench(int enchnr)
-{
-    ench[0] = enchrec{};
-    ench[0].enchnr = static_cast<int16_t>(enchnr);
-    ench[0].target = -1;
-    ench[0].castnation = -1;
-    highestench = 0;
-}
+using fxcommon::worldench;
 
 struct stepcase {
     const char *what;
