@@ -164,7 +164,9 @@ TEST_F(nationfix, DominionRoundTrips)
         dominionrec orig = dominion[NAT];
         scratchstream t;
         put_dominion(NAT, t.f);
-        if (r.len > 0) EXPECT_EQ(t.size(), r.len);
+        if (r.len > 0) {
+            EXPECT_EQ(t.size(), r.len);
+        }
         memset(&dominion[NAT], 0, sizeof dominion[NAT]);
         t.rewind();
         get_dom(NAT, t.f);
