@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 
 itemrec item[MAXITEMS];
@@ -10,13 +11,6 @@ itemrec item[MAXITEMS];
 namespace {
 
 const int items_ready = (resetitems(), 1);
-
-void putname(char (&dst)[itemnamelen], std::string_view src)
-{
-    size_t n = src.size() < sizeof dst - 1 ? src.size() : sizeof dst - 1;
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, sizeof dst - n);
-}
 
 }  // namespace
 

@@ -12,6 +12,20 @@
 // helpers; everything here builds on them.
 #include "runtime/platform.h"
 
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+// A name into a fixed field of a data row: cut to fit, and the rest of the
+// field zeroed, so a row compares and saves the same whatever it held before.
+template <std::size_t N>
+void putname(char (&dst)[N], std::string_view src)
+{
+    std::size_t n = src.size() < N - 1 ? src.size() : N - 1;
+    std::memcpy(dst, src.data(), n);
+    std::memset(dst + n, 0, N - n);
+}
+
 // Comparisons and characters. strcmp2 and strcasecmp2 answer -1, 0 or 1 and
 // compare bytes as signed chars, so bytes 0x80..0xFF order first.
 int strcmp2(const char *a, const char *b);

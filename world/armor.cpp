@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 
 armrec armor[armorcap];
@@ -10,13 +11,6 @@ armrec armor[armorcap];
 namespace {
 
 const int armors_ready = (resetarmors(), 1);
-
-void putname(char (&dst)[36], std::string_view src)
-{
-    size_t n = src.size() < sizeof dst - 1 ? src.size() : sizeof dst - 1;
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, sizeof dst - n);
-}
 
 }  // namespace
 

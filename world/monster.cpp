@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 
 monrec monster[monstercap];
@@ -12,14 +13,6 @@ namespace {
 // The whole table is zero at load; filling the two rows here keeps the
 // 17 MB table out of the program file and the table never seen empty.
 const int monsters_ready = (resetmonsters(), 1);
-
-// Bounded copy that always terminates.
-void putname(char (&dst)[36], std::string_view src)
-{
-    size_t n = src.size() < sizeof dst - 1 ? src.size() : sizeof dst - 1;
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, sizeof dst - n);
-}
 
 // Monster commands that set one bit of the monflag word and touch nothing
 // else, in bit order. The commands with side effects are handled in

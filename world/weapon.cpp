@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 
 weaprec weapon[weaponcap];
@@ -10,13 +11,6 @@ weaprec weapon[weaponcap];
 namespace {
 
 const int weapons_ready = (resetweapons(), 1);
-
-void putname(char (&dst)[36], std::string_view src)
-{
-    size_t n = src.size() < sizeof dst - 1 ? src.size() : sizeof dst - 1;
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, sizeof dst - n);
-}
 
 // Weapon commands that set one bit and touch nothing else, in bit order.
 struct flagword { const char *word; uint64_t bit; };
