@@ -12,6 +12,7 @@
 #include "world/combatval.h"
 #include "world/itemslots.h"
 #include "world/monage.h"
+#include "world/speed.h"
 #include "world/unitstrat.h"
 #include "world/unitweapons.h"
 #include "world/weapon.h"
@@ -297,6 +298,76 @@ TEST_F(CrossCombat, FeetDecideTheKick)
         r.setup(u);
         EXPECT_EQ(gmw(u, 0), r.want) << r.name;
         EXPECT_EQ(gmw(u, 1), 0) << r.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Combat speed and map move of the same commander under the same causes.
+TEST_F(CrossCombat, SpeedAndMapMove)
+{
+    struct row {
+        const char *name;
+        std::function<void(int unr, int cnr)> setup;
+        int ap, mapmove;
+    } rows[] = {
+        {"nothing worn", [](int, int) {}, 12, 16},
+        {"mail worn as an item",
+         [](int, int c) {
+             mkitem(item_charm, it_armor, 0, arm_mail);  // enc 3: 6 map move
+             com[c].itemslot[15] = int16_t(item_charm);
+         },
+         9, 10},
+        {"first step of old age", [](int u, int) { unit[u].age = 50; }, 12, 14},
+        {"twice the span", [](int u, int) { unit[u].age = 100; }, 9, 10},
+        {"a charm of swift marching", [](int, int c) { wear(c, miscslot, item_charm, it_misc, {{ukey::mapspeed, 4}}); },
+         12, 20},
+        {"storm with a storm power charm",
+         [](int, int c) {
+             xfx::castench(0, ench_storm, prov_land);
+             wear(c, miscslot, item_charm, it_misc, {{ukey::stormpower, 2}});
+         },
+         14, 16},
+        {"cold 2 with cold power",
+         [](int, int c) {
+             xfx::setcold(prov_land, 2);
+             wear(c, miscslot, item_charm, it_misc, {{ukey::coldpower, 1}});
+         },
+         14, 16},
+        {"at sea", [](int u, int) { unit[u].lnr = prov_sea; }, 6, 16},
+        {"at sea with a swimming charm",
+         [](int u, int c) {
+             unit[u].lnr = prov_sea;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::swimsurvival, 1}});
+         },
+         12, 16},
+        {"in a swamp", [](int, int) { landmap[prov_land].terrain = tmask(tb_swamp); }, 9, 16},
+        {"in a swamp with a swamp charm",
+         [](int, int c) {
+             landmap[prov_land].terrain = tmask(tb_swamp);
+             wear(c, miscslot, item_charm, it_misc, {{ukey::swampsurvival, 1}});
+         },
+         12, 16},
+        {"limping", [](int u, int) { unit[u].affl = bit(18); }, 6, 12},
+        {"crippled", [](int u, int) { unit[u].affl = bit(24); }, 2, 4},
+        {"struck blind", [](int u, int) { unit[u].affl = bit(12); }, 6, 16},
+        // Speed reads the blindness affliction, not the count of eyes left.
+        {"both eyes lost without the affliction", [](int u, int) { addeffect(u, ukey::eyeslost, 2); }, 12, 16},
+        {"born blind and struck blind",
+         [](int u, int) {
+             addmonattr(mon_soldier, ukey::blind, 1);
+             unit[u].affl = bit(12);
+         },
+         12, 16},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        int u = commander();
+        r.setup(u, com_slot);
+        EXPECT_EQ(getmaxap(u), r.ap) << r.name << ": combat speed";
+        EXPECT_EQ(getmapmove(u), r.mapmove) << r.name << ": map move";
     }
 }
 
