@@ -36,6 +36,7 @@ TEST(FileChecksum, ExactValuesOfTheRule)
         EXPECT_EQ(crcof(r.bytes), r.crc) << r.bytes.size();
     // The same sums from the constant table, so a changed table shows.
     EXPECT_EQ(crcof(std::string(1, '\0')), 1804289383 & 0xffff);
+    EXPECT_EQ(crcof("abc"), 9257);
 }
 
 TEST(FileChecksum, TrailerIsTheStoredValue)
