@@ -372,3 +372,91 @@ TEST_F(CrossCombat, SpeedAndMapMove)
 }
 
 }  // namespace
+
+namespace {
+
+// Path levels that items raise change the values that read them: Astral 4
+// strengthens magic resistance, Death 4 steadies morale, Blood 3 and 4 add
+// hit points.
+TEST_F(CrossCombat, PathLevelsFromItemsReachTheValues)
+{
+    constexpr int astral = 4, death = 5, blood = 8;
+    struct row {
+        const char *name;
+        std::function<void(int unr, int cnr)> setup;
+        int mr, morale, hp;
+    } rows[] = {
+        {"no magic", [](int, int) {}, 10, 10, 10},
+        {"Astral 3", [](int, int c) { com[c].path[astral] = 3; }, 10, 10, 10},
+        {"Astral 3 and an astral charm",
+         [](int, int c) {
+             com[c].path[astral] = 3;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostastral, 1}});
+         },
+         11, 10, 10},
+        {"Astral 3 and a sorcery charm",
+         [](int, int c) {
+             com[c].path[astral] = 3;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostsorcery, 1}});
+         },
+         11, 10, 10},
+        {"Astral 3 and an elements charm",
+         [](int, int c) {
+             com[c].path[astral] = 3;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostelements, 1}});
+         },
+         10, 10, 10},
+        {"no Astral at all: a charm cannot start a path",
+         [](int, int c) { wear(c, miscslot, item_charm, it_misc, {{ukey::boostastral, 2}}); }, 10, 10, 10},
+        {"Astral 3 and a path-boost effect",
+         [](int u, int c) {
+             com[c].path[astral] = 3;
+             addeffect(u, ukey::pathboost, 1);
+         },
+         11, 10, 10},
+        {"Death 3 and an all-paths charm",
+         [](int, int c) {
+             com[c].path[death] = 3;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostall, 1}});
+         },
+         10, 20, 10},
+        {"Blood 2 and a blood charm",
+         [](int, int c) {
+             com[c].path[blood] = 2;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostblood, 1}});
+         },
+         10, 10, 15},
+        {"Blood 3 and two blood charms",
+         [](int, int c) {
+             com[c].path[blood] = 3;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostblood, 1}});
+             wear(c, miscslot + 1, item_charm2, it_misc, {{ukey::boostblood, 1}});
+         },
+         10, 10, 20},
+        {"the same charm twice counts once",
+         [](int, int c) {
+             com[c].path[blood] = 2;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::boostblood, 1}});
+             com[c].itemslot[miscslot + 1] = int16_t(item_charm);
+         },
+         10, 10, 15},
+        {"a feeble-minded mage has no magic",
+         [](int u, int c) {
+             com[c].path[death] = 4;
+             com[c].path[blood] = 4;
+             com[c].path[astral] = 4;
+             unit[u].affl = bit(25);
+         },
+         10 - 5, 10, 10},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        int u = commander();
+        r.setup(u, com_slot);
+        EXPECT_EQ(getmr(u), r.mr) << r.name << ": magic resistance";
+        EXPECT_EQ(getmaxmorale(u, 1), r.morale) << r.name << ": morale";
+        EXPECT_EQ(getmaxhp(u), r.hp) << r.name << ": hit points";
+    }
+}
+
+}  // namespace
