@@ -1,6 +1,7 @@
 #include "magic/enchquery.h"
 
 #include "magic/spell.h"
+#include "world/lastrow.h"
 #include "world/nationteams.h"
 #include "world/worldrecs.h"
 
@@ -13,11 +14,6 @@ bool enchmatches(const enchrec &e, int enchnr, int target)
     if (e.enchnr < 1) return false;
     if (enchnr != -1 && e.enchnr != enchnr) return false;
     return e.target == target;
-}
-
-int lastench()
-{
-    return highestench < MAXENCH ? highestench : MAXENCH - 1;
 }
 
 }  // namespace

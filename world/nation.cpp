@@ -8,6 +8,7 @@
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "world/land.h"
+#include "world/lastrow.h"
 #include "world/moncost.h"
 #include "world/monster.h"
 #include "world/nationteams.h"
@@ -53,11 +54,6 @@ int leaderof(int nat)
 int combine(int a, int b, int sum)
 {
     return sum ? a + b : std::max(a, b);
-}
-
-int lastland()
-{
-    return std::min(highestland, MAXLAND - 1);
 }
 
 // Monster rows a nation-wide scan looks at: up to the end row.

@@ -9,6 +9,7 @@
 #include "world/commagic.h"
 #include "world/hostorder.h"
 #include "world/land.h"
+#include "world/lastrow.h"
 #include "world/nationteams.h"
 #include "world/terrain.h"
 #include "world/unit.h"
@@ -18,21 +19,6 @@ namespace {
 
 constexpr uint64_t f2_god = uint64_t{1} << 10;
 constexpr uint64_t f1_prophet = uint64_t{1} << 25;
-
-int lastland()
-{
-    return std::min(highestland, MAXLAND - 1);
-}
-
-int lastcom()
-{
-    return std::min(highestcom, MAXCOMS - 1);
-}
-
-int lastunit()
-{
-    return std::min(highestunit, MAXUNITS - 1);
-}
 
 bool landpasses(int lnr, int mode)
 {

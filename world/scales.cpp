@@ -12,6 +12,7 @@
 #include "startup/exit.h"
 #include "world/attrkeys.h"
 #include "world/land.h"
+#include "world/lastrow.h"
 #include "world/nationteams.h"
 #include "world/provquery.h"
 #include "world/terrain.h"
@@ -84,11 +85,6 @@ bool onprovince(int enchnr, int lnr)
 int castvalue(int slot)
 {
     return ench[slot].power;
-}
-
-int lastench()
-{
-    return highestench < MAXENCH ? highestench : MAXENCH - 1;
 }
 
 // The battle being fought, or -1 when none.

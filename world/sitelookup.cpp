@@ -6,6 +6,7 @@
 #include "startup/exit.h"
 #include "world/kingdom.h"
 #include "world/land.h"
+#include "world/lastrow.h"
 #include "world/sites.h"
 
 int lastsiteslot = -1;
@@ -15,11 +16,6 @@ namespace {
 bool validsite(int s)
 {
     return s >= 1 && s < MAXSITES;
-}
-
-int lastland()
-{
-    return std::min(highestland, MAXLAND - 1);
 }
 
 // The flags word of the world-wide sums: bit 0 counts sites nobody has found.

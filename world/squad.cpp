@@ -13,6 +13,7 @@
 #include "world/combatval.h"
 #include "world/commagic.h"
 #include "world/comlinks.h"
+#include "world/lastrow.h"
 #include "world/monster.h"
 #include "world/unit.h"
 #include "world/unitattr.h"
@@ -78,8 +79,6 @@ bool inline_member(int u, int key)
     const unitrec &r = unit[u];
     return r.hp > 0 && r.squad == key && r.master < 0;
 }
-
-int lastunit() { return std::min(highestunit, MAXUNITS - 1); }
 
 }  // namespace
 
