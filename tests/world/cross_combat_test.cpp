@@ -460,3 +460,90 @@ TEST_F(CrossCombat, PathLevelsFromItemsReachTheValues)
 }
 
 }  // namespace
+
+namespace {
+
+// Morale a squad member draws from its leader's charms and orders, its
+// rider, and the sea and rain, with the squad's own bonus left out.
+TEST_F(CrossCombat, MoraleFromTheLeaderAndTheWeather)
+{
+    constexpr int key = 5 * 19000 + 1;
+    constexpr int captain = 2, capcom = 1;
+    constexpr int guardcommander = 4;
+    struct row {
+        const char *name;
+        std::function<void(int unr)> setup;
+        int want;
+    } rows[] = {
+        {"plain member", [](int) {}, 10},
+        {"an animal under a beast master",
+         [](int) {
+             monster[mon_soldier].flags |= mf_animal;
+             wear(capcom, miscslot, item_charm, it_misc, {{ukey::beastmaster, 3}});
+         },
+         13},
+        {"a man under a beast master",
+         [](int) { wear(capcom, miscslot, item_charm, it_misc, {{ukey::beastmaster, 3}}); }, 10},
+        {"a bodyguard guarding its commander",
+         [](int) {
+             addmonattr(mon_soldier, ukey::bodyguard, 2);
+             com[capcom].batorder[0] = guardcommander;
+         },
+         12},
+        {"a bodyguard on other orders", [](int) { addmonattr(mon_soldier, ukey::bodyguard, 2); }, 10},
+        {"a slave under a taskmaster",
+         [](int) {
+             addmonattr(mon_soldier, ukey::slave, 1);
+             wear(capcom, miscslot, item_charm, it_misc, {{ukey::taskmaster, 2}});
+         },
+         12},
+        {"a free man under a taskmaster",
+         [](int) { wear(capcom, miscslot, item_charm, it_misc, {{ukey::taskmaster, 2}}); }, 10},
+        {"a mount of a skilled rider",
+         [](int u) {
+             mkgroup(captain, {u});
+             wear(capcom, miscslot, item_charm, it_misc, {{ukey::skilledrider, 3}});
+         },
+         13},
+        {"morale is capped at 30", [](int) { addmonattr(mon_soldier, ukey::morale, 25); }, 30},
+        {"seasick at sea",
+         [](int u) {
+             unit[u].lnr = prov_sea;
+             addmonattr(mon_soldier, ukey::moralepenalty, 3);
+         },
+         7},
+        {"seasickness as an effect does not count",
+         [](int u) {
+             unit[u].lnr = prov_sea;
+             addeffect(u, ukey::moralepenalty, 3);
+         },
+         10},
+        {"seasick on dry land", [](int) { addmonattr(mon_soldier, ukey::moralepenalty, 3); }, 10},
+        {"seasick in the rain",
+         [](int) {
+             addmonattr(mon_soldier, ukey::moralepenalty, 3);
+             xfx::castench(0, 7, prov_land);  // snowfall turns to rain where it is not cold
+         },
+         7},
+        {"the penalty is taken after the cap",
+         [](int u) {
+             unit[u].lnr = prov_sea;
+             addmonattr(mon_soldier, ukey::morale, 25);
+             addmonattr(mon_soldier, ukey::moralepenalty, 3);
+         },
+         27},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        int cap = mkunit(captain, mon_soldier, prov_land);
+        mkcom(capcom, cap);
+        com[capcom].squad[0] = key;
+        com[capcom].batorder[0] = 0;  // a slot keeps its battle orders through a clear
+        int u = mkunit(1, mon_soldier, prov_land);
+        unit[u].squad = key;
+        r.setup(u);
+        EXPECT_EQ(getmaxmorale(u, 1), r.want) << r.name;
+    }
+}
+
+}  // namespace
