@@ -547,3 +547,74 @@ TEST_F(CrossCombat, MoraleFromTheLeaderAndTheWeather)
 }
 
 }  // namespace
+
+namespace {
+
+// Defence by mode when the arms and armour are items worn in the
+// commander's slots rather than the type's own.
+TEST_F(CrossCombat, DefenceWithWornArms)
+{
+    constexpr int item_spear = 142, item_shield = 143, item_mail = 144;
+    struct row {
+        const char *name;
+        std::function<void(int unr, int cnr)> setup;
+        int mode0, mode1, mode2, mode3;
+    } rows[] = {
+        {"bare hands", [](int, int) {}, 10, 10, 10, 10},
+        {"a spear in hand",
+         [](int, int c) {
+             mkitem(item_spear, it_onehand, wpn_spear, 0);  // defence 2
+             com[c].itemslot[0] = item_spear;
+         },
+         10, 10, 12, 10},
+        {"a spear and a shield",
+         [](int, int c) {
+             mkitem(item_spear, it_onehand, wpn_spear, 0);
+             mkitem(item_shield, it_shield, 0, arm_shield);  // defence 4, encumbrance 2
+             com[c].itemslot[0] = item_spear;
+             com[c].itemslot[1] = item_shield;
+         },
+         8, 14, 16, 10},
+        {"a spear and a shield, bonuses halved",
+         [](int, int c) {
+             mkitem(item_spear, it_onehand, wpn_spear, 0);
+             mkitem(item_shield, it_shield, 0, arm_shield);
+             com[c].itemslot[0] = item_spear;
+             com[c].itemslot[1] = item_shield;
+             wear(c, miscslot, item_charm, it_misc, {{ukey::halfweaponbonus, 1}});
+         },
+         8, 12, 13, 10},
+        {"mail with a defence of 1",
+         [](int, int c) {
+             armor[arm_mail].def = 1;
+             mkitem(item_mail, it_armor, 0, arm_mail);
+             com[c].itemslot[15] = item_mail;
+         },
+         11, 11, 11, 10},
+        {"a shield and old age",
+         [](int u, int c) {
+             mkitem(item_shield, it_shield, 0, arm_shield);
+             com[c].itemslot[1] = item_shield;
+             unit[u].age = 100;  // old age 5
+         },
+         3, 9, 9, 5},
+        {"a shield, struck to nothing",
+         [](int u, int c) {
+             mkitem(item_shield, it_shield, 0, arm_shield);
+             com[c].itemslot[1] = item_shield;
+             addeffect(u, ukey::zeroattdef, 1);
+         },
+         0, 0, 0, 0},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        int u = commander();
+        r.setup(u, com_slot);
+        EXPECT_EQ(getdef(u, 0), r.mode0) << r.name << ": plain";
+        EXPECT_EQ(getdef(u, 1), r.mode1) << r.name << ": with shields";
+        EXPECT_EQ(getdef(u, 2), r.mode2) << r.name << ": with shields and weapons";
+        EXPECT_EQ(getdef(u, 3), r.mode3) << r.name << ": without armour";
+    }
+}
+
+}  // namespace
