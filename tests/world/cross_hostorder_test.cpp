@@ -19,17 +19,7 @@ constexpr int coast = 1, inland = 2, bay = 3;
 constexpr int item_banner = 97;
 constexpr ukey heathens = static_cast<ukey>(686);
 
-void link(int a, int b)
-{
-    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        landmaprec &m = landmap[x];
-        int i = 0;
-        while (i < MAXNBR && m.nbr[i] >= 1)
-            i++;
-        m.nbr[i] = int16_t(y);
-        m.nbrflag[i] = 0;
-    }
-}
+using fxcommon::linkprovs;
 
 class CrossHostOrder : public NationFixture {
 protected:
@@ -37,8 +27,8 @@ protected:
     {
         NationFixture::SetUp();
         landmap[bay].terrain = tmask(tb_sea);
-        link(coast, bay);
-        link(coast, inland);
+        linkprovs(coast, bay);
+        linkprovs(coast, inland);
         for (int l : {coast, inland, bay}) {
             land[l].owner = nat_a;
             land[l].fortowner = nat_a;

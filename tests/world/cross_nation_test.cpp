@@ -36,17 +36,7 @@ void reclist(int nat, std::initializer_list<int> entries)
     natreclist[nat][i] = -1;
 }
 
-void link(int a, int b)
-{
-    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        landmaprec &m = landmap[x];
-        int i = 0;
-        while (i < MAXNBR && m.nbr[i] >= 1)
-            i++;
-        m.nbr[i] = int16_t(y);
-        m.nbrflag[i] = 0;
-    }
-}
+using fxcommon::linkprovs;
 
 class CrossNation : public NationFixture {
 protected:
@@ -162,10 +152,10 @@ TEST_F(CrossNation, CoastalFortChoice)
         for (int l : {coast, inland, bay, cliffs})
             mkland(l, {});
         landmap[bay].terrain = tmask(tb_sea);
-        link(coast, bay);
-        link(coast, inland);
-        link(cliffs, bay);
-        link(cliffs, inland);
+        linkprovs(coast, bay);
+        linkprovs(coast, inland);
+        linkprovs(cliffs, bay);
+        linkprovs(cliffs, inland);
         landmap[cliffs].nbrflag[0] = bf_impassable;
         if (std::string_view(r.name) == "a coast marked on the map")
             landmap[inland].terrain |= tmask(tb_coastal);

@@ -7,10 +7,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "battle/battlefield.h"
 #include "magic/item.h"
 #include "startup/exit.h"
+#include "world/land.h"
 #include "world/monster.h"
 #include "world/reset.h"
 #include "world/unit.h"
@@ -27,6 +29,19 @@ struct ukv {
 
 // Fatal stops end quietly, and the low unit and commander rows a fixture
 // uses, every enchantment and the battle's province are cleared.
+// Makes a and b neighbours on both sides, with the given border flag.
+inline void linkprovs(int a, int b, int flag = 0)
+{
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        landmaprec &m = landmap[x];
+        int i = 0;
+        while (i < MAXNBR && m.nbr[i] >= 1)
+            i++;
+        m.nbr[i] = static_cast<int16_t>(y);
+        m.nbrflag[i] = static_cast<int16_t>(flag);
+    }
+}
+
 inline void clearfixturerows(int units, int coms)
 {
     nocrashbox = 1;

@@ -24,6 +24,8 @@
 #include "world/terrain.h"
 #include "world/worldrecs.h"
 
+#include "fixture_common.h"
+
 namespace mapfx {
 
 constexpr int nat_a = 5;
@@ -31,13 +33,7 @@ constexpr int nat_b = 6;
 
 inline void link(int a, int b, int flag = 0)
 {
-    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        landmaprec &m = landmap[x];
-        int i = 0;
-        while (i < MAXNBR && m.nbr[i] >= 1) i++;
-        m.nbr[i] = static_cast<int16_t>(y);
-        m.nbrflag[i] = static_cast<int16_t>(flag);
-    }
+    fxcommon::linkprovs(a, b, flag);
 }
 
 inline void prov(int l, uint64_t terrain, int owner)

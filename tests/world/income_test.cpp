@@ -42,14 +42,7 @@ protected:
     }
     void TearDown() override { fort[fort_f] = saved; }
 
-    static void link(int a, int b)
-    {
-        for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-            int i = 0;
-            while (landmap[x].nbr[i] > 0) i++;
-            landmap[x].nbr[i] = int16_t(y);
-        }
-    }
+    static void link(int a, int b) { fxcommon::linkprovs(a, b); }
     static void setscale(int lnr, int index, int v)
     {
         land[lnr].scale[index] = int8_t(v);
