@@ -14,10 +14,16 @@ struct guarded {
     uint8_t guard[8];
 };
 
-void checkguard(const uint8_t *g)
+// Runs read(buffer, capacity) on a buffer followed by guard bytes, and traps
+// when the reader wrote past the buffer into them.
+template <typename T, int CAP, typename Read>
+void guardedread(Read read)
 {
-    for (int k = 0; k < 8; k++)
-        if (g[k] != 0xa7)
+    guarded<T, CAP> b;
+    memset(b.guard, 0xa7, 8);
+    read(b.data, CAP);
+    for (uint8_t g : b.guard)
+        if (g != 0xa7)
             __builtin_trap();
 }
 
@@ -34,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int op; (op = rdbyte_eof(f)) != -1;) {
         switch (op % 8) {
         case 0: rdcompact(f); break;
-        case 1: { guarded<uint8_t, 8> b; memset(b.guard, 0xa7, 8); getsparse_u8(b.data, 8, f); checkguard(b.guard); break; }
-        case 2: { guarded<int16_t, 8> b; memset(b.guard, 0xa7, 8); getsparse_i16(b.data, 8, f); checkguard(b.guard); break; }
-        case 3: { guarded<int32_t, 8> b; memset(b.guard, 0xa7, 8); getsparse_i32(b.data, 8, f); checkguard(b.guard); break; }
-        case 4: { guarded<int16_t, 8> b; memset(b.guard, 0xa7, 8); rdlist16(b.data, 8, -1, f); checkguard(b.guard); break; }
-        case 5: { guarded<char, 16> b; memset(b.guard, 0xa7, 8); trygetnstring(b.data, f, 16); checkguard(b.guard); break; }
+        case 1: guardedread<uint8_t, 8>([f](uint8_t *b, int cap) { getsparse_u8(b, cap, f); }); break;
+        case 2: guardedread<int16_t, 8>([f](int16_t *b, int cap) { getsparse_i16(b, cap, f); }); break;
+        case 3: guardedread<int32_t, 8>([f](int32_t *b, int cap) { getsparse_i32(b, cap, f); }); break;
+        case 4: guardedread<int16_t, 8>([f](int16_t *b, int cap) { rdlist16(b, cap, -1, f); }); break;
+        case 5: guardedread<char, 16>([f](char *b, int cap) { trygetnstring(b, f, cap); }); break;
         case 6: {
             // getarray stops the program on a size byte outside 1..8; that
             // stop is the refusal, so only well-formed size bytes go in.
@@ -50,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             static const int widths[4] = {1, 2, 4, 8};
             int w = widths[op / 8 % 4];
-            guarded<uint64_t, 4> b;
-            memset(b.guard, 0xa7, 8);
-            getarray(b.data, w, 4, f);
-            checkguard(b.guard);
+            guardedread<uint64_t, 4>([f, w](uint64_t *b, int cap) { getarray(b, w, cap, f); });
             break;
         }
         default: rdfixed(f); rdint64(f); break;
