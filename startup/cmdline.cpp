@@ -8,6 +8,7 @@
 
 #include "mods/modlist.h"
 #include "net/gamename.h"
+#include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "startup/exit.h"
@@ -129,13 +130,6 @@ bool readfloat(const char *word, float *out)
     return true;
 }
 
-int clampint(int v, int lo, int hi)
-{
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return v;
-}
-
 bool takeint(const numrule &r, int *target, const char *word)
 {
     int v;
@@ -144,7 +138,7 @@ bool takeint(const numrule &r, int *target, const char *word)
         if (r.err) fatal(r.err, v);
         return true;
     }
-    *target = clampint(v, r.clo, r.chi);
+    *target = iclamp(v, r.clo, r.chi);
     return true;
 }
 

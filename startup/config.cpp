@@ -6,6 +6,7 @@
 #include "mods/modfind.h"
 #include "mods/modlist.h"
 #include "runtime/binio.h"
+#include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "startup/exit.h"
@@ -28,13 +29,6 @@ bool configfile(char *path, int size, const char *suffix = "")
     return n > 0 && n < size;
 }
 
-int clampto(int v, int lo, int hi)
-{
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return v;
-}
-
 // A number past the end of a cut file keeps the value it had: a zero frame
 // limit or a zero window size would be worse than the built-in value.
 void rd(std::FILE *f, int *v) { *v = rdint_def(f, *v); }
@@ -42,7 +36,7 @@ void rd(std::FILE *f, int *v) { *v = rdint_def(f, *v); }
 void rdclamped(std::FILE *f, int *v, int lo, int hi)
 {
     rd(f, v);
-    *v = clampto(*v, lo, hi);
+    *v = iclamp(*v, lo, hi);
 }
 
 // The enabled mods of the file, as far as they are still found. Answers
@@ -138,7 +132,7 @@ void writeconfig(std::FILE *f)
     wrint(s.opacity, f);
     wrint(prefs.detaillevel, f);
     put_string(prefs.workshoppath, f);
-    const int n = clampto(hem + 1, 0, maxmods);
+    const int n = iclamp(hem + 1, 0, maxmods);
     wrint(n, f);
     for (int i = 0; i < n; i++) {
         put_string(modname[i], f);

@@ -166,6 +166,5 @@ bool readint(const char *word, int *out);
 int atoival(const char *word);
 // A decimal or exponent number; false when there is none.
 bool readfloat(const char *word, float *out);
-int clampint(int v, int lo, int hi);
 // Takes a number by rule into *target; false when the word had no digits.
 bool takeint(const numrule &r, int *target, const char *word);

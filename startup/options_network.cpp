@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "runtime/arith.h"
 #include "runtime/platform.h"
 #include "startup/exit.h"
 #include "startup/options.h"
@@ -124,9 +125,9 @@ bool teamarg(const optentry &, int argi, const char *word)
     }
     if (!given) return true;
     if (argi == 1) {
-        s.teamof[parser.teamnation] = clampint(v, 0, 15);
+        s.teamof[parser.teamnation] = iclamp(v, 0, 15);
     } else {
-        s.teamtype[parser.teamnation] = clampint(v, 1, 2);
+        s.teamtype[parser.teamnation] = iclamp(v, 1, 2);
     }
     return true;
 }

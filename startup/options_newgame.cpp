@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "mods/modlist.h"
+#include "runtime/arith.h"
 #include "runtime/fileops.h"
 #include "runtime/paths.h"
 #include "startup/folders.h"
@@ -54,7 +55,7 @@ bool newailvlarg(const optentry &, int, const char *word)
 {
     if (s.newailvl == -1) return true;
     readint(word, &s.newailvl);
-    s.newailvl = clampint(s.newailvl, 1, 6);
+    s.newailvl = iclamp(s.newailvl, 1, 6);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "net/gamename.h"
+#include "runtime/arith.h"
 #include "runtime/platform.h"
 #include "startup/exit.h"
 #include "startup/options.h"
@@ -53,7 +54,7 @@ bool seasizearg(const optentry &, int, const char *word)
 bool mapbuncharg(const optentry &, int, const char *word)
 {
     readint(word, &s.mapbunch);
-    s.mapbunch = clampint(s.mapbunch, 2, 100);
+    s.mapbunch = iclamp(s.mapbunch, 2, 100);
     return true;
 }
 
