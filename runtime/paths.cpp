@@ -27,13 +27,9 @@ const char *lastsep(const char *s)
     return r;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameascii(const char *a, const char *b, bool ignorecase)
 {
-    for (; *a && *b; a++, b++)
-        if (ignorecase ? lower(*a) != lower(*b) : *a != *b) return false;
-    return *a == *b;
+    return ignorecase ? !mystrcasecmp(a, b) : !std::strcmp(a, b);
 }
 
 void copyout(char *out, int n, const char *src, size_t len)
