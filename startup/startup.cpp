@@ -174,12 +174,13 @@ void preparetables()
 
 void logdate()
 {
-    char buf[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm tmnow{};
-    if (localtime_r(&now, &tmnow)) std::strftime(buf, sizeof buf, "%Y:%m", &tmnow);
     int year = 0, month = 0;
-    if (std::sscanf(buf, "%d:%d", &year, &month) != 2) year = month = 0;
+    if (localtime_r(&now, &tmnow)) {
+        year = tmnow.tm_year + 1900;
+        month = tmnow.tm_mon + 1;
+    }
     dbg("date: %d %d\n", year, month);
 }
 
