@@ -210,13 +210,11 @@ void putturndata(int nat, FILE *f)
     for (int n = 0; n < MAXTRNVCR; n++) {
         char path[sizeof temppath + 40];
         snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, nat, n);
-        FILE *probe = fopen(path, "rb");
-        if (!probe)
-            break;
-        fclose(probe);
-        dbg("player %d, adding VCR nr %d\n", nat, n);
+        // The replays are numbered from 0 without gaps: the first missing
+        // one ends the run.
         if (!appendreplay(path, f))
             break;
+        dbg("player %d, added VCR nr %d\n", nat, n);
     }
 }
 
