@@ -114,7 +114,7 @@ FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
 
     char dir[2600];
     snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
-    if (!exists(dir) && mkdirs(dir) < 0)
+    if (mkdirs(dir) < 0)
         dbg("createdir '%s' failed\n", dir);
 
     char path[2600];
