@@ -155,11 +155,6 @@ void get_trninfo(FILE *f)
     dbg("got turn info from trn file\n");
 }
 
-void get_netinfo(FILE *f)
-{
-    get_gameinfo(f);
-}
-
 void put_gec(FILE *f)
 {
     for (int t = 0; t < GECTURNS; t++) {

@@ -9,8 +9,6 @@ void put_gameinfo(FILE *f);
 void get_gameinfo(FILE *f);
 // The turn loop's read of the settings at the start of a turn file.
 void get_trninfo(FILE *f);
-// The network client's read of the settings of a downloaded turn file.
-void get_netinfo(FILE *f);
 void put_gec(FILE *f);
 void get_gec(FILE *f);
 // One hall-of-fame entry (slot 0..19).
