@@ -39,6 +39,22 @@ void gfgetstr(char *buf, FILE *f, int cap)
         gfrefuse("getnstring %d failed", cap);
 }
 
+int gflistindex(FILE *f, int max, const char *truncmsg, const char *badmsg)
+{
+    // No list index is this far below -1, so reading it means the file ended.
+    constexpr int TRUNCATED = -999;
+    int idx = rdint_def(f, TRUNCATED);
+    if (idx == TRUNCATED) {
+        gfrefuse("%s", truncmsg);
+        return -1;
+    }
+    if (idx < -1 || idx > max) {
+        gfrefuse("%s", badmsg);
+        return -1;
+    }
+    return idx;
+}
+
 void gfgetarray(void *buf, int size, int capacity, FILE *f)
 {
     int was = binsoftread;

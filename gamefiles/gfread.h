@@ -25,3 +25,7 @@ void gfgetstr(char *buf, FILE *f, int cap);
 // getarray that, while an order file is checked, refuses a damaged array
 // instead of ending the program.
 void gfgetarray(void *buf, int size, int capacity, FILE *f);
+// A list index of a record list: -1 ends the list, 0..max is a slot. A cut
+// file is refused with truncmsg, any other value outside the table with
+// badmsg; both answer -1.
+int gflistindex(FILE *f, int max, const char *truncmsg, const char *badmsg);

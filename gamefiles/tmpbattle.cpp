@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int TRUNCATED = -999;
 constexpr uint64_t ANONYMOUS = 1ull << 52;  // flags2: stays with the battle
 
 // A unit stays in the tables for the battle when it stands in the battle's
@@ -25,16 +24,7 @@ int parked(int lnr, int u)
 
 int tmpindex(FILE *f, int max, const char *badmsg)
 {
-    int idx = rdint_def(f, TRUNCATED);
-    if (idx == TRUNCATED) {
-        gfrefuse("lofo: file is truncated");
-        return -1;
-    }
-    if (idx < -1 || idx > max) {
-        gfrefuse("%s", badmsg);
-        return -1;
-    }
-    return idx;
+    return gflistindex(f, max, "lofo: file is truncated", badmsg);
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ vcrsetuprec vcrsetup;
 namespace {
 
 constexpr char VCRMARK[8] = {'_', 'v', 'c', 'r', '_', 'V', 'C', 'R'};
-constexpr int TRUNCATED = -999;   // the index default that tells a cut file
 
 // The battle-count block the host step writes after the checksum table:
 // "BCD", two tag bytes and a version byte, records of eight compact
@@ -59,16 +58,7 @@ bool isreplayname(const char *s)
 // table is refused with the list's message.
 int vcrindex(FILE *f, int max, const char *badmsg)
 {
-    int idx = rdint_def(f, TRUNCATED);
-    if (idx == TRUNCATED) {
-        gfrefuse("readvcr: file is truncated");
-        return -1;
-    }
-    if (idx < -1 || idx > max) {
-        gfrefuse("%s", badmsg);
-        return -1;
-    }
-    return idx;
+    return gflistindex(f, max, "readvcr: file is truncated", badmsg);
 }
 
 // The encounter map is opened from the data folder by name, so only a bare
