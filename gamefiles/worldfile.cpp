@@ -408,7 +408,6 @@ int getfatherst(FILE *f)
     binsoftread = 1;
     gfclearrefusal();
     binreadfailed = 0;
-    int result = WFST_OK;
     auto done = [&](int code) {
         gfsoftrefuse = oldsoft;
         binsoftread = oldbin;
@@ -479,5 +478,5 @@ int getfatherst(FILE *f)
             return done(WFST_CUTNATIONS);
         }
     }
-    return done(result);
+    return done(WFST_OK);
 }
