@@ -81,12 +81,7 @@ int xplevel(int unr)
 {
     if (!okunit(unr, "xplevel: bad unr"))
         return 0;
-    static constexpr int steps[] = {15, 50, 100, 200, 400};
-    int xp = unit[unr].xp;
-    int l = 0;
-    for (int s : steps)
-        l += xp >= s ? 1 : 0;
-    return l;
+    return xpstars(unr);
 }
 
 int woundpct(int unr)
