@@ -506,10 +506,7 @@ int comnbrsquads(int cnr, int all)
 
 int comunits_total2(int cnr)
 {
-    if (cnr < 0) return 0;
-    int u = 0, m = 0;
-    const int n = comunits(cnr, &u, &m);
-    return n + u + m;
+    return cnr < 0 ? 0 : comunits_total(cnr);
 }
 
 namespace {
