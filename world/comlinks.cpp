@@ -92,13 +92,12 @@ int comunits(int cnr, int *undead, int *magic)
     fatalif(c.unr < 0 || c.unr > highestunit || c.unr >= MAXUNITS, "comunits: bad unr");
     int lnr = unit[c.unr].lnr;
     int n[3] = {0, 0, 0};
-    for (int key : c.squad) {
-        if (key == -1) continue;
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-            const unitrec &m = unit[u];
-            if (m.squad != key || m.hp <= 0 || m.lnr != lnr || m.master >= 0) continue;
-            n[leadkind(m.mnr)]++;
-        }
+    // One pass over the units; a squad listed twice still counts twice.
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &m = unit[u];
+        if (m.squad == -1 || m.hp <= 0 || m.lnr != lnr || m.master >= 0) continue;
+        for (int key : c.squad)
+            if (key == m.squad) n[leadkind(m.mnr)]++;
     }
     if (undead) *undead = n[1];
     if (magic) *magic = n[2];
