@@ -1,5 +1,7 @@
 #include "world/attrkeys.h"
 
+#include <algorithm>
+
 namespace {
 
 // The command words of the unit space, in key order. Monster and item
@@ -327,7 +329,5 @@ int magicboostkey(int path)
 
 int magicboostvalue(int v)
 {
-    if (v > 10) return 10;
-    if (v < -10) return -10;
-    return v;
+    return std::clamp(v, -10, 10);
 }
