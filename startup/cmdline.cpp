@@ -192,12 +192,8 @@ void cmdlinefixups()
 {
     progsettings &s = settings;
     // Verification and the status query are batch roads: no window, no sound.
-    if (s.verifymode || s.netmode == 3) {
-        s.textonly = 1;
-        s.soundmode = 0;
-    } else if (s.textonly) {
-        s.soundmode = 0;
-    }
+    if (s.verifymode || s.netmode == 3) s.textonly = 1;
+    if (s.textonly) s.soundmode = 0;
     if (s.fastgrx > 0) {
         s.gfxlevel = 5;
         s.bat3d = 0;
