@@ -215,8 +215,7 @@ int SDL_main(int argc, char **argv)
     setuppaths(argc > 0 ? argv[0] : "");
     loadconfig();
     clearnationsettings();
-    feedcommandline(argc, argv);
-    cmdlinefixups();
+    parsecommandline(argc, argv);
     // Only now: the command line's own ends (usage, version, listings, an
     // unknown switch) must leave no folder behind.
     maketempdir();
