@@ -41,11 +41,6 @@ int64_t uattr(int unr, ukey k)
     return unitattr(unr, k, 1);
 }
 
-bool frozenseas()
-{
-    return findench(ench_frozenseas, -1, -1) >= 0;
-}
-
 int cold(int lnr)
 {
     return getscale(lnr, sc_cold);
@@ -304,6 +299,11 @@ int waternotfrozen(int nation, int a, int b)
     if (sameteam(ownerof(a), nation) || sameteam(ownerof(b), nation))
         return (cold(a) >= 1 && cold(b) >= 1) ? 0 : 1;
     return 1;
+}
+
+bool frozenseas()
+{
+    return findench(ench_frozenseas, -1, -1) >= 0;
 }
 
 int sailweather()

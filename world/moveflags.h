@@ -67,6 +67,8 @@ int mountainpassok(int a, int b, int32_t flags);
 int frozenwaterok(int a, int b, int32_t flags);
 // 1 when ships can put to sea this month.
 int sailweather();
+// True while the world enchantment holds every sea frozen.
+bool frozenseas();
 
 // Four debug lines about a unit's movement state.
 void dumpunitmove(int unr);

@@ -43,11 +43,6 @@ bool seaprov(int lnr)
     return has(terr(lnr), tb_sea);
 }
 
-bool frozenseas()
-{
-    return findench(ench_frozenseas, -1, -1) >= 0;
-}
-
 // A province the nation's team does not hold costs extra to enter.
 bool foreign(int nation, int lnr)
 {
