@@ -20,9 +20,11 @@
 
 std::array<nationrec, MAXNATIONS> nation;
 
-void setbuiltinnations()
+namespace {
+
+// The shipped rows over a table that is already all zeros.
+void fillbuiltinnations()
 {
-    memset(nation.data(), 0, sizeof(nation));
     nationrec &indep = nation[0];
     snprintf(indep.name, sizeof indep.name, "%s", "Independents");
     snprintf(indep.epithet, sizeof indep.epithet, "%s", "Free Folk of the Wilds");
@@ -33,9 +35,18 @@ void setbuiltinnations()
     end.rowstate = NATROW_END;
 }
 
+}  // namespace
+
+void setbuiltinnations()
+{
+    memset(nation.data(), 0, sizeof(nation));
+    fillbuiltinnations();
+}
+
 // The table holds its shipped rows before anything can read it; a dynamic
-// initialiser keeps the 1.2 MB table itself among the untouched statics.
-static const bool nations_ready = (setbuiltinnations(), true);
+// initialiser writes only those rows, so the rest of the 1.2 MB table stays
+// among the untouched zeroed statics.
+static const bool nations_ready = (fillbuiltinnations(), true);
 
 namespace {
 
