@@ -11,14 +11,23 @@ namespace {
 
 // The spell found for each enchantment number (plus one; 0 unknown). The
 // scale and weather rules ask for the same few enchantments over and over,
-// and each miss walks the whole table. Emptied whenever a row is cleared or
+// and each miss walks the whole table. Forgotten whenever a row is cleared or
 // renamed, which is how the data loader and mods rewrite spells; a hit is
 // still checked against the row before it is used.
 constexpr int ENCHMEMO = 32768;
 std::atomic<int16_t> enchmemo[ENCHMEMO];
+// Loading rewrites row after row; the memo is emptied once, at the next
+// lookup, rather than on every write.
+std::atomic<bool> enchmemostale{true};
 
 void forgetenchspells()
 {
+    enchmemostale.store(true, std::memory_order_relaxed);
+}
+
+void emptystalememo()
+{
+    if (!enchmemostale.exchange(false, std::memory_order_relaxed)) return;
     for (auto &m : enchmemo) m.store(0, std::memory_order_relaxed);
 }
 
@@ -117,6 +126,7 @@ int64_t spellattr(int snr, ukey key)
 int ench2spell(int enchnr)
 {
     if (enchnr < 1) return -1;
+    emptystalememo();
     if (enchnr < ENCHMEMO) {
         int m = enchmemo[enchnr].load(std::memory_order_relaxed) - 1;
         if (m > 0 && m < MAXSPELLS && spell[m].reslevel < spellres_free && laysench(spell[m]) &&
