@@ -11,6 +11,7 @@
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
+#include "runtime/strutil.h"
 #include "startup/exit.h"
 #include "startup/options.h"
 #include "startup/settings.h"
@@ -98,7 +99,7 @@ bool takeargument(const optentry &e, int argi, const char *word)
 bool readint(const char *word, int *out)
 {
     const char *p = word;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    while (isspacechar(*p)) p++;
     const char *num = p;
     if (*p == '+' || *p == '-') p++;
     if (*p < '0' || *p > '9') return false;
@@ -119,7 +120,7 @@ int atoival(const char *word)
 bool readfloat(const char *word, float *out)
 {
     const char *p = word;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    while (isspacechar(*p)) p++;
     if (*p == '+' || *p == '-') p++;
     if (*p == '.') p++;
     // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
