@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/arith.h"
 #include "runtime/platform.h"
 
 int debuglevel = 1;
@@ -97,12 +98,7 @@ int timerstart[maxdepth];       // start of each reported level
 int accmark[accslots];
 int acctotal[accslots];
 
-int accslot(int slot)
-{
-    if (slot < 0) return 0;
-    if (slot >= accslots) return accslots - 1;
-    return slot;
-}
+int accslot(int slot) { return iclamp(slot, 0, accslots - 1); }
 
 }  // namespace
 
