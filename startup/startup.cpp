@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "battle/batfont.h"
 #include "battle/batsound.h"
@@ -174,14 +173,7 @@ void preparetables()
 
 void logdate()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tmnow{};
-    int year = 0, month = 0;
-    if (localtime_r(&now, &tmnow)) {
-        year = tmnow.tm_year + 1900;
-        month = tmnow.tm_mon + 1;
-    }
-    dbg("date: %d %d\n", year, month);
+    dbg("date: %d %d\n", nowyear(), nowmonth());
 }
 
 }  // namespace
