@@ -8,6 +8,7 @@
 #include "world/moveflags.h"
 #include "world/pathfind.h"
 #include "world/provquery.h"
+#include "world/scales.h"
 #include "world/terrain.h"
 #include "world/unit.h"
 #include "world/unitattr.h"
@@ -17,11 +18,6 @@ namespace {
 // Sea provinces a fleet crosses in one month before far-sailing bonuses.
 constexpr int sailrange = 2;
 constexpr ukey uk_farsail = static_cast<ukey>(649);
-
-bool seaprov(int lnr)
-{
-    return (landmap[lnr].terrain & tmask(tb_sea)) != 0;
-}
 
 } // namespace
 
@@ -55,7 +51,7 @@ int boatmove(int cnr, int from, int to)
     const landmaprec &m = landmap[from];
     for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
         const int c = m.nbr[i];
-        if (c < MAXLAND && seaprov(c) && !(m.nbrflag[i] & bf_impassable) && !seen[c]) {
+        if (c < MAXLAND && issea(c) && !(m.nbrflag[i] & bf_impassable) && !seen[c]) {
             seen[c] = 1;
             front[nf++] = static_cast<int16_t>(c);
         }
@@ -68,7 +64,7 @@ int boatmove(int cnr, int from, int to)
                 const int c = s.nbr[i];
                 if (c >= MAXLAND || (s.nbrflag[i] & bf_impassable)) continue;
                 if (c == to) return 1;
-                if (seaprov(c) && !seen[c]) {
+                if (issea(c) && !seen[c]) {
                     seen[c] = 1;
                     next[nn++] = static_cast<int16_t>(c);
                 }

@@ -2,6 +2,7 @@
 
 #include "map/plane.h"
 #include "world/land.h"
+#include "world/scales.h"
 #include "world/terrain.h"
 
 namespace {
@@ -11,35 +12,30 @@ bool inmap(int lnr)
     return lnr >= 0 && lnr < MAXLAND;
 }
 
-bool seaprov(int lnr)
-{
-    return (landmap[lnr].terrain & tmask(tb_sea)) != 0;
-}
-
 } // namespace
 
 int iscoastal(int lnr)
 {
-    if (!inmap(lnr) || seaprov(lnr)) return 0;
+    if (!inmap(lnr) || issea(lnr)) return 0;
     if (landmap[lnr].terrain & tmask(tb_coastal)) return 1;
     const landmaprec &m = landmap[lnr];
     for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
         const int c = m.nbr[i];
         // A sea behind cliffs no army can cross does not make a coast.
-        if (c < MAXLAND && !(m.nbrflag[i] & bf_impassable) && seaprov(c)) return 1;
+        if (c < MAXLAND && !(m.nbrflag[i] & bf_impassable) && issea(c)) return 1;
     }
     return 0;
 }
 
 int isisland(int lnr)
 {
-    if (!inmap(lnr) || seaprov(lnr)) return 0;
+    if (!inmap(lnr) || issea(lnr)) return 0;
     if (lnr == 0) return 1;
     const landmaprec &m = landmap[lnr];
     for (int i = 0; i < MAXNBR && m.nbr[i] >= 1; i++) {
         const int c = m.nbr[i];
         if (c >= MAXLAND) continue;
-        if (!seaprov(c) && !(m.nbrflag[i] & bf_impassable)) return 0;
+        if (!issea(c) && !(m.nbrflag[i] & bf_impassable)) return 0;
     }
     return 1;
 }
