@@ -1,8 +1,8 @@
 #include "ai/aivalues.h"
 
-#include "world/land.h"
-#include "world/nationteams.h"
-#include "world/unit.h"
+#include "world/provinces/land.h"
+#include "world/nations/nationteams.h"
+#include "world/units/unit.h"
 
 // Until the computer players' judgement lands, every unit weighs the same.
 int unitstr(int unr)

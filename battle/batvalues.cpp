@@ -3,8 +3,8 @@
 
 #include "battle/battlefield.h"
 #include "startup/exit.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 int inbattle() { return battlefield.battleprovince > 0 ? 1 : 0; }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "world/attrkeys.h"
+#include "world/tables/attrkeys.h"
 
 // The unit's harassment counter lives in this entry of its battle values
 // (`batval`); the battle raises it by 100 for each attack met.

@@ -1,6 +1,6 @@
 #include "battle/mounts.h"
 
-#include "world/unit.h"
+#include "world/units/unit.h"
 
 // Mounts and companions are made by the unit creators of the battle set-up;
 // until they exist a placed unit simply gets none.

@@ -7,10 +7,10 @@
 
 #include "magic/item.h"
 #include "runtime/log.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/log.h"
-#include "world/armor.h"
-#include "world/combatval.h"
-#include "world/land.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/weapon.h"
+#include "world/tables/armor.h"
+#include "world/units/combatval.h"
+#include "world/provinces/land.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/tables/weapon.h"
 
 namespace {
 

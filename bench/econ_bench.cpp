@@ -5,13 +5,13 @@
 
 #include "magic/monpath.h"
 #include "runtime/log.h"
-#include "world/income.h"
-#include "world/land.h"
-#include "world/moncost.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/scales.h"
-#include "world/worldrecs.h"
+#include "world/provinces/income.h"
+#include "world/provinces/land.h"
+#include "world/tables/moncost.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/provinces/scales.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

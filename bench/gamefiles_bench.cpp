@@ -11,10 +11,10 @@
 #include "gamefiles/turnfile.h"
 #include "gamefiles/worldfile.h"
 #include "map/plane.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/reset.h"
-#include "world/unit.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
 
 namespace {
 

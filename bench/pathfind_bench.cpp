@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "runtime/log.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/moveflags.h"
-#include "world/pathfind.h"
-#include "world/reset.h"
-#include "world/scales.h"
-#include "world/terrain.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/armies/moveflags.h"
+#include "world/provinces/pathfind.h"
+#include "world/tables/reset.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

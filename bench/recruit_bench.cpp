@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/log.h"
-#include "world/land.h"
-#include "world/monster.h"
-#include "world/names.h"
-#include "world/nation.h"
-#include "world/recruit.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/unitcount.h"
+#include "world/provinces/land.h"
+#include "world/tables/monster.h"
+#include "world/nations/names.h"
+#include "world/nations/nation.h"
+#include "world/provinces/recruit.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/units/unitcount.h"
 
 namespace {
 

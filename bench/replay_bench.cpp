@@ -11,9 +11,9 @@
 #include "gamefiles/vcrfiles.h"
 #include "runtime/log.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/reset.h"
-#include "world/unit.h"
+#include "world/nations/kingdom.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
 
 namespace {
 

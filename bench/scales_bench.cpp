@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/log.h"
-#include "world/commagic.h"
-#include "world/land.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/scales.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/armies/commagic.h"
+#include "world/provinces/land.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/provinces/scales.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

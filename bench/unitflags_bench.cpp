@@ -8,13 +8,13 @@
 #include "magic/item.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "world/hitloc.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/squad.h"
-#include "world/unit.h"
-#include "world/unitflags.h"
-#include "world/unitpred.h"
+#include "world/units/hitloc.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/armies/squad.h"
+#include "world/units/unit.h"
+#include "world/units/unitflags.h"
+#include "world/units/unitpred.h"
 
 namespace {
 

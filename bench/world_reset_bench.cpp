@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/log.h"
-#include "world/reset.h"
-#include "world/unit.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "events/delayed.h"
 
 #include "startup/exit.h"
-#include "world/land.h"
-#include "world/worldrecs.h"
+#include "world/provinces/land.h"
+#include "world/tables/worldrecs.h"
 
 int adddelayedevent(int evt, int value, int lnr, int delay)
 {

@@ -3,9 +3,9 @@
 // refused for that nation alone and never end the host.
 #include "gamefiles/orderfile.h"
 #include "gfharness.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/unit.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/units/unit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/reset.h"
+#include "world/tables/reset.h"
 
 namespace gfuzz {
 

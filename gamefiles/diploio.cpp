@@ -6,7 +6,7 @@
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "world/worldrecs.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/nation.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 
 int fileversion = FILEVERSION;
 int filegamenumber = 0;

@@ -10,9 +10,9 @@
 #include "runtime/log.h"
 #include "screens/endstats.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "startup/settings.h"
-#include "world/attrkeys.h"
-#include "world/fortseen.h"
-#include "world/land.h"
-#include "world/sitelookup.h"
+#include "world/tables/attrkeys.h"
+#include "world/provinces/fortseen.h"
+#include "world/provinces/land.h"
+#include "world/provinces/sitelookup.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
+#include "world/nations/kingdom.h"
 
 namespace {
 

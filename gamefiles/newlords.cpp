@@ -13,9 +13,9 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/nation.h"
-#include "world/unit.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/units/unit.h"
 
 namespace {
 

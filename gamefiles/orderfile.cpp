@@ -13,10 +13,10 @@
 #include "runtime/log.h"
 #include "screens/msgstore.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/nation.h"
-#include "world/unit.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/units/unit.h"
 
 char pwnew[MAXNATIONS][PWCHANGELEN];
 char pwold[MAXNATIONS][PWCHANGELEN];

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "world/worldrecs.h"
+#include "world/tables/worldrecs.h"
 
 // Order-file passwords as the player typed them (the host verifies them
 // against the stored hash), so they stay plain and short.

@@ -8,7 +8,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/worldrecs.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "magic/spell.h"
 #include "runtime/binio.h"
 #include "startup/exit.h"
-#include "world/armor.h"
-#include "world/monster.h"
-#include "world/unit.h"
-#include "world/weapon.h"
+#include "world/tables/armor.h"
+#include "world/tables/monster.h"
+#include "world/units/unit.h"
+#include "world/tables/weapon.h"
 
 namespace {
 

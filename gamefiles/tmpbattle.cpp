@@ -7,7 +7,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/unit.h"
+#include "world/units/unit.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include "screens/msgstore.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/nation.h"
-#include "world/nationteams.h"
-#include "world/scales.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/nations/nationteams.h"
+#include "world/provinces/scales.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 long trnvcrstart = -1;
 

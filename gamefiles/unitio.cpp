@@ -7,11 +7,11 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
-#include "world/comlinks.h"
-#include "world/monshape.h"
-#include "world/monster.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/armies/comlinks.h"
+#include "world/units/monshape.h"
+#include "world/tables/monster.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

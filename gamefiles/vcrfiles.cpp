@@ -21,11 +21,11 @@
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/scales.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 vcrsetuprec vcrsetup;
 

@@ -9,8 +9,8 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/nation.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 
 namespace {
 

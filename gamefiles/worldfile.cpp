@@ -19,11 +19,11 @@
 #include "runtime/log.h"
 #include "screens/msgstore.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/scales.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 static_assert(PASSWDLEN >= PWHASHLEN, "a nation's password slot must hold a hash");
 static_assert(sizeof worldtab1 == 2 * EVENTKINDS, "event counters are 16-bit");

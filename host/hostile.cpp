@@ -1,8 +1,8 @@
 #include "host/hostile.h"
 
 #include "magic/enchquery.h"
-#include "world/land.h"
-#include "world/nationteams.h"
+#include "world/provinces/land.h"
+#include "world/nations/nationteams.h"
 
 namespace {
 constexpr int ench_veil = 111;  // keeps strangers from seeing what is there

@@ -1,16 +1,16 @@
 #include "host/hostquery.h"
 
 #include "startup/exit.h"
-#include "world/attrkeys.h"
-#include "world/commagic.h"
-#include "world/comlinks.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/monshape.h"
-#include "world/squad.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
-#include "world/unitstrat.h"
+#include "world/tables/attrkeys.h"
+#include "world/armies/commagic.h"
+#include "world/armies/comlinks.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/units/monshape.h"
+#include "world/armies/squad.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitstrat.h"
 
 // The true form a shape-shifted unit keeps while it wears another.
 constexpr ukey k_trueshape = static_cast<ukey>(404);

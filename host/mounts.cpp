@@ -1,7 +1,7 @@
 #include "host/mounts.h"
 
 #include "startup/exit.h"
-#include "world/unit.h"
+#include "world/units/unit.h"
 
 // A master's list is sound when every entry up to the first -1 names a unit
 // that follows it, and a master has at least one member listed.

@@ -1,12 +1,12 @@
 #include "host/pillage.h"
 
 #include "startup/exit.h"
-#include "world/attrkeys.h"
-#include "world/combatval.h"
-#include "world/speed.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
-#include "world/unitpred.h"
+#include "world/tables/attrkeys.h"
+#include "world/units/combatval.h"
+#include "world/units/speed.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
 
 int unitpillstr(int unr)
 {

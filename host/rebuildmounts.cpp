@@ -1,6 +1,6 @@
 #include "host/rebuildmounts.h"
 
-#include "world/unit.h"
+#include "world/units/unit.h"
 
 void rebuildmounts()
 {

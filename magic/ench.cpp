@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "runtime/log.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 int newench(int enchnr, int caster, int target, int power)
 {

@@ -1,9 +1,9 @@
 #include "magic/enchquery.h"
 
 #include "magic/spell.h"
-#include "world/lastrow.h"
-#include "world/nationteams.h"
-#include "world/worldrecs.h"
+#include "world/tables/lastrow.h"
+#include "world/nations/nationteams.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

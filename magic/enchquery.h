@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "world/attrkeys.h"
+#include "world/tables/attrkeys.h"
 
 // The slot of the first enchantment in force that matches, -1 when none.
 // enchnr -1 matches any enchantment, nation -1 any caster. target -1 asks

@@ -1,7 +1,7 @@
 #include "magic/hitunit.h"
 
 #include "startup/exit.h"
-#include "world/unit.h"
+#include "world/units/unit.h"
 
 // Until the battle engine's damage routine comes, a hit only takes hit
 // points; a unit brought to 0 or below is dead.

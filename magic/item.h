@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "world/attrkeys.h"
-#include "world/worldrecs.h"  // MAXITEMS
+#include "world/tables/attrkeys.h"
+#include "world/tables/worldrecs.h"  // MAXITEMS
 
 constexpr int itemattrcap = 24;       // attribute pairs of an item
 constexpr int itemnamelen = 36;

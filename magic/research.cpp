@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "world/worldrecs.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

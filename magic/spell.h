@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "world/attrkeys.h"
+#include "world/tables/attrkeys.h"
 
 constexpr int MAXSPELLS = 8000;
 constexpr int spellattrcap = 16;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "startup/exit.h"
-#include "world/land.h"
-#include "world/terrain.h"
+#include "world/provinces/land.h"
+#include "world/provinces/terrain.h"
 
 namespace {
 

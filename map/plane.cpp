@@ -4,9 +4,9 @@
 
 #include "screens/comsel.h"
 #include "startup/exit.h"
-#include "world/land.h"
-#include "world/scales.h"
-#include "world/terrain.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
 
 std::array<planerec, MAXPLANES> plane;
 int highestplane = -1;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
-#include "world/nation.h"
+#include "world/nations/nation.h"
 
 void movenationend()
 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/nation.h"
-#include "world/teams.h"
-#include "world/unit.h"
-#include "world/unitpred.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/nations/teams.h"
+#include "world/units/unit.h"
+#include "world/units/unitpred.h"
 
 std::array<blessrec, MAXBLESSTYPES> bless;
 int nbrbless = 0;

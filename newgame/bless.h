@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "world/attrkeys.h"
+#include "world/tables/attrkeys.h"
 
 constexpr int MAXBLESSTYPES = 100;
 constexpr int BLESSATTRS = 16;

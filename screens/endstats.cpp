@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "world/kingdom.h"
+#include "world/nations/kingdom.h"
 
 endstatsrec endstats = {-1, {}, {}, {}};
 

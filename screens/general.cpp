@@ -5,7 +5,7 @@
 #include "startup/exit.h"
 #include "startup/folders.h"
 #include "startup/listings.h"
-#include "world/reset.h"
+#include "world/tables/reset.h"
 
 void general_init()
 {

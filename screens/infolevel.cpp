@@ -1,8 +1,8 @@
 #include "screens/infolevel.h"
 
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/land.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
 
 // Until the turn screen keeps its own knowledge words, the province's
 // knowledge byte is what the nation sees, and anything seen is known.

@@ -3,15 +3,15 @@
 #include <array>
 
 #include "startup/exit.h"
-#include "world/armyval.h"
-#include "world/land.h"
-#include "world/moveflags.h"
-#include "world/pathfind.h"
-#include "world/provquery.h"
-#include "world/scales.h"
-#include "world/terrain.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/armies/armyval.h"
+#include "world/provinces/land.h"
+#include "world/armies/moveflags.h"
+#include "world/provinces/pathfind.h"
+#include "world/provinces/provquery.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

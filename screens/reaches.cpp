@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "world/attrkeys.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/nation.h"
-#include "world/nationteams.h"
-#include "world/terrain.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/tables/attrkeys.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/nations/nationteams.h"
+#include "world/provinces/terrain.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

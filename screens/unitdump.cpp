@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/log.h"
-#include "world/monster.h"
-#include "world/unit.h"
+#include "world/tables/monster.h"
+#include "world/units/unit.h"
 
 namespace {
 

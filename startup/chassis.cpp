@@ -4,12 +4,12 @@
 #include "magic/monpath.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/speed.h"
-#include "world/unit.h"
-#include "world/unitarmor.h"
-#include "world/unitattr.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/units/speed.h"
+#include "world/units/unit.h"
+#include "world/units/unitarmor.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "runtime/platform.h"
 #include "startup/exit.h"
 #include "startup/settings.h"
-#include "world/moncost.h"
-#include "world/monster.h"
-#include "world/nation.h"
+#include "world/tables/moncost.h"
+#include "world/tables/monster.h"
+#include "world/nations/nation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "startup/listings.h"
 #include "startup/options.h"
 #include "startup/settings.h"
-#include "world/reset.h"
+#include "world/tables/reset.h"
 
 namespace {
 

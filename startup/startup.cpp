@@ -33,7 +33,7 @@
 #include "startup/settings.h"
 #include "startup/startcheck.h"
 #include "startup/version.h"
-#include "world/sprlabels.h"
+#include "world/units/sprlabels.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "gamefiles/smallrecs.h"
 #include "map/plane.h"
 #include "recfix.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

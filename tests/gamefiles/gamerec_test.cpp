@@ -17,10 +17,10 @@
 #include "recfix.h"
 #include "screens/endstats.h"
 #include "screens/msgstore.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/reset.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gamefiles/landio.h"
 #include "recfix.h"
 #include "startup/settings.h"
-#include "world/land.h"
+#include "world/provinces/land.h"
 #include "map/plane.h"
-#include "world/reset.h"
+#include "world/tables/reset.h"
 
 namespace {
 

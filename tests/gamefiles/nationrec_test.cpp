@@ -9,8 +9,8 @@
 #include "gamefiles/gfread.h"
 #include "gamefiles/nationio.h"
 #include "recfix.h"
-#include "world/kingdom.h"
-#include "world/reset.h"
+#include "world/nations/kingdom.h"
+#include "world/tables/reset.h"
 
 namespace {
 

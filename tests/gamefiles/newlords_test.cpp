@@ -16,7 +16,7 @@
 #include "runtime/binio.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/nation.h"
+#include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
 #include "startup/exit.h"
-#include "world/reset.h"
+#include "world/tables/reset.h"
 
 struct scratchstream {
     FILE *f = std::tmpfile();

@@ -12,12 +12,12 @@
 #include "map/plane.h"
 #include "screens/endstats.h"
 #include "screens/msgstore.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/nation.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 namespace rich {
 

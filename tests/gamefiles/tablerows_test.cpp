@@ -12,12 +12,12 @@
 #include "magic/spell.h"
 #include "recfix.h"
 #include "screens/endstats.h"
-#include "world/armor.h"
-#include "world/kingdom.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/weapon.h"
+#include "world/tables/armor.h"
+#include "world/nations/kingdom.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/tables/weapon.h"
 
 namespace {
 

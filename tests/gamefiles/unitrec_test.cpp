@@ -10,8 +10,8 @@
 #include "gamefiles/gfread.h"
 #include "gamefiles/unitio.h"
 #include "recfix.h"
-#include "world/reset.h"
-#include "world/unit.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "runtime/binio.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/scales.h"
+#include "world/provinces/scales.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

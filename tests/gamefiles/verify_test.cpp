@@ -13,8 +13,8 @@
 #include "runtime/binio.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
-#include "world/kingdom.h"
-#include "world/nation.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "host/hostquery.h"
 #include "host/mounts.h"
 #include "host/plural.h"
-#include "world/unitattr.h"
+#include "world/units/unitattr.h"
 
 namespace pfx {
 namespace {

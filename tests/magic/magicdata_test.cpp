@@ -8,8 +8,8 @@
 #include "magic/monpath.h"
 #include "magic/spell.h"
 #include "startup/exit.h"
-#include "world/kingdom.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "map/plane.h"
-#include "world/land.h"
-#include "world/reset.h"
-#include "world/terrain.h"
+#include "world/provinces/land.h"
+#include "world/tables/reset.h"
+#include "world/provinces/terrain.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "magic/monpath.h"
 #include "startup/chassis.h"
 #include "startup/exit.h"
-#include "world/monster.h"
-#include "world/moncost.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
+#include "world/tables/monster.h"
+#include "world/tables/moncost.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 

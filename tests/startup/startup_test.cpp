@@ -11,7 +11,7 @@
 #include "startup/listings.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
-#include "world/nation.h"
+#include "world/nations/nation.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <initializer_list>
 
 #include "magic/item.h"
-#include "world/attrkeys.h"
-#include "world/land.h"
-#include "world/scales.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
-#include "world/worldrecs.h"
+#include "world/tables/attrkeys.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/tables/worldrecs.h"
 
 namespace xfx {
 

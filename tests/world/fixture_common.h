@@ -12,12 +12,12 @@
 #include "battle/battlefield.h"
 #include "magic/item.h"
 #include "startup/exit.h"
-#include "world/land.h"
-#include "world/monster.h"
-#include "world/reset.h"
-#include "world/unit.h"
-#include "world/unitattr.h"
-#include "world/worldrecs.h"
+#include "world/provinces/land.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/tables/worldrecs.h"
 
 namespace fxcommon {
 

@@ -16,13 +16,13 @@
 
 #include "magic/enchquery.h"
 #include "runtime/log.h"
-#include "world/kingdom.h"
-#include "world/land.h"
-#include "world/nation.h"
-#include "world/reset.h"
-#include "world/scales.h"
-#include "world/terrain.h"
-#include "world/worldrecs.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/tables/reset.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
+#include "world/tables/worldrecs.h"
 
 #include "fixture_common.h"
 

@@ -1,0 +1,308 @@
+#include "world/armies/comlinks.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "gui/boxmsg.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "screens/unitdump.h"
+#include "startup/exit.h"
+#include "startup/settings.h"
+#include "world/armies/commagic.h"
+#include "world/tables/monster.h"
+#include "world/armies/squad.h"
+#include "world/units/unit.h"
+
+namespace {
+
+// Units led by one commander, kept only while the turn screen is open.
+struct comcount {
+    int16_t plain = -1;  // -1: not filled
+    int16_t undead = 0;
+    int16_t magic = 0;
+};
+comcount comcache[MAXCOMS];
+int comcacheon = 0;
+
+const char *monname(int mnr)
+{
+    return mnr >= 0 && mnr < monstercap ? monster[mnr].name : "?";
+}
+
+// Which leadership a unit needs: 0 ordinary, 1 undead, 2 magic.
+int leadkind(int mnr)
+{
+    if (mnr < 0 || mnr >= monstercap) return 0;
+    uint32_t f2 = monster[mnr].flags2;
+    if (f2 & m2_almostundead) return 1;
+    if (f2 & m2_magicbeing) return 2;
+    return 0;
+}
+
+bool hassquadkey(const comrec &c, int key)
+{
+    if (key < 0) return false;
+    for (int k : c.squad)
+        if (k == key) return true;
+    return false;
+}
+
+}  // namespace
+
+int c2u(int cnr)
+{
+    if (cnr < 0) return -1;
+    fatalif(cnr >= MAXCOMS, "c2u: bad cnr");
+    return com[cnr].unr;
+}
+
+int u2c(int unr)
+{
+    if (unr < 0) return -1;
+    if (unr >= MAXUNITS) fatal("u2c: bad unr %d", unr);
+    int c = unit[unr].cnr;
+    if (c < 0) return -1;
+    if (c < MAXCOMS && c <= highestcom && com[c].unr == unr) return c;
+
+    // The two halves of the link disagree: say everything we know of both
+    // before stopping, since the cause lies in whoever wrote them.
+    mess("---------- unit2com -----------\n");
+    int cu = c < MAXCOMS ? com[c].unr : -1;
+    mess("unr%d cnr%d (deaths%d) unr%d\n", unr, c, c < MAXCOMS ? com[c].deaths : 0, cu);
+    mess("highestunit %d highestcom %d\n", highestunit, highestcom);
+    mess("unr%d (hp%d) type %s -> cnr%d\n", unr, unit[unr].hp, monname(unit[unr].mnr), c);
+    if (cu >= 0 && cu < MAXUNITS)
+        mess("cnr%d unr%d (hp%d) type %s\n", c, cu, unit[cu].hp, monname(unit[cu].mnr));
+    else
+        mess("cnr%d unr%d (hp%d) type %s\n", c, cu, 0, "?");
+    fatalerror("unit2com inconsistency");
+    return -1;
+}
+
+int comunits(int cnr, int *undead, int *magic)
+{
+    fatalif(cnr < 0 || cnr > highestcom || cnr >= MAXCOMS, "comunits: bad cnr");
+    if (comcacheon && comcache[cnr].plain >= 0) {
+        if (undead) *undead = comcache[cnr].undead;
+        if (magic) *magic = comcache[cnr].magic;
+        return comcache[cnr].plain;
+    }
+    const comrec &c = com[cnr];
+    fatalif(c.unr < 0 || c.unr > highestunit || c.unr >= MAXUNITS, "comunits: bad unr");
+    int lnr = unit[c.unr].lnr;
+    int n[3] = {0, 0, 0};
+    // One pass over the units; a squad listed twice still counts twice.
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &m = unit[u];
+        if (m.squad == -1 || m.hp <= 0 || m.lnr != lnr || m.master >= 0) continue;
+        for (int key : c.squad)
+            if (key == m.squad) n[leadkind(m.mnr)]++;
+    }
+    if (undead) *undead = n[1];
+    if (magic) *magic = n[2];
+    if (comcacheon) comcache[cnr] = {int16_t(n[0]), int16_t(n[1]), int16_t(n[2])};
+    return n[0];
+}
+
+int comunits_total(int cnr)
+{
+    int und = 0, mag = 0;
+    int plain = comunits(cnr, &und, &mag);
+    return plain + und + mag;
+}
+
+void comunits_uncache(int cnr)
+{
+    if (cnr >= MAXCOMS) return;
+    if (cnr >= 0) {
+        comcache[cnr].plain = -1;
+        return;
+    }
+    for (auto &e : comcache) e.plain = -1;
+}
+
+void comunits_cache(int on)
+{
+    comcacheon = on;
+    if (on) comunits_uncache(-1);
+}
+
+int hassquads(int cnr)
+{
+    fatalif(cnr < 0 || cnr > highestcom || cnr >= MAXCOMS, "comunits: bad cnr");
+    fatalif(com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "comunits: bad unr");
+    for (int k : com[cnr].squad)
+        if (k != -1) return 1;
+    return 0;
+}
+
+// The lowest unit numbers keep their places: leadership is used up in unit
+// order and whoever finds none left steps out of the squad.
+void enfll(int cnr)
+{
+    if (cnr < 0 || cnr > highestcom || cnr >= MAXCOMS) return;
+    const comrec &c = com[cnr];
+    if (c.unr < 0 || c.unr >= MAXUNITS) return;
+    int left[3];
+    left[0] = maxcomunits(cnr, &left[1], &left[2]);
+    bool dropped = false;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        unitrec &m = unit[u];
+        if (m.hp < 1 || !hassquadkey(c, m.squad) || m.cnr >= 0 || m.master >= 0) continue;
+        int kind = leadkind(m.mnr);
+        if (--left[kind] < 0) {
+            m.squad = -1;
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        comunits_uncache(cnr);
+        clearsquadcache();
+    }
+}
+
+int inarmy(int unr, int cnr)
+{
+    if (unr < 0 || cnr < 0) return 0;
+    fatalif(unr >= MAXUNITS, "inarmy: bad unr");
+    fatalif(cnr >= MAXCOMS, "inarmy: bad cnr");
+    const comrec &c = com[cnr];
+    if (c.unr < 0) return 0;
+    if (c.unr == unr) return 1;
+    if (unit[unr].squad < 0) return 0;
+    return hassquadkey(c, unit[unr].squad) ? 1 : 0;
+}
+
+int unitleader(int unr)
+{
+    if (unr < 0) return -1;
+    fatalif(unr >= MAXUNITS, "unitleader: bad unr");
+    const unitrec &m = unit[unr];
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int cu = com[c].unr;
+        if (cu < 0 || cu >= MAXUNITS || unit[cu].owner != m.owner) continue;
+        if (cu == unr || hassquadkey(com[c], m.squad)) return c;
+    }
+    return -1;
+}
+
+int armynrused(int nation, int armynr)
+{
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int cu = com[c].unr;
+        if (cu < 0 || cu >= MAXUNITS || unit[cu].owner != nation) continue;
+        if (com[c].armynr == armynr) return 1;
+    }
+    return 0;
+}
+
+int getfreearmynr(int nation)
+{
+    for (int tries = 0; tries < 50000; tries++) {
+        int a = rndn(30000) + 1;
+        if (!armynrused(nation, a)) return a;
+    }
+    fatalerror("getfreearmynr");
+    return -1;
+}
+
+int fixsquadkeys()
+{
+    int cleared = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        unitrec &m = unit[u];
+        if (m.hp <= 0 || m.squad < 0) continue;
+        int c = squad2com(m.squad);
+        bool keep = false;
+        if (c >= 0 && c < MAXCOMS) {
+            int cu = com[c].unr;
+            // Province 0 is the scratch place of special battles: a leader
+            // there does not lose the squad left behind.
+            keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp >= 1 &&
+                   unit[cu].owner == m.owner &&
+                   (unit[cu].lnr == m.lnr || unit[cu].lnr == 0);
+        }
+        if (!keep) {
+            m.squad = -1;
+            cleared++;
+        }
+    }
+    if (cleared) removeemptysquads();
+    return cleared;
+}
+
+int fixsquads(int force)
+{
+    int n = fixsquadkeys();
+    if (force && n == 0) removeemptysquads();
+    return n;
+}
+
+int removeemptysquads()
+{
+    constexpr int TABLEN = 100000;
+    std::vector<int> seen(TABLEN, -1);
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &m = unit[u];
+        if (m.hp > 0 && m.squad >= 0 && m.master < 0) seen[m.squad % TABLEN] = m.squad;
+    }
+    int removed = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        comrec &cm = com[c];
+        if (cm.unr < 0 || cm.unr >= MAXUNITS) continue;
+        for (int &k : cm.squad) {
+            if (k < 0 || seen[k % TABLEN] == k || squadsize(k) != 0) continue;
+            int key = k;
+            k = -1;
+            removed++;
+            dbg("removed empty squad from %s (hp %d, lnr %d)\n", cm.name, unit[cm.unr].hp,
+                unit[cm.unr].lnr);
+            for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+                if (unit[u].squad == key) unit[u].squad = -1;
+        }
+    }
+    return removed;
+}
+
+void bug3(int cond, const char *msg, int unr)
+{
+    if (!cond) return;
+    mess("bug3 %d: %s\n", unr, msg);
+    bool isunit = unr >= 0 && unr < MAXUNITS;
+    if (isunit) dumpunit(unr);
+    if (!nocrashbox) boxmsg("Något gick fel\n\n unit %d\n\n%s", unr, msg);
+    if (isunit && !settings.textonly && !nocrashbox) ustatbox(unr);
+    fatalerror(msg);
+}
+
+void checkunit(int unr, const char *prefix)
+{
+    char buf[200];
+    if (unr < 0 || unr > highestunit || unr >= MAXUNITS) {
+        snprintf(buf, sizeof buf, "%s: bad unr", prefix);
+        fatalerror(buf);
+        return;
+    }
+    snprintf(buf, sizeof buf, "%s: bad owner", prefix);
+    bug3(uint16_t(unit[unr].owner) >= 500, buf, unr);
+    snprintf(buf, sizeof buf, "%s: unit dead", prefix);
+    bug3(unit[unr].hp < 0, buf, unr);
+}
+
+void checkcom(int cnr, const char *prefix)
+{
+    char buf[200];
+    if (cnr < 0 || cnr > highestcom || cnr >= MAXCOMS) {
+        snprintf(buf, sizeof buf, "%s: bad cnr %d", prefix, cnr);
+        fatalerror(buf);
+        return;
+    }
+    int u = com[cnr].unr;
+    if (u < 0 || u > highestunit || u >= MAXUNITS) {
+        snprintf(buf, sizeof buf, "%s: bad unr", prefix);
+        fatalerror(buf);
+        return;
+    }
+    checkunit(u, prefix);
+}

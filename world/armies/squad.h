@@ -1,0 +1,46 @@
+// Squads: a squad is a key in its members' `squad` fields and in one of its
+// commander's five squad slots. Counts walk every unit, so the host step and
+// battles switch on the caches below around their loops.
+#pragma once
+
+#include "world/tables/attrkeys.h"
+
+constexpr int SQUADKEYSPAN = 19000;  // keys of nation n: n x 19000 ...
+constexpr int SQUADCACHE = 4000;
+constexpr int SQUADMORALECACHE = 128;
+
+// The slot of the last successful squad2com search, -1 after a failed one.
+extern int squadslot;
+// Switch of the squad morale cache; the battle set-up turns it on.
+extern int squadmoraleon;
+// Empties the squad morale cache.
+void clearsquadmorale();
+
+int squad2com(int key);
+int squad2com2(int key);
+int comsquadslot(int cnr, int key);
+int getunitsquad(int unr);
+int getsquadcom(int unr);
+int unitinarmy(int unr, int cnr);
+int squadsize(int key);
+int squadsizesum(int key);
+int squadundisciplined(int key);
+int squadmorale(int key);
+char *squadmoraletext(int key, char *buf, int size);
+int commoralebonus(int cnr);
+void clearsquadcache();
+void dropsquadcache(int key);
+void dropcomsquads(int cnr);
+void armysupplycache(int mode);
+int armysupply(int cnr);
+int squadarmedcount(int key);
+int squadtypecount(int key, int mnr);
+int squadundeadcount(int key);
+int squadunholycount(int key);
+int countsquadunits(int key, int *count);
+int squadattr(int key, ukey attr, int sum);
+int squadminattr(int key, ukey attr, int floor);
+int squadminattrundis(int key, ukey attr, int floor);
+int sqc(int lnr, int anywhere, int key, int *type1, int *count1, int *type2,
+        int *count2, int *type3, int *count3);
+int sqde(int lnr, int key, char *buf, int size);

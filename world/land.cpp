@@ -1,5 +1,0 @@
-#include "world/land.h"
-
-std::array<landrec, MAXLAND> land;
-std::array<landmaprec, MAXLAND> landmap;
-int highestland = -1;

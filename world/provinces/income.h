@@ -1,0 +1,60 @@
+// Province income, resources, recruitment points and supply. Every figure
+// is recomputed from the world state; only the supply eaten is cached per
+// province, because it scans the whole unit table.
+#pragma once
+
+#include <cstdint>
+
+#include "world/provinces/land.h"
+
+extern int16_t supcachenation[MAXLAND];  // nation the figures are for, -1 none
+extern int32_t supcacheown[MAXLAND];     // supply eaten by that nation, -1 not computed
+extern int32_t supcacheteam[MAXLAND];    // by its whole team, -1 not computed
+
+// Where the province record keeps what the siege and the monthly supply
+// count store.
+inline int16_t &siegeturns(int lnr) { return land[lnr].lval4; }
+inline int32_t &storedteamsupply(int lnr) { return land[lnr].lint[0]; }
+inline int32_t &storedalliedsupply(int lnr) { return land[lnr].lint[1]; }
+
+// Forgets the cached figures of one province, or of every province for -1.
+void clearlandcache(int lnr);
+
+// Base income of a province, 0 or more.
+int gbi(int lnr);
+// Base resources of a province for the nation.
+int gbr(int lnr, int nation);
+// Gold the nation draws from the province this month.
+int gi(int lnr, int nation);
+// Resources available to the nation in the province.
+int gr(int lnr, int nation);
+// Percent of the province's resources that neighbouring own forts draw.
+int gresdr(int lnr);
+// Recruitment points, commander recruitment points and holy points.
+int grp(int lnr);
+int gcrp(int lnr);
+int ghp(int lnr);
+// Resources owed by the province's two recruitment queues.
+int rq(int lnr);
+// Recruitment points owed by the unit queue.
+int queuerecpoints(int lnr);
+
+// Supply the province offers the nation; with full the supply line and the
+// fort rules apply.
+int getsupply(int lnr, int nation, int full);
+// Supply bonus from the nation's forts near the province.
+int supline(int lnr, int nation, int from, int from2, int depth, int maxdepth);
+// Supply a unit, or the whole mount group it leads, eats.
+int unitsupplyuse(int unr);
+// Supply eaten in the province by the nation's live units (team set: every
+// nation of its team); cached.
+int landsupplyused(int lnr, int nation, int team);
+// Supply eaten by the owner's allies, when the game lets them share.
+int alliedsupplyused(int lnr);
+// Supply eaten in the province counted against the nation.
+int landsupplyeaten(int lnr, int nation);
+// Supply eaten by the nation's armies in, moving into, or aiming rituals at
+// the province; *units and *siege (either may be null) get the unit count
+// and the summed siege strength.
+int armysiegesum(int nation, int lnr, int here, int moving, int ritual, int *units,
+                 int *siege);

@@ -1,9 +1,0 @@
-#include "world/teams.h"
-
-#include "world/kingdom.h"
-
-int teamleader(int nat)
-{
-    if (nat < 5 || nat >= MAXNATIONS) return nat;
-    return kingdom[nat].nationnr;
-}

@@ -1,0 +1,743 @@
+// A unit's fighting values, recomputed on every call from everything that
+// shapes them. The steps keep the game's order: each truncating division
+// sees the value the steps before it left.
+#include "world/units/combatval.h"
+
+#include <algorithm>
+
+#include "battle/batvalues.h"
+#include "host/hostquery.h"
+#include "host/mounts.h"
+#include "map/plane.h"
+#include "world/units/affliction.h"
+#include "world/tables/armor.h"
+#include "world/units/combatterms.h"
+#include "world/armies/commagic.h"
+#include "world/units/monage.h"
+#include "world/nations/nation.h"
+#include "world/nations/nationteams.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/sites.h"
+#include "world/armies/squad.h"
+#include "world/units/unitarmor.h"
+#include "world/units/unitflags.h"
+#include "world/units/unitpred.h"
+#include "world/units/unitstate.h"
+#include "world/units/unitstrat.h"
+#include "world/units/unitweapons.h"
+#include "world/tables/weapon.h"
+
+namespace {
+
+// Battle order bytes of a unit that is running away.
+constexpr int order_rout = 3;
+constexpr int order_flee = 5;
+constexpr int squadorder_guardcom = 4;
+
+bool routing(int unr, const monrec &m, uint64_t f1)
+{
+    int o = unit[unr].unitbatorder;
+    return (o == order_rout || o == order_flee) && !hasbit(f1, uf1_berserk) &&
+           !(m.flags & mf_immobile) && !(m.flags2 & m2_norout);
+}
+
+// The darkness and blindness penalty shared by defence and attack; eyeloss is
+// what a lost eye costs on top of darkness.
+int sightpenalty(int unr, int eyeloss)
+{
+    if (uattr(unr, ukey::blind) > 0)
+        return 0;
+    if (isblinded(unr))
+        return 9;
+    return darkpenalty(unr) + (ufx(unr, ukey::eyeslost) > 0 ? eyeloss : 0);
+}
+
+bool voidbound(int unr) { return isvoid(unit[unr].lnr) && uattr(unr, ukey::voidsanity) <= 0; }
+
+// Dominion strength in the unit's province as its nation feels it: its own
+// dominion counts fully, another's at most 9 against it.
+int feltdominion(int unr)
+{
+    int lnr = unitprov(unr);
+    if (lnr < 0 || unit[unr].owner < 0)
+        return 0;
+    int f = fd(unit[unr].owner, lnr);
+    return f >= 0 ? f : -std::min(-f, 9);
+}
+
+int signeddominion(int unr)
+{
+    int lnr = unitprov(unr);
+    if (lnr < 0 || unit[unr].owner < 0)
+        return 0;
+    return fd(unit[unr].owner, lnr);
+}
+
+int pretender(int unr, int key) { return kingdomattr(unit[unr].owner, nk(key)); }
+
+}  // namespace
+
+int xplevel(int unr)
+{
+    if (!okunit(unr, "xplevel: bad unr"))
+        return 0;
+    return xpstars(unr);
+}
+
+int woundpct(int unr)
+{
+    if (!okunit(unr, "woundpct: bad unr"))
+        return 0;
+    int w = static_cast<int8_t>(unit[unr].batwound);
+    if (w <= 0)
+        return 0;
+    return std::min(50, w * 25 / std::max(getmaxhp(unr), 1));
+}
+
+int getsizediff(int unr)
+{
+    if (!okunit(unr, "getsizediff: bad unr"))
+        return 0;
+    int mnr = unit[unr].mnr;
+    fatalif(mnr >= monstercap, "getsizediff: bad m");
+    int size = mnr >= 0 ? monster[mnr].size : 0;
+    uint64_t f1 = getunitflags(unr);
+    int d = (hasbit(getunitflags3(unr), 32) ? -1 : 0) + (hasbit(f1, 31) ? 1 : 0) +
+            (hasbit(f1, 40) && size < 6 ? 1 : 0);
+    if (size + d > 10)
+        return 10 - size;
+    if (size + d < 1)
+        return 1 - size;
+    return d;
+}
+
+int getdef(int unr, int mode)
+{
+    if (!okunit(unr, "getdef: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "gd: bad m");
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "gd: bad m");
+    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
+    uint64_t mf = getmonflags2(unr);
+    int cnr = u2c(unr);
+    heroic h = unitheroic(cnr);
+    int lnr = unitprov(unr);
+    bool sea = seaprov(lnr);
+    bool halfbonus = uattr(unr, ukey::halfweaponbonus) > 0;
+
+    int d = m.def;
+    if ((m.flags & mf_mounted) || hasbit(f2, uf2_rider))
+        d += 3;
+    if (mode != 3) {
+        for (int i = 0; i < 10; i++) {
+            int a = getarmor(unr, i, nullptr, nullptr);
+            if (a == 0)
+                break;
+            const armrec &ar = armor[a];
+            if (ar.type == armtype_shield) {
+                if (mode >= 1)
+                    d += halfbonus ? ar.def / 2 : ar.def;
+                else
+                    d -= ar.enc;
+            } else {
+                d += ar.def;
+            }
+        }
+    }
+    if (mode == 2) {
+        for (int i = 0; i < 10; i++) {
+            int w = gmw(unr, i);
+            if (w == 0)
+                break;
+            d += halfbonus ? weapon[w].def / 2 : weapon[w].def;
+        }
+    }
+    d -= getsizediff(unr);
+    if (heroin(h, 3))
+        d += h.str / 50;
+    else if (heroin(h, 111))
+        d += h.str / 75;
+    else if (heroin(h, 12, 113))
+        d += h.str / 100;
+    else if (heroin(h, 112))
+        d -= 2;
+    d += xplevel(unr);
+    if (isblessed(unr))
+        d += pretender(unr, 1002);
+    if (u.master >= 0 && u.master < MAXUNITS) {
+        // A skilled rider lends its mount defence that heavy barding eats up.
+        int v = static_cast<int>(uattr(u.master, ukey::skilledrider));
+        if (v > 0)
+            d += std::max(0, v - armorencsum(unr, 0));
+    }
+    if (yearturn())
+        d += static_cast<int>(uattr(unr, ukey::yearturn));
+    if (hasbit(f2, uf2_bloodsurge))
+        d += static_cast<int>(uattr(unr, ukey::bonus554)) / 2;
+    if (hasbit(f1, uf1_prophet))
+        d += 2;
+    if (hasbit(f1, uf1_proudsteed))
+        d += 2;
+    int sp = speedpct(unr);
+    if (sp >= 200)
+        d += 2;
+    else if (sp <= 50)
+        d -= 2;
+    if (hasbit(c, uf3_slowaction))
+        d -= 3;
+    if (hasbit(f2, 17))
+        d += 4;
+    if (hasbit(f2, 5) && sea)
+        d += 5;
+    if (hasbit(f2, uf2_tattoos))
+        d += static_cast<int>(uattr(unr, ukey::horsetattoo));
+    d += static_cast<int>(uattr(unr, ukey::generalbonus)) / 2 + static_cast<int>(uattr(unr, ukey::def)) +
+         powerbonus(unr);
+    if (hasbit(f1, uf1_berserk)) {
+        int b = static_cast<int>(uattr(unr, ukey::berserk) + uattr(unr, ukey::blessbers));
+        if (b > 1 && hasbit(u.affl, 55))
+            b--;
+        d -= b;
+    }
+    if (routing(unr, m, f1))
+        d -= 4;
+    if (swampprov(lnr) && !(mf & mf_swampsurvival) && !(m.flags & mf_float) && !hasbit(f1, uf1_float))
+        d -= 1;
+    d -= harassment(unr) + getoldage(unr);
+    if (hasbit(u.affl, af_feebleminded) && m.mor != 50 && ufx(unr, ukey::fixedmorale) <= 0)
+        d -= 1;
+    if (hasbit(u.affl, af_crippled))
+        d -= 4;
+    else if (hasbit(u.affl, af_limp))
+        d -= 1;
+    d -= sightpenalty(unr, 2);
+    if (hasbit(u.affl, 27))
+        d -= 2;
+    if (voidbound(unr))
+        d /= 2;
+    if (sea && !(mf & (mf_amphibian | mf_aquatic)))
+        d -= (mf & mf_swimming) ? 1 : 2;
+    for (int b : {29, 50, 6, 14, 16, 17})
+        if (hasbit(c, b))
+            d /= 4;
+    if (ufx(unr, ukey::defquarter) > 0)
+        d /= 4;
+    d -= d * woundpct(unr) / 100;
+    if (ufx(unr, ukey::zeroattdef) > 0 || ufx(unr, ukey::protfloor) > 0 || ufx(unr, ukey::protnodef) > 0 ||
+        hasbit(c, uf3_asleep))
+        return 0;
+    return std::max(d, 0);
+}
+
+int getatt(int unr)
+{
+    if (!okunit(unr, "getatt: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0 || unit[unr].mnr >= monstercap, "getatt: bad m");
+    const unitrec &u = unit[unr];
+    const monrec &m = monster[u.mnr];
+    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
+    uint64_t mf = getmonflags2(unr);
+    heroic h = unitheroic(u2c(unr));
+    int lnr = unitprov(unr);
+
+    int a = m.att;
+    if (heroin(h, 2))
+        a += h.str / 50;
+    else if (heroin(h, 12, 113, 105))
+        a += h.str / 100;
+    a += xplevel(unr);
+    if (isblessed(unr))
+        a += pretender(unr, 1001);
+    if (hasbit(f2, uf2_bloodsurge))
+        a += static_cast<int>(uattr(unr, ukey::bonus554));
+    if (hasbit(f2, uf2_righteouswrath))
+        a += static_cast<int>(uattr(unr, ukey::bonus1030));
+    if (hasbit(f2, uf2_tattoos))
+        a += static_cast<int>(uattr(unr, ukey::wolftattoo));
+    a += powerbonus(unr) + static_cast<int>(uattr(unr, ukey::att));
+    if (yearturn())
+        a += static_cast<int>(uattr(unr, ukey::yearturn));
+    if (hasbit(f1, uf1_prophet))
+        a += 2;
+    if (hasbit(f1, uf1_berserk))
+        a += getberserk(unr);
+    if (hasbit(f1, uf1_battlefury))
+        a += 2;
+    a += static_cast<int>(uattr(unr, ukey::generalbonus)) / 2;
+    if (hasbit(f2, 17))
+        a += 4;
+    if (hasbit(f2, 25))
+        a += 4;
+    int sp = speedpct(unr);
+    if (sp >= 200)
+        a += 2;
+    else if (sp <= 50)
+        a -= 2;
+    if (hasbit(c, uf3_calmed))
+        a -= 1;
+    if (hasbit(c, uf3_slowaction))
+        a -= 3;
+    if (routing(unr, m, f1))
+        a -= 4;
+    if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
+        a -= 1;
+    a -= getoldage(unr);
+    a -= sightpenalty(unr, 2);
+    if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
+        a -= 1;
+    if (hasbit(u.affl, af_crippled))
+        a -= 4;
+    else if (hasbit(u.affl, af_limp))
+        a -= 1;
+    if (hasbit(u.affl, 27))
+        a -= 2;
+    if (seaprov(lnr) && !(mf & (mf_amphibian | mf_aquatic | mf_swimming)))
+        a -= 1;
+    if (voidbound(unr))
+        a /= 2;
+    if (uattr(unr, ukey::zeroattdef) > 0)
+        return 0;
+    a -= a * woundpct(unr) / 100;
+    return std::max(a, 0);
+}
+
+int getstr(int unr)
+{
+    if (!okunit(unr, "getstr: bad unr"))
+        return 0;
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getstr: bad m");
+    if (m.str == 0)
+        return 0;
+    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
+    heroic h = unitheroic(u2c(unr));
+
+    int s = m.str + 3 * getsizediff(unr);
+    if (hasbit(f2, uf2_bloodsurge))
+        s += static_cast<int>(uattr(unr, ukey::bonus554));
+    if (hasbit(f2, uf2_righteouswrath))
+        s += static_cast<int>(uattr(unr, ukey::bonus1030));
+    if (heroin(h, 1))
+        s += h.str / 40;
+    else if (heroin(h, 112))
+        s += h.str / 50;
+    else if (heroin(h, 11, 107))
+        s += h.str / 60;
+    if (hasbit(f2, uf2_tattoos))
+        s += static_cast<int>(uattr(unr, ukey::beartattoo));
+    s += powerbonus(unr) + static_cast<int>(uattr(unr, ukey::str)) + (hasbit(f1, 7) ? 4 : 0);
+    if (hasbit(f1, uf1_berserk))
+        s += getberserk(unr);
+    if (hasbit(f2, 17))
+        s += 4;
+    s += 2 * static_cast<int>(uattr(unr, ukey::generalbonus));
+    if (isblessed(unr))
+        s += pretender(unr, 1006);
+    if (yearturn())
+        s += static_cast<int>(uattr(unr, ukey::yearturn));
+    if (isgod(unr))
+        s += signeddominion(unr);
+    if (u.xp >= 100)
+        s += 1;
+    if (u.xp >= 400)
+        s += 1;
+    s -= getoldage(unr);
+    if (hasbit(c, uf3_calmed))
+        s -= 1;
+    if (hasbit(c, af_weakened))
+        s -= 4;
+    if (hasbit(c, af_chestwound))
+        s -= 1;
+    if (hasbit(f1, uf1_liquidbody))
+        s -= 4;
+    s -= static_cast<int>(ufx(unr, ukey::armslost));
+    return std::max(s, 0);
+}
+
+int getprec(int unr)
+{
+    if (!okunit(unr, "getprec: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getprec: bad m");
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getprec: bad m");
+    heroic h = unitheroic(u2c(unr));
+    int lnr = unitprov(unr);
+
+    int p = m.prec;
+    if (heroin(h, 9))
+        p += h.str / 50;
+    else if (heroin(h, 104))
+        p += h.str / 75;
+    p += static_cast<int>(uattr(unr, ukey::prec)) + static_cast<int>(uattr(unr, ukey::generalbonus)) / 2 +
+         2 * hasbit(u.flags, 25) + 4 * hasbit(u.flags, 2) + 2 * hasbit(u.flags2, 8) - getoldage(unr) / 2;
+    if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
+        p -= 1;
+    if (hasbit(u.flags2, 17))
+        p += 4;
+    if (isblessed(unr))
+        p += pretender(unr, 1016);
+    if (hasbit(u.flags2, uf2_rider))
+        p -= 2;
+    if (uattr(unr, ukey::blind) <= 0) {
+        if (isblinded(unr)) {
+            p -= 9;
+        } else {
+            p -= darkpenalty(unr);
+            if (ufx(unr, ukey::eyeslost) > 0)
+                p -= 3;
+            if (lnr >= 0 && istwilight(lnr))
+                p -= 2;
+        }
+    }
+    if (voidbound(unr))
+        p -= p / 2;
+    if (lnr >= 0 && weatherstorm(lnr) && uattr(unr, ukey::stormpower) <= 0 && uattr(unr, ukey::stormimmune) <= 0)
+        p -= hasbit(u.flags2, 8) ? p / 4 : p / 2;
+    if (lnr >= 0 && weatherfog(lnr))
+        p -= p / 2;
+    p += xplevel(unr);
+    return std::max(p, 0);
+}
+
+int getmr(int unr)
+{
+    if (!okunit(unr, "getmr: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getmr: bad m");
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getmr: bad m");
+    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr);
+    int cnr = u2c(unr);
+    heroic h = unitheroic(cnr);
+    int lnr = unitprov(unr);
+
+    int r = m.mr;
+    int s5 = 0;
+    if (lnr >= 0) {
+        s5 = getscale(lnr, 5);
+        r += s5 / 2;
+    }
+    if (cnr >= 0) {
+        if (heroin(h, 4, 105))
+            r += h.str / 50;
+        else if (heroin(h, 104, 111))
+            r += h.str / 100;
+        if (gm(cnr, 4) >= 4)
+            r += 1;
+        r += std::min<int>(static_cast<int>(unitattr_nofx(unr, ukey::deathsmr, 1)), com[cnr].deaths);
+    }
+    if (hasbit(f2, uf2_tattoos))
+        r += static_cast<int>(uattr(unr, ukey::snaketattoo));
+    if (hasbit(f1, uf1_proudsteed))
+        r += 2;
+    if (lnr >= 0) {
+        r -= std::clamp<int>(static_cast<int>(uattr(unr, ukey::magicpower)), -1, 1) * s5;
+        if (isgod(unr))
+            r += signeddominion(unr) / 2;
+    }
+    r += static_cast<int>(uattr(unr, ukey::mrbonus)) + static_cast<int>(uattr(unr, ukey::mr)) +
+         4 * hasbit(u.flags, 26) + 2 * hasbit(u.flags2, 17);
+    if (isblessed(unr))
+        r += pretender(unr, 1003);
+    if (lnr >= 0) {
+        int slot = findench(ench_glyphs, lnr, -1);
+        if (slot >= 0 && ench[slot].castnation != u.owner)
+            r -= 2;
+    }
+    if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
+        r -= 5;
+    else if (hasbit(u.affl, af_dementia))
+        r -= 2;
+    if (voidbound(unr))
+        r /= 2;
+    return r;
+}
+
+int getmaxhp(int unr)
+{
+    if (!okunit(unr, "getmaxhp: bad unr"))
+        return 0;
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getmaxhp: bad m");
+    int cnr = u2c(unr);
+    heroic h = unitheroic(cnr);
+    int lnr = unitprov(unr);
+
+    int hp = m.hp;
+    int d = getsizediff(unr);
+    if (d != 0)
+        hp += hp * d * 30 / 100;
+    if (heroin(h, 7))
+        hp += hp * h.str / 200;
+    else if (heroin(h, 11, 112))
+        hp += hp * h.str / 250;
+    hp -= u.hploss;
+    if (hasbit(u.affl, af_neverheal))
+        hp -= std::max(2, m.hp / 5);
+    int dom = feltdominion(unr);
+    if (hasbit(u.flags2, uf2_god) || hasbit(u.flags, uf1_prophet) || monattr(u.mnr, ukey::divinebeing) > 0)
+        hp = hp * (dom + 10) / 10;
+    int o = getoldage(unr);
+    if (o > 0)
+        hp -= hp * o / 20;
+    int loss = static_cast<int>(ufx(unr, ukey::hploss));
+    int64_t x = uattr(unr, ukey::hp) + (loss > 0 ? hp - hp * loss / 100 : hp);
+    if (isblessed(unr))
+        x += pretender(unr, 1005);
+    x += 5 * uattr(unr, ukey::generalbonus);
+    if (u.xp >= 200)
+        x += 2;
+    int blood = cnr >= 0 ? gm(cnr, 8) : 0;
+    if (blood >= 3)
+        x += 5;
+    if (blood >= 4)
+        x += 5;
+    int season = seasonofturn();
+    static constexpr ukey seasonkeys[4] = {ukey::springpower, ukey::summerpower, ukey::fallpower, ukey::winterpower};
+    for (int k = 0; k < 4; k++) {
+        int v = static_cast<int>(uattr(unr, seasonkeys[k]));
+        if (v == 0)
+            continue;
+        if (k == season)
+            x = x * (100 + v) / 100;
+        else if ((k + 2) % 4 == season)
+            x = x * (100 - v / 2) / 100;
+    }
+    int64_t dead = uattr(unr, ukey::deadhp);
+    if (dead > 0) {
+        int64_t cap = uattr(unr, ukey::maxdeadhp);
+        x += std::min(dead * uattr(unr, ukey::deadhpmult), cap != 0 ? cap : 5000);
+    }
+    if (dom > 0 && findench_ally(ench_healthgift, -1, u.owner) >= 0)
+        x = x * (dom + 10) / 10;
+    if ((m.flags & mf_inanimate) && !(m.flags & mf_undead) && m.mor == 50 && dom > 0 && lnr >= 0) {
+        int g = gf2(lnr, nkey::golemhp, 1, 1, 1, 0);
+        x += x * g * dom / 100;
+    }
+    return static_cast<int>(std::clamp<int64_t>(x, 1, 25000)) + getundying(unr);
+}
+
+int getmaxmorale(int unr, int flag)
+{
+    if (!okunit(unr, "getmaxmorale: bad unr"))
+        return 0;
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getmaxmorale: bad m");
+    if (m.mor == 50 || ufx(unr, ukey::fixedmorale) > 0)
+        return 50;
+    if (m.mor >= 30)
+        return m.mor;
+    int cnr = u2c(unr);
+    heroic h = unitheroic(cnr);
+    int lnr = unitprov(unr);
+
+    int v = m.mor;
+    if (heroin(h, 5, 105, 110))
+        v += h.str / 25;
+    v += xplevel(unr);
+    if (cnr >= 0 && gm(cnr, 5) >= 4)
+        v += 10;
+    if (u.homelnr >= 1 && u.homelnr == u.lnr)
+        v += 1;
+    if (hasbit(u.flags2, 17))
+        v += 4;
+    int dom = signeddominion(unr);
+    if (dom > 0) {
+        v += 1 + nationdefattr(u.owner, nk(318));
+        if (!isundead(unr))
+            v += nationdefattr(u.owner, nk(324));
+    } else if (dom < 0) {
+        v -= 1;
+    }
+    if (hasbit(u.flags, 48))
+        v += 2;
+    if (hasbit(u.flags, 29))
+        v += 2;
+    if (hasbit(u.flags, 15))
+        v += 1;
+    if (isblessed(unr))
+        v += pretender(unr, 1000);
+    if (hasbit(u.flags2, uf2_righteouswrath))
+        v += 2 * static_cast<int>(uattr(unr, ukey::bonus1030));
+    if (flag != 1 && u.squad >= 0)
+        v += squadmorale(u.squad);
+    if (u.squad >= 0) {
+        int sc = squad2com(u.squad);
+        if (sc >= 0) {
+            if (isanimal(unr))
+                v += static_cast<int>(getitemfx(sc, ukey::beastmaster, 1));
+            int bg = static_cast<int>(uattr(unr, ukey::bodyguard));
+            int slot = comsquadslot(sc, u.squad);
+            if (bg != 0 && slot >= 0 && slot < COMSQUADS && com[sc].batorder[slot] == squadorder_guardcom)
+                v += bg;
+            if (uattr(unr, ukey::slave) > 0)
+                v += static_cast<int>(comattr(sc, ukey::taskmaster, 1));
+        }
+    }
+    if (u.master >= 0 && u.master < MAXUNITS)
+        v += static_cast<int>(uattr(u.master, ukey::skilledrider));
+    v += static_cast<int>(uattr(unr, ukey::morale));
+    v = std::min(v, 30);
+    if (lnr >= 0 && (seaprov(lnr) || weatherrain(lnr)))
+        v -= static_cast<int>(unitattr_nofx(unr, ukey::moralepenalty, 1));
+    if (hasbit(u.affl, 2) && !hasbit(u.flags, 35))
+        v -= 4;
+    if (hasbit(u.affl, af_fright))
+        v -= 5;
+    if (lnr >= 0) {
+        int slot = findench(ench_darkdominion, -1, -1);
+        if (slot >= 0) {
+            int caster = ench[slot].castnation;
+            uint64_t t = landmap[lnr].terrain;
+            if (caster >= 0 && land[lnr].domnation >= 0 && sameteam(land[lnr].domnation, caster) &&
+                !sameteam(caster, u.owner) && !hasbit(t, tb_deepsea) && !hasbit(t, tb_cave) && !hasbit(t, tb_void))
+                v -= land[lnr].domstr;
+        }
+        slot = findench(ench_calmsleep, lnr, -1);
+        if (slot >= 0 && !sameteam(ench[slot].castnation, u.owner))
+            v += 2;
+    }
+    if (hasbit(u.flags, uf1_berserk))
+        return 99;
+    if (isgod(unr))
+        return 30;
+    return v + u.batmorale;
+}
+
+int getmorale(int unr) { return getmaxmorale(unr, 0); }
+
+int mountsizeenc(int unr)
+{
+    if (!okunit(unr, "mountsizeenc: bad unr"))
+        return 0;
+    int master = unit[unr].master;
+    if (!hasbit(getunitflags2(unr), uf2_mount) || master < 0 || master >= MAXUNITS || unit[master].hp <= 0)
+        return 0;
+    if (canfloat(master))
+        return 0;
+    int rider = getsize(master), own = getsize(unr);
+    if (rider >= own - 1)
+        return 2;
+    return rider == own - 2 ? 1 : 0;
+}
+
+int getenc(int unr, int casting)
+{
+    if (!okunit(unr, "getenc: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getenc: bad m");
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getenc: bad m");
+    uint64_t mf = getmonflags2(unr);
+    int lnr = unitprov(unr);
+    int f;
+    if (casting) {
+        f = uattr(unr, ukey::combatcaster) > 0 ? 10 : 20;
+    } else {
+        if (m.enc == 0)
+            return 0;
+        f = ((m.flags & mf_mounted) || hasbit(u.flags2, uf2_rider)) ? 5 : 10;
+    }
+    int a = armorencsum(unr, casting ? 1 : 0);
+    int w = 0;
+    for (int i = 0; i < 40; i++) {
+        int wnr = gmw(unr, i);
+        if (wnr == 0)
+            break;
+        if (!(weapon[wnr].flags & wf_bonus))
+            w++;
+    }
+    int e = m.enc + (f * (w >= 1 ? a + w - 1 : a) + 9) / 10;
+    e += mountsizeenc(unr);
+    int cold = lnr >= 0 ? getscale(lnr, 2) : 0;
+    int coldres = static_cast<int>(uattr(unr, ukey::coldres));
+    if ((m.flags & mf_coldblood) && cold > 0 && coldres < 10)
+        e += coldres < 5 ? 2 * cold : cold;
+    bool sea = seaprov(lnr);
+    if (!sea)
+        e += monattr(u.mnr, ukey::landenc);
+    if (heroin(unitheroic(u2c(unr)), 11))
+        e += 3;
+    if (hasbit(getunitflags3(unr), uf3_stonecurse))
+        e += 3;
+    e += getoldage(unr);
+    if (hasbit(u.affl, af_chestwound))
+        e += 5;
+    if (u.xp >= 200)
+        e -= 1;
+    if (lnr >= 0) {
+        if (cold > 2 && m.enc > 0)
+            e += std::max(0, cold - 1 - coldres / 5);
+        if (cold < -2)
+            e += std::max(0, -cold - 1 - static_cast<int>(uattr(unr, ukey::fireres)) / 5);
+    }
+    if (sea) {
+        e += (m.flags & (mf_amphibian | mf_aquatic)) ? -1 : 1;
+        int slot = enchcaster(ench_seabless, lnr, -1);
+        if (slot >= 0)
+            e += ench[slot].castnation == u.owner ? -2 : 2;
+    }
+    if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
+        e += 2;
+    return std::max(e, 0);
+}
+
+int getsize(int unr)
+{
+    if (!okunit(unr, "getsize: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getsize: bad m");
+    const monrec &m = unitmon(unr, "getsize: bad m");
+    uint64_t f1 = getunitflags(unr);
+    int s = m.size + (hasbit(f1, 31) ? 1 : 0) + (heroin(unitheroic(u2c(unr)), 112) ? 1 : 0) -
+            (hasbit(getunitflags3(unr), 32) ? 1 : 0);
+    if (hasbit(f1, 40) && s < 6)
+        s++;
+    return std::clamp(s, 1, 10);
+}
+
+int getmountedsize(int unr)
+{
+    if (!okunit(unr, "getmountedsize: bad unr"))
+        return 0;
+    int own = getsize(unr);
+    int master = unit[unr].master;
+    if (master == -1)
+        return own;
+    int mm = master == -2 ? unr : master;
+    fatalif(mm < 0 || mm >= MAXUNITS, "no master");
+    linkmounts_if(mm);
+    int sum = 0;
+    auto addmount = [&](int mbr) {
+        if (mbr >= 0 && mbr < MAXUNITS && unit[mbr].hp > 0 && hasbit(unit[mbr].flags2, uf2_mount))
+            sum += getsize(mbr);
+    };
+    addmount(mm);
+    for (int i = 0; i < MOUNTSLOTS && unit[mm].mount[i] >= 0; i++)
+        addmount(unit[mm].mount[i]);
+    return std::max(std::min(sum, 10), own);
+}
+
+int unitmrs(int unr)
+{
+    if (!okunit(unr, "mrs: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "mrs: bad m");
+    const monrec &m = unitmon(unr, "mrs: bad m");
+    uint64_t f1 = getunitflags(unr);
+    int base = monattr(unit[unr].mnr, ukey::ressize);
+    int s = (base != 0 ? base : m.size) + (hasbit(f1, 31) ? 1 : 0) - (hasbit(getunitflags3(unr), 32) ? 1 : 0);
+    if (hasbit(f1, 40) && s < 6)
+        s++;
+    return std::clamp(s, 1, 10);
+}
+
+void setsquadcache(int on)
+{
+    squadmoraleon = on;
+    if (on)
+        clearsquadmorale();
+}

@@ -1,0 +1,620 @@
+#include "world/units/unitattr.h"
+
+#include "host/hostquery.h"
+#include "magic/enchquery.h"
+#include "magic/item.h"
+#include "newgame/bless.h"
+#include "startup/exit.h"
+#include "world/armies/commagic.h"
+#include "world/armies/comlinks.h"
+#include "world/tables/monster.h"
+#include "world/nations/nation.h"
+#include "world/units/unit.h"
+#include "world/units/unitflags.h"
+#include "world/units/unitpred.h"
+
+int itemfxslot = -9;
+
+namespace {
+
+// The slot the item scan reports; getitemfx keeps its own copy so that the
+// calls nested inside it (leadership, path levels) cannot change its answer.
+int scanslot = -9;
+
+constexpr int path_fire = 0, path_air = 1, path_water = 2, path_earth = 3, path_nature = 6;
+constexpr int enchwithawe = 101;  // the global enchantment that lets 520 raise awe
+
+// Heroic abilities that add to attributes.
+constexpr int hero_inspiring = 5, hero_reinvig = 10, hero_ambidextrous = 12,
+              hero_awe = 100, hero_fear = 101, hero_fear106 = 106, hero_fear107 = 107,
+              hero_fastcast = 108, hero_regen = 109, hero_berserk = 110, hero_power = 113;
+
+
+inline bool bit(uint64_t w, int b)
+{
+    return (w >> b) & 1;
+}
+
+// Adds in sum mode; otherwise keeps the largest, ignoring zeros, and takes
+// the first non-zero value even when it is negative.
+inline void comb(int64_t &total, int64_t v, int sum)
+{
+    if (sum) {
+        total += v;
+        return;
+    }
+    if (v == 0) return;
+    if (total == 0 || total < v) total = v;
+}
+
+// The last three distinct items that have counted in an item scan: two
+// copies of one item give their ability once.
+struct recentitems {
+    int inr[3] = {0, 0, 0};
+    bool has(int i) const { return inr[0] == i || inr[1] == i || inr[2] == i; }
+    void push(int i)
+    {
+        if (inr[0] == i) return;
+        if (inr[1] == i) {
+            inr[1] = inr[0];
+            inr[0] = i;
+            return;
+        }
+        inr[2] = inr[1];
+        inr[1] = inr[0];
+        inr[0] = i;
+    }
+};
+
+const monrec *montype(int mnr)
+{
+    if (mnr < 0) return nullptr;
+    fatalif(mnr >= monstercap, "getmonattr: bad mnr");
+    return &monster[mnr];
+}
+
+const unitrec *unitof(int unr, const char *msg)
+{
+    if (unr < 0) return nullptr;
+    fatalif(unr >= MAXUNITS, msg);
+    return &unit[unr];
+}
+
+// The commander whose items a unit's attributes come from, -1 none.
+const comrec *wearer(int cnr)
+{
+    if (cnr < 0) return nullptr;
+    fatalif(cnr >= MAXCOMS, "getitemfx: bad cnr");
+    const comrec &c = com[cnr];
+    if (c.unr < 0 || c.unr >= MAXUNITS) return nullptr;
+    return &c;
+}
+
+int64_t setbonus(const comrec &c, ukey key)
+{
+    int64_t bonus = 0;
+    if (key == ukey::fear) bonus = 10;
+    else if (key == ukey::str) bonus = 5;
+    else if (key == ukey::mr) bonus = 2;
+    if (bonus == 0) return 0;
+    int64_t marks = 0;
+    for (int inr : c.itemslot)
+        if (inr > 0) marks += itemattr(inr, ukey::setitem);
+    return marks > 1 ? bonus : 0;
+}
+
+// The commander's path level, 0 for a unit that leads nobody.
+int cpath(int unr, int path)
+{
+    int c = u2c(unr);
+    return c < 0 ? 0 : gm(c, path);
+}
+
+// +10 at level 4 and above, +5 at level 3.
+int pathres(int unr, int path)
+{
+    int lv = cpath(unr, path);
+    return lv >= 4 ? 10 : lv == 3 ? 5 : 0;
+}
+
+// First step of battleattr: keys answered from the flag words alone.
+bool flagonly(const unitrec &u, ukey key, uint64_t f1, uint64_t f2, int64_t &v)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::dread): v = bit(u.flags2, 4) ? 5 : 0; return true;
+    case keynr(ukey::fireshield): v = bit(u.flags2, 15) ? 9 : 0; return true;
+    case keynr(ukey::k321): v = bit(f2, 28) ? 1 : 0; return true;
+    case keynr(ukey::dragonlord): v = bit(f2, 30) ? 2 : 0; return true;
+    case keynr(ukey::cold): v = bit(f1, 13) ? 8 : 0; return true;
+    case keynr(ukey::heat): v = bit(f1, 14) ? 3 : 0; return true;
+    case keynr(ukey::k383): v = bit(f1, 39) ? 20 : 0; return true;
+    case keynr(ukey::swift): v = bit(f2, 2) ? 50 : 0; return true;
+    case keynr(ukey::darkvision): v = bit(f2, 45) ? 50 : 0; return true;
+    default: return false;
+    }
+}
+
+// Keys whose battle contribution needs the flag words or the unit's state;
+// every other key gets only the blessing.
+bool battlekey(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
+    case keynr(ukey::dragonlord): case keynr(ukey::cold): case keynr(ukey::heat):
+    case keynr(ukey::k383): case keynr(ukey::swift): case keynr(ukey::darkvision):
+    case keynr(ukey::truesight): case keynr(ukey::regeneration):
+    case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
+    case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
+    case keynr(ukey::mapfly): case keynr(ukey::awe): case keynr(ukey::animalawe):
+    case keynr(ukey::heretic): case keynr(ukey::att): case keynr(ukey::def):
+    case keynr(ukey::inspirational): case keynr(ukey::haltheretic):
+    case keynr(ukey::woundfend):
+        return true;
+    default:
+        return false;
+    }
+}
+
+int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
+{
+    uint64_t f1 = getunitflags(unr);
+    uint64_t f2 = getunitflags2(unr);
+    int64_t v = 0;
+    if ((f1 || f2) && flagonly(u, key, f1, f2, v)) return v;
+    if (key == ukey::truesight && bit(f2, 46)) v = 1;
+    int nat = u.owner;
+    switch (keynr(key)) {
+    case keynr(ukey::regeneration):
+        if (bit(f1, 5)) v += 10;
+        if (montype(u.mnr)->flags & mf_inanimate) v = 0;
+        break;
+    case keynr(ukey::reinvigoration):
+        if (isblessed(unr)) v += kingdomattr(nat, nkey::blessreinvig);
+        if (bit(f2, 12)) v += 4;
+        else if (bit(f2, 36)) v += 2;
+        if (bit(f2, 38)) v += unitattr(unr, ukey::bonus554, sum) / 2;
+        break;
+    case keynr(ukey::shockres):
+        if (bit(f1, 60)) v += 15;
+        else if (bit(f1, 56)) v += 10;
+        else if (bit(f1, 11)) v += 5;
+        if (bit(f1, 28)) v -= 5;
+        if (isblessed(unr)) v += kingdomattr(nat, nkey::blessshockres);
+        v += pathres(unr, path_air);
+        break;
+    case keynr(ukey::poisonres):
+        if (bit(f1, 62)) v += 15;
+        else if (bit(f1, 58)) v += 10;
+        else if (bit(f1, 24)) v += 5;
+        if (isblessed(unr)) v += kingdomattr(nat, nkey::blesspoisres);
+        v += pathres(unr, path_nature);
+        break;
+    case keynr(ukey::fireres):
+        if (bit(f1, 59)) v += 15;
+        else if (bit(f1, 55)) v += 10;
+        else if (bit(f1, 10)) v += 5;
+        if (bit(f2, 3)) v += 5;
+        if (bit(f1, 4)) v -= 5;
+        if (isblessed(unr)) v += kingdomattr(nat, nkey::blessfireres);
+        v += pathres(unr, path_fire);
+        break;
+    case keynr(ukey::coldres):
+        if (bit(f1, 61)) v += 15;
+        else if (bit(f1, 57)) v += 10;
+        else if (bit(f1, 12)) v += 5;
+        if (bit(f1, 16)) v -= 5;
+        if (bit(f1, 13)) v += 10;
+        if (isblessed(unr)) v += kingdomattr(nat, nkey::blesscoldres);
+        v += pathres(unr, path_water);
+        break;
+    case keynr(ukey::mapfly):
+        if (isblessed(unr) && unitattr(unr, ukey::blessfly, sum) > 0) v = 1;
+        break;
+    case keynr(ukey::awe):
+        if (isblessed(unr)) {
+            int64_t b = kingdomattr(nat, nkey::blessawe);
+            if (b > v) v = b;
+            if (findench(enchwithawe, -1, -1) >= 0) {
+                int64_t e = unitattr(unr, ukey::enchawe, sum);
+                if (e > v) v = e;
+            }
+        }
+        if (bit(u.flags2, 55) && v < 2) v = 2;
+        break;
+    case keynr(ukey::animalawe):
+        if (isblessed(unr)) {
+            int64_t b = kingdomattr(nat, nkey::blessanimawe);
+            if (b > v) v = b;
+        }
+        break;
+    case keynr(ukey::heretic):
+        if (getunitfx(unr, ukey::battlebless651) > 0) v += 3;
+        break;
+    case keynr(ukey::att):
+    case keynr(ukey::def):
+        if (getunitfx(unr, ukey::battlebless654) > 0) v += 5;
+        break;
+    case keynr(ukey::inspirational):
+        if (getunitfx(unr, ukey::battlebless654) > 0) v += 1;
+        break;
+    case keynr(ukey::haltheretic):
+        if (getunitfx(unr, ukey::battlebless654) > 0) v += 7;
+        break;
+    case keynr(ukey::woundfend):
+        if (cpath(unr, path_earth) >= 4) v += 1;
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+// What heroic abilities and path levels add to a commander's total.
+int64_t heroadd(int cnr, const comrec &c, const unitrec &u, ukey key, int sum, int64_t t)
+{
+    int ab = c.heroability, s = c.heroabilityval;
+    switch (keynr(key)) {
+    case keynr(ukey::inspirational):
+        if (ab == hero_inspiring) t += (s - 20) / 80;
+        break;
+    case keynr(ukey::awe): {
+        if (ab == hero_awe) t += (s - 75) / 25;
+        int64_t cmd = getitemfx(cnr, ukey::command, 1);
+        if (cmd >= 200) t += (cmd - 175) / 25;
+        break;
+    }
+    case keynr(ukey::fear):
+        if (ab == hero_fear) t += s / 20;
+        if (ab == hero_fear106 || ab == hero_fear107) t += 5;
+        break;
+    case keynr(ukey::k301):
+        if (ab == hero_fear106) t += s * 2;
+        break;
+    case keynr(ukey::ambidextrous):
+        if (ab == hero_ambidextrous) t += s / 50;
+        break;
+    case keynr(ukey::k570):
+        if (ab == hero_fear107) t += s / 100;
+        break;
+    case keynr(ukey::reinvigoration):
+        if (ab == hero_reinvig) t += s / 50;
+        if (bit(u.flags2, 17)) t += 5;
+        break;
+    case keynr(ukey::supplybonus): {
+        int64_t n = int64_t(gm(cnr, path_nature)) * 10;
+        if (sum) t += n;
+        else if (n > t) t = n;
+        break;
+    }
+    case keynr(ukey::regeneration):
+        if (ab == hero_regen) t += s / 20;
+        break;
+    case keynr(ukey::magicpower):
+        if (ab == hero_power) t += 1;
+        break;
+    case keynr(ukey::berserk):
+        if (ab == hero_berserk) t += s / 40;
+        break;
+    case keynr(ukey::fastcast):
+        if (ab == hero_fastcast) t += s / 10;
+        break;
+    case keynr(ukey::heat):
+    case keynr(ukey::fireshield):
+        if (t > 0) t += gm(cnr, path_fire);
+        break;
+    case keynr(ukey::cold):
+        if (t > 0) t += gm(cnr, path_water);
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
+}  // namespace
+
+// ---- single sources ----
+
+int64_t getunitfx(int unr, ukey key)
+{
+    const unitrec *u = unitof(unr, "getunitfx: bad unr");
+    if (!u || keynr(key) < 1) return 0;
+    for (int i = 0; i < UNITEFFECTS; i++)
+        if (u->effkey[i] == keynr(key)) return u->effval[i];
+    return 0;
+}
+
+int hasunitfx(int unr, ukey key)
+{
+    const unitrec *u = unitof(unr, "hasunitfx: bad unr");
+    if (!u || keynr(key) < 1) return 0;
+    for (int i = 0; i < UNITEFFECTS; i++)
+        if (u->effkey[i] == keynr(key)) return 1;
+    return 0;
+}
+
+int64_t itemattrdef(int inr, ukey key, int64_t def)
+{
+    if (inr < 1) return def;
+    fatalif(inr >= MAXITEMS, "itemattr: bad inr");
+    const itemrec &it = item[inr];
+    for (int i = 0; i < itemattrcap && it.attr[i].key != 0; i++)
+        if (it.attr[i].key == keynr(key)) return it.attr[i].value;
+    return def;
+}
+
+int64_t itemattr(int inr, ukey key)
+{
+    return itemattrdef(inr, key, 0);
+}
+
+int itemhasattr(int inr, ukey key, int64_t value)
+{
+    if (inr < 1) return 0;
+    fatalif(inr >= MAXITEMS, "itemattr: bad inr");
+    const itemrec &it = item[inr];
+    for (int i = 0; i < itemattrcap && it.attr[i].key != 0; i++)
+        if (it.attr[i].key == keynr(key) && it.attr[i].value == value) return 1;
+    return 0;
+}
+
+int64_t carrieditemattr(int unr, ukey key)
+{
+    const unitrec *u = unitof(unr, "carrieditemattr: bad unr");
+    if (!u || u->carrieditem <= 0) return 0;
+    return itemattr(u->carrieditem, key);
+}
+
+int monattr_raw(int mnr, ukey key, int def)
+{
+    const monrec *m = montype(mnr);
+    if (!m || keynr(key) < 1) return def;
+    for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+        if (m->attr[i].key == keynr(key)) return int32_t(m->attr[i].value);
+    return def;
+}
+
+int getmonattr(int mnr, ukey key, int n, int def)
+{
+    const monrec *m = montype(mnr);
+    if (!m || keynr(key) < 1) return def;
+    if (n > 0) {
+        int seen = 0;
+        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+            if (m->attr[i].key == keynr(key) && seen++ == n) return int32_t(m->attr[i].value);
+        return def;
+    }
+    // The intrinsic resistances and auras of the type's flags come on top
+    // of whatever the list holds.
+    uint64_t f = m->flags;
+    int plain = monattr_raw(mnr, key, def);
+    int value = monattr_raw(mnr, key, 0);
+    switch (keynr(key)) {
+    case keynr(ukey::fireres):
+        if (!(f & mf_fireres)) return plain;
+        value += 15;
+        if ((f & mf_heat) || monattr_raw(mnr, ukey::heat, 0) >= 1) value += 10;
+        return value;
+    case keynr(ukey::coldres):
+        if (!(f & mf_coldres)) return plain;
+        value += 15;
+        if ((f & mf_cold) || monattr_raw(mnr, ukey::cold, 0) >= 1) value += 10;
+        return value;
+    case keynr(ukey::poisonres):
+        if (!(f & mf_poisonres)) return plain;
+        value += 15;
+        if ((f & (mf_undead | mf_inanimate)) || monattr_raw(mnr, ukey::poisoncloud, 0) >= 1)
+            value += 10;
+        return value;
+    case keynr(ukey::shockres):
+        return (f & mf_shockres) ? value + 15 : plain;
+    case keynr(ukey::cold):
+        return (f & mf_cold) ? value + 3 : plain;
+    case keynr(ukey::heat):
+        return (f & mf_heat) ? value + 3 : plain;
+    case keynr(ukey::spiritsight):
+        return monattr_raw(mnr, ukey::horror, 0) >= 1 ? 1 : plain;
+    default:
+        return plain;
+    }
+}
+
+int monattr_def(int mnr, ukey key, int def)
+{
+    return getmonattr(mnr, key, 0, def);
+}
+
+int monattr(int mnr, ukey key)
+{
+    return getmonattr(mnr, key, 0, 0);
+}
+
+int comitemattr(int cnr, ukey key, int sum, int n)
+{
+    fatalif(cnr >= MAXCOMS, "getitemfx: bad cnr");
+    scanslot = -9;
+    const comrec *c = wearer(cnr);
+    if (!c || keynr(key) < 1) return 0;
+    int64_t total = 0;
+    int counted = 0;
+    recentitems recent;
+    for (int s = 0; s < ITEMSLOTS; s++) {
+        int inr = c->itemslot[s];
+        if (inr <= 0) continue;
+        fatalif(inr >= MAXITEMS, "getitemfx: bad item");
+        const itemrec &it = item[inr];
+        bool stackable = itemattr(inr, ukey::stackable) != 0;
+        for (int i = 0; i < itemattrcap && it.attr[i].key != 0; i++) {
+            if (it.attr[i].key != keynr(key)) continue;
+            if (recent.has(inr) && !stackable) continue;
+            int64_t v = it.attr[i].value;
+            recent.push(inr);
+            if (n >= 0) {
+                if (counted++ == n) {
+                    scanslot = s;
+                    return int32_t(v);
+                }
+                continue;
+            }
+            if (sum) {
+                total += v;
+                scanslot = s;
+            } else if (v != 0 && (total == 0 || total < v)) {
+                total = v;
+                scanslot = s;
+            }
+        }
+    }
+    if (n >= 0) return 0;
+    return int32_t(total + setbonus(*c, key));
+}
+
+int bestowattr(int master, ukey key, int sum)
+{
+    if (master < 0 || keynr(key) < 1) return 0;
+    const comrec *c = wearer(u2c(master));
+    if (!c) return 0;
+    int64_t total = 0, bestow = 0;
+    recentitems recent;
+    for (int inr : c->itemslot) {
+        if (inr <= 0) continue;
+        fatalif(inr >= MAXITEMS, "bestowattr: bad item");
+        const itemrec &it = item[inr];
+        for (int i = 0; i < itemattrcap && it.attr[i].key != 0; i++) {
+            // A rider's item passes on only what stands after its bestow
+            // mark; the mark carries over into the following items.
+            if (it.attr[i].key == keynr(ukey::bestowtomount)) bestow = it.attr[i].value;
+            if (it.attr[i].key != keynr(key) || bestow <= 0 || recent.has(inr)) continue;
+            recent.push(inr);
+            comb(total, it.attr[i].value, sum);
+        }
+    }
+    return int32_t(total);
+}
+
+int battleattr(int unr, ukey key, int sum)
+{
+    const unitrec *u = unitof(unr, "battleattr: bad unr");
+    if (!u || keynr(key) < 1 || u->mnr < 0 || u->owner < 0) return 0;
+    int64_t v = battlekey(key) ? battlestate(unr, *u, key, sum) : 0;
+    int64_t b = blessattr(unr, key, sum);
+    if (sum) v += b;
+    else if (b > v) v = b;
+    return int32_t(v);
+}
+
+// ---- totals ----
+
+int64_t getitemfx(int cnr, ukey key, int sum)
+{
+    fatalif(cnr >= MAXCOMS, "getitemfx: bad cnr");
+    itemfxslot = -9;
+    const comrec *c = wearer(cnr);
+    if (!c || keynr(key) < 1) return 0;
+    int unr = c->unr;
+    const unitrec &u = unit[unr];
+    int64_t t = getunitfx(unr, key);
+    comb(t, carrieditemattr(unr, key), sum);
+    comb(t, getmonattr(u.mnr, key, 0, 0), sum);
+    int outer = scanslot;
+    comb(t, comitemattr(cnr, key, sum, -1), sum);
+    int slot = scanslot;
+    scanslot = outer;
+    comb(t, battleattr(unr, key, sum), sum);
+    t = heroadd(cnr, *c, u, key, sum, t);
+    itemfxslot = slot;
+    return t;
+}
+
+int64_t unitattr(int unr, ukey key, int sum)
+{
+    const unitrec *u = unitof(unr, "unitattr: bad unr");
+    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    int c = u2c(unr);
+    if (c >= 0) return getitemfx(c, key, sum);
+    int64_t t = getunitfx(unr, key);
+    comb(t, carrieditemattr(unr, key), sum);
+    comb(t, getmonattr(u->mnr, key, 0, 0), sum);
+    comb(t, battleattr(unr, key, sum), sum);
+    if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
+    return t;
+}
+
+int64_t comattr(int cnr, ukey key, int sum)
+{
+    if (cnr < 0) return 0;
+    return unitattr(c2u(cnr), key, sum);
+}
+
+int64_t unitattr_nofx(int unr, ukey key, int sum)
+{
+    const unitrec *u = unitof(unr, "unitattr_nofx: bad unr");
+    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    int c = u2c(unr);
+    if (c >= 0) return getitemfx(c, key, sum);
+    int64_t t = carrieditemattr(unr, key);
+    comb(t, getmonattr(u->mnr, key, 0, 0), sum);
+    if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
+    return t;
+}
+
+int64_t unitattrnth(int unr, ukey key, int sum, int n)
+{
+    const unitrec *u = unitof(unr, "unitattrnth: bad unr");
+    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    int c = u2c(unr);
+    if (c >= 0 && n < 0) return getitemfx(c, key, sum);
+    int64_t fx = getunitfx(unr, key);
+    if (fx != 0 && n == 0) return fx;
+    int64_t total = fx;
+    int counter = fx != 0 ? 0 : -1;
+    bool found = false;
+    int64_t nth = 0;
+    // Each further value: added in sum mode; in maximum mode counted, and
+    // the n-th one is the answer.
+    auto take = [&](int64_t v) {
+        if (found) return;
+        if (sum) {
+            total += v;
+            return;
+        }
+        if (v == 0) return;
+        if (++counter == n) {
+            found = true;
+            nth = v;
+            return;
+        }
+        comb(total, v, 0);
+    };
+    int last = n > 0 ? n : 0;
+    for (int i = 0; i <= last; i++) take(getmonattr(u->mnr, key, i, 0));
+    take(battleattr(unr, key, sum));
+    if (c >= 0) {
+        int outer = scanslot;
+        for (int i = 0; i <= last; i++) take(comitemattr(c, key, sum, i));
+        scanslot = outer;
+    }
+    if (found) return nth;
+    if (n >= 0 && !sum) return 0;
+    return total;
+}
+
+int64_t unitattrunlessalive(int unr, ukey key, int sum)
+{
+    int64_t r = unitattr(unr, key, sum);
+    if (r == 0) return 0;
+    const unitrec &u = unit[unr];
+    int c = u2c(unr);
+    int64_t d = getunitfx(unr, ukey::banishtype);
+    comb(d, carrieditemattr(unr, ukey::banishtype), 0);
+    comb(d, monattr_raw(u.mnr, ukey::banishtype, 0), 0);
+    if (c >= 0) {
+        int outer = scanslot;
+        comb(d, comitemattr(c, ukey::banishtype, 0, -1), 0);
+        scanslot = outer;
+    }
+    comb(d, battleattr(unr, ukey::banishtype, 0), 0);
+    if (c < 0 && u.master >= 0) comb(d, bestowattr(u.master, ukey::banishtype, 0), 0);
+    if (d > 0 && d < monstercap && mc(int(d), -2, -1, 1, 1) > 0) return 0;
+    return r;
+}

@@ -1,0 +1,61 @@
+// The attribute engine: how one number for an ability is formed from every
+// source a unit has: its monster type, the items it wears or carries, its
+// unit effects, battle states, blessings and enchantments; and the totals of
+// an ability over a province or a nation.
+//
+// Combining, where a function takes `sum`: non-zero adds every contribution;
+// 0 keeps the largest, ignoring zeros, so the first non-zero contribution is
+// taken even when it is negative and only a larger one replaces it.
+//
+// These are pure queries. The only writes are the province cache (while it
+// is switched on) and the worn-item report `itemfxslot`.
+#pragma once
+
+#include <cstdint>
+
+#include "world/tables/attrkeys.h"
+
+// After getitemfx: the item slot (0..22) of the worn item that supplied the
+// value, -9 when none did.
+extern int itemfxslot;
+
+// ---- single sources ----
+int64_t getunitfx(int unr, ukey key);
+int hasunitfx(int unr, ukey key);
+int64_t itemattr(int inr, ukey key);
+int64_t itemattrdef(int inr, ukey key, int64_t def);
+int itemhasattr(int inr, ukey key, int64_t value);
+int64_t carrieditemattr(int unr, ukey key);
+// The stored list only, without the type's special rules.
+int monattr_raw(int mnr, ukey key, int def);
+// The n-th pair of the key (from 0); for n <= 0 the type's resistances,
+// auras and horror sight are added in.
+int getmonattr(int mnr, ukey key, int n, int def);
+int monattr_def(int mnr, ukey key, int def);
+int monattr(int mnr, ukey key);
+// Items worn by a commander; n >= 0 answers the n-th counted value.
+int comitemattr(int cnr, ukey key, int sum, int n);
+// What a group master's items pass on to the members of its mount group.
+int bestowattr(int master, ukey key, int sum);
+// Flag words, battle enchantments, blessings and path levels.
+int battleattr(int unr, ukey key, int sum);
+
+// ---- totals ----
+int64_t getitemfx(int cnr, ukey key, int sum);
+int64_t unitattr(int unr, ukey key, int sum);
+int64_t comattr(int cnr, ukey key, int sum);
+int64_t unitattr_nofx(int unr, ukey key, int sum);
+int64_t unitattrnth(int unr, ukey key, int sum, int n);
+int64_t unitattrunlessalive(int unr, ukey key, int sum);
+
+// ---- province and nation totals ----
+int provattr(int lnr, int nation, ukey key, int sum);
+// Switching on from off empties the cache; switching off keeps it unused.
+void provattrcache(int on);
+int provattrmin(int lnr, int nation, ukey key, int negsum);
+int teamprovattr(int lnr, int team, ukey key, int sum);
+int nationunitattr(int nation, ukey key, int sum);
+
+// ---- battlefield neighbourhood ----
+int bfenemycount(int unr, int radius);
+int bffriendcount(int unr, int radius);
