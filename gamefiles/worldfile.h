@@ -16,7 +16,7 @@ constexpr int WF_EVENTVARCHECK = 7171;
 
 // The event counters (how often each event of the event table happened)
 // live in worldtab1 as 16-bit little-endian values, the event variables in
-// scoretab (world/worldrecs.h); the world file is their only store.
+// scoretab (world/tables/worldrecs.h); the world file is their only store.
 constexpr int EVENTKINDS = 13000;
 constexpr int OLDEVENTKINDS = 1000;
 
