@@ -31,6 +31,7 @@ struct spellrec {
     int16_t nbr;
     int16_t prec;
     int32_t effect;
+    int16_t flightspr[2];   // flight look (10000 and above: visual effect + 10000), frames
     int64_t damage;
     uint64_t sflags;
     int32_t nextspell;      // follow-up spell, 0 none
