@@ -1,0 +1,525 @@
+#include "scene3d/relief/randheight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "startup/exit.h"
+
+randboardrec randboard{};
+blueprintrec blueprint{};
+
+namespace {
+
+bool onboard(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < randboard.rbw && y < randboard.rbh;
+}
+
+float &cellat(int x, int y)
+{
+    return randboard.cells[static_cast<long>(x) + static_cast<long>(y) * randboard.rbw];
+}
+
+void progressto(crhprogress progress, int stage)
+{
+    if (progress) progress(stage);
+}
+
+int clampedclass(int x, int y)
+{
+    const int c = bpclass(x, y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// A cluster of bumps: one of radius R at the centre, then three times as
+// many of half the radius scattered over a growing square, and so on. The
+// sign of each bump's height comes from heightof.
+template <class Height>
+void bumpcluster(int cx, int cy, int R, short *mask, Height heightof)
+{
+    int n = 1;
+    for (int e = R; e > 0; e /= 2) {
+        const int spread = R - e;
+        const int ox = cx - spread / 2, oy = cy - spread / 2;
+        for (int i = 0; i < n; i++) {
+            const int x = rndn(spread) + ox;
+            const int y = rndn(spread) + oy;
+            const float t = frnd();
+            addbump(x, y, e, heightof(t, e), mask);
+        }
+        n *= 3;
+    }
+}
+
+void hillcluster(int cx, int cy, int R, short *mask, float amp)
+{
+    bumpcluster(cx, cy, R, mask, [amp](float t, int e) { return (t - 0.5f) * 2 * e * amp; });
+}
+
+// Only ever lowers the ground, so it never marks the mask.
+void dipcluster(int cx, int cy, int R, short *mask, float amp)
+{
+    bumpcluster(cx, cy, R, mask, [amp](float t, int e) { return -(t * e * amp); });
+}
+
+void octavebumps(float rough, crhprogress progress)
+{
+    const int w = randboard.rbw, h = randboard.rbh;
+    int n = 1, stage = 40;
+    for (int r = std::max(w, h) / 2; r > 0; r /= 2) {
+        for (int i = 0; i < n; i++) {
+            const int x = rndn(w);
+            const int y = rndn(h);
+            const float a = (frnd() - 0.5f) * 2 * r * rough;
+            addbump(x, y, r, a, nullptr);
+            progressto(progress, stage);
+        }
+        stage++;
+        n *= 4;
+    }
+}
+
+void blueprintrelief(float rough, int accuracy, crhprogress progress)
+{
+    const int w = randboard.rbw, h = randboard.rbh;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) cellat(x, y) = static_cast<float>(clampedclass(x, y) * accuracy * 10);
+    if (accuracy >= 9) return;
+    int a = std::max(w, h) / 2, n = 2;
+    for (int i = 0; i < std::min(accuracy, 2); i++) {
+        n *= 4;
+        a /= 2;
+    }
+    int stage = 40;
+    for (;;) {
+        const int c = a / 2;
+        const float e = a * rough;
+        const int a3 = a / 3;
+        for (int i = 0; i < n; i++) {
+            const int x = rndn(2 * c + w) - c;
+            const int y = rndn(2 * c + h) - c;
+            // Land under and around the bump pulls it up, sea pushes it down;
+            // mixed places get small random bumps.
+            const int F = clampedclass(x, y) + clampedclass(x - a3, y) + clampedclass(x + a3, y) +
+                          clampedclass(x, y - a3) + clampedclass(x, y + a3);
+            const float t = frnd();
+            const float height = F != 0 ? F * e * t * (1.0f / 3) : (t - 0.5f) * e * (1.0f / 6);
+            addbump(x, y, a, height, nullptr);
+            progressto(progress, stage);
+        }
+        n *= 4;
+        stage++;
+        if (c < 1) break;
+        a = c;
+    }
+}
+
+float rowmax(int y)
+{
+    float m = -99999;
+    for (int x = 0; x < randboard.rbw; x++) m = std::max(m, GetLevel(x, y));
+    return m;
+}
+
+float colmax(int x)
+{
+    float m = -99999;
+    for (int y = 0; y < randboard.rbh; y++) m = std::max(m, GetLevel(x, y));
+    return m;
+}
+
+// Lowers each edge so that the highest level on its outer lines ends 3
+// below the sea level, fading to nothing over 30 % of the board.
+void coasts(float s)
+{
+    const int w = randboard.rbw, h = randboard.rbh;
+    const double hb = 0.3 * h, wb = 0.3 * w;
+    float M = std::max({rowmax(0), rowmax(h / 8), rowmax(h / 10)});
+    float dh = s - M - 3;
+    dbg("northcoast max %f, sealevel %f, dh %f\n", M, s, dh);
+    for (int y = 0; y < hb; y++)
+        for (int x = 0; x < w; x++) cellat(x, y) += static_cast<float>(dh * (hb - y) / hb);
+    M = std::max({rowmax(h - 1), rowmax(h - h / 8), rowmax(h - h / 10)});
+    dh = s - M - 3;
+    dbg("southcoast max %f, sealevel %f, dh %f\n", M, s, dh);
+    for (int y = h - 1; y >= h - hb && y >= 0; y--)
+        for (int x = 0; x < w; x++) cellat(x, y) += static_cast<float>(dh * (y - 0.7 * h) / hb);
+    M = std::max({colmax(0), colmax(w / 8), colmax(w / 10)});
+    dh = s - M - 3;
+    dbg("westcoast max %f, sealevel %f, dh %f\n", M, s, dh);
+    for (int x = 0; x < wb; x++)
+        for (int y = 0; y < h; y++) cellat(x, y) += static_cast<float>(dh * (wb - x) / wb);
+    M = std::max({colmax(w - 1), colmax(w - w / 8), colmax(w - w / 10)});
+    dh = s - M - 3;
+    dbg("eastcoast max %f, sealevel %f, dh %f\n", M, s, dh);
+    for (int x = w - 1; x >= 0.7 * w && x >= 0; x--)
+        for (int y = 0; y < h; y++) cellat(x, y) += static_cast<float>(dh * (x - 0.7 * w) / wb);
+}
+
+void wrapblendy()
+{
+    const int n = randboard.rbh / 3;
+    for (int x = 0; x < randboard.rbw; x++)
+        for (int k = 0; k < n; k++) {
+            const float f = static_cast<float>(k) / n;
+            cellat(x, k) = (1 - f) * cellat(x, randboard.rbh - 1 - k) + f * cellat(x, k);
+        }
+}
+
+void wrapblendx()
+{
+    const int n = randboard.rbw / 3;
+    for (int y = 0; y < randboard.rbh; y++)
+        for (int k = 0; k < n; k++) {
+            const float f = static_cast<float>(k) / n;
+            cellat(k, y) = (1 - f) * cellat(randboard.rbw - 1 - k, y) + f * cellat(k, y);
+        }
+}
+
+// The shared body of CRH and CRH2 from the hill clusters on.
+void crhfinish(int w, int h, float *out, int hills, float hillamp, int flags, float seafrac, float *sealevel,
+               short *mask, crhprogress progress)
+{
+    for (int i = 0; i < hills; i++) {
+        progressto(progress, 65 + (25 * i) / hills);
+        const int x = static_cast<int>(rndn(static_cast<int>(w * 0.8)) + w * 0.1);
+        const int y = static_cast<int>(rndn(static_cast<int>(h * 0.8)) + h * 0.1);
+        const int R = static_cast<int>((frnd() * 0.09 + 0.01) * std::min(w, h));
+        hillcluster(x, y, R, mask, hillamp);
+    }
+    progressto(progress, 90);
+    float m = 999999;
+    for (int y = 0; y < randboard.rbh; y++)
+        for (int x = 0; x < randboard.rbw; x++) m = std::min(m, cellat(x, y));
+    float s = m - 0.5f;
+    if (sealevel) {
+        if (seafrac > 0) {
+            for (;;) {
+                s += 1;
+                int sea = 0, others = 0;
+                for (int y = 0; y < randboard.rbh; y += 8)
+                    for (int x = 0; x < randboard.rbw; x += 8) {
+                        if (cellat(x, y) < s) sea++;
+                        else others++;
+                    }
+                const float f = sea + others ? static_cast<float>(sea) / (sea + others) : 1;
+                dbg2("setting sealevel to %.1f (%.1f%%)\n", s, f);
+                // Once every sampled cell is sea no higher level can give more;
+                // without this a wanted share above 1 would never end.
+                if (f >= seafrac || f >= 1) break;
+            }
+        }
+        *sealevel = s;
+    }
+    if (flags & crh_wrapy) wrapblendy();
+    if (flags & crh_wrapx) wrapblendx();
+    if (flags & crh_coasts) {
+        fatalif(!sealevel, "sealevel null");
+        coasts(s);
+    }
+    maybebonushills(w, h, flags, mask);
+    progressto(progress, 99);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) out[static_cast<long>(y) * w + x] = GetLevel(x, y);
+}
+
+}  // namespace
+
+void InitRandboard(int w, int h, float base, float noise)
+{
+    dbg("InitRandboard %d %d\n", w, h);
+    fatalif(w < 1 || h < 1, "InitRandboard, bad!\n");
+    freerandboard();
+    randboard.rbout = base;
+    const long n = static_cast<long>(w) * h;
+    randboard.cells = static_cast<float *>(mymalloc(n * static_cast<long long>(sizeof(float))));
+    randboard.rbw = w;
+    randboard.rbh = h;
+    if (base == -1) {
+        // Left for the caller to fill, but never as stale heap bytes.
+        std::memset(randboard.cells, 0, n * sizeof(float));
+        return;
+    }
+    for (long i = 0; i < n; i++) randboard.cells[i] = base + (frnd() - 0.5f) * noise;
+}
+
+float GetLevel(int x, int y)
+{
+    fatalif(!randboard.cells, "GetLevel: init randboard first");
+    if (!onboard(x, y)) return randboard.rbout;
+    return cellat(x, y);
+}
+
+void PutLevel(int x, int y, float v)
+{
+    fatalif(!randboard.cells, "PutLevel: init randboard first");
+    if (!onboard(x, y)) return;
+    cellat(x, y) = v;
+}
+
+void freerandboard()
+{
+    if (randboard.cells) myfree(randboard.cells);
+    randboard.cells = nullptr;
+}
+
+void heightarray2randboard(const float *src, int w, int h)
+{
+    fatalif(!src || w < 1 || h < 1, "heightarray2randboard: bad array");
+    freerandboard();
+    randboard.rbw = w;
+    randboard.rbh = h;
+    randboard.rbout = 0;
+    const long n = static_cast<long>(w) * h;
+    randboard.cells = static_cast<float *>(mymalloc(n * static_cast<long long>(sizeof(float))));
+    std::memcpy(randboard.cells, src, n * sizeof(float));
+}
+
+void randboard2heightarray(float *dst, int w, int h)
+{
+    fatalif(!randboard.cells, "randboard2heightarray: no randboard");
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) dst[static_cast<long>(y) * w + x] = GetLevel(x, y);
+    freerandboard();
+}
+
+void setblueprint(const unsigned char *rgba, int w, int h, float *sea)
+{
+    freeblueprint();
+    long seacount = 0, landcount = 0;
+    if (rgba && w > 0 && h > 0) {
+        blueprint.bpw = w;
+        blueprint.bph = h;
+        blueprint.classes = static_cast<int8_t *>(mymalloc(static_cast<long long>(w) * h));
+        for (long i = 0; i < static_cast<long>(w) * h; i++) {
+            const int r = rgba[i * 4], g = rgba[i * 4 + 1], b = rgba[i * 4 + 2];
+            int8_t c;
+            if (std::max(std::abs(g - b), std::abs(g - r)) <= 15)
+                c = g < 64 ? -2 : 2;
+            else
+                c = b < g ? 1 : -1;
+            blueprint.classes[i] = c;
+            if (c < 0) seacount++;
+            else landcount++;
+        }
+    }
+    blueprint.bpsea = seacount + landcount ? static_cast<float>(seacount) / (seacount + landcount) : 0;
+    if (sea) *sea = blueprint.bpsea;
+}
+
+void freeblueprint()
+{
+    if (!blueprint.classes) return;
+    myfree(blueprint.classes);
+    blueprint.classes = nullptr;
+    blueprint.bpw = blueprint.bph = 0;
+}
+
+int bpclass(int x, int y)
+{
+    if (!blueprint.classes || randboard.rbw < 1 || randboard.rbh < 1) return 0;
+    int bx = static_cast<int>(static_cast<long>(x) * blueprint.bpw / randboard.rbw);
+    int by = static_cast<int>(static_cast<long>(y) * blueprint.bph / randboard.rbh);
+    bx = std::clamp(bx, 0, blueprint.bpw - 1);
+    by = std::clamp(by, 0, blueprint.bph - 1);
+    return blueprint.classes[static_cast<long>(bx) + static_cast<long>(by) * blueprint.bpw];
+}
+
+void addbump(int cx, int cy, int r, float a, short *mask)
+{
+    // A bump without a radius has no circle to raise.
+    if (r < 1 || !randboard.cells) return;
+    const long long r2 = static_cast<long long>(r) * r;
+    const int xa = std::max(cx - r, 0), xb = std::min(cx + r, randboard.rbw - 1);
+    const int ya = std::max(cy - r, 0), yb = std::min(cy + r, randboard.rbh - 1);
+    for (int y = ya; y <= yb; y++)
+        for (int x = xa; x <= xb; x++) {
+            const long long d2 = static_cast<long long>(x - cx) * (x - cx) + static_cast<long long>(y - cy) * (y - cy);
+            if (d2 >= r2) continue;
+            const float change = static_cast<float>(a * static_cast<double>(r2 - d2) / static_cast<double>(r2));
+            cellat(x, y) += change;
+            if (mask && change > 0.5f) mask[static_cast<long>(x) + static_cast<long>(y) * randboard.rbw] = 1;
+        }
+}
+
+void CRH(int w, int h, float *out, float base, float rough, int hills, float hillamp, int flags, float seafrac,
+         float *sealevel, short *mask, crhprogress progress)
+{
+    fatalif(!out, "CRH: bad array");
+    progressto(progress, 0);
+    InitRandboard(w, h, base, rough * 0.2f);
+    progressto(progress, 5);
+    octavebumps(rough, progress);
+    crhfinish(w, h, out, hills, hillamp, flags, seafrac, sealevel, mask, progress);
+    freerandboard();
+}
+
+void CRH2(int w, int h, float *out, float base, float rough, int hills, float hillamp, int flags, float seafrac,
+          float *sealevel, short *mask, crhprogress progress, const unsigned char *rgba, int bw, int bh,
+          int accuracy, float *bpseaout)
+{
+    dbg("CRH2 %d*%d, blueprint %d*%d\n", w, h, bw, bh);
+    fatalif(!out, "CRH: bad array");
+    progressto(progress, 0);
+    InitRandboard(w, h, base, rough * 0.2f);
+    setblueprint(rgba, bw, bh, nullptr);
+    progressto(progress, 5);
+    blueprintrelief(rough, accuracy, progress);
+    crhfinish(w, h, out, hills, hillamp, flags, seafrac, sealevel, mask, progress);
+    if (bpseaout) *bpseaout = blueprint.bpsea;
+    freerandboard();
+    freeblueprint();
+}
+
+void conelimit(int cx, int cy, float c, float slope, int r)
+{
+    for (int y = cy - r; y < cy + r; y++)
+        for (int x = cx - r; x < cx + r; x++) {
+            if (!onboard(x, y)) continue;
+            const float m = slope * std::sqrt(static_cast<float>((x - cx) * (x - cx) + (y - cy) * (y - cy)));
+            float &v = cellat(x, y);
+            if (v > c + m) v = c + m;
+            else if (v < c - m) v = c - m;
+        }
+}
+
+namespace {
+
+// Pulls the rectangle towards the plane P(x, y); big changes are cells that
+// had to be clamped to within tol of it, small ones cells beyond tol / 4 that
+// were eased towards it.
+void pulltoplane(int x0, int y0, int dx, int dy, float tol, double xm, double ym, double left, double right,
+                 double top, double bottom, double mean, int &small, int &big)
+{
+    const float q = tol / 4;
+    for (int y = y0; y < y0 + dy; y++)
+        for (int x = x0; x < x0 + dx; x++) {
+            const float P = static_cast<float>(mean + std::fabs(x - xm) * (x >= xm ? right : left) +
+                                               std::fabs(y - ym) * (y >= ym ? bottom : top));
+            float v = GetLevel(x, y);
+            if (v < P - tol) v = P - tol, big++;
+            else if (v > P + tol) v = P + tol, big++;
+            const float d = v - P;
+            if (d < -q) v = P - q + (d + q) * 0.35f, small++;
+            else if (d > q) v = P + q + (d - q) * 0.35f, small++;
+            PutLevel(x, y, v);
+        }
+}
+
+double rectmean(int x0, int y0, int dx, int dy)
+{
+    double sum = 0;
+    for (int y = y0; y < y0 + dy; y++)
+        for (int x = x0; x < x0 + dx; x++) sum += GetLevel(x, y);
+    return sum / (static_cast<double>(dx) * dy);
+}
+
+}  // namespace
+
+void flattenrect(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed)
+{
+    fatalif(!randboard.cells, "GetLevel: init randboard first");
+    if (dx < 1 || dy < 1) {
+        if (changed) *changed = 0;
+        return;
+    }
+    const double mean = rectmean(x0, y0, dx, dy);
+    const double ym = y0 + dy / 2.0, xm = x0 + dx / 2.0;
+    const double ms = maxslope;
+    const double left = std::clamp((GetLevel(x0, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
+    const double right = std::clamp((GetLevel(x0 + dx, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
+    const double top = std::clamp((GetLevel(static_cast<int>(xm), y0) - mean) / (dy / 2.0), -ms / 2, ms / 2);
+    const double bottom =
+        std::clamp((GetLevel(static_cast<int>(xm), y0 + dy) - mean) / (dy / 2.0), -ms / 2, ms / 2);
+    int small = 0, big = 0;
+    pulltoplane(x0, y0, dx, dy, tol, xm, ym, left, right, top, bottom, mean, small, big);
+    // Ease the ground around the rectangle into its new edges.
+    for (int x = x0; x < x0 + dx; x++) {
+        conelimit(x, y0, GetLevel(x, y0), 0.5f, 20);
+        conelimit(x, y0 + dy - 1, GetLevel(x, y0 + dy - 1), 0.5f, 20);
+    }
+    for (int y = y0; y < y0 + dy; y++) {
+        conelimit(x0, y, GetLevel(x0, y), 0.5f, 20);
+        conelimit(x0 + dx, y, GetLevel(x0 + dx, y), 0.5f, 20);
+    }
+    const double cells = static_cast<double>(dx) * dy;
+    dbg("%f (%d) small changes and %f (%d) big\n", (small - big) / cells, small, big / cells, big);
+    if (changed) *changed = big;
+}
+
+void flattenx(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed)
+{
+    fatalif(!randboard.cells, "GetLevel: init randboard first");
+    if (dx < 1 || dy < 1) {
+        if (changed) *changed = 0;
+        return;
+    }
+    const double mean = rectmean(x0, y0, dx, dy);
+    const double ym = y0 + dy / 2.0, xm = x0 + dx / 2.0;
+    const double ms = maxslope;
+    const double left = std::clamp((GetLevel(x0, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
+    const double right = std::clamp((GetLevel(x0 + dx, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
+    int small = 0, big = 0;
+    pulltoplane(x0, y0, dx, dy, tol, xm, ym, left, right, 0, 0, mean, small, big);
+    const double cells = static_cast<double>(dx) * dy;
+    dbg("%f (%d) small changes and %f (%d) big\n", (small - big) / cells, small, big / cells, big);
+    if (changed) *changed = big;
+}
+
+void maybebonushills(int w, int h, int flags, short *mask)
+{
+    dbg("maybebonushills spec %d\n", flags);
+    auto radius = [w, h]() {
+        return std::max(1, static_cast<int>((frnd() * 0.03 + 0.01) * std::min(w, h)));
+    };
+    if ((flags & 10) == 8)
+        for (int x = 0; x < w; x++) {
+            if (rndn(100) >= 5) continue;
+            int y = rndn(5);
+            int R = radius();
+            dipcluster(x, y, R, mask, 0.75f);
+            y = h - rndn(5) - 1;
+            R = radius();
+            dipcluster(x, y, R, mask, 0.75f);
+        }
+    if ((flags & 12) == 8)
+        for (int y = 0; y < h; y++) {
+            if (rndn(100) >= 5) continue;
+            int x = rndn(5);
+            int R = radius();
+            dipcluster(x, y, R, mask, 0.75f);
+            x = w - rndn(5) - 1;
+            R = radius();
+            dipcluster(x, y, R, mask, 0.75f);
+        }
+}
+
+void scatterbp(int n)
+{
+    dbg("scatterbp %d\n", n);
+    if (!blueprint.classes) return;
+    const int w = blueprint.bpw, h = blueprint.bph;
+    auto at = [w](int x, int y) -> int8_t & { return blueprint.classes[static_cast<long>(x) + static_cast<long>(y) * w]; };
+    auto inside = [w, h](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    for (int i = 0; i < n; i++) {
+        const int x = rndn(w - 2) + 1;
+        const int y = rndn(h - 2) + 1;
+        int nx = x, ny = y;
+        if (rndn(2) == 1) ny += rndn(3) - 1;
+        else nx += rndn(3) - 1;
+        if (!inside(x, y) || !inside(nx, ny)) continue;
+        const int8_t centre = at(x, y), other = at(nx, ny);
+        if (centre == other) continue;
+        const int8_t both = rndn(2) == 0 ? centre : other;
+        at(x, y) = both;
+        at(nx, ny) = both;
+        int fx = nx, fy = ny;
+        if (rndn(2) == 1) fy += rndn(3) - 1;
+        else fx += rndn(3) - 1;
+        if (inside(fx, fy)) at(fx, fy) = centre;
+    }
+}
