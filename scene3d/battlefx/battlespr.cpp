@@ -16,7 +16,7 @@
 battlesprrec battlespr[MAXBATTLESPR];
 int hbattlespr = -1;
 int battlesproverflow = 0;
-std::mutex battlesprlock;
+std::recursive_mutex battlesprlock;
 
 namespace {
 
@@ -78,7 +78,7 @@ void flashon(float r, float g, float b)
 
 int findfreebattlespr()
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     return findfree();
 }
 
@@ -87,7 +87,7 @@ int newhitspr(int x, int y, float px, float pz, int spr, int duration, int facin
     // A hit mark is only seen: an unwatched battle makes none.
     if (spr < 1 || !battleshown)
         return -1;
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     const int i = findfree();
     if (i < 0)
         return -1;
@@ -108,7 +108,7 @@ int newhitspr(int x, int y, float px, float pz, int spr, int duration, int facin
 
 int newbattlespr(int x, int y, int spr, int nframes, int mode)
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     const int i = findfree();
     if (i < 0)
         return -1;
@@ -126,7 +126,7 @@ int newbattlespr(int x, int y, int spr, int nframes, int mode)
 int newblastspr(int x, int y, int spr, int nframes, int eff, int64_t dmg, int blastval,
                 int turnsleft, int unit, int blastarg)
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     const int i = findfree();
     if (i < 0)
         return -1;
@@ -150,7 +150,7 @@ int newblastspr(int x, int y, int spr, int nframes, int eff, int64_t dmg, int bl
 
 int tickbattlespr(int dt)
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     for (int i = 0; i <= hbattlespr; i++) {
         battlesprrec &b = battlespr[i];
         if (b.spr == -1)
@@ -210,7 +210,7 @@ void battlesprblast(int land, int slot)
 
 void visitbattlespr(int ticknr, int land)
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     for (int s = ((ticknr % 128) + 128) % 128; s <= hbattlespr; s += 128) {
         battlesprrec &b = battlespr[s];
         if (b.spr == -1)
@@ -229,7 +229,7 @@ void visitbattlespr(int ticknr, int land)
 
 void vfx_unlink(int unit)
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     for (int i = 0; i <= hbattlespr; i++)
         if (battlespr[i].spr != -1 && battlespr[i].unit == unit)
             battlespr[i].unit = -1;
@@ -237,7 +237,7 @@ void vfx_unlink(int unit)
 
 void clearbattlespr()
 {
-    std::lock_guard<std::mutex> hold(battlesprlock);
+    std::lock_guard<std::recursive_mutex> hold(battlesprlock);
     hbattlespr = -1;
 }
 
@@ -271,7 +271,11 @@ void squarevisfx(int x, int y, int vf)
     if (!battleshown)
         return;
     // A crowded pool thins the on-hit puffs instead of overwriting the sky.
-    const int live = partpool.count;
+    int live;
+    {
+        std::lock_guard<std::recursive_mutex> hold(partlock);
+        live = partpool.count;
+    }
     if (live > 62500 && rnd(275000) < live)
         return;
     const float wx = x + bfplace.ox, wz = y + bfplace.oz;

@@ -33,8 +33,9 @@ extern battlesprrec battlespr[MAXBATTLESPR];
 extern int hbattlespr;       // highest slot in use, -1 empty
 extern int battlesproverflow;
 // Hits create sprites on the battle thread while the main thread animates
-// them: every touch of the table holds this lock.
-extern std::mutex battlesprlock;
+// them: every touch of the table holds this lock. Recursive, because an
+// area effect's blast makes hit sprites while the battle tick visits.
+extern std::recursive_mutex battlesprlock;
 
 int findfreebattlespr();
 int newhitspr(int x, int y, float px, float pz, int spr, int duration, int facing);

@@ -103,6 +103,20 @@ TEST_F(BattleSprites, BattleTickVisitsEvery128thSlotAndCountsTurns)
     EXPECT_EQ(battlespr[5].spr, -1);
 }
 
+TEST_F(BattleSprites, AnAreaBlastMayMarkHitsWhileTheTickVisits)
+{
+    // The battle code's blast makes hit sprites; the table's lock must let
+    // it do so from inside the battle tick's visit.
+    fxcalls.blastsquare = [](int, int, int, int x, int y, int64_t, int, int) {
+        newhitspr(x, y, 1.0f, 1.0f, 5, 500, 1);
+    };
+    const int i = newblastspr(2, 3, 10073, 1, 4, 10, 0, 3, -1, 0);
+    visitbattlespr(i, 1);
+    EXPECT_EQ(battlespr[i].turnsleft, 2);
+    EXPECT_EQ(hbattlespr, 1);
+    EXPECT_EQ(battlespr[1].mode, -1);
+}
+
 TEST_F(BattleSprites, AnAreaEffectThatDoesNotRepeatEndsTheProgram)
 {
     const int i = newbattlespr(1, 1, 120, 2, 0);
