@@ -1,7 +1,10 @@
 #include "host/mounts.h"
 
 #include "startup/exit.h"
+#include "battle/units/remove.h"
+#include "world/armies/comlinks.h"
 #include "world/units/unit.h"
+#include "world/units/unitflags.h"
 
 // A master's list is sound when every entry up to the first -1 names a unit
 // that follows it, and a master has at least one member listed.
@@ -39,4 +42,52 @@ void linkmounts_if(int unr)
     for (int u = 0; u <= highestunit && u < MAXUNITS && n < MOUNTSLOTS; u++)
         if (u != m && unit[u].master == m)
             r.mount[n++] = u;
+}
+
+void buildmemberlist(int unr)
+{
+    if (unr < 0)
+        return;
+    fatalif(unr >= MAXUNITS, "buildmemberlist: bad unr");
+    unitrec &r = unit[unr];
+    r.mount[0] = -2;
+    if (r.master != -2)
+        return;
+    int n = 0;
+    for (int u = 0; u <= highestunit && n < MOUNTSLOTS; u++) {
+        if (unit[u].master != unr)
+            continue;
+        bug3(u == unr, "Unit is his own master", u);
+        r.mount[n++] = u;
+        if (n < MOUNTSLOTS)
+            r.mount[n] = -1;
+    }
+}
+
+void unlinkmount(int unr)
+{
+    if (unr < 0)
+        return;
+    fatalif(unr >= MAXUNITS, "unlinkmount: bad unr");
+    if (unit[unr].master == -1) {
+        unit[unr].lnr = -1;
+        unit[unr].mount[0] = -1;
+        dropunit(unr);
+        return;
+    }
+    int leader = unit[unr].master == -2 ? unr : unit[unr].master;
+    for (int u = highestunit; u >= 0; u--) {
+        unitrec &r = unit[u];
+        if (u != leader && r.master != leader)
+            continue;
+        r.lnr = -1;
+        dropunit(u);
+        r.mount[0] = -1;
+        r.master = -1;
+        if (r.flags2 & ufbit(uf2_rider))
+            r.flags2 |= ufbit(49);
+        if (r.flags2 & ufbit(uf2_mount))
+            r.flags2 |= ufbit(50);
+        r.flags2 &= ~(ufbit(uf2_rider) | ufbit(uf2_mount));
+    }
 }

@@ -3,3 +3,10 @@
 
 // Rebuilds the member list of the unit's group when it is stale.
 void linkmounts_if(int unr);
+// Rebuilds the member list from the members' links, lowest unit numbers
+// first; a unit that leads no group gets -2 as its first entry.
+void buildmemberlist(int unr);
+// Takes a unit off the map with its whole mount group: province -1, the
+// per-unit clean-up, links broken, riders and mounts marked as having lost
+// each other.
+void unlinkmount(int unr);

@@ -1,8 +1,173 @@
 #include "magic/communion.h"
 
-// Communions are formed by the battle's spell casting; until that lands no
-// unit leads one.
-int iscommunionmaster(int, int)
+#include "battle/battlefield.h"
+#include "magic/hitunit.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "startup/exit.h"
+#include "world/armies/commagic.h"
+#include "world/nations/names.h"
+#include "world/tables/lifekeys.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitflags.h"
+
+namespace {
+
+constexpr int masterbit[3] = {57, 59, 61};
+constexpr int slavebit[3] = {58, 60, 62};
+constexpr ukey masterkey[3] = {lk::commaster, lk::sabbathmaster, lk::commaster3};
+constexpr ukey slavekey[3] = {lk::comslave, lk::sabbathslave, lk::comslave3};
+
+int comof(int unr)
 {
+    const int c = unit[unr].cnr;
+    return c >= 0 && c < MAXCOMS && com[c].unr == unr ? c : -1;
+}
+
+bool masterof(int unr, int cnr, int k)
+{
+    return (getunitflags2(unr) & ufbit(masterbit[k])) || getitemfx(cnr, masterkey[k], 1) > 0;
+}
+
+bool slaveof(int unr, int cnr, int k)
+{
+    if (cnr < 0) {
+        const int64_t v = unitattr(unr, slavekey[k], 0);
+        return k == 2 ? v > 0 : v != 0;
+    }
+    return ((getunitflags2(unr) & ufbit(slavebit[k])) && magicuser(cnr)) || getitemfx(cnr, slavekey[k], 1) > 0;
+}
+
+}  // namespace
+
+// A master who has just fallen still counts, so that his slaves feel the
+// communion break.
+int iscommunionmaster(int unr, int kind)
+{
+    if (unr < 0 || unr > highestunit || unr >= MAXUNITS)
+        return 0;
+    const int c = comof(unr);
+    if (c < 0 || !magicuser(c))
+        return 0;
+    for (int k = 0; k < 3; k++)
+        if ((kind == -1 || kind == k) && masterof(unr, c, k))
+            return 1;
     return 0;
+}
+
+int iscommunionslave(int unr, int kind)
+{
+    if (unr < 0 || unr > highestunit || unr >= MAXUNITS || unit[unr].hp <= 0)
+        return 0;
+    const uint64_t f2 = getunitflags2(unr);
+    for (int b : masterbit)
+        if (f2 & ufbit(b))
+            return 0;
+    const int c = comof(unr);
+    if (c >= 0 && unitattr(unr, lk::bonusspells, 0) > 0)
+        return 0;
+    for (int k = 0; k < 3; k++)
+        if ((kind == -1 || kind == k) && slaveof(unr, c, k))
+            return 1;
+    return 0;
+}
+
+int commkind(int unr, int which)
+{
+    if (unr < 0)
+        return -2;
+    int master = -2, slave = -2;
+    for (int k = 2; k >= 0; k--) {
+        if (iscommunionmaster(unr, k))
+            master = k;
+        if (iscommunionslave(unr, k))
+            slave = k;
+    }
+    if (which == 1)
+        return master;
+    if (which == 0)
+        return slave;
+    return master != -2 ? master : slave;
+}
+
+int commbrs(int cnr, int masters, int lnr, int kind)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "commbrs: bad cnr");
+    const int u = com[cnr].unr;
+    if (lnr < 0 || u < 0 || u >= MAXUNITS || !iscommunionmaster(u, kind))
+        return 0;
+    const int owner = unit[u].owner;
+    int n = 0;
+    if (masters) {
+        for (int c = 0; c <= highestcom; c++) {
+            const int o = com[c].unr;
+            if (c == cnr || o < 0 || o >= MAXUNITS)
+                continue;
+            const unitrec &r = unit[o];
+            if (r.hp > 0 && r.owner == owner && r.lnr == lnr && iscommunionmaster(o, kind))
+                n++;
+        }
+        return n;
+    }
+    for (int o = 0; o <= highestunit; o++) {
+        const unitrec &r = unit[o];
+        if (r.hp > 0 && r.owner == owner && r.lnr == lnr && iscommunionslave(o, kind))
+            n++;
+    }
+    return n;
+}
+
+int commbonus(int cnr, int path)
+{
+    if (cnr < 0)
+        return 0;
+    fatalif(cnr >= MAXCOMS, "commbonus: bad cnr");
+    if (path != pg_all && gm(cnr, path) < 1)
+        return 0;
+    const int u = com[cnr].unr;
+    if (u < 0)
+        return 0;
+    const int kind = commkind(u, 1);
+    if (kind < 0)
+        return 0;
+    const int s = commbrs(cnr, 0, battlefield.battleprovince, kind);
+    // Each doubling of the slaves adds one level.
+    int bonus = 0;
+    for (int need = 2; s >= need && bonus < 6; need *= 2)
+        bonus++;
+    return bonus;
+}
+
+void lostcommunion(int unr)
+{
+    const int lnr = battlefield.battleprovince;
+    if (unr < 0 || lnr < 0)
+        return;
+    fatalif(unr >= MAXUNITS, "lostcommunion: bad unr");
+    // Battle enchantments of the caster that last only while he stands.
+    for (int i = 0; i <= highestench && i < MAXENCH; i++) {
+        enchrec &e = ench[i];
+        if (e.enchnr > 0 && e.caster == unr && e.target == lnr && e.power < 1)
+            e.enchnr = 0;
+    }
+    const int c = comof(unr);
+    if (c < 0)
+        return;
+    const int k = commkind(unr, 1);
+    if (k < 0 || k == 2)
+        return;
+    if (commbrs(c, 0, lnr, k) < 1 || commbrs(c, 1, lnr, k) > 0)
+        return;
+    dbg("Last communion master is gone\n");
+    const int owner = unit[unr].owner;
+    for (int o = 0; o <= highestunit; o++) {
+        const unitrec &r = unit[o];
+        if (r.hp <= 0 || r.owner != owner || r.lnr != lnr || !iscommunionslave(o, k))
+            continue;
+        dbg("  communion backlash for %s\n", unitname(o));
+        hitunit_s(unr, o, 100, 128, 0, 1, 4, 1);
+        hitunit_s(unr, o, drnsum(50, 3), 3, 0, 1, 4, 1);
+    }
 }

@@ -1,6 +1,19 @@
-// Communions: mages who pool their power under one master.
+// Communions: mages who pool their power under one master. Three kinds
+// (0 communion, 1 sabbath, 2 a third kind; -1 any), each with a master and
+// a slave mark in the unit's second flag word and a master and a slave
+// attribute.
 #pragma once
 
-// 1 when the unit leads a communion as its master; 0 for dead units and
-// units outside the table.
-int iscommunionmaster(int unr, int mode);
+// 1 when the unit is a communion master of the kind; 0 for units outside
+// the table. A slave must be alive.
+int iscommunionmaster(int unr, int kind);
+int iscommunionslave(int unr, int kind);
+// which 1: the kind the unit is master of; 0: the kind it is slave of;
+// other: master kind, else slave kind; -2 none.
+int commkind(int unr, int which);
+// Fellow masters (masters set) or slaves of the commander in the province.
+int commbrs(int cnr, int masters, int lnr, int kind);
+// The path bonus a communion master gets in battle from his slaves.
+int commbonus(int cnr, int path);
+// What follows when a unit that may have been a master leaves the battle.
+void lostcommunion(int unr);

@@ -8,3 +8,10 @@ int getsummonmnr(int, int, int, int code, int *)
 }
 
 int summongroupmnr(int) { return -1; }
+
+// The raising of the dead draws on the province's pools of the dead; until
+// the ritual summons come, no body rises.
+int soullesstype(int, int, int, int, int)
+{
+    return -1;
+}

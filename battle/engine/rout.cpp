@@ -1,0 +1,20 @@
+#include "battle/engine/rout.h"
+
+#include "startup/exit.h"
+#include "world/units/unit.h"
+
+constexpr uint8_t order_rout = 5;
+
+// The routing move itself belongs to the battle's order handling; here a
+// living unit only takes the routing order.
+int rout(int unr)
+{
+    if (unr < 0)
+        return 0;
+    fatalif(unr >= MAXUNITS, "rout: bad unr");
+    unitrec &u = unit[unr];
+    if (u.hp <= 0)
+        return 0;
+    u.unitbatorder = order_rout;
+    return 1;
+}

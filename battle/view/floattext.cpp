@@ -1,0 +1,6 @@
+#include "battle/view/floattext.h"
+
+// The texts are drawn by the battle view; until it is there nothing shows.
+void floattext_points(int, int)
+{
+}

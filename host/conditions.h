@@ -1,0 +1,14 @@
+// Conditions that the host step gives and takes away: the monthly decay of
+// temporary afflictions, random afflictions of wounds and old age, and the
+// random abilities of heroes.
+#pragma once
+
+// While set, commanders removed away from battle leave their items and gems
+// to their nation's laboratory instead of the battlefield.
+extern int itemstolab;
+
+void decayconditions(int unr);
+// One random affliction from the first (grave) or the second table.
+void randaffliction(int unr, int location);
+void randaffliction2(int unr, int location);
+void randheroability(int cnr);
