@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+int textrilinear = 1;
+
 unsigned CreateMaxTexture(const char *, int, int, int) { return 0; }
 
 unsigned bgload(const char *, int, int, int, int) { return 0; }

@@ -13,3 +13,7 @@ unsigned bgload(const char *file, int alphamode, int brightness, int repeat, int
 // Binds the texture (0 switches texturing off, -1 keeps the bound one) and
 // sets blending, depth writes and culling by the mode code (-1 keeps it).
 void setrendermode(int texture, int mode);
+
+// Trilinear minification for the textures created from now on (1 on, 0 off);
+// a caller may change it around one creation.
+extern int textrilinear;
