@@ -1,6 +1,7 @@
 #include "runtime/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,7 +212,8 @@ void expandenvpath(char *path, int size)
             }
         }
     }
-    if (const char *home = std::getenv("HOME")) {
+    char home[pathlen];
+    if (path[0] == '~' && homefolder(home, sizeof home)) {
         if (!std::strcmp(path, "~") || !std::strcmp(path, "~/")) {
             std::snprintf(path, static_cast<size_t>(size), "%s", home);
         } else if (path[0] == '~' && path[1] == '/') {
@@ -222,6 +224,25 @@ void expandenvpath(char *path, int size)
     }
     size_t l = std::strlen(path);
     while (l > 1 && issep(path[l - 1])) path[--l] = 0;
+}
+
+int homefolder(char *out, int size)
+{
+    if (!out || size < 1) return 0;
+    out[0] = 0;
+    // An empty HOME would put the user's folders at the file-system root.
+    const char *home = std::getenv("HOME");
+    if (home && home[0]) {
+        copyout(out, size, home, std::strlen(home));
+        return 1;
+    }
+    struct passwd pw;
+    struct passwd *found = nullptr;
+    char buf[4096];
+    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) != 0 || !found) return 0;
+    if (!pw.pw_dir || pw.pw_dir[0] != '/') return 0;
+    copyout(out, size, pw.pw_dir, std::strlen(pw.pw_dir));
+    return 1;
 }
 
 int isrelpath(const char *path)

@@ -22,9 +22,13 @@ void setext(char *path, int n, const char *ext);
 void winpath(char *path, int n);
 void cleanpath(char *path, int size);
 // Expands a leading %NAME% from the environment (a missing variable gives
-// the current folder ".") and a leading "~" from HOME, then drops trailing
-// separators.
+// the current folder ".") and a leading "~" from the home folder (below),
+// then drops trailing separators. Without a home folder "~" stays.
 void expandenvpath(char *path, int size);
+// The user's home folder: HOME when it is set and not empty, else the home
+// the password database gives the user. 1 with the folder in out; 0 when
+// neither names an absolute folder (out then empty).
+int homefolder(char *out, int size);
 // 1 when the path stays inside the folder it is taken relative to: not
 // absolute, not from the home folder, and no ".." anywhere.
 int isrelpath(const char *path);

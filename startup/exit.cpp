@@ -21,6 +21,7 @@
 #include "runtime/threads.h"
 #include "screens/glflush.h"
 #include "screens/tempfiles.h"
+#include "startup/folders.h"
 
 int nocrashbox = 0;
 void (*fatalexithook)(int code) = nullptr;
@@ -70,7 +71,44 @@ void endprocess(int code)
     std::exit(code);
 }
 
+constexpr int endsignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Only what is safe inside a signal handler: system calls on descriptors
+// opened beforehand, no heap, no stdio, no locks.
+void onendsignal(int sig)
+{
+    const int saved = errno;
+    removetempfolder();
+    struct sigaction dfl = {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    // Blocked while this handler runs: delivered, with its default end, on
+    // the way out, so the parent sees the process end by that signal.
+    raise(sig);
+    errno = saved;
+}
+
 }  // namespace
+
+void catchendsignals()
+{
+    static std::atomic<bool> caught{false};
+    if (caught.exchange(true)) return;
+    struct sigaction sa = {};
+    sa.sa_handler = onendsignal;
+    sigemptyset(&sa.sa_mask);
+    // One clean-up at a time: a second end signal waits for the first.
+    for (int sig : endsignals) sigaddset(&sa.sa_mask, sig);
+    for (int sig : endsignals) {
+        struct sigaction old = {};
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        // Started under nohup or in the background with SIGINT ignored:
+        // that choice holds.
+        if (old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
+}
 
 void fatalerror(const char *msg)
 {

@@ -13,6 +13,12 @@ void fatalif(int cond, const char *msg);
 void bugcheck(int cond, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void fatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Catches the signals that end a program from outside (SIGTERM, SIGINT,
+// SIGHUP, SIGQUIT) so that the private temporary folder goes with it; the
+// signal then ends the process as it would have. Signals ignored when the
+// program started stay ignored. Called when the temporary folder is made.
+void catchendsignals();
+
 // The error dialog of a fatal end. On Unix-like systems it runs a desktop
 // dialog tool (zenity, else xmessage) with the message as one argument, and
 // only when a display is there and the tool is installed; otherwise nothing.

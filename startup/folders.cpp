@@ -1,8 +1,13 @@
 #include "startup/folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +78,11 @@ void finddata()
 void findconf()
 {
     if (fromenv(confpath, "VRN6_CONF", envmax)) return;
+    // Without a home the folder would be a literal "~" in the current
+    // folder: better to say so.
+    char home[pathmax];
+    if (!homefolder(home, sizeof home))
+        fatal("No home folder: HOME is not set and the password database gives none; set HOME or VRN6_CONF");
     // An existing hidden folder first, then an existing visible one; a new
     // one is made hidden.
     setfolder(confpath, "~/.varnholde6");
@@ -89,27 +99,89 @@ bool isset(const char *var)
     return v && v[0];
 }
 
-// The first temporary root that applies; roots that say how much they can
-// take are probed for room first.
-void choosetemproot(char *root)
+// The private temporary folder as this process made it. The descriptors are
+// taken when the folder is made and every removal goes through them, so a
+// folder renamed and replaced by a link meanwhile cannot turn the clean-up
+// into another folder. Atomics, because the end-signal handler reads them.
+std::atomic<pid_t> tempowner{0};  // the process that made it
+std::atomic<int> tempfd{-1};      // the folder itself
+std::atomic<int> temprootfd{-1};  // the folder it was made in
+char templeaf[folderlen];         // its name there
+dev_t tempdev;                    // and its identity, so that only this
+ino_t tempino;                    // folder is ever removed under that name
+
+void closetempfds()
 {
-    if (isset("XDG_RUNTIME_DIR")) {
-        setfolder(root, "%XDG_RUNTIME_DIR%");
-        if (checkdiskspace(root, tempspace)) return;
-        mess("Not enough space on '%s', use something else\n", root);
-    }
-    if (direxists("/ramdisk")) {
-        mess("lobbyserver %d\n", settings.lobbyservermode);
-        setfolder(root, "/ramdisk");
-        if (checkdiskspace(root, tempspace)) return;
-        mess("Not enough space on '%s', use something else\n", root);
-    }
-    setfolder(root, "/tmp");
-    if (isset("TEMP")) setfolder(root, "%TEMP%");
-    if (isset("TMP")) setfolder(root, "%TMP%");
+    const int fd = tempfd.exchange(-1);
+    const int root = temprootfd.exchange(-1);
+    if (fd >= 0) close(fd);
+    if (root >= 0) close(root);
 }
 
-pid_t tempowner = 0;  // the process that made the temporary folder
+// Opens the folder just made at temppath and the folder it lies in. False
+// when it is not a private folder of this user after all.
+bool opentempfds()
+{
+    closetempfds();
+    const int fd = open(temppath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+        close(fd);
+        return false;
+    }
+    char root[folderlen];
+    dirpart_noslash(temppath, root, sizeof root);
+    const char *slash = std::strrchr(temppath, '/');
+    mystrcpy(templeaf, slash ? slash + 1 : temppath, sizeof templeaf);
+    tempdev = st.st_dev;
+    tempino = st.st_ino;
+    temprootfd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    tempfd = fd;
+    tempowner = getpid();
+    return true;
+}
+
+constexpr int sweepdepth = 12;  // folders below that are left; the game makes none
+
+// Removes everything inside the folder open at dirfd, sub-folders too.
+// Links are removed, never followed. Only system calls, no heap and no
+// stdio: this runs inside the end-signal handler.
+void emptyfolder(int dirfd, int depth)
+{
+    alignas(8) char buf[2048];
+    // Removing entries while the listing is read may skip some: read it
+    // again from the start until a whole pass removes nothing.
+    for (int pass = 0; pass < 100; pass++) {
+        if (lseek(dirfd, 0, SEEK_SET) != 0) return;
+        bool removed = false;
+        for (;;) {
+            const long n = syscall(SYS_getdents64, dirfd, buf, sizeof buf);
+            if (n <= 0) break;
+            for (long pos = 0; pos < n;) {
+                // A record: 8-byte inode, 8-byte offset, 16-bit length,
+                // 8-bit type, then the name with its terminator.
+                uint16_t reclen;
+                std::memcpy(&reclen, buf + pos + 16, sizeof reclen);
+                const char *name = buf + pos + 19;
+                pos += reclen;
+                if (reclen == 0) return;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+                if (unlinkat(dirfd, name, 0) == 0) {
+                    removed = true;
+                    continue;
+                }
+                if (errno != EISDIR || depth >= sweepdepth) continue;
+                const int sub = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub < 0) continue;
+                emptyfolder(sub, depth + 1);
+                close(sub);
+                if (unlinkat(dirfd, name, AT_REMOVEDIR) == 0) removed = true;
+            }
+        }
+        if (!removed) return;
+    }
+}
 
 // A fresh private folder under the root: the name is unique, no existing
 // entry is ever taken over, and only this user may enter it.
@@ -120,11 +192,33 @@ bool makeprivate(const char *root)
     if (len < 0 || len >= pathmax) return false;
     if (!mkdtemp(tmpl)) return false;
     std::snprintf(temppath, sizeof temppath, "%s", tmpl);
-    tempowner = getpid();
+    if (!opentempfds()) {
+        rmdir(tmpl);
+        temppath[0] = 0;
+        return false;
+    }
+    // From here on an end by signal removes the folder too.
+    catchendsignals();
     char marker[folderlen + 16];
     std::snprintf(marker, sizeof marker, "%s/tmp_ingt", temppath);
     savefilestr(marker, "inget");
     return true;
+}
+
+// Makes the private folder under a root that says how much it can take and
+// probes it for room. The probe file is written inside the private folder,
+// so an end in the middle of the probe leaves nothing behind either.
+bool makeprobed(const char *root)
+{
+    if (makeprivate(root)) {
+        if (checkdiskspace(temppath, tempspace)) return true;
+        removetempfolder();
+        closetempfds();
+        tempowner = 0;
+        temppath[0] = 0;
+    }
+    mess("Not enough space on '%s', use something else\n", root);
+    return false;
 }
 
 std::mutex tempguard;  // the main thread and the map generator may both re-create it
@@ -157,11 +251,46 @@ void maketempdir()
     // this process goes first, so none is left behind.
     if (temppath[0] && owntempdir()) deletetempfiles();
     char root[folderlen];
-    choosetemproot(root);
+    // The first temporary root that applies; roots that say how much they
+    // can take are probed for room first.
+    if (isset("XDG_RUNTIME_DIR")) {
+        setfolder(root, "%XDG_RUNTIME_DIR%");
+        if (makeprobed(root)) return;
+    }
+    if (direxists("/ramdisk")) {
+        mess("lobbyserver %d\n", settings.lobbyservermode);
+        setfolder(root, "/ramdisk");
+        if (makeprobed(root)) return;
+    }
+    setfolder(root, "/tmp");
+    if (isset("TEMP")) setfolder(root, "%TEMP%");
+    if (isset("TMP")) setfolder(root, "%TMP%");
     if (!makeprivate(root)) fatal("Failed to create temp dir '%s/vrn6_XXXXXX'", root);
 }
 
-int owntempdir() { return tempowner != 0 && tempowner == getpid(); }
+int owntempdir()
+{
+    const pid_t owner = tempowner;
+    return owner != 0 && owner == getpid();
+}
+
+int tempfolderfd() { return owntempdir() ? tempfd.load() : -1; }
+
+void removetempfolder()
+{
+    if (!owntempdir()) return;
+    const int fd = tempfd;
+    if (fd < 0) return;
+    emptyfolder(fd, 0);
+    const int root = temprootfd;
+    if (root < 0) return;
+    // The name in the root is removed only while it is still this folder:
+    // a link or another folder put in its place is left alone.
+    struct stat st;
+    if (fstatat(root, templeaf, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(st.st_mode) || st.st_dev != tempdev || st.st_ino != tempino) return;
+    unlinkat(root, templeaf, AT_REMOVEDIR);
+}
 
 void makeuserdirs()
 {
@@ -193,10 +322,7 @@ void ensuretempdir()
     mkdirs(root);
     // The same name again when it is free; when something else has taken
     // it meanwhile, a fresh private folder beside it.
-    if (mkdir(temppath, 0700) == 0) {
-        tempowner = getpid();
-        return;
-    }
+    if (mkdir(temppath, 0700) == 0 && opentempfds()) return;
     if (!makeprivate(root)) fatal("Failed to create temp dir '%s'", temppath);
 }
 
@@ -206,13 +332,13 @@ int findinstall(const char *name, char *buf)
     buf[0] = 0;
     // The name becomes part of a path: nothing that could leave the folder.
     if (!issafename(name)) return 0;
-    char path[pathmax];
+    char path[pathmax + 300];
     std::snprintf(path, sizeof path, "/usr/local/.install_locations/%s", name);
     if (!fileexists(path)) {
-        const char *home = std::getenv("HOME");
-        if (!home) return 0;
-        std::snprintf(path, sizeof path, "%s/.install_locations/%s", home, name);
-        if (!fileexists(path)) return 0;
+        char home[pathmax];
+        if (!homefolder(home, sizeof home)) return 0;
+        const int len = std::snprintf(path, sizeof path, "%s/.install_locations/%s", home, name);
+        if (len < 0 || len >= static_cast<int>(sizeof path) || !fileexists(path)) return 0;
     }
     loadsmalltext(path, buf);
     return 1;

@@ -27,6 +27,15 @@ void maketempdir();
 // 1 in the process that made the temporary folder, 0 in any other (the
 // forked computer players share the folder name but must never remove it).
 int owntempdir();
+// The private temporary folder as opened when it was made, in the process
+// that made it; -1 before that and in any other process. Removals go
+// through it, so that a folder swapped for a link meanwhile cannot turn
+// them to another place.
+int tempfolderfd();
+// Empties the private temporary folder through that descriptor and removes
+// it from the folder it was made in, while that name is still the same
+// folder. Safe inside a signal handler; does nothing in another process.
+void removetempfolder();
 // Creates the mod and local-map folders when missing; never ends the program.
 void makeuserdirs();
 // Re-creates the temporary folder when something deleted it; ends the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,15 +170,35 @@ TEST(Paths, ExpandEnvironmentReferences)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.in;
         EXPECT_STREQ(p, c.out) << c.in;
     }
-    envguard nohome("HOME", nullptr);
-    char p[20] = "~/x";
-    expandenvpath(p, sizeof p);
-    EXPECT_STREQ(p, "~/x");
     // A reference cut by its buffer has no closing '%' within the room.
     char cut[10];
     std::memcpy(cut, "%VRNTEST_DIR%", sizeof cut);
     expandenvpath(cut, sizeof cut);
     EXPECT_STREQ(cut, "%VRNTEST_");
+}
+
+// An empty HOME counts as unset: both fall back to the home the password
+// database gives the user, never to the file-system root or a literal "~".
+TEST(Paths, HomeFolderWithoutHome)
+{
+    const struct passwd *pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string dbhome = pw->pw_dir;
+    ASSERT_EQ(dbhome[0], '/');
+    const char *values[] = {"", nullptr};
+    for (const char *v : values) {
+        envguard home("HOME", v);
+        char h[200];
+        EXPECT_EQ(homefolder(h, sizeof h), 1) << (v ? "empty" : "unset");
+        EXPECT_EQ(std::string(h), dbhome) << (v ? "empty" : "unset");
+        char p[300] = "~/.varnholde6";
+        expandenvpath(p, sizeof p);
+        EXPECT_EQ(std::string(p), dbhome + "/.varnholde6") << (v ? "empty" : "unset");
+    }
+    envguard home("HOME", "/home/tester");
+    char h[200];
+    EXPECT_EQ(homefolder(h, sizeof h), 1);
+    EXPECT_STREQ(h, "/home/tester");
 }
 
 TEST(Paths, CleanAndWindowsForms)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "gamefiles/vcrfiles.h"
 #include "runtime/fileops.h"
+#include "runtime/paths.h"
 #include "screens/tempfiles.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
@@ -287,6 +290,104 @@ TEST_F(Folders, NoTemporaryFolderOutlivesTheProgram)
         EXPECT_EXIT(run(), testing::ExitedWithCode(c.code), "") << c.name;
         EXPECT_EQ(tempfolders(d / "tmproot"), 0) << c.name;
     }
+}
+
+struct signalcase {
+    const char *name;
+    int sig;
+};
+
+// An end from outside takes the private folder with it, files, replays and
+// sub-folders included, and the process still ends by that signal.
+TEST_F(Folders, EndSignalsRemoveTheTemporaryFolder)
+{
+    const signalcase cases[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
+    for (const signalcase &c : cases) {
+        auto run = [&c, this]() {
+            setuppaths("prog");
+            maketempdir();
+            if (tempfolders(d / "tmproot") != 1) std::_Exit(3);
+            for (const char *f : {"tmp_fl", "17_3.vcr", "ai_7.tmp"}) {
+                FILE *fp = std::fopen((std::string(temppath) + "/" + f).c_str(), "wb");
+                if (fp) std::fclose(fp);
+            }
+            mkdir((std::string(temppath) + "/sub").c_str(), 0700);
+            FILE *fp = std::fopen((std::string(temppath) + "/sub/deeper").c_str(), "wb");
+            if (fp) std::fclose(fp);
+            raise(c.sig);
+            std::_Exit(4);
+        };
+        EXPECT_EXIT(run(), testing::KilledBySignal(c.sig), "") << c.name;
+        EXPECT_EQ(tempfolders(d / "tmproot"), 0) << c.name;
+    }
+}
+
+// Started with SIGHUP ignored (under nohup), the program keeps ignoring it.
+TEST_F(Folders, IgnoredHangUpStaysIgnored)
+{
+    auto run = [this]() {
+        signal(SIGHUP, SIG_IGN);
+        setuppaths("prog");
+        maketempdir();
+        raise(SIGHUP);
+        const bool kept = tempfolders(d / "tmproot") == 1;
+        deletetempfiles();
+        std::_Exit(kept ? 0 : 2);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(tempfolders(d / "tmproot"), 0);
+}
+
+// The room probe of a temporary root writes its file inside the private
+// folder: ended half-way (here by a file-size limit that turns into a
+// SIGTERM), it leaves nothing in the root.
+TEST_F(Folders, EndDuringTheRoomProbeLeavesNothing)
+{
+    mkdir((d / "runtime").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (d / "runtime").c_str(), 1);
+    auto run = []() {
+        setuppaths("prog");
+        signal(SIGXFSZ, [](int) { raise(SIGTERM); });
+        struct rlimit lim = {1000000, 1000000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        maketempdir();
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(run(), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(countentries((d / "runtime").c_str()), 0);
+
+    // With room, the folder is made there and the probe is gone.
+    setuppaths("prog");
+    maketempdir();
+    EXPECT_EQ(std::string(temppath).rfind(d / "runtime/vrn6_", 0), 0u) << temppath;
+    EXPECT_EQ(countentries(temppath), 1);  // the marker alone
+}
+
+// A folder renamed away and replaced by a link before the end: the known
+// names are removed in the folder that was made, never in the link's
+// target.
+TEST_F(Folders, SwappedFolderCannotRedirectTheRemoval)
+{
+    setuppaths("prog");
+    maketempdir();
+    const std::string path = temppath;
+    const std::string moved = d / "tmproot/moved";
+    const char *names[] = {"tmp_fl", "tmp_gm3", "ai_5.tmp", "3_1.vcr", "tmp_ingt"};
+    for (const char *n : names) d.put(path.substr(d.path.size() + 1) + "/" + n, "ours");
+    mkdir((d / "victim").c_str(), 0700);
+    for (const char *n : names) d.put(std::string("victim/") + n, "theirs");
+    ASSERT_EQ(rename(path.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(symlink((d / "victim").c_str(), path.c_str()), 0);
+
+    deletetempfiles();
+    for (const char *n : names) EXPECT_EQ(scratchdir::get(d / (std::string("victim/") + n)), "theirs") << n;
+    EXPECT_EQ(countentries(moved.c_str()), 0);
+    struct stat st;
+    EXPECT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    unlink(path.c_str());
+    rmdir(moved.c_str());
 }
 
 TEST_F(Folders, InstallRecords)
