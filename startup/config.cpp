@@ -1,5 +1,9 @@
 #include "startup/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -163,8 +167,23 @@ void loadconfig()
 {
     char path[folderlen + 16];
     if (!configfile(path, sizeof path)) return;
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return;
+    // Opened without waiting (a pipe of that name would hang the start) and
+    // read only when it is a plain file; anything else of that name is the
+    // user's, and is neither read nor deleted.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        mess("Settings file '%s' is not a plain file; left alone\n", path);
+        return;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return;
+    }
     const int version = rdint(f);
     if (version < configoldest) {
         std::fclose(f);

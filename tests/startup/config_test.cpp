@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "mods/modlist.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
+#include "runtime/log.h"
 #include "startup/cmdline.h"
 #include "startup/config.h"
 #include "startup/exit.h"
@@ -337,6 +340,41 @@ TEST_F(Config, SaveStopsWhenTheFileCannotBeMade)
 {
     std::snprintf(confpath, sizeof confpath, "%s", (d / "no/such/folder").c_str());
     EXPECT_EXIT(saveconfig(), testing::ExitedWithCode(1), "cannot create config file");
+}
+
+// Only a plain file is read. Anything else under that name belongs to the
+// user: a pipe must not hang the start (it waits for a writer that never
+// comes), and a folder is neither read nor deleted; each gets a log line.
+TEST_F(Config, OnlyAPlainFileIsRead)
+{
+    struct row {
+        const char *what;
+        void (*make)(const char *path);
+    };
+    const row rows[] = {
+        {"pipe", [](const char *p) { ASSERT_EQ(mkfifo(p, 0600), 0); }},
+        {"empty folder", [](const char *p) { ASSERT_EQ(mkdir(p, 0700), 0); }},
+    };
+    for (const row &r : rows) {
+        r.make(file().c_str());
+        EXPECT_EXIT(
+            {
+                // Before the fix the pipe hung here: the alarm ends it.
+                alarm(10);
+                debuglevel = 1;
+                logtofile = 0;
+                testing::internal::CaptureStdout();
+                loadconfig();
+                const std::string out = testing::internal::GetCapturedStdout();
+                std::_Exit(out.find("is not a plain file; left alone") != std::string::npos ? 0 : 2);
+            },
+            testing::ExitedWithCode(0), "")
+            << r.what;
+        struct stat st;
+        EXPECT_EQ(lstat(file().c_str(), &st), 0) << r.what << " was removed";
+        EXPECT_EQ(settings.musicvol, 255) << r.what;
+        std::remove(file().c_str());
+    }
 }
 
 }  // namespace
