@@ -1,5 +1,10 @@
 #include "runtime/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +26,24 @@ constexpr const char *logname = "log.txt";
 void writeline(const char *line, bool alsostderr)
 {
     if (logtofile) {
-        FILE *f = std::fopen(logname, "ab");
-        if (!f) return;
-        std::fwrite(line, 1, std::strlen(line), f);
-        std::fclose(f);
+        // Never through a link: one planted in a shared working folder
+        // would turn the log into a write to any file the user may change.
+        const int fd = open(logname, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) {
+            static std::atomic<bool> told{false};
+            if (errno == ELOOP && !told.exchange(true))
+                std::fprintf(stderr, "%s is a link; the log is not written through it\n", logname);
+            return;
+        }
+        size_t len = std::strlen(line);
+        const char *p = line;
+        while (len > 0) {
+            const ssize_t w = write(fd, p, len);
+            if (w <= 0) break;
+            p += w;
+            len -= static_cast<size_t>(w);
+        }
+        close(fd);
         return;
     }
     std::fputs(line, stdout);

@@ -101,6 +101,31 @@ TEST_F(LogFile, LinesAppendToAnExistingLog)
     EXPECT_EQ(log(), "earlier run\nturn 7\n");
 }
 
+// A link named log.txt, planted by whoever can write the working folder,
+// must not carry the log into the file it points at.
+TEST_F(LogFile, NeverWritesThroughALink)
+{
+    {
+        std::ofstream f("victim");
+        f << "keep\n";
+    }
+    std::filesystem::create_symlink(dir / "victim", "log.txt");
+    debuglevel = 1;
+    testing::internal::CaptureStderr();
+    dbg("turn 7\n");
+    dbg("turn 8\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::ifstream f("victim", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "keep\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("log.txt"));
+    // Said on standard error once per run at most; the lines themselves go
+    // nowhere.
+    EXPECT_EQ(err.find("turn"), std::string::npos) << err;
+    EXPECT_EQ(err.find("is a link"), err.rfind("is a link")) << err;
+}
+
 TEST(LogConsole, MessAlsoGoesToStandardError)
 {
     int savedlevel = debuglevel, savedfile = logtofile;
