@@ -111,10 +111,11 @@ void comsumrits()
 
 // Events that would fire far too often: a row of the scripted or the
 // scripted global class with none of the requirements that make an event
-// rare stops the program.
-void eventcheck()
+// rare stops the program. Answers the number of event rows looked at.
+int eventcheck()
 {
-    for (int e = 0; e < MAXEVENTS && !isevtend(e); e++) {
+    int e = 0;
+    for (; e < MAXEVENTS && !isevtend(e); e++) {
         const int rar = event[e].rarity;
         if (rar != 0 && rar != 10) continue;
         const int rare = evtreq(e, req_rare, 100);
@@ -141,12 +142,14 @@ void eventcheck()
         if (e >= 2 && evteff(e - 2, eff_delayskip, 0) >= 1) continue;
         fatal("Super common event (r%d u%d): %s\n", evtreq(e, req_attrchance, 0), unique, event[e].text);
     }
+    return e;
 }
 
-void startcheck()
+int startcheck()
 {
-    if (!settings.nobugcheck) eventcheck();
+    const int events = settings.nobugcheck ? -1 : eventcheck();
     bugtrap0(3);
+    return events;
 }
 
 void testsend()

@@ -9,7 +9,11 @@ void listspells();
 void listbless();       // prints nothing
 void liststartarmy();   // prints nothing
 void comsumrits();      // summoning rituals against the price of what they call
-void startcheck();      // the event check and the world consistency trap
-void eventcheck();      // stops the program on an event that would fire far too often
+// The event check and the world consistency trap; the number of event rows
+// checked, -1 when --nobugcheck skipped the event check.
+int startcheck();
+// Stops the program on an event that would fire far too often; answers the
+// number of event rows looked at.
+int eventcheck();
 void testsend();        // socket send test
 void testrec();         // socket receive test

@@ -1,6 +1,7 @@
 // General, hosting and list options: batch hosting and verification, files
 // written after each host step, debugging switches, a few interface
 // preferences, and the listings that print a table and end the program.
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -38,7 +39,13 @@ void docheck()
 {
     settings.textonly = 1;
     clearworld(1);
-    startcheck();
+    // Names only the check whose work can be counted; the world
+    // consistency trap speaks only by stopping the program.
+    const int events = startcheck();
+    if (events < 0)
+        std::printf("Nothing checked: --nobugcheck skips the event check.\n");
+    else
+        std::printf("Event check: %d built-in events, none fires too often.\n", events);
     std::exit(0);
 }
 

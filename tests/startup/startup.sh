@@ -107,6 +107,14 @@ for words in "--help" "--version" "--bogus" "--listnations" "--listevents" "--li
     run $words
 done
 
+# --check says what it checked, and claims no check it did not run.
+run --check
+expect "--check" 0 ""
+case "$out" in "Event check: "*" built-in events, none fires too often.") ;; *) fail "--check printed '$out'" ;; esac
+run --nobugcheck --check
+expect "--nobugcheck --check" 0 ""
+[ "$out" = "Nothing checked: --nobugcheck skips the event check." ] || fail "--nobugcheck --check printed '$out'"
+
 # A settings file older than version 260 is deleted unread at the next start.
 mkdir -p "$conf"
 printf '\x03\x01\x00\x00\x00\x00\x00\x00' >"$conf/vrn6config"
