@@ -1,6 +1,6 @@
 #include "scene3d/fxcalls.h"
 
-#include "battle/view/bvstate.h"
+#include "scene3d/relief/heightfield.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ void squarecentre(int, int, int *dx, int *dy)
 void nosound(int, int, int, int) {}
 int fullvolume(int, int) { return 255; }
 int centrepan(int, int) { return 128; }
-float flatground(float, float) { return 0.0f; }
 
 void plainsprite(int, int, int *w, int *h)
 {
@@ -50,7 +49,7 @@ void plainsprite(int, int, int *w, int *h)
 
 constexpr fxcallsrec standins = {nomissile,  nospell,    centreonly, noblast,
                                  offfield,   offworld,   squarecentre, nosound,
-                                 fullvolume, centrepan,  flatground, plainsprite};
+                                 fullvolume, centrepan,  getheight,  plainsprite};
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // The calls of the battle effects into the battle code, the battle view and
 // the height field, gathered in one table of function pointers. The battle
 // code points them at its own functions; until then each entry holds a
-// neutral stand-in (no blast, no sound, flat ground, units off the field),
-// and tests point them at recorders to watch every arrival.
+// neutral stand-in (no blast, no sound, units off the field), and tests point
+// them at recorders to watch every arrival. The ground height starts as the
+// height field's own.
 #pragma once
 
 #include <cstdint>

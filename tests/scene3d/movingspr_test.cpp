@@ -432,3 +432,32 @@ TEST_F(MovingSprites, ExplosionOnAUnitSitsAtItsPlaceInTheSquare)
     EXPECT_EQ(hms, 0);
     battlefield.bfsquare[3][3][0] = -1;
 }
+
+TEST_F(MovingSprites, DrawingTouchesOnlyTheDrawingFields)
+{
+    battleshown = 1;
+    clear3dsprites();
+    const int fly = addmw(0, 0, 6, 0, 1, 100, 4, -1, 0, 1, wpn_bolt, 0, 0, 1, 0, 1);
+    const int fade = addms(2, 2, 2, 2, 0, -1, 0, 1040, 5, 1);
+    for (int t = 0; t < 30; t++)
+        tickallspr(2);
+    ASSERT_GT(ms.tick[fade], ms_arrived);
+    const std::vector<int64_t> before = battlefields();
+    const int crc = mschecksum();
+    drawallms(16, 1, 1);
+    EXPECT_EQ(battlefields(), before);
+    EXPECT_EQ(mschecksum(), crc);
+    EXPECT_EQ(ms.lastdrawn[fly], ms.tick[fly]);
+    // The flying arrow as a mirrored sprite, then the fading explosion; the
+    // fade does not carry over to sprites added later.
+    ASSERT_EQ(hspr3d, 1);
+    EXPECT_EQ(spr3dlist[0].number, 100);
+    EXPECT_LT(spr3dlist[0].width, 0);
+    EXPECT_EQ(spr3dlist[1].number, 40 + (ms.tick[fade] - ms_arrived - 1) / 20);
+    EXPECT_EQ(spr3dlist[1].variant, 14);
+    EXPECT_LT(spr3dlist[1].a, 1);
+    add3dsprite(3, 1, 4, 0, 0, 0, 1, 1);
+    EXPECT_FLOAT_EQ(spr3dlist[2].a, 1);
+    // The flaming-arrow trail puffed along the flight.
+    EXPECT_GT(liveparticles(), 0);
+}
