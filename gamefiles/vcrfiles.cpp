@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "gamefiles/gfread.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "magic/item.h"
 #include "magic/spell.h"
 #include "startup/exit.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "magic/item.h"
 #include "startup/exit.h"
 #include "world/provinces/land.h"

@@ -1,6 +1,6 @@
 // Totals of an attribute over the units of a province, a team or a nation,
 // and the neighbourhood counts of the battlefield.
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "startup/exit.h"
 #include "world/provinces/land.h"
 #include "world/nations/nationteams.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "magic/enchquery.h"
 #include "magic/spell.h"
 #include "map/contsize.h"

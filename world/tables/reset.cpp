@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "events/calendar.h"
 #include "events/evtstate.h"
 #include "map/landnames.h"

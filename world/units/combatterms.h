@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "magic/enchquery.h"
 #include "startup/exit.h"
 #include "world/tables/attrkeys.h"

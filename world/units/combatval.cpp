@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "battle/batvalues.h"
+#include "battle/engine/batvalues.h"
 #include "host/hostquery.h"
 #include "host/mounts.h"
 #include "map/plane.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "host/hostquery.h"
 #include "magic/enchquery.h"
 #include "magic/monpath.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/batvalues.h"
-#include "battle/battlefield.h"
+#include "battle/engine/batvalues.h"
+#include "battle/engine/battlefield.h"
 #include "host/hostquery.h"
 #include "host/mounts.h"
 #include "magic/enchquery.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "battle/batvalues.h"
+#include "battle/engine/batvalues.h"
 #include "magic/item.h"
 #include "world/units/affliction.h"
 #include "world/units/combatterms.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "map/landnames.h"
 #include "map/plane.h"
 #include "mods/nationend.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "battle/batvalues.h"
+#include "battle/engine/batvalues.h"
 #include "runtime/rng.h"
 #include "tests/world/fixture_combat.h"
 #include "world/units/combatval.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "battle/batvalues.h"
+#include "battle/engine/batvalues.h"
 #include "tests/world/fixture_combat.h"
 #include "runtime/rng.h"
 #include "world/units/combatval.h"

@@ -1,4 +1,4 @@
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 
 battlefieldrec battlefield;
 int highestbatunit = -1;

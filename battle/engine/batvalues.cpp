@@ -1,7 +1,7 @@
 // What the battle being fought adds to a unit's values.
-#include "battle/batvalues.h"
+#include "battle/engine/batvalues.h"
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "startup/exit.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
