@@ -44,7 +44,7 @@ FILE *replays(int count, int units)
     FILE *out = std::tmpfile();
     for (int n = 0; n < count; n++) {
         FILE *f = crvcr(5, 2, 5, 6, 0, n + 1, 0, 0, 0);
-        battlefield.batchecksum[0] = n + 1;
+        battlefield.crctab[0] = n + 1;
         putchecksums(f);
         fclose(f);
         std::string p = std::string(temppath) + "/5_" + std::to_string(n) + ".vcr";

@@ -26,18 +26,15 @@ int effslots()
 void resetbattlestate(unitrec &u)
 {
     u.batside = (uint8_t)(u.owner & 1);
-    u.actionstate = u.actdelay = u.actdelay2 = 0;
-    u.batmorale = u.batdamage = u.fatigue = 0;
-    memset(u.batval, 0, sizeof u.batval);
-    u.batwound = u.batcount = 0;
-    memset(u.batmove, 0, sizeof u.batmove);
-    u.engorder = u.unitbatorder = 0;
-    memset(u.batammo, 0, sizeof u.batammo);
-    memset(u.batstatus, 0, sizeof u.batstatus);
-    u.batordval = 0;
+    // Everything from the action state to a prepared shot's target is battle
+    // state that no game file carries.
+    char *from = reinterpret_cast<char *>(&u.actionstate);
+    memset(from, 0, reinterpret_cast<char *>(&u.cnr) - from);
+    u.prevx = u.prevy = -1;
+    u.preptarget = -1;
     u.ordpar = u.ordpar2 = 0;
-    u.bx = u.by = -1;
-    u.batscratch = 0;
+    u.batx = u.baty = -1;
+    u.clouds = 0;
 }
 
 void clearunsaved(comrec &c)
@@ -161,7 +158,7 @@ void put_unit(int unr, FILE *f)
     for (int16_t k : u.effkey) wrshort(k, f);
     wrshort(u.age, f);
     wrshort(u.owner, f);
-    wrint(u.target, f);
+    wrint(u.ordtarget, f);
     wrshort(u.kills, f);
     wrshort(u.meleekills, f);
     wrbyte(u.batstate, f);
@@ -191,7 +188,7 @@ void get_unit(int unr, FILE *f, int mode, int nat)
     for (int k = 0; k < ne; k++) r.effkey[k] = rdshort(f);
     r.age = rdshort(f);
     r.owner = rdshort(f);
-    r.target = rdint(f);
+    r.ordtarget = rdint(f);
     r.kills = rdshort(f);
     r.meleekills = rdshort(f);
     r.batstate = (uint8_t)rdbyte(f);
@@ -229,7 +226,7 @@ void get_unit(int unr, FILE *f, int mode, int nat)
         memcpy(u.effval, r.effval, sizeof u.effval);
         u.age = r.age;
         u.owner = r.owner;
-        u.target = r.target;
+        u.ordtarget = r.ordtarget;
         u.hploss = r.hploss;
         u.master = r.master;
         u.mnr = r.mnr;

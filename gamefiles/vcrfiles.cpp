@@ -431,7 +431,7 @@ int readvcr(int *lnr, int *defnation, int *attnation, int *val1, int *seed, int 
 void putchecksums(FILE *f)
 {
     int n = 0;
-    while (n < BATCHECKSUMS && battlefield.batchecksum[n] != 0)
+    while (n < BATCHECKSUMS && battlefield.crctab[n] != 0)
         n++;
     wrint(VCRSUMMARK, f);
     // Counts of 30000 and more would need the long form; the table is
@@ -443,7 +443,7 @@ void putchecksums(FILE *f)
         wrshort(n, f);
     }
     for (int k = 0; k < n; k++)
-        wrint(battlefield.batchecksum[k], f);
+        wrint((int32_t)battlefield.crctab[k], f);
     wrint(VCRSUMEND, f);
 }
 
@@ -454,7 +454,7 @@ int readchecksums(FILE *f)
     dbg("readchecksum %d\n", mark);
     if (mark != VCRSUMMARK) {
         if (!dry)
-            std::memset(battlefield.batchecksum, 0, sizeof battlefield.batchecksum);
+            std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
         return -1;
     }
     int count = rdushort(f);
@@ -466,11 +466,11 @@ int readchecksums(FILE *f)
         int v = rdint(f);
         dbg3("  checksum %d = %d\n", n, v);
         if (!dry)
-            battlefield.batchecksum[n] = v;
+            battlefield.crctab[n] = (uint32_t)v;
     }
     if (!dry)
         for (int k = n; k < BATCHECKSUMS; k++)
-            battlefield.batchecksum[k] = 0;
+            battlefield.crctab[k] = 0;
     // A count above the table's size leaves a checksum where the end mark
     // should be, and is refused here.
     if (rdint(f) != VCRSUMEND) {

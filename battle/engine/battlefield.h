@@ -1,35 +1,112 @@
 // The state of the battle being fought: the field with the units standing on
-// each square, clouds and per-square timers, the checksums a replay is
-// compared with, and the battle's place, time, light and weather. The battle
-// engine owns the meaning; the world reset clears the block as a whole.
+// each square, clouds, corpses, dropped items, weather and the checksums a
+// replay is compared with, and the battle globals (place, sides, time,
+// speed, winner). There is one battle at a time in a process; all of it is
+// reset before each battle and nothing but the checksums is ever saved.
 #pragma once
 
 #include <cstdint>
 
 constexpr int BFMAX = 250;          // the field is at most 250 x 250 squares
 constexpr int BFSQUNITS = 10;       // units on one square
+constexpr int BFCORPSES = 3;        // corpses on one square
+constexpr int BFOBJSLOTS = 3;       // terrain-object layouts per square
 constexpr int BATCHECKSUMS = 1000;
+constexpr int LOSTITEMS = 50;
+constexpr int SQUAREROOM = 10;      // size points one square holds
+constexpr int CORPSEROOM = 3;       // size points one corpse takes
+constexpr int OBJECTNATION = 135;   // owner of battlefield objects
+constexpr int BATMAPNAMELEN = 100;
 
 struct battlefieldrec {
-    int32_t width;
-    int32_t height;
-    int32_t bfsquare[BFMAX][BFMAX][BFSQUNITS];  // unit numbers, -1 ends early
-    uint8_t bfterrain[BFMAX][BFMAX];   // terrain flags of a square
-    int16_t bfcloud[BFMAX][BFMAX];
-    int16_t bftimer[BFMAX][BFMAX];
-    int32_t batchecksum[BATCHECKSUMS];  // filled from the first entry, 0 unused
-    int32_t battleprovince;  // above 0 while a battle is in progress
-    int32_t speclnr;         // the battle's special place
-    int32_t battletime;      // dusk from 100, night from 150
-    int32_t battlelight;     // above 0 = light
-    int16_t battleweather[2];  // rain or snow while either is non-zero
-    int16_t nofly;           // the battle map forbids flying
+    char mapname[BATMAPNAMELEN];    // battle map file of this battle, "" none
+    int32_t unit[BFMAX][BFMAX][BFSQUNITS];  // [x][y] unit numbers, -1 ends the list
+    int32_t cloud[BFMAX][BFMAX];    // ten 3-bit cloud levels per square
+    int16_t width;                  // squares in use, x 0..width-1
+    int16_t height;
+    int16_t corpse[BFMAX][BFMAX][BFCORPSES];  // ticks left, positive first
+    int16_t lostitem[LOSTITEMS];    // items dropped by fallen commanders
+    int16_t lostitemnation[LOSTITEMS];  // who may find it, -1 any
+    int16_t lostitemhi;             // highest used lostitem, -1 none
+    int16_t underwater;
+    int16_t snow;
+    int16_t rain;
+    int16_t cave;
+    int16_t noweather;              // the encounter map forbids weather
+    int16_t lightmode;              // lighting preset of the battle view
+    uint32_t crctab[BATCHECKSUMS];  // 0 the set-up, k at tick k*1000; 0 unused
+    // Layout of the terrain objects of a square per object slot: scale,
+    // brightness, x and y offset within the square.
+    float light[4][BFMAX][BFMAX][BFOBJSLOTS];
+    // The hour and light of a long battle (dusk from 100, night from 150) and
+    // a battle map that forbids flying.
+    int32_t battletime;
+    int32_t battlelight;
+    int16_t nofly;
 };
 
 extern battlefieldrec battlefield;
+
+// ---- Battle globals ----
+extern int batland;        // province of the battle, -1 none (0 the scratch province)
+extern float bforiginx;     // world cell of square (0, 0)
+extern float bforiginy;
+extern int speclnr;        // special place: -1 ordinary, a province, -11..-14
+extern int leftplayer;     // attacking nation
+extern int rightplayer;    // defending nation
+extern int batcastle;      // fort of the battle province when fought at its fort, else 0
+extern int batfortbonus;   // 1 when the siege's walls give their defence
+extern int leftdepx;       // deployment column of the attackers
+extern int rightdepx;      // deployment column of the defenders
+extern int laststand_att;
+extern int laststand_def;
+extern int batticks;
+extern int batround;
+extern int batspeed;       // percent of standard
+extern int batview_open;
+extern int batwinner;      // -1 undecided
+extern int batover;
+extern int afterbatticks;  // -9999 while fighting
+extern int afterbatslow;
+extern int armyrouted;     // nation whose whole army routed, -1 none
+extern int leftdead;
+extern int rightdead;
+extern int leftavenger;
+extern int rightavenger;
+extern int teamhpmax[2];
+extern int farkillbattle;
+extern int farkillidx;
+extern int farkilldelay;
+extern int batinter;
+extern int batquit;
+extern int batskipround;
+extern int batskipspeed;
+extern int batpause;
+extern int timeslowcaster;
+extern int batphase;
+extern int enchstep;
+extern int spawnsa;
+extern int spawnsb;
+extern int checkround;
+extern int lastround;
+extern int mages[500];
+extern int fieldcount[500];
+extern int fieldcounttotal;
+extern int clearingobjects;  // 1 while objects are cleared out of a square
 
 // Counters of the battle code that every world reset empties.
 extern int highestbatunit;   // highest battle-only unit slot, -1 none
 extern int highestbatspell;  // highest lingering battle spell, -1 none
 extern int nvcr;             // battle replays written since the reset
 extern uint8_t batrunning;   // a battle is being resolved
+
+// Puts every battle global back to "no battle" and clears the block; the
+// world reset calls it.
+void clearbattleglobals();
+
+// 1 when (x, y) lies inside the field in use.
+inline bool onfield(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < battlefield.width && y < battlefield.height &&
+           x < BFMAX && y < BFMAX;
+}

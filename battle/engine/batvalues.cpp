@@ -2,11 +2,12 @@
 #include "battle/engine/batvalues.h"
 
 #include "battle/engine/battlefield.h"
+#include "battle/view/sqflags.h"
 #include "startup/exit.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
-int inbattle() { return battlefield.battleprovince > 0 ? 1 : 0; }
+int inbattle() { return batland >= 0 ? 1 : 0; }
 
 // The battle raises the counter by 100 for every attack the unit repels or
 // receives; units that cannot be surrounded ("unsurr") shrug part of it off.
@@ -16,9 +17,9 @@ int harassment(int unr)
         return 0;
     fatalif(unr >= MAXUNITS, "harassment: bad unr");
     const unitrec &u = unit[unr];
-    if (u.hp <= 0 || u.lnr != battlefield.battleprovince)
+    if (u.hp <= 0 || u.lnr != batland)
         return 0;
-    int h = u.batval[BV_HARASS];
+    int h = u.harassment;
     if (h <= 0)
         return 0;
     int v = (h - 100 * static_cast<int>(unitattr(unr, static_cast<ukey>(573), 1)) + 50) / 100;
@@ -31,11 +32,11 @@ int unitsqterr(int unr)
         return 0;
     fatalif(unr >= MAXUNITS, "unitsqterr: bad unr");
     const unitrec &u = unit[unr];
-    if (u.lnr != battlefield.battleprovince)
+    if (u.lnr != batland)
         return 0;
-    if (u.bx < 0 || u.by < 0 || u.bx >= BFMAX || u.by >= BFMAX)
+    if (u.hp <= 0 || !onfield(u.batx, u.baty))
         return 0;
-    return (battlefield.bfterrain[u.bx][u.by] & 7) != 0 ? 1 : 0;
+    return (getsqflags(u.batx, u.baty) & SQF_ELEVATION) != 0 ? 1 : 0;
 }
 
 int64_t battleattrtotal(int nation, ukey key, int sum)
@@ -46,7 +47,7 @@ int64_t battleattrtotal(int nation, ukey key, int sum)
     bool first = true;
     for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
         const unitrec &u = unit[i];
-        if (u.hp <= 0 || u.lnr != battlefield.battleprovince)
+        if (u.hp <= 0 || u.lnr != batland)
             continue;
         if (nation != -1 && u.owner != nation)
             continue;

@@ -7,11 +7,7 @@
 
 #include "world/tables/attrkeys.h"
 
-// The unit's harassment counter lives in this entry of its battle values
-// (`batval`); the battle raises it by 100 for each attack met.
-constexpr int BV_HARASS = 0;
-
-// Whether a battle is being fought now (battleprovince above 0).
+// Whether a battle is being fought now (batland not negative).
 int inbattle();
 int harassment(int unr);
 int unitsqterr(int unr);

@@ -52,7 +52,7 @@ inline void setunit(int u, int mnr, int hp, int lnr, int owner)
     x.owner = (int16_t)owner;
     x.master = -1;
     x.squad = -1;
-    x.target = -1;
+    x.ordtarget = -1;
     x.xp = (int16_t)(10 * u + 3);
     x.age = (int16_t)(20 + u);
     x.affl = 1ull << (u + 2);

@@ -42,7 +42,7 @@ struct unitfix : testing::Test {
         }
         r.age = 123;
         r.owner = 7;
-        r.target = -1;
+        r.ordtarget = -1;
         r.kills = 12;
         r.meleekills = 3;
         r.batstate = 3;
@@ -50,8 +50,8 @@ struct unitfix : testing::Test {
         r.carrieditem = 77;
         r.spare = -5;
         r.master = -2;
-        r.bx = 9;
-        r.by = 9;
+        r.batx = 9;
+        r.baty = 9;
         r.fatigue = 150;
         r.ordpar = 5;
         r.cnr = 3;
@@ -72,7 +72,7 @@ struct unitfix : testing::Test {
         EXPECT_EQ(0, memcmp(a.effval, b.effval, sizeof a.effval));
         EXPECT_EQ(a.age, b.age);
         EXPECT_EQ(a.owner, b.owner);
-        EXPECT_EQ(a.target, b.target);
+        EXPECT_EQ(a.ordtarget, b.ordtarget);
         EXPECT_EQ(a.kills, b.kills);
         EXPECT_EQ(a.meleekills, b.meleekills);
         EXPECT_EQ(a.batstate, b.batstate);
@@ -144,7 +144,7 @@ TEST_F(unitfix, UnitRoundTripsEverySavedField)
     // Links and battle state are rebuilt, never read.
     EXPECT_EQ(unit[5].cnr, -1);
     EXPECT_EQ(unit[5].mount[0], -1);
-    EXPECT_EQ(unit[5].bx, -1);
+    EXPECT_EQ(unit[5].batx, -1);
     EXPECT_EQ(unit[5].fatigue, 0);
     EXPECT_EQ(unit[5].ordpar, 0);
     // Written again it is the same bytes.

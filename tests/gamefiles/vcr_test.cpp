@@ -36,7 +36,7 @@ struct vcrfix : testing::Test {
         vcrsetup.mode = 2;
         vcrsetup.extra = 5;
         snprintf(vcrsetup.mapname, sizeof vcrsetup.mapname, "%s", "ruins.zemp");
-        std::memset(battlefield.batchecksum, 0, sizeof battlefield.batchecksum);
+        std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
         trnvcrstart = -1;
     }
     // Writes a whole replay of the nation as the host step does: the battle's
@@ -48,10 +48,10 @@ struct vcrfix : testing::Test {
         EXPECT_NE(f, nullptr);
         if (!f)
             return "";
-        battlefield.batchecksum[0] = seed;
-        battlefield.batchecksum[1] = -3;
-        battlefield.batchecksum[2] = sum2;
-        battlefield.batchecksum[3] = sum2 ? 0x5243565f : 0;
+        battlefield.crctab[0] = seed;
+        battlefield.crctab[1] = (uint32_t)-3;
+        battlefield.crctab[2] = sum2;
+        battlefield.crctab[3] = sum2 ? 0x5243565f : 0;
         putchecksums(f);
         if (counts) {
             const uint8_t mark[6] = {66, 67, 68, 23, 25, 100};
@@ -62,7 +62,7 @@ struct vcrfix : testing::Test {
             wrint(556, f);
         }
         fclose(f);
-        std::memset(battlefield.batchecksum, 0, sizeof battlefield.batchecksum);
+        std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
         return scratchdir::get(lastvcr(nat));
     }
     std::string lastvcr(int nat)
@@ -138,9 +138,9 @@ TEST_F(vcrfix, ReplayReadsBackTheBattlesWorld)
     EXPECT_EQ(highestench, 2);
 
     EXPECT_EQ(readchecksums(s.f), 2);
-    EXPECT_EQ(battlefield.batchecksum[0], 4242);
-    EXPECT_EQ(battlefield.batchecksum[1], -3);
-    EXPECT_EQ(battlefield.batchecksum[2], 0);
+    EXPECT_EQ((int32_t)battlefield.crctab[0], 4242);
+    EXPECT_EQ((int32_t)battlefield.crctab[1], -3);
+    EXPECT_EQ((int32_t)battlefield.crctab[2], 0);
 }
 
 TEST_F(vcrfix, WithoutTheWorldFlagOnlyTheBattleProvincesAreRead)
@@ -274,17 +274,17 @@ TEST_F(vcrfix, ReplayRefusals)
 TEST_F(vcrfix, ChecksumTableForms)
 {
     for (int k = 0; k < BATCHECKSUMS; k++)
-        battlefield.batchecksum[k] = k + 1;
+        battlefield.crctab[k] = k + 1;
     scratchstream s;
     putchecksums(s.f);
     std::string full = s.bytes();
     ASSERT_EQ(full.size(), 4u + 2 + 4 * 1000 + 4);
     EXPECT_EQ((uint8_t)full[4] | ((uint8_t)full[5] << 8), 1000) << "the count in 16 bits";
 
-    std::memset(battlefield.batchecksum, 0, sizeof battlefield.batchecksum);
+    std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
     s.rewind();
     EXPECT_EQ(readchecksums(s.f), 1000);
-    EXPECT_EQ(battlefield.batchecksum[999], 1000);
+    EXPECT_EQ((int32_t)battlefield.crctab[999], 1000);
 
     // The long count form.
     s.setbytes("");
@@ -296,13 +296,13 @@ TEST_F(vcrfix, ChecksumTableForms)
     wrint(VCRSUMEND, s.f);
     s.rewind();
     EXPECT_EQ(readchecksums(s.f), 2);
-    EXPECT_EQ(battlefield.batchecksum[1], 9);
-    EXPECT_EQ(battlefield.batchecksum[2], 0) << "the rest is cleared";
+    EXPECT_EQ((int32_t)battlefield.crctab[1], 9);
+    EXPECT_EQ((int32_t)battlefield.crctab[2], 0) << "the rest is cleared";
 
     // No table: everything cleared.
     s.setbytes(std::string(8, '\0'));
     EXPECT_EQ(readchecksums(s.f), -1);
-    EXPECT_EQ(battlefield.batchecksum[0], 0);
+    EXPECT_EQ((int32_t)battlefield.crctab[0], 0);
 
     // A count beyond the table ends at the end mark's place.
     s.setbytes("");
@@ -345,7 +345,7 @@ TEST_F(vcrfix, FindvcrWalksTheReplaysOfATurnFile)
     }
     // Finding a replay reads nothing into the world.
     EXPECT_EQ(turn, 7);
-    EXPECT_EQ(battlefield.batchecksum[0], 0);
+    EXPECT_EQ((int32_t)battlefield.crctab[0], 0);
 }
 
 TEST_F(vcrfix, TurnFileWithoutReplaysFindsNone)

@@ -54,7 +54,7 @@ inline void clearfixturerows(int units, int coms)
     for (enchrec &e : ench)
         e.enchnr = 0;
     highestench = -1;
-    battlefield.battleprovince = -1;
+    batland = -1;
 }
 
 // A humanoid creature type (legs, arms, head) with the stats and flag word.
@@ -87,7 +87,7 @@ inline void unlinkunit(unitrec &u)
     u.squad = -1;
     u.master = -1;
     u.cnr = -1;
-    u.bx = u.by = -1;
+    u.batx = u.baty = -1;
     for (int32_t &m : u.mount)
         m = -1;
 }

@@ -93,12 +93,12 @@ void setulnr(int unr, int lnr)
     unitrec &u = unit[unr];
     if (u.master >= 0) return;  // a mount goes where its master goes
     u.lnr = static_cast<int16_t>(lnr);
-    u.bx = u.by = -1;
+    u.batx = u.baty = -1;
     if (u.master != -2) return;
     for (int m : u.mount) {
         if (m < 0 || m >= MAXUNITS) break;
         unit[m].lnr = static_cast<int16_t>(lnr);
-        unit[m].bx = unit[m].by = -1;
+        unit[m].batx = unit[m].baty = -1;
     }
 }
 

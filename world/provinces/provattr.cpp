@@ -119,12 +119,12 @@ int bfcount(int unr, int r, Pred want)
     int w = battlefield.width < BFMAX ? battlefield.width : BFMAX;
     int h = battlefield.height < BFMAX ? battlefield.height : BFMAX;
     int n = 0;
-    for (int x = me.bx - r; x <= me.bx + r; x++) {
+    for (int x = me.batx - r; x <= me.batx + r; x++) {
         if (x < 0 || x >= w) continue;
-        for (int y = me.by - r; y <= me.by + r; y++) {
+        for (int y = me.baty - r; y <= me.baty + r; y++) {
             if (y < 0 || y >= h) continue;
             for (int i = 0; i < BFSQUNITS; i++) {
-                int o = battlefield.bfsquare[x][y][i];
+                int o = battlefield.unit[x][y][i];
                 if (o < 0) break;
                 if (o >= MAXUNITS || unit[o].hp <= 0) continue;
                 if (want(unit[o].owner, me.owner)) n++;

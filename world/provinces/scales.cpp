@@ -90,7 +90,7 @@ int castvalue(int slot)
 // The battle being fought, or -1 when none.
 int battlelnr()
 {
-    return battlefield.battleprovince > 0 ? battlefield.battleprovince : -1;
+    return batland >= 0 ? batland : -1;
 }
 
 // The throne levels of the province's sites, kept beside its other bytes.
@@ -325,7 +325,7 @@ namespace {
 // Rain or snow falls on a battle fought in it, or under a snowfall spell.
 int precipitation(int lnr)
 {
-    if (inbattlenow() && (battlefield.battleweather[0] || battlefield.battleweather[1])) return 1;
+    if (inbattlenow() && (battlefield.snow || battlefield.rain)) return 1;
     return onprovince(en_snowfall, lnr);
 }
 

@@ -41,8 +41,8 @@ void resetunit(unitrec &u)
     u.squad = -1;
     u.master = -1;
     u.cnr = -1;
-    u.bx = -1;
-    u.by = -1;
+    u.batx = -1;
+    u.baty = -1;
     u.mount[0] = -1;
 }
 
@@ -214,7 +214,7 @@ void clearworld(int16_t flag)
         s.spellval[0] = -1;
     }
 
-    memset(&battlefield, 0, sizeof battlefield);
+    clearbattleglobals();
     memset(ench.data(), 0, sizeof ench);
     for (auto &u : unit)
         resetunit(u);

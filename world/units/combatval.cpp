@@ -36,7 +36,7 @@ constexpr int squadorder_guardcom = 4;
 
 bool routing(int unr, const monrec &m, uint64_t f1)
 {
-    int o = unit[unr].unitbatorder;
+    int o = unit[unr].order;
     return (o == order_rout || o == order_flee) && !hasbit(f1, uf1_berserk) &&
            !(m.flags & mf_immobile) && !(m.flags2 & m2_norout);
 }
@@ -604,7 +604,7 @@ int getmaxmorale(int unr, int flag)
         return 99;
     if (isgod(unr))
         return 30;
-    return v + u.batmorale;
+    return v + u.moralemod;
 }
 
 int getmorale(int unr) { return getmaxmorale(unr, 0); }

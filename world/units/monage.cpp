@@ -241,8 +241,8 @@ int canreform(int unr, int *home, int *time)
     if (!imm && !domimm)
         return -1;
     int p = u.lnr;
-    if (battlefield.battleprovince >= 0 && battlefield.battleprovince == p)
-        p = battlefield.speclnr;
+    if (batland >= 0 && batland == p)
+        p = speclnr;
     bool reforms;
     if (domimm)
         reforms = p >= 0 && fd(u.owner, p) > 0;

@@ -23,7 +23,7 @@ struct unitrec {
     uint64_t flags;     // first flag word: abilities beyond the monster type
     uint64_t flags2;    // second flag word (bit 48 mount, bit 52 anonymous)
     int32_t squad;      // squad key, -1 none
-    int32_t target;     // battle: the unit the current action aims at
+    int32_t ordtarget;  // battle: the target unit of the current order, -1 none
     int32_t master;     // -1 alone, -2 master of a mount group, else master unit
     int64_t effval[UNITEFFECTS];
     int16_t mnr;        // monster type
@@ -43,28 +43,38 @@ struct unitrec {
 
     // Battle state, owned by the battle engine; only reserved and cleared here.
     uint8_t batside;    // the owner nation's lowest bit, set at creation
-    int16_t actionstate;
-    int16_t actdelay;
-    int16_t actdelay2;
-    int16_t batmorale;
-    int16_t batdamage;
+    int16_t actionstate;  // 0 free, above 0 preparing that spell, below 0 in flight, aiming ...
+    int16_t delay;        // ticks until the unit acts again
+    int16_t firedelay;    // a mounted archer's shot or a follow-up strike
+    int16_t moralemod;    // temporary morale from hits and fear
+    int16_t moraleproblems;  // collected since the squad was last tested
     int16_t fatigue;    // 0..200
-    int16_t batval[7];
-    int16_t batwound;
-    int16_t batcount;
-    uint8_t batmove[4];
-    uint8_t engorder;   // the engine's order parameter
-    uint8_t unitbatorder;
-    uint8_t batammo[8]; // shots left per weapon
-    uint8_t batstatus[2];
-    int32_t batordval;
+    int16_t animtime;
+    int16_t harassment;   // +100 per melee attack received
+    int16_t prevx;        // position at the last movement sample, -1 before it
+    int16_t prevy;
+    int16_t falsedamage;  // illusory damage taken
+    int16_t batkills;
+    int8_t marchdx;       // expected movement per round, for leading missiles
+    int8_t marchdy;
+    int8_t movedx;        // movement since the previous sample
+    int8_t movedy;
+    int8_t batwound;      // wound counter raised by the damage code
+    uint8_t prepparam;    // aim steps of a prepared shot, flag of a prepared spell
+    uint8_t order;        // the unit's battle order
+    uint8_t facing;       // 0 towards growing x, 1 towards falling x
+    uint8_t ammo[8];      // shots left per weapon slot
+    uint8_t poison;       // lingering poison still to be taken
+    uint8_t ordstage;     // 0 direct steps, 1 following the path finder
+    uint8_t anim;         // pose shown by the viewer
+    int32_t preptarget;   // target of a prepared shot, -1 none
 
     int32_t cnr;        // commander of this unit, -1 none; set by the loaders
     int32_t ordpar;
     int32_t ordpar2;
-    int32_t bx;         // battlefield square, -1 off the field
-    int32_t by;
-    int32_t batscratch;
+    int32_t batx;       // battlefield square, -1 off the field, -2 carried, -3 on its master's square
+    int32_t baty;       // (the carrier's unit when batx is -2)
+    int32_t clouds;     // cloud levels the unit is exposed to
     int32_t mount[MOUNTSLOTS];  // members when master == -2, ended early by -1
 };
 static_assert(sizeof(unitrec) == 256, "unit record must stay 256 bytes");

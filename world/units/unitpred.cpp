@@ -283,7 +283,7 @@ int canfly(int unr, int flag)
     if (thas(unr, mf_blink) &&
         (attr(unr, ukey::voidsanity) > 0 || battleattrtotal(-1, k_voidmadness, 1) < 1))
         return 1;
-    if (battlefield.battleprovince >= 0 && battlefield.nofly >= 1)
+    if (batland >= 0 && battlefield.nofly >= 1)
         return 0;
     if (underwater(unr))
         return thas(unr, mf_flying) && thas(unr, mf_amphibian | mf_aquatic) ? 1 : 0;

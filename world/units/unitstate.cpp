@@ -121,7 +121,7 @@ int actstate(int unr)
         return 2;
     if (r.fatigue >= 100)
         return 1;
-    if (r.bx != -3 && (r.bx < 0 || r.by < 0))
+    if (r.batx != -3 && (r.batx < 0 || r.baty < 0))
         return 1;
     uint64_t a = r.affl;
     if (a & bit(uf3_noact6))

@@ -342,7 +342,7 @@ int weaponrange(int unr, int n)
 // Shots run out only in a battle; outside one every weapon counts as loaded.
 static bool outofammo(int unr, int w, int idx)
 {
-    return w > 0 && weapon[w].ammo > 0 && inbattle() && idx < 8 && unit[unr].batammo[idx] == 0;
+    return w > 0 && weapon[w].ammo > 0 && inbattle() && idx < 8 && unit[unr].ammo[idx] == 0;
 }
 
 int getmissileweapon(int unr, int *range, int *shots)
@@ -368,7 +368,7 @@ int getmissileweapon(int unr, int *range, int *shots)
     if (range)
         *range = weaponrange(unr, idx);
     if (shots)
-        *shots = unit[unr].batammo[idx];
+        *shots = unit[unr].ammo[idx];
     return w;
 }
 

@@ -247,13 +247,13 @@ TEST_F(ArmyVal, MountGroupsMoveTogether)
     mkunit(1, mon_man);
     mkunit(2, mon_horse);
     mkgroup(1, {2});
-    unit[1].bx = unit[1].by = 3;
+    unit[1].batx = unit[1].baty = 3;
     setulnr(2, prov_forest);
     EXPECT_EQ(unit[2].lnr, prov_land) << "a mount does not walk off alone";
     setulnr(1, prov_forest);
     EXPECT_EQ(unit[1].lnr, prov_forest);
     EXPECT_EQ(unit[2].lnr, prov_forest);
-    EXPECT_EQ(unit[1].bx, -1);
+    EXPECT_EQ(unit[1].batx, -1);
 }
 
 } // namespace

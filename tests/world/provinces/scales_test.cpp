@@ -165,26 +165,26 @@ TEST_F(Scales, LightAndTwilight)
     EXPECT_EQ(darknesslevel(prov_cave), 1);
     EXPECT_EQ(darknesslevel(prov_void), 0);
 
-    battlefield.battleprovince = prov_plain;
+    batland = prov_plain;
     battlefield.battletime = 120;
     EXPECT_EQ(istwilight(prov_plain), 1);
     EXPECT_EQ(istwilight(prov_cave), 0);
-    battlefield.battleprovince = prov_cave;
+    batland = prov_cave;
     EXPECT_EQ(istwilight(prov_cave), 0);
-    battlefield.battleprovince = prov_deep;
+    batland = prov_deep;
     EXPECT_EQ(istwilight(prov_deep), 0);
-    battlefield.battleprovince = prov_other;
+    batland = prov_other;
     EXPECT_EQ(istwilight(prov_other), 0);
-    battlefield.battleprovince = prov_plain;
+    batland = prov_plain;
     battlefield.battletime = 90;
     EXPECT_EQ(istwilight(prov_plain), 0);
 
     // Night falls on a long battle; a dark province does not darken further.
     battlefield.battletime = 150;
     EXPECT_EQ(darknesslevel(prov_plain), 1);
-    battlefield.battleprovince = prov_other;
+    batland = prov_other;
     EXPECT_EQ(darknesslevel(prov_other), 0);
-    battlefield.battleprovince = -1;
+    batland = -1;
 
     EXPECT_EQ(sunlevel(prov_plain), 1);
     putench(0, 41, -1, 900);

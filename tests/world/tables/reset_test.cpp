@@ -49,7 +49,7 @@ unitrec freshunit()
     unitrec u;
     memset(&u, 0, sizeof u);
     u.lnr = u.homelnr = u.owner = -1;
-    u.squad = u.master = u.cnr = u.bx = u.by = -1;
+    u.squad = u.master = u.cnr = u.batx = u.baty = -1;
     u.mount[0] = -1;
     return u;
 }
@@ -282,6 +282,8 @@ void expectsmallarrays()
     EXPECT_TRUE(allbytes(worldtab2, 0));
     EXPECT_TRUE(allbytes(worldtab3, 0));
     EXPECT_TRUE(allbytes(battlefield, 0));
+    EXPECT_EQ(batland, -1);
+    EXPECT_EQ(speclnr, -1);
     for (int i = 0; i < MAXDELAYED; i++)
         ASSERT_EQ(delayevt[i], -1);
     EXPECT_TRUE(allbytes(fkr, 0));

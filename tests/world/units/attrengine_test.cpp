@@ -377,15 +377,15 @@ TEST_F(AttrEngine, BattlefieldNeighbourCounts)
     battlefield.width = 10;
     battlefield.height = 10;
     for (int x = 0; x < 10; x++)
-        for (int y = 0; y < 10; y++) battlefield.bfsquare[x][y][0] = -1;
+        for (int y = 0; y < 10; y++) battlefield.unit[x][y][0] = -1;
     auto place = [](int u, int x, int y, int owner) {
         mkunit(u, mon_man, owner);
-        unit[u].bx = x;
-        unit[u].by = y;
+        unit[u].batx = x;
+        unit[u].baty = y;
         int i = 0;
-        while (battlefield.bfsquare[x][y][i] >= 0) i++;
-        battlefield.bfsquare[x][y][i] = u;
-        if (i + 1 < BFSQUNITS) battlefield.bfsquare[x][y][i + 1] = -1;
+        while (battlefield.unit[x][y][i] >= 0) i++;
+        battlefield.unit[x][y][i] = u;
+        if (i + 1 < BFSQUNITS) battlefield.unit[x][y][i + 1] = -1;
     };
     place(1, 0, 0, nat_a);
     place(2, 1, 1, nat_a);

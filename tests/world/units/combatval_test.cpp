@@ -96,8 +96,8 @@ TEST_F(CombatValues, DefenceSteps)
         {"webbed", [](int u) { unit[u].affl = bit(29); }, 2},
         {"webbed and netted", [](int u) { unit[u].affl = bit(29) | bit(50); }, 0},
         {"quickened", [](int u) { unit[u].flags = bit(18); }, 12},
-        {"routing", [](int u) { unit[u].unitbatorder = 3; }, 6},
-        {"routing immobile", [](int u) { unit[u].unitbatorder = 5; monster[mon_soldier].flags |= mf_immobile; }, 10},
+        {"routing", [](int u) { unit[u].order = 3; }, 6},
+        {"routing immobile", [](int u) { unit[u].order = 5; monster[mon_soldier].flags |= mf_immobile; }, 10},
         {"berserk", [](int u) { unit[u].flags = bit(8); setmonattr(mon_soldier, ukey::berserk, 3); }, 7},
         {"berserk calmed", [](int u) { unit[u].flags = bit(8); unit[u].affl = bit(55); setmonattr(mon_soldier, ukey::berserk, 3); }, 8},
         {"general bonus halves", [](int) { setmonattr(mon_soldier, ukey::generalbonus, 5); }, 12},
@@ -136,9 +136,9 @@ TEST_F(CombatValues, HeroicDefenceAndSkilledRiders)
 TEST_F(CombatValues, HarassmentLowersDefenceInItsBattleOnly)
 {
     int u = mkunit(1, mon_soldier, prov_land);
-    unit[u].batval[BV_HARASS] = 250;
+    unit[u].harassment = 250;
     EXPECT_EQ(harassment(u), 0);  // no battle yet
-    battlefield.battleprovince = prov_land;
+    batland = prov_land;
     EXPECT_EQ(harassment(u), 3);
     EXPECT_EQ(getdef(u, 0), 7);
     setmonattr(mon_soldier, static_cast<ukey>(573), 2);
@@ -246,7 +246,7 @@ TEST_F(CombatValues, Morale)
         {"fixed morale berserk", [](int u) { monster[mon_soldier].mor = 50; unit[u].flags = bit(8); }, 50},
         {"35 whatever else", [](int u) { monster[mon_soldier].mor = 35; unit[u].flags = bit(8) | bit(48); unit[u].xp = 400; }, 35},
         {"capped at 30", [](int) { setmonattr(mon_soldier, ukey::morale, 40); }, 30},
-        {"battle modifier after the cap", [](int u) { setmonattr(mon_soldier, ukey::morale, 40); unit[u].batmorale = -3; }, 27},
+        {"battle modifier after the cap", [](int u) { setmonattr(mon_soldier, ukey::morale, 40); unit[u].moralemod = -3; }, 27},
         {"battle fright", [](int u) { unit[u].affl = bit(21); }, 5},
         {"starving", [](int u) { unit[u].affl = bit(2); }, 6},
         {"home province", [](int u) { unit[u].lnr = prov_land; unit[u].homelnr = prov_land; }, 11},

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "battle/engine/batvalues.h"
+#include "battle/view/sqflags.h"
 #include "tests/world/fixture_combat.h"
 #include "runtime/rng.h"
 #include "world/units/combatval.h"
@@ -192,17 +193,19 @@ TEST_F(Speed, BattleSquareTerrainLengthensRanges)
     monster[mon_soldier].str = 14;
     addmonweapon(mon_soldier, wpn_javelin);
     int u = mkunit(1, mon_soldier, prov_land);
-    unit[u].bx = 3;
-    unit[u].by = 4;
-    battlefield.bfterrain[3][4] = 2;
+    unit[u].batx = 3;
+    unit[u].baty = 4;
+    battlefield.width = battlefield.height = 10;
+    setsqflags(3, 4, 2);
     EXPECT_EQ(unitsqterr(u), 0);
     EXPECT_EQ(weaponrange(u, 0), 7);
-    battlefield.battleprovince = prov_land;
+    batland = prov_land;
     EXPECT_EQ(unitsqterr(u), 1);
     EXPECT_EQ(weaponrange(u, 0), 8);
-    battlefield.bfterrain[3][4] = 8;
+    setsqflags(3, 4, 8);
     EXPECT_EQ(unitsqterr(u), 0);
-    battlefield.bfterrain[3][4] = 0;
+    setsqflags(3, 4, 0);
+    battlefield.width = battlefield.height = 0;
 }
 
 TEST_F(Speed, BattleAttributeTotals)
@@ -214,7 +217,7 @@ TEST_F(Speed, BattleAttributeTotals)
     mkunit(3, mon_horse, prov_sea);
     unit[2].owner = 6;
     EXPECT_EQ(battleattrtotal(-1, ukey::berserk, 1), 0);
-    battlefield.battleprovince = prov_land;
+    batland = prov_land;
     EXPECT_EQ(battleattrtotal(-1, ukey::berserk, 1), 7);
     EXPECT_EQ(battleattrtotal(-1, ukey::berserk, 0), 5);
     EXPECT_EQ(battleattrtotal(5, ukey::berserk, 1), 2);

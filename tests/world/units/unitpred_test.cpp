@@ -143,7 +143,7 @@ TEST_F(UnitPred, FlightOnTheMapUnderWaterAndOnABattlefieldWithoutSky)
     EXPECT_EQ(canfly(diver, 0), 0);
     monster[mon_man].flags |= mf_aquatic;
     EXPECT_EQ(canfly(diver, 0), 1);
-    battlefield.battleprovince = prov_land;
+    batland = prov_land;
     battlefield.nofly = 1;
     EXPECT_EQ(canfly(bird, 1), 0);
     EXPECT_EQ(canflymounted(-1, 0), 0);
@@ -203,7 +203,7 @@ TEST_F(UnitPred, ActionStates)
     struct row {
         const char *name;
         uint64_t affl;
-        int fatigue, bx, hp;
+        int fatigue, batx, hp;
         int want;
     };
     const row rows[] = {
@@ -223,14 +223,14 @@ TEST_F(UnitPred, ActionStates)
         int u = mkunit(0, mon_man);
         unit[u].affl = r.affl;
         unit[u].fatigue = static_cast<int16_t>(r.fatigue);
-        unit[u].bx = r.bx;
-        unit[u].by = 2;
+        unit[u].batx = r.batx;
+        unit[u].baty = 2;
         unit[u].hp = static_cast<int16_t>(r.hp);
         EXPECT_EQ(actstate(u), r.want);
     }
     EXPECT_EQ(actstate(-1), 1);
     int u = mkunit(0, mon_man);
-    unit[u].bx = unit[u].by = 1;
+    unit[u].batx = unit[u].baty = 1;
     seteffect(u, ukey::zeroattdef, 1);
     EXPECT_EQ(actstate(u), 2);
 }

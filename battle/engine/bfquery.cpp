@@ -1,0 +1,158 @@
+#include "battle/engine/bfquery.h"
+
+#include <algorithm>
+
+#include "battle/engine/battlefield.h"
+#include "battle/view/sqflags.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "world/nations/names.h"
+#include "world/units/combatval.h"
+#include "world/units/speed.h"
+#include "world/units/unit.h"
+#include "world/units/unitpred.h"
+#include "world/units/unitstrat.h"
+
+namespace {
+
+// Slot entries of a square: -1 ends the list, -2 is a freed place inside it.
+template <class Fn>
+int firstinsquare(int x, int y, Fn want)
+{
+    if (!onfield(x, y)) return -1;
+    for (int i = 0; i < BFSQUNITS; i++) {
+        int u = battlefield.unit[x][y][i];
+        if (u == -1) break;
+        if (u < 0 || u >= MAXUNITS) continue;
+        if (want(u)) return u;
+    }
+    return -1;
+}
+
+int negpart(int v) { return v < 0 ? -v : 0; }
+
+}  // namespace
+
+int squnit(int x, int y, int kind)
+{
+    return firstinsquare(x, y, [kind](int u) {
+        if (kind == 1) return true;
+        bool obj = unit[u].owner == OBJECTNATION;
+        return kind == 2 ? obj : !obj;
+    });
+}
+
+int sqother(int x, int y, int unr)
+{
+    return firstinsquare(x, y, [unr](int u) { return u != unr; });
+}
+
+int sqcom(int x, int y)
+{
+    int u = firstinsquare(x, y, [](int v) { return unit[v].owner != OBJECTNATION && unit[v].cnr >= 0; });
+    return u >= 0 ? unit[u].cnr : -1;
+}
+
+int sqcorpses(int x, int y)
+{
+    if (!onfield(x, y)) return 0;
+    int n = 0;
+    for (int k = 0; k < BFCORPSES; k++)
+        if (battlefield.corpse[x][y][k] > 0) n++;
+    return n;
+}
+
+int sqexcess(int unr, int x, int y, int strict)
+{
+    if (unr < 0) return 100;
+    fatalif(unr >= MAXUNITS, "sqexcess: bad unr");
+    if (!onfield(x, y)) return 100;
+    // An ethereal unit passes through walls only when they are not a real
+    // fortification.
+    if ((getsqflags(x, y) & SQF_BLOCKED) && !(isethereal(unr) && batfortbonus == 0)) return 50;
+    const int own = getmountedsize(unr);
+    const int ff = getformationfighter(unr);
+    int extra = negpart(ff);
+    int minff = ff, occupants = 0;
+    for (int i = 0; i < BFSQUNITS; i++) {
+        int o = battlefield.unit[x][y][i];
+        if (o == -1) break;
+        if (o < 0 || o >= MAXUNITS || o == unr) continue;
+        if (unit[o].owner != unit[unr].owner && unit[o].owner != OBJECTNATION) return 25;
+        int osize = getmountedsize(o);
+        int off = getformationfighter(o);
+        minff = occupants == 0 ? off : std::min(minff, off);
+        occupants++;
+        if (strict && osize + 2 < own) continue;
+        extra += osize + negpart(off);
+    }
+    int total = own + extra + CORPSEROOM * sqcorpses(x, y);
+    if (total <= SQUAREROOM) return 0;
+    int cap = SQUAREROOM;
+    if (ff >= 1) cap = SQUAREROOM + std::min(ff, occupants ? minff : ff);
+    return total > cap ? total - cap : 0;
+}
+
+int airborne(int unr)
+{
+    if (unr < 0) return 0;
+    fatalif(unr >= MAXUNITS, "airborne: bad unr");
+    const unitrec &u = unit[unr];
+    if (u.actionstate != -2 && u.actionstate != -6 && u.actionstate != -7) return 0;
+    if (u.delay < 3400) return 2;
+    if (u.delay < 3500) return 1;
+    return 0;
+}
+
+int stepdelay(int unr)
+{
+    if (unr < 0) return 10;
+    fatalif(unr >= MAXUNITS, "stepdelay: bad unr");
+    int ap = getmountedmaxap(unr);
+    if (ap < 1) ap = 1;
+    return std::max(10, 10000 / ap);
+}
+
+void agecorpses(int ticks)
+{
+    for (int x = 0; x < battlefield.width && x < BFMAX; x++)
+        for (int y = 0; y < battlefield.height && y < BFMAX; y++) {
+            int16_t *c = battlefield.corpse[x][y];
+            int n = 0;
+            for (int k = 0; k < BFCORPSES; k++) {
+                if (c[k] <= 0) continue;
+                int t = c[k] - ticks;
+                if (t > 0) c[n++] = static_cast<int16_t>(t);
+            }
+            for (int k = n; k < BFCORPSES; k++) c[k] = 0;
+        }
+}
+
+void bbc()
+{
+    for (int x = 0; x < battlefield.width && x < BFMAX; x++)
+        for (int y = 0; y < battlefield.height && y < BFMAX; y++)
+            for (int i = 0; i < BFSQUNITS; i++) {
+                int u = battlefield.unit[x][y][i];
+                if (u == -1) break;
+                if (u < 0) continue;
+                bugcheck(u > MAXUNITS - 1, "bg.unit %d at %d,%d", u, x, y);
+                const unitrec &r = unit[u];
+                if (r.batx != x || r.baty != y)
+                    fatal("bf inconsistency %s (%d,%d  %d,%d)", unitname(u), x, y, r.batx, r.baty);
+                if (r.lnr != batland) dbg("lnr!=batland\n");
+                if (r.cnr >= 0) {
+                    if (r.cnr > highestcom)
+                        fatal("bbc: unit %d -> com %d (highest %d)\n", u, r.cnr, highestcom);
+                    int back = com[r.cnr].unr;
+                    if (back != u)
+                        fatal("bbc: com inconsistency unr %d (%s) -> com %d -> unr %d (%s)\n", u,
+                              unitname(u), r.cnr, back, back >= 0 && back < MAXUNITS ? unitname(back) : "-");
+                }
+                if (r.master == -2) {
+                    int m = r.mount[0];
+                    if (m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr)
+                        dbg("%s has mount in different land\n", unitname(u));
+                }
+            }
+}

@@ -1,0 +1,170 @@
+// Who stands on a square, whether one more fits, and the field check.
+#include <gtest/gtest.h>
+
+#include "battle/engine/bfquery.h"
+#include "tests/battle/bffix.h"
+#include "world/units/combatval.h"
+
+using namespace bffix;
+
+namespace {
+
+class BfQuery : public ::testing::Test {
+protected:
+    void SetUp() override { field(20, 10); }
+};
+
+struct roomcase {
+    const char *name;
+    int mover;             // monster type of the mover
+    int occupants[5];      // monster types already there, 0 ends
+    int corpses;
+    int strict;
+    int expected;
+};
+
+TEST_F(BfQuery, RoomInASquare)
+{
+    const roomcase cases[] = {
+        {"empty square", MONSIZE + 6, {0}, 0, 0, 0},
+        {"six and three take a one", MONSIZE + 1, {MONSIZE + 6, MONSIZE + 3, 0}, 0, 0, 0},
+        {"six and three lack one for a two", MONSIZE + 2, {MONSIZE + 6, MONSIZE + 3, 0}, 0, 0, 1},
+        {"two beside a six and a corpse", MONSIZE + 2, {MONSIZE + 6, 0}, 1, 0, 1},
+        {"three corpses fill the square", MONSIZE + 2, {0}, 3, 0, 1},
+        {"strict ignores a friend three sizes smaller", MONSIZE + 6, {MONSIZE + 3, MONSIZE + 3, 0}, 0, 1, 0},
+        {"not strict counts it", MONSIZE + 6, {MONSIZE + 3, MONSIZE + 3, 0}, 0, 0, 2},
+        {"strict still counts a friend two sizes smaller", MONSIZE + 6, {MONSIZE + 4, MONSIZE + 1, 0}, 0, 1, 0},
+        {"formation fighter 3 among 2s fits twelve", fftype(3), {fftype(2), fftype(2), fftype(2), fftype(2), fftype(2)}, 0, 0, 0},
+        {"formation fighter 3 among 2s with a corpse", fftype(3), {fftype(2), fftype(2), fftype(2), fftype(2), fftype(2)}, 1, 0, 3},
+        {"one plain occupant gives no extra room", fftype(3), {fftype(2), fftype(2), fftype(2), fftype(2), MONSIZE + 2}, 0, 0, 2},
+        {"formation fighter 2 among 3s", fftype(2), {fftype(3), fftype(3), fftype(3), fftype(3), fftype(3)}, 0, 0, 0},
+        {"formation fighter 1 among 3s", fftype(1), {fftype(3), fftype(3), fftype(3), fftype(3), fftype(3)}, 0, 0, 1},
+        {"a wary unit needs two more", fftype(-2), {MONSIZE + 6, 0}, 0, 0, 0},
+        {"a wary unit beside a seven", fftype(-2), {MONSIZE + 6, MONSIZE + 1, 0}, 0, 0, 1},
+        {"a wary occupant takes room too", MONSIZE + 2, {fftype(-2), MONSIZE + 5, 0}, 0, 0, 1},
+    };
+    int next = 10;
+    for (const roomcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        field(20, 10);
+        for (int i = 0; i < 5 && c.occupants[i]; i++) put(mkunit(next++, c.occupants[i], 7), 4, 4);
+        for (int k = 0; k < c.corpses; k++) battlefield.corpse[4][4][k] = 100;
+        int m = mkunit(1, c.mover, 7);
+        EXPECT_EQ(sqexcess(m, 4, 4, c.strict), c.expected);
+    }
+}
+
+TEST_F(BfQuery, EnemiesWallsAndTheEdge)
+{
+    int m = mkunit(1, MONSIZE + 1, 7);
+    put(mkunit(2, MONSIZE + 1, 8), 3, 3);
+    EXPECT_EQ(sqexcess(m, 3, 3, 0), 25);
+    put(mkunit(3, MONSIZE + 1, OBJECTNATION), 5, 5);
+    EXPECT_EQ(sqexcess(m, 5, 5, 0), 0) << "battlefield objects are nobody's enemy";
+    EXPECT_EQ(sqexcess(m, -1, 0, 0), 100);
+    EXPECT_EQ(sqexcess(m, 20, 0, 0), 100);
+    EXPECT_EQ(sqexcess(m, 0, 10, 0), 100);
+    orsqflags(6, 6, SQF_BLOCKED);
+    EXPECT_EQ(sqexcess(m, 6, 6, 0), 50);
+}
+
+TEST_F(BfQuery, FirstUnitByKind)
+{
+    put(mkunit(4, MONSIZE + 1, OBJECTNATION), 2, 2);
+    put(mkunit(5, MONSIZE + 1, 7), 2, 2);
+    put(mkunit(6, MONSIZE + 1, 7), 2, 2);
+    EXPECT_EQ(squnit(2, 2, 1), 4);
+    EXPECT_EQ(squnit(2, 2, 2), 4);
+    EXPECT_EQ(squnit(2, 2, 0), 5);
+    EXPECT_EQ(sqother(2, 2, 4), 5);
+    EXPECT_EQ(sqother(2, 2, 5), 4);
+    EXPECT_EQ(squnit(3, 2, 1), -1);
+    EXPECT_EQ(squnit(-1, 2, 1), -1);
+    EXPECT_EQ(squnit(20, 2, 1), -1);
+    EXPECT_EQ(sqcom(2, 2), -1);
+    com[3].unr = 6;
+    unit[6].cnr = 3;
+    highestcom = 3;
+    EXPECT_EQ(sqcom(2, 2), 3);
+}
+
+TEST_F(BfQuery, FlightHeight)
+{
+    struct row {
+        int state, delay, expected;
+    } rows[] = {
+        {-2, 7500, 0}, {-2, 3500, 0}, {-2, 3499, 1}, {-2, 3400, 1}, {-2, 3399, 2}, {-2, 0, 2},
+        {-6, 3450, 1}, {-7, 100, 2}, {-3, 100, 0}, {-4, 100, 0}, {0, 100, 0}, {12, 100, 0},
+    };
+    int u = mkunit(1, MONSIZE + 2, 7);
+    for (const row &r : rows) {
+        unit[u].actionstate = static_cast<int16_t>(r.state);
+        unit[u].delay = static_cast<int16_t>(r.delay);
+        EXPECT_EQ(airborne(u), r.expected) << r.state << " " << r.delay;
+    }
+    EXPECT_EQ(airborne(-1), 0);
+}
+
+TEST_F(BfQuery, StepDelay)
+{
+    struct row {
+        int ap, expected;
+    } rows[] = {{12, 833}, {10, 1000}, {1000, 10}, {2000, 10}, {4000, 10}, {999, 10}, {500, 20}};
+    for (const row &r : rows) {
+        monstats s;
+        s.size = 2;
+        s.ap = r.ap;
+        setmonstats(MONSIZE + 2, s);
+        int u = mkunit(1, MONSIZE + 2, 7);
+        EXPECT_EQ(stepdelay(u), r.expected) << r.ap;
+    }
+}
+
+TEST_F(BfQuery, CorpsesRotAndCloseUp)
+{
+    battlefield.corpse[1][1][0] = 100;
+    battlefield.corpse[1][1][1] = 3750;
+    battlefield.corpse[1][1][2] = 160;
+    agecorpses(160);
+    EXPECT_EQ(battlefield.corpse[1][1][0], 3590);
+    EXPECT_EQ(battlefield.corpse[1][1][1], 0);
+    EXPECT_EQ(battlefield.corpse[1][1][2], 0);
+    EXPECT_EQ(sqcorpses(1, 1), 1);
+}
+
+TEST_F(BfQuery, FieldCheckPassesAConsistentField)
+{
+    put(mkunit(1, MONSIZE + 2, 7), 3, 4);
+    put(mkunit(2, MONSIZE + 2, 7), 3, 4);
+    bbc();
+    SUCCEED();
+}
+
+using BfQueryDeath = BfQuery;
+
+TEST_F(BfQueryDeath, FieldCheckStopsOnAMisplacedUnit)
+{
+    put(mkunit(1, MONSIZE + 2, 7), 3, 4);
+    unit[1].batx = 5;
+    EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), "bf inconsistency .* \\(3,4  5,4\\)");
+}
+
+TEST_F(BfQueryDeath, FieldCheckStopsOnABrokenCommanderLink)
+{
+    put(mkunit(1, MONSIZE + 2, 7), 3, 4);
+    unit[1].cnr = 2;
+    highestcom = 2;
+    com[2].unr = 9;
+    EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), "bbc: com inconsistency unr 1 .* -> com 2 -> unr 9");
+    com[2].unr = -1;
+    highestcom = 1;
+    EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), "bbc: unit 1 -> com 2 \\(highest 1\\)");
+}
+
+TEST_F(BfQueryDeath, FieldCheckStopsOnAnImpossibleUnitNumber)
+{
+    battlefield.unit[2][2][0] = 600000;
+    EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), "bg.unit 600000 at 2,2");
+}
+
+}  // namespace
