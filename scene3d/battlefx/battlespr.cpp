@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "battle/view/bvstate.h"
 #include "gui/spr3d.h"
 #include "runtime/log.h"
@@ -48,20 +48,14 @@ float groundat(float x, float z) { return fxcalls.height(x, z); }
 void unitplace(int unit, int x, int y, int *dx, int *dy)
 {
     int n = 0, me = 0;
-    for (int k = 0; k < BFSQUNITS && battlefield.bfsquare[x][y][k] >= 0; k++) {
-        if (battlefield.bfsquare[x][y][k] == unit)
+    for (int k = 0; k < BFSQUNITS && battlefield.unit[x][y][k] >= 0; k++) {
+        if (battlefield.unit[x][y][k] == unit)
             me = k;
         n++;
     }
     *dx = 16;
     *dy = 16;
     fxcalls.placement(std::max(n, 1), me, dx, dy);
-}
-
-bool onfield(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < battlefield.width && y < battlefield.height && x < BFMAX &&
-           y < BFMAX;
 }
 
 void flashon(float r, float g, float b)

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
+#include "battle/view/sqflags.h"
 #include "battle/view/bvstate.h"
 #include "magic/spell.h"
 #include "runtime/arith.h"
@@ -50,12 +51,6 @@ int findfreems(const char *fullmsg, bool raisehms)
     if (raisehms)
         hms = i;
     return i;
-}
-
-bool onfield(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < battlefield.width && y < battlefield.height && x < BFMAX &&
-           y < BFMAX;
 }
 
 void fill(int m, int fromx, int fromy, int tox, int toy, int path, int spr, int nframes,
@@ -108,8 +103,8 @@ void freems(int m) { ms.tick[m] = ms_free; }
 void mslevels(int m)
 {
     const int fx = ms.fromx[m], fy = ms.fromy[m], tx = ms.tox[m], ty = ms.toy[m];
-    ms.fromlevel[m] = onfield(fx, fy) ? (float)(battlefield.bfterrain[fx][fy] & 7) : 0.0f;
-    ms.tolevel[m] = onfield(tx, ty) ? (float)(battlefield.bfterrain[tx][ty] & 7) : 0.0f;
+    ms.fromlevel[m] = onfield(fx, fy) ? (float)(getsqflags(fx, fy) & SQF_ELEVATION) : 0.0f;
+    ms.tolevel[m] = onfield(tx, ty) ? (float)(getsqflags(tx, ty) & SQF_ELEVATION) : 0.0f;
 }
 
 int addms(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes, int explspr,
@@ -239,8 +234,8 @@ void addmissileunit(int unit, int explspr, int linger)
     if (m < 0)
         return;
     int n = 0, me = 0;
-    for (int k = 0; k < BFSQUNITS && battlefield.bfsquare[x][y][k] >= 0; k++) {
-        if (battlefield.bfsquare[x][y][k] == unit)
+    for (int k = 0; k < BFSQUNITS && battlefield.unit[x][y][k] >= 0; k++) {
+        if (battlefield.unit[x][y][k] == unit)
             me = k;
         n++;
     }

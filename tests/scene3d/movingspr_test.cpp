@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
+#include "battle/view/sqflags.h"
 #include "battle/view/bvstate.h"
 #include "gui/spr3d.h"
 #include "magic/spell.h"
@@ -96,7 +97,7 @@ protected:
         battleshown = 0;
         battlefield.width = 20;
         battlefield.height = 20;
-        std::memset(battlefield.bfterrain, 0, sizeof battlefield.bfterrain);
+        clearcellgrid(BFMAX, BFMAX);
         for (int u = 0; u < 10; u++) {
             clearunit(u);
             unit[u].owner = (int16_t)(u % 3);
@@ -420,9 +421,9 @@ TEST_F(MovingSprites, ExplosionOnAUnitSitsAtItsPlaceInTheSquare)
         *dx = 8 * (i + 1);
         *dy = 4 * n;
     };
-    battlefield.bfsquare[3][3][0] = 7;
-    battlefield.bfsquare[3][3][1] = 3;
-    battlefield.bfsquare[3][3][2] = -1;
+    battlefield.unit[3][3][0] = 7;
+    battlefield.unit[3][3][1] = 3;
+    battlefield.unit[3][3][2] = -1;
     addmissileunit(3, 5, 2);
     ASSERT_EQ(hms, 0);
     EXPECT_EQ(ms.ofsx[0], 16 - 16);
@@ -430,7 +431,7 @@ TEST_F(MovingSprites, ExplosionOnAUnitSitsAtItsPlaceInTheSquare)
     addmissileunit(3, 5, 0);
     addmissileunit(3, -1, 2);
     EXPECT_EQ(hms, 0);
-    battlefield.bfsquare[3][3][0] = -1;
+    battlefield.unit[3][3][0] = -1;
 }
 
 TEST_F(MovingSprites, DrawingTouchesOnlyTheDrawingFields)
