@@ -265,6 +265,8 @@ int turmoilunrest(int lnr)
     return std::clamp(getscale(lnr, sc_turmoil) + land[lnr].unrest / 15, scalemin, scalemax);
 }
 
+int isglobalcold() { return globalon(16) || globalon(110) ? 1 : 0; }
+
 int isglobalstorm()
 {
     return globalon(16) || findench(en_tempest, -2, -1) >= 0;

@@ -29,6 +29,8 @@ void clearallscales();
 int turmoilunrest(int lnr);
 
 int isglobalstorm();
+// 1 while a world-wide enchantment of cold (16 or 110) is in force.
+int isglobalcold();
 int getmonthofyear();
 int getseason();
 int getyear();

@@ -209,3 +209,15 @@ int stepcost(int count, int cap)
     for (int k = 1; k <= c; k++) sum += std::min(k, cap);
     return count < 0 ? -sum : sum;
 }
+
+int provsizesum(int lnr, int owner)
+{
+    int sum = 0;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        const unitrec &u = unit[i];
+        if (u.hp <= 0 || u.lnr != lnr || (owner != -1 && u.owner != owner)) continue;
+        const int s = getsize(i);
+        sum += s >= 6 ? 10 : s;
+    }
+    return sum;
+}

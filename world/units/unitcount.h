@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// Total size of the living units in the province (of one owner, or of any
+// for -1), each unit of size 6 or more counting 10.
+int provsizesum(int lnr, int owner);
 // Commanders with a living unit in the province, owned by the nation.
 int countcomsin(int lnr, int nat);
 // Living units there that are no group member: a rider and its mount count
