@@ -3,7 +3,7 @@
 // for the lowest reusable one and checks the table for stale links.
 #include <benchmark/benchmark.h>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
 #include "runtime/log.h"
@@ -21,7 +21,7 @@ void filltable(int used)
 {
     debuglevel = 0;
     clearworld(1);
-    battlefield.battleprovince = -1;
+    batland = -1;
     creatinggame = 0;
     lastmonster = 200;
     clearmon(mon_bench);

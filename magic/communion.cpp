@@ -1,6 +1,6 @@
 #include "magic/communion.h"
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "magic/hitunit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -132,7 +132,7 @@ int commbonus(int cnr, int path)
     const int kind = commkind(u, 1);
     if (kind < 0)
         return 0;
-    const int s = commbrs(cnr, 0, battlefield.battleprovince, kind);
+    const int s = commbrs(cnr, 0, batland, kind);
     // Each doubling of the slaves adds one level.
     int bonus = 0;
     for (int need = 2; s >= need && bonus < 6; need *= 2)
@@ -142,7 +142,7 @@ int commbonus(int cnr, int path)
 
 void lostcommunion(int unr)
 {
-    const int lnr = battlefield.battleprovince;
+    const int lnr = batland;
     if (unr < 0 || lnr < 0)
         return;
     fatalif(unr >= MAXUNITS, "lostcommunion: bad unr");

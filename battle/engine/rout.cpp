@@ -15,6 +15,6 @@ int rout(int unr)
     unitrec &u = unit[unr];
     if (u.hp <= 0)
         return 0;
-    u.unitbatorder = order_rout;
+    u.order = order_rout;
     return 1;
 }

@@ -12,9 +12,6 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 
-int16_t lostitem[LOSTITEMS];
-int16_t lostitemnation[LOSTITEMS];
-int16_t lostitemhi = -1;
 
 namespace {
 
@@ -63,7 +60,7 @@ void clearbateffects(int unr)
     u.flags2 &= keep2;
     for (ukey k : battlefx)
         clearunitfx(unr, k);
-    u.batdamage = 0;  // illusory damage taken
+    u.falsedamage = 0;
     enforceben(unr);
 }
 

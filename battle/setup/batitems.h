@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
-constexpr int LOSTITEMS = 50;
+#include "battle/engine/battlefield.h"
 
 // The items dropped during the battle, the nation that may take each back
-// (-1 anyone) and the highest entry in use (-1 empty).
-extern int16_t lostitem[LOSTITEMS];
-extern int16_t lostitemnation[LOSTITEMS];
-extern int16_t lostitemhi;
+// (-1 anyone) and the highest entry in use (-1 empty): the battlefield's
+// lists, by their short names.
+inline auto &lostitem = battlefield.lostitem;
+inline auto &lostitemnation = battlefield.lostitemnation;
+inline auto &lostitemhi = battlefield.lostitemhi;
 
 // Drops the unit's temporary battle effects.
 void clearbateffects(int unr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "battle/units/commander.h"
 #include "battle/units/remove.h"
 #include "host/conditions.h"
@@ -43,7 +43,7 @@ constexpr int plainlimit = 30000;     // below it records are simply appended
 constexpr int creatinglimit = 300000; // the same while a game is created
 constexpr uint64_t groupbits = ufbit(47) | ufbit(48) | ufbit(49) | ufbit(50);
 
-bool battling() { return battlefield.battleprovince >= 0; }
+bool battling() { return batland >= 0; }
 
 bool castsench(int unr)
 {
@@ -111,7 +111,7 @@ int takeoverunique(int mnr, int nation, int lnr)
     }
     u.hp = monster[mnr].hp;
     u.hploss = 0;
-    u.unitbatorder = 0;
+    u.order = 0;
     u.owner = static_cast<int16_t>(nation);
     u.squad = -1;
     u.lnr = static_cast<int16_t>(lnr);
@@ -223,7 +223,7 @@ int newunit(int mnr, int nation, int lnr, int mode)
     r.hp = m.hp;
     r.lnr = static_cast<int16_t>(lnr);
     r.owner = static_cast<int16_t>(nation);
-    r.target = -1;
+    r.ordtarget = -1;
     r.batside = static_cast<uint8_t>(nation & 1);
     r.ordpar = -1;
     r.ordpar2 = -1;
@@ -409,10 +409,10 @@ void fullammo(int unr)
         int ammo = 0;
         if (w > 0 && w < weaponcap)
             ammo = weapon[w].ammo >= 1000 ? 10 : weapon[w].ammo;
-        u.batammo[i] = static_cast<uint8_t>(ammo);
+        u.ammo[i] = static_cast<uint8_t>(ammo);
     }
-    if (u.batammo[7] == 0)
-        u.batammo[7] = 1;
+    if (u.ammo[7] == 0)
+        u.ammo[7] = 1;
 }
 
 void agepastmax(int unr, int mode)

@@ -161,7 +161,7 @@ int randsquadunit(int squad)
     for (int pass = 0; pass < 2 && n < SQUADPICKS; pass++) {
         for (int u = pass == 0 ? s : 1 - s; u <= highestunit && n < SQUADPICKS; u += 2) {
             const unitrec &r = unit[u];
-            if (r.squad == squad && r.hp > 0 && r.bx >= 0 && r.master < 0)
+            if (r.squad == squad && r.hp > 0 && r.batx >= 0 && r.master < 0)
                 found[n++] = u;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "host/unitlists.h"
 #include "magic/item.h"
@@ -30,7 +30,7 @@ namespace {
 
 constexpr int HANDS = 1, MISSILES = 2, HEADS = 3, BODY = 4, FEET = 5, MISC = 6, BARDING = 7;
 
-bool battling() { return battlefield.battleprovince >= 0; }
+bool battling() { return batland >= 0; }
 
 int kindof(int inr) { return inr > 0 && inr < MAXITEMS ? item[inr].type : 0; }
 

@@ -182,7 +182,7 @@ TEST_F(Commander, CommunionBonusBySlaves)
     } rows[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}, {15, 3}, {16, 4}, {64, 6}};
     for (const row &r : rows) {
         SetUp();
-        battlefield.battleprovince = 4;
+        batland = 4;
         addmonpath(mon_mage, 0, 2);
         const int m = newcom(mon_mage, 1, 4);
         unit[com[m].unr].flags2 |= ufbit(57);
@@ -199,7 +199,7 @@ TEST_F(Commander, CommunionBacklashOnlyForTheLastMaster)
 {
     for (int fellow : {0, 1}) {
         SetUp();
-        battlefield.battleprovince = 4;
+        batland = 4;
         addmonpath(mon_mage, 0, 2);
         const int m = newcom(mon_mage, 1, 4);
         unit[com[m].unr].flags2 |= ufbit(57);

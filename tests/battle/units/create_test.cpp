@@ -37,7 +37,7 @@ TEST_F(Create, RecordChoiceByHighestIndexBattleAndReuse)
             unit[r.purgedat].hp = 0;
             unit[r.purgedat].mnr = 0;
         }
-        battlefield.battleprovince = r.battle ? 3 : -1;
+        batland = r.battle ? 3 : -1;
         EXPECT_EQ(newunit(mon_soldier, 1, 2, 0), r.expected) << r.name;
         EXPECT_EQ(highestunit, std::max(r.highest, r.expected)) << r.name;
     }
@@ -97,9 +97,9 @@ TEST_F(Create, NewUnitFillsTheRecord)
     EXPECT_EQ(r.squad, -1);
     EXPECT_EQ(r.master, -1);
     EXPECT_EQ(r.cnr, -1);
-    EXPECT_EQ(r.bx, -1);
+    EXPECT_EQ(r.batx, -1);
     EXPECT_EQ(r.batside, 0);
-    EXPECT_EQ(r.batammo[7], 1);
+    EXPECT_EQ(r.ammo[7], 1);
     // A preview is never at the capital.
     const int p = newunit(mon_soldier, 5, 12, 1);
     EXPECT_EQ(unit[p].homelnr, 12);

@@ -97,7 +97,7 @@ TEST_F(Pickers, SquadSampleFromTheDrawnParity)
     for (int i = 0; i < 40; i++) {
         const int u = newunit(mon_soldier, 7, 10, 0);
         unit[u].squad = 500;
-        unit[u].bx = 3;
+        unit[u].batx = 3;
     }
     for (int seed = 1; seed < 8; seed++) {
         setgamernd(seed);

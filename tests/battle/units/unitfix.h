@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/battlefield.h"
+#include "battle/engine/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
@@ -60,7 +60,7 @@ protected:
         noequipnewcom = 0;
         itemstolab = 0;
         lostitemhi = -1;
-        battlefield.battleprovince = -1;
+        batland = -1;
         gameinfo.era = 1;
         lastmonster = 200;
         setgamernd(1234);
