@@ -1,4 +1,4 @@
 #include "mods/gameconst.h"
 
 int32_t researchscale = 3;
-int32_t deathdeath = 2;
+int32_t deathdeath = 20;

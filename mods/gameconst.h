@@ -6,5 +6,6 @@
 
 // Weight of a province's drain or magic scale on research (0..99).
 extern int32_t researchscale;
-// Population lost per step of the death scale.
+// Population growth lost per step of the death scale, in hundredths of a
+// percent.
 extern int32_t deathdeath;

@@ -161,11 +161,16 @@ int scalepopeffect(int nat, int lnr, int kind, int value)
         return d;
     }
     if (kind != 2) return 0;
+    // The people's comfortable climate shifts at the capital only where the
+    // nation sets a capital pair that differs; any other fort, the capital
+    // without such a pair included, takes the fort pair.
     int s = 0;
     bool capital = false;
     if (lnr >= 0 && nat >= 0 && nat < MAXNATIONS) capital = kingdom[nat].capital == lnr;
-    if (capital)
-        s = nationdefattr(nat, nkey::popscale709) - nationdefattr(nat, nkey::popscale710);
+    const int cap709 = capital ? nationdefattr(nat, nkey::popscale709) : 0;
+    const int cap710 = capital ? nationdefattr(nat, nkey::popscale710) : 0;
+    if (capital && cap709 != cap710)
+        s = cap709 - cap710;
     else if (lnr >= 0 && lnr < MAXLAND && land[lnr].fortnr > 0)
         s = nationdefattr(nat, nkey::popscale707) - nationdefattr(nat, nkey::popscale708);
     const int dev = std::abs(value + s);

@@ -109,7 +109,8 @@ int halfcost(int nation, int a, int b, int32_t flags)
         }
         if (has(t, tb_swamp)) c = std::max(c, (flags & mv_swamp) ? 5 : 7);
         if (has(t, tb_highlands)) c = std::max(c, (flags & mv_mountain) ? 4 : 6);
-        if (coldscale(a) > 0 && !(flags & mv_snow)) c += 1;
+        // Snow slows only the open land: a cave keeps its own floor.
+        if (!cave && coldscale(a) > 0 && !(flags & mv_snow)) c += 1;
         if (isglobalstorm()) c += 1;
     }
     if ((nbrflags(a, b) & bf_road) && c > 2) c = std::max(c - 2, 2);

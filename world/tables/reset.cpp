@@ -6,6 +6,7 @@
 #include "battle/engine/battlefield.h"
 #include "events/calendar.h"
 #include "events/evtstate.h"
+#include "magic/item.h"
 #include "map/landnames.h"
 #include "map/plane.h"
 #include "mods/nationend.h"
@@ -144,6 +145,17 @@ void countmonsters()
     monsprmax = top + 1;
 }
 
+// The mod loader numbers the pictures of new items from the highest one the
+// compiled-in items use, so those stay untouched.
+void countitems()
+{
+    int top = 0;
+    for (int i = 0; i < MAXITEMS && !isitemend(i); i++)
+        if (item[i].spr > top)
+            top = item[i].spr;
+    itemsprmax = top;
+}
+
 // Work on compiled-in data that must happen once, before the first game.
 void prepareonce()
 {
@@ -153,6 +165,7 @@ void prepareonce()
         netnote[i][0] = 0;
     }
     countmonsters();
+    countitems();
     setfixednames();
     movenationend();
     prepruns++;

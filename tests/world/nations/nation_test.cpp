@@ -145,6 +145,52 @@ TEST_F(Nations, ScaleEffects)
     EXPECT_EQ(scalepopeffect(nat_a, prov_plain, 1, 5), 0);
 }
 
+// The cold that people bear is shifted by the capital pair (709, 710) only
+// at the owner's capital and only when the pair differs; otherwise a fort
+// shifts it by the fort pair (707, 708).
+TEST_F(Nations, PopulationColdShiftAtCapitalAndFort)
+{
+    const struct {
+        const char *what;
+        bool capital, fort;
+        int a707, a708, a709, a710;
+        int cold, want;
+    } rows[] = {
+        {"open province: no shift", false, false, 3, 0, 0, 0, 2, 0},
+        {"fort shifts by 707 - 708", false, true, 3, 0, 0, 0, 2, -100},
+        {"fort with 708 alone", false, true, 0, 2, 0, 0, 2, 0},
+        {"capital with a differing pair", true, true, 3, 0, 2, 0, 2, -40},
+        {"capital pair wins over the fort pair", true, true, -6, 0, 2, 0, 2, -40},
+        {"capital with only 707 falls back to its fort", true, true, 3, 0, 0, 0, 2, -100},
+        {"capital with an equal pair falls back to its fort", true, true, 3, 0, 1, 1, 2, -100},
+        {"capital without a fort and an equal pair", true, false, 3, 0, 1, 1, 2, 0},
+        {"capital without a fort, differing pair", true, false, 0, 0, -1, 1, 2, 0},
+    };
+    for (const auto &r : rows) {
+        playnation(nat_a);
+        if (r.a707) nationattr(nat_a, nkey::popscale707, r.a707);
+        if (r.a708) nationattr(nat_a, nkey::popscale708, r.a708);
+        if (r.a709) nationattr(nat_a, nkey::popscale709, r.a709);
+        if (r.a710) nationattr(nat_a, nkey::popscale710, r.a710);
+        kingdom[nat_a].capital = r.capital ? prov_plain : -1;
+        land[prov_plain].fortnr = r.fort ? 1 : 0;
+        EXPECT_EQ(scalepopeffect(nat_a, prov_plain, 2, r.cold), r.want) << r.what;
+    }
+    land[prov_plain].fortnr = 0;
+    kingdom[nat_a].capital = -1;
+}
+
+// Every step of the death scale costs deathdeath hundredths of growth,
+// halved for a nation whose people shrug death off.
+TEST_F(Nations, PopulationDeathTerm)
+{
+    ASSERT_EQ(deathdeath, 20) << "the game's own value";
+    EXPECT_EQ(scalepopeffect(nat_a, prov_plain, 3, 3), -60);
+    EXPECT_EQ(scalepopeffect(nat_a, prov_plain, 3, -2), 40);
+    nationattr(nat_a, nkey::halfdeathpop, 1);
+    EXPECT_EQ(scalepopeffect(nat_a, prov_plain, 3, 3), -30);
+}
+
 TEST_F(Nations, CountsOverTheMap)
 {
     for (int l : {1, 2, 3}) land[l].fortowner = nat_a;

@@ -88,6 +88,35 @@ TEST_F(PathFind, StepCostsFollowTerrainOwnerAndBorder)
     }
 }
 
+// Snow is paid on cold open land only: caves and the sea keep their price.
+TEST_F(PathFind, SnowSurchargeOnlyOnColdOpenLand)
+{
+    landmap[11].terrain = tmask(tb_cave);
+    const struct {
+        const char *what;
+        int lnr, to, cold;
+        int32_t flags;
+        int half;
+    } rows[] = {
+        {"plain in mild weather", 2, 1, 0, walker, 3},
+        {"cold plain", 2, 1, 1, walker, 4},
+        {"cold plain, snow-footed", 2, 1, 1, walker | mv_snow, 3},
+        {"cold forest", 5, 1, 2, walker, 6},
+        {"cave in mild weather", 11, 1, 0, walker, 4},
+        {"cold cave", 11, 1, 1, walker, 4},
+        {"cold sea", 9, 1, 1, wader, 5},
+    };
+    for (const auto &r : rows) {
+        setcold(0);
+        setcold(r.lnr, r.cold);
+        EXPECT_EQ(halfcost(nat_a, r.lnr, r.to, r.flags), r.half) << r.what;
+    }
+    setcold(0);
+    setcold(11, 1);
+    EXPECT_EQ(osmc(nat_a, 1, 11, walker), 7) << "mild plain into a cold cave";
+    EXPECT_EQ(osmc(nat_a, 11, 1, walker), 7);
+}
+
 TEST_F(PathFind, ImpassableAndOwnLandsAndFrozenSeas)
 {
     link(2, 11, bf_impassable);

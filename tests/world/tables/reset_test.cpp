@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/engine/battlefield.h"
+#include "magic/item.h"
 #include "map/landnames.h"
 #include "map/plane.h"
 #include "mods/nationend.h"
@@ -434,17 +435,31 @@ int firstresetonce()
     }
     monster[4].spr = -1;
     setmonname(4, "end");
+    // Items: the end mark after row 3; a row past it does not count.
+    resetitems();
+    const int itemsprs[] = {0, 40, 2005, 7};
+    for (int i = 1; i <= 3; i++) {
+        setitemname(i, "stand-in");
+        setitemtype(i, it_misc, 1);
+        item[i].spr = (int16_t)itemsprs[i];
+    }
+    setitemend(4);
+    item[5].spr = 9999;
     clearworld(0);
     if (worldprepruns() != 1 || lastmonster != 3 || monsprmax != 301)
         return 3;
+    if (itemsprmax != 2005)
+        return 6;
     if (nation[7].rowstate != NATROW_EMPTY || strcmp(nation[7].filestem, "modnat_7") != 0 ||
         nation[499].nval64 != -2 || nation[6].rowstate != 0)
         return 4;
     // A second reset neither recounts nor moves an end row again.
     nation[9].rowstate = NATROW_END;
     monster[4].spr = 7;
+    item[2].spr = 3000;
     clearworld(1);
-    if (worldprepruns() != 1 || lastmonster != 3 || nation[9].rowstate != NATROW_END)
+    if (worldprepruns() != 1 || lastmonster != 3 || nation[9].rowstate != NATROW_END ||
+        itemsprmax != 2005)
         return 5;
     return 0;
 }
