@@ -1,5 +1,6 @@
 #include "gamefiles/tablerows.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "gamefiles/gfread.h"
@@ -7,6 +8,7 @@
 #include "magic/item.h"
 #include "magic/spell.h"
 #include "runtime/binio.h"
+#include "runtime/log.h"
 #include "startup/exit.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
@@ -57,8 +59,23 @@ void put_spellrow(int row, FILE *f)
     put16(s.nextspell, f);
     wrint64((int64_t)s.sflags, f);
     put16(s.sspare, f);
-    putarray(s.attrkey, 4, spellattrcap, f);
-    putarray(s.attrval, 8, spellattrcap, f);
+    // The pairs go as two arrays of 32-bit elements, keys then values. A
+    // value too large for its element is left out together with its key,
+    // so the list read back is shorter, never wrong.
+    int32_t keys[spellattrcap] = {}, vals[spellattrcap] = {};
+    int n = 0;
+    for (int i = 0; i < spellattrcap && s.attrkey[i] != 0; i++) {
+        if (s.attrval[i] < INT32_MIN || s.attrval[i] > INT32_MAX) {
+            mess("put_spellrow: spell %d (%s), attribute %d: value %lld does not fit, left out\n",
+                 row, s.name, s.attrkey[i], (long long)s.attrval[i]);
+            continue;
+        }
+        keys[n] = s.attrkey[i];
+        vals[n] = (int32_t)s.attrval[i];
+        n++;
+    }
+    putarray(keys, 4, spellattrcap, f);
+    putarray(vals, 4, spellattrcap, f);
 }
 
 void get_spellrow(int row, FILE *f)
@@ -80,8 +97,11 @@ void get_spellrow(int row, FILE *f)
     s.nextspell = get16(f);
     s.sflags = (uint64_t)rdint64(f);
     s.sspare = get16(f);
+    int32_t vals[spellattrcap];
     gfgetarray(s.attrkey, 4, spellattrcap, f);
-    gfgetarray(s.attrval, 8, spellattrcap, f);
+    gfgetarray(vals, 4, spellattrcap, f);
+    for (int i = 0; i < spellattrcap; i++)
+        s.attrval[i] = vals[i];
     if (!gfdryrun)
         spell[row] = s;
 }

@@ -73,6 +73,17 @@ bool goodmapname(const char *s)
     return !std::strchr(s, '/') && !std::strchr(s, '\\') && !std::strstr(s, "..");
 }
 
+// A stored array longer than its table, or a text longer than its field,
+// was cut on the way in (binreadfailed): such a replay is none this game
+// wrote, and is refused like any other damage. 1 when nothing was cut.
+int nothingcut(const char *who)
+{
+    if (!binreadfailed)
+        return 1;
+    gfrefuse("%s: corrupt replay (a field exceeds its table)", who);
+    return 0;
+}
+
 // What the replay's opening part holds (items after the marker).
 struct vcrhead {
     int version;
@@ -249,10 +260,11 @@ int skipbattlecounts(FILE *f)
 int skipreplay(FILE *f)
 {
     vcrhead h;
+    binreadfailed = 0;
     if (!readhead(&h, f, "bad vcr ver", "rv: 0 seed", 1))
         return 0;
     readlands(f);
-    if (gfrefusal[0] || !readworldpart(f))
+    if (gfrefusal[0] || !readworldpart(f) || !nothingcut("findvcr"))
         return 0;
     if (readchecksums(f) < 0 || gfrefusal[0])
         return 0;
@@ -380,8 +392,9 @@ int rvcri(int *lnr, int *val4, int *defnation, int *attnation, int *seed, int *m
     if (mapname && mapcap > 0)
         mapname[0] = 0;
     setfileversion(FILEVERSION);
+    binreadfailed = 0;
     vcrhead h;
-    if (!readhead(&h, f, "rvcri: bad ver", "rvcri: 0 seed", 1))
+    if (!readhead(&h, f, "rvcri: bad ver", "rvcri: 0 seed", 1) || !nothingcut("rvcri"))
         return 0;
     setout(lnr, h.lnr);
     setout(val4, h.val4);
@@ -398,8 +411,9 @@ int readvcr(int *lnr, int *defnation, int *attnation, int *val1, int *seed, int 
             int *val3, int *val4, int world, FILE *f)
 {
     setfileversion(FILEVERSION);
+    binreadfailed = 0;
     vcrhead h;
-    if (!readhead(&h, f, "bad vcr ver", "rv: 0 seed", 0))
+    if (!readhead(&h, f, "bad vcr ver", "rv: 0 seed", 0) || !nothingcut("readvcr"))
         return 0;
     setout(lnr, h.lnr);
     setout(defnation, h.defn);
@@ -423,9 +437,11 @@ int readvcr(int *lnr, int *defnation, int *attnation, int *val1, int *seed, int 
     }
     dbg("readvcr, lnr %d, seed %d\n", h.lnr, h.seed);
     readlands(f);
+    if (!nothingcut("readvcr"))
+        return 0;
     if (!world)
         return 1;
-    return readworldpart(f);
+    return readworldpart(f) && nothingcut("readvcr");
 }
 
 void putchecksums(FILE *f)
@@ -499,7 +515,7 @@ int findvcr(int n, FILE *f)
     // Each replay is read whole with the replay readers, storing nothing and
     // refusing softly, so bytes inside a replay are never taken for the
     // next one's marker.
-    const int soft = gfsoftrefuse, dry = gfdryrun;
+    const int soft = gfsoftrefuse, dry = gfdryrun, cut = binreadfailed;
     const int keepversion = fileversion;
     gfsoftrefuse = 1;
     gfdryrun = 1;
@@ -521,6 +537,7 @@ int findvcr(int n, FILE *f)
     gfclearrefusal();
     gfsoftrefuse = soft;
     gfdryrun = dry;
+    binreadfailed = cut;
     if (!found) {
         setfileversion(keepversion);
         dbg("  findvcr %d, fail\n", n);

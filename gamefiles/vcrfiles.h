@@ -37,6 +37,7 @@ int rvcri(int *lnr, int *val4, int *defnation, int *attnation, int *seed, int *m
           char *mapname, int mapcap, FILE *f);
 // Reads a replay after the "_vcr" marker into the world. With world clear it
 // stops after the battle provinces. 1 when read, 0 when the marker is wrong.
+// Like every damage, a stored array longer than its table is refused.
 int readvcr(int *lnr, int *defnation, int *attnation, int *val1, int *seed, int *val2,
             int *val3, int *val4, int world, FILE *f);
 // The battle checksum table: putchecksums writes its leading non-zero

@@ -8,7 +8,7 @@
 #include "world/tables/attrkeys.h"
 
 constexpr int MAXSPELLS = 8000;
-constexpr int spellattrcap = 16;
+constexpr int spellattrcap = 15;  // attribute pairs of a spell
 constexpr int16_t spellres_end = 255;   // research level of the end row
 constexpr int16_t spellres_free = 254;  // research level of an unused row
 
@@ -39,7 +39,7 @@ struct spellrec {
     int32_t attrkey[spellattrcap];  // ukey numbers, 0 ends the list
     int64_t attrval[spellattrcap];
 };
-static_assert(sizeof(spellrec) == 280, "spell rows are 280 bytes");
+static_assert(sizeof(spellrec) == 272, "spell rows are 272 bytes");
 
 extern spellrec spell[MAXSPELLS];
 

@@ -60,8 +60,10 @@ TEST(TableRows, EveryRowKindRoundTrips)
     sp.nextspell = -70000;
     sp.damage = -((int64_t)1 << 50);
     sp.sflags = ~0ull;
-    sp.attrkey[15] = 600;
-    sp.attrval[15] = (int64_t)1 << 40;
+    for (int i = 0; i < spellattrcap; i++) {
+        sp.attrkey[i] = 600 + i;
+        sp.attrval[i] = i % 2 ? INT32_MIN + i : INT32_MAX - i;
+    }
     EXPECT_TRUE(roundtrip(sp, put_spellrow, get_spellrow, 7));
 
     armrec &ar = armor[9];
@@ -85,6 +87,69 @@ TEST(TableRows, EveryRowKindRoundTrips)
     we.rcost = 1000;
     we.attr[6] = {7, -7};
     EXPECT_TRUE(roundtrip(we, put_weaponrow, get_weaponrow, 11));
+}
+
+// The spell row ends with its attribute pairs as two trimmed arrays of
+// 32-bit elements: the keys, then the values.
+TEST(TableRows, SpellRowAttributeBytes)
+{
+    clearworld(1);
+    spellrec &sp = spell[8];
+    const spellrec keep = sp;
+    memset(&sp, 0, sizeof sp);
+    snprintf(sp.name, sizeof sp.name, "Fen Lights");
+    scratchstream bare;
+    put_spellrow(8, bare.f);
+    std::string head = bare.bytes();
+    ASSERT_GE(head.size(), 4u);
+    EXPECT_EQ(head.substr(head.size() - 4), std::string("\x04\x00\x04\x00", 4))
+        << "no pairs: two empty arrays of width 4";
+    head.resize(head.size() - 4);
+
+    sp.attrkey[0] = 600;
+    sp.attrval[0] = -1;
+    sp.attrkey[1] = 5;
+    sp.attrval[1] = 70000;
+    sp.attrkey[2] = 9;  // its value 0 is trimmed from the values
+    scratchstream s;
+    put_spellrow(8, s.f);
+    const std::string pairs("\x04\x03"
+                            "\x58\x02\x00\x00"
+                            "\x05\x00\x00\x00"
+                            "\x09\x00\x00\x00"
+                            "\x04\x02"
+                            "\xff\xff\xff\xff"
+                            "\x70\x11\x01\x00",
+                            24);
+    EXPECT_EQ(s.bytes(), head + pairs);
+
+    // A value beyond 32 bits is left out with its key, and said so.
+    sp.attrkey[1] = 601;
+    sp.attrval[1] = (int64_t)1 << 40;
+    sp.attrkey[2] = 602;
+    sp.attrval[2] = INT32_MIN;
+    scratchstream t;
+    testing::internal::CaptureStderr();
+    put_spellrow(8, t.f);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("attribute 601: value 1099511627776 does not fit"), std::string::npos) << log;
+    const std::string kept("\x04\x02"
+                           "\x58\x02\x00\x00"
+                           "\x5a\x02\x00\x00"
+                           "\x04\x02"
+                           "\xff\xff\xff\xff"
+                           "\x00\x00\x00\x80",
+                           20);
+    EXPECT_EQ(t.bytes(), head + kept);
+    memset(&sp, 0, sizeof sp);
+    t.rewind();
+    get_spellrow(8, t.f);
+    EXPECT_EQ(sp.attrkey[0], 600);
+    EXPECT_EQ(sp.attrval[0], -1);
+    EXPECT_EQ(sp.attrkey[1], 602);
+    EXPECT_EQ(sp.attrval[1], INT32_MIN);
+    EXPECT_EQ(sp.attrkey[2], 0);
+    sp = keep;
 }
 
 TEST(TableRows, ItemAndMonsterRowsKeepTheirSprites)

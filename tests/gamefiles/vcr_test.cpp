@@ -271,6 +271,39 @@ TEST_F(vcrfix, ReplayRefusals)
                 testing::ExitedWithCode(1), "bad vcr header");
 }
 
+// A research table longer than the game's own is no replay this game wrote:
+// reading it is refused, and the walk through a turn file stops at it.
+TEST_F(vcrfix, ArrayLongerThanItsTableIsRefused)
+{
+    for (int16_t &v : spellstuff[rich::HUMAN].spellval)
+        v = 0x1234;
+    const std::string good = write(rich::HUMAN, 5);
+    const std::string full("\x02\x81\xe8\x03\x34\x12", 6);  // width 2, 1000 values
+    const size_t at = good.find(full);
+    ASSERT_NE(at, std::string::npos);
+    std::string big = good;
+    big[at + 2] = '\xe9';  // 1001 values
+    big.insert(at + 4, "\x34\x12", 2);
+
+    int lnr, seed, v4;
+    {
+        scratchstream s;
+        s.setbytes(good);
+        EXPECT_EQ(readafter(s.f, 1, &lnr, &seed, &v4), 1) << "a full table reads";
+        EXPECT_EQ(spellstuff[rich::HUMAN].spellval[999], 0x1234);
+    }
+    scratchstream s;
+    s.setbytes(big);
+    EXPECT_EXIT(readafter(s.f, 1, &lnr, &seed, &v4), testing::ExitedWithCode(1),
+                "readvcr: corrupt replay \\(a field exceeds its table\\)");
+
+    scratchstream t;
+    t.setbytes(big + good);
+    EXPECT_EQ(findvcr(1, t.f), 0) << "the walk does not pass a damaged replay";
+    t.setbytes(good + good);
+    EXPECT_EQ(findvcr(1, t.f), 1);
+}
+
 TEST_F(vcrfix, ChecksumTableForms)
 {
     for (int k = 0; k < BATCHECKSUMS; k++)

@@ -117,6 +117,21 @@ TEST_F(MagicData, SpellValuesOfEnchantments)
     EXPECT_EQ(sumench(-1, 10, -1, ukey::spell762, 0), 0);
 }
 
+// A spell holds 15 attribute pairs: a sixteenth key is refused, while a key
+// it holds is still changed in place.
+TEST_F(MagicData, SpellAttributeListHoldsFifteenPairs)
+{
+    constexpr int snr = 7990;
+    clearspell(snr);
+    for (int i = 0; i < 15; i++)
+        ASSERT_EQ(setspellattr(snr, static_cast<ukey>(600 + i), i + 1), 1) << i;
+    EXPECT_EQ(setspellattr(snr, static_cast<ukey>(700), 1), 0) << "a sixteenth pair";
+    EXPECT_EQ(spellattr(snr, static_cast<ukey>(700)), 0);
+    EXPECT_EQ(setspellattr(snr, static_cast<ukey>(614), 99), 1);
+    EXPECT_EQ(spellattr(snr, static_cast<ukey>(614)), 99);
+    clearspell(snr);
+}
+
 TEST_F(MagicData, MonsterPathLevels)
 {
     resetmonpaths();
