@@ -1,5 +1,8 @@
 #include "gamefiles/crc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "runtime/heap.h"
@@ -32,8 +35,20 @@ int addcrc(const char *path)
     uint8_t *data = (uint8_t *)myloadmalloc(path);
     long long n = myloadsize;
     int crc = calccrc(data, n, 0);
-    FILE *f = fopen(path, "wb");
+    // The file with its checksum is written beside the old one and renamed
+    // over it when whole: a full disk leaves the old file as it was.
+    char temp[2610];
+    if (snprintf(temp, sizeof temp, "%s.tmp", path) >= (int)sizeof temp) {
+        myfree(data);
+        fatalerror("addcrc: can't open file");
+        return 0;
+    }
+    unlink(temp);
+    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
+        if (fd >= 0)
+            close(fd);
         myfree(data);
         fatalerror("addcrc: can't open file");
         return 0;
@@ -41,10 +56,14 @@ int addcrc(const char *path)
     bool ok = fwrite(data, 1, (size_t)n, f) == (size_t)n;
     uint8_t tail[2] = {(uint8_t)(crc & 0xff), (uint8_t)(crc >> 8)};
     ok = fwrite(tail, 1, 2, f) == 2 && ok;
+    ok = fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;
     ok = fclose(f) == 0 && ok;
     myfree(data);
-    if (!ok)
+    ok = ok && rename(temp, path) == 0;
+    if (!ok) {
+        unlink(temp);
         fatalerror("addcrc: can't write file");
+    }
     dbg2("addcrc: done\n");
     return crc;
 }

@@ -1,12 +1,18 @@
 #include "gamefiles/fileheader.h"
 
-#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <mutex>
+
+#include "gamefiles/crc.h"
 #include "gamefiles/gfread.h"
 #include "net/gamename.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
+#include "runtime/heap.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
@@ -46,6 +52,37 @@ bool goodstem(const char *s)
         if (*p == '/' || *p == '\\')
             return false;
     return true;
+}
+
+// A game file being written: it grows under a temporary name beside its
+// own and takes the own name only when it is complete, so a crash or a full
+// disk part-way leaves the previous file as it was.
+struct pendingfile {
+    FILE *f;
+    char temp[2610];
+    char path[2600];
+};
+constexpr int MAXPENDING = 16;
+pendingfile pending[MAXPENDING];
+std::mutex pendinglock;
+
+// Creates the temporary file for path: "<path>.tmp", left over only by a
+// write that never finished, so an old one is removed first. A link planted
+// there is removed, never followed.
+FILE *opentemp(const char *path, char *temp, int n)
+{
+    if (snprintf(temp, n, "%s.tmp", path) >= n)
+        return nullptr;
+    unlink(temp);
+    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE *f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp);
+    }
+    return f;
 }
 
 bool exists(const char *path)
@@ -138,7 +175,23 @@ FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
         return nullptr;
 
     snprintf(lastcreatedfile, sizeof lastcreatedfile, "%s", path);
-    FILE *f = fopen(path, "wb");
+    FILE *f = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(pendinglock);
+        pendingfile *p = nullptr;
+        for (pendingfile &q : pending)
+            if (!q.f) {
+                p = &q;
+                break;
+            }
+        if (p) {
+            f = opentemp(path, p->temp, sizeof p->temp);
+            if (f) {
+                p->f = f;
+                snprintf(p->path, sizeof p->path, "%s", path);
+            }
+        }
+    }
     if (!f) {
         fatalerror("cfh: can't open file");
         return nullptr;
@@ -160,6 +213,50 @@ FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
     wrint(turnkey, f);
     wrint(RECCHECK, f);
     return f;
+}
+
+int closegamefile(FILE *f, int withcrc)
+{
+    pendingfile p{};
+    {
+        std::lock_guard<std::mutex> hold(pendinglock);
+        for (pendingfile &q : pending)
+            if (f && q.f == f) {
+                p = q;
+                q.f = nullptr;
+                break;
+            }
+    }
+    if (!p.f) {
+        fatalerror("closegamefile: not a game file being written");
+        return -1;
+    }
+    bool ok = fflush(f) == 0 && !ferror(f);
+    int crc = 0;
+    if (ok && withcrc) {
+        // The checksum covers every byte written, read back as it lies on
+        // the disk.
+        uint8_t *data = (uint8_t *)tryloadmalloc(p.temp);
+        ok = data != nullptr;
+        if (ok) {
+            crc = calccrc(data, myloadsize, 0);
+            myfree(data);
+            const uint8_t tail[2] = {(uint8_t)(crc & 0xff), (uint8_t)(crc >> 8)};
+            ok = fwrite(tail, 1, 2, f) == 2 && fflush(f) == 0;
+        }
+    }
+    ok = ok && fsync(fileno(f)) == 0;
+    ok = fclose(f) == 0 && ok;
+    if (ok && rename(p.temp, p.path) != 0)
+        ok = false;
+    if (!ok) {
+        unlink(p.temp);
+        dbg("closegamefile: %s not written, the old file is kept\n", p.path);
+        return -1;
+    }
+    if (withcrc)
+        dbg2("addcrc: done\n");
+    return crc;
 }
 
 FILE *rfh(const char *gname, int wantgnr, int wantturn, int kind, int nation,

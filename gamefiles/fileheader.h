@@ -38,7 +38,8 @@ extern int filegamenumber;
 extern char lastheaderstr2[HDRSTRLEN];
 // Result code of the last rfh.
 extern int rfhresult;
-// Path of the last file created by createfileheader.
+// Path of the last file created by createfileheader (its own name, which it
+// takes when complete).
 extern char lastcreatedfile[2600];
 // The stored-design slot that rfh opens when the game name is "newlords".
 extern int newlordslot;
@@ -51,7 +52,9 @@ extern char masterhash[HDRSTRLEN];
 // empty text means none).
 void setmasterpassword(const char *plain);
 
-// Creates the file of the given kind and writes its header.
+// Creates the file of the given kind and writes its header. The file is
+// written under a temporary name and appears under its own only when
+// closegamefile completes it; until then the previous file stays in place.
 //   kind 1 with nation -1: the world file "ftherlnd"; kind 1 with a nation:
 //   its turn file; kind 0: its order file, or a stored design when the game
 //   name is "newlords" (the first free slot of 0..199 is taken).
@@ -60,6 +63,12 @@ void setmasterpassword(const char *plain);
 // password's hash) goes into the world file only.
 FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
                        int nation, const char *hdrstr1, int reserved, int turnkey);
+// Completes and closes a file begun by createfileheader: with withcrc the
+// checksum is appended (turn files, order files and stored designs), then
+// the file replaces the old one of its name. Answers the checksum (0
+// without), or -1 when it could not be written whole: the temporary file is
+// removed and the old file kept, and the caller reports the failure.
+int closegamefile(FILE *f, int withcrc);
 
 // Opens and checks a file's header; the stream at the body, or null.
 // wantgnr 0 takes any game; wantturn -1 any turn (the world file is never

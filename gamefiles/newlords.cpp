@@ -9,6 +9,7 @@
 #include "gamefiles/nationio.h"
 #include "gamefiles/passhash.h"
 #include "gamefiles/unitio.h"
+#include "gui/boxmsg.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const char *const NEWLORDS = "newlords";
-constexpr int OLDESTDESIGN = 575;
 
 // One walk over a design's body. With gfdryrun set it only reads and checks;
 // otherwise it loads the god into commander cnr and unit unr and the design
@@ -72,27 +72,44 @@ int designbody(FILE *f, int nation, int cnr, int unr, int *godtype)
     return 1;
 }
 
+// Why the header reader refused a design that is there: its edition when
+// the version was read, else damage (a foreign magic, nation, game or turn,
+// a bad record check).
+int headerrefusal()
+{
+    if (rfhresult == RFH_BADMAGIC)
+        return NL_DAMAGED;
+    if (fileversion > FILEVERSION)
+        return NL_NEWER;
+    if (fileversion > 0 && fileversion < OLDESTVERSION)
+        return NL_TOOOLD;
+    return NL_DAMAGED;
+}
+
 // Opens design slot `slot` and checks it whole: its header, its checksum and
 // a reading of its body that stores nothing. The stream at the body, or null
-// when the design cannot be loaded. A design may come from another player,
-// so a damaged one is refused, never the end of the program.
-FILE *opendesign(const char *gname, int nation, int slot, char *hdrstr1, int *godtype)
+// with the reason in *answer. A design may come from another player, so a
+// damaged one is refused, never the end of the program.
+FILE *opendesign(const char *gname, int nation, int slot, char *hdrstr1, int *godtype,
+                 int *answer)
 {
+    *answer = NL_MISSING;
     char path[2600];
-    if (!gamefilepath(path, sizeof path, gname, 0, nation, slot))
+    if (!gamefilepath(path, sizeof path, gname, 0, nation, slot) || !fileexists(path))
         return nullptr;
     newlordslot = slot;
     int t = 0;
+    // The header reader leaves the version it read; a file it cannot open
+    // keeps this one and counts as damaged.
+    setfileversion(FILEVERSION);
     FILE *f = rfh(gname, -1, 0, 0, nation, &t, hdrstr1, 1, nullptr, nullptr);
-    if (!f)
-        return nullptr;
-    if (fileversion < OLDESTDESIGN) {
-        dbg("God for %s is from an old version of Vrn.\n", ::nation[nation].name);
-        fclose(f);
+    if (!f) {
+        *answer = headerrefusal();
         return nullptr;
     }
+    *answer = NL_DAMAGED;
     if (!checkcrc(path)) {
-        dbg("2h God-file for %s is corrupted\n", ::nation[nation].name);
+        dbg("Load newlord: %s fails its checksum\n", path);
         fclose(f);
         return nullptr;
     }
@@ -111,6 +128,7 @@ FILE *opendesign(const char *gname, int nation, int slot, char *hdrstr1, int *go
         fclose(f);
         return nullptr;
     }
+    *answer = 1;
     return f;
 }
 
@@ -152,12 +170,10 @@ int snl(const char *gname, int nation, int domplayer, int cnr, const char *passw
     wrint(NEWLORDMARK2, f);
     putmany(kingdom[nation].pathbyte, 1, 10, f);
     wrint(NEWLORDMARK3, f);
-    bool ok = !ferror(f);
-    if (fclose(f) != 0 || !ok) {
+    if (closegamefile(f, 1) < 0) {
         fatalerror("snl: error closing file");
         return 0;
     }
-    addcrc(lastcreatedfile);
     dbg("Created newlord file here: %s (godtype %d)\n", lastcreatedfile, godtype);
     return 1;
 }
@@ -172,9 +188,16 @@ int lnl(const char *gname, int nation, int cnr, int unr, char *hdrstr1, int slot
     if (bad)
         return -1;
     char s1[HDRSTRLEN];
-    FILE *f = opendesign(gname, nation, slot, s1, nullptr);
-    if (!f)
-        return -1;
+    int answer = NL_MISSING;
+    FILE *f = opendesign(gname, nation, slot, s1, nullptr, &answer);
+    if (!f) {
+        // The player chose this design: say why it does not come.
+        char text[200];
+        newlordtext(answer, nation, text, sizeof text);
+        if (text[0])
+            boxmsg("%s", text);
+        return answer;
+    }
     if (hdrstr1)
         std::memcpy(hdrstr1, s1, sizeof s1);
     int gt = 0;
@@ -188,6 +211,27 @@ int lnl(const char *gname, int nation, int cnr, int unr, char *hdrstr1, int slot
     dbg("Load newlord: godtype %d [%d %d %d %d  %d %d %d %d  %d]\n", gt, p[0], p[1], p[2],
         p[3], p[4], p[5], p[6], p[7], p[8]);
     return 1;
+}
+
+void newlordtext(int answer, int nation, char *buf, int n)
+{
+    if (n < 1)
+        return;
+    buf[0] = 0;
+    const char *name = nation >= 0 && nation < MAXNATIONS ? ::nation[nation].name : "";
+    switch (answer) {
+    case NL_TOOOLD:
+        snprintf(buf, n, "God for %s is from an old version of Vrn.", name);
+        break;
+    case NL_DAMAGED:
+        snprintf(buf, n, "2h God-file for %s is corrupted", name);
+        break;
+    case NL_NEWER:
+        snprintf(buf, n, "Varnholde version is too old, please update.");
+        break;
+    default:
+        break;
+    }
 }
 
 int freenewlordslot(int nation)
@@ -217,10 +261,15 @@ int countnewlords(int nation, int godtype)
             return 0;
         if (!gamefilepath(path, sizeof path, NEWLORDS, 0, nation, s) || !fileexists(path))
             continue;
-        int gt = -1;
-        FILE *f = opendesign(NEWLORDS, nation, s, nullptr, &gt);
-        if (!f)
+        int gt = -1, answer = NL_MISSING;
+        FILE *f = opendesign(NEWLORDS, nation, s, nullptr, &gt, &answer);
+        if (!f) {
+            char text[200];
+            newlordtext(answer, nation, text, sizeof text);
+            if (text[0])
+                mess("*** warning: stored design %s passed over: %s\n", path, text);
             continue;
+        }
         fclose(f);
         if (godtype == -1 || gt == godtype)
             count++;

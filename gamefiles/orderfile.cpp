@@ -312,11 +312,12 @@ int save2hfile(int nat, const char *gname, int turnnbr, int gnumber, int turnkey
         return 0;
     }
     p2hd(nat, f);
-    if (fclose(f) != 0) {
+    int crc = closegamefile(f, 1);
+    if (crc < 0) {
         fatal("Can't write to file! Disc full???");
         return 0;
     }
-    return addcrc(lastcreatedfile);
+    return crc;
 }
 
 int get2hdata(int nat, FILE *f, int duringhost)

@@ -35,7 +35,7 @@ struct headerfix : testing::Test {
         FILE *f = createfileheader("rivers", gnr, turnnbr, kind, nat, s1, 0, tk);
         EXPECT_NE(f, nullptr);
         wrint(123456, f);
-        fclose(f);
+        EXPECT_EQ(closegamefile(f, 0), 0);
         return lastcreatedfile;
     }
     // Sets the 32-bit field at a byte offset of a file.
@@ -206,11 +206,11 @@ TEST_F(headerfix, StoredDesignsTakeTheFirstFreeSlot)
 {
     FILE *f = createfileheader("newlords", -1, 0, 0, NAT, "", 0, 0);
     ASSERT_NE(f, nullptr);
-    fclose(f);
+    closegamefile(f, 0);
     EXPECT_EQ(std::string(lastcreatedfile), d.path + "/newlords/ulmar_0.2h");
     d.put("newlords/ulmar_1.2h", "x");
     f = createfileheader("newlords", -1, 0, 0, NAT, "", 0, 0);
-    fclose(f);
+    closegamefile(f, 0);
     EXPECT_EQ(std::string(lastcreatedfile), d.path + "/newlords/ulmar_2.2h");
     newlordslot = 2;
     int t = 0;

@@ -112,9 +112,17 @@ TEST_F(designfix, CountingChecksEachDesignWithoutTouchingTheWorld)
     for (const auto &r : rows)
         EXPECT_EQ(countnewlords(rich::HUMAN, r.godtype), r.count) << r.godtype;
     EXPECT_EQ(std::memcmp(&com[0], &keep, sizeof keep), 0);
-    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 3, nullptr), -1)
+    testing::internal::CaptureStderr();
+    countnewlords(rich::HUMAN, -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("*** warning: stored design " + slotpath(3) +
+                       " passed over: 2h God-file for Ulmar is corrupted"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("ulmar_4"), std::string::npos) << "a missing slot is no warning";
+    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 3, nullptr), NL_DAMAGED)
         << "a damaged design is refused, not the end of the program";
-    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 9, nullptr), -1)
+    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 9, nullptr), NL_MISSING)
         << "a missing design";
 }
 
@@ -130,9 +138,59 @@ TEST_F(designfix, GameFolderDesignLoadsOnlyBeforeTheFirstTurn)
     FILE *f = createfileheader("rivers", 4242, 3, 0, rich::HUMAN, "", 0, 99);
     ASSERT_NE(f, nullptr);
     wrint(5, f);
-    fclose(f);
-    addcrc(lastcreatedfile);
-    EXPECT_EQ(lnl("rivers", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), -1);
+    EXPECT_GE(closegamefile(f, 1), 0);
+    EXPECT_EQ(lnl("rivers", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), NL_DAMAGED);
+}
+
+// A chosen design that does not load says why: too old, from a newer
+// edition, or damaged, each with its own answer and text. A missing one is
+// no error and shows nothing.
+TEST_F(designfix, RefusedDesignsSayWhy)
+{
+    save(77);
+    const std::string good = scratchdir::get(slotpath(0));
+    auto withversion = [&](int32_t v) {
+        std::string b = good;
+        for (int k = 0; k < 4; k++)
+            b[10 + k] = (char)((v >> (8 * k)) & 0xff);
+        return b;
+    };
+    std::string flipped = good;
+    flipped[flipped.size() - 20] ^= 0x40;
+    std::string othernation = good;
+    othernation[26] = (char)(rich::HUMAN + 1);
+    const struct {
+        const char *what;
+        std::string bytes;
+        int answer;
+        const char *text;
+    } rows[] = {
+        {"whole", good, 1, ""},
+        {"an older edition", withversion(590), NL_TOOOLD, "God for Ulmar is from an old version of Vrn."},
+        {"the first edition", withversion(100), NL_TOOOLD, "God for Ulmar is from an old version of Vrn."},
+        {"a newer edition", withversion(621), NL_NEWER, "Varnholde version is too old, please update."},
+        {"a changed byte", flipped, NL_DAMAGED, "2h God-file for Ulmar is corrupted"},
+        {"cut in its body", good.substr(0, good.size() / 2), NL_DAMAGED, "2h God-file for Ulmar is corrupted"},
+        {"cut in its header", good.substr(0, 12), NL_DAMAGED, "2h God-file for Ulmar is corrupted"},
+        {"no game file", "not a design at all", NL_DAMAGED, "2h God-file for Ulmar is corrupted"},
+        {"another nation's", othernation, NL_DAMAGED, "2h God-file for Ulmar is corrupted"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        d.put("newlords/ulmar_0.2h", r.bytes);
+        testing::internal::CaptureStdout();
+        const int got = lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr);
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got, r.answer);
+        if (r.text[0]) {
+            EXPECT_NE(shown.find(r.text), std::string::npos) << shown;
+        }
+        EXPECT_EQ(countnewlords(rich::HUMAN, -1), r.answer == 1 ? 1 : 0);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(lnl("newlords", rich::HUMAN, GODCOM, GODUNIT, nullptr, 7, nullptr), NL_MISSING);
+    const std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(shown.find("God"), std::string::npos) << shown;
 }
 
 TEST_F(designfix, BadCallsEndTheProgram)

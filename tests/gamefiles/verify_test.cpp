@@ -49,7 +49,7 @@ struct verifyfix : testing::Test {
         FILE *f = createfileheader("rivers", GNR, TURN, kind, nat, "", 0, KEY);
         EXPECT_NE(f, nullptr);
         wrint(1, f);
-        fclose(f);
+        closegamefile(f, 0);
         std::string path = lastcreatedfile;
         if (version != FILEVERSION) {
             std::string b = scratchdir::get(path);
