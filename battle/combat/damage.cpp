@@ -18,3 +18,8 @@ int damage(int, int unr, int64_t points, uint64_t, int, int)
     u.hp = static_cast<int16_t>(left > 0 ? left : 0);
     return static_cast<int>(points < 32767 ? points : 32767);
 }
+
+int damage_std(int attacker, int unr, int64_t points, uint64_t hitflags, int loc)
+{
+    return damage(attacker, unr, points, hitflags, 0, loc);
+}

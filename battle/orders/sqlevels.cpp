@@ -1,9 +1,18 @@
 #include "battle/orders/sqlevels.h"
 
 #include "battle/engine/battlefield.h"
+#include "battle/combat/damage.h"
+#include "battle/engine/bfquery.h"
+#include "battle/setup/deploy.h"
+#include "battle/units/batops.h"
+#include "battle/units/remove.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "world/nations/names.h"
+#include "world/units/combatval.h"
+#include "world/units/unit.h"
+#include "world/units/unitpred.h"
 
 int cloudlevel(int32_t word, int32_t b)
 {
@@ -131,4 +140,60 @@ void plantmapfield(int v, int base, int density, int reduction)
         if (size <= 0) continue;
         mapfieldblob(x, y, size, v);
     }
+}
+
+int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly)
+{
+    if (!onfield(tx, ty)) return -1;
+    int u = 0;
+    for (int i = 0; i < BFSQUNITS; i++) {
+        int o = battlefield.unit[tx][ty][i];
+        if (o == -1) break;
+        if (o >= 0 && o < MAXUNITS) u += getmountedsize(o);
+    }
+    const int c = CORPSEROOM * sqcorpses(tx, ty);
+    if (s + u + c <= SQUAREROOM) return 0;
+    dbg("makespaceinsquare %d,%d->%d,%d (%d into %d+%d)\n", sx, sy, tx, ty, s, u, c);
+    if (!onfield(sx, sy)) {
+        dbg("bad src\n");
+        return -1;
+    }
+    // Copy the list first: taking units off the square shifts the slots.
+    int list[BFSQUNITS], n = 0;
+    for (int i = 0; i < BFSQUNITS; i++) {
+        int o = battlefield.unit[tx][ty][i];
+        if (o == -1) break;
+        if (o >= 0 && o < MAXUNITS) list[n++] = o;
+    }
+    int removed[BFSQUNITS], nremoved = 0, handled = 0;
+    for (int i = 0; i < n; i++) {
+        int o = list[i];
+        bool obj = unit[o].owner == OBJECTNATION;
+        if (objectsonly && !obj) continue;
+        int t = getmountedsize(o);
+        if (t >= s - 2) continue;
+        if (!obj && isimmobile(o)) continue;
+        if (obj) {
+            dbg("destroying %s at %d,%d\n", unitname(o), tx, ty);
+            clearingobjects = 1;
+            damage_std(mover, o, 199, 0, 0);
+            if (unit[o].hp > 0) killunit(o);
+            clearingobjects = 0;
+        } else {
+            dbg("removing %s\n", unitname(o));
+            unsquare(o);
+            removed[nremoved++] = o;
+        }
+        handled++;
+        if (s + u + c - t <= SQUAREROOM) break;
+        u -= t;
+    }
+    for (int i = 0; i < nremoved; i++) {
+        int o = removed[i];
+        if (unit[o].hp <= 0) continue;
+        if (deploy(o, sx, sy, 0) == 1) continue;
+        dbg("failed to deploy %s (%d)\n", unitname(o), o);
+        deploy_nf(o, sx, sy);
+    }
+    return handled;
 }

@@ -1,6 +1,6 @@
 // Square bookkeeping of the battle engine: the 3-bit level counters kept in
-// each square's cloud word and the scratch grid the terrain planter grows
-// its blobs on.
+// each square's cloud word, the scratch grid the terrain planter grows its
+// blobs on, and making room in a square for a unit that moves in.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +27,9 @@ int mapfieldheight();
 void mapfieldblob(int x, int y, int size, int v);
 // Plants random blobs of bits v over the field.
 void plantmapfield(int v, int base, int density, int reduction);
+
+// Frees room in the target square for a unit of size s coming from the
+// source square: smaller units are pushed back to the source and objects in
+// the way destroyed. The number of units moved or destroyed, 0 when the unit
+// fits, -1 when a square is off the field.
+int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly);

@@ -1,11 +1,19 @@
 #include "battle/units/batops.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "battle/engine/battlefield.h"
 #include "battle/engine/bfquery.h"
+#include "battle/units/battlecreate.h"
+#include "battle/units/commander.h"
+#include "battle/combat/damage.h"
 #include "battle/view/sqflags.h"
+#include "magic/items/unitfx.h"
+#include "scene3d/relief/heightfield.h"
+#include "scene3d/weather.h"
+#include "startup/settings.h"
 #include "runtime/log.h"
 #include "startup/exit.h"
 #include "world/nations/kingdom.h"
@@ -19,6 +27,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitstrat.h"
 
 uint8_t blessmark[500];
 int16_t pathgrid[250][250];
@@ -27,6 +36,7 @@ namespace {
 
 constexpr int BLOODSLAVE = 326;
 constexpr int ORDER_ROUT = 5;
+constexpr int ORDER_GUARD = 8;
 
 bool badunit(int unr, const char *msg)
 {
@@ -49,6 +59,35 @@ int slotof(int unr, int x, int y)
 bool onbattle(int unr) { return unit[unr].hp > 0 && unit[unr].lnr == batland && batland >= 0; }
 
 }  // namespace
+
+void gathersquadless(int nation)
+{
+    const int s = newsquadnr(9999);
+    fatalif(s == -1, "cms failed");
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        unitrec &u = unit[i];
+        if (u.hp <= 0 || u.lnr != batland || u.owner != nation || u.squad != -1 || u.cnr >= 0) continue;
+        u.squad = s;
+    }
+}
+
+void bloodslavesquads(int nation)
+{
+    fatalif(nation > 499, "css: bad player");
+    if (batland < 0 || issea(batland)) return;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int cu = com[c].unr;
+        if (cu < 0 || cu >= MAXUNITS || unit[cu].hp <= 0 || unit[cu].lnr != batland || unit[cu].owner != nation)
+            continue;
+        const int n = com[c].gems[8];
+        if (n <= 0) continue;
+        const int s = newsquadnr(nation);
+        if (s == -1) continue;
+        newsquadunits(BLOODSLAVE, nation, n, batland, s, -2, -2);
+        com[c].gems[8] = 0;
+        setsquadorder(s, ORDER_GUARD, cu, 0, 0);
+    }
+}
 
 void setsquadorder(int squad, int order, int target, int par, int par2)
 {
@@ -201,6 +240,59 @@ int nofslaves(int cnr, int freeonly)
             }
         }
     return n;
+}
+
+int tagslaves(int cnr, int count)
+{
+    if (count < 1) return 0;
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "tagslaves: bad cnr");
+    const int cu = com[cnr].unr;
+    fatalif(cu < 0 || cu >= MAXUNITS, "tagslaves: bad u");
+    const int cx = unit[cu].batx, cy = unit[cu].baty;
+    int n = 0;
+    for (int s = 0; s <= highestunit && s < MAXUNITS && n < count; s++) {
+        const unitrec &r = unit[s];
+        if (r.mnr != BLOODSLAVE || r.lnr != batland || r.hp <= 0 || r.owner != unit[cu].owner) continue;
+        if (std::abs(r.batx - cx) > 8 || std::abs(r.baty - cy) > 8 || r.batx < 0) continue;
+        if (!freeslave(s, cnr)) continue;
+        setunitfx(s, static_cast<ukey>(687), cnr + 1);
+        n++;
+    }
+    return n;
+}
+
+void settleundying(int unr)
+{
+    if (badunit(unr, "settleundying: bad unr")) return;
+    const int u = getundying(unr);
+    if (u >= 1 && u >= unit[unr].hp && !isundead(unr)) damage(-1, unr, u, uint64_t{1} << 54, 0, 0);
+    if (u < 1 && (unit[unr].flags & 1) == 0) return;
+    unit[unr].flags &= ~uint64_t{1};
+    const int mx = getmaxhp(unr);
+    if (unit[unr].hp > mx) unit[unr].hp = static_cast<int16_t>(mx);
+}
+
+void settleundyingall()
+{
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+        if (unit[i].lnr == batland && batland >= 0) settleundying(i);
+}
+
+void uwgrums(float x, float y, float width, float depth)
+{
+    const int g = settings.gfxlevel;
+    const float mult = g < 0 ? 1.0f : (g <= 7 ? 0.25f : (g <= 9 ? 0.5f : 1.0f));
+    setweathertype(27, 223, 0, 0, 0, 99999.0f);
+    int made = 0, culled = 0;
+    for (int i = 0; i < 20; i++) {
+        const float r = 20.0f + 5 * i, s = 40.0f + 10 * i;
+        const float ground = std::min(getheight(x - r, y - r), getheight(x - r + s + width, y - r + s + depth));
+        const int n = static_cast<int>(mult * 1500);
+        spawnweather(n, x - r, ground - 2.0f, y - r, s + width, r + 10, s + depth);
+        made += n;
+        culled += cullweather();
+    }
+    dbg("Creating uw grums %d, culled %d, mult %f\n", made, culled, mult);
 }
 
 int canberserk(int unr)

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The nation's loose units in the battle province form one squad.
+void gathersquadless(int nation);
+// Each commander's carried blood slaves become a squad that guards him.
+void bloodslavesquads(int nation);
 // Every living unit of the squad that is not routing gets the order.
 void setsquadorder(int squad, int order, int target, int par, int par2);
 // The order for the unit's whole squad, or for the unit alone when it is a
@@ -27,6 +31,14 @@ int enemynear(int unr);
 // Living Blood Slaves of the commander's nation within 8 squares of him;
 // with freeonly, only those not held by another living commander here.
 int nofslaves(int cnr, int freeonly);
+// Tags up to count free slaves near the commander as his; the number tagged.
+int tagslaves(int cnr, int count);
+// An undying unit whose wounds its undying value covers takes them now and
+// ends up at most at its maximum hit points.
+void settleundying(int unr);
+void settleundyingall();
+// Floating particles around an under-water battle.
+void uwgrums(float x, float y, float width, float depth);
 // 1 while the unit may still go berserk.
 int canberserk(int unr);
 // The strength of a side; *part gets the share of its summoned units.

@@ -5,6 +5,7 @@
 #include "battle/combat/damage.h"
 #include "battle/engine/rout.h"
 #include "battle/setup/batitems.h"
+#include "battle/units/battlecreate.h"
 #include "battle/units/create.h"
 #include "battle/view/batlog.h"
 #include "battle/view/floattext.h"
@@ -256,6 +257,7 @@ int separated(int unr, int violence)
     const int leader = mountgroupmbr(unr, 0);
     dbg("Separate %s from group (master %s)\n", unitname(unr), unitname(leader));
     const int ltype = unit[leader].mnr;
+    const int lx = unit[leader].batx, ly = unit[leader].baty;
     constexpr int RIDERCAP = 100;
     int riders[RIDERCAP];
     int nriders = 0;
@@ -285,6 +287,7 @@ int separated(int unr, int violence)
         r.flags2 &= ~(f2_rider | f2_mounted);
         if (violence == -1)
             r.squad = -1;
+        separateonfield(i, lx, ly);
         dbg("separated: %s\n", unitname(i));
     }
     if (violence > 0) {
