@@ -6,6 +6,7 @@
 
 #include "battle/engine/battlefield.h"
 #include "battle/setup/deploy.h"
+#include "battle/units/create.h"
 #include "battle/view/batterrain.h"
 #include "battle/view/sqflags.h"
 #include "runtime/binio.h"
@@ -38,12 +39,14 @@ void cellof(int x, int y, int &wx, int &wy)
     wy = static_cast<int>(bforiginy + y + 0.5f);
 }
 
-// Furniture of the scene: an object of the type on the square.
+// Furniture of the scene: an object of the type on the square, spread
+// inside it.
 void placeobject(int mnr, int x, int y)
 {
-    (void)mnr;
-    (void)x;
-    (void)y;
+    const int u = newunitd(mnr, OBJECTNATION, batland);
+    if (u < 0) return;
+    deploy(u, x, y, 0);
+    randterrlocsquare(x, y);
 }
 
 }  // namespace

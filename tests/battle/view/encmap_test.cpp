@@ -2,6 +2,7 @@
 // map, names that may be opened, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -149,6 +150,35 @@ TEST_F(EncMap, LargerMapOverhangsTheField)
     EXPECT_EQ(getterraintile(20 - 2, 20 + 2), 40) << "x0 is -2: world cells left of the field get ground too";
     EXPECT_EQ(getterraintile(20 + 9, 20 + 5), 40);
     EXPECT_EQ(getterraintile(20 + 10, 20 + 5), NOGROUND);
+}
+
+TEST_F(EncMap, FurnitureComesBackWithTheMap)
+{
+    ground(2, 3, 20, 0, 0);
+    ground(4, 3, 20, 0, 0);
+    sizemon(60, 2);
+    put(mkunit(3, 60, OBJECTNATION), 4, 3);
+    ASSERT_EQ(saveencmap(file.c_str()), 1);
+    // One more record whose type no table holds.
+    std::vector<uint8_t> b = bytes();
+    b.resize(b.size() - 2);
+    for (int v : {1, 0, 30000, -1}) {
+        b.push_back(static_cast<uint8_t>(v & 0xff));
+        b.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
+    }
+    FILE *f = std::fopen(file.c_str(), "wb");
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+    world(9, 5, 7, 9);
+    sizemon(60, 2);
+    ASSERT_EQ(loadencmap(file.c_str(), 1), 1);
+    // A 3 x 1 map centred on 9 x 5 starts at square (3, 2).
+    const int u = battlefield.unit[5][2][0];
+    ASSERT_GE(u, 0);
+    EXPECT_EQ(unit[u].owner, OBJECTNATION);
+    EXPECT_EQ(unit[u].mnr, 60);
+    EXPECT_EQ(battlefield.unit[4][2][0], -1) << "the row of an unknown type was skipped";
+    EXPECT_LE(std::fabs(battlefield.light[2][5][2][0]), 0.3f);
 }
 
 TEST_F(EncMap, BlockingFurnitureBlocksItsSquare)
