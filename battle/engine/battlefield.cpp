@@ -40,6 +40,7 @@ int batskipspeed = -1;
 int batpause = 0;
 int timeslowcaster = -1;
 int batphase = 0;
+int batviewrnd = 0;
 int enchstep = 0;
 int spawnsa = 0;
 int spawnsb = 0;
@@ -83,6 +84,7 @@ void clearbattleglobals()
     batpause = 0;
     timeslowcaster = -1;
     batphase = enchstep = 0;
+    batviewrnd = 0;
     spawnsa = spawnsb = 0;
     checkround = lastround = -1;
     std::memset(mages, 0, sizeof mages);

@@ -84,6 +84,7 @@ extern int batskipspeed;
 extern int batpause;
 extern int timeslowcaster;
 extern int batphase;
+extern int batviewrnd;     // 0..99 drawn for the view's atmosphere
 extern int enchstep;
 extern int spawnsa;
 extern int spawnsb;
