@@ -22,7 +22,9 @@ void setuppaths(const char *progpath);
 // Makes this process's private temporary folder (mode 0700, a fresh unique
 // "vrn6_" name under the first temporary root that applies) with its marker
 // file. Called once the command line has been read, so that the early exits
-// of the command line leave nothing behind; the exit routine removes it.
+// of the command line leave nothing behind; the exit routine removes it,
+// and so does an end by SIGTERM, SIGINT, SIGHUP or SIGQUIT from then on. A
+// root that is probed for room is probed inside the new folder.
 void maketempdir();
 // 1 in the process that made the temporary folder, 0 in any other (the
 // forked computer players share the folder name but must never remove it).

@@ -141,7 +141,17 @@ TEST_F(Heap, MisuseStopsTheProgramWithItsMessage)
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// The address checker reserves far more address space than the limit below
+// allows, so the test is left out of that build (GCC and clang say so
+// differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define VRN_ADDRESSCHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VRN_ADDRESSCHECK 1
+#endif
+#endif
+#if !defined(VRN_ADDRESSCHECK)
 // A request the heap refuses: the address space of the dying child is held
 // to 1 GB so that 5 GB can never be granted.
 void hugerequest()
