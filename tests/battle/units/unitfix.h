@@ -55,6 +55,7 @@ protected:
         clearworld(1);
         nocrashbox = 1;
         resetmonpaths();
+        resetitems();
         creatinggame = 0;
         statpreview = 0;
         noequipnewcom = 0;
