@@ -4,6 +4,7 @@
 
 #include "battle/units/commander.h"
 #include "screens/transferunit.h"
+#include "host/hostquery.h"
 #include "world/armies/squad.h"
 
 using namespace unitfix;
@@ -115,14 +116,31 @@ TEST_F(Equip, NewUnitsIntoASquad)
     EXPECT_EQ(newunits(-5, 2, 2, 5, -1), -1) << "a code without a type makes nothing";
 }
 
-TEST_F(Equip, SneakingCommanderKeepsOnlyStealthyRecruits)
+TEST_F(Equip, RecruitsJoinTheCommandersSquad)
 {
     const int c = newcom(mon_mage, 2, 5);
     com[c].squad[0] = 38000;
-    com[c].hostorder = 0;
     EXPECT_GE(newunits_comlimit(mon_soldier, 2, 3, 5, 38000), 0);
     EXPECT_EQ(squadsize(38000), 3);
     EXPECT_EQ(newunits_comlimit(mon_soldier, 2, 0, 5, 38000), -1);
+}
+
+// A sneaking commander takes only recruits that can hide, and a recruit
+// that cannot join him is killed rather than left to give him away.
+TEST_F(Equip, SneakingCommanderTakesOnlyStealthyRecruits)
+{
+    const int c = newcom(mon_mage, 2, 5);
+    com[c].squad[0] = 38000;
+    com[c].hostorder = 2;  // a hidden move
+    ASSERT_EQ(issneaking(com[c].unr), 1);
+    const int before = highestunit;
+    EXPECT_EQ(newunits_comlimit(mon_soldier, 2, 2, 5, 38000), -1);
+    EXPECT_EQ(highestunit, before);
+    monster[mon_soldier].flags |= mf_stealthy;
+    unit[com[c].unr].lnr = 6;  // away: the recruits cannot join him
+    const int u = newunits_comlimit(mon_soldier, 2, 1, 5, 38000);
+    ASSERT_GE(u, 0);
+    EXPECT_EQ(unit[u].hp, 0);
 }
 
 }  // namespace
