@@ -1,6 +1,6 @@
 #include "host/hostile.h"
 
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "world/provinces/land.h"
 #include "world/nations/nationteams.h"
 

@@ -1,7 +1,7 @@
 #include "startup/chassis.h"
 
 #include "ai/aivalues.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "world/tables/monster.h"

@@ -6,7 +6,7 @@
 
 #include "events/event.h"
 #include "host/bugtrap.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "magic/spell.h"
 #include "magic/summon.h"
 #include "net/sockets.h"

@@ -3,9 +3,9 @@
 // item table's rows.
 #include <gtest/gtest.h>
 
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "magic/spell.h"
 #include "startup/exit.h"
 #include "world/nations/kingdom.h"

@@ -1,7 +1,7 @@
 // Design points of a pretender chassis rated from what the type can do.
 #include <gtest/gtest.h>
 
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "startup/chassis.h"
 #include "startup/exit.h"
 #include "world/tables/monster.h"

@@ -10,7 +10,7 @@
 
 #include "battle/engine/battlefield.h"
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
 #include "world/nations/kingdom.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "mods/gameconst.h"
 #include "startup/exit.h"
 #include "world/units/affliction.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/hostquery.h"
-#include "magic/research.h"
+#include "magic/spells/research.h"
 #include "startup/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/fortvals.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "magic/item.h"
 #include "magic/spell.h"
 #include "runtime/arith.h"

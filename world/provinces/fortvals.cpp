@@ -4,7 +4,7 @@
 #include <array>
 
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "screens/reaches.h"
 #include "startup/exit.h"
 #include "world/armies/comlinks.h"
@@ -22,7 +22,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitstrat.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "world/tables/monster.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "mods/econconst.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"

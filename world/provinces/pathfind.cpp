@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "map/plane.h"
 #include "runtime/log.h"
 #include "screens/infolevel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/hostquery.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "magic/spell.h"
 #include "map/plane.h"
 #include "runtime/log.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/engine/battlefield.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "magic/spell.h"
 #include "map/contsize.h"
 #include "map/plane.h"

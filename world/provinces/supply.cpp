@@ -1,6 +1,6 @@
 #include "world/provinces/income.h"
 
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "mods/econconst.h"
 #include "runtime/arith.h"
 #include "startup/exit.h"
@@ -9,7 +9,7 @@
 #include "world/provinces/fortvals.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/kingdom.h"
-#include "magic/ritualclass.h"
+#include "magic/spells/ritualclass.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/scales.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "magic/enchquery.h"
-#include "magic/monpath.h"
+#include "magic/items/enchquery.h"
+#include "magic/spells/monpath.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "startup/chassis.h"

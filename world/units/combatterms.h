@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "battle/engine/battlefield.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "startup/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/armies/comlinks.h"

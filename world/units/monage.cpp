@@ -4,8 +4,8 @@
 
 #include "battle/engine/battlefield.h"
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
-#include "magic/monpath.h"
+#include "magic/items/enchquery.h"
+#include "magic/spells/monpath.h"
 #include "map/plane.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
 #include "world/units/itemslots.h"

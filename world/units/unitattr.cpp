@@ -1,7 +1,7 @@
 #include "world/units/unitattr.h"
 
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "magic/item.h"
 #include "newgame/bless.h"
 #include "startup/exit.h"

@@ -6,7 +6,7 @@
 #include "battle/engine/battlefield.h"
 #include "host/hostquery.h"
 #include "host/mounts.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "map/plane.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"

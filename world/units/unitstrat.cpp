@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "startup/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/combatval.h"

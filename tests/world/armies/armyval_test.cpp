@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_preds.h"
-#include "magic/research.h"
+#include "magic/spells/research.h"
 #include "world/armies/armyval.h"
 #include "world/nations/kinvalues.h"
 #include "world/armies/longmarch.h"

@@ -5,7 +5,7 @@
 #include "runtime/log.h"
 
 #include "events/delayed.h"
-#include "magic/ench.h"
+#include "magic/items/ench.h"
 #include "map/plane.h"
 #include "startup/exit.h"
 #include "world/provinces/land.h"

@@ -1,8 +1,8 @@
 // Ages: how long a type lives, the age a unit starts at, old age and
 // reforming immortals.
 #include "tests/world/fixture_preds.h"
-#include "magic/ench.h"
-#include "magic/monpath.h"
+#include "magic/items/ench.h"
+#include "magic/spells/monpath.h"
 #include "world/units/monage.h"
 #include "world/units/unitattr.h"
 

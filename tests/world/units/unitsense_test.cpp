@@ -1,7 +1,7 @@
 // Unit predicates that read the unit's surroundings: water and land, storms
 // and darkness, the dominion, blessings, commanders' items and enchantments.
 #include "tests/world/fixture_preds.h"
-#include "magic/ench.h"
+#include "magic/items/ench.h"
 #include "newgame/bless.h"
 #include "world/tables/armor.h"
 #include "world/units/unitarmor.h"

@@ -1,4 +1,4 @@
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 
 #include "magic/spell.h"
 #include "world/tables/lastrow.h"

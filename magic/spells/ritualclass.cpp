@@ -1,4 +1,4 @@
-#include "magic/ritualclass.h"
+#include "magic/spells/ritualclass.h"
 
 // The spell table carries no ritual classes yet: no ritual counts as a
 // remote strike until it does.

@@ -1,4 +1,4 @@
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 
 #include "runtime/log.h"
 

@@ -1,4 +1,4 @@
-#include "magic/ench.h"
+#include "magic/items/ench.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "magic/research.h"
+#include "magic/spells/research.h"
 
 #include <algorithm>
 #include <array>
