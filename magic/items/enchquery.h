@@ -6,15 +6,27 @@
 #include "world/tables/attrkeys.h"
 
 // The slot of the first enchantment in force that matches, -1 when none.
-// enchnr -1 matches any enchantment, nation -1 any caster. target -1 asks
-// for world-wide instances, -2 for those cast on the special target -2,
-// anything else for the ones laid on that province.
+// enchnr -1 matches any enchantment, nation -1 any caster. Target -1 asks
+// for enchantments over the whole world (might 1 or more), not for any
+// target; any other target, -2 included, must be the record's own.
 int findench(int enchnr, int target, int nation);
 // As findench, but the caster needs only be on the nation's team.
 int findench_ally(int enchnr, int target, int nation);
-// As findench when every match was cast by one nation; -1 when there is
-// none or two nations have cast matching ones.
+// As findench, but only enchantments cast outside the nation's team.
+int findench_enemy(int enchnr, int target, int nation);
+// As findench with exactly that target, when every match was cast by one
+// nation; -1 when there is none or two nations have cast matching ones.
 int enchcaster(int enchnr, int target, int nation);
-// Over the matching enchantments, the value of key in each one's spell:
-// summed, or the largest when maxflag is set; 0 when none.
+// Over the enchantments findench accepts, the value of key in each one's
+// spell: summed, or the largest when maxflag is set; 0 when none.
 int64_t sumench(int enchnr, int target, int nation, ukey key, int maxflag);
+
+// The number of enchantments in force of that number (-1 any), target
+// (exact, or -9 for any over the whole world) and nation (-1 any).
+int countench(int enchnr, int target, int nation);
+// The same count over enchantments cast outside, or inside, the nation's
+// team.
+int countench_enemy(int enchnr, int target, int nation);
+int countench_ally(int enchnr, int target, int nation);
+// The number of enchantments in force over the whole world.
+int countworldench();

@@ -51,6 +51,8 @@ protected:
         ench[i].enchnr = int16_t(enchnr);
         ench[i].target = int16_t(target);
         ench[i].castnation = int16_t(nation);
+        ench[i].known = target == -1 ? 1 : 0;
+        ench[i].enchval = int16_t(ench2spell(enchnr));
         highestench = i;
         return i;
     }

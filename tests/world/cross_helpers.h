@@ -54,6 +54,7 @@ inline void castench(int slot, int enchnr, int target, int nation = -1)
     e.enchnr = int16_t(enchnr);
     e.target = int16_t(target);
     e.castnation = int16_t(nation);
+    e.known = target == -1 ? 1 : 0;  // a world enchantment has might
     if (slot > highestench)
         highestench = slot;
 }

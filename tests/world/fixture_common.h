@@ -129,6 +129,7 @@ inline void worldench(int enchnr)
     ench[0] = enchrec{};
     ench[0].enchnr = static_cast<int16_t>(enchnr);
     ench[0].target = -1;
+    ench[0].known = 1;  // might: in force over the whole world
     ench[0].castnation = -1;
     highestench = 0;
 }

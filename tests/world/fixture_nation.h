@@ -118,6 +118,7 @@ inline int putench(int slot, int enchnr, int target, int power = 0, int nation =
     e.target = int16_t(target);
     e.power = int16_t(power);
     e.castnation = int16_t(nation);
+    e.known = target == -1 ? 1 : 0;  // a world enchantment has might
     if (slot > highestench) highestench = slot;
     return slot;
 }

@@ -27,17 +27,17 @@ protected:
 TEST_F(WorldTables, EnchantmentTakesFreedSlotsFirstAndRefusesWhenFull)
 {
     unit[3].owner = 8;
-    EXPECT_EQ(newench(50, 3, -1, 12), 0);
+    EXPECT_EQ(newench(50, -1, 3, 12), 0);
     EXPECT_EQ(ench[0].castnation, 8);
     EXPECT_EQ(ench[0].known, 1);
     EXPECT_EQ(ench[0].ench18, -1);
-    EXPECT_EQ(newench(51, -1, 20, 5), 1);
+    EXPECT_EQ(newench(51, 20, -1, 5), 1);
     EXPECT_EQ(ench[1].castnation, -1);
     EXPECT_EQ(ench[1].known, 0);
     EXPECT_EQ(highestench, 1);
     // An ended enchantment frees its slot for the next one.
     ench[0].enchnr = 0;
-    EXPECT_EQ(newench(52, -1, 20, 5), 0);
+    EXPECT_EQ(newench(52, 20, -1, 5), 0);
     EXPECT_EQ(highestench, 1);
     for (int i = 2; i < MAXENCH; i++)
         ASSERT_EQ(newench(60, -1, -1, 1), i);

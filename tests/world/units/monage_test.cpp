@@ -146,7 +146,7 @@ TEST_F(MonAge, MagicAddsYears)
     EXPECT_EQ(startagemagic(u), 0);  // no magic
     com[cn].path[0] = 2;
     EXPECT_EQ(startagemagic(u), 14);
-    ASSERT_GE(newench(141, -1, prov_land, 1), 0);  // time runs slow here
+    ASSERT_GE(newench(141, prov_land, -1, 1), 0);  // time runs slow here
     EXPECT_EQ(startagemagic(u), 3);
     setmonattr(mon_man, ukey::startage, 30);
     EXPECT_EQ(startagemagic(u), 0);

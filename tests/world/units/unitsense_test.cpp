@@ -48,7 +48,7 @@ TEST_F(UnitSense, StormsGroundFlyersWithoutStormPower)
     monster[mon_man].flags |= mf_flying;
     int bird = mkunit(0, mon_man);
     int rock = mkunit(1, mon_statue);
-    ASSERT_GE(newench(1, -1, prov_land, 10), 0);  // a storm over the province
+    ASSERT_GE(newench(1, prov_land, -1, 10), 0);  // a storm over the province
     EXPECT_EQ(canfly(bird, 0), 0);
     setmonattr(mon_man, ukey::stormpower, 1);
     EXPECT_EQ(canfly(bird, 0), 1);
@@ -239,9 +239,9 @@ TEST_F(UnitSense, VoidAndItsMadness)
 TEST_F(UnitSense, EnchantmentsOfACaster)
 {
     int u = mkunit(0, mon_man);
-    int s1 = newench(40, u, -1, 5);
-    int s2 = newench(41, u, prov_land, 5);
-    newench(42, 9, -1, 5);
+    int s1 = newench(40, -1, u, 5);
+    int s2 = newench(41, prov_land, u, 5);
+    newench(42, -1, 9, 5);
     ASSERT_GE(s1, 0);
     ASSERT_GE(s2, 0);
     ench[s1].known = 1;
@@ -290,7 +290,7 @@ TEST_F(UnitSense, PowerFromStormAndDominion)
     int u = mkunit(0, mon_man);
     EXPECT_EQ(powerbonus(u), 0);
     setmonattr(mon_man, ukey::stormpower, 2);
-    newench(1, -1, prov_land, 10);
+    newench(1, prov_land, -1, 10);
     EXPECT_EQ(powerbonus(u), 2);
     setmonattr(mon_man, ukey::dompower, 1);
     setdominion(prov_land, nat_a, 5);
