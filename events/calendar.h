@@ -11,3 +11,7 @@ extern int32_t geclnr[GECTURNS];  // its province
 
 // Empties the calendar.
 void cleargec();
+
+// The value of the first effect with that key of the global event now in
+// force (the calendar's event of the previous turn), else def.
+int ggea(int key, int def);

@@ -2,3 +2,4 @@
 
 int32_t researchscale = 3;
 int32_t deathdeath = 20;
+int32_t startresearch = 50;

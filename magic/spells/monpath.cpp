@@ -11,6 +11,15 @@ constexpr int code_withholy = 55;
 constexpr int code_allbutholy = 53;
 constexpr int code_maskchances = 57;
 
+int cachedmnr = -1;
+int cachedrow = 0;
+
+void remember(int mnr, int first)
+{
+    cachedmnr = mnr;
+    cachedrow = first;
+}
+
 const int monpaths_ready = (resetmonpaths(), 1);
 
 }  // namespace
@@ -18,6 +27,7 @@ const int monpaths_ready = (resetmonpaths(), 1);
 void resetmonpaths()
 {
     for (auto &r : monpathlist) r = {-1, 0, 0};
+    resetmonpathcache();
 }
 
 int addmonpath(int mnr, int code, int level)
@@ -27,36 +37,54 @@ int addmonpath(int mnr, int code, int level)
         if (monpathlist[i].mnr >= 0) continue;
         monpathlist[i] = {int16_t(mnr), code, int16_t(level)};
         monpathlist[i + 1].mnr = -1;
+        resetmonpathcache();
         return 1;
     }
     mess("*** monster paths: list full, type %d\n", mnr);
     return 0;
 }
 
-// The rows of one type lie together, sorted by type, so the scan stops at
-// the first row past it.
+// The rows of one type lie together, so the walk stops at the first row
+// past them. The type asked last and its first row (-1 none) are kept:
+// screens ask about one type over and over.
 int monpath(int mnr, int code)
 {
     if (mnr < 0) return 0;
-    int fixed = 0, levels = 0, chances = 0;
-    bool seen = false;
-    for (int i = 0; i < MONPATHROWS; i++) {
+    int i = 0;
+    if (mnr == cachedmnr) {
+        if (cachedrow < 0) return 0;
+        i = cachedrow;
+    }
+    const bool total = code == code_allbutholy || code == code_withholy || code == code_maskchances;
+    int first = -1, levels = 0, chances = 0;
+    for (; i < MONPATHROWS; i++) {
         const monpathrow &r = monpathlist[i];
         if (r.mnr < 0) break;
         if (r.mnr != mnr) {
-            if (seen) break;
+            if (first >= 0) break;
             continue;
         }
-        seen = true;
-        if (r.code >= pathcode_mask) {
+        if (first < 0) first = i;
+        if (!total) {
+            if (r.code == code) {
+                remember(mnr, first);
+                return r.level;
+            }
+            continue;
+        }
+        if (r.code >= pathcode_mask)
             chances += r.level;
-            continue;
-        }
-        if (r.code == code && code >= 0 && code <= path_holy && fixed == 0) fixed = r.level;
-        if (r.code != path_holy || code == code_withholy) levels += r.level;
+        else if (r.code != path_holy || code == code_withholy)
+            levels += r.level;
     }
-    if (code >= 0 && code <= path_holy) return fixed;
-    if (code == code_allbutholy || code == code_withholy) return levels + chances / 100;
+    remember(mnr, first);
     if (code == code_maskchances) return chances;
+    if (total) return (100 * levels + chances) / 100;
     return 0;
+}
+
+void resetmonpathcache()
+{
+    cachedmnr = -1;
+    cachedrow = 0;
 }

@@ -25,7 +25,11 @@ void resetmonpaths();
 // 0 when the list is full.
 int addmonpath(int mnr, int code, int level);
 
-// Code 0..9: level of the type's fixed path. 53: total of fixed paths 0..8
-// and random picks, plus a hundredth of each mask's chance. 55: the same
-// with Holy. 57: total of the mask chances. 0 for a negative type.
+// Code 53: total of the plain paths but Holy (the random picks 50..52
+// included) plus one level per 100 percent of mask chance. 55: the same
+// with Holy. 57: total of the mask chances. Any other code: the level of
+// the type's first row with exactly that code. 0 for a negative type.
 int monpath(int mnr, int code);
+// Forgets the type the last question was about; the data loader and mods
+// call it whenever they change the list.
+void resetmonpathcache();

@@ -118,3 +118,12 @@ int randlandwithattr(nkey key, int value, int flags)
     }
     return -1;
 }
+
+int sitesfound(int lnr)
+{
+    if (lnr < 0 || lnr >= MAXLAND) return 0;
+    int n = 0;
+    for (int slot = 0; slot < LANDSITES; slot++)
+        if (land[lnr].siteknown[0][slot] != 0) n++;
+    return n;
+}

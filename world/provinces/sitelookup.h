@@ -20,6 +20,9 @@ int sitehasattr(int site, nkey key, int value);
 int landhassite(int nat, int lnr, int site, int ifknown, int ifhidden);
 // The province's first throne (site level above 10); 0 when none.
 int landhasthrone(int lnr);
+// The province's sites marked in the first row (nation 0) of its
+// site-knowledge table; 0 outside the map.
+int sitesfound(int lnr);
 // The nation's knowledge byte of a site slot; for -1, 1 when the slot's site
 // needs no search or some playable nation knows it.
 int getsiteknown(int nat, int lnr, int slot);

@@ -9,7 +9,7 @@
 #include "world/provinces/fortvals.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/kingdom.h"
-#include "magic/spells/ritualclass.h"
+#include "magic/spells/ritualorders.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/scales.h"
