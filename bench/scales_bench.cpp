@@ -28,6 +28,7 @@ void setupworld()
     for (int s = 0; s < 12; s++) {
         ench[s].enchnr = int16_t(enchs[s]);
         ench[s].target = int16_t(s % 2 ? -1 : 1 + s * 7);
+        ench[s].known = int16_t(s % 2 ? 1 : 0);  // world ones have might
         ench[s].power = 980;
         ench[s].castnation = 6;
     }

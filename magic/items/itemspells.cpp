@@ -19,6 +19,7 @@ constexpr nkey nk_yearning = static_cast<nkey>(657);
 constexpr int ritualeffect = 10000;
 constexpr int school_construction = 3;
 constexpr int ench_forges = 20;
+constexpr int place_waiting = -7;
 
 // The spell the item lets this commander cast, 0 when none.
 int itemspell(int cnr, int inr)
@@ -72,7 +73,8 @@ int countitemcopies2(int nation, int inr, int *lab)
     int worn = 0;
     for (int c = 0; c <= lastcom(); c++) {
         const int u = com[c].unr;
-        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;
+        // Gods and heroes waiting off the map do not count here.
+        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].lnr == place_waiting) continue;
         if (nation != -1 && unit[u].owner != nation) continue;
         for (int slot = 0; slot < ITEMSLOTS; slot++)
             if (com[c].itemslot[slot] == inr) worn++;

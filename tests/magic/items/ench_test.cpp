@@ -210,7 +210,9 @@ TEST_F(Ench, PlacePassReasonsAndAnnouncement)
         enchupkeep();
         EXPECT_EQ(ench[e].enchnr > 0, r.lasts) << r.why;
         EXPECT_EQ(endedmsgs(), r.lasts ? 0 : 1) << r.why;
-        if (!r.lasts) EXPECT_EQ(msg[0].player, -2) << "every nation hears of it";
+        if (!r.lasts) {
+            EXPECT_EQ(msg[0].player, -2) << "every nation hears of it";
+        }
     }
     // Without might nobody is told.
     SetUp();

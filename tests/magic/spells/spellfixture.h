@@ -51,6 +51,7 @@ inline void mkspell(int snr, const row &r)
 inline void emptytable()
 {
     resetspells();
+    spell[1].reslevel = spellres_free;  // the rows made next bring their own end
     lastrow = 0;
 }
 
