@@ -9,7 +9,7 @@
 #include "magic/item.h"
 #include "magic/items/itemcount.h"
 #include "magic/items/itemuse.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "newgame/itempick.h"
 #include "newgame/ngstate.h"
 #include "runtime/log.h"

@@ -16,7 +16,7 @@
 #include "host/conditions.h"
 #include "host/mounts.h"
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "runtime/rng.h"
 #include "screens/msgstore.h"
 #include "tests/world/fixture_common.h"
