@@ -1,18 +1,48 @@
 #include "magic/itemsprs.h"
 
+#include "magic/item.h"
+#include "media/sprfile.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
 #include "startup/settings.h"
 
 namespace {
-int done = 0;
-}
 
-// The item sprite file and its labels come with the sprite store; until it
-// is there no item value carries a label to convert, so only the once-guard
-// and the text-only rule are kept.
-void itemsprlabels()
+constexpr int itemsprfile = 2;
+constexpr int maxlabels = 50;
+constexpr int labelstep = 1000;
+constexpr int sprspace = 24576;
+
+int done = 0;
+
+}  // namespace
+
+void itemsprites()
 {
     if (settings.textonly || done) return;
     done = 1;
+    int labels[maxlabels] = {};
+    int count = 1;  // label 0 is sprite 0
+    for (; count < maxlabels; count++) {
+        const int s = STBN(sprfilename(itemsprfile), count);
+        if (s < 0) break;
+        labels[count] = s;
+        dbg2("Item sprite label %d = %d\n", count, s);
+    }
+    applyitemlabels(labels, count);
 }
 
 int itemsprsdone() { return done; }
+
+void applyitemlabels(const int *labels, int count)
+{
+    for (int i = 0; i < MAXITEMS && !isitemend(i); i++) {
+        itemrec &it = item[i];
+        if (it.spr < labelstep) continue;
+        const int label = it.spr / labelstep, offset = it.spr % labelstep;
+        if (label >= maxlabels) fatal("bad label, item %s (%d)", it.name, i);
+        const int s = (label < count ? labels[label] : 0) + offset;
+        if (s >= sprspace) fatal("bad sprnbr, item %s (%d) %d,%d,%d", it.name, i, s, label, offset);
+        it.spr = int16_t(s);
+    }
+}

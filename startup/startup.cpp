@@ -162,7 +162,7 @@ void preparetables()
     guisw.input1 = 1;
     guisw.input2 = 1;
     countbless();
-    itemsprlabels();
+    itemsprites();
     if (s.usesteam) {
         dbg("Start steam wrapper\n");
         startsteam();

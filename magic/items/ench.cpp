@@ -149,7 +149,7 @@ void enchscaleupkeep()
 
 void expirebatench()
 {
-    const int lnr = battlefield.battleprovince;
+    const int lnr = batland;
     for (int i = 0; i <= lastench(); i++) {
         enchrec &e = ench[i];
         if (!inforce(e) || e.target != lnr) continue;

@@ -237,6 +237,7 @@ TEST_F(Ground, WeatherTable)
             ench[0] = enchrec{};
             ench[0].enchnr = 110;
             ench[0].target = -1;
+            ench[0].known = 1;  // in force over the whole world
             ench[0].castnation = -1;
             highestench = 0;
         }

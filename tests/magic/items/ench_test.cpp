@@ -246,7 +246,7 @@ TEST_F(Ench, ScaleRulesInBothPasses)
 
 TEST_F(Ench, BattleEnchantmentsEndAfterTheirTick)
 {
-    battlefield.battleprovince = prov;
+    batland = prov;
     int e = cast(en_ward, prov, 1, spl_ward);
     int elsewhere = cast(en_ward, prov2, 1, spl_ward);
     int forever = cast(en_ward, prov, 1, spl_ward);

@@ -294,4 +294,23 @@ TEST_F(RitualTarget, StepsBetweenProvinces)
     EXPECT_EQ(provdist6(1, 8), 999) << "seven steps is beyond the search";
 }
 
+TEST_F(RitualTarget, SearchesOfAllPathsAndOfSorceryBlockEachOther)
+{
+    spell[s_search].damage = 55;
+    spell[s_search2].damage = 52;
+    const int first = rdt(natA, mageA_c, s_search);
+    ASSERT_GT(first, 0);
+    order(mageA_c, 60, s_search, first);
+    EXPECT_EQ(searchritualordered(natA, first, 52), 1);
+    EXPECT_EQ(searchritualordered(natA, first, 9), 1);
+    EXPECT_EQ(searchritualordered(natA, first, 3), 0);
+    const int second = rdt(natA, mageB_c, s_search2);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    // Home provinces are never searched from afar.
+    kingdom[natA].capital = int16_t(second);
+    order(mageA_c, 0, 0, 0);
+    EXPECT_NE(rdt(natA, mageB_c, s_search2), second);
+}
+
 }  // namespace
