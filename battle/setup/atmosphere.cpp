@@ -6,7 +6,7 @@
 #include "battle/engine/battlefield.h"
 #include "battle/view/encmap.h"
 #include "host/hostquery.h"
-#include "magic/enchquery.h"
+#include "magic/items/enchquery.h"
 #include "scene3d/relief/chunks.h"
 #include "startup/exit.h"
 #include "world/provinces/land.h"
