@@ -1,10 +1,15 @@
 #include "mods/modtables.h"
 
+#include "mods/genconst.h"
+
 namespace {
 int resets = 0;
 }
 
-// The constants themselves arrive with the mod commands that change them.
-void resetmodtables() { resets++; }
+void resetmodtables()
+{
+    resets++;
+    resetgeneral();
+}
 
 int modtableresets() { return resets; }

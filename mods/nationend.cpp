@@ -23,6 +23,7 @@ void movenationend()
         memset(&n, 0, sizeof n);
         n.rowstate = NATROW_EMPTY;
         snprintf(n.filestem, sizeof n.filestem, "modnat_%d", i);
-        n.nval64 = -2;
+        n.rec[0] = -2;
+        n.rec[1] = -1;
     }
 }

@@ -21,3 +21,8 @@ void findworkshopitems()
 }
 
 int workshopitemcount() { return items; }
+
+// No item is known until the plug-in bridge lists them.
+int wsitemflags(int) { return 0; }
+
+const char *wsitempath(int) { return ""; }

@@ -9,3 +9,10 @@ void startsteam();
 void findworkshopitems();
 // Subscribed items found by the last findworkshopitems.
 int workshopitemcount();
+
+// Flag word of a subscribed item (bit 0 a map, bit 1 a mod) and its install
+// folder; 0 and "" for a number past the list.
+constexpr int wsitem_map = 1;
+constexpr int wsitem_mod = 2;
+int wsitemflags(int i);
+const char *wsitempath(int i);

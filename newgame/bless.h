@@ -9,19 +9,25 @@
 #include "world/tables/attrkeys.h"
 
 constexpr int MAXBLESSTYPES = 100;
-constexpr int BLESSATTRS = 16;
+constexpr int BLESSFX = 7;       // effect pairs of a blessing
+constexpr int BLESSDOMREQS = 4;  // dominion requirements of a blessing
 constexpr int BLESSSACREDKEY = 550;  // 1 or more: reaches unblessed sacred units too
+constexpr int BLESSREPEATKEY = 551;  // not 0: a design may take it more than once
 
 constexpr int16_t BLESSEND = -999;  // first path of the end row
 
 struct blessrec {
-    char name[36];
-    int16_t path;            // first path; BLESSEND on the end row
-    int16_t level;           // blessing level; above 4 only for strong pretenders
+    char name[32];
+    int16_t path0;           // first path; BLESSEND on the end row
+    int16_t cost0;           // its points; above 4 only for an awake pretender
+    int16_t path1;           // second path, -1 none
+    int16_t cost1;
     uint64_t word1;          // first unit flag word bits granted
     uint64_t word2;          // second unit flag word bits granted
-    int32_t attrkey[BLESSATTRS];  // 0 ends the list
-    int32_t attrval[BLESSATTRS];
+    int64_t fx[BLESSFX][2];  // (key, value); a key of 0 or less ends the list
+    // (scale code, level); a negative code ends the list. Codes 0..5 need
+    // the scale at least level, 6..11 scale (code - 6) at most -level.
+    int8_t domreq[BLESSDOMREQS][2];
 };
 
 extern std::array<blessrec, MAXBLESSTYPES> bless;
@@ -29,6 +35,10 @@ extern int nbrbless;  // rows before the end row, as counted by countbless
 
 // Counts the rows up to the end row and keeps the count.
 int countbless();
+// The game's own blessings, rows 0..92, and the end row behind them.
+void resetblesses();
+// The first counted row whose name equals the text (case ignored); -1 none.
+int findbless(const char *name);
 // 1 when the nation leads its own team and some other playable nation
 // follows it.
 int hasdisciples(int nat);

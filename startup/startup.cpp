@@ -12,6 +12,9 @@
 #include "media/imgcache.h"
 #include "media/mixer.h"
 #include "media/sprstore.h"
+#include "mods/core/builtindata.h"
+#include "mods/core/modenable.h"
+#include "mods/core/modfiles.h"
 #include "mods/modtables.h"
 #include "net/lobby.h"
 #include "net/tcpquery.h"
@@ -169,6 +172,8 @@ void preparetables()
     }
     findworkshopitems();
     resetmodtables();
+    GetModInfo();
+    maybeexecutemods();
 }
 
 void logdate()
@@ -205,6 +210,9 @@ int SDL_main(int argc, char **argv)
     initrnd();
     initgamernd();
     setuppaths(argc > 0 ? argv[0] : "");
+    // The game's own tables come first: the list options read them while
+    // the command line is parsed.
+    loadbuiltindata();
     loadconfig();
     clearnationsettings();
     parsecommandline(argc, argv);

@@ -15,7 +15,9 @@
 constexpr int NATIONATTRS = 150;
 constexpr int16_t NATROW_EMPTY = -998;  // a row no nation uses
 constexpr int16_t NATROW_END = -999;    // the "end" row after the shipped nations
-constexpr int FIRSTPLAYABLE = 5;        // nations 0..4 are independents and specials
+constexpr int FIRSTPLAYABLE = 5;
+constexpr int NATRECS = 42;
+constexpr int NATGODS = 64;        // nations 0..4 are independents and specials
 
 struct nationrec {
     char name[36];
@@ -26,8 +28,12 @@ struct nationrec {
     int16_t era;         // 1 early, 2 middle, 3 late; 0 for rows 0..4
     int32_t attrkey[NATIONATTRS];  // nation attribute keys, 0 ends the list
     int64_t attrval[NATIONATTRS];
-    int64_t nval64;      // -2 on an empty row
-    uint8_t natrest[416];  // the rest of a definition
+    // Recruitment in sections, each closed by its marker: units (-2),
+    // commanders (-3), foreign units (-4), foreign commanders (-5), a further
+    // section (-6), then -1; an empty row holds -2, -1.
+    int32_t rec[NATRECS];
+    int32_t god[NATGODS];  // pretender choices (minus a type: removed); 0 ends
+
 };
 static_assert(sizeof(nationrec) == 2400, "nation row must stay 2400 bytes");
 
@@ -90,6 +96,8 @@ int poptypeattr(int poptype, nkey key);
 // The first playable nation before the end row, not empty, whose name equals
 // the text without regard to case; -1 when none.
 int nationbyname(std::string_view name);
+// The name lookup of the mod commands: nationbyname.
+inline int nationname2nr(const char *name) { return name ? nationbyname(name) : -1; }
 // Playable definitions of an era (rows the game's nation list leaves out and
 // names repeated later in the same era are not counted).
 int maxnationsinera(int era);

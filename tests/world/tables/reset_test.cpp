@@ -451,7 +451,7 @@ int firstresetonce()
     if (itemsprmax != 2005)
         return 6;
     if (nation[7].rowstate != NATROW_EMPTY || strcmp(nation[7].filestem, "modnat_7") != 0 ||
-        nation[499].nval64 != -2 || nation[6].rowstate != 0)
+        nation[499].rec[0] != -2 || nation[499].rec[1] != -1 || nation[6].rowstate != 0)
         return 4;
     // A second reset neither recounts nor moves an end row again.
     nation[9].rowstate = NATROW_END;
@@ -537,7 +537,8 @@ TEST(NationTable, EndRowMovesBehindAddedNations)
     for (int i = 3; i < MAXNATIONS; i++) {
         ASSERT_EQ(nation[i].rowstate, NATROW_EMPTY) << i;
         ASSERT_EQ(std::string(nation[i].filestem), "modnat_" + std::to_string(i));
-        ASSERT_EQ(nation[i].nval64, -2);
+        ASSERT_EQ(nation[i].rec[0], -2);
+        ASSERT_EQ(nation[i].rec[1], -1);
         ASSERT_EQ(nation[i].name[0], 0);
     }
     // Without an end row nothing changes.

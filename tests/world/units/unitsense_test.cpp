@@ -23,11 +23,11 @@ TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
 {
     const int row = 3;
     bless[row] = blessrec{};
-    bless[row].path = 0;
-    bless[row].level = 1;
+    bless[row].path0 = 0;
+    bless[row].cost0 = 1;
     bless[row].word1 = b(19);
     bless[row].word2 = b(42);
-    bless[row + 1].path = BLESSEND;
+    bless[row + 1].path0 = BLESSEND;
     dominion[nat_a].prison = 0;
     dominion[nat_a].nbless = 1;
     dominion[nat_a].blesses[0] = row;
@@ -40,7 +40,8 @@ TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
     EXPECT_EQ(getunitflags_raw(blessed), b(0));
     EXPECT_EQ(getunitflags2_raw(blessed), 0u);
     dominion[nat_a].nbless = 0;
-    bless[0].path = BLESSEND;
+    resetblesses();
+    countbless();
 }
 
 TEST_F(UnitSense, StormsGroundFlyersWithoutStormPower)

@@ -1,0 +1,54 @@
+#include "magic/spellfind.h"
+
+#include "magic/spell.h"
+#include "runtime/log.h"
+#include "runtime/platform.h"
+#include "startup/exit.h"
+
+int spellname2nbr(const char *name)
+{
+    int found = -1;
+    if (name) {
+        for (int i = 0; i < MAXSPELLS; i++) {
+            if (spell[i].reslevel == spellres_end) break;
+            if (spell[i].reslevel == spellres_free) continue;
+            if (mystrcasecmp(spell[i].name, name) == 0) found = i;
+        }
+    }
+    if (found < 0) dbg("spellname2nbr %s failed\n", name ? name : "");
+    return found;
+}
+
+int name2spell(const char *name)
+{
+    const int s = spellname2nbr(name);
+    if (s < 0) fatal("name2spell: no spell called %s!!", name ? name : "");
+    return s;
+}
+
+int freespellnbr()
+{
+    for (int i = 1500; i < MAXSPELLS; i++)
+        if (spell[i].reslevel == spellres_free) return i;
+    return -1;
+}
+
+int setspellattr(int snr, int64_t key, int64_t value, int set)
+{
+    if (snr < 0 || snr >= MAXSPELLS) return 0;
+    spellrec &s = spell[snr];
+    if (set)
+        for (int i = 0; i < spellattrcap && s.attrkey[i] != 0; i++)
+            if (s.attrkey[i] == key) {
+                s.attrval[i] = value;
+                return 1;
+            }
+    for (int i = 0; i < spellattrcap; i++) {
+        if (s.attrkey[i] != 0) continue;
+        s.attrkey[i] = static_cast<int32_t>(key);
+        s.attrval[i] = value;
+        if (i + 1 < spellattrcap) s.attrkey[i + 1] = 0;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Readers of the argument that follows a '#' command word in the game's
+// command files (map files and mods). Each starts at the given position,
+// never reads past the text's terminator, and bounds what it copies.
+#pragma once
+
+constexpr int restoflinecap = 2500;  // getrestofline's buffer must hold this
+
+// The rest of the line without leading blanks and tabs and without trailing
+// ones; empty when the line ends at once. Copies at most 2499 characters
+// into buf (which holds restoflinecap bytes) and answers the length.
+int getrestofline(const char *text, char *buf);
+// The string between the first double quote of the line and the next one
+// (or the end of the text), at most size - 1 characters; 0 and an empty
+// buffer when the line holds no double quote.
+int getquoted(const char *text, char *buf, int size);
+// A quoted text that may run over several lines: from the first double
+// quote on (any line), up to the closing one, at most size - 1 characters,
+// trailing blanks, tabs and line ends cut. 0 when there is no opening quote
+// or the text ends before the closing one.
+int getdescr(const char *text, char *buf, int size);

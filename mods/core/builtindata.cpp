@@ -1,0 +1,188 @@
+#include "mods/core/builtindata.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/builtin.h"
+#include "events/event.h"
+#include "magic/item.h"
+#include "magic/spell.h"
+#include "mods/core/modbackup.h"
+#include "mods/core/modexec.h"
+#include "mods/core/modtext.h"
+#include "newgame/aitemplate.h"
+#include "newgame/bless.h"
+#include "runtime/log.h"
+#include "runtime/strutil.h"
+#include "world/nations/nation.h"
+#include "world/provinces/sites.h"
+#include "world/tables/armor.h"
+#include "world/tables/monster.h"
+#include "world/tables/weapon.h"
+
+namespace {
+
+int textsread = 0;
+
+// The shipped nation table ends at this row whatever the data fills below.
+constexpr int nationendrow = 135;
+
+template <typename Used>
+int lastused(int cap, Used used)
+{
+    int last = 0;
+    for (int i = 0; i < cap; i++)
+        if (used(i)) last = i;
+    return last;
+}
+
+void rebasemonsters()
+{
+    const int last = lastused(monstercap, [](int i) { return monster[i].name[0] && !ismonend(i); });
+    for (int i = last + 1; i < monstercap; i++) std::memset(&monster[i], 0, sizeof monster[i]);
+    if (last + 1 < monstercap) setmonend(last + 1);
+}
+
+void rebaseweapons()
+{
+    const int last = lastused(weaponcap, [](int i) { return weapon[i].name[0] && !isweapend(i); });
+    for (int i = last + 1; i < weaponcap; i++) std::memset(&weapon[i], 0, sizeof weapon[i]);
+    if (last + 1 < weaponcap) setweapend(last + 1);
+}
+
+void rebasearmors()
+{
+    const int last = lastused(armorcap, [](int i) { return armor[i].name[0] && !isarmend(i); });
+    for (int i = last + 1; i < armorcap; i++) std::memset(&armor[i], 0, sizeof armor[i]);
+    if (last + 1 < armorcap) setarmend(last + 1);
+}
+
+void rebaseitems()
+{
+    const int last = lastused(MAXITEMS, [](int i) {
+        return item[i].constlevel != itemlevel_end && item[i].constlevel != itemlevel_free;
+    });
+    for (int i = last + 1; i < MAXITEMS; i++) {
+        clearitem(i);
+        item[i].constlevel = itemlevel_free;
+    }
+    if (last + 1 < MAXITEMS) setitemend(last + 1);
+}
+
+void rebasespells()
+{
+    const int last = lastused(MAXSPELLS, [](int i) {
+        return spell[i].reslevel != spellres_end && spell[i].reslevel != spellres_free;
+    });
+    for (int i = last + 1; i < MAXSPELLS; i++) {
+        clearspell(i);
+        spell[i].reslevel = spellres_free;
+    }
+    if (last + 1 < MAXSPELLS) setspellend(last + 1);
+}
+
+void rebasesites()
+{
+    const int last = lastused(MAXSITES, [](int i) { return site[i].name[0] && site[i].path != sitepath_end; });
+    for (int i = last + 1; i < MAXSITES; i++) {
+        std::memset(&site[i], 0, sizeof site[i]);
+        site[i].loc = 197631;
+        site[i].rarity = -1;
+    }
+    if (last + 1 < MAXSITES) setsiteend(last + 1);
+}
+
+void rebaseevents()
+{
+    const int last = lastused(MAXEVENTS, [](int i) {
+        return event[i].rarity != evtrare_end && event[i].rarity != evtrare_free;
+    });
+    const int end = last + 1;
+    for (int i = end; i < MAXEVENTS; i++) std::memset(&event[i], 0, sizeof event[i]);
+    if (end < MAXEVENTS) {
+        putname(event[end].text, "end");
+        event[end].rarity = evtrare_end;
+    }
+}
+
+void rebasenations()
+{
+    const int last = lastused(MAXNATIONS, [](int i) {
+        return nation[i].name[0] && nation[i].rowstate != NATROW_END && nation[i].rowstate != NATROW_EMPTY;
+    });
+    const int end = std::max(last + 1, nationendrow);
+    for (int i = last + 1; i < MAXNATIONS; i++) {
+        nationrec &n = nation[i];
+        std::memset(&n, 0, sizeof n);
+        n.rowstate = i == end ? NATROW_END : NATROW_EMPTY;
+        n.rec[0] = -2;
+        n.rec[1] = -1;
+    }
+    if (end < MAXNATIONS) putname(nation[end].name, "end");
+}
+
+// The tables as the game ships them, after the data texts were read.
+void rebase()
+{
+    if (modtouched(modtab::monster)) rebasemonsters();
+    if (modtouched(modtab::weapon)) rebaseweapons();
+    if (modtouched(modtab::armor)) rebasearmors();
+    if (modtouched(modtab::item)) rebaseitems();
+    if (modtouched(modtab::spell)) rebasespells();
+    if (modtouched(modtab::site)) rebasesites();
+    if (modtouched(modtab::event)) rebaseevents();
+    if (modtouched(modtab::nation)) rebasenations();
+    countbless();
+    builtinmonspr = 0;
+    for (int i = 0; i < monstercap && !ismonend(i); i++) builtinmonspr = std::max(builtinmonspr, monster[i].spr);
+    builtinitemspr = 0;
+    for (int i = 0; i < MAXITEMS && item[i].constlevel != itemlevel_end; i++)
+        builtinitemspr = std::max(builtinitemspr, static_cast<int>(item[i].spr));
+    lastmonspr = builtinmonspr;
+    lastitemspr = builtinitemspr;
+    aitemplatebase = haitemplate;
+    keepbuiltintables();
+}
+
+void runbuiltin(modsource &src)
+{
+    runallparsers(src);
+    modrelease(src);
+}
+
+}  // namespace
+
+void loadbuiltindata()
+{
+    std::vector<std::string> names;
+    for (int i = 0; const char *n = builtin_name(i); i++) {
+        if (std::strncmp(n, "game/", 5) != 0 || std::strncmp(n + 5, "README", 6) == 0) continue;
+        names.emplace_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    dbg("Loading built-in data (%d texts)\n", static_cast<int>(names.size()));
+    modbuiltin = 1;
+    textsread = 0;
+    for (const std::string &n : names) {
+        modsource src;
+        if (!modloadbuiltin(n.c_str(), src)) continue;
+        runbuiltin(src);
+        textsread++;
+    }
+    modbuiltin = 0;
+    rebase();
+}
+
+void loadbuiltintext(const char *text, const char *label)
+{
+    modbuiltin = 1;
+    modsource src;
+    modloadtext(text, static_cast<int>(std::strlen(text)), label, src);
+    runbuiltin(src);
+    modbuiltin = 0;
+    rebase();
+}
+
+int builtintexts() { return textsread; }

@@ -1,0 +1,187 @@
+#include "mods/core/modbackup.h"
+
+#include <cstring>
+
+#include "events/event.h"
+#include "host/merctempl.h"
+#include "magic/item.h"
+#include "magic/spells/monpath.h"
+#include "magic/spell.h"
+#include "media/samples.h"
+#include "media/sprreplace.h"
+#include "mods/core/modexec.h"
+#include "mods/core/modtext.h"
+#include "mods/core/tableops.h"
+#include "mods/genconst.h"
+#include "newgame/aitemplate.h"
+#include "newgame/bless.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "scene3d/scenestart.h"
+#include "screens/dscr.h"
+#include "world/nations/names.h"
+#include "world/nations/nation.h"
+#include "world/provinces/poptypes.h"
+#include "world/provinces/sites.h"
+#include "world/tables/armor.h"
+#include "world/tables/monster.h"
+#include "world/tables/weapon.h"
+#include "world/tables/worldrecs.h"
+
+namespace {
+
+struct tablearea {
+    void *at;
+    long long size;
+};
+
+tablearea area(modtab t)
+{
+    switch (t) {
+    case modtab::merctempl: return {merctempl, sizeof merctempl};
+    case modtab::weapon: return {weapon, sizeof weapon};
+    case modtab::armor: return {armor, sizeof armor};
+    case modtab::monster: return {monster, sizeof monster};
+    case modtab::monpath: return {monpathlist, sizeof monpathlist};
+    case modtab::spell: return {spell, sizeof spell};
+    case modtab::bless: return {bless.data(), sizeof bless};
+    case modtab::item: return {item, sizeof item};
+    case modtab::nametype: return {nametype, sizeof nametype};
+    case modtab::site: return {site, sizeof site};
+    case modtab::nation: return {nation.data(), sizeof nation};
+    case modtab::poptype: return {poptype, sizeof poptype};
+    case modtab::poptypedef: return {poptypedef, sizeof poptypedef};
+    case modtab::event: return {event, sizeof event};
+    case modtab::sound: return {sound, sizeof sound};
+    case modtab::dscr: return {dscrtab, sizeof dscrtab};
+    case modtab::spelldscr: return {spelldscrtab, sizeof spelldscrtab};
+    case modtab::count: break;
+    }
+    return {nullptr, 0};
+}
+
+constexpr int ntabs = static_cast<int>(modtab::count);
+void *copies[ntabs];
+bool touched[ntabs];
+uint8_t soundmark[SOUNDROWS];
+
+bool putback(modtab t)
+{
+    const int i = static_cast<int>(t);
+    if (!copies[i]) {
+        touched[i] = false;
+        return false;
+    }
+    const tablearea a = area(t);
+    std::memcpy(a.at, copies[i], static_cast<size_t>(a.size));
+    myfree(copies[i]);
+    copies[i] = nullptr;
+    touched[i] = false;
+    return true;
+}
+
+// Frees the texts mods added behind the built-in end of one table, then
+// puts the table back.
+void restoredescrtable(modtab t, const char **tab, int cap, int &base)
+{
+    if (!copies[static_cast<int>(t)]) return;
+    int stop = base;
+    if (base >= 0 && base < cap) {
+        for (stop = base; stop < cap; stop++) {
+            if (tab[stop] && std::strcmp(tab[stop], dscrend) == 0) break;
+            if (tab[stop] && tab[stop] != dscrend) myfree(const_cast<char *>(tab[stop]));
+            tab[stop] = nullptr;
+        }
+    }
+    dbg2("mods: resetdescr %d - %d\n", base, stop);
+    putback(t);
+    base = -1;
+}
+
+}  // namespace
+
+int modtouch(modtab t)
+{
+    const int i = static_cast<int>(t);
+    if (i < 0 || i >= ntabs || touched[i]) return 0;
+    touched[i] = true;
+    if (!modbuiltin) {
+        const tablearea a = area(t);
+        copies[i] = mymalloc(a.size);
+        std::memcpy(copies[i], a.at, static_cast<size_t>(a.size));
+    }
+    return 1;
+}
+
+int modtouched(modtab t)
+{
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < ntabs && touched[i];
+}
+
+int modhascopy(modtab t)
+{
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < ntabs && copies[i] != nullptr;
+}
+
+void marksoundslot(int s)
+{
+    if (s >= 0 && s < SOUNDROWS && !modbuiltin) soundmark[s] = 1;
+}
+
+void restoredescrs()
+{
+    restoredescrtable(modtab::dscr, dscrtab, DSCRCAP, basedescrend);
+    restoredescrtable(modtab::spelldscr, spelldscrtab, SPELLDSCRCAP, basespelldescrend);
+}
+
+void restoremoddata()
+{
+    dbg("Restoring old values\n");
+    putback(modtab::merctempl);
+    putback(modtab::weapon);
+    putback(modtab::armor);
+    putback(modtab::monster);
+    putback(modtab::monpath);
+    clearreplacesprites();
+    putback(modtab::spell);
+    if (putback(modtab::bless)) countbless();
+    putback(modtab::item);
+    if (putback(modtab::nametype)) freemodnames();
+    putback(modtab::site);
+    putback(modtab::nation);
+    putback(modtab::poptype);
+    putback(modtab::poptypedef);
+    putback(modtab::event);
+    if (modhascopy(modtab::sound)) {
+        for (int s = 0; s < SOUNDROWS; s++)
+            if (soundmark[s]) {
+                unloadsample(s);
+                soundmark[s] = 0;
+            }
+        putback(modtab::sound);
+        unloadmodsamples();
+    }
+    restoredescrs();
+    resetgeneral();
+    setfixednames();
+    lastmonspr = builtinmonspr;
+    lastitemspr = builtinitemspr;
+    createflags(0);
+    resetmonpathcache();
+    clearaitemplates();
+}
+
+void keepbuiltintables()
+{
+    for (int i = 0; i < ntabs; i++) {
+        if (copies[i]) myfree(copies[i]);
+        copies[i] = nullptr;
+        touched[i] = false;
+    }
+    std::memset(soundmark, 0, sizeof soundmark);
+    std::memset(modmark, 0, sizeof modmark);
+    basedescrend = -1;
+    basespelldescrend = -1;
+}

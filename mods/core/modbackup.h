@@ -1,0 +1,28 @@
+// The restore copies: each table a mod changes is copied whole before its
+// first change, and restoremoddata puts every copied table back, so that
+// switching mods never undoes single commands.
+#pragma once
+
+enum class modtab {
+    merctempl, weapon, armor, monster, monpath, spell, bless, item, nametype,
+    site, nation, poptype, poptypedef, event, sound, dscr, spelldscr, count
+};
+
+// Call before changing the table. 1 when this is the table's first change
+// since the last restore (the copy has just been taken: parsers prepare
+// their free rows then), else 0. While the built-in data is read no copy is
+// taken, but the first change still answers 1.
+int modtouch(modtab t);
+// 1 when the table was changed since the last restore.
+int modtouched(modtab t);
+// 1 when the table has a copy now.
+int modhascopy(modtab t);
+// The sound slot a mod selected: its loaded sample is dropped at restore.
+void marksoundslot(int s);
+
+// Puts every copied table back and resets what mods change (constants,
+// fixed names, sprite maxima, replacement sprites, flags, templates).
+void restoremoddata();
+// After the built-in data: forgets every first-change mark without
+// restoring, so the tables as they now stand are what a restore gives back.
+void keepbuiltintables();

@@ -1,0 +1,275 @@
+#include "mods/core/modcmd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "events/event.h"
+#include "magic/item.h"
+#include "magic/spell.h"
+#include "magic/spellfind.h"
+#include "map/cmdread.h"
+#include "mods/core/modtext.h"
+#include "mods/core/tableops.h"
+#include "newgame/bless.h"
+#include "newgame/namefind.h"
+#include "runtime/log.h"
+#include "world/nations/nation.h"
+#include "world/provinces/sites.h"
+#include "world/tables/monster.h"
+#include "world/units/unitattr.h"
+
+int modcmdlen = 0;
+char linebuf[1000];
+modcurrec modcur;
+int lastnewnation = -1;
+
+namespace {
+
+bool wordchar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+constexpr const char *openers[] = {
+    "selectarmor", "newarmor",    "selectweapon",   "newweapon",     "selectmonster", "newmonster",
+    "selectitem",  "newitem",     "selectnation",   "newnation",     "selectspell",   "newspell",
+    "selectnametype", "selectpoptype", "selectsite", "newsite",      "newtemplate",
+};
+
+// The leading number of an already cut line: optional blanks, a sign and
+// digits; saturates instead of wrapping.
+int64_t leadingnum(const char *s)
+{
+    while (*s == ' ' || *s == '\t') s++;
+    bool neg = false;
+    if (*s == '-' || *s == '+') neg = *s++ == '-';
+    if (*s < '0' || *s > '9') return 0;
+    int64_t v = 0;
+    constexpr int64_t cap = INT64_MAX / 10 - 10;
+    for (; *s >= '0' && *s <= '9'; s++) v = v < cap ? v * 10 + (*s - '0') : cap;
+    return neg ? -v : v;
+}
+
+int64_t clampv(int64_t v, int64_t min, int64_t max)
+{
+    if (v < min) return min;
+    return v > max ? max : v;
+}
+
+// Stores a pair into a short (key, value) list: "set" mode to the pair of
+// the key or the first free one, "add" mode to the first free one, with the
+// end mark after a pair that was free.
+template <typename T, int N>
+void storepair(T (&list)[N][2], int64_t key, int64_t value, bool add)
+{
+    for (int i = 0; i < N; i++) {
+        const bool isfree = list[i][0] == 0;
+        if (!isfree && (add || list[i][0] != key)) continue;
+        list[i][0] = static_cast<T>(key);
+        list[i][1] = static_cast<T>(value);
+        if (isfree && i + 1 < N) list[i + 1][0] = 0;
+        return;
+    }
+}
+
+}  // namespace
+
+int modcmd(const char *text, const char *word)
+{
+    modcmdlen = 0;
+    if (!text || !word || !word[0]) return 0;
+    int n = static_cast<int>(std::strlen(word));
+    while (n > 0 && word[n - 1] == ' ') n--;
+    if (n == 0) return 0;
+    if (std::strncmp(text, word, static_cast<size_t>(n)) != 0) return 0;
+    if (wordchar(static_cast<unsigned char>(text[n]))) return 0;
+    modcmdlen = n;
+    return 1;
+}
+
+int isnewselect(const char *text)
+{
+    if (!text) return 0;
+    for (const char *w : openers)
+        if (std::strncmp(text, w, std::strlen(w)) == 0) return 1;
+    return 0;
+}
+
+const char *cutline(const char *text)
+{
+    linebuf[0] = 0;
+    if (!text) return linebuf;
+    int n = 0;
+    while (n < 999 && text[n] && text[n] != '\r' && text[n] != '\n') {
+        linebuf[n] = text[n];
+        n++;
+    }
+    linebuf[n] = 0;
+    return linebuf;
+}
+
+void modcurreset() { modcur = modcurrec{}; }
+
+int64_t modnum64(const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    return leadingnum(line);
+}
+
+int modnum(const char *arg)
+{
+    return static_cast<int>(clampv(modnum64(arg), INT32_MIN, INT32_MAX));
+}
+
+int modquoted(const char *arg, char *buf, int size) { return getquoted(arg, buf, size); }
+
+int modnameornum(const char *arg, char *buf, int size, int64_t *num)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    *num = 0;
+    if (std::strchr(line, '"')) {
+        getquoted(line, buf, size);
+        return 1;
+    }
+    if (size > 0) buf[0] = 0;
+    *num = leadingnum(line);
+    return 0;
+}
+
+int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_t max, int kind)
+{
+    char pat[100];
+    std::snprintf(pat, sizeof pat, min == max ? "%s" : "%s ", word);
+    const int plen = static_cast<int>(std::strlen(pat));
+    if (std::strncmp(text, pat, static_cast<size_t>(plen)) != 0) return 0;
+
+    int64_t v = min;
+    if (min != max) {
+        char name[restoflinecap];
+        int64_t num = 0;
+        if (modnameornum(text + plen, name, sizeof name, &num)) {
+            switch (kind % 10) {
+            case 1:
+                v = findmonster(name);
+                if (v < 0) modfatal("Bad #%s command, no monster called '%s'", word, name);
+                break;
+            case 2:
+                v = itemname2nr(name);
+                if (v <= 0) modfatal("Bad #%s command, no item called '%s'", word, name);
+                break;
+            case 3:
+                v = sitename2nr(name);
+                if (v < 0) modfatal("Bad #%s command, no site called '%s'", word, name);
+                break;
+            case 6:
+                v = nationname2nr(name);
+                if (v < 0) dbg("Warning: #%s command, no nation called '%s'\n", word, name);
+                break;
+            case 7:
+                v = findbless(name);
+                if (v < 0) dbg("Warning: #%s command, no bless called '%s'\n", word, name);
+                break;
+            default:
+                v = 0;
+                break;
+            }
+        } else {
+            v = num;
+        }
+    }
+    v = clampv(v, min, max);
+    const bool add = kind >= 10;
+
+    if (modcur.site >= 0) setsiteattr(modcur.site, static_cast<nkey>(key), v, add ? 0 : 1);
+    if (modcur.nation >= 0) setnatattr(modcur.nation, static_cast<int>(key), v, add ? 0 : 1);
+    if (key > 0 && modcur.eventreq >= 0 && modcur.eventreq < MAXEVENTS)
+        storepair(event[modcur.eventreq].req, key, v, add);
+    if (key > 0 && modcur.eventeff >= 0 && modcur.eventeff < MAXEVENTS)
+        storepair(event[modcur.eventeff].eff, key, v, add);
+    if (key > 0 && modcur.popdef >= 0 && modcur.popdef < MAXPOPTYPES) storepair(poptypedef[modcur.popdef], key, v, add);
+    return plen;
+}
+
+int parsemodfx(const char *text, const char *word, int64_t key, int64_t min, int64_t max, int kind, int64_t extra)
+{
+    const int km = kind % 10;
+    char pat[100];
+    std::snprintf(pat, sizeof pat, min == max || km == 5 ? "%s" : "%s ", word);
+    const int plen = static_cast<int>(std::strlen(pat));
+    if (std::strncmp(text, pat, static_cast<size_t>(plen)) != 0) return 0;
+
+    int64_t v = min;
+    if (min == max) {
+        const char c = text[plen];
+        if (c >= 'a' && c <= 'z') {
+            dbg2("parsemodfx aborted %s (%s)\n", word, cutline(text));
+            return 0;
+        }
+    } else {
+        char name[restoflinecap];
+        int64_t num = 0;
+        const bool quoted = modnameornum(text + plen, name, sizeof name, &num);
+        if (km == 5) {
+            char line[restoflinecap];
+            v = getrestofline(text + plen, line) == 0 ? extra : num;
+        } else if (quoted) {
+            switch (km) {
+            case 1:
+                v = findmonster(name);
+                if (v < 0) modfatal("Bad #%s command, no monster called '%s'", word, name);
+                break;
+            case 2:
+                v = spellname2nbr(name);
+                if (v < 0) modfatal("Bad #%s command, no spell called '%s'", word, name);
+                break;
+            case 3:
+                v = itemname2nr(name);
+                if (v < 1) modfatal("Bad #%s command, no item called '%s'", word, name);
+                break;
+            case 4:
+                v = sitename2nr(name);
+                if (v < 1) modfatal("Bad #%s command, no site called '%s'", word, name);
+                break;
+            case 6:
+                v = nationname2nr(name);
+                if (v < 0) modfatal("Bad #%s command, no nation called '%s'", word, name);
+                break;
+            default:
+                v = 0;
+                break;
+            }
+        } else {
+            v = num;
+            if (km == 6 && v == -1) v = lastnewnation;
+        }
+    }
+    v = clampv(v, min, max);
+    if (km != 5) v += extra;
+
+    const bool add = kind >= 10 && kind < 20;
+    const bool merge = kind >= 20;
+    if (modcur.monster >= 0 && modcur.monster < monstercap) {
+        int64_t w = v;
+        if (merge) w |= monattr(modcur.monster, static_cast<ukey>(key));
+        setmonattr(modcur.monster, key, w, add ? 0 : 1);
+    }
+    if (modcur.item >= 0 && modcur.item < MAXITEMS) {
+        int64_t w = v;
+        if (merge) w |= itemattr(modcur.item, static_cast<ukey>(key));
+        if (add) {
+            if (w != 0) additemattr(modcur.item, static_cast<ukey>(key), w);
+        } else {
+            setitemattr(modcur.item, key, w, 1);
+        }
+        dbg2("addmagicitemfx %s %d, itemnr %d\n", word, static_cast<int>(w), modcur.item);
+    }
+    if (modcur.spell >= 0 && modcur.spell < MAXSPELLS) {
+        int64_t w = v;
+        if (merge) w |= spellattr(modcur.spell, static_cast<ukey>(key));
+        setspellattr(modcur.spell, key, w, add ? 0 : 1);
+        dbg2("addspellfx %s %d, spellnr %d\n", word, static_cast<int>(w), modcur.spell);
+    }
+    return plen;
+}

@@ -1,0 +1,129 @@
+#include "mods/core/modtext.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/builtin.h"
+#include "mods/core/modfiles.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/paths.h"
+#include "runtime/platform.h"
+#include "startup/exit.h"
+
+int modbuiltin = 0;
+char modlabel[modlabelcap] = "";
+
+int preparemodtext(char *text, int length)
+{
+    if (!text) return 0;
+    if (length < 1) {
+        text[0] = 0;
+        return 0;
+    }
+    for (int i = 0; i + 1 < length; i++)
+        if (text[i] == '\r' && text[i + 1] == '\n') text[i] = '$';
+    // Only a line end is dropped at the end: a file whose last line has none
+    // keeps its last character, so a closing #end still reads as #end.
+    int n = length;
+    if (text[n - 1] == '\n') n--;
+    text[n] = 0;
+    for (int i = 0; i < n; i++)
+        if (text[i] == '\t') text[i] = ' ';
+    for (int i = 0; i + 1 < n; i++) {
+        if (text[i] != '-' || text[i + 1] != '-') continue;
+        int j = i;
+        while (j < n && text[j] != '\n') text[j++] = '$';
+        i = j;
+    }
+    int out = 0;
+    for (int i = 0; i < n; i++)
+        if (text[i] != '$') text[out++] = text[i];
+    const int removed = n - out;
+    text[out] = 0;
+    dbg2("preparemodtext: %d chars removed\n", removed);
+    return removed;
+}
+
+int modtextlen(const char *text, int bound)
+{
+    int n = 0;
+    while (n < bound && text[n]) n++;
+    return n;
+}
+
+namespace {
+
+void settext(modsource &src, const char *bytes, long long length)
+{
+    modrelease(src);
+    src.text = static_cast<char *>(mymalloc(length + 1));
+    if (length > 0) std::memcpy(src.text, bytes, static_cast<size_t>(length));
+    const int n = static_cast<int>(length);
+    const int removed = preparemodtext(src.text, n);
+    const int kept = n > 0 && bytes[n - 1] == '\n' ? n - 1 : n;
+    src.len = modtextlen(src.text, kept - removed);
+}
+
+}  // namespace
+
+void modload(const char *file, const char *folder, modsource &src)
+{
+    std::snprintf(modlabel, sizeof modlabel, "%s/%s", folder, file);
+    char path[2600];
+    if (modfilepath(file, folder, path, sizeof path) == 0) modfatal("the mod file is not installed");
+    void *bytes = tryloadmalloc(path);
+    if (!bytes) modfatal("the mod file is empty or cannot be read");
+    settext(src, static_cast<const char *>(bytes), myloadsize);
+    myfree(bytes);
+    mystrcpy(src.file, file, sizeof src.file);
+    mystrcpy(src.folder, folder, sizeof src.folder);
+    dirpart_noslash(path, src.dir, sizeof src.dir);
+    src.builtin = 0;
+}
+
+int modloadbuiltin(const char *name, modsource &src)
+{
+    unsigned long length = 0;
+    const char *bytes = builtin_data(name, &length);
+    if (!bytes) return 0;
+    std::snprintf(modlabel, sizeof modlabel, "built-in data %s", name);
+    settext(src, bytes, static_cast<long long>(length));
+    mystrcpy(src.file, name, sizeof src.file);
+    src.folder[0] = 0;
+    src.dir[0] = 0;
+    src.builtin = 1;
+    return 1;
+}
+
+void modloadtext(const char *text, int length, const char *label, modsource &src)
+{
+    mystrcpy(modlabel, label, sizeof modlabel);
+    settext(src, text, length);
+    mystrcpy(src.file, label, sizeof src.file);
+    src.folder[0] = 0;
+    src.dir[0] = 0;
+    src.builtin = modbuiltin;
+}
+
+void modrelease(modsource &src)
+{
+    if (src.text) myfree(src.text);
+    src.text = nullptr;
+    src.len = 0;
+}
+
+void modfatal(const char *fmt, ...)
+{
+    char msg[4000];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(msg, sizeof msg, fmt, ap);
+    va_end(ap);
+    fatal("Mod %s: %s", modlabel, msg);
+    // fatal returns only under an exit hook that does not jump away; the
+    // parser must not go on with the broken command.
+    std::abort();
+}

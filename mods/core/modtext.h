@@ -1,0 +1,52 @@
+// A mod's text as every parser reads it: the file found by its (file,
+// folder) pair, read whole, cleaned, and kept with the names that say which
+// mod it is. The built-in game data is read the same way from the texts
+// embedded in the program.
+#pragma once
+
+constexpr int modfilecap = 100;   // file and folder names of a mod
+constexpr int modlabelcap = 300;
+
+struct modsource {
+    char *text = nullptr;      // cleaned and terminated; owned
+    int len = 0;               // characters before the terminator
+    char file[modfilecap] = {};
+    char folder[modfilecap] = {};
+    // The folder that holds the file, without a trailing slash: sprite and
+    // sample paths of the mod are relative to it. Empty for built-in data.
+    char dir[2600] = {};
+    int builtin = 0;           // 1 while the text is built-in game data
+};
+
+// 1 while the built-in game data is being read: the parsers may then select
+// any row by number and take the data-only commands; nothing is copied for
+// the restore, no sprite or sample is loaded.
+extern int modbuiltin;
+
+// "folder/file" of the mod being read, or "built-in data <name>"; the fatal
+// mod errors name it.
+extern char modlabel[modlabelcap];
+
+// Cleans a loaded text in place. text holds length bytes and has room for
+// one more. A last line end is dropped (the text then holds one character
+// less), a CR before an LF and every '$' go, tabs become blanks, and "--"
+// starts a comment that runs to the end of its line. Answers the number of
+// characters removed besides that last line end; the cleaned text is
+// terminated.
+int preparemodtext(char *text, int length);
+// The cleaned length preparemodtext leaves: the terminated text's length,
+// counted up to the bound (a stray zero byte in the file ends it early for
+// every reader alike).
+int modtextlen(const char *text, int bound);
+
+// Reads the mod (file, folder) into src and cleans it; a mod that is not
+// installed is the fatal mod error naming it.
+void modload(const char *file, const char *folder, modsource &src);
+// Reads an embedded data text in built-in mode; 0 when there is none.
+int modloadbuiltin(const char *name, modsource &src);
+// Reads a text from memory (tests and fuzzing); the label names it.
+void modloadtext(const char *text, int length, const char *label, modsource &src);
+void modrelease(modsource &src);
+
+// Ends the program with a mod error: the message, and which mod said it.
+[[noreturn]] void modfatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

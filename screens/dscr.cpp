@@ -1,0 +1,57 @@
+#include "screens/dscr.h"
+
+#include <cstdio>
+
+#include "runtime/platform.h"
+#include "runtime/strutil.h"
+#include "world/tables/monster.h"
+
+const char dscrend[] = ":end";
+const char *dscrtab[DSCRCAP];
+const char *spelldscrtab[SPELLDSCRCAP];
+
+namespace {
+
+const int dscr_ready = (resetdscrs(), 1);
+
+int findin(const char *const *tab, int cap, const char *prefix, const char *key)
+{
+    if (!key) return -1;
+    int end = 0;
+    while (end < cap && tab[end] && std::strcmp(tab[end], dscrend) != 0) end++;
+    if (end >= cap) end = cap - 1;
+    char want[200];
+    if (prefix && prefix[0]) {
+        std::snprintf(want, sizeof want, "::%s %s", prefix, key);
+        for (int i = end - 1; i >= 0; i--)
+            if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
+    }
+    std::snprintf(want, sizeof want, ":%s", key);
+    for (int i = end - 1; i >= 0; i--)
+        if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
+    return -1;
+}
+
+}  // namespace
+
+void resetdscrs()
+{
+    for (auto &e : dscrtab) e = nullptr;
+    for (auto &e : spelldscrtab) e = nullptr;
+    dscrtab[0] = dscrend;
+    spelldscrtab[0] = dscrend;
+}
+
+int finddscr(const char *prefix, const char *key) { return findin(dscrtab, DSCRCAP, prefix, key); }
+
+int findspelldscr(const char *key) { return findin(spelldscrtab, SPELLDSCRCAP, nullptr, key); }
+
+int mondscridx(int mnr)
+{
+    if (mnr < 0 || mnr >= monstercap) return 0;
+    char key[32];
+    std::snprintf(key, sizeof key, "mon%d", mnr);
+    int i = finddscr(nullptr, key);
+    if (i < 0 && monster[mnr].name[0]) i = finddscr(nullptr, monster[mnr].name);
+    return i < 0 ? 0 : i;
+}
