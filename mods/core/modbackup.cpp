@@ -15,6 +15,7 @@
 #include "mods/genconst.h"
 #include "newgame/aitemplate.h"
 #include "newgame/bless.h"
+#include "runtime/checksum.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "scene3d/scenestart.h"
@@ -171,6 +172,21 @@ void restoremoddata()
     createflags(0);
     resetmonpathcache();
     clearaitemplates();
+}
+
+uint32_t modtablechecksum()
+{
+    uint32_t sum = 0;
+    for (int i = 0; i < ntabs; i++) {
+        const tablearea a = area(static_cast<modtab>(i));
+        sum = sum * 31 + checksum(a.at, a.size);
+    }
+    const int32_t consts[] = {poppergold, resourcemult, supplymult, unresthalfinc, unresthalfres, eventisrare,
+                              turmoilincome, turmoilevents, deathincome, deathsupply, deathdeath, slothincome,
+                              slothresources, coldincome, coldsupply, misfortune, luckevents, researchscale,
+                              startresearch, tempscalecap, arenagold, arenagems, turmoilunrestval, unrestdecay,
+                              popgrowth, designpoints, designpoints2, capitalconst, startconst, throneconst};
+    return sum * 31 + checksum(consts, sizeof consts);
 }
 
 void keepbuiltintables()

@@ -3,6 +3,8 @@
 // switching mods never undoes single commands.
 #pragma once
 
+#include <cstdint>
+
 enum class modtab {
     merctempl, weapon, armor, monster, monpath, spell, bless, item, nametype,
     site, nation, poptype, poptypedef, event, sound, dscr, spelldscr, count
@@ -19,6 +21,10 @@ int modtouched(modtab t);
 int modhascopy(modtab t);
 // The sound slot a mod selected: its loaded sample is dropped at restore.
 void marksoundslot(int s);
+
+// A checksum of every table the mods may change and of the game-wide
+// constants: equal values mean equal bytes.
+uint32_t modtablechecksum();
 
 // Puts every copied table back and resets what mods change (constants,
 // fixed names, sprite maxima, replacement sprites, flags, templates).

@@ -84,9 +84,8 @@ int ParseModInfo(int idx, const char *file, const char *folder, const char *fold
     char *text = static_cast<char *>(mymalloc(size + 1));
     std::memcpy(text, bytes, static_cast<size_t>(size));
     myfree(bytes);
-    const int removed = preparemodtext(text, static_cast<int>(size));
-    const int kept = static_cast<int>(size) - (size > 0 && text[size - 1] == '\n' ? 1 : 0);
-    const int len = modtextlen(text, kept - removed);
+    preparemodtext(text, static_cast<int>(size));
+    const int len = modtextlen(text, static_cast<int>(size));
 
     modinforec &m = modinfo[idx];
     std::memset(&m, 0, sizeof m);

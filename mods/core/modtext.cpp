@@ -56,6 +56,17 @@ int modtextlen(const char *text, int bound)
 
 namespace {
 
+// "folder/file", the folder as the lists keep it ("mymod", "mymod/" or "./").
+void setmodlabel(const char *file, const char *folder)
+{
+    char dir[modfilecap];
+    mystrcpy(dir, folder ? folder : "", sizeof dir);
+    int n = static_cast<int>(std::strlen(dir));
+    while (n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\')) dir[--n] = 0;
+    if (!dir[0] || std::strcmp(dir, ".") == 0) std::snprintf(modlabel, sizeof modlabel, "%s", file);
+    else std::snprintf(modlabel, sizeof modlabel, "%s/%s", dir, file);
+}
+
 void settext(modsource &src, const char *bytes, long long length)
 {
     modrelease(src);
@@ -71,7 +82,7 @@ void settext(modsource &src, const char *bytes, long long length)
 
 void modload(const char *file, const char *folder, modsource &src)
 {
-    std::snprintf(modlabel, sizeof modlabel, "%s/%s", folder, file);
+    setmodlabel(file, folder);
     char path[2600];
     if (modfilepath(file, folder, path, sizeof path) == 0) modfatal("the mod file is not installed");
     void *bytes = tryloadmalloc(path);

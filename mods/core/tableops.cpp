@@ -72,7 +72,7 @@ void adddescr(const char **tab, int cap, int &base, const char *key, const char 
         char *t = heapcopy(text, 1999);
         if (atend) tab[idx + 2] = dscrend;
         for (int j = idx; j <= idx + 1; j++)
-            if (tab[j] && j != base && tab[j] != dscrend) myfree(const_cast<char *>(tab[j]));
+            if (tab[j] && tab[j] != dscrend) myfree(const_cast<char *>(tab[j]));
         tab[idx] = k;
         tab[idx + 1] = t;
     }

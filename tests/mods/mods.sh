@@ -1,0 +1,64 @@
+#!/bin/bash
+# Mods through the built program: --enablemod runs the fixture mod at start,
+# --nomods runs none, a broken mod ends the start with exit code 1 and a
+# message naming the mod and the command, and leaves the saved files alone.
+# Usage: mods.sh PROGRAM
+set -u
+prog=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tmp" "$work/home" "$work/cwd"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/tmp" TEMP="$work/tmp" TMP="$work/tmp" TMPDIR="$work/tmp"
+unset DISPLAY WAYLAND_DISPLAY VRN6_CONF VRN6_SAVE VRN6_LOCALMAPS
+export VRN6_MODS="$here/../fixtures/mods"
+cd "$work/cwd" || exit 1
+
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+run() {
+    rm -f log.txt
+    "$prog" "$@" >"$work/out" 2>"$work/err"
+    code=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+    log=$(cat log.txt 2>/dev/null)
+    rm -f log.txt
+}
+haslog() { grep -qF -- "$2" <<<"$log" || fail "$1: log lacks '$2'"; }
+lacklog() { grep -qF -- "$2" <<<"$log" && fail "$1: log has '$2'"; }
+
+# The enabled fixture runs through all fifteen parsers at start.
+run -T -d --lobbyserver --nocrashbox --enablemod good/good.zqm
+[ "$code" = 0 ] || fail "--enablemod good: exit code $code ($err)"
+haslog "--enablemod good" "Executing all mods (hem 0)"
+haslog "--enablemod good" " Loading sounds good.zqm"
+haslog "--enablemod good" " Loading general good.zqm"
+haslog "--enablemod good" " Loading aitemplates good.zqm"
+
+# --nomods: no list, nothing enabled, nothing executed.
+run -T -d --lobbyserver --nocrashbox --enablemod good/good.zqm --nomods
+[ "$code" = 0 ] || fail "--nomods: exit code $code ($err)"
+haslog "--nomods" "GetModInfo (nomods)"
+lacklog "--nomods" "Loading sounds"
+
+# A mod outside the mods folder is never enabled.
+run -T -d --lobbyserver --nocrashbox --enablemod ../mods/good/good.zqm
+case "$out" in *"Can't find mod: ../mods/good/good.zqm"*) ;; *) fail "outside path: '$out'" ;; esac
+lacklog "outside path" "Loading sounds"
+
+# A broken mod ends the start: exit code 1, the mod and the command named,
+# and the saved files as they were.
+run -T --lobbyserver --nocrashbox
+before=$(cd "$HOME" && find . -type f -exec md5sum {} + | sort)
+run -T --lobbyserver --nocrashbox --enablemod broken/broken.zqm
+[ "$code" = 1 ] || fail "broken mod: exit code $code"
+case "$err" in *"Mod broken/broken.zqm: bad selectsound [300]"*) ;; *) fail "broken mod: stderr '$err'" ;; esac
+after=$(cd "$HOME" && find . -type f -exec md5sum {} + | sort)
+[ "$before" = "$after" ] || fail "broken mod: saved files changed"
+[ -z "$(ls -A "$work/tmp")" ] || fail "broken mod: left a temporary folder"
+
+if [ "$fails" -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
+exit 0

@@ -1,0 +1,186 @@
+// The shared table operations of the mod commands.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/merctempl.h"
+#include "magic/item.h"
+#include "magic/monpath.h"
+#include "mods/core/tableops.h"
+#include "screens/dscr.h"
+#include "world/nations/nation.h"
+#include "world/provinces/poptypes.h"
+#include "world/tables/monster.h"
+
+namespace {
+
+constexpr int mnr = 4321;
+
+void keys(int m, std::initializer_list<int64_t> want)
+{
+    int i = 0;
+    for (int64_t k : want) EXPECT_EQ(monster[m].attr[i++].key, k) << i;
+    EXPECT_EQ(monster[m].attr[i].key, 0);
+}
+
+TEST(TableOps, MonsterAttributesReplaceRemoveAndAppend)
+{
+    clearmonster(mnr, 1, 1, 1);
+    EXPECT_EQ(setmonattr(mnr, 100, 1, 1), 0);
+    EXPECT_EQ(setmonattr(mnr, 200, 2, 1), 1);
+    EXPECT_EQ(setmonattr(mnr, 300, 3, 1), 2);
+    EXPECT_EQ(setmonattr(mnr, 200, 9, 1), 1);   // replaced in place
+    EXPECT_EQ(monster[mnr].attr[1].value, 9);
+    EXPECT_EQ(setmonattr(mnr, 200, 0, 1), 1);   // value 0 removes, order kept
+    keys(mnr, {100, 300});
+    EXPECT_EQ(setmonattr(mnr, 100, 5, 0), 2);   // append mode adds a second pair
+    keys(mnr, {100, 300, 100});
+    EXPECT_EQ(setmonattr(mnr, 400, 0, 0), -1);  // nothing to store
+    EXPECT_EQ(setmonattr(mnr, 0, 5, 1), -1);
+    EXPECT_EQ(setmonattr(-1, 5, 5, 1), -1);
+    EXPECT_EQ(setmonattr(monstercap, 5, 5, 1), -1);
+    for (int k = 0; k < monattrcap; k++) setmonattr(mnr, 1000 + k, 1, 0);
+    EXPECT_EQ(setmonattr(mnr, 5000, 1, 0), -1);  // full
+}
+
+TEST(TableOps, ItemAttributesRemoveTheFirstOfThree)
+{
+    const int inr = 1500;
+    modclearitem(inr);
+    setitemattr(inr, 11, 1, 1);
+    setitemattr(inr, 22, 2, 1);
+    setitemattr(inr, 33, 3, 1);
+    setitemattr(inr, 11, 0, 1);
+    EXPECT_EQ(item[inr].attr[0].key, 22);
+    EXPECT_EQ(item[inr].attr[1].key, 33);
+    EXPECT_EQ(item[inr].attr[2].key, 0);
+    clearitemattr(inr, 33);
+    EXPECT_EQ(item[inr].attr[1].key, 33);
+    EXPECT_EQ(item[inr].attr[1].value, 0);
+    EXPECT_STREQ(item[inr].name, "an item");
+    EXPECT_EQ(item[inr].type, 8);
+    EXPECT_EQ(item[inr].path2, -1);
+}
+
+TEST(TableOps, NationAttributesAppendAndRemoveAll)
+{
+    const int nat = 300;
+    nationrec &n = nation[nat];
+    std::memset(&n, 0, sizeof n);
+    EXPECT_EQ(setnatattr(nat, 7, 1, 1), 0);
+    EXPECT_EQ(setnatattr(nat, 7, 2, 0), 1);  // a second pair with the same key
+    EXPECT_EQ(setnatattr(nat, 8, 3, 1), 2);
+    EXPECT_EQ(setnatattr(nat, 7, 4, 1), 0);  // replace finds the first
+    EXPECT_EQ(n.attrval[0], 4);
+    remnatattr(nat, 7);
+    EXPECT_EQ(n.attrkey[0], 8);
+    EXPECT_EQ(n.attrkey[1], 0);
+    setnatattr(nat, 9, 1, 0);
+    remnatattr(nat, -1);
+    EXPECT_EQ(n.attrkey[0], 0);
+    EXPECT_EQ(setnatattr(nat, 0, 1, 1), -1);
+    EXPECT_EQ(setnatattr(-1, 5, 1, 1), -1);
+}
+
+TEST(TableOps, NationRecruitmentMarkersAreMadeBeforeInserting)
+{
+    const int nat = 301;
+    nationrec &n = nation[nat];
+    std::memset(&n, 0, sizeof n);
+    n.rec[0] = -2;
+    n.rec[1] = -1;
+    addnatrec(nat, 10, 0);    // unit
+    addnatrec(nat, 20, -2);   // commander
+    addnatrec(nat, 30, -3);   // foreign unit
+    addnatrec(nat, 40, -4);   // foreign commander
+    const int want[] = {10, -2, 20, -3, 30, -4, 40, -5, -6, -1};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(n.rec[i], want[i]) << i;
+    EXPECT_EQ(n.rec[NATRECS - 1], -1);
+    addnatrec(nat, -5, 0);  // a negative type is never a marker
+    EXPECT_EQ(n.rec[0], 10);
+
+    addnatgod(nat, 500);
+    addnatgod(nat, -501);
+    addnatgod(nat, 500);
+    EXPECT_EQ(n.god[0], 500);
+    EXPECT_EQ(n.god[1], -501);
+    EXPECT_EQ(n.god[2], 0);
+}
+
+TEST(TableOps, PopulationRecruitmentInsertsBeforeItsMarker)
+{
+    poptype[7][0] = -2;
+    poptype[7][1] = -1;
+    EXPECT_EQ(addpoprec(7, 100, -2), 0);
+    EXPECT_EQ(addpoprec(7, 101, -2), 1);
+    EXPECT_EQ(addpoprec(7, 200, -1), 3);
+    const int want[] = {100, 101, -2, 200, -1};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(poptype[7][i], want[i]);
+    EXPECT_EQ(addpoprec(7, -1, -2), -1);
+    EXPECT_EQ(addpoprec(7, 5, -9), -1);
+}
+
+TEST(TableOps, MagicPathsOfAType)
+{
+    resetmonpaths();
+    newsa(50, 3, 2);
+    newsa(51, 1, 1);
+    newsa(50, 3, 4);   // a fixed path only changes its level
+    newsa(50, 30, 1);
+    newsa(50, 30, 1);  // other codes add another row
+    newsa(50, -1, 1);
+    newsa(50, 2, 0);
+    EXPECT_EQ(monpathlist[0].level, 4);
+    EXPECT_EQ(monpathlist[3].code, 30);
+    EXPECT_EQ(monpathlist[4].mnr, -1);
+    copymonster(52, 50);
+    remsa(50);
+    EXPECT_EQ(monpathlist[0].mnr, 51);
+    int rows52 = 0;
+    for (int i = 0; i < MONPATHROWS && monpathlist[i].mnr >= 0; i++) rows52 += monpathlist[i].mnr == 52;
+    EXPECT_EQ(rows52, 3);
+    resetmonpaths();
+}
+
+TEST(TableOps, DescriptionsGoBehindTheBuiltInEnd)
+{
+    resetdscrs();
+    dscrtab[0] = ":Wolf";
+    dscrtab[1] = "A built-in wolf.";
+    dscrtab[2] = dscrend;
+    basedescrend = -1;
+    EXPECT_EQ(finddscr(nullptr, "wolf"), 1);
+    setdescr(":Wolf", "A modded wolf.");
+    EXPECT_EQ(basedescrend, 2);
+    EXPECT_EQ(finddscr(nullptr, "Wolf"), 3);
+    EXPECT_STREQ(dscrtab[4], ":end");
+    setdescr(":Wolf", "Replaced again.");  // a key a mod added is replaced
+    EXPECT_STREQ(dscrtab[3], "Replaced again.");
+    EXPECT_STREQ(dscrtab[4], ":end");
+    restoredescrs();
+    EXPECT_EQ(finddscr(nullptr, "Wolf"), 1);
+    EXPECT_EQ(dscrtab[3], nullptr);
+    EXPECT_EQ(basedescrend, -1);
+    resetdscrs();
+}
+
+TEST(TableOps, FreeRowsAndNewRowValues)
+{
+    EXPECT_EQ(freemonnbr(), firstnewmonster);
+    resetmerctempls();
+    EXPECT_EQ(freemercnbr(), 0);
+    for (auto &t : merctempl) t.level = 1;
+    EXPECT_EQ(freemercnbr(), MERCTEMPLS);
+    resetmerctempls();
+
+    clearmonster(mnr, 1, 1, 1);
+    EXPECT_EQ(monster[mnr].hp, 10);
+    EXPECT_EQ(monster[mnr].mapmove, 2);
+    EXPECT_EQ(monster[mnr].shape, shape_humanoid);
+    monster[mnr].flags = mf_fireres;
+    EXPECT_EQ(removeres(mnr, 9), 1);
+    EXPECT_EQ(removeres(mnr, 9), 0);
+    EXPECT_EXIT(removeres(-1, 9), ::testing::ExitedWithCode(1), "removeres: bad mnr");
+}
+
+}  // namespace
