@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "magic/item.h"
 #include "runtime/platform.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
@@ -51,15 +50,4 @@ int findarmor(const char *text)
         if (armor[i].name[0] && mystrcasecmp(armor[i].name, text) == 0) return i;
     }
     return -1;
-}
-
-int itemname2nr(const char *name)
-{
-    if (!name) return 0;
-    for (int i = 1; i < MAXITEMS; i++) {
-        if (item[i].constlevel == itemlevel_end) break;
-        if (item[i].constlevel == itemlevel_free) continue;
-        if (mystrcasecmp(item[i].name, name) == 0) return i;
-    }
-    return 0;
 }

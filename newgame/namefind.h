@@ -2,6 +2,8 @@
 // mod commands and pretender templates name them.
 #pragma once
 
+#include "newgame/itempick.h"  // itemname2nr, the item lookup by name
+
 // "Name (nr)" exactly, else the first type whose name equals the text (case
 // ignored); -1 when none. Rows up to the end row.
 int findmonster(const char *text);
@@ -10,6 +12,3 @@ int findmonster(const char *text);
 int findweapon(const char *text);
 // The first armour before the end row of the name (case ignored); -1 none.
 int findarmor(const char *text);
-// The item among rows 1..1999 (unused rows skipped, up to the end row) of
-// the name (case ignored); 0 when none.
-int itemname2nr(const char *name);

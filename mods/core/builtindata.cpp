@@ -12,6 +12,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
+#include "mods/genconst.h"
 #include "newgame/aitemplate.h"
 #include "newgame/bless.h"
 #include "runtime/log.h"
@@ -126,6 +127,8 @@ void rebasenations()
 // The tables as the game ships them, after the data texts were read.
 void rebase()
 {
+    // The constants are their defaults, as every restore leaves them.
+    resetgeneral();
     if (modtouched(modtab::monster)) rebasemonsters();
     if (modtouched(modtab::weapon)) rebaseweapons();
     if (modtouched(modtab::armor)) rebasearmors();
