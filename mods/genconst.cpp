@@ -4,7 +4,6 @@ int32_t eventisrare = 15;
 int32_t turmoilevents = 2;
 int32_t misfortune = 10;
 int32_t luckevents = 5;
-int32_t startresearch = 50;
 int32_t tempscalecap = 3;
 int32_t arenagold = 500;
 int32_t arenagems = 25;

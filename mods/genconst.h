@@ -13,7 +13,6 @@ extern int32_t eventisrare;      // random events
 extern int32_t turmoilevents;    // random-event percent per turmoil step
 extern int32_t misfortune;       // events of the misfortune scale
 extern int32_t luckevents;       // events of the luck scale
-extern int32_t startresearch;    // research points the nations start with
 extern int32_t tempscalecap;     // heat-cold scale a pretender may take
 extern int32_t arenagold;        // gold of the arena event
 extern int32_t arenagems;        // gems of the arena event

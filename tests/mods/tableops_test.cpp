@@ -5,7 +5,7 @@
 
 #include "host/merctempl.h"
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "mods/core/tableops.h"
 #include "screens/dscr.h"
 #include "world/nations/nation.h"
