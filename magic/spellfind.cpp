@@ -5,32 +5,11 @@
 #include "runtime/platform.h"
 #include "startup/exit.h"
 
-int spellname2nbr(const char *name)
-{
-    int found = -1;
-    if (name) {
-        for (int i = 0; i < MAXSPELLS; i++) {
-            if (spell[i].reslevel == spellres_end) break;
-            if (spell[i].reslevel == spellres_free) continue;
-            if (mystrcasecmp(spell[i].name, name) == 0) found = i;
-        }
-    }
-    if (found < 0) dbg("spellname2nbr %s failed\n", name ? name : "");
-    return found;
-}
-
 int name2spell(const char *name)
 {
     const int s = spellname2nbr(name);
     if (s < 0) fatal("name2spell: no spell called %s!!", name ? name : "");
     return s;
-}
-
-int freespellnbr()
-{
-    for (int i = 1500; i < MAXSPELLS; i++)
-        if (spell[i].reslevel == spellres_free) return i;
-    return -1;
 }
 
 int setspellattr(int snr, int64_t key, int64_t value, int set)

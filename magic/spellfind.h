@@ -3,13 +3,10 @@
 
 #include <cstdint>
 
-// The last spell before the end row (unused rows skipped) whose name equals
-// the name, case ignored; -1 when none.
-int spellname2nbr(const char *name);
+#include "magic/spells/spellattrs.h"  // spellname2nbr, freespellnbr
+
 // As spellname2nbr, but no such spell stops the program.
 int name2spell(const char *name);
-// The first row from 1500 up that no spell uses; -1 when none.
-int freespellnbr();
 // Stores a pair in the spell's attribute list: with set the pair of the key
 // gets the value, otherwise (or when absent) the first free pair takes it.
 // 1 when stored; 0 for a spell outside the table or a full list.
