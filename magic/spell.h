@@ -36,10 +36,13 @@ struct spellrec {
     uint64_t sflags;
     int32_t nextspell;      // follow-up spell, 0 none
     int32_t sspare;
+    int16_t sound;          // sample played when cast
+    int16_t explspr[2];     // explosion look, frames
+    int16_t sspare2;
     int32_t attrkey[spellattrcap];  // ukey numbers, 0 ends the list
     int64_t attrval[spellattrcap];
 };
-static_assert(sizeof(spellrec) == 272, "spell rows are 272 bytes");
+static_assert(sizeof(spellrec) == 280, "spell rows are 280 bytes");
 
 extern spellrec spell[MAXSPELLS];
 

@@ -1,5 +1,98 @@
-// The mod commands of the events.
-#include "mods/parsers/parsers.h"
+// The event commands: mods add new random events behind the built-in ones
+// (or wipe the whole table); an event is its message, its rarity and its
+// requirement and effect pairs.
+#include <cstdint>
 
-// Reads no command yet: mods and the built-in data leave the table as it is.
-void parsemodevents(const modsource &) {}
+#include "events/event.h"
+#include "events/evtkeys.h"
+#include "map/cmdread.h"
+#include "mods/core/modbackup.h"
+#include "mods/core/modcmd.h"
+#include "mods/core/tableops.h"
+#include "mods/parsers/parsers.h"
+#include "runtime/log.h"
+#include "runtime/platform.h"
+
+namespace {
+
+constexpr int firstmodevent = 3500;
+
+// The first change of a run keeps the built-in table for the restore and
+// turns every row from the end row on into a free row.
+void touchevents()
+{
+    if (modtouch(modtab::event)) prepfreeevents();
+}
+
+int freeeventnbr()
+{
+    for (int e = firstmodevent; e < MAXEVENTS - 1; e++)
+        if (event[e].rarity == evtrare_free) return e;
+    return -1;
+}
+
+void clearallevents()
+{
+    for (int e = 0; e < MAXEVENTS; e++) clearevent(e);
+    mystrcpy(event[MAXEVENTS - 1].text, "end", EVTTEXTLEN);
+    event[MAXEVENTS - 1].rarity = evtrare_end;
+}
+
+// One requirement or effect command: the requirement rows are tried first,
+// then the effect rows, each on the text that the last match left. Answers
+// how much of the text the matches took.
+int keycommand(const char *p, int evt)
+{
+    int used = 0;
+    modcurreset();
+    modcur.eventreq = evt;
+    for (const evkeyrow &k : evreqkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
+    modcurreset();
+    modcur.eventeff = evt;
+    for (const evkeyrow &k : eveffkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
+    modcurreset();
+    return used;
+}
+
+}  // namespace
+
+void parsemodevents(const modsource &m)
+{
+    int evt = -1;
+    for (int i = 0; i < m.len; i++) {
+        if (m.text[i] != '#') continue;
+        const char *p = m.text + i + 1;
+        if (evt < 0) {
+            if (modcmd(p, "clearallevents")) {
+                touchevents();
+                clearallevents();
+            } else if (modcmd(p, "newevent")) {
+                touchevents();
+                evt = freeeventnbr();
+                if (evt >= 0) clearevent(evt);
+            } else {
+                continue;
+            }
+            i += modcmdlen;
+            continue;
+        }
+        if (modcmd(p, "end")) {
+            evt = -1;
+        } else if (isnewselect(p)) {
+            modfatal("You must end modding the event before using a #new... or #select... command (%s)", cutline(p));
+        } else if (modcmd(p, "msg")) {
+            char msg[EVTTEXTLEN];
+            modquoted(p + modcmdlen, msg, sizeof msg);
+            mystrcpy(event[evt].text, msg, EVTTEXTLEN);
+            dbg2("  #msg event %d\n", evt);
+        } else if (modcmd(p, "rarity")) {
+            char line[restoflinecap];
+            if (getrestofline(p + modcmdlen, line) == 0) modfatal("bad rarity for event");
+            event[evt].rarity = static_cast<int8_t>(modnum(p + modcmdlen) & 0xff);
+        } else {
+            i += keycommand(p, evt);
+            continue;
+        }
+        i += modcmdlen;
+    }
+}
