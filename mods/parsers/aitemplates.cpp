@@ -15,6 +15,13 @@
 
 namespace {
 
+// The rest of the command's line without its leading blanks, for messages.
+const char *restline(const char *arg)
+{
+    while (*arg == ' ') arg++;
+    return cutline(arg);
+}
+
 constexpr int itemgoal = 10000;  // goals above this are items
 
 struct openrec {
@@ -111,7 +118,7 @@ void parseaitemplates(const modsource &m)
             char line[restoflinecap];
             const int nat = modnum(p + modcmdlen);
             if (getrestofline(p + modcmdlen, line) == 0 || nat < 5 || nat > 499)
-                modfatal("Bad #newtemplate command [%s]", cutline(p + modcmdlen));
+                modfatal("Bad #newtemplate command [%s]", restline(p + modcmdlen));
             // A full table opens nothing: the commands up to the next
             // newtemplate are ignored.
             if (haitemplate < AITEMPLATES - 1) {

@@ -21,6 +21,13 @@
 
 namespace {
 
+// The rest of the command's line without its leading blanks, for messages.
+const char *restline(const char *arg)
+{
+    while (*arg == ' ') arg++;
+    return cutline(arg);
+}
+
 constexpr int flagsprfile = 8;
 constexpr int lastoldnation = 119;
 
@@ -45,7 +52,7 @@ int unitarg(const char *p, const char *word, bool startunit)
     const int mnr = monarg(p + modcmdlen, startunit, name, sizeof name, named);
     if (mnr < 0) {
         if (named) modfatal("Bad #%s command, no monster called '%s'", word, name);
-        modfatal("Bad #%s command, negative monster [%s]", word, cutline(p + modcmdlen));
+        modfatal("Bad #%s command, negative monster [%s]", word, restline(p + modcmdlen));
     }
     return mnr;
 }

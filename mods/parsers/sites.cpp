@@ -14,6 +14,13 @@
 
 namespace {
 
+// The rest of the command's line without its leading blanks, for messages.
+const char *restline(const char *arg)
+{
+    while (*arg == ' ') arg++;
+    return cutline(arg);
+}
+
 // Shipped sites below this number are only ever changed, never emptied.
 constexpr int firstemptiable = 750;
 
@@ -50,7 +57,7 @@ int selectsite(const char *arg)
     } else {
         snr = num < 0 || num >= MAXSITES ? -1 : static_cast<int>(num);
     }
-    if (snr < 0) modfatal("Bad #selectsite command [%s]", cutline(arg));
+    if (snr < 0) modfatal("Bad #selectsite command [%s]", restline(arg));
     tidyattrs(snr);
     touchsites();
     return snr;
@@ -59,7 +66,7 @@ int selectsite(const char *arg)
 int newsite(const char *arg)
 {
     int64_t snr = hasarg(arg) ? modnum64(arg) : -2;
-    if (snr >= MAXSITES) modfatal("bad #newsite command [%s]", cutline(arg));
+    if (snr >= MAXSITES) modfatal("bad #newsite command [%s]", restline(arg));
     if (snr != -1) touchsites();
     if (snr >= firstemptiable) modclearsite(static_cast<int>(snr));
     if (snr == -2) snr = freesitenbr();

@@ -21,6 +21,13 @@
 
 namespace {
 
+// The rest of the command's line without its leading blanks, for messages.
+const char *restline(const char *arg)
+{
+    while (*arg == ' ') arg++;
+    return cutline(arg);
+}
+
 constexpr int keptspells = 150;    // clearallspells keeps the spells below
 constexpr int maxreslevel = 253;   // 254 and 255 mark free and end rows
 constexpr int key_restricted = 278;
@@ -103,7 +110,7 @@ int spellcommand(const modsource &m, const char *p, int snr)
     char name[restoflinecap];
     if (is("copyspell")) {
         const int64_t from = spellarg(a, name, sizeof name);
-        if (from < 1 || from >= MAXSPELLS) modfatal("bad copyspell [%s]", cutline(a));
+        if (from < 1 || from >= MAXSPELLS) modfatal("bad copyspell [%s]", restline(a));
         s = spell[from];
         dbg2("  #copyspell %d -> %d\n", static_cast<int>(from), snr);
     } else if (is("nextspell")) {
@@ -112,7 +119,7 @@ int spellcommand(const modsource &m, const char *p, int snr)
             num = name2spell(name);
             if (num == 0) modfatal("bad nextspell '%s'", name);
         } else if (num < 0 || num >= MAXSPELLS) {
-            modfatal("bad nextspell [%s]", cutline(a));
+            modfatal("bad nextspell [%s]", restline(a));
         }
         s.nextspell = static_cast<int32_t>(num);
     } else if (is("name")) {
@@ -206,7 +213,7 @@ void parsemodspells(const modsource &m)
                 const int len = modcmdlen;
                 char name[restoflinecap];
                 const int64_t s = spellarg(p + len, name, sizeof name);
-                if (s >= MAXSPELLS) modfatal("bad selectspell [%s]", cutline(p + len));
+                if (s >= MAXSPELLS) modfatal("bad selectspell [%s]", restline(p + len));
                 touchspells();
                 sel = s < 1 ? 0 : static_cast<int>(s);
                 modcmdlen = len;
