@@ -156,7 +156,8 @@ int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_
                 if (v < 0) modfatal("Bad #%s command, no monster called '%s'", word, name);
                 break;
             case 2:
-                v = itemname2nr(name);  // an unknown item is item 0
+                v = itemname2nr(name);
+                if (v <= 0) modfatal("Bad #%s command, no item called '%s'", word, name);
                 break;
             case 3:
                 v = sitename2nr(name);
