@@ -116,7 +116,7 @@ void put_itemrow(int row, FILE *f)
     for (int v : {it.type, it.constlevel, it.mainpath, it.mainlevel, it.path2, it.level2}) wrbyte(v, f);
     for (int v : {it.spr, it.weapon, it.armor}) wrshort(v, f);
     put_string(it.spell, f);
-    put_string("", f);
+    put_string(it.autospell, f);
     putarray(it.attr, 8, 2 * itemattrcap, f);
     wrint64((int64_t)it.flags, f);
     wrint64((int64_t)it.flags2, f);
@@ -138,8 +138,7 @@ void get_itemrow(int row, FILE *f)
     it.weapon = rdshort(f);
     it.armor = rdshort(f);
     gfgetstr(it.spell, f, ROWNAMELEN);
-    char spare[ROWNAMELEN];
-    gfgetstr(spare, f, ROWNAMELEN);
+    gfgetstr(it.autospell, f, ROWNAMELEN);
     gfgetarray(it.attr, 8, 2 * itemattrcap, f);
     it.flags = (uint64_t)rdint64(f);
     it.flags2 = (uint64_t)rdint64(f);

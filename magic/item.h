@@ -54,9 +54,9 @@ struct itemrec {
     uint64_t flags;           // ORed into the wearer's first flag word
     uint64_t flags2;          // ORed into the wearer's second flag word
     uint64_t affl;            // ORed into the wearer's affliction word
-    uint8_t reserve[32];      // keeps the row at its stored size
+    char autospell[itemnamelen];  // spell cast by itself in battle, "" none
 };
-static_assert(sizeof(itemrec) == 528, "item rows are 528 bytes");
+static_assert(sizeof(itemrec) == 536, "item rows are 536 bytes");
 
 extern itemrec item[MAXITEMS];
 

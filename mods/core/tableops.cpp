@@ -252,7 +252,7 @@ void clearweapon(int wnr, int clearname)
     w.range = 0;
     w.nratt = 1;
     w.ammo = 0;
-    w.flags = (w.flags | wf_fullstr) & ~wf_mundane;
+    w.flags = wf_fullstr | wf_mundane;
     w.secondary = 0;
     w.flyspr[0] = -1;
     w.flyspr[1] = 0;
@@ -321,6 +321,7 @@ void modclearitem(int inr)
     it.weapon = 0;
     it.armor = 0;
     std::memset(it.spell, 0, sizeof it.spell);
+    std::memset(it.autospell, 0, sizeof it.autospell);
     for (auto &p : it.attr) p = {};
     it.flags = 0;
     it.flags2 = 0;

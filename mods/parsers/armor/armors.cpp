@@ -1,0 +1,173 @@
+// The mod commands of the armours: selecting and making an armour, its
+// name, kind, protection, defence, encumbrance, cost and materials.
+#include <cstring>
+
+#include "map/cmdread.h"
+#include "mods/core/modbackup.h"
+#include "mods/core/modcmd.h"
+#include "mods/core/tableops.h"
+#include "mods/parsers/armor/armcmds.h"
+#include "mods/parsers/parsers.h"
+#include "mods/parsers/parseutil.h"
+#include "newgame/namefind.h"
+#include "runtime/log.h"
+#include "runtime/strutil.h"
+#include "world/tables/armor.h"
+
+namespace {
+
+void toucharmors()
+{
+    if (modtouch(modtab::armor)) prepfreearmors();
+}
+
+// An armour named in quotes or by number: -1 for an unknown name or a
+// number outside the table.
+int armorarg(const char *arg, bool lognonexisting)
+{
+    char name[restoflinecap];
+    int64_t num = 0;
+    if (modnameornum(arg, name, sizeof name, &num)) {
+        const int a = findarmor(name);
+        if (a < 0 && lognonexisting) dbg("Nonexisting armor type: %s\n", name);
+        return a;
+    }
+    const int64_t n = modoptnum(arg, -1);
+    return n >= 0 && n < armorcap ? static_cast<int>(n) : -1;
+}
+
+// Material attributes: the pair of the key, else the first free slot; a
+// full list and armour 0 take nothing.
+void setmaterial(int anr, int key)
+{
+    if (anr <= 0 || anr >= armorcap) return;
+    armrec &a = armor[anr];
+    for (int i = 0; i < armattrcap; i++) {
+        if (a.attrkey[i] != 0 && a.attrkey[i] != key) continue;
+        const bool wasfree = a.attrkey[i] == 0;
+        a.attrkey[i] = key;
+        a.attrval[i] = 1;
+        if (wasfree && i + 1 < armattrcap) a.attrkey[i + 1] = 0;
+        return;
+    }
+}
+
+void writeprot(armrec &a, int p)
+{
+    for (auto &e : a.prot) e = {};
+    const auto v = static_cast<int16_t>(p);
+    if (a.type == armtype_shield) {
+        a.prot[0] = {loc_shield, v};
+    } else if (a.type == armtype_helmet) {
+        a.prot[0] = {loc_head, v};
+    } else {
+        a.prot[0] = {loc_body, v};
+        a.prot[1] = {loc_arm, v};
+        a.prot[2] = {loc_leg, v};
+    }
+}
+
+int64_t clampv(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// A command while an armour is open: the characters to move on by.
+int opencmd(int anr, const char *p)
+{
+    armrec &a = armor[anr];
+    char buf[restoflinecap];
+    if (modcmd(p, "name")) {
+        const int len = modcmdlen;
+        const int n = modquoted(p + len, buf, sizeof buf);
+        if (n == 0) modfatal("#name, empty name");
+        putname(a.name, buf);
+        dbg2("  #name armor %d\n", anr);
+        return len + n;
+    }
+    if (modcmd(p, "copyarmor")) {
+        const int len = modcmdlen;
+        const int from = armorarg(p + len, false);
+        dbg2("#copyarmor %d -> %d\n", from, anr);
+        if (from < 0) {
+            getrestofline(p + len, buf);
+            modfatal("bad #copyarmor command [%s]", buf);
+        }
+        a = armor[from];
+        return len;
+    }
+    if (modcmd(p, "clear")) {
+        cleararmor(anr, 0);
+        return modcmdlen;
+    }
+    for (const armvalrow &v : armvalcmds) {
+        if (!modcmd(p, v.word)) continue;
+        const int len = modcmdlen;
+        const int64_t n = modreqnum(p + len, v.empty);
+        switch (v.field) {
+        case armfield::type:
+            if (n >= 4 && n <= 6) a.type = static_cast<int16_t>(n);
+            break;
+        case armfield::prot: writeprot(a, static_cast<int>(clampv(n, v.min, v.max))); break;
+        case armfield::def: a.def = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
+        case armfield::enc: a.enc = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
+        case armfield::rcost: a.rcost = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
+        }
+        return len;
+    }
+    for (const armmaterialrow &r : armmaterialcmds)
+        if (modcmd(p, r.word)) {
+            setmaterial(anr, r.key);
+            return modcmdlen;
+        }
+    return 0;
+}
+
+int selectarmor(const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const int a = armorarg(arg, true);
+    if (a < 0) modfatal("Bad #selectarmor command [%s]", line);
+    toucharmors();
+    return a;
+}
+
+int newarmor(const modsource &m, const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const int64_t n = modoptnum(arg, -1);
+    const int64_t lo = m.builtin ? 1 : 200;
+    if (n != -1 && (n < lo || n >= armorcap)) modfatal("Bad #newarmor command [%s]", line);
+    toucharmors();
+    const int a = n == -1 ? freearmornbr() : static_cast<int>(n);
+    if (a < 0) return -1;
+    cleararmor(a, 1);
+    return a;
+}
+
+}  // namespace
+
+void parsemodarmors(const modsource &m)
+{
+    if (m.len <= 0) return;
+    dbg2(" Parsing Armors %d %s\n", m.len, m.file);
+    int cur = -1;
+    for (int i = 0; i < m.len; i++) {
+        if (m.text[i] != '#') continue;
+        const char *p = m.text + i + 1;
+        if (cur < 0) {
+            if (modcmd(p, "selectarmor")) cur = selectarmor(p + modcmdlen);
+            else if (modcmd(p, "newarmor")) cur = newarmor(m, p + modcmdlen);
+            i += modcmdlen;
+            continue;
+        }
+        if (modcmd(p, "end")) {
+            cur = -1;
+            i += modcmdlen;
+            continue;
+        }
+        if (isnewselect(p))
+            modfatal("You must end modding the armor before using a #new... or #select... command (%s)",
+                     cutline(p - 1));
+        i += opencmd(cur, p);
+    }
+}

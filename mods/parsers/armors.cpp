@@ -1,5 +1,0 @@
-// The mod commands of the armours.
-#include "mods/parsers/parsers.h"
-
-// Reads no command yet: mods and the built-in data leave the table as it is.
-void parsemodarmors(const modsource &) {}

@@ -1,5 +1,0 @@
-// The mod commands of the magic items.
-#include "mods/parsers/parsers.h"
-
-// Reads no command yet: mods and the built-in data leave the table as it is.
-void parsemoditems(const modsource &) {}

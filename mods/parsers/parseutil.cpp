@@ -1,0 +1,63 @@
+#include "mods/parsers/parseutil.h"
+
+#include "map/cmdread.h"
+#include "mods/core/modcmd.h"
+#include "startup/settings.h"
+
+namespace {
+
+bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+
+// The signed number at s, or def; *end behind it.
+int64_t readnum(const char *s, int64_t def, const char **end)
+{
+    while (*s == ' ') s++;
+    const char *p = s;
+    bool neg = false;
+    if (*p == '-' || *p == '+') neg = *p++ == '-';
+    if (!isdigitc(*p)) {
+        *end = s;
+        return def;
+    }
+    int64_t v = 0;
+    constexpr int64_t cap = INT64_MAX / 10 - 10;
+    for (; isdigitc(*p); p++) v = v < cap ? v * 10 + (*p - '0') : cap;
+    *end = p;
+    return neg ? -v : v;
+}
+
+}  // namespace
+
+int64_t modoptnum(const char *arg, int64_t def)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const char *end = nullptr;
+    return readnum(line, def, &end);
+}
+
+int64_t modreqnum(const char *arg, const char *msg)
+{
+    char line[restoflinecap];
+    if (getrestofline(arg, line) == 0) modfatal("%s", msg);
+    const char *end = nullptr;
+    return readnum(line, 0, &end);
+}
+
+void modtwonums(const char *arg, int64_t *a, int64_t *b)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const char *end = nullptr;
+    *a = readnum(line, 0, &end);
+    *b = end != line ? readnum(end, 0, &end) : 0;
+}
+
+int modloadsprites(const modsource &m) { return !m.builtin && !settings.textonly; }
+
+int modboostkey(int64_t path)
+{
+    if (path >= 0 && path <= 9) return static_cast<int>(10 + path);
+    if (path >= 51 && path <= 53) return static_cast<int>(20 + path - 51);
+    return 0;
+}
