@@ -22,6 +22,7 @@
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void rebase()
         builtinitemspr = std::max(builtinitemspr, static_cast<int>(item[i].spr));
     lastmonspr = builtinmonspr;
     lastitemspr = builtinitemspr;
+    itemsprmax = builtinitemspr;
     aitemplatebase = haitemplate;
     keepbuiltintables();
 }

@@ -169,6 +169,7 @@ void restoremoddata()
     setfixednames();
     lastmonspr = builtinmonspr;
     lastitemspr = builtinitemspr;
+    itemsprmax = builtinitemspr;
     createflags(0);
     resetmonpathcache();
     clearaitemplates();

@@ -28,7 +28,6 @@ class EntityFatal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         nocrashbox = 1;
         settings.textonly = 1;
         shipentitytables();
