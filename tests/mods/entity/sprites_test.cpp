@@ -6,6 +6,8 @@
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
+#include "mods/core/tableops.h"
+#include "screens/dscr.h"
 #include "mods/parsers/parsers.h"
 #include "startup/exit.h"
 #include "startup/settings.h"
@@ -99,6 +101,28 @@ TEST_F(EntitySprites, BuiltInDataLoadsNoImage)
     parsemodmonsters(src);
     modrelease(src);
     EXPECT_EQ(replspritecount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// copystats brings the source's description under the single-colon key;
+// a descr of the copy itself stores under the double-colon key.
+TEST_F(EntitySprites, CopystatsCarriesTheDescription)
+{
+    setdescr(":mon3", "Three arms, all busy.");
+    keepbuiltintables();
+    runparser(parsemodmonsters, "#newmonster 5000\n#copystats 3\n#end\n");
+    const int at = finddscr(nullptr, "mon5000");
+    ASSERT_GT(at, 0);
+    EXPECT_STREQ(dscrtab[at], "Three arms, all busy.");
+    runparser(parsemodmonsters, "#selectmonster 5000\n#descr \"Its own words\"\n#end\n");
+    const int own = finddscr(nullptr, ":mon5000");
+    ASSERT_GT(own, 0);
+    EXPECT_STREQ(dscrtab[own], "Its own words");
+    restoremoddata();
+    EXPECT_LT(finddscr(nullptr, "mon5000"), 0);
 }
 
 }  // namespace
