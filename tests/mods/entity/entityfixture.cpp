@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "magic/item.h"
-#include "magic/monpath.h"
+#include "magic/spells/monpath.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
