@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "battle/view/encmap.h"
 #include "runtime/binio.h"
 #include "scene3d/relief/heightfield.h"
@@ -22,7 +24,8 @@ protected:
     std::string file;
     void SetUp() override
     {
-        file = ::testing::TempDir() + "encmap_fixture.zemp";
+        // ctest runs every test in its own process at once: one file each.
+        file = ::testing::TempDir() + "encmap_fixture_" + std::to_string(getpid()) + ".zemp";
         world(20, 20, 7, 9);
     }
     void TearDown() override { std::remove(file.c_str()); }
