@@ -509,7 +509,8 @@ void setnametypes()
 
 void setfixednames()
 {
-    for (auto &f : fixedname) f[0] = 0;
+    // Whole rows: a restore after mods must leave the table as it started.
+    std::memset(fixedname, 0, sizeof fixedname);
     for (int i = 0; i < builtinfixedcount(); i++) {
         const builtinfixed &b = builtinfixedname(i);
         mystrcpy(fixedname[b.mnr], b.name, FIXEDNAMELEN);

@@ -101,9 +101,7 @@ snapshot takesnapshot()
     return s;
 }
 
-// Off until the nation, spell and event parsers that landed beside these restore
-// every byte of the tables this compares: one of them differs after the restore.
-TEST_F(FixtureMods, DISABLED_RestoreGivesTheShippedBytesBack)
+TEST_F(FixtureMods, RestoreGivesTheShippedBytesBack)
 {
     const snapshot before = takesnapshot();
     const int descrs = finddscr(nullptr, ":mon5001");
