@@ -21,11 +21,14 @@ int findin(const char *const *tab, int cap, const char *prefix, const char *key)
     while (end < cap && tab[end] && std::strcmp(tab[end], dscrend) != 0) end++;
     if (end >= cap) end = cap - 1;
     char want[200];
-    if (prefix && prefix[0]) {
+    // The two-colon key a mod writes ("::mon5001", "::era1 nation5") wins over
+    // the one-colon key of a copy or of the built-in texts.
+    if (prefix && prefix[0])
         std::snprintf(want, sizeof want, "::%s %s", prefix, key);
-        for (int i = end - 1; i >= 0; i--)
-            if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
-    }
+    else
+        std::snprintf(want, sizeof want, "::%s", key);
+    for (int i = end - 1; i >= 0; i--)
+        if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
     std::snprintf(want, sizeof want, ":%s", key);
     for (int i = end - 1; i >= 0; i--)
         if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;

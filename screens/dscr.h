@@ -12,7 +12,8 @@ extern const char *spelldscrtab[SPELLDSCRCAP];
 extern const char dscrend[];
 
 // The index of the text after the key entry, searching backwards from
-// ":end": first "::prefix key", then ":key" (case ignored); -1 when none.
+// ":end": first "::prefix key" ("::key" without a prefix), then ":key"
+// (case ignored); -1 when none.
 int finddscr(const char *prefix, const char *key);
 int findspelldscr(const char *key);
 // The description of a monster type: "mon<nr>", else its name; 0 when none.

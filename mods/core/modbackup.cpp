@@ -167,6 +167,9 @@ void restoremoddata()
     restoredescrs();
     resetgeneral();
     setfixednames();
+    // Walks over monster types stop at the last shipped row again, not at
+    // a row a mod added and the restore emptied.
+    lastmonster = monendrow() - 1;
     lastmonspr = builtinmonspr;
     lastitemspr = builtinitemspr;
     itemsprmax = builtinitemspr;

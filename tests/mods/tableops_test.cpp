@@ -7,6 +7,7 @@
 #include "magic/item.h"
 #include "magic/spells/monpath.h"
 #include "mods/core/tableops.h"
+#include "runtime/strutil.h"
 #include "screens/dscr.h"
 #include "world/nations/nation.h"
 #include "world/provinces/poptypes.h"
@@ -161,6 +162,29 @@ TEST(TableOps, DescriptionsGoBehindTheBuiltInEnd)
     EXPECT_EQ(finddscr(nullptr, "Wolf"), 1);
     EXPECT_EQ(dscrtab[3], nullptr);
     EXPECT_EQ(basedescrend, -1);
+    resetdscrs();
+}
+
+// A monster's own #descr ("::mon%d") wins over the text a copystats stored
+// (":mon%d"), whichever came first; without either the name's text is used.
+TEST(TableOps, MonsterDescriptionPrefersItsOwnText)
+{
+    resetdscrs();
+    dscrtab[0] = ":Wolf";
+    dscrtab[1] = "A built-in wolf.";
+    dscrtab[2] = dscrend;
+    basedescrend = -1;
+    const int mnr = 7;
+    char saved[sizeof monster[0].name];
+    std::memcpy(saved, monster[mnr].name, sizeof saved);
+    mystrcpy(monster[mnr].name, "Wolf", sizeof monster[mnr].name);
+    EXPECT_EQ(mondscridx(mnr), 1);
+    setdescr("::mon7", "Its own text.");
+    setdescr(":mon7", "Copied text.");
+    EXPECT_STREQ(dscrtab[mondscridx(mnr)], "Its own text.");
+    restoredescrs();
+    EXPECT_EQ(mondscridx(mnr), 1);
+    std::memcpy(monster[mnr].name, saved, sizeof saved);
     resetdscrs();
 }
 

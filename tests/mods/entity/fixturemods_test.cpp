@@ -105,6 +105,7 @@ TEST_F(FixtureMods, RestoreGivesTheShippedBytesBack)
 {
     const snapshot before = takesnapshot();
     const int descrs = finddscr(nullptr, ":mon5001");
+    const int last = lastmonster;
     // Twice, as switching mods runs them again after a restore.
     for (int round = 0; round < 2; round++) {
         runparser(parsemodweapons, parserfixture("weapons.zqm"));
@@ -117,6 +118,7 @@ TEST_F(FixtureMods, RestoreGivesTheShippedBytesBack)
         ASSERT_EQ(after.bytes.size(), before.bytes.size());
         EXPECT_EQ(std::memcmp(after.bytes.data(), before.bytes.data(), before.bytes.size()), 0) << "round " << round;
         EXPECT_EQ(finddscr(nullptr, ":mon5001"), descrs);
+        EXPECT_EQ(lastmonster, last) << "walks over monster types end at the shipped rows again";
     }
 }
 
