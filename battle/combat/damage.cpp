@@ -3,6 +3,10 @@
 #include "startup/exit.h"
 #include "world/units/unit.h"
 
+int dmgcause = -1;
+int afflbonus;
+int dmgreclevel;
+
 // Protections, afflictions and the death handling of battle come with the
 // battle's damage rules; until then the points come straight off the hit
 // points and a unit at 0 is dead.
