@@ -13,6 +13,7 @@
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
 #include "mods/genconst.h"
+#include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
 #include "newgame/bless.h"
 #include "runtime/log.h"
@@ -154,6 +155,7 @@ void rebase()
 void runbuiltin(modsource &src)
 {
     runallparsers(src);
+    parsebuiltinepithets(src);
     modrelease(src);
 }
 

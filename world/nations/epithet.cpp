@@ -22,6 +22,9 @@ epitetrec epitet[EPITETCAP];
 int16_t epitetused[EPITETCAP];
 int16_t epitetgroup[EPITETGROUPS];
 
+// The texts of rows the game data added.
+static char epitetstore[EPITETCAP][EPITETTEXTCAP];
+
 namespace {
 
 // Requirement kinds of the table rows.
@@ -164,6 +167,30 @@ void setepitets()
     for (int i = 0; i < n; i++) epitet[i] = builtin[i];
     epitet[n] = epitetrec{"end", {}, {}};
 }
+
+void clearepitets()
+{
+    for (int i = 0; i < EPITETCAP; i++) epitet[i] = epitetrec{nullptr, {}, {}};
+    epitet[0] = epitetrec{"end", {}, {}};
+}
+
+int addepitet(const char *text, const int16_t *kind, const int16_t *value, int n)
+{
+    const int row = rowcount();
+    // The last slot keeps the end row.
+    if (row >= EPITETCAP - 1 || !text) return -1;
+    mystrcpy(epitetstore[row], text, EPITETTEXTCAP);
+    epitetrec r{epitetstore[row], {}, {}};
+    for (int i = 0; i < n && i < EPITETREQS; i++) {
+        r.kind[i] = kind[i];
+        r.value[i] = value[i];
+    }
+    epitet[row] = r;
+    epitet[row + 1] = epitetrec{"end", {}, {}};
+    return row;
+}
+
+int epitetcount() { return rowcount(); }
 
 int epitetimp(int row)
 {

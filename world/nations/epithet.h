@@ -16,6 +16,16 @@ struct epitetrec {
 extern epitetrec epitet[EPITETCAP];
 // Restores the compiled-in rows.
 void setepitets();
+// The game data's own rows replace the compiled-in ones: clearepitets
+// empties the table, addepitet appends a row whose text (at most
+// EPITETTEXTCAP - 1 characters, cut beyond) the table keeps its own copy of.
+// n pairs of requirements, at most EPITETREQS. Answers the row, -1 when the
+// table is full.
+constexpr int EPITETTEXTCAP = 250;
+void clearepitets();
+int addepitet(const char *text, const int16_t *kind, const int16_t *value, int n);
+// Rows before the end row.
+int epitetcount();
 
 extern int16_t epitetused[EPITETCAP];
 extern int16_t epitetgroup[EPITETGROUPS];
