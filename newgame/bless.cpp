@@ -242,6 +242,27 @@ uint64_t blessword2(int nat, int sacredonly)
     return blesswords(nat, sacredonly, true);
 }
 
+int blessfx(int nat, int key, int sum, int sacredonly)
+{
+    const int lead = blessleader(nat);
+    if (lead < 0 || key <= 0) return 0;
+    const dominionrec &d = dominion[lead];
+    const int n = std::clamp(d.nbless, 0, MAXBLESS);
+    int v = 0;
+    for (int i = 0; i < n; i++) {
+        const int b = d.blesses[i];
+        if (b < 0 || b >= MAXBLESSTYPES) continue;
+        const blessrec &r = bless[b];
+        if (sacredonly && !reachesunblessed(r)) continue;
+        for (int k = 0; k < BLESSFX && r.fx[k][0] > 0; k++) {
+            if (r.fx[k][0] != key) continue;
+            const int fv = static_cast<int>(r.fx[k][1]);
+            v = sum ? v + fv : std::max(v, fv);
+        }
+    }
+    return v;
+}
+
 int blessattr(int unr, ukey key, int sum)
 {
     if (unr < 0 || unr >= MAXUNITS) return 0;

@@ -51,6 +51,11 @@ void gpbb(int nat, int level, int sacredonly, uint64_t *w1, uint64_t *w2);
 // them; 0 when the team leader is not a playable nation.
 uint64_t blessword(int nat, int sacredonly);
 uint64_t blessword2(int nat, int sacredonly);
+// The value of a bless effect (key) that the pretender of the nation's team
+// leader grants: summed over its blessings with sum set, else the largest;
+// with sacredonly only blessings that reach unblessed sacred units. 0 when
+// the team leader is not a playable nation.
+int blessfx(int nat, int key, int sum, int sacredonly);
 // The blessings' contribution to a unit attribute: 0 unless the unit is
 // blessed or sacred.
 int blessattr(int unr, ukey key, int sum);

@@ -1,18 +1,45 @@
 #include "battle/setup/batprep.h"
 
+#include <cstring>
+
+#include "battle/engine/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/units/create.h"
+#include "magic/items/itemuse.h"
+#include "magic/items/unitfx.h"
+#include "magic/spells/magicpaths.h"
+#include "newgame/bless.h"
 #include "startup/exit.h"
+#include "world/tables/monster.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
 
-// The fresh battle state of a unit that joins: no action under way, its
-// order to be given, ammunition full and the battle's temporary effects
-// gone. Blessings, berserk starts and glamour powers come with the battle
-// start.
-void ibu1(int unr, int clearpos)
+namespace {
+
+constexpr uint64_t A_BLESSED = uint64_t{1} << 0;
+constexpr uint64_t A_BERSERK = uint64_t{1} << 8;
+constexpr uint64_t A_BIT30 = uint64_t{1} << 30;
+constexpr uint64_t B_TWISTFATE = uint64_t{1} << 0;
+
+constexpr ukey autoberserk = static_cast<ukey>(1129);
+constexpr ukey riderberserk = static_cast<ukey>(639);
+constexpr ukey k688 = static_cast<ukey>(688);
+constexpr int BLESS_TWISTFATE = 541;
+
+// A unit that starts berserk: not of fixed morale, and no rider unless its
+// type lets riders rage too.
+bool mayrage(int unr)
 {
-    if (unr < 0) return;
-    fatalif(unr >= MAXUNITS, "ibu1: bad unr");
+    if (isfixedmorale(unr)) return false;
+    return unit[unr].master < 0 || unitattr(unr, riderberserk, 1) > 0;
+}
+
+// The battle state every unit starts a battle with, and the conditions it
+// brings from its type, its blessing and its items. latejoin: the unit joins
+// a battle under way, where rage no longer starts after round 99.
+void prepunit(int unr, int clearpos, bool latejoin)
+{
     unitrec &u = unit[unr];
     fatalif(u.mnr < 0, "ibu: bad m");
     u.prepparam = u.order = 0;
@@ -29,4 +56,33 @@ void ibu1(int unr, int clearpos)
     u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
     u.prevx = u.prevy = -1;
     clearbateffects(unr);
+    if (u.hp <= 0) return;
+    if (isblessed(unr) && blessfx(u.owner, BLESS_TWISTFATE, 1, 0) > 0) u.flags2 |= B_TWISTFATE;
+    if (unitattr(unr, autoberserk, 1) > 0 && mayrage(unr) && (!latejoin || batround < 100)) u.flags |= A_BERSERK;
+    if (u.mnr < monstercap && (monster[u.mnr].flags & mf_glamour) && monattr(u.mnr, k688) <= 0)
+        setunitfx(unr, static_cast<ukey>(1096), glamourpower2(unr));
+    if (unitattr(unr, k688, 1) > 0) u.flags |= A_BIT30;
+}
+
+}  // namespace
+
+void ibu()
+{
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        prepunit(i, 1, false);
+        getiba(i);
+    }
+    // The gems a commander holds only for one battle, and the battle bytes
+    // kept beside them, start empty.
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        std::memset(com[c].battlegems, 0, sizeof com[c].battlegems);
+        com[c].castcount = 0;
+    }
+}
+
+void ibu1(int unr, int clearpos)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "ibu1: bad unr");
+    prepunit(unr, clearpos, true);
 }

@@ -208,3 +208,17 @@ int saveencmap(const char *path)
     }
     return 1;
 }
+
+void flattenground()
+{
+    for (int x = 0; x < hfdata.w; x++)
+        for (int y = 0; y < hfdata.h; y++) setheight(x, y, 0);
+}
+
+void clearground()
+{
+    for (int x = 0; x < terr.tw; x++)
+        for (int y = 0; y < terr.th; y++) setterraintile(x, y, NOGROUND);
+    for (int y = 0; y < battlefield.height; y++)
+        for (int x = 0; x < battlefield.width; x++) setsqflags(x, y, 0);
+}

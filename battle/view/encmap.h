@@ -40,6 +40,12 @@ int loadencmap(const char *path, int withobjects);
 // save or the file could not be written (logged).
 int saveencmap(const char *path);
 
+// Height 0 on every cell of the battle world.
+void flattenground();
+// No ground tile on any cell of the battle world and no flags on the
+// battlefield's squares.
+void clearground();
+
 // The reader's core over bytes in memory, for the fuzz target: calls back
 // nothing, answers 1 when the bytes are a whole map, with its size.
 int encmapcheck(const uint8_t *data, long size, int *w, int *h, int *objects);

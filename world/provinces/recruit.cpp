@@ -401,6 +401,42 @@ int terrainclass(int lnr, int *choice)
     return c;
 }
 
+int pdterrain(int lnr, int *variant)
+{
+    if (variant) *variant = 0;
+    if (lnr < 0 || lnr >= MAXLAND || issea(lnr) || land[lnr].fortnr == 0) return 0;
+    const int nat = land[lnr].owner;
+    if (nat < 0 || nat >= MAXNATIONS || kingdom[nat].capital == lnr) return 0;
+    const unsigned d = static_cast<uint8_t>(lnr / 23 + gameinfo.gameseed + lnr / 3);
+    const uint64_t t = terrainof(lnr);
+    int k;
+    if (hasbit(t, tb_cave))
+        k = 2;
+    else if (hasbit(t, tb_swamp))
+        k = 5;
+    else if (hasbit(t, tb_waste))
+        k = 4;
+    else if (hasbit(t, tb_forest))
+        k = 3;
+    else if (hasbit(t, tb_highlands))
+        k = 2;
+    else if (hasbit(t, tb_mountains))
+        k = d % 2 == 0 ? 2 : 1;
+    else
+        k = 1;
+    // A variant exists when the nation names a commander or a unit for it.
+    auto has = [&](int v) {
+        const int b = 416 + 12 * k + 6 * v;
+        for (int i = 0; i < 4; i++)
+            if (nationdefattrnth(nat, nk(b + i), 0, 0) != 0) return true;
+        return false;
+    };
+    const bool first = has(0), second = has(1);
+    if (!first && !second) return 0;
+    if (variant) *variant = first && second ? static_cast<int>(d & 1) : (first ? 0 : 1);
+    return k;
+}
+
 namespace {
 
 // Nation keys that name one type recruitable in some kind of province, with

@@ -64,6 +64,11 @@ int slisthas(int mnr, int lnr, int coms, int units);
 // The province's terrain class 1..5 for the nations' terrain-class lists (0
 // none); *choice (may be null) gets which of the class's two lists.
 int terrainclass(int lnr, int *choice);
+// The province's terrain kind 1..5 for its owner's terrain-specific fort
+// defence (0 at sea, without a fort, at the owner's capital, or when the
+// owner's nation has no defence of that kind); *variant (may be null) gets
+// which of the kind's two defences.
+int pdterrain(int lnr, int *variant);
 // 0 not recruitable by the nation, 1 as a unit, 2 as a commander; *mask (may
 // be null) gets where.
 int monreq(int mnr, int nat, uint32_t *mask);

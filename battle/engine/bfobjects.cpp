@@ -1,0 +1,3 @@
+#include "battle/engine/bfobjects.h"
+
+void deploybfterrain() {}
