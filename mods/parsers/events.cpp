@@ -10,6 +10,7 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
+#include "mods/parsers/parseutil.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 
@@ -29,6 +30,19 @@ int freeeventnbr()
     for (int e = firstmodevent; e < MAXEVENTS - 1; e++)
         if (event[e].rarity == evtrare_free) return e;
     return -1;
+}
+
+// The built-in data writes its events at fixed rows: "#newevent <row>" takes
+// any row below the first modded one. Mods never give a number.
+int newevtnbr(const modsource &m, const char *arg)
+{
+    const int64_t n = m.builtin ? modoptnum(arg, -1) : -1;
+    if (n == -1) return freeeventnbr();
+    if (n < 0 || n >= firstmodevent) {
+        while (*arg == ' ') arg++;
+        modfatal("Bad #newevent command [%s]", cutline(arg));
+    }
+    return static_cast<int>(n);
 }
 
 void clearallevents()
@@ -68,7 +82,7 @@ void parsemodevents(const modsource &m)
                 clearallevents();
             } else if (modcmd(p, "newevent")) {
                 touchevents();
-                evt = freeeventnbr();
+                evt = newevtnbr(m, p + modcmdlen);
                 if (evt >= 0) clearevent(evt);
             } else {
                 continue;

@@ -12,6 +12,7 @@
 #include "events/event.h"
 #include "events/evtkeys.h"
 #include "events/evtlookup.h"
+#include "mods/core/builtindata.h"
 #include "mods/parsers/parsers.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/tables/worldrecs.h"
@@ -97,6 +98,22 @@ TEST_F(ModEvents, RestoreGivesTheShippedTableBack)
     EXPECT_EQ(std::memcmp(before.data(), event, sizeof event), 0);
 }
 
+TEST_F(ModEvents, BuiltInDataPlacesEventsAtTheirRowsAndModsCannot)
+{
+    loadbuiltintext("#newevent 1000\n#msg \"At row one thousand\"\n#rarity -9\n#end\n"
+                    "#newevent 0\n#msg \"At row zero\"\n#rarity 1\n#end\n",
+                    "builtin.txt");
+    EXPECT_STREQ(event[1000].text, "At row one thousand");
+    EXPECT_EQ(event[1000].rarity, -9);
+    EXPECT_STREQ(event[0].text, "At row zero");
+    // The table ends right behind the highest row the data wrote.
+    EXPECT_EQ(event[1001].rarity, evtrare_end);
+    // A number after a mod's #newevent means nothing: the row is the first free one.
+    runmod(parsemodevents, "#newevent 1000\n#msg \"Modded\"\n#rarity 2\n#end\n");
+    EXPECT_STREQ(event[1000].text, "At row one thousand");
+    EXPECT_STREQ(event[3500].text, "Modded");
+}
+
 using ModEventsDeath = ModEvents;
 
 TEST_F(ModEventsDeath, FatalCommands)
@@ -110,6 +127,13 @@ TEST_F(ModEventsDeath, FatalCommands)
         {"#newevent\n#req_monster \"Nobody\"\n", "Bad #req_monster command, no monster called 'Nobody'"},
     };
     for (const row &r : rows) EXPECT_EXIT(runmod(parsemodevents, r.mod), ::testing::ExitedWithCode(1), r.msg) << r.mod;
+    // Built-in data may only take the rows below those of the mods.
+    const row builtin[] = {
+        {"#newevent 3500\n", "Bad #newevent command \\[3500\\]"},
+        {"#newevent -4\n", "Bad #newevent command \\[-4\\]"},
+    };
+    for (const row &r : builtin)
+        EXPECT_EXIT(loadbuiltintext(r.mod, "builtin.txt"), ::testing::ExitedWithCode(1), r.msg) << r.mod;
 }
 
 // The keyword tables against the key vocabulary: every command's key, range
