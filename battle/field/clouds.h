@@ -29,5 +29,20 @@ void thinclouds(int x, int y);
 int cloudlevelof(int32_t word, int32_t b);
 // Per kind the larger level of two cloud words.
 int32_t mergeclouds(int32_t a, int32_t b);
+// One strike of a cloud on a unit: the kind named in the log line (only on
+// a kind's first strike, and nullptr when the unit resists the kind too well
+// to be worth a line), and the hit. ifalive marks a kind that spares a unit
+// already dead.
+struct cloudhit {
+    const char *log;
+    bool first;
+    bool ifalive;
+    int64_t value;
+    int effect;
+    uint64_t flags;
+};
+constexpr int CLOUDHITS = 16;
+// The strikes that the cloud word w makes on the unit, in order; how many.
+int cloudhits(int unr, int32_t w, cloudhit *out);
 // The clouds the unit was exposed to strike it; then its exposure is 0.
 void applyclouds(int unr);
