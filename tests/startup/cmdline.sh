@@ -61,11 +61,28 @@ for w in --version -v; do
 done
 
 # Listings that print nothing yet still end at once with code 0.
-for w in --listbless --liststartarmy --listnations; do
+for w in --listbless --liststartarmy; do
     run $w --bogus
     expect "$w" 0 ""
     [ -z "$out$err" ] || fail "$w: printed '$out$err'"
 done
+
+# The built-in nations under their era heading, ended at once with code 0.
+run --listnations --bogus
+expect "--listnations" 0 ""
+want="----- Era 1 -----
+  5  Haldemar, Kingdom of the Oath
+  7  Thornmere, The Green Concord
+ 13  Kharduun, The Iron Clans
+ 16  Ashkarr, Kingdom of Cinders
+ 19  Ulvasse, Realm of Reeds
+ 22  Sarathi, Empire of the Nine Seals
+ 24  Vinterhal, The Storm Coast
+ 25  Tzocalli, The Sun-Blood Dominion
+ 31  Gormarok, Hall of the Hill Giants
+ 44  Morvaine, The Dreaming Realm"
+[ "$out" = "$want" ] || fail "--listnations: printed '$out'"
+[ -z "$err" ] || fail "--listnations: stderr '$err'"
 
 # Unknown words: message on stderr only, code 1, no usage text.
 for w in --Window -- -q; do
