@@ -9,7 +9,10 @@ eventrec event[MAXEVENTS];
 namespace {
 
 // Until the built-in data fills it, the table is empty: its end mark first.
-const int emptyatstart = (resetevents(), 0);
+// The table is zero at load: only the end mark needs writing, so a process
+// that never uses events never touches the 25 MB.
+void markempty() { event[0].rarity = evtrare_end; }
+const int emptyatstart = (markempty(), 0);
 
 bool inside(int evt) { return evt >= 0 && evt < MAXEVENTS; }
 
@@ -38,7 +41,7 @@ int append(int64_t (*pairs)[2], int n, int key, int64_t value)
 void resetevents()
 {
     std::memset(event, 0, sizeof event);
-    event[0].rarity = evtrare_end;
+    markempty();
 }
 
 bool isevtend(int evt)

@@ -503,7 +503,9 @@ void setnametypes()
         const int n = l < BUILTINNAMELISTS ? builtinnamecount(l) : 0;
         for (int i = 0; i < n; i++) nametype[l][i] = builtinname(l, i);
         nametype[l][n] = "end";
-        for (int i = n + 1; i < NAMESPERTYPE; i++) nametype[l][i] = nullptr;
+        // Rows a mod lengthened; at load everything past the end is null
+        // already and stays untouched.
+        for (int i = n + 1; i < NAMESPERTYPE && nametype[l][i]; i++) nametype[l][i] = nullptr;
     }
 }
 

@@ -10,16 +10,21 @@ armrec armor[armorcap];
 
 namespace {
 
-const int armors_ready = (resetarmors(), 1);
+// Zero at load: only the first row and the end are written at start.
+void markempty()
+{
+    putname(armor[0].name, "Nothing");
+    armor[0].type = armtype_body;
+    setarmend(1);
+}
+const int armors_ready = (markempty(), 1);
 
 }  // namespace
 
 void resetarmors()
 {
     std::memset(armor, 0, sizeof armor);
-    putname(armor[0].name, "Nothing");
-    armor[0].type = armtype_body;
-    setarmend(1);
+    markempty();
 }
 
 armrec &armrow(int anr)

@@ -10,9 +10,16 @@ monrec monster[monstercap];
 
 namespace {
 
-// The whole table is zero at load; filling the two rows here keeps the
-// 17 MB table out of the program file and the table never seen empty.
-const int monsters_ready = (resetmonsters(), 1);
+// The whole table is zero at load; marking the two rows here keeps the
+// 17 MB table out of the program file, untouched until used, and the table
+// never seen without its end.
+void markempty()
+{
+    putname(monster[0].name, "no one");
+    monster[0].shape = shape_humanoid;
+    setmonend(1);
+}
+const int monsters_ready = (markempty(), 1);
 
 // Monster commands that set one bit of the monflag word and touch nothing
 // else, in bit order. The commands with side effects are handled in
@@ -141,9 +148,7 @@ void resistance(int mnr, uint64_t bit, ukey key, int value)
 void resetmonsters()
 {
     std::memset(monster, 0, sizeof monster);
-    putname(monster[0].name, "no one");
-    monster[0].shape = shape_humanoid;
-    setmonend(1);
+    markempty();
 }
 
 monrec &monrow(int mnr)

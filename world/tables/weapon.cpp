@@ -10,7 +10,13 @@ weaprec weapon[weaponcap];
 
 namespace {
 
-const int weapons_ready = (resetweapons(), 1);
+// Zero at load: only the first row and the end are written at start.
+void markempty()
+{
+    putname(weapon[0].name, "Nothing");
+    setweapend(1);
+}
+const int weapons_ready = (markempty(), 1);
 
 // Weapon commands that set one bit and touch nothing else, in bit order.
 struct flagword { const char *word; uint64_t bit; };
@@ -91,8 +97,7 @@ int bitnr(uint64_t mask)
 void resetweapons()
 {
     std::memset(weapon, 0, sizeof weapon);
-    putname(weapon[0].name, "Nothing");
-    setweapend(1);
+    markempty();
 }
 
 weaprec &weaprow(int wnr)
