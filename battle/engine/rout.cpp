@@ -18,9 +18,3 @@ int rout(int unr)
     u.order = order_rout;
     return 1;
 }
-
-// Army morale comes with the morale rules; until then nothing breaks.
-void morale(int) {}
-int squadavgmorale(int) { return -1; }
-int squadmrlproblems(int) { return -1; }
-void clearsquadmrl(int) {}
