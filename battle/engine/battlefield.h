@@ -5,6 +5,7 @@
 // reset before each battle and nothing but the checksums is ever saved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 constexpr int BFMAX = 250;          // the field is at most 250 x 250 squares
@@ -62,7 +63,9 @@ extern int laststand_att;
 extern int laststand_def;
 extern int batticks;
 extern int batround;
-extern int batspeed;       // percent of standard
+// The viewer's settings: written by the main thread while the battle thread
+// reads them once per pass.
+extern std::atomic<int> batspeed;       // percent of standard
 extern int batview_open;
 extern int batwinner;      // -1 undecided
 extern int batover;
@@ -78,10 +81,10 @@ extern int farkillbattle;
 extern int farkillidx;
 extern int farkilldelay;
 extern int batinter;
-extern int batquit;
-extern int batskipround;
-extern int batskipspeed;
-extern int batpause;
+extern std::atomic<int> batquit;
+extern std::atomic<int> batskipround;
+extern std::atomic<int> batskipspeed;
+extern std::atomic<int> batpause;
 extern int timeslowcaster;
 extern int batphase;
 extern int batviewrnd;     // 0..99 drawn for the view's atmosphere

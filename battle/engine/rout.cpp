@@ -6,7 +6,8 @@
 constexpr uint8_t order_rout = 5;
 
 // The routing move itself belongs to the battle's order handling; here a
-// living unit only takes the routing order.
+// living unit takes the routing order, and one that was not yet routing
+// starts its flight afresh with direct steps.
 int rout(int unr)
 {
     if (unr < 0)
@@ -15,6 +16,9 @@ int rout(int unr)
     unitrec &u = unit[unr];
     if (u.hp <= 0)
         return 0;
-    u.order = order_rout;
+    if (u.order != order_rout) {
+        u.order = order_rout;
+        u.ordstage = 0;
+    }
     return 1;
 }

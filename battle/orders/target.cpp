@@ -1,8 +1,6 @@
 #include "battle/orders/target.h"
 
-// Home of least behaviour until target choice lands: no target is found,
-// so every caller keeps the order it had.
-int gettarget(int, int, int, int, int)
-{
-    return -1;
-}
+int gettarget(int, int, int, int, int) { return -1; }
+int pickenemy(int player, int targtype, int unr, int mode) { return gettarget(player, targtype, unr, mode, 0); }
+int autotarget(int) { return -1; }
+int randomunitnear(int, int, int) { return -1; }

@@ -1,0 +1,26 @@
+// Battles in provinces during hosting: who attacks and who defends, the
+// world parked while the battle's tables hold only its own units, replays
+// for every nation entitled to one, and the outcome (reports, conquest,
+// unrest, knowledge, the anger of a nation whose god was slain).
+#pragma once
+
+#include <cstdint>
+
+constexpr int REPLAYSEEDS = 1000;
+
+// Battles fought in each province this host step.
+extern int32_t provbattles[2000];
+// A nation that caused the coming battle without fighting in it; it gets
+// the replay. The caller sets it; host_battle always leaves it at -1.
+extern int16_t battlecauser;
+// Every nation that sees the province or takes part gets the replay.
+extern int16_t publicbattle;
+// The last replay seeds handed out and the next slot.
+extern int32_t replayseeds[REPLAYSEEDS];
+extern int32_t replayseedidx;
+
+// Fights the battle in the province: 0 nothing to fight, the replay seed
+// after a battle with replays, -1 otherwise.
+int host_battle(int lnr, int castlemode, int withmsgs, int homelnr);
+// The nation takes the province; answers the owner afterwards.
+int lq(int lnr, int nation);
