@@ -6,11 +6,13 @@
 #include <string>
 
 #include "battle/engine/rout.h"
+#include "battle/setup/batstart.h"
 #include "battle/units/batops.h"
 #include "battle/view/batlog.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
 #include "world/nations/nation.h"
+#include "world/armies/squad.h"
 #include "world/units/combatval.h"
 
 using namespace bffix;
@@ -139,6 +141,90 @@ TEST_F(Morale, AWholeSquadIsNotTestedForASmallTrouble)
         EXPECT_EQ(unit[i].moraleproblems, 0) << i;
     }
     EXPECT_EQ(gamernd.i, onedraw.i) << "one d4 for the squad, no test";
+}
+
+// Squads of five or more that have lost enough and lack morale are tested
+// once their problems reach half their size; at 30 % any problem will do.
+TEST_F(Morale, LossesAndLowMoraleBringTheTest)
+{
+    for (int m : {7, 8, 9}) {
+        sizemon(MORALTYPE + m, 2);
+        monstats st;
+        st.mor = m;
+        setmonstats(MORALTYPE + m, st);
+    }
+    struct losscase {
+        const char *name;
+        int start, left, mor, problems;
+        bool tested;
+    } cases[] = {
+        {"90 % left at morale 7", 10, 9, 7, 4, true},
+        {"90 % left at morale 8", 10, 9, 8, 4, false},
+        {"85 % left at morale 8", 20, 17, 8, 8, true},
+        {"85 % left, problems under the limit", 20, 17, 8, 7, false},
+        {"80 % left at morale 9", 10, 8, 9, 4, true},
+        {"60 % left whatever the morale", 10, 6, 20, 3, true},
+        {"60 % left under the limit", 10, 6, 20, 2, false},
+        {"30 % left with a single problem", 20, 6, 20, 1, true},
+        {"35 % left with a single problem", 20, 7, 20, 1, false},
+        {"untouched squad", 8, 8, 5, 4, false},
+    };
+    for (const losscase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clearsquadcache();
+        const int s = INDEP * 19000 + 7;
+        for (int i = 1; i <= c.left; i++) trooper(i, INDEP, s, c.mor);
+        squadsizes[0] = {s, c.start};
+        squadsizehi = 0;
+        ASSERT_EQ(squadstartsize(s), c.start);
+        ASSERT_EQ(squadavgmorale(s), std::min(getmorale(1), 30));
+        unit[c.left].moraleproblems = static_cast<int16_t>(c.problems);
+        const gamerndstate start = gamernd;
+        dn(4);
+        if (c.tested) {
+            drnsum(6, 2);
+            drnsum(6, 2);
+        }
+        const gamerndstate want = gamernd;
+        gamernd = start;
+        morale(INDEP);
+        EXPECT_EQ(gamernd.i, want.i);
+        for (int i = 1; i <= c.left; i++) ASSERT_EQ(unit[i].moraleproblems, 0);
+    }
+    squadsizehi = -1;
+}
+
+// A squad of at most four left is tested when its problems reach half its
+// size and it is no larger than a d4.
+TEST_F(Morale, SmallSquadsDrawForTheirTest)
+{
+    int tested = 0, untested = 0;
+    for (int seed = 1; seed <= 100; seed++) {
+        SetUp();
+        clearsquadcache();
+        const int s = INDEP * 19000 + 8;
+        for (int i = 1; i <= 3; i++) trooper(i, INDEP, s, 20);
+        squadsizes[0] = {s, 3};
+        squadsizehi = 0;
+        unit[2].moraleproblems = 1;  // the limit of three is one
+        setgamernd(seed);
+        const gamerndstate start = gamernd;
+        const int k = dn(4);
+        const bool test = 3 <= k;
+        if (test) {
+            drnsum(6, 2);
+            drnsum(6, 2);
+        }
+        const gamerndstate want = gamernd;
+        gamernd = start;
+        morale(INDEP);
+        ASSERT_EQ(gamernd.i, want.i) << "seed " << seed;
+        test ? tested++ : untested++;
+    }
+    squadsizehi = -1;
+    EXPECT_GT(tested, 0);
+    EXPECT_GT(untested, 0);
 }
 
 TEST_F(Morale, ABrokenSquadRoutsTogether)
