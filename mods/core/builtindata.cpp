@@ -19,6 +19,7 @@
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "world/nations/nation.h"
+#include "world/provinces/recruit.h"
 #include "world/provinces/sites.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
@@ -149,6 +150,7 @@ void rebase()
     lastitemspr = builtinitemspr;
     itemsprmax = builtinitemspr;
     aitemplatebase = haitemplate;
+    syncreclists();
     keepbuiltintables();
 }
 

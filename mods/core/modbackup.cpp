@@ -20,6 +20,7 @@
 #include "runtime/log.h"
 #include "scene3d/scenestart.h"
 #include "screens/dscr.h"
+#include "world/provinces/recruit.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/poptypes.h"
@@ -176,6 +177,7 @@ void restoremoddata()
     createflags(0);
     resetmonpathcache();
     clearaitemplates();
+    syncreclists();
 }
 
 uint32_t modtablechecksum()

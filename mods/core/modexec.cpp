@@ -8,6 +8,7 @@
 #include "mods/parsers/parsers.h"
 #include "runtime/log.h"
 #include "scene3d/scenestart.h"
+#include "world/provinces/recruit.h"
 #include "world/tables/monster.h"
 
 int lastmonspr = 0;
@@ -76,6 +77,7 @@ void executeallmods()
     }
     createflags(0);
     resetmonpathcache();
+    syncreclists();
 }
 
 int modexecutions() { return executions; }

@@ -16,6 +16,7 @@
 #include "world/tables/monster.h"
 #include "world/units/montype.h"
 #include "world/nations/nation.h"
+#include "world/provinces/poptypes.h"
 #include "world/provinces/provquery.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
@@ -33,6 +34,20 @@ void clearreclists()
 {
     for (auto &l : natreclist) std::fill(std::begin(l), std::end(l), -1);
     for (auto &l : popreclist) std::fill(std::begin(l), std::end(l), -1);
+}
+
+void syncreclists()
+{
+    static_assert(RECLISTLEN == NATRECS && RECLISTLEN == POPRECS, "recruit lists share one layout");
+    // Entries of 0 ("no one") are left out; the copy always ends at -1.
+    auto copy = [](const int32_t *src, int32_t *dst) {
+        int o = 0;
+        for (int i = 0; i < RECLISTLEN && src[i] != -1; i++)
+            if (src[i] != 0) dst[o++] = src[i];
+        std::fill(dst + o, dst + RECLISTLEN, -1);
+    };
+    for (int n = 0; n < MAXNATIONS; n++) copy(nation[n].rec, natreclist[n]);
+    for (int p = 0; p < MAXPOPTYPES; p++) copy(poptype[p], popreclist[p]);
 }
 
 namespace {

@@ -18,6 +18,11 @@ extern int32_t natreclist[MAXNATIONS][RECLISTLEN];
 extern int32_t popreclist[MAXPOPTYPES][RECLISTLEN];
 // Empties every nation's and population type's recruit list.
 void clearreclists();
+// Takes the recruit lists of the nation definitions and population types
+// (world/nations/nation.h, world/provinces/poptypes.h: the same layout) as
+// the lists the recruitment rules read. The game data loader and the mod
+// executor call it whenever they have changed the definitions.
+void syncreclists();
 
 // The one recruitment list of the process.
 constexpr int SLISTCAP = 50;

@@ -1,0 +1,168 @@
+// The nations of the game's own data, each against what a player of it
+// needs: troops and commanders at home, mages for every path it claims,
+// priests, a scout, its start army and sites, a god to choose and names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "magic/spells/monpath.h"
+#include "tests/data/builtin.h"
+#include "world/nations/names.h"
+#include "world/nations/nation.h"
+#include "world/provinces/recruit.h"
+#include "world/provinces/sites.h"
+#include "world/tables/monster.h"
+#include "world/units/unitattr.h"
+
+namespace {
+
+constexpr int holy = 9;
+
+struct nationcase {
+    int nat;
+    const char *name;
+    std::vector<int> paths;  // the paths it claims, its main path first
+    int namelist;            // the list its men are named from
+};
+
+const nationcase nations[] = {
+    {5, "Haldemar", {4, 0}, 7},
+    {7, "Thornmere", {6, 3, 2}, 9},
+    {13, "Kharduun", {3, 0, 8}, 31},
+    {16, "Ashkarr", {0, 1, 3}, 1},
+    {19, "Ulvasse", {2, 6, 5}, 51},
+    {22, "Sarathi", {4, 1, 2}, 21},
+    {24, "Vinterhal", {1, 2, 5}, 11},
+    {25, "Tzocalli", {8, 0, 6}, 23},
+    {31, "Gormarok", {3, 2, 4}, 15},
+    {44, "Morvaine", {7, 4, 5}, 17},
+};
+
+bool named(int mnr)
+{
+    return mnr > 0 && mnr < monstercap && monster[mnr].name[0] && !ismonend(mnr);
+}
+
+// Every type in the nation's list the nation recruits in its own fort
+// provinces as the kind asked (1 units, 2 commanders).
+std::vector<int> athome(int nat, int kind)
+{
+    std::set<int> out;
+    for (int i = 0; i < NATRECS && nation[nat].rec[i] != -1; i++) {
+        const int t = nation[nat].rec[i];
+        uint32_t mask = 0;
+        if (t > 0 && monreq(t, nat, &mask) == kind && (mask & rq_fort) == rq_fort) out.insert(t);
+    }
+    return {out.begin(), out.end()};
+}
+
+// The nation's first value of a definition key, 0 when absent.
+int natattr(int nat, int key) { return nationdefattr(nat, static_cast<nkey>(key)); }
+
+// The monsters a site offers with the keys given.
+std::vector<int> siteoffers(int s, std::initializer_list<int> keys)
+{
+    std::vector<int> out;
+    for (int i = 0; i < siteattrcap && site[s].attr[i][0] > 0; i++)
+        if (std::find(keys.begin(), keys.end(), site[s].attr[i][0]) != keys.end())
+            out.push_back(static_cast<int>(site[s].attr[i][1]));
+    return out;
+}
+
+class GameNations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadgamedata(); }
+};
+
+TEST_F(GameNations, EachCanFieldAnArmyFromItsOwnLands)
+{
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        const nationrec &n = nation[c.nat];
+        EXPECT_STREQ(n.name, c.name);
+        EXPECT_EQ(n.era, 1);
+        const std::vector<int> units = athome(c.nat, 1);
+        std::vector<int> coms = athome(c.nat, 2);
+        ASSERT_FALSE(units.empty());
+        ASSERT_FALSE(coms.empty());
+        for (int t : units) EXPECT_TRUE(named(t)) << t;
+        for (int t : coms) EXPECT_TRUE(named(t)) << t;
+        // The capital's own site adds its commanders to those of the forts.
+        const int start = natattr(c.nat, 52);
+        ASSERT_GT(start, 0);
+        for (int t : siteoffers(start, {12, 30})) coms.push_back(t);
+
+        for (size_t k = 0; k < c.paths.size(); k++) {
+            const int p = c.paths[k];
+            int best = 0;
+            std::set<int> levels;
+            for (int t : coms)
+                if (monpath(t, p) > 0) {
+                    best = std::max(best, monpath(t, p));
+                    levels.insert(monpath(t, p));
+                }
+            EXPECT_GE(best, 1) << "path " << p;
+            // The main path is taught at several levels, the best at three.
+            if (k == 0) {
+                EXPECT_GE(best, 3) << "path " << p;
+                EXPECT_GE(levels.size(), 2u) << "path " << p;
+            }
+        }
+        EXPECT_TRUE(std::any_of(coms.begin(), coms.end(), [](int t) { return monpath(t, holy) > 0; }))
+            << "no priest";
+        EXPECT_TRUE(std::any_of(coms.begin(), coms.end(), [](int t) { return (monster[t].flags & mf_stealthy) != 0; }))
+            << "no scout";
+    }
+}
+
+TEST_F(GameNations, StartArmySitesHeroesAndGodsExist)
+{
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        for (int key : {90, 97, 91, 93, 139}) EXPECT_TRUE(named(natattr(c.nat, key))) << "key " << key;
+        EXPECT_GE(natattr(c.nat, 92), 1);
+        EXPECT_GE(natattr(c.nat, 94), 1);
+        const int start = natattr(c.nat, 52);
+        ASSERT_GT(start, 0);
+        ASSERT_LT(start, MAXSITES);
+        EXPECT_TRUE(site[start].name[0]);
+        EXPECT_NE(site[start].path, sitepath_end);
+        const std::vector<int> offers = siteoffers(start, {11, 12, 29, 30});
+        EXPECT_FALSE(offers.empty());
+        for (int t : offers) EXPECT_TRUE(named(t)) << t;
+        // A god can be made of every chassis the nation offers.
+        int gods = 0;
+        for (int i = 0; i < NATGODS && nation[c.nat].god[i] != 0; i++) {
+            const int g = nation[c.nat].god[i];
+            ASSERT_TRUE(named(g)) << g;
+            EXPECT_GE(monattr(g, ukey::pathcost), 10) << monster[g].name;
+            EXPECT_GE(monattr(g, ukey::startdom), 1) << monster[g].name;
+            gods++;
+        }
+        EXPECT_GE(gods, 6);
+    }
+}
+
+TEST_F(GameNations, CommandersAreNamedFromTheListOfTheirRow)
+{
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        const int leader = natattr(c.nat, 90);
+        std::set<std::string> seen;
+        for (int i = 0; i < 20; i++) {
+            char out[FIXEDNAMELEN] = {};
+            randomname(leader, out, 1);
+            EXPECT_EQ(lastnametype, c.namelist);
+            EXPECT_STRNE(out, "No Name");
+            EXPECT_TRUE(out[0]);
+            seen.insert(out);
+        }
+        EXPECT_GE(seen.size(), 3u) << "names hardly vary";
+    }
+}
+
+}  // namespace
