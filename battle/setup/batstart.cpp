@@ -354,14 +354,14 @@ void batstartsum(int nation)
             summonon(code, count, x, y, nation);
         };
         for (int k = 436; k <= 440; k++)
-            for (int j = 0; j < 3; j++) group(static_cast<int>(unitattrnth(i, uk(k), 1, j)), k - 435);
+            for (int j = 0; j < 3; j++) group(static_cast<int>(unitattrnth(i, uk(k), 0, j)), k - 435);
         for (int k = 441; k <= 449; k++)
             for (int j = 0; j < 3; j++) {
-                const int code = static_cast<int>(unitattrnth(i, uk(k), 1, j));
+                const int code = static_cast<int>(unitattrnth(i, uk(k), 0, j));
                 if (code != 0) group(code, dnsum(6, k - 440));
             }
         for (int j = 0; j < 3; j++) {
-            const int code = static_cast<int>(unitattrnth(i, uk(690), 1, j));
+            const int code = static_cast<int>(unitattrnth(i, uk(690), 0, j));
             if (code != 0) group(code, dn(3));
         }
     }

@@ -1,0 +1,373 @@
+// The start of a battle: the reset of every unit, the battle map and the
+// game generator, start-of-battle summons, squad start sizes, the overkill
+// judgement, fire walls, a scene's bystanders and the set-up fingerprint.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/setup/batprep.h"
+#include "battle/setup/batstart.h"
+#include "battle/view/encmap.h"
+#include "battle/view/sqflags.h"
+#include "magic/items/ench.h"
+#include "magic/items/unitfx.h"
+#include "runtime/rng.h"
+#include "scene3d/relief/heightfield.h"
+#include "tests/battle/units/unitfix.h"
+#include "tests/world/fixture_nation.h"
+#include "world/armies/squad.h"
+#include "world/units/unitattr.h"
+
+using namespace unitfix;
+
+namespace {
+
+constexpr int BATLAND = 6;
+constexpr int NAT = 7;
+constexpr int FOE = 8;
+constexpr int mon_imp = 120;
+
+class BatStart : public UnitLife {
+protected:
+    void SetUp() override
+    {
+        UnitLife::SetUp();
+        batland = BATLAND;
+        batround = 0;
+        battlefield.width = 20;
+        battlefield.height = 10;
+        for (int x = 0; x < BFMAX; x++)
+            for (int y = 0; y < BFMAX; y++) {
+                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
+                for (int k = 0; k < BFCORPSES; k++) battlefield.corpse[x][y][k] = 0;
+            }
+        bforiginx = bforiginy = 0;
+        clearcellgrid(64, 64);
+        leftdepx = 4;
+        rightdepx = 16;
+        mkmon(mon_imp, "Imp", 5, 1);
+        clearsquadsizes();
+        clearoverkill();
+        batmapenc[0] = 0;
+        batmapencflags = 0;
+    }
+    void TearDown() override
+    {
+        batland = -1;
+        batround = 0;
+    }
+
+    // A living soldier of the nation standing on (x, y).
+    int soldier(int unr, int nation, int x = -1, int y = -1)
+    {
+        unitrec &u = baseunit(unr, mon_soldier, 10, BATLAND, nation);
+        unlinkunit(u);
+        if (x >= 0) {
+            int i = 0;
+            while (battlefield.unit[x][y][i] >= 0) i++;
+            battlefield.unit[x][y][i] = unr;
+            u.batx = x;
+            u.baty = y;
+        }
+        return unr;
+    }
+
+    int count(int mnr, int nation)
+    {
+        int n = 0;
+        for (int i = 0; i <= highestunit; i++)
+            if (unit[i].hp > 0 && unit[i].mnr == mnr && unit[i].owner == nation && unit[i].lnr == BATLAND) n++;
+        return n;
+    }
+};
+
+TEST_F(BatStart, EveryUnitStartsWithFreshBattleState)
+{
+    const int u = soldier(3, NAT, 2, 2);
+    unitrec &r = unit[u];
+    r.prepparam = 4, r.order = 9, r.actionstate = 7, r.delay = 300, r.firedelay = 20, r.moralemod = -3;
+    r.moraleproblems = 40, r.fatigue = 80, r.harassment = 200, r.preptarget = 12, r.falsedamage = 6;
+    r.batkills = 3, r.facing = 1, r.ordpar = 5, r.ordpar2 = 6, r.poison = 3, r.ordstage = 1, r.anim = 2;
+    r.animtime = 90, r.marchdx = 2, r.marchdy = -1, r.movedx = 1, r.movedy = 1, r.prevx = 4, r.prevy = 5;
+    const int dead = soldier(4, NAT);
+    unit[dead].hp = 0;
+    unit[dead].delay = 77;
+    const int c = 2;
+    basecom(c, soldier(5, NAT));
+    std::memset(com[c].battlegems, 3, sizeof com[c].battlegems);
+    com[c].castcount = 4;
+    ibu();
+    EXPECT_EQ(r.prepparam, 0);
+    EXPECT_EQ(r.order, 0);
+    EXPECT_EQ(r.actionstate, 0);
+    EXPECT_EQ(r.delay, 0);
+    EXPECT_EQ(r.firedelay, 0);
+    EXPECT_EQ(r.moralemod, 0);
+    EXPECT_EQ(r.moraleproblems, 0);
+    EXPECT_EQ(r.fatigue, 0);
+    EXPECT_EQ(r.harassment, 0);
+    EXPECT_EQ(r.preptarget, -1);
+    EXPECT_EQ(r.falsedamage, 0);
+    EXPECT_EQ(r.batkills, 0);
+    EXPECT_EQ(r.facing, 0);
+    EXPECT_EQ(r.ordpar, 0);
+    EXPECT_EQ(r.ordpar2, 0);
+    EXPECT_EQ(r.batx, -1);
+    EXPECT_EQ(r.baty, -1);
+    EXPECT_EQ(r.poison, 0);
+    EXPECT_EQ(r.ordstage, 0);
+    EXPECT_EQ(r.anim, 0);
+    EXPECT_EQ(r.animtime, 0);
+    EXPECT_EQ(r.marchdx + r.marchdy + r.movedx + r.movedy, 0);
+    EXPECT_EQ(r.prevx, -1);
+    EXPECT_EQ(r.prevy, -1);
+    EXPECT_EQ(unit[dead].delay, 0) << "the dead are reset too";
+    for (int g = 0; g < NPATHS; g++) EXPECT_EQ(com[c].battlegems[g], 0);
+    EXPECT_EQ(com[c].castcount, 0);
+}
+
+TEST_F(BatStart, RageAtTheStartButNotForLateComers)
+{
+    addmonattr(mon_imp, static_cast<ukey>(1129), 1);
+    const int u = newunit(mon_imp, NAT, BATLAND, 0);
+    batround = 150;
+    ibu();
+    EXPECT_TRUE(unit[u].flags & (uint64_t{1} << 8)) << "every battle starts berserk, however long the last one";
+    for (int round : {99, 100}) {
+        unit[u].flags &= ~(uint64_t{1} << 8);
+        batround = round;
+        ibu1(u, 0);
+        EXPECT_EQ((unit[u].flags >> 8) & 1, round < 100 ? 1u : 0u) << round;
+    }
+}
+
+TEST_F(BatStart, JoiningUnitKeepsItsSquareUnlessAsked)
+{
+    const int u = soldier(3, NAT, 2, 2);
+    ibu1(u, 0);
+    EXPECT_EQ(unit[u].batx, 2);
+    ibu1(u, 1);
+    EXPECT_EQ(unit[u].batx, -1);
+    ibu1(-1, 1);
+}
+
+TEST_F(BatStart, GlamourAndTheMarkOfKey688)
+{
+    monster[mon_imp].flags |= mf_glamour;
+    const int g = newunit(mon_imp, NAT, BATLAND, 0);
+    mkmon(121, "Marked", 5, 1);
+    addmonattr(121, static_cast<ukey>(688), 1);
+    monster[121].flags |= mf_glamour;
+    const int m = newunit(121, NAT, BATLAND, 0);
+    ibu();
+    EXPECT_EQ(getunitfx(g, static_cast<ukey>(1096)), 2) << "a glamour being's power, no paths";
+    EXPECT_EQ(getunitfx(m, static_cast<ukey>(1096)), 0) << "key 688 on the type keeps it";
+    EXPECT_TRUE(unit[m].flags & (uint64_t{1} << 30));
+    EXPECT_FALSE(unit[g].flags & (uint64_t{1} << 30));
+}
+
+TEST_F(BatStart, LoadingTheMapAdvancesTheGeneratorByTwoDraws)
+{
+    std::strcpy(land[BATLAND].name, "Fixture");
+    landmap[BATLAND].mapint = 4321;
+    for (const char *name : {"random", "randomvoid"}) {
+        SCOPED_TRACE(name);
+        setgamernd(777);
+        pushgamernd();
+        const int a = rndn(4096), b = rndn(4096);
+        popgamernd();
+        loadbatmap(name, 0, 0);
+        const gamerndstate after = gamernd;
+        setgamernd(a + b * 4096);
+        EXPECT_EQ(after.i, gamernd.i);
+        EXPECT_EQ(after.s, gamernd.s);
+        EXPECT_EQ(after.x, gamernd.x);
+        EXPECT_STREQ(battlefield.mapname, name);
+        EXPECT_EQ(hfdata.w, 512);
+    }
+}
+
+TEST_F(BatStart, MapNameKeepsOnlyTheFilePart)
+{
+    landmap[BATLAND].mapint = 1;
+    loadbatmap("maps/sub/arena.zemp", 0, 0);
+    EXPECT_STREQ(battlefield.mapname, "arena.zemp");
+}
+
+TEST_F(BatStart, MapNameByPlace)
+{
+    struct row {
+        const char *province, *batmap;
+        int castle;
+        uint64_t terrain;
+        const char *name;
+    } rows[] = {
+        {"Fixture", "empty", 3, 0, "empty"},
+        {"Fixture", "", 3, 0, "randomcastle"},
+        {"The Arena of Kings", "", 0, 0, "randomarena"},
+        {"Inferno", "", 0, 0, "randominferno"},
+        {"Somewhere", "", 0, uint64_t{1} << 34, "randominferno"},
+        {"Kokytos", "", 0, 0, "randomkokytos"},
+        {"The Void", "", 0, 0, "randomvoid"},
+        {"Nexus", "", 0, 0, "randomvoid"},
+        {"Nexus Falls", "", 0, 0, "random"},
+        {"Fixture", "", 0, 0, "random"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.province);
+        std::strcpy(land[BATLAND].name, r.province);
+        std::strcpy(landmap[BATLAND].batmap, r.batmap);
+        landmap[BATLAND].terrain = r.terrain;
+        batcastle = r.castle;
+        batview_open = 1;
+        int plant = -1, colour = -1;
+        EXPECT_STREQ(batmapname(&plant, &colour), r.name);
+        EXPECT_EQ(plant, std::strcmp(r.name, "empty") == 0 ? 0 : 1);
+    }
+    batcastle = 0;
+    batview_open = 0;
+    landmap[BATLAND].terrain = 0;
+    landmap[BATLAND].batmap[0] = 0;
+}
+
+using BatStartDeath = BatStart;
+
+TEST_F(BatStartDeath, BadRecordsStop)
+{
+    EXPECT_EXIT(
+        {
+            batland = -1;
+            loadbatmap("random", 0, 0);
+        },
+        ::testing::ExitedWithCode(1), "LBM: bad bl");
+    EXPECT_EXIT(
+        {
+            soldier(3, NAT);
+            unit[3].mnr = -1;
+            ibu();
+        },
+        ::testing::ExitedWithCode(1), "ibu: bad m");
+    EXPECT_EXIT(setupbtl(1990, NAT, FOE), ::testing::ExitedWithCode(1), "setupbtl: bad lnr");
+}
+
+TEST_F(BatStart, StartSummonsCountAndGroup)
+{
+    const int u = soldier(3, NAT, 5, 5);
+    setunitfx(u, static_cast<ukey>(438), mon_imp);  // batstartsum3
+    batstartsum(NAT);
+    EXPECT_EQ(count(mon_imp, NAT), 3);
+    EXPECT_EQ(unit[highestunit].batstate, 1) << "summoned for this battle";
+    EXPECT_GE(unit[highestunit].batx, 0);
+}
+
+TEST_F(BatStart, TwoValuesOfADiceSummonAreTwoGroups)
+{
+    soldier(3, NAT, 5, 5);
+    mkmon(mon_imp + 1, "Lesser Imp", 5, 1);
+    addmonattr(mon_soldier, static_cast<ukey>(442), mon_imp);  // batstartsum2d6, twice
+    addmonattr(mon_soldier, static_cast<ukey>(442), mon_imp + 1);
+    setgamernd(55);
+    pushgamernd();
+    const int first = dnsum(6, 2);
+    popgamernd();
+    batstartsum(NAT);
+    // The first roll comes before anything is placed; the second group
+    // rolls its own 2d6.
+    EXPECT_EQ(count(mon_imp, NAT), first);
+    EXPECT_GE(count(mon_imp + 1, NAT), 2);
+    EXPECT_LE(count(mon_imp + 1, NAT), 12);
+}
+
+TEST_F(BatStart, NoDeathguardForOneWhoNeverDied)
+{
+    const int u = soldier(3, NAT, 5, 5);
+    const int c = basecom(1, u).unr >= 0 ? 1 : -1;
+    setunitfx(u, static_cast<ukey>(1140), mon_imp);
+    batstartsum(NAT);
+    EXPECT_EQ(count(mon_imp, NAT), 0);
+    com[c].deaths = 2;
+    batstartsum(NAT);
+    EXPECT_EQ(count(mon_imp, NAT), 2) << "one guard per death";
+}
+
+TEST_F(BatStart, OffTheFieldOrOtherSidesSummonNothing)
+{
+    const int u = soldier(3, NAT);  // not on the field
+    setunitfx(u, static_cast<ukey>(436), mon_imp);
+    const int v = soldier(4, FOE, 2, 2);
+    setunitfx(v, static_cast<ukey>(436), mon_imp);
+    batstartsum(NAT);
+    EXPECT_EQ(count(mon_imp, NAT) + count(mon_imp, FOE), 0);
+}
+
+TEST_F(BatStart, SquadStartSizes)
+{
+    EXPECT_EQ(squadstartsize(-1), 1);
+    EXPECT_EQ(squadstartsize(500), 0);
+    for (int i = 3; i < 6; i++) unit[soldier(i, NAT, 2, 2)].squad = 500;
+    unit[soldier(6, NAT, 3, 3)].squad = 501;
+    createsquadsizes();
+    EXPECT_EQ(squadstartsize(500), 3);
+    EXPECT_EQ(squadstartsize(501), 1);
+    unit[3].hp = 0;
+    clearsquadcache();
+    createsquadsizes();
+    EXPECT_EQ(squadstartsize(500), 3) << "the larger size is kept";
+    unit[6].hp = 0;
+    clearsquadcache();
+    createsquadsizes();
+    EXPECT_EQ(squadstartsize(501), 0) << "an emptied squad's entry is freed";
+    EXPECT_EQ(squadsizes[1].squad, -1);
+}
+
+TEST_F(BatStart, OverkillBoundary)
+{
+    // Every unit is worth 5: the enemy 5, so 5 x (5 + 2) = 35 is not enough.
+    soldier(3, FOE, 1, 1);
+    for (int n : {7, 8}) {
+        for (int i = 10; i < 10 + n; i++) soldier(i, NAT, 2, 2);
+        setgamernd(3);
+        EXPECT_EQ(calcoverkill(NAT), n == 8 ? 1 : 0) << n * 5;
+        EXPECT_EQ(overkill[NAT], n == 8 ? 1 : 0);
+    }
+    clearoverkill();
+    EXPECT_EQ(overkill[NAT], 0);
+}
+
+TEST_F(BatStart, FireWallRunsDownTheMiddle)
+{
+    nfx::putench(0, 73, BATLAND, 1, NAT);
+    hfdata.w = hfdata.h = 64;
+    bforiginx = 10;
+    bforiginy = 30;
+    createfirewalls(FOE);
+    EXPECT_EQ(getsqflags(7, 3), 0) << "another nation's wall";
+    createfirewalls(NAT);
+    for (int y = 0; y < battlefield.height; y++) {
+        EXPECT_EQ(getsqflags(7, y) & SQF_FIREWALL, SQF_FIREWALL) << y;
+        EXPECT_EQ(getsqflags(8, y), 0);
+    }
+}
+
+TEST_F(BatStart, ChecksumRepeatsAndFollowsTheGenerator)
+{
+    soldier(3, NAT, 2, 2);
+    basecom(0, soldier(8, FOE, 4, 4));
+    setgamernd(21);
+    const int32_t a = unitchecksum();
+    EXPECT_EQ(unitchecksum(), a) << "no change, same fingerprint";
+    pushgamernd();
+    const int p1 = rndnpeek(10000);
+    rndn(7);
+    const int p2 = rndnpeek(10000);
+    popgamernd();
+    rndn(7);
+    ASSERT_NE(p1, p2) << "the fixture seed must move the next value";
+    EXPECT_NE(unitchecksum(), a) << "one draw in between";
+    const int32_t b = unitchecksum();
+    unit[3].batx = 5;
+    EXPECT_NE(unitchecksum(), b);
+}
+
+}  // namespace
