@@ -1,11 +1,475 @@
+// The periodic steps of units in battle. The battle tick spreads them over
+// the ticks by unit number, so every draw here belongs to one unit's step
+// and a replay repeats them in the same order.
 #include "battle/engine/periodic.h"
 
-void unitregular(int) {}
-int auraeffect(int, int64_t, int, int, uint64_t, int, int, int, int) { return -1; }
-void unitround(int) {}
-void unitmelee3750(int, int) {}
-void trackmove(int) {}
-void syncgroupclouds(int) {}
-void newbatround(int) {}
-void holyavenger(int) {}
-void sidestartfx(int) {}
+#include <algorithm>
+#include <array>
+
+#include "battle/batsound.h"
+#include "battle/combat/auraweapon.h"
+#include "battle/combat/morale.h"
+#include "battle/combat/onhit.h"
+#include "battle/combat/swallow.h"
+#include "battle/engine/battlefield.h"
+#include "battle/engine/bfquery.h"
+#include "battle/field/clouds.h"
+#include "battle/setup/batitems.h"
+#include "battle/setup/batstart.h"
+#include "battle/units/batops.h"
+#include "battle/units/battlecreate.h"
+#include "battle/units/pickers.h"
+#include "battle/units/remove.h"
+#include "battle/view/batlog.h"
+#include "host/hostquery.h"
+#include "magic/battle/blast.h"
+#include "magic/hitunit.h"
+#include "magic/items/unitfx.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "scene3d/battlefx/movingspr.h"
+#include "startup/exit.h"
+#include "world/armies/comlinks.h"
+#include "world/nations/names.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/combatval.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitflags.h"
+#include "world/units/unitpred.h"
+#include "world/units/unitstrat.h"
+
+namespace {
+
+constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
+constexpr ukey uk(int n) { return static_cast<ukey>(n); }
+
+constexpr uint8_t order_rout = 5;
+constexpr int NOTWATER_WASTE = 6;   // terrain-mask bits of the battle province
+constexpr int NOTWATER_FOREST = 7;
+constexpr int NIGHTBATTLE = 24;
+
+bool inbatland(const unitrec &u) { return batland >= 0 && u.hp > 0 && u.lnr == batland; }
+
+// Where a unit stands for these steps: a group member stands with its
+// leader, a carried unit with its carrier. False when that is off the field.
+bool steppos(int unr, int &x, int &y)
+{
+    const unitrec *u = &unit[unr];
+    if (u->master >= 0 && u->master < MAXUNITS) u = &unit[u->master];
+    if (u->batx == -2 && u->baty >= 0 && u->baty < MAXUNITS) u = &unit[u->baty];
+    x = u->batx;
+    y = u->baty;
+    return onfield(x, y);
+}
+
+bool carried(const unitrec &u) { return u.batx == -2; }
+
+void lowerfx(int unr, ukey k, int64_t by)
+{
+    const int64_t v = getunitfx(unr, k);
+    if (v > by)
+        setunitfx(unr, k, v - by);
+    else
+        clearunitfx(unr, k);
+}
+
+// Clouds that a unit's own nature lays around it: the strength is the number
+// of one-level patches.
+void auraclouds(int unr, int x, int y)
+{
+    const int cold = getscale(batland, 2);
+    const int64_t poison = unitattr_nofx(unr, uk(106), 1);
+    if (poison > 0) spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
+    const int64_t heat = (battlefield.underwater ? 0 : unitattr(unr, uk(316), 1)) + unitattr_nofx(unr, uk(527), 1);
+    if (heat > 0) spreadcloud(x, y, CLOUD_HEAT, static_cast<int>((heat - cold + rndn(11)) / 12), 1);
+    const int64_t frost = unitattr(unr, uk(220), 1);
+    if (frost > 0) {
+        const int64_t v = frost + cold + 2 - (weathersnow(batland) ? 0 : 2);
+        spreadcloud(x, y, CLOUD_FROST, static_cast<int>((v + rndn(11)) / 12), 1);
+    }
+    const int64_t disease = unitattr_nofx(unr, uk(172), 1);
+    if (disease > 0) spreadcloud(x, y, CLOUD_DISEASE, static_cast<int>((disease + rndn(11)) / 12), 1);
+}
+
+// The auras a unit strikes its surroundings with, as the rows of the aura
+// table: where the strength comes from and what the blast carries.
+enum aurasource { attr_nofx, attr_fx5, flag2, flag3 };
+struct aurarow {
+    aurasource src;
+    int key;        // attribute, or flag bit
+    int64_t dmg;    // -1: the attribute / 5
+    int strength;   // -1: the attribute, -2: the attribute + 6
+    int effect;
+    uint64_t flags;
+    int sprite;
+    int count;
+    int penpath;    // -1: penetration 1
+    int value;
+};
+constexpr std::array<aurarow, 9> auras = {{
+    {attr_nofx, 403, int64_t(bit(36)), -1, 11, bit(7) | bit(17) | bit(44) | bit(52), -1, 0, 4, 4},
+    {attr_nofx, 306, int64_t(bit(10)), -1, 11, bit(7) | bit(12) | bit(17) | bit(18) | bit(19) | bit(29), 10016, 9, 7,
+     7},
+    {attr_nofx, 1123, 1, -1, 109, bit(7) | bit(12) | bit(17) | bit(18) | bit(34), 10405, 9, 7, 7},
+    {attr_nofx, 326, 15, -1, 3, bit(6) | bit(15), 10016, 10, -1, -1},
+    {attr_nofx, 296, 1, -1, 105, bit(7) | bit(12) | bit(18), -1, 0, -1, 4},
+    {flag2, 11, 1, 8, 103, bit(7) | bit(12) | bit(29) | bit(47), -1, 0, 5, 5},
+    {flag3, 3, int64_t(bit(3)), 2, 11, bit(12) | bit(29), 10212, 9, -1, -1},
+    {attr_fx5, 183, -1, -2, 4, bit(7) | bit(18), -1, 0, -1, -1},
+    {attr_fx5, 1089, -1, -2, 4, bit(7) | bit(18) | bit(50), -1, 0, -1, -1},
+}};
+
+void auras_of(int unr)
+{
+    for (const aurarow &r : auras) {
+        if (unit[unr].hp <= 0) return;
+        int64_t a = 0;
+        switch (r.src) {
+        case attr_nofx: a = unitattr_nofx(unr, uk(r.key), 1); if (a <= 0) continue; break;
+        case attr_fx5: a = unitattr(unr, uk(r.key), 1); if (a < 5) continue; break;
+        case flag2: if (!(getunitflags2(unr) & bit(r.key))) continue; break;
+        case flag3: if (!(getunitflags3(unr) & bit(r.key))) continue; break;
+        }
+        const int64_t dmg = r.dmg == -1 ? a / 5 : r.dmg;
+        const int strength = r.strength == -1 ? static_cast<int>(a) : r.strength == -2 ? static_cast<int>(a + 6) : r.strength;
+        const int pen = r.penpath < 0 ? 1 : spellpen(unr, r.penpath, 0);
+        auraeffect(unr, dmg, strength, r.effect, r.flags, r.sprite, r.count, pen, r.value);
+    }
+}
+
+// The movement sample at (x, y), or off the field.
+void sample(unitrec &u, int x, int y, bool on)
+{
+    if (u.delay > 5000) {
+        u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
+    } else if (!on) {
+        u.movedx = u.movedy = 0;
+    } else if (u.prevx >= 0) {
+        u.movedx = static_cast<int8_t>(x - u.prevx);
+        u.movedy = static_cast<int8_t>(y - u.prevy);
+    }
+    u.prevx = static_cast<int16_t>(x);
+    u.prevy = static_cast<int16_t>(y);
+}
+
+// Breaking free of what holds the unit: strength against a threshold.
+void breakfree(int unr)
+{
+    unitrec &u = unit[unr];
+    const uint64_t tm = batland >= 0 ? landmap[batland].terrain : 0;
+    int vines = 19 - getscale(batland, 3);
+    if (tm & bit(NOTWATER_WASTE)) vines--;
+    if (tm & bit(NOTWATER_FOREST)) vines++;
+    const struct {
+        int afl;
+        int need;
+    } holds[] = {{6, vines}, {29, 22}, {50, 20}, {14, 23}};
+    const bool strong = (getmonflags2(unr) & bit(38)) != 0;
+    for (const auto &h : holds) {
+        if (!(u.affl & bit(h.afl))) continue;
+        if (strong || drnsum(6, 2) + getstr(unr) >= h.need) u.affl &= ~bit(h.afl);
+    }
+}
+
+void endrage(unitrec &u) { u.flags &= ~bit(uf1_berserk); }
+
+}  // namespace
+
+int aurasquares(int unr, int a, void (*strike)(int x, int y, void *ctx), void *ctx)
+{
+    if (unr < 0 || unr >= MAXUNITS || unit[unr].hp <= 0 || batover) return 0;
+    if (carried(unit[unr])) return 0;
+    int ux, uy;
+    if (!steppos(unr, ux, uy)) return 0;
+    const int w = battlefield.width, h = battlefield.height;
+    int n = 0;
+    if (a <= 600) {
+        if (rndn(24) >= a) return 0;
+        n = 1;
+        for (int k = 1; rndn(24) < a - 24 * k; k++) n++;
+    } else {
+        n = w * h / (a == 664 || a == 665 ? 96 : 48);
+    }
+    // The squares already struck in this call, as far as they are remembered.
+    std::array<int16_t, 100> sx{}, sy{};
+    int remembered = 0, struck = 0;
+    for (int i = 0; i < n; i++) {
+        int x, y;
+        if (a <= 600) {
+            const bool close = a < 10 || (i == 0 && rndn(100) < 10);
+            const int r = close ? 1 : 2;
+            x = ux + rndn(2 * r + 1) - r;
+            y = uy + rndn(2 * r + 1) - r;
+        } else {
+            x = rndn(w + 1);
+            y = rndn(h + 1);
+        }
+        bool again = false;
+        for (int k = 0; k < remembered && !again; k++) again = sx[k] == x && sy[k] == y;
+        if (again) continue;
+        if (remembered < 100) {
+            sx[remembered] = static_cast<int16_t>(x);
+            sy[remembered] = static_cast<int16_t>(y);
+            remembered++;
+        }
+        strike(x, y, ctx);
+        struck++;
+    }
+    return struck;
+}
+
+namespace {
+struct aurablast {
+    int unr;
+    int64_t damage;
+    int effect;
+    uint64_t flags;
+    int sprite, count, pen, value;
+    int res;
+};
+void auraonsquare(int x, int y, void *ctx)
+{
+    aurablast &b = *static_cast<aurablast *>(ctx);
+    b.res = blastsquare(b.unr, x, y, 0, b.damage, 1, b.effect, b.flags, 0, b.sprite, b.count, b.pen, b.value, 0, 0,
+                        0, 0, 0);
+}
+}  // namespace
+
+int auraeffect(int unr, int64_t damage, int a, int effect, uint64_t flags, int sprite, int count, int pen, int value)
+{
+    aurablast b{unr, damage, effect, flags, sprite, count, pen, value, -1};
+    aurasquares(unr, a, auraonsquare, &b);
+    return b.res;
+}
+
+void unitregular(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "unitregular: bad unr");
+    unitrec &u = unit[unr];
+    if (!inbatland(u)) return;
+    if (u.delay > 5000) u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
+    u.harassment = static_cast<int16_t>(u.harassment * 95 / 100);
+
+    lowerfx(unr, uk(578), 320);
+    const int64_t stone = getunitfx(unr, uk(580));
+    if (stone > 32) {
+        setunitfx(unr, uk(580), stone - 32);
+    } else if (stone > 0) {
+        clearunitfx(unr, uk(580));
+        batlog(unr, -1, 3, "%s is free from petrification", unitname(unr));
+        hitunit_s(-1, unr, 999, 2, 4224, 2, 3, 2);
+    }
+    if (carried(u)) return;
+
+    int x, y;
+    const bool on = steppos(unr, x, y);
+    if (afterbatticks < 0 && on) auraclouds(unr, x, y);
+    auras_of(unr);
+    if (u.hp > 0 && steppos(unr, x, y)) {
+        u.clouds = mergeclouds(u.clouds, battlefield.cloud[x][y]);
+        syncgroupclouds(unr);
+    }
+}
+
+void syncgroupclouds(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "syncgroupclouds: bad unr");
+    const unitrec &u = unit[unr];
+    if (u.master != -2) return;
+    for (int m : u.mount)
+        if (m >= 0 && m < MAXUNITS) unit[m].clouds = u.clouds;
+}
+
+void unitround(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "unitround: bad unr");
+    unitrec &u = unit[unr];
+    if (!inbatland(u)) return;
+
+    if (u.flags & bit(uf1_berserk)) {
+        addfatigue(unr, (getberserk(unr) + 1) / 2, 0);
+        if (!canberserk(unr)) endrage(u);
+    }
+    addfatigue(unr, -(1 + static_cast<int>(unitattr(unr, uk(117), 1))), 0);
+    const int64_t tiring = unitattr(unr, uk(1151), 1);
+    if (u.fatigue < 150 && tiring > 0) addfatigue(unr, static_cast<int>(std::min<int64_t>(tiring, 150 - u.fatigue)), 0);
+    if (!battlefield.underwater) addfatigue(unr, -static_cast<int>(unitattr(unr, uk(680), 1)), 0);
+    if (getunitflags2(unr) & bit(38)) addfatigue(unr, -static_cast<int>(unitattr(unr, uk(554), 1) / 2), 0);
+    if (u.fatigue > 99) {
+        addfatigue(unr, -4, 0);
+        endrage(u);
+    }
+    if (u.moralemod < 0 && rndn(2) == 0) u.moralemod++;
+
+    if ((getunitflags2(unr) & bit(uf2_god)) && fd(u.owner, batland) > 0) blessside(u.owner, batland);
+
+    if (getunitflags2(unr) & bit(17)) {
+        if (rndn(100) < 2 * getunitfx(unr, uk(261)) + 20) {
+            int x, y;
+            if (steppos(unr, x, y)) {
+                const int nx = x + rndn(11) - 5;
+                const int ny = y + rndn(11) - 5;
+                newtempunit(-6, nx, ny, u.owner, -1, TEMP_SUMMONED);
+            }
+        }
+    }
+
+    breakfree(unr);
+
+    if (u.affl & bit(uf3_geas)) {
+        const int mo = getmorale(unr);
+        const int x = drnsum(6, 2);
+        const int y = drnsum(6, 2);
+        if (mo + x > 19 + y) {
+            batlog(unr, -1, 4, "Morale check succeeded (morale %d+%d vs %d+%d)", mo, x, 19, y);
+            batlog(unr, -1, 3, "%s refused the geas and got cursed instead", unitname(unr));
+            u.affl &= ~bit(uf3_geas);
+            u.affl |= bit(uf3_cursed);
+        } else {
+            batlog(unr, -1, 4, "Morale check failed (morale %d+%d vs %d+%d)", mo, x, 19, y);
+        }
+    }
+    if ((u.affl & bit(16)) && drnsum(6, 2) + getmorale(unr) > 20) {
+        u.affl &= ~bit(16);
+        hitunit_s(-1, unr, 3, 2, 160, 1, -1, 0);
+    }
+    if ((u.affl & bit(55)) && (u.flags & bit(uf1_berserk)) && !mrcheck7(unr, 2, 1)) endrage(u);
+    if ((u.affl & bit(17)) && drnsum(6, 2) + getmr(unr) > 20) u.affl &= ~bit(17);
+    if ((u.affl & bit(27)) && drnsum(6, 2) + getmr(unr) > 21) u.affl &= ~bit(27);
+    u.affl &= ~bit(38);
+
+    const int64_t crush = unitattr(unr, uk(299), 1);
+    if (crush > 0) {
+        hitunit_s(-1, unr, 5, 3, 640, 1, -1, 0);
+        const int a = drnsum(6, 2);
+        const int b = drnsum(6, 2);
+        const int t = a + getstr(unr) - b - 12;
+        lowerfx(unr, uk(299), std::min<int64_t>(std::max(t, 1), crush));
+    }
+
+    const int64_t collar = unitattr(unr, uk(666), 1);
+    if (u.order == order_rout && u.hp > 0 && collar > 0 && getunitfx(unr, uk(667)) == 0) {
+        addunitfx(unr, uk(667), 1, fx_keepmax);
+        addmissileunit(unr, 10337, 0);
+        batsound(24, bv_soundvol(), soundpan(u.batx), 10);
+        batlog(unr, -1, 3, "%s's mind collar was activated", unitname(unr));
+        hitunit_s(-1, unr, collar, 2, bit(7) | bit(17) | bit(55), 1, 4, 1);
+    }
+}
+
+void unitmelee3750(int unr, int fighting)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "unitmelee3750: bad unr");
+    unitrec &u = unit[unr];
+    if (u.hp <= 0) return;
+    fatalif(u.owner < 0, "bad owner");
+    applyclouds(unr);
+    int x, y;
+    bool on = steppos(unr, x, y);
+    if (fighting) sample(u, x, y, on);
+    if (carried(u) || !on) return;
+    for (int i = 0; i < 10; i++) {
+        int s = 0, particle = 0, count = 0;
+        float scale = 0;
+        const int w = auraweapon(unr, i, &s, &particle, &count, &scale);
+        if (w <= 0) continue;
+        for (int tries = 0; tries < 6 && s > 0 && u.hp > 0; tries++) {
+            const int tx = x + rndn(3) - 1;
+            const int ty = y + rndn(3) - 1;
+            const int v = sqother(tx, ty, unr);
+            if (v < 0 || unit[v].owner == u.owner || unit[v].owner == OBJECTNATION) continue;
+            maa(unr, v, w);
+            s -= 2;
+        }
+    }
+}
+
+void trackmove(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "trackmove: bad unr");
+    unitrec &u = unit[unr];
+    if (u.hp <= 0) return;
+    int x, y;
+    const bool on = steppos(unr, x, y);
+    sample(u, x, y, on);
+    if (u.affl & bit(uf3_asleep)) {
+        if (rndn(100) < (ismindless(unr) ? 10 : 5)) u.affl &= ~bit(uf3_asleep);
+    } else if (batround > 1 && (u.affl & bit(53))) {
+        if (rndn(100) < 10) u.affl &= ~bit(53);
+    }
+}
+
+void newbatround(int r)
+{
+    if (batland < 0) return;
+    // The darkness rule of the province reads the hour and the local sun.
+    battlefield.battletime = r;
+    battlefield.battlelight = provattr(batland, -1, ukey::localsun, 1);
+    if (batover) return;
+    const bool night = (landmap[batland].terrain & bit(NIGHTBATTLE)) != 0;
+    if (r == 100) {
+        batlog(-1, -1, 1, "Twilight falls, all temporary effects are dispelled");
+        for (int i = 0; i <= highestunit; i++)
+            if (inbatland(unit[i]) && onfield(unit[i].batx, unit[i].baty)) clearbateffects(i);
+        for (int i = 0; i <= highestench && i < MAXENCH; i++) {
+            enchrec &e = ench[i];
+            if (e.enchnr <= 0 || e.target != batland || e.enchval != 0) continue;
+            dbg("twilight removing ench %d = %d\n", i, e.enchnr);
+            e.enchnr = 0;
+        }
+    }
+    if (r >= 150) batlog(-1, -1, 1, night ? "Daybreak, all attackers rout" : "Nightfall, all attackers rout");
+    if (r >= 170) batlog(-1, -1, 1, night ? "Late Day, everyone rout" : "Late Night, everyone rout");
+    if (r >= 200) {
+        dbg("starvation %d\n", r);
+        int killed = 0;
+        for (int i = 0; i <= highestunit && killed < 15000; i++) {
+            if (!inbatland(unit[i]) || !onfield(unit[i].batx, unit[i].baty)) continue;
+            batlog(i, -1, 3, "%s killed by starvation", unitname(i));
+            dissolvegroup(i);
+            killed++;
+        }
+    }
+}
+
+void holyavenger(int nation)
+{
+    int *counter = nation == leftplayer ? &leftavenger : nation == rightplayer ? &rightavenger : nullptr;
+    if (!counter || *counter <= 0) return;
+    (*counter)--;
+    const int t = randenmunit(batland, nation);
+    if (t < 0) return;
+    batsound(30, bv_soundvol(), soundpan(unit[t].batx), 0);
+    blastsquare(-1, unit[t].batx, unit[t].baty, 0, 20, 0, 2, 20608, 0, 10302, 9, 1, 9, 0, 0, 0, 0, 1);
+}
+
+void sidestartfx(int nation)
+{
+    for (int i = 0; i <= highestunit; i++) {
+        const unitrec &u = unit[i];
+        if (u.owner != nation || !inbatland(u)) continue;
+        if (!issacred(i) || unitattr(i, uk(684), 1) <= 0) continue;
+        blessunit(i);
+        addmissileunit(i, 10217, 0);
+        batsound(30, bv_soundvol(), soundpan(u.batx), 350);
+    }
+    if (fd(nation, batland) < 1) return;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int unr = com[c].unr;
+        if (unr < 0 || unr >= MAXUNITS) continue;
+        const unitrec &u = unit[unr];
+        if (u.owner != nation || !inbatland(u)) continue;
+        if (getunitflags2(unr) & bit(uf2_god)) {
+            blessside(nation, batland);
+            return;
+        }
+    }
+}

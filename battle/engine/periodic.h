@@ -13,6 +13,9 @@ void unitregular(int unr);
 // the whole field (above 600); the result of the last blast, -1 none.
 int auraeffect(int unr, int64_t damage, int strength, int effect, uint64_t flags, int sprite, int count,
                int pen, int value);
+// The squares such an area effect strikes, each handed to strike in turn
+// (the draws for the next square follow the strike); how many.
+int aurasquares(int unr, int strength, void (*strike)(int x, int y, void *ctx), void *ctx);
 // The step once a round.
 void unitround(int unr);
 // The step every 3750 ticks; fighting is 1 until the battle is decided.

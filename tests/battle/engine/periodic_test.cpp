@@ -1,0 +1,278 @@
+// The periodic steps of units in battle: harassment fading, petrification,
+// auras, breaking free, the movement sample, and the round change with its
+// texts and starvation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "battle/engine/periodic.h"
+#include "battle/view/batlog.h"
+#include "magic/items/unitfx.h"
+#include "runtime/rng.h"
+#include "tests/battle/bffix.h"
+#include "world/provinces/land.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/combatval.h"
+#include "world/units/unitattr.h"
+
+using namespace bffix;
+
+namespace {
+
+constexpr ukey PETRIFIED = static_cast<ukey>(580);
+constexpr ukey DEFQUARTER = static_cast<ukey>(578);
+
+class Periodic : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        field(100, 50);
+        batlog_reset();
+        afterbatticks = -9999;
+        landmap[BFLAND].terrain = 0;
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+        setgamernd(808);
+    }
+    static int lines(const char *text)
+    {
+        int n = 0;
+        for (int i = 0; i <= batlog_last.load(); i++)
+            if (std::strstr(batloglines[i].text, text)) n++;
+        return n;
+    }
+    static int standing(int unr, int x, int y, int nation = 7)
+    {
+        put(mkunit(unr, MONSIZE + 2, nation), x, y);
+        return unr;
+    }
+};
+
+TEST_F(Periodic, HarassmentFadesByAFifthOfATenth)
+{
+    const std::pair<int, int> cases[] = {{1, 0}, {19, 18}, {20, 19}, {100, 95}, {25000, 23750}, {0, 0}};
+    for (auto [before, after] : cases) {
+        const int u = standing(1, 5, 5);
+        unit[u].harassment = static_cast<int16_t>(before);
+        unitregular(u);
+        EXPECT_EQ(unit[u].harassment, after) << before;
+        battlefield.unit[5][5][0] = -1;
+    }
+}
+
+TEST_F(Periodic, PetrificationWearsOffInStepsOf32)
+{
+    const int u = standing(1, 5, 5);
+    unit[u].hp = 30;
+    setunitfx(u, PETRIFIED, 40);
+    setunitfx(u, DEFQUARTER, 700);
+    unitregular(u);
+    EXPECT_EQ(getunitfx(u, PETRIFIED), 8);
+    EXPECT_EQ(getunitfx(u, DEFQUARTER), 380);
+    EXPECT_EQ(lines("is free from petrification"), 0);
+    unitregular(u);
+    EXPECT_EQ(getunitfx(u, PETRIFIED), 0);
+    EXPECT_EQ(getunitfx(u, DEFQUARTER), 60);
+    EXPECT_EQ(lines("is free from petrification"), 1);
+    unit[u].hp = 30;  // whatever the stone's breaking did to it
+    unitregular(u);
+    EXPECT_EQ(getunitfx(u, DEFQUARTER), 0);
+    EXPECT_EQ(lines("is free from petrification"), 1) << "freed once";
+}
+
+TEST_F(Periodic, NothingForTheDeadOrAnotherProvince)
+{
+    const int u = standing(1, 5, 5);
+    unit[u].harassment = 100;
+    unit[u].lnr = BFLAND + 1;
+    unitregular(u);
+    EXPECT_EQ(unit[u].harassment, 100);
+    unit[u].lnr = BFLAND;
+    unit[u].hp = 0;
+    unitregular(u);
+    EXPECT_EQ(unit[u].harassment, 100);
+}
+
+struct squares {
+    std::set<std::pair<int, int>> seen;
+    int calls = 0;
+    bool repeated = false;
+};
+void record(int x, int y, void *ctx)
+{
+    squares &s = *static_cast<squares *>(ctx);
+    s.calls++;
+    if (!s.seen.insert({x, y}).second) s.repeated = true;
+}
+
+TEST_F(Periodic, AuraSquareCounts)
+{
+    const int u = standing(1, 50, 25);
+    // Strength 30: the first square is certain, a second comes 6 times in 24.
+    int seconds = 0;
+    for (int t = 0; t < 480; t++) {
+        squares s;
+        const int n = aurasquares(u, 30, record, &s);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 2);
+        ASSERT_EQ(n, s.calls);
+        for (auto [x, y] : s.seen) {
+            ASSERT_LE(std::abs(x - 50), 2);
+            ASSERT_LE(std::abs(y - 25), 2);
+        }
+        seconds += n == 2;
+    }
+    EXPECT_GT(seconds, 80);
+    EXPECT_LT(seconds, 160);
+
+    // Below 10 the squares stay next to the unit.
+    int none = 0;
+    for (int t = 0; t < 240; t++) {
+        squares s;
+        const int n = aurasquares(u, 6, record, &s);
+        for (auto [x, y] : s.seen) {
+            ASSERT_LE(std::abs(x - 50), 1);
+            ASSERT_LE(std::abs(y - 25), 1);
+        }
+        none += n == 0;
+    }
+    EXPECT_GT(none, 120) << "strength 6 strikes only one time in four";
+
+    // Field-wide: width x height / 48 tries, each square at most once.
+    squares wide;
+    const int n = aurasquares(u, 700, record, &wide);
+    EXPECT_LE(n, 100 * 50 / 48);
+    EXPECT_GT(n, 90);
+    EXPECT_FALSE(wide.repeated);
+    squares fewer;
+    EXPECT_LE(aurasquares(u, 664, record, &fewer), 100 * 50 / 96);
+
+    batover = 1;
+    squares after;
+    EXPECT_EQ(aurasquares(u, 700, record, &after), 0) << "nothing once the battle is decided";
+    batover = 0;
+    unit[u].batx = -2;
+    unit[u].baty = 3;
+    EXPECT_EQ(aurasquares(u, 700, record, &after), 0) << "nothing from a carried unit";
+}
+
+TEST_F(Periodic, BreakingFreeNeedsStrength)
+{
+    struct freecase {
+        int bit;
+        int need;
+    } cases[] = {{29, 22}, {50, 20}, {14, 23}, {6, 19}};
+    for (const freecase &c : cases) {
+        SCOPED_TRACE(c.bit);
+        int freed = 0;
+        for (int t = 0; t < 100; t++) {
+            const int u = standing(1, 5, 5);
+            unit[u].affl = uint64_t{1} << c.bit;
+            const gamerndstate start = gamernd;
+            const bool expect = drnsum(6, 2) + getstr(u) >= c.need;
+            gamernd = start;
+            unitround(u);
+            battlefield.unit[5][5][0] = -1;
+            ASSERT_EQ((unit[u].affl >> c.bit & 1) == 0, expect) << t;
+            freed += expect;
+        }
+        EXPECT_GT(freed, 0);
+    }
+}
+
+TEST_F(Periodic, TheMovementSample)
+{
+    const int u = standing(1, 10, 10);
+    unit[u].prevx = -1;
+    trackmove(u);
+    EXPECT_EQ(unit[u].movedx, 0);
+    EXPECT_EQ(unit[u].prevx, 10);
+    unit[u].batx = 12;
+    unit[u].baty = 9;
+    trackmove(u);
+    EXPECT_EQ(unit[u].movedx, 2);
+    EXPECT_EQ(unit[u].movedy, -1);
+    unit[u].delay = 6000;
+    unit[u].marchdx = 3;
+    trackmove(u);
+    EXPECT_EQ(unit[u].movedx, 0);
+    EXPECT_EQ(unit[u].marchdx, 0) << "a unit held long forgets its march";
+}
+
+TEST_F(Periodic, RoundTexts)
+{
+    struct roundcase {
+        int round;
+        bool night;
+        const char *text;
+        int count;
+    } cases[] = {
+        {149, false, "all attackers rout", 0},
+        {150, false, "Nightfall, all attackers rout", 1},
+        {150, true, "Daybreak, all attackers rout", 1},
+        {169, false, "everyone rout", 0},
+        {170, false, "Late Night, everyone rout", 1},
+        {175, true, "Late Day, everyone rout", 1},
+        {175, true, "Daybreak, all attackers rout", 1},
+    };
+    for (const roundcase &c : cases) {
+        SCOPED_TRACE(c.round);
+        batlog_reset();
+        landmap[BFLAND].terrain = c.night ? uint64_t{1} << 24 : 0;
+        newbatround(c.round);
+        EXPECT_EQ(lines(c.text), c.count);
+        EXPECT_EQ(battlefield.battletime, c.round);
+    }
+    batlog_reset();
+    landmap[BFLAND].terrain = 0;
+    newbatround(151);
+    newbatround(152);
+    EXPECT_EQ(lines("Nightfall, all attackers rout"), 2) << "repeated every round";
+}
+
+TEST_F(Periodic, TwilightDispelsTheBattlesOwnEnchantments)
+{
+    auto put_ench = [](int slot, int nr, int target, int val) {
+        ench[slot] = enchrec{};
+        ench[slot].enchnr = static_cast<int16_t>(nr);
+        ench[slot].target = static_cast<int16_t>(target);
+        ench[slot].enchval = static_cast<int16_t>(val);
+        if (slot > highestench) highestench = slot;
+    };
+    put_ench(0, 21, BFLAND, 0);      // cast in the battle: ends
+    put_ench(1, 22, BFLAND, 3);      // a ritual's: stays
+    put_ench(2, 23, BFLAND + 1, 0);  // another province: stays
+    newbatround(99);
+    EXPECT_EQ(ench[0].enchnr, 21);
+    newbatround(100);
+    EXPECT_EQ(lines("Twilight falls, all temporary effects are dispelled"), 1);
+    EXPECT_EQ(ench[0].enchnr, 0);
+    EXPECT_EQ(ench[1].enchnr, 22);
+    EXPECT_EQ(ench[2].enchnr, 23);
+}
+
+TEST_F(Periodic, StarvationEndsEveryoneOnTheField)
+{
+    const int a = standing(1, 5, 5, 7);
+    const int b = standing(2, 20, 5, 8);
+    const int away = mkunit(3, MONSIZE + 2, 7);  // in the province, not on the field
+    for (int u : {a, b}) unit[u].hp = 12;
+    newbatround(199);
+    EXPECT_GT(unit[a].hp, 0);
+    newbatround(200);
+    EXPECT_LE(unit[a].hp, 0);
+    EXPECT_LE(unit[b].hp, 0);
+    EXPECT_GT(unit[away].hp, 0);
+    EXPECT_EQ(lines("killed by starvation"), 2);
+
+    SetUp();
+    const int c = standing(1, 5, 5);
+    batover = 1;
+    newbatround(200);
+    EXPECT_GT(unit[c].hp, 0) << "nothing once the battle is decided";
+    batover = 0;
+}
+
+}  // namespace
