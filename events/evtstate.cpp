@@ -1,3 +1,7 @@
 #include "events/evtstate.h"
 
 int highesteventlog = -1;
+
+int spelleventkind[SPELLEVENTS];
+int spelleventland[SPELLEVENTS];
+int highestspellevent = -1;

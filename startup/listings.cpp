@@ -42,7 +42,7 @@ bool issummonritual(int eff)
 int summonedtype(const spellrec &sp)
 {
     const int value = static_cast<int>(sp.damage);
-    if (sp.effect == groupritual1 || sp.effect == groupritual2) return summongroupmnr(value);
+    if (sp.effect == groupritual1 || sp.effect == groupritual2) return summoncode(1, -1, value);
     if (value < 0) {
         int work[64] = {};
         return getsummonmnr(1, -1, -1, value, work);

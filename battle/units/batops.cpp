@@ -431,3 +431,14 @@ void adddefentry2(int lnr, int comtype, int unittype, int mult, int uwcom, int u
     }
     adddefentry(lnr, comtype, unittype, mult, list);
 }
+
+void addsquadfear(int squad, int amount)
+{
+    if (squad < 0) return;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        unitrec &u = unit[i];
+        if (u.hp <= 0 || u.squad != squad) continue;
+        const int f = u.moraleproblems + amount;
+        u.moraleproblems = static_cast<int16_t>(f > 25000 ? 25000 : f < 0 ? 0 : f);
+    }
+}

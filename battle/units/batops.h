@@ -68,3 +68,5 @@ struct deflist {
 void adddefentry(int lnr, int comtype, int unittype, int mult, deflist &list);
 void adddefentry2(int lnr, int comtype, int unittype, int mult, int uwcom, int uwunit, int uwmult,
                   deflist &list);
+// Raises the fear tally of every live unit of the squad, at most 25000.
+void addsquadfear(int squad, int amount);

@@ -20,3 +20,5 @@ int lichform(int unr)
     if (own > 0) return int(own);
     return mon_lich;
 }
+
+int twicebornform(int) { return 0; }

@@ -3,3 +3,5 @@
 
 // The monster type the unit becomes through lichcraft; 0 when none.
 int lichform(int unr);
+// The monster type a slain unit rises as when twice born; 0 when none.
+int twicebornform(int unr);

@@ -146,9 +146,9 @@ int longmarch(int cnr, int to)
         }
         if (heat > 0) {
             const int before = x.hp;
-            if (feelsheat(i)) hitunit(-1, i, heat, 2, heatdamage, 1, 0, -1);
+            if (feelsheat(i)) hitunit_s(-1, i, heat, 2, heatdamage, 1, 0, -1);
             if (mount >= 0 && unit[mount].hp > 0 && feelsheat(mount))
-                hitunit(-1, mount, heat, 2, heatdamage, 1, 0, -1);
+                hitunit_s(-1, mount, heat, 2, heatdamage, 1, 0, -1);
             if (x.hp <= 0) {
                 loss.died++;
                 continue;

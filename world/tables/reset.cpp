@@ -216,6 +216,7 @@ void clearworld(int16_t flag)
     highestbatunit = -1;
     highestbatspell = -1;
     highesteventlog = -1;
+    highestspellevent = -1;
     highestngnation = -1;
     nvcr = 0;
     batrunning = 0;
