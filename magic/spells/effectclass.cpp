@@ -5,10 +5,5 @@ int isdamageeffect(int) { return 0; }
 int ishostileritual(int) { return 0; }
 int isstrikeritual(int) { return 0; }
 int isworldritual(int) { return 0; }
-int spellcasttime(int, int, int *pct)
-{
-    if (pct) *pct = 100;
-    return 7500;
-}
 int hasitemspell(int, int) { return 0; }
 int bloodbond(int, int, int, int, int, int) { return 0; }

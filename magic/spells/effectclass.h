@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "magic/casttime.h"  // spellcasttime
+
 // The effect of a spell number, or an effect number itself: effects that
 // deal no damage (their value is a mask, a code or a key).
 int nodamageeffect(int effect);
@@ -18,9 +20,6 @@ int isstrikeritual(int snr);
 // Rituals that act on the whole world.
 int isworldritual(int snr);
 
-// Casting time of a battle spell in ticks; *pct (may be null) gets the
-// percentage of the standard 7500 ticks.
-int spellcasttime(int unr, int snr, int *pct);
 // 1 when the spell is among the first 50 battle spells the commander's items
 // give him.
 int hasitemspell(int cnr, int snr);
