@@ -1,8 +1,368 @@
+// The lasting conditions of units, once a battle round, and the battle's
+// head counts. Every draw is made in the order of the steps below so that a
+// replay of the round repeats it.
 #include "battle/engine/roundfx.h"
 
-void roundeffects(int, int) {}
-void countfield() {}
-void countmages() {}
-int fieldcountof(int) { return 0; }
-int enemycount(int) { return 0; }
-int castallout(int) { return 1; }
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/combat/damage.h"
+#include "battle/combat/onhit.h"
+#include "battle/combat/swallow.h"
+#include "battle/engine/battlefield.h"
+#include "battle/setup/batstart.h"
+#include "battle/units/batops.h"
+#include "battle/units/battlecreate.h"
+#include "battle/units/remove.h"
+#include "battle/units/shape.h"
+#include "battle/view/batlog.h"
+#include "battle/view/floattext.h"
+#include "magic/battle/blast.h"
+#include "magic/hitunit.h"
+#include "magic/items/unitfx.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "startup/exit.h"
+#include "world/armies/armyval.h"
+#include "world/armies/commagic.h"
+#include "world/armies/comlinks.h"
+#include "world/nations/names.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/tables/monster.h"
+#include "world/units/combatval.h"
+#include "world/units/monage.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
+#include "world/units/unitstrat.h"
+
+namespace {
+
+constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
+constexpr ukey uk(int n) { return static_cast<ukey>(n); }
+
+constexpr int NATIONS = 500;
+constexpr int GLAMOUR = 7;
+constexpr uint64_t HURTS = bit(54);  // damage of a lasting condition
+
+// Lasting conditions in the affliction word.
+constexpr int AF_PLAGUE = 3;
+constexpr int AF_DECAY = 8;
+constexpr int AF_BURNING = 9;
+constexpr int AF_WASTING = 13;
+constexpr int AF_FEEBLEMINDED = 25;
+constexpr int AF_CHILLED = 28;
+constexpr int AF_MAGGOTS = 40;
+
+void floatnum(int unr, float r, float g, float b, const char *fmt, int v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, fmt, v);
+    floattext_unit(unr, r, g, b, 1.5f, 4.0f, text);
+}
+
+void lowerfx(int unr, ukey k, int64_t by)
+{
+    const int64_t v = getunitfx(unr, k);
+    if (v > by)
+        setunitfx(unr, k, v - by);
+    else
+        clearunitfx(unr, k);
+}
+
+int nationmages(int nation) { return nation >= 0 && nation < NATIONS ? mages[nation] : 0; }
+
+bool onfieldnow(const unitrec &u) { return u.lnr >= 0 && onfield(u.batx, u.baty); }
+
+void decay(int unr)
+{
+    unitrec &u = unit[unr];
+    if (unitattr(unr, uk(1139), 1) > 0) {
+        u.affl &= ~bit(AF_DECAY);
+        return;
+    }
+    const int years = ageunit(unr, 5, 0);
+    floatnum(unr, 1, 0.9f, 1, "%d", years);
+    const int d = (rndn(10) + 5 * getoldage(unr) + years) / 10;
+    if (d > 0) {
+        batlog(-1, unr, 3, "%s took %d points of damage from decay", unitname(unr), d);
+        damage(-1, unr, d, bit(55) | bit(7), 0, 0);
+        floattext_points(unr, d);
+    }
+    if (rndn(100) < 1) {
+        const int a = drnsum(6, 2);
+        const int s = drnsum(6, 2);
+        if (s + 15 < a + getmr(unr)) u.affl &= ~bit(AF_DECAY);
+    }
+}
+
+void burning(int unr)
+{
+    unitrec &u = unit[unr];
+    const int d = dn(getsize(unr));
+    const int f = static_cast<int>(unitattr(unr, ukey::fireres, 1));
+    int x = 0;
+    if (f < 10) {
+        x = (d + 1) / 2;
+        if (f >= 5) x = (x + rndn(2)) / 2;
+    }
+    floatnum(unr, 1, 0.4f, 0.5f, "%d", x);
+    batlog(-1, unr, 3, "%s took %d points of damage from burning", unitname(unr), x);
+    dbg2("Burning: ");
+    damage(-1, unr, x, HURTS, 0, 0);
+    const bool doused = weatherrain(u.lnr) || !firevulnerable(unr);
+    const int out = std::max(1, 2 * f + 5 * getscale(u.lnr, 2) + 25 + (doused ? 100 : 0));
+    if (rndn(100) < out) u.affl &= ~bit(AF_BURNING);
+}
+
+// Battle summoners call a few creatures every round, fewer as the battle
+// drags on and none from round 45.
+void battlesummons(int unr)
+{
+    const unitrec &u = unit[unr];
+    const int c = 4 * (25 - std::max(batround - 20, 0));
+    auto call = [&](int64_t m, int tries) {
+        for (int t = 0; t < tries; t++)
+            if (rndn(100) < c) newtempunit(static_cast<int>(m), u.batx, u.baty, u.owner, -1, TEMP_SUMMONED);
+    };
+    for (int k = 2; k <= 7; k++) {
+        const int64_t m = unitattr(unr, uk(393 + k), 1);
+        if (m != 0) call(m, rndn(k));
+    }
+    int64_t m = unitattr(unr, uk(401), 1);
+    if (m != 0) call(m, dn(2));
+    m = unitattr(unr, uk(402), 1);
+    if (m != 0) call(m, dn(3));
+    m = unitattr(unr, uk(394), 1);
+    if (m != 0) call(m, dn(4) - std::max(getscale(batland, 2), 0));
+}
+
+void regenerate(int unr)
+{
+    unitrec &u = unit[unr];
+    const int maxhp = getmaxhp(unr);
+    if (u.hp <= 0 || u.hp >= maxhp) return;
+    int limit = u.mnr >= 0 && u.mnr < monstercap ? monattr(u.mnr, uk(1070)) : 0;
+    if (limit == 0) limit = maxhp;
+    if (u.hp >= limit) return;
+    int h = regenhp(unr);
+    if (unitattr(unr, uk(1037), 1) > 0) h += rndn(2);
+    if (h <= 0) return;
+    int hp = u.hp + h;
+    floatnum(unr, 0.7f, 1, 0.7f, "+%d", h);
+    hp = std::max(std::min(limit, hp), 1);
+    u.hp = static_cast<int16_t>(hp);
+}
+
+void falsefade(int unr)
+{
+    unitrec &u = unit[unr];
+    if (u.falsedamage <= 0) return;
+    dbg("%s (unr %d) false damage check\n", unitname(unr), unr);
+    int t = static_cast<int>(unitattr(unr, uk(1120), 1));
+    const int c = u2c(unr);
+    if (c >= 0 && gm(c, GLAMOUR) > 2) t++;
+    const int opp = u.owner == leftplayer ? rightplayer : leftplayer;
+    if (nationmages(opp) < 1) t += 2;
+    if (t <= 0) return;
+    const int fade = std::min<int>(t, u.falsedamage);
+    batlog(unr, -1, 3, "%s got rid of %d points of false damage", unitname(unr), fade);
+    floatnum(unr, 1, 0.7f, 1, "+%d", fade);
+    u.falsedamage = static_cast<int16_t>(u.falsedamage - fade);
+}
+
+// Some units spread their affliction to enemies beside them.
+void afflictneighbours(int unr)
+{
+    const unitrec &u = unit[unr];
+    const int64_t a = unitattr(unr, uk(1052), 1);
+    if (a == 0 || u.hp <= 0 || u.batx == -2 || !onfield(u.batx, u.baty) || !enemynear(unr)) return;
+    int n = static_cast<int>(unitattr(unr, uk(1053), 1));
+    const bool webs = a == int64_t(bit(14));
+    for (int t = 0; t < 36; t++) {
+        const int x = u.batx - 1 + rndn(3);
+        const int y = u.baty - 1 + rndn(3);
+        if (!onfield(x, y)) continue;
+        const int v = battlefield.unit[x][y][0];
+        if (v < 0 || unit[v].owner == u.owner || unit[v].owner == OBJECTNATION) continue;
+        blastsquare(unr, x, y, 10, a, 1, 11, bit(7) | bit(12) | bit(46), webs ? 4 : 0, 10189, 9, 1, webs ? 3 : 6, 0, 0,
+                    0, 0, 0);
+        if (n < 2) return;
+        n--;
+    }
+}
+
+}  // namespace
+
+void roundeffects(int unr, int summons)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "roundeffects: bad unr");
+    unitrec &u = unit[unr];
+    if (u.hp <= 0) return;
+    fatalif(u.owner < 0, "bad player");
+    const bool wasburning = (u.affl & bit(AF_BURNING)) != 0;
+    const bool sea = u.lnr >= 0 && issea(u.lnr);
+
+    swalloweffect(unr);
+    if (getunitfx(unr, uk(186)) > 0) lowerfx(unr, uk(186), 1);
+    if (getunitfx(unr, uk(255)) > 0) lowerfx(unr, uk(255), 1);
+
+    // Illusions last only while a glamour mage of their nation upholds them.
+    if (u.mnr >= 0 && u.mnr < monstercap && (monster[u.mnr].flags & mf_illusion) && nationmages(u.owner) < 1 &&
+        rndn(100) < 50) {
+        batlog(-1, unr, 3, "%s dissolved due to no glamour mages", unitname(unr));
+        hitgroup(-1, unr, 999, 36, bit(54) | bit(7), 0, 1, 4, -1);
+        slaygroup(unr);
+    }
+
+    if (u.poison > 0) {
+        const int p = u.poison;
+        const int amount = std::min(p / 10 + 1, p);
+        u.poison = static_cast<uint8_t>(p - amount);
+        floatnum(unr, 0, 0.8f, 0, "%d", amount);
+        batlog(-1, unr, 3, "%s took %d points of damage from the lingering poison", unitname(unr), amount);
+        damage(-1, unr, amount, bit(54) | bit(13), 0, 0);
+    }
+
+    if ((u.flags2 & bit(38)) && rndn(100) < 20) u.flags2 &= ~bit(38);
+    if ((u.flags2 & bit(54)) && rndn(100) < 20) u.flags2 &= ~bit(54);
+
+    if (u.affl & bit(AF_DECAY)) decay(unr);
+
+    if (u.affl & bit(AF_MAGGOTS)) {
+        const bool undead = isundead(unr) != 0;
+        const int d = undead ? 2 : 1;
+        floatnum(unr, 1, 0.4f, 0.5f, "%d", d);
+        batlog(-1, unr, 3, "%s took %d points of damage from maggots", unitname(unr), d);
+        damage(-1, unr, d, bit(55) | bit(7), 0, 0);
+        if (!undead && rndn(100) < 20) u.affl &= ~bit(AF_MAGGOTS);
+    }
+
+    if (u.lnr >= 0) {
+        if (sea && unitattr(unr, uk(258), 1) > 99) damage(-1, unr, 1, HURTS, 0, 0);
+        if (!sea && unitattr(unr, uk(526), 1) > 99) damage(-1, unr, 1, HURTS, 0, 0);
+    }
+
+    if (wasburning) burning(unr);
+
+    if (u.affl & bit(AF_WASTING)) {
+        if (isliving(unr)) {
+            const int r = rndn(20);
+            addfatigue(unr, 10, 0);
+            const int d = (getmaxhp(unr) + r) / 20;
+            floatnum(unr, 1, 0, 0, "%d", d);
+            damage(-1, unr, d, HURTS, 0, 0);
+            int g = getregenpct(unr) + (unitattr(unr, uk(1037), 1) > 0 ? 60 : 10);
+            if (sea) g /= 2;
+            if (rndn(100) < g) u.affl &= ~bit(AF_WASTING);
+        } else {
+            u.affl &= ~bit(AF_WASTING);
+        }
+    }
+
+    if (u.affl & bit(AF_CHILLED)) {
+        const int cres = static_cast<int>(unitattr(unr, ukey::coldres, 1));
+        int f = dnsum(6, 2);
+        if (cres > 4) f = (f + 1) / 2;
+        addfatigue(unr, f, 0);
+        floatnum(unr, 0.5f, 0.5f, 1, "%d", f);
+        if (coldvulnerable(unr)) {
+            if (rndn(100) < std::max(1, cres - 5 * getscale(u.lnr, 2) + 25)) u.affl &= ~bit(AF_CHILLED);
+        } else {
+            u.affl &= ~bit(AF_CHILLED);
+        }
+    }
+
+    const int64_t curse = unitattr(unr, uk(250), 1);
+    if (curse > 0 && getenc(unr, 0) > 0) {
+        const int s = drnsum(8, 2);
+        hitunit_s(-1, unr, s, 3, HURTS, 1, 2, 0);
+        floatnum(unr, 0.5f, 0.5f, 1, "%d", s);
+        if (getmr(unr) + drnsum(6, 2) > 22) lowerfx(unr, uk(250), curse);
+    }
+
+    if ((u.affl & bit(AF_PLAGUE)) && !isdemon(unr) && !isundead(unr) && unitattr(unr, ukey::stonebeing, 1) <= 0) {
+        addfatigue(unr, drn(4), 0);
+        const int g = rndn(2);
+        if (g > 0) {
+            batlog(-1, unr, 3, "%s took %d point of damage from the plague", unitname(unr), g);
+            damage(-1, unr, g, HURTS, 0, 0);
+        }
+    }
+
+    if (summons && u.hp > 0 && onfieldnow(u)) battlesummons(unr);
+
+    regenerate(unr);
+    falsefade(unr);
+
+    const int64_t swarm = getunitfx(unr, uk(339));
+    if (swarm > 0 && swarm < monstercap && u.hp > 0 && u.fatigue < 100 && rndn(100) < 20) {
+        batlog(unr, -1, 3, "%s reformed into a %s", unitname(unr), monster[swarm].name);
+        u.mnr = static_cast<int16_t>(swarm);
+        u.hp = static_cast<int16_t>(getmaxhp(unr));
+        dbg("reformshape: %s now has %d HP\n", unitname(unr), u.hp);
+        clearunitfx(unr, uk(339));
+        u.affl &= ~bit(AF_FEEBLEMINDED);
+    }
+
+    if (summons) {
+        const int64_t m = unitattr(unr, uk(1050), 1);
+        if (m != 0 && u.hp > 0 && onfieldnow(u) && enemynear(unr))
+            newtempunit(static_cast<int>(m), u.batx, u.baty, u.owner, -1, TEMP_SUMMONED);
+        afflictneighbours(unr);
+    }
+
+    if (u.hp > 0) hpshapechange(unr);
+}
+
+void countfield()
+{
+    std::fill(fieldcount, fieldcount + NATIONS, 0);
+    fieldcounttotal = 0;
+    if (batland < 0) return;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        const unitrec &u = unit[i];
+        if (u.hp <= 0 || u.lnr != batland || u.master >= 0 || u.owner < 0 || u.owner >= NATIONS) continue;
+        fieldcount[u.owner]++;
+        fieldcounttotal++;
+    }
+}
+
+void countmages()
+{
+    std::fill(mages, mages + NATIONS, 0);
+    if (batland < 0) return;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int unr = com[c].unr;
+        if (unr < 0 || unr >= MAXUNITS) continue;
+        const unitrec &u = unit[unr];
+        if (u.hp <= 0 || u.lnr != batland || u.master >= 0 || u.owner < 0 || u.owner >= NATIONS) continue;
+        if (gm(c, GLAMOUR) > 0 || getitemfx(c, uk(1038), 1) > 0) mages[u.owner]++;
+    }
+}
+
+int fieldcountof(int unr)
+{
+    if (unr < 0) return 0;
+    fatalif(unr >= MAXUNITS, "fieldcountof: bad unr");
+    const int n = unit[unr].owner;
+    return n >= 0 && n < NATIONS ? fieldcount[n] : 0;
+}
+
+int enemycount(int unr)
+{
+    if (unr < 0) return fieldcounttotal;
+    fatalif(unr >= MAXUNITS, "enemycount: bad unr");
+    return fieldcounttotal - fieldcountof(unr);
+}
+
+int castallout(int cnr)
+{
+    if (cnr < 0) return 0;
+    const int n = comnation(cnr);
+    if (n < 0) return 0;
+    if (n < NATIONS && overkill[n] != 0 && batround < 8) return 0;
+    return armyrouted == -1 || armyrouted == n ? 1 : 0;
+}

@@ -4,3 +4,5 @@
 void floattext_points(int, int)
 {
 }
+
+void floattext_unit(int, float, float, float, float, float, const char *) {}
