@@ -251,8 +251,11 @@ TEST_F(BuiltinSpells, EverySummonNamesACreature)
         summons++;
         SCOPED_TRACE(r.name);
         if (r.damage < 0) {
-            // The summon codes of the long dead and the soulless.
-            EXPECT_GE(r.damage, -2);
+            // Summon codes that draw from a group: the long dead, the soulless
+            // of the fallen, ghosts, lions, scorpions. Code -1 brings nothing.
+            bool known = false;
+            for (int64_t c : {-2, -3, -4, -18, -19, -23}) known = known || r.damage == c;
+            EXPECT_TRUE(known) << r.damage;
             continue;
         }
         ASSERT_LT(r.damage, monendrow());
@@ -264,6 +267,14 @@ TEST_F(BuiltinSpells, EverySummonNamesACreature)
     EXPECT_STREQ(monster[191].name, "Longdead");
     EXPECT_STREQ(monster[197].name, "Soulless");
     EXPECT_STREQ(monster[198].name, "Ghoul");
+    // The rows the group codes draw from, and the winter kin of the beasts.
+    struct group {
+        int first, count;
+    };
+    for (const group &g : {group{191, 6}, group{197, 2}, group{1715, 1}, group{1539, 3}, group{3363, 4},
+                           group{2232, 2}, group{408, 6}, group{831, 6}})
+        for (int m = g.first; m < g.first + g.count; m++) EXPECT_TRUE(monster[m].name[0] && monster[m].hp > 0) << m;
+    for (int m = 192; m <= 196; m++) EXPECT_EQ(std::string(monster[m].name).rfind("Longdead", 0), 0u) << m;
     // The elemental ladders: eight sizes each, growing.
     for (int base : {3714, 3722, 3730, 3738, 3746})
         for (int k = 1; k < 8; k++) {
