@@ -30,4 +30,3 @@ int hitgroup(int attacker, int victim, int64_t amount, int effect, uint64_t spec
 extern int hitlocation;         // location of the hit being resolved, 0 none
 extern int64_t curspellvalue;   // placed by a caster before the hit; read once and cleared
 extern int hitpath;             // magic path of the hit during its damage call, -1 none
-extern int hitafflbonus;        // the attacker's affliction bonus during its damage call
