@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "magic/hitunit.h"
+#include "tests/magic/battle/hitfix.h"
+#include "world/units/unitattr.h"
+
+using namespace hitfix;
+
+namespace {
+
+// Effect 17 shifts morale and takes hold with 1; what stops it is the hit's
+// own rules.
+constexpr int SHIFT = 17;
+
+struct immunityrow {
+    const char *name;
+    int mnr;
+    int owner;
+    uint64_t spec;
+    uint64_t xspec;
+    int penetration;
+    int expect;
+};
+
+TEST_F(HitTest, ImmunitiesAndResistanceRollsDecideWhetherTheHitTakesHold)
+{
+    const immunityrow rows[] = {
+        {"plain hit", MON_MAN, NATION_B, 0, 0, 0, 1},
+        {"sacred only, not sacred", MON_MAN, NATION_B, bit(15), 0, 0, 0},
+        {"sacred only, sacred", MON_HOLY, NATION_B, bit(15), 0, 0, 1},
+        {"undead immune", MON_UNDEAD, NATION_B, bit(19), 0, 0, 0},
+        {"demons and undead only, living", MON_MAN, NATION_B, bit(3), 0, 0, 0},
+        {"demons and undead only, demon", MON_DEMON, NATION_B, bit(3), 0, 0, 1},
+        {"undead only spares demons", MON_DEMON, NATION_B, bit(3) | bit(28), 0, 0, 0},
+        {"mind hit on the mindless", MON_MINDLESS, NATION_B, bit(17), 0, 0, 0},
+        {"mind hit on a thinking victim", MON_MAN, NATION_B, bit(17), 0, 0, 1},
+        {"friendly immune, friend", MON_MAN, NATION_A, bit(18), 0, 0, 0},
+        {"friendly immune, enemy", MON_MAN, NATION_B, bit(18), 0, 0, 1},
+        {"enemy immune, enemy", MON_MAN, NATION_B, bit(22), 0, 0, 0},
+        {"enemy immune, friend", MON_MAN, NATION_A, bit(22), 0, 0, 1},
+        {"flyers immune", MON_FLYER, NATION_B, bit(46), 0, 0, 0},
+        {"inanimate immune", MON_STATUE, NATION_B, bit(29), 0, 0, 0},
+        {"magic beings only", MON_MAN, NATION_B, bit(4), 0, 0, 0},
+        {"animals only, man", MON_MAN, NATION_B, bit(48), 0, 0, 0},
+        {"animals only, beast", MON_BEAST, NATION_B, bit(48), 0, 0, 1},
+        {"animals immune, beast", MON_BEAST, NATION_B, bit(57), 0, 0, 0},
+        {"water dwellers immune", MON_FISH, NATION_B, bit(16), 0, 0, 0},
+        {"size resistance, size 6", MON_GIANT, NATION_B, bit(42), 0, 0, 0},
+        {"size resistance, size 2 strength 10", MON_MAN, NATION_B, bit(42), 0, 0, 1},
+        {"magic resistance 99 against base 11", MON_MAGE, NATION_B, bit(12), 0, 0, 0},
+        {"magic resistance 99 against base 15", MON_MAGE, NATION_B, bit(44), 0, 0, 0},
+        {"penetration 100 against magic resistance 10", MON_MAN, NATION_B, bit(12), 0, 100, 1},
+        {"objects only, a soldier", MON_MAN, NATION_B, 0, bit(6), 0, 0},
+        {"objects only, an object", MON_MAN, OBJECTNATION, 0, bit(6), 0, 1},
+        {"heat only, no heat", MON_MAN, NATION_B, 0, bit(4), 0, 0},
+    };
+    for (const immunityrow &r : rows) {
+        victim(r.mnr, r.owner);
+        setgamernd(4711);
+        const int got = hitunit(ATT, VIC, -1, SHIFT, r.spec, r.xspec, r.penetration, -1, -1, 0);
+        EXPECT_EQ(got, r.expect) << r.name;
+        EXPECT_EQ(unit[VIC].moralemod, r.expect ? -1 : 0) << r.name;
+    }
+}
+
+struct resistrow {
+    const char *name;
+    int mnr;
+    int effect;
+    uint64_t spec;
+    int less;  // how much less got through than against a plain victim
+};
+
+// The same seed gives the same dice, so the difference between a resisting
+// victim and a plain one is what the resistance took off.
+TEST_F(HitTest, ResistancesTakeTheirShareOffTheAmount)
+{
+    const resistrow rows[] = {
+        {"fire resistance 5 against 20: 15, less a tenth of 15", MON_SALAMANDER, 13, bit(5), 6},
+        {"fire resistance -5 raises 20 to 25", MON_TINDER, 13, bit(5), -5},
+        {"cold resistance counts double against fatigue", MON_ICE, 3, bit(9), 12},
+        {"cold resistance once against damage", MON_ICE, 13, bit(9), 6},
+    };
+    for (const resistrow &r : rows) {
+        victim(MON_MAN, NATION_B);
+        setgamernd(99);
+        const int plain = hitunit(ATT, VIC, 20, r.effect, r.spec, 0, 0, -1, -1, 0);
+        victim(r.mnr, NATION_B);
+        setgamernd(99);
+        const int resisted = hitunit(ATT, VIC, 20, r.effect, r.spec, 0, 0, -1, -1, 0);
+        ASSERT_GT(resisted, 0) << r.name;
+        EXPECT_EQ(plain - resisted, r.less) << r.name;
+    }
+}
+
+TEST_F(HitTest, AGroupHitStrikesEveryMemberAndASingleHitOnlyOne)
+{
+    unit_(OTHER, MON_HORSE, NATION_B, 4, 3);
+    victim(MON_MAN, NATION_B);
+    fxcommon::mkgroup(VIC, {OTHER});
+    EXPECT_EQ(hitgroup(ATT, VIC, -1, SHIFT, 0, 0, 0, -1, -1), 2);
+    EXPECT_EQ(unit[VIC].moralemod, -1);
+    EXPECT_EQ(unit[OTHER].moralemod, -1);
+    EXPECT_EQ(hitunit_s(ATT, OTHER, -2, SHIFT, 0, 0, -1, -1), 1);
+    EXPECT_EQ(unit[VIC].moralemod, -1);
+    EXPECT_EQ(unit[OTHER].moralemod, -3);
+    // Mounts only: the rider is spared, the horse is not.
+    unit[VIC].moralemod = unit[OTHER].moralemod = 0;
+    EXPECT_EQ(hitgroup(ATT, VIC, -1, SHIFT, bit(51), 0, 0, -1, -1), 1);
+    EXPECT_EQ(unit[VIC].moralemod, 0);
+    EXPECT_EQ(unit[OTHER].moralemod, -1);
+}
+
+TEST_F(HitTest, VictimsThatAreGoneAreNotAffected)
+{
+    struct {
+        const char *name;
+        int hp, lnr, effect;
+    } rows[] = {
+        {"no hit points", 0, bffix::BFLAND, SHIFT},
+        {"waiting to reform", 30, -6, SHIFT},
+        {"waiting place of the dead", 30, -17, SHIFT},
+        {"no effect", 30, bffix::BFLAND, 0},
+    };
+    for (const auto &r : rows) {
+        victim(MON_MAN, NATION_B);
+        unit[VIC].hp = int16_t(r.hp);
+        unit[VIC].lnr = int16_t(r.lnr);
+        const auto before = gamernd;
+        EXPECT_EQ(hitunit(ATT, VIC, -1, r.effect, 0, 0, 0, -1, -1, 0), 0) << r.name;
+        EXPECT_EQ(unit[VIC].moralemod, 0) << r.name;
+        EXPECT_EQ(gamernd.i, before.i) << r.name << ": no die is rolled";
+    }
+    EXPECT_EQ(hitunit(ATT, -1, 10, 2, 0, 0, 0, -1, -1, 0), 0);
+}
+
+TEST_F(HitTest, BadUnitNumbersEndTheProgram)
+{
+    EXPECT_EXIT(hitunit(ATT, MAXUNITS, 10, 2, 0, 0, 0, -1, -1, 0), ::testing::ExitedWithCode(1), "hitunit: bad vic");
+    EXPECT_EXIT(hitunit(MAXUNITS, VIC, 10, 2, 0, 0, 0, -1, -1, 0), ::testing::ExitedWithCode(1), "hitunit: bad unr");
+}
+
+TEST_F(HitTest, TheCallersSpellValueIsTakenOnceAndCleared)
+{
+    curspellvalue = 7;
+    victim(MON_MAN, NATION_B);
+    hitunit(ATT, VIC, -1, SHIFT, 0, 0, 0, -1, -1, 0);
+    EXPECT_EQ(curspellvalue, 0);
+}
+
+// A mind blast against a unit with Mind Blank uses the blank up, whether it
+// helped or not.
+TEST_F(HitTest, MindBlankIsUsedUpByAMindHit)
+{
+    victim(MON_MAN, NATION_B);
+    unit[VIC].flags |= bit(47);
+    hitunit(ATT, VIC, -1, SHIFT, bit(17) | bit(12), 0, 100, -1, -1, 0);
+    EXPECT_EQ(unit[VIC].flags & bit(47), 0u);
+}
+
+}  // namespace
