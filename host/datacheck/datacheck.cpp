@@ -162,3 +162,12 @@ void datacheck()
     checknations();
     checknamelists();
 }
+
+void startupdatacheck(int nobugcheck)
+{
+    if (nobugcheck) {
+        dbg("Data-table check skipped (--nobugcheck)\n");
+        return;
+    }
+    datacheck();
+}

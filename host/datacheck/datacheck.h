@@ -9,3 +9,5 @@
 // the program with its message; a run that passes simply returns.
 // Skipped with --nobugcheck.
 void datacheck();
+// The start-up's call: the check unless --nobugcheck asked to skip it.
+void startupdatacheck(int nobugcheck);

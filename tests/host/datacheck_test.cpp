@@ -156,6 +156,20 @@ TEST(DataCheck, SmallTablesPass)
     expectpasses("twice", [] { datacheck(); });
 }
 
+// --nobugcheck lets the start go on even with a broken table.
+TEST(DataCheck, NoBugCheckSkipsEverything)
+{
+    for (int skip : {1, 0})
+        EXPECT_EXIT(
+            {
+                smalltables();
+                setspellname(659, "Fire Ball");
+                startupdatacheck(skip);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(skip ? 0 : 1), skip ? "" : "Fireball has moved to -1");
+}
+
 TEST(DataCheck, RowsMovedFromTheirNumbersStop)
 {
     const brokenrow rows[] = {
