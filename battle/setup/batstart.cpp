@@ -6,6 +6,7 @@
 
 #include "ai/aivalues.h"
 #include "battle/engine/battlefield.h"
+#include "battle/field/fire.h"
 #include "battle/setup/atmosphere.h"
 #include "battle/setup/bground.h"
 #include "battle/setup/deploy.h"
@@ -620,6 +621,10 @@ int32_t unitchecksum()
                           cm.itemflag[0] + cm.gems[0] + cm.battlegems[0] + cm.batcval[0] + cm.comorder +
                           cm.comtarget;
         add(c, 10 * v);
+    }
+    for (int i = 0; i <= firehi && i < FIRELISTMAX; i++) {
+        const fireentry &f = firelist[i];
+        if (f.level > 0) add(c, 100 * (int64_t{f.level} + 10 * f.x + 3 * f.y));
     }
     add(c, 20 * getmonthofyear());
     if (batland >= 0 && batland < MAXLAND) {

@@ -8,6 +8,7 @@
 
 #include "battle/setup/batprep.h"
 #include "battle/setup/batstart.h"
+#include "battle/field/fire.h"
 #include "battle/view/encmap.h"
 #include "battle/view/sqflags.h"
 #include "magic/items/ench.h"
@@ -368,6 +369,66 @@ TEST_F(BatStart, ChecksumRepeatsAndFollowsTheGenerator)
     const int32_t b = unitchecksum();
     unit[3].batx = 5;
     EXPECT_NE(unitchecksum(), b);
+    const int32_t d = unitchecksum();
+    firehi = 0;
+    firelist[0] = {3, 12, 40};
+    EXPECT_EQ(unitchecksum() - d, 100 * (3 + 10 * 12 + 3 * 40)) << "a burning cell";
+    firelist[0].level = 0;
+    EXPECT_EQ(unitchecksum(), d) << "a free entry counts nothing";
+    firehi = -1;
+}
+
+TEST_F(BatStart, SceneBystanders)
+{
+    for (int m : {3822, 3823, 1565, 3821}) mkmon(m, "Commoner", 3, 2);
+    nfx::playnation(NAT);
+    nfx::nationattr(NAT, static_cast<nkey>(348), mon_soldier);
+    for (int x = 0; x < 10; x++) {
+        setsqflags(x, 2, 7 << SQF_ROLESHIFT);
+        setsqflags(x, 6, 5 << SQF_ROLESHIFT);
+    }
+    auto bystanders = [&]() {
+        int n = 0;
+        for (int i = 0; i <= highestunit; i++)
+            if (unit[i].hp > 0 && unit[i].mnr != mon_soldier && unit[i].owner == NAT) n++;
+        return n;
+    };
+    batmapencflags = 16;
+    setgamernd(12);
+    cetu(NAT, FOE);
+    EXPECT_EQ(bystanders(), 0) << "no commoners with the scene's flag";
+    EXPECT_GT(count(mon_soldier, NAT), 0) << "guards still stand at their posts";
+    for (int i = 0; i <= highestunit; i++)
+        if (unit[i].hp > 0) {
+            EXPECT_EQ(unit[i].baty, 6);
+            EXPECT_EQ(unit[i].batstate, 3);
+        }
+    batmapencflags = 0;
+    cetu(NAT, FOE);
+    EXPECT_GT(bystanders(), 0);
+    const int before = highestunit;
+    cetu(-1, FOE);
+    EXPECT_EQ(highestunit, before) << "no defender, no bystanders";
+}
+
+TEST_F(BatStart, SetUpGathersAndPlacesBothSides)
+{
+    for (int i = 3; i < 8; i++) soldier(i, NAT);
+    for (int i = 10; i < 14; i++) soldier(i, FOE);
+    setgamernd(4);
+    setupbtl(BATLAND, NAT, FOE);
+    for (int i = 3; i < 14; i++) {
+        if (i >= 8 && i < 10) continue;
+        SCOPED_TRACE(i);
+        EXPECT_NE(unit[i].squad, -1) << "loose units form a squad";
+        EXPECT_EQ(unit[i].squad, unit[i < 8 ? 3 : 10].squad);
+        ASSERT_GE(unit[i].batx, 0) << "placed";
+        if (i < 8)
+            EXPECT_GE(unit[i].batx, battlefield.width / 2) << "the defenders stand on the right";
+        else
+            EXPECT_LT(unit[i].batx, battlefield.width / 2);
+    }
+    EXPECT_NE(unit[3].squad, unit[10].squad);
 }
 
 }  // namespace
