@@ -171,9 +171,3 @@ void lostcommunion(int unr)
         hitunit_s(unr, o, drnsum(50, 3), 3, 0, 1, 4, 1);
     }
 }
-
-int draincommunion(int, int, int) { return 0; }
-int autocommunions(int) { return 0; }
-int appointmaster(int) { return -1; }
-int appointslave(int) { return -1; }
-int countcommunionmasters(int, int) { return 0; }
