@@ -443,7 +443,7 @@ void newbatround(int r)
 void holyavenger(int nation)
 {
     int *counter = nation == leftplayer ? &leftavenger : nation == rightplayer ? &rightavenger : nullptr;
-    if (!counter || *counter <= 0) return;
+    if (!counter || *counter <= 0 || batland < 0) return;
     (*counter)--;
     const int t = randenmunit(batland, nation);
     if (t < 0) return;
@@ -453,6 +453,7 @@ void holyavenger(int nation)
 
 void sidestartfx(int nation)
 {
+    if (batland < 0) return;
     for (int i = 0; i <= highestunit; i++) {
         const unitrec &u = unit[i];
         if (u.owner != nation || !inbatland(u)) continue;

@@ -314,7 +314,12 @@ int bfblastall(int caster, int64_t damage, int chance, int emptyskip, int effect
 
 int bfvisuals(int caster, int spell, int chance, int emptyskip)
 {
-    const int nation = caster >= 0 && caster < MAXUNITS ? unit[caster].owner : -1;
-    bfchoose(chance, emptyskip, [&](int x, int y) { addmvspl(caster, spell, 0, x, y, nation); });
+    // A visual flies from its caster: an enchantment whose caster is gone
+    // shows nothing, but draws its squares all the same.
+    const bool shown = caster >= 0 && caster <= highestunit && caster < MAXUNITS;
+    const int nation = shown ? unit[caster].owner : -1;
+    bfchoose(chance, emptyskip, [&](int x, int y) {
+        if (shown) addmvspl(caster, spell, 0, x, y, nation);
+    });
     return 1;
 }

@@ -233,6 +233,14 @@ TEST_F(EnchBattle, ScavengersStopComingAfterTheirCount)
     EXPECT_GE(made, spawnsa);
 }
 
+TEST_F(EnchBattle, VisualsWithoutACasterShowNothing)
+{
+    putench(0, 102, -1, -1, FOE);
+    const gamerndstate before = gamernd;
+    enchbattle(0);
+    EXPECT_NE(gamernd.i, before.i) << "the squares are drawn all the same";
+}
+
 TEST_F(EnchBattle, NothingWithoutABattle)
 {
     putench(0, 10, BATLAND, -1, FOE);
