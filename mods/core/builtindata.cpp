@@ -19,6 +19,7 @@
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "world/nations/nation.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/recruit.h"
 #include "world/provinces/sites.h"
 #include "world/tables/armor.h"
@@ -132,6 +133,7 @@ void rebase()
 {
     // The constants are their defaults, as every restore leaves them.
     resetgeneral();
+    endforts();
     if (modtouched(modtab::monster)) rebasemonsters();
     if (modtouched(modtab::weapon)) rebaseweapons();
     if (modtouched(modtab::armor)) rebasearmors();
@@ -158,6 +160,7 @@ void runbuiltin(modsource &src)
 {
     runallparsers(src);
     parsebuiltinepithets(src);
+    parsebuiltinforts(src);
     modrelease(src);
 }
 

@@ -21,6 +21,7 @@ void parsemodpoptypes(const modsource &m);   // 12 population types
 void parsemodmercs(const modsource &m);      // 13 mercenary templates
 void parsemodevents(const modsource &m);     // 14 events
 void parseaitemplates(const modsource &m);   // 15 pretender templates
-// The built-in data reader runs this one too, after the fifteen; mods never
-// reach it (it passes over a text that is not built-in data).
+// The built-in data reader runs these too, after the fifteen; mods never
+// reach them (they pass over a text that is not built-in data).
 void parsebuiltinepithets(const modsource &m);  // epithets of the gods
+void parsebuiltinforts(const modsource &m);  // forts, fort and blessing descriptions

@@ -1,6 +1,8 @@
 #include "world/provinces/fort.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "mods/gameconst.h"
 #include "startup/exit.h"
@@ -16,54 +18,46 @@ std::array<fortrec, MAXFORTS> fort;
 
 namespace {
 
-// name, picture, display value, months, cost, commander points, recruitment
-// bonus, administration, wall defence, supplies, guards per ten defenders,
-// upgrade.
-struct fortrow {
-    const char *name;
-    int16_t spr, fval1, buildtime, cost, compoints, recbonus, admin, walldef, supplystore,
-        guardfactor, upgrade;
-    uint32_t flags;
-};
-
-constexpr uint32_t anyland = 0;  // no terrain restriction
-constexpr fortrow shipped[] = {
-    {"Unfortified Province", 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, anyland},
-    {"Palisades", 1, 1, 2, 150, 1, 10, 5, 20, 100, 10, 2, anyland},
-    {"Castle", 2, 1, 3, 300, 2, 25, 10, 60, 250, 15, 3, fortf_battlebonus},
-    {"Stone Keep", 3, 2, 4, 450, 2, 35, 15, 80, 400, 20, 4, fortf_battlebonus},
-    {"Citadel", 4, 2, 5, 700, 3, 50, 20, 120, 600, 25, 0, fortf_battlebonus},
-    {"Coral Wall", 5, 1, 3, 250, 2, 25, 10, 50, 250, 15, 6, anyland},
-    {"Kelp Bastion", 6, 2, 4, 400, 2, 35, 15, 70, 400, 20, 7, fortf_battlebonus},
-    {"Pearl Citadel", 7, 2, 5, 650, 3, 50, 20, 110, 600, 25, 0, fortf_battlebonus},
-    {"Mountain Hold", 8, 2, 4, 450, 2, 35, 15, 100, 400, 20, 0, fortf_battlebonus},
-    {"Forest Stockade", 9, 1, 3, 250, 2, 25, 10, 50, 300, 15, 0, anyland},
-    {"Marsh Tower", 10, 1, 3, 300, 2, 25, 10, 60, 250, 15, 0, fortf_climate},
-    {"Cave Warren", 11, 2, 4, 400, 2, 35, 15, 70, 500, 20, 0, anyland},
-    {"Ice Fastness", 12, 2, 4, 500, 2, 35, 15, 90, 350, 20, 0, fortf_climate | fortf_battlebonus},
-    {"Sand Redoubt", 13, 1, 3, 300, 2, 25, 10, 60, 250, 15, 0, fortf_climate},
-    {"Great Fortress", 14, 3, 6, 900, 4, 60, 25, 150, 800, 30, 0, fortf_battlebonus},
-};
-constexpr int nshipped = sizeof shipped / sizeof shipped[0];
-// Rows kept free for mods until the end row.
-constexpr int placeholderend = 44;
+constexpr int fortnamecap = 36;
+char fortnames[MAXFORTS][fortnamecap];
 
 }  // namespace
 
-void setbuiltinforts()
+void clearfort(int fortnr)
 {
-    for (int i = 0; i < MAXFORTS; i++) fort[i] = fortrec{};
-    for (int i = 0; i < nshipped; i++) {
-        const fortrow &r = shipped[i];
-        fort[i] = fortrec{r.name, r.spr, r.fval1, r.buildtime, r.cost, r.compoints, r.recbonus, r.admin,
-                          r.walldef, r.supplystore, r.guardfactor, r.upgrade, 0, r.flags, 0};
-    }
-    for (int i = nshipped; i < placeholderend; i++) fort[i].name = "xxx";
-    fort[placeholderend].name = "end";
-    for (int i = placeholderend + 1; i < MAXFORTS; i++) fort[i].name = "";
+    fatalif(fortnr < 0 || fortnr >= MAXFORTS, "clearfort");
+    fort[fortnr] = fortrec{};
+    fortnames[fortnr][0] = 0;
+    fort[fortnr].name = "";
 }
 
-// The table holds its shipped rows before anything can read it.
+void setfortname(int fortnr, const char *name)
+{
+    fatalif(fortnr < 0 || fortnr >= MAXFORTS, "setfortname");
+    std::snprintf(fortnames[fortnr], fortnamecap, "%s", name ? name : "");
+    fort[fortnr].name = fortnames[fortnr];
+}
+
+void setbuiltinforts()
+{
+    for (int i = 0; i < MAXFORTS; i++) clearfort(i);
+    setfortname(0, "Unfortified Province");
+    fort[0].compoints = 1;
+    setfortname(1, "end");
+}
+
+int endforts()
+{
+    int last = 0;
+    for (int i = 0; i < MAXFORTS; i++)
+        if (fort[i].name && fort[i].name[0] && std::strcmp(fort[i].name, "end") != 0) last = i;
+    const int end = last + 1 < MAXFORTS ? last + 1 : MAXFORTS - 1;
+    for (int i = end; i < MAXFORTS; i++) clearfort(i);
+    setfortname(end, "end");
+    return end;
+}
+
+// The bare table stands before anything can read it; the game data fills it.
 static const bool forts_ready = (setbuiltinforts(), true);
 
 namespace {

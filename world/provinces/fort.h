@@ -34,8 +34,18 @@ struct fortrec {
 
 extern std::array<fortrec, MAXFORTS> fort;
 
-// Writes the shipped rows; also what a restore of the unmodded tables uses.
+// The table before the game data is read: row 0 "Unfortified Province"
+// and the end row at 1. The game data fills the shipped rows (the fort
+// commands of the built-in data); mods never change the table.
 void setbuiltinforts();
+// Empties a row (no name, every value 0).
+void clearfort(int fortnr);
+// Names a row; the text is kept in the table's own storage, cut to 35
+// characters.
+void setfortname(int fortnr, const char *name);
+// After the game data: the end row right behind the last named row, every
+// row after it empty. Answers the end row.
+int endforts();
 
 // Temple and laboratory prices for the nation in the province (lnr -1: no
 // province); 600 by default.

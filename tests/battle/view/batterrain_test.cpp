@@ -75,9 +75,10 @@ std::string dumpcells(int x0, int y0, int x1, int y1)
 
 TEST_F(Terrain, CastleOfEveryFortType)
 {
-    // Fort type 4 is a citadel in the fort table: its towers differ.
-    ASSERT_EQ(fort[4].fval1, 2);
+    // None of these types is a citadel in the fort table but type 2, made
+    // one below: only its towers differ.
     const int types[] = {0, 1, 2, 4, 5, 8, 9, 10, 20, 26, 28};
+    for (int ft : types) ASSERT_NE(fort[ft].fval1, 3) << ft;
     const int16_t keep = fort[2].fval1;
     for (int ft : types) {
         SCOPED_TRACE(ft);

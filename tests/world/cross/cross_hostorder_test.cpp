@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/world/cross_helpers.h"
+#include "tests/world/fixture_forts.h"
 #include "tests/world/fixture_nation.h"
 #include "world/provinces/fortnames.h"
 #include "world/armies/hostorder.h"
@@ -23,6 +24,11 @@ using fxcommon::linkprovs;
 
 class CrossHostOrder : public NationFixture {
 protected:
+    // The forts the order texts below name.
+    ffx::fortfixture forts{{1, "Palisades", 2, 150, 1}, {2, "Castle", 3, 300, 2}, {3, "Stone Keep", 4, 450, 2},
+                           {4, "Citadel", 5, 700, 2},   {5, "Coral Wall", 3, 250, 1}, {7, "Pearl Citadel", 5, 650, 2},
+                           {8, "Mountain Hold", 4, 450, 2}};
+
     void SetUp() override
     {
         NationFixture::SetUp();

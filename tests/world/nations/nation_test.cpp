@@ -1,5 +1,6 @@
 // Nation and fort lookups over fixture nations, and the strategic values of
 // fixture units.
+#include "tests/world/fixture_forts.h"
 #include "tests/world/fixture_nation.h"
 #include "mods/gameconst.h"
 #include "world/units/affliction.h"
@@ -103,6 +104,7 @@ TEST_F(Nations, TempleAndLaboratoryPrices)
 
 TEST_F(Nations, FortChoiceAndCost)
 {
+    const ffx::fortfixture forts({{2, "Castle", 3, 300, 2}, {35, "xxx", 0, 0, 0}});
     gameinfo.era = 1;
     EXPECT_EQ(nationforttype(nat_a, -1), 2);
     EXPECT_EQ(nationforttype(nat_a, prov_plain), 1);
