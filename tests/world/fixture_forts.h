@@ -15,6 +15,7 @@ struct fortrow {
     int nr;
     const char *name;
     int buildtime, cost, size;
+    int admin = 0;
 };
 
 class fortfixture {
@@ -29,6 +30,7 @@ public:
             fort[r.nr].buildtime = static_cast<int16_t>(r.buildtime);
             fort[r.nr].cost = static_cast<int16_t>(r.cost);
             fort[r.nr].fval1 = static_cast<int16_t>(r.size);
+            fort[r.nr].admin = static_cast<int16_t>(r.admin);
         }
     }
     ~fortfixture()

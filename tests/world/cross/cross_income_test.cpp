@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/world/fixture_forts.h"
 #include "tests/world/cross_helpers.h"
 #include "tests/world/fixture_nation.h"
 #include "world/provinces/fortvals.h"
@@ -21,6 +22,9 @@ constexpr nkey halfcoldinc = static_cast<nkey>(309);
 
 class CrossIncome : public NationFixture {
 protected:
+    // The two forts the rows below raise, by their administration.
+    ffx::fortfixture forts{{fort_castle, "Castle", 3, 300, 2, 10}, {fort_greatfortress, "Great Fortress", 6, 900, 3, 25}};
+
     void SetUp() override
     {
         NationFixture::SetUp();
