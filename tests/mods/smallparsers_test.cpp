@@ -140,7 +140,9 @@ TEST_F(SmallParsers, SoundRows)
 
 TEST_F(SmallParsers, PopulationTypes)
 {
-    run(parsemodpoptypes, "#selectpoptype 9\n#clearrec\n#addrecunit \"Wolf\"\n#addrecunit 2\n#addreccom \"ogre\"\n"
+    // Whatever the game data put in row 9 is what the restore gives back.
+    const int shipped = poptype[9][0];
+    run(parsemodpoptypes, "#selectpoptype 9\n#clearrec\n#cleardef\n#addrecunit \"Wolf\"\n#addrecunit 2\n#addreccom \"ogre\"\n"
                           "#addrecunit 20000\n#defmult1 1500\n#defunit1 \"Bear\"\n#defunit1 1\n#end\n");
     const int want[] = {1, 2, -2, 3, -1};
     for (int i = 0; i < 5; i++) EXPECT_EQ(poptype[9][i], want[i]) << i;
@@ -157,7 +159,7 @@ TEST_F(SmallParsers, PopulationTypes)
     EXPECT_EQ(poptypedef[10][6][0], 217);
     EXPECT_EQ(poptypedef[10][7][0], 0);
     restoremoddata();
-    EXPECT_EQ(poptype[9][0], -2);
+    EXPECT_EQ(poptype[9][0], shipped);
 }
 
 TEST_F(SmallParsers, Mercenaries)
