@@ -8,6 +8,7 @@
 
 #include "battle/setup/batprep.h"
 #include "battle/setup/batstart.h"
+#include "battle/units/batops.h"
 #include "battle/field/fire.h"
 #include "battle/view/encmap.h"
 #include "battle/view/sqflags.h"
@@ -429,6 +430,39 @@ TEST_F(BatStart, SetUpGathersAndPlacesBothSides)
             EXPECT_LT(unit[i].batx, battlefield.width / 2);
     }
     EXPECT_NE(unit[3].squad, unit[10].squad);
+}
+
+TEST_F(BatStart, BlessingTheSacred)
+{
+    mkmon(122, "Temple Guard", 10, 2, mf_holy);
+    const int a = newunit(122, NAT, BATLAND, 0);
+    const int b = newunit(122, FOE, BATLAND, 0);
+    const int plain = soldier(20, NAT);
+    nfx::playnation(NAT);
+    blessmark[NAT] = 0;
+    blessside(NAT, BATLAND);
+    EXPECT_TRUE(unit[a].flags & 1);
+    EXPECT_FALSE(unit[b].flags & 1) << "another nation";
+    EXPECT_FALSE(unit[plain].flags & 1) << "not sacred";
+    EXPECT_EQ(blessmark[NAT], 3) << "a team whose pretender grants no first blessing";
+    unit[b].lnr = BATLAND + 1;
+    blessside(-1, -1);
+    EXPECT_TRUE(unit[b].flags & 1) << "any nation, anywhere";
+}
+
+TEST_F(BatStart, StormCallerWithoutTheStormSpellGoesOn)
+{
+    // A mod may remove the spell the storm caller summons by name: the cast
+    // is skipped, the battle goes on.
+    mkmon(446, "Storm Caller", 10, 2);
+    const int u = newunit(446, NAT, BATLAND, 0);
+    const int c = basecom(1, u).unr >= 0 ? 1 : -1;
+    ASSERT_GE(c, 0);
+    unit[u].batx = 3;
+    unit[u].baty = 3;
+    battlefield.unit[3][3][0] = u;
+    batstartsum(NAT);
+    EXPECT_GT(unit[u].hp, 0);
 }
 
 }  // namespace
