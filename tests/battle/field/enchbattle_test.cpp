@@ -3,6 +3,7 @@
 // rage among the visited units, and the squares a field-wide storm visits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "battle/field/enchbattle.h"
@@ -239,6 +240,36 @@ TEST_F(EnchBattle, VisualsWithoutACasterShowNothing)
     const gamerndstate before = gamernd;
     enchbattle(0);
     EXPECT_NE(gamernd.i, before.i) << "the squares are drawn all the same";
+}
+
+TEST_F(EnchBattle, FlockSpawnsOnTheWoundedsOwnSquare)
+{
+    mkmon(1821, "Carrion Flock", 4, 1);
+    const int caster = stand(40, FOE, 20, 5);
+    putench(0, 86, BATLAND, caster, FOE);
+    for (int i = 0; i < 6; i++) stand(1 + i, NAT, 3 + 3 * i, 6, 3);
+    spawnsb = 10;
+    const int before = highestunit;
+    for (int k = 0; k < 1000; k++) enchbattle(0);
+    EXPECT_EQ(highestunit, before) << "20 - 2 x 10 leaves no chance";
+
+    spawnsb = 0;
+    for (int k = 0; k < 600 && spawnsb == 0; k++) enchbattle(0);
+    ASSERT_GT(spawnsb, 0);
+    for (int u = before + 1; u <= highestunit; u++) {
+        if (unit[u].hp <= 0) continue;
+        EXPECT_EQ(unit[u].mnr, 1821);
+        EXPECT_EQ(unit[u].owner, FOE);
+        EXPECT_LE(std::abs(unit[u].baty - 6), 1) << "beside the wounded it came for";
+    }
+}
+
+TEST_F(EnchBattle, FieldWideEnchantmentsHandOverTheirChances)
+{
+    putench(0, 45, BATLAND, -1, FOE);
+    enchbattle(0);
+    EXPECT_EQ(fieldblastchance, 10);
+    EXPECT_EQ(fieldblastskip, 50);
 }
 
 TEST_F(EnchBattle, NothingWithoutABattle)
