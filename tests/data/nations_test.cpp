@@ -166,3 +166,40 @@ TEST_F(GameNations, CommandersAreNamedFromTheListOfTheirRow)
 }
 
 }  // namespace
+
+namespace {
+
+int listsize(int l)
+{
+    int n = 0;
+    while (n < NAMESPERTYPE && nametype[l][n] && std::strcmp(nametype[l][n], "end") != 0) n++;
+    return n;
+}
+
+TEST_F(GameNations, WomenAreNamedFromTheFemaleListOfTheirPeople)
+{
+    struct row {
+        int mnr;
+        int list;
+    };
+    const row rows[] = {
+        {3534, 19},  // a heroine of the forest, by her kind alone
+        {3544, 32},  // an iron mother of the clans
+        {3558, 19},  // an ember-blooded captain
+        {3568, 52},  // a deep mother of the newt-folk
+        {3629, 17},  // a dreaming oracle: the void list has no other
+        {3630, 19},  // a heroine no one recruits: by her kind alone
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(monster[r.mnr].name);
+        ASSERT_TRUE(monster[r.mnr].flags & mf_female);
+        char out[FIXEDNAMELEN] = {};
+        randomname(r.mnr, out, 1);
+        EXPECT_EQ(lastnametype, r.list);
+    }
+    // Every list the nations draw from has names enough for a long game.
+    for (const nationcase &c : nations) EXPECT_GE(listsize(c.namelist), 30) << c.name;
+    for (int l : {8, 12, 16, 19, 24, 32, 52}) EXPECT_GE(listsize(l), 30) << "list " << l;
+}
+
+}  // namespace
