@@ -1,4 +1,58 @@
+// The battle run: preparing a battle, setting it up, and driving it tick by
+// tick to a winner, on the battle thread or in line.
 #include "battle/engine/batrun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "battle/batsound.h"
+#include "battle/combat/farkill.h"
+#include "battle/engine/batmove.h"
+#include "battle/engine/battlefield.h"
+#include "battle/engine/bfobjects.h"
+#include "battle/engine/bfquery.h"
+#include "battle/engine/dispatch.h"
+#include "battle/engine/periodic.h"
+#include "battle/engine/roundfx.h"
+#include "battle/engine/rout.h"
+#include "battle/field/clouds.h"
+#include "battle/field/enchbattle.h"
+#include "battle/field/fire.h"
+#include "battle/orders/batorders.h"
+#include "battle/orders/sqlevels.h"
+#include "battle/setup/aftermath.h"
+#include "battle/setup/atmosphere.h"
+#include "battle/setup/batitems.h"
+#include "battle/setup/batprep.h"
+#include "battle/setup/batstart.h"
+#include "battle/setup/bground.h"
+#include "battle/setup/preorders.h"
+#include "battle/setup/provdef.h"
+#include "battle/units/batops.h"
+#include "battle/view/batlog.h"
+#include "battle/view/bvrun.h"
+#include "battle/view/encmap.h"
+#include "host/battlecount.h"
+#include "host/progress.h"
+#include "magic/battle/autospells.h"
+#include "magic/items/ench.h"
+#include "magic/items/enchquery.h"
+#include "magic/spells/spellbook.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "runtime/threads.h"
+#include "scene3d/battlefx/battlespr.h"
+#include "scene3d/battlefx/movingspr.h"
+#include "startup/exit.h"
+#include "startup/settings.h"
+#include "world/armies/squad.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
 
 std::atomic<int> batsimgo{0};
 std::atomic<int> batsimbusy{0};
@@ -10,8 +64,577 @@ int batstrict = 0;
 int testbatspeed = 0;
 int endcond = 0;
 
-void initbtl(int, int, int, int, int, int, int) {}
-int dobatl2(int, int, int, int, int, int) { return -1; }
-int TickBattle(int) { return -1; }
-int batsimthread(void *) { return 0; }
-void waitforbatsimexit() {}
+namespace {
+
+// Rotating arguments of the bonus-spell step (all units and the time-slow
+// caster) and the time-slow caster's own countdown.
+int bonusarg = 0;
+int slowarg = 0;
+int slowcount = 0;
+
+constexpr int ench_timeslow = 104;
+constexpr int ench_inferno = 6;
+constexpr int ench_kokytos = 9;
+
+int64_t nowms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepms(int ms)
+{
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool startswith(const char *s, const char *p) { return std::strncmp(s, p, std::strlen(p)) == 0; }
+
+bool terrbit(int lnr, int bit) { return (landmap[lnr].terrain >> bit) & 1; }
+
+// Units of a side (or every other unit) standing on the field, collected in
+// the row order the tick visits them: the defenders left to right, the
+// rest right to left, so neither side always moves first on a row.
+int collectside(int *list, int defenders)
+{
+    int n = 0;
+    const int w = battlefield.width, h = battlefield.height;
+    for (int y = 0; y < h; y++)
+        for (int k = 0; k < w; k++) {
+            const int x = defenders ? k : w - 1 - k;
+            for (int i = 0; i < BFSQUNITS; i++) {
+                const int u = battlefield.unit[x][y][i];
+                if (u == -1) break;
+                if (u < 0 || u >= MAXUNITS) continue;
+                const unitrec &r = unit[u];
+                if (r.master >= 0) continue;
+                if ((r.owner == rightplayer) != (defenders != 0)) continue;
+                if (n >= 15000) return n;
+                list[n++] = u;
+            }
+        }
+    return n;
+}
+
+int ticklist[15000];
+
+void checksumat(int k)
+{
+    const int32_t c = unitchecksum();
+    uint32_t &stored = battlefield.crctab[k];
+    if (stored == 0) {
+        stored = static_cast<uint32_t>(c);
+        dbg("Saving checksum %d (%d) (batround %d, ticks %d)\n", k, c, batround, batticks);
+    } else if (stored == static_cast<uint32_t>(c)) {
+        dbg("This battle looks just like I have foreseen (round %d,%d)\n", batround, k);
+    } else {
+        mess("*** Warning: Battle inconsistency (round %d) (calc %d, loaded %d)\n", k, c,
+             static_cast<int32_t>(stored));
+        if (debuglevel >= 1)
+            batlog(-1, -1, 1, "Battle inconsistency, round %d (calc %d, loaded %d)", k, c,
+                   static_cast<int32_t>(stored));
+        if (batstrict) fatal("battle incon (round %d)", k);
+    }
+}
+
+// Cloud decay over 1/128 of the field per call.
+void decayclouds(int n)
+{
+    int h;
+    const bool fog = batatmos.fogon != 0;
+    if (batland >= 0 && weatherstorm(batland))
+        h = 35;
+    else if (battlefield.rain > 0 || battlefield.snow > 0)
+        h = fog ? 70 : 53;
+    else
+        h = fog ? 77 : 70;
+    for (int x = n % 64; x < battlefield.width; x += 64)
+        for (int y = (n / 64) % 2; y < battlefield.height; y += 2) {
+            int32_t &c = battlefield.cloud[x][y];
+            if (c == 0 || rndn(100) < h) continue;
+            if (rndn(2) == 0)
+                for (int32_t b : {1, 512, 4096, 0x8000, 0x200000, 0x1000000})
+                    if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);
+            for (int32_t b : {8, 64, 0x40000, 0x8000000})
+                if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);
+        }
+}
+
+void farkillstep_(int a)
+{
+    if (farkilldelay > 0) farkilldelay -= a;
+    if (farkilldelay > 0 || !farkillbattle) return;
+    for (; farkillidx <= highfarkillrit && farkillidx < MAXFKR; farkillidx++) {
+        int32_t *e = fkr[farkillidx];
+        const int cnr = e[0];
+        if (e[1] <= 0 || e[2] != batland || cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 ||
+            unit[com[cnr].unr].owner != leftplayer)
+            continue;
+        const int t = efkr(cnr, com[cnr].orderarg[0]);
+        if (t > 0) {
+            farkilldelay = t;
+            return;
+        }
+        dbg("farkillrit %d/%d finished\n", farkillidx, highfarkillrit);
+        farkilldelay = 4000;
+        e[1] = 0;
+        farkillstep = 0;
+        farkillidx++;
+        return;
+    }
+}
+
+// The battle thread's run, and the caller's wait or in-line drive.
+int runthreaded(int shown, int inter)
+{
+    if (!batsimstarted.load(std::memory_order_acquire)) {
+        batsimstarted.store(1, std::memory_order_release);
+        if (!createthread(batsimthread, nullptr)) fatal("createthread: battle thread");
+    }
+    batsimresult.store(-1, std::memory_order_relaxed);
+    batsimgo.store(1, std::memory_order_release);
+    for (;;) {
+        if (shown) {
+            batviewframe();
+        } else {
+            int round;
+            {
+                std::lock_guard<std::mutex> hold(batmutex);
+                round = batround;
+            }
+            char caption[64];
+            std::snprintf(caption, sizeof caption, "Resolving battle (round %d)", round);
+            showprogress(caption);
+            sleepms(bv_speedms());
+        }
+        const int w = batsimresult.load(std::memory_order_acquire);
+        if (w != -1) return w;
+        if (inter && batquit.load()) {
+            batsimgo.store(0, std::memory_order_release);
+            return -1;
+        }
+    }
+}
+
+int runinline(int shown)
+{
+    int64_t budget = 0;
+    int64_t last = nowms();
+    for (;;) {
+        if (!shown) {
+            budget = 10000;
+        } else {
+            batviewframe();
+            const int64_t now = nowms();
+            int64_t ms = now - last;
+            last = now;
+            if (ms < 0) ms = 0;
+            if (ms > 500) ms = 500;
+            if (!batpause.load()) budget += std::max<int64_t>(1, ms * batspeed.load() / 100);
+        }
+        while (budget >= 10) {
+            const int w = TickBattle(10);
+            budget -= 10;
+            if (w != -1) {
+                dbg("_____ the winner is %d _____\n", w);
+                return w;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void initbtl(int lnr, int defender, int attacker, int castlemode, int laststanddef, int laststandatt,
+             int spec)
+{
+    ibu();
+    clearbattlespr();
+    fatalif(lnr > 1989, "initbtl: bad lnr");
+    if (debuglevel >= 1)
+        dbg("initbattle lnr%d speclnr%d castlemode%d fort%d landowner%d highfarkillrit %d (check=%d)\n", lnr,
+            spec, castlemode, lnr >= 0 ? land[lnr].fortnr : -1, lnr >= 0 ? land[lnr].owner : -1, highfarkillrit,
+            unitchecksum());
+    batround = batticks = enchstep = 0;
+    leftdead = rightdead = 0;
+    armyrouted = -1;
+    batviewrnd = rndn(100);
+    batphase = rndn(1000);
+    laststand_att = laststandatt;
+    laststand_def = laststanddef;
+    batland = lnr;
+    speclnr = spec;
+    rightplayer = defender;
+    leftplayer = attacker;
+    batview_open = 0;
+    leftavenger = rightavenger = 0;
+    spawnsa = spawnsb = 0;
+    farkillidx = 0;
+    farkillstep = 0;
+    clearbatsounds();
+    clearms();
+    firehi = -1;
+    batskipround = 0;
+    std::memset(mages, 0, sizeof mages);
+    teamhpmax[0] = teamhpmax[1] = 0;
+    batlog_reset();
+    batfoundtext[0] = 0;
+    batfinder = -1;
+    clearsquadcache();
+    clearbatpathcache();
+
+    initbg(castlemode, spec);
+    dbg("mid initbattle\n");
+    bbc();
+    if (lnr >= 0 && land[lnr].owner >= 0) {
+        if (land[lnr].owner == defender && castlemode != 1 && castlemode != 5) autodef(lnr, spec);
+        if (land[lnr].fortowner == defender && (castlemode == 1 || castlemode == 5)) ccd(lnr);
+    }
+    if (castlemode == 4) antisneakdef(lnr, spec);
+    if (batmapenc[0] != 0) {
+        loadencmap(batmapenc, 1);
+        cetu(defender, attacker);
+    }
+    tmpgems(lnr);
+    dbg("afterdef initbattle\n");
+    bbc();
+    battlecount(attacker, lnr, 0, 0, 2);
+    battlecount(defender, lnr, 2, 0, 2);
+    battlecount(defender, lnr, 4, 3, -1);
+
+    int onfield = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp > 0 && r.lnr == batland && r.master < 0 && r.batx >= 0) onfield++;
+    }
+    const int speed = testbatspeed ? testbatspeed : (onfield >= 1000 ? 50 : 100);
+    batspeed = speed;
+    batskipspeed = speed;
+    if (debuglevel >= 1) {
+        dbg("initbattle END lnr%d (check=%d) size %dx%d\n", lnr, unitchecksum(), battlefield.width,
+            battlefield.height);
+        bbc();
+    }
+}
+
+int dobatl2(int defender, int attacker, int, int noview, int inter, int spec)
+{
+    const int shown = noview == 0;
+    dbg("dobatl2: %d vs %d, hu %d, hc %d, endcond %d, bgsize %dx%d, inter %d, speclnr %d, activeplane %d\n",
+        attacker, defender, highestunit, highestcom, endcond, battlefield.width, battlefield.height, inter, spec, 0);
+    fatalif(defender < 0 || attacker < 0, "dobatl2");
+    bbc();
+    batinter = inter;
+    batwinner = -1;
+    batquit = 0;
+    batview_open = shown;
+    clearbattlespr();
+    leftdead = rightdead = 0;
+    armyrouted = -1;
+    battlefield.mapname[0] = 0;
+    battlefield.cave = battlefield.noweather = 0;
+
+    for (int side : {defender, attacker})
+        if (side < 5 || (side < MAXNATIONS && kingdom[side].controller == 3)) cispellbook(side, batland);
+    clearoverkill();
+    calcoverkill(defender);
+    calcoverkill(attacker);
+
+    if (!shown) showprogress("Init battle");
+    pushgamernd();
+    int plant = 0, colorize = 0;
+    const char *mapname = batmapname(&plant, &colorize);
+    loadbatmap(mapname, shown, colorize);
+    if (!shown) showprogress("Init battle");
+    if (batcastle > 0 || (batland >= 0 && land[batland].fortnr <= 0)) createfirewalls(defender);
+    lightfires();
+    popgamernd();
+
+    dbg("before bfterrain deployment\n");
+    if (batmapenc[0] == 0) deploybfterrain();
+    bbc();
+    dbg("before battle deployment\n");
+    bbc();
+
+    batview_open = 0;
+    if (farkillbattle)
+        setupsquadsatease(batland, defender, attacker, batcastle > 0);
+    else
+        setupbtl(batland, defender, attacker);
+    batstartsum(defender);
+    batstartsum(attacker);
+    if (!shown) showprogress("Init battle");
+    createsquadsizes();
+
+    const int sides[2] = {defender, attacker};
+    teamhpmax[0] = teamhpmax[1] = 0;
+    for (int i = 0; i < 2; i++) {
+        int r = 0;
+        const int t = teamhp(sides[i], &r);
+        teamhpmax[i] = (t - r) + std::min(r, t - r);
+    }
+    batview_open = shown;
+    po(defender);
+    po(attacker);
+
+    if (batland >= 0) {
+        const char *name = land[batland].name;
+        const int cold = getscale(batland, sc_cold);
+        if (startswith(name, "Inferno") || (terrbit(batland, 34) && cold <= 0))
+            newench(ench_inferno, batland, -1, 0);
+        else if (startswith(name, "Kokytos") || (terrbit(batland, 34) && cold > 0))
+            newench(ench_kokytos, batland, -1, 0);
+        udb(batland);
+    }
+
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        unitrec &r = unit[u];
+        if (r.hp <= 0 || r.lnr != batland || r.batx < 0) continue;
+        if (r.cnr >= 0) {
+            const int d = rndn(1000);
+            if (d > r.delay) r.delay = static_cast<int16_t>(d);
+        } else if (r.delay == 0) {
+            const int d = rndn(1000);
+            if (r.squad != -1)
+                for (int v = 0; v <= highestunit && v < MAXUNITS; v++) {
+                    unitrec &s = unit[v];
+                    if (s.squad == r.squad && s.hp > 0 && d > s.delay) s.delay = static_cast<int16_t>(d);
+                }
+        }
+    }
+
+    if (shown) {
+        pushgamernd();
+        const int go = getreadymessage(defender, attacker, spec, farkillbattle);
+        popgamernd();
+        if (go == 0) {
+            batview_open = batpause = 0;
+            batspeed = 100;
+            cleanupbattle();
+            return -1;
+        }
+        if (go == 2) batpause = 1;
+    }
+
+    dbg("battle setup completed\n");
+    bbc();
+    {
+        const int32_t c = unitchecksum();
+        uint32_t &stored = battlefield.crctab[0];
+        if (stored == 0) {
+            stored = static_cast<uint32_t>(c);
+            dbg("Saving checksum for setup (%d)\n", c);
+        } else if (stored == static_cast<uint32_t>(c)) {
+            dbg("This battle looks just like I have foreseen (round 0)\n");
+        } else {
+            mess("*** Warning: Battle inconsistency (round 0) (calc %d, loaded %d)\n", c, static_cast<int32_t>(stored));
+            if (debuglevel >= 1)
+                batlog(-1, -1, 1, "Battle inconsistency, round 0 (calc %d, loaded %d)", c,
+                       static_cast<int32_t>(stored));
+        }
+    }
+
+    if (!shown) batspeed = 10000;
+    batlog(-1, -1, 1, "Battle starting in %s", batland >= 0 ? land[batland].name : "");
+    sidestartfx(attacker);
+    sidestartfx(defender);
+
+    int w;
+    if (settings.nothread)
+        w = runinline(shown);
+    else
+        w = runthreaded(shown, inter);
+    // The thread may still be finishing its last call after an interrupted
+    // battle; the aftermath must not touch the state until it is idle.
+    waitforbatsimexit();
+    battleaftermath();
+    cleanupbattle();
+    return w;
+}
+
+int TickBattle(int a)
+{
+    std::lock_guard<std::mutex> hold(batmutex);
+    if (debuglevel > 2) dbg("TickBattle %d +%d (bcs %d)\n", batticks, a, unitchecksum());
+    bugcheck(batticks < 0, "neg batticks (%d %d %d %d)", batticks, a, batround, batland);
+    if (batticks == 0) {
+        checkround = -1;
+        afterbatticks = -9999;
+        afterbatslow = 0;
+        batover = 0;
+        farkilldelay = 500;
+        lastround = -1;
+        bonusarg = slowarg = slowcount = 0;
+    }
+    batticks += a;
+    const int n = batticks / 10;
+    batround = batticks / 7500;
+    tickallspr(2);
+    if (batround != lastround) {
+        newbatround(batround);
+        lastround = batround;
+    }
+
+    timeslowcaster = -1;
+    const int slow = findench(ench_timeslow, batland, -1);
+    if (slow >= 0) {
+        const int c = ench[slow].caster;
+        if (c < 0 || c >= MAXUNITS || unit[c].hp <= 0 || unit[c].lnr != batland) {
+            ench[slow].enchnr = 0;
+        } else {
+            timeslowcaster = c;
+            if (unit[c].delay > 0) unit[c].delay = static_cast<int16_t>(std::max(0, unit[c].delay - 9 * a));
+        }
+    }
+
+    if (!batover) {
+        const int k = collectside(ticklist, 1);
+        for (int i = 0; i < k; i++) tickunit(ticklist[i], a);
+        if (!batover) {
+            const int m = collectside(ticklist, 0);
+            for (int i = 0; i < m; i++) tickunit(ticklist[i], a);
+        }
+    }
+    if (n % 16 == 0) agecorpses(16 * a);
+    farkillstep_(a);
+
+    const int r = n % 750;
+    if (r == 0 || r == 375) countfield();
+    if (r == 1) holyavenger(leftplayer);
+    if (r == 2) holyavenger(rightplayer);
+    if (r == 3) countmages();
+    for (int u = r; u <= highestunit && u < MAXUNITS; u += 750) {
+        unitround(u);
+        roundeffects(u, afterbatticks < 0);
+    }
+    for (int u = n % 375; u <= highestunit && u < MAXUNITS; u += 375) unitmelee3750(u, afterbatticks < 0);
+    for (int u = n % 256; u <= highestunit && u < MAXUNITS; u += 256) trackmove(u);
+    const int b = (n + batphase) % 188;
+    if (b == 0) bonusarg = (bonusarg + 1) % 4;
+    if (afterbatticks < 0)
+        for (int u = b; u <= highestunit && u < MAXUNITS; u += 188) {
+            const unitrec &s = unit[u];
+            if (u == timeslowcaster || s.hp <= 0 || s.lnr != batland || s.batx < 0) continue;
+            autospells(u, bonusarg);
+        }
+    if (timeslowcaster >= 0 && unit[timeslowcaster].hp > 0 && ++slowcount >= 19) {
+        slowcount = 0;
+        autospells(timeslowcaster, slowarg);
+        slowarg = (slowarg + 1) % 4;
+    }
+    for (int u = n % 32; u <= highestunit && u < MAXUNITS; u += 32) unitregular(u);
+
+    if (n % 8 == 0) expirebatench();
+    if (n % 32 == 0) udb(batland);
+    if (!batover) enchbattle(n % 32);
+    decayclouds(n);
+
+    if (!batover) {
+        if ((n + 25) % 128 == 0) {
+            removeobsoleteorders(leftplayer);
+            ensuregoodorders(leftplayer);
+        }
+        if ((n + 60) % 128 == 0) {
+            removeobsoleteorders(rightplayer);
+            ensuregoodorders(rightplayer);
+        }
+    }
+    if (!batover && r == 35) morale(leftplayer);
+    if (!batover && r == 55) morale(rightplayer);
+    if (debuglevel >= 2 || n % 64 == 0) bbc();
+
+    const int k = batticks / 1000;
+    if (!batover && k > checkround && k >= 1 && k <= 999) {
+        checkround = k;
+        checksumat(k);
+    }
+
+    if (afterbatticks > 0) {
+        afterbatticks -= a;
+        if (afterbatslow > 0) {
+            afterbatslow -= a;
+            if (afterbatslow > 0) return -1;
+        }
+        if (batspeed.load() < 3000) batspeed = 3000;
+        return -1;
+    }
+    if (batwinner != -1) {
+        dbg("afterbattime finished, winner %d\n", batwinner);
+        return batwinner;
+    }
+    if (afterbatticks == -9999 && n % 8 == 0) {
+        const int w = fieldowner();
+        if (w != -1 && farkilldelay <= 0) {
+            batwinner = w;
+            afterbatticks = 150000;
+            afterbatslow = farkillbattle ? 7500 : 2500;
+            batover = 1;
+            dbg("battle winner %d, afterbatticks %d\n", batwinner, afterbatticks);
+        }
+    }
+    return -1;
+}
+
+int batsimthread(void *)
+{
+    for (;;) {
+        batsimbusy.store(0, std::memory_order_release);
+        while (!batsimgo.load()) sleepms(10);
+        batsimbusy.store(1);
+        // The caller may have taken the run back between the two lines above;
+        // it waits for busy 0 only after clearing go, so looking again here
+        // keeps the thread from ticking a battle the caller already left.
+        if (!batsimgo.load()) continue;
+        int64_t budget = 0;
+        int w = -1;
+        int64_t last = nowms();
+        for (;;) {
+            const int64_t now = nowms();
+            int64_t d = now - last;
+            last = now;
+            if (d < 0) d = 0;
+            if (d > 1000) d = 1000;
+            int s;
+            if (batround < batskipround.load()) {
+                s = 2000;
+                batspeed = 2000;
+            } else {
+                s = batspeed.load();
+                if (batskipround.load() > 0) {
+                    if (batskipspeed.load() >= 0) s = batskipspeed.load();
+                    batskipspeed = -1;
+                    batskipround = 0;
+                    batspeed = s;
+                }
+            }
+            if (batland >= 0 && findench(ench_timeslow, batland, -1) >= 0) s = std::max(1, s / 10);
+            if (d > 0) budget = std::min<int64_t>(500, budget + std::max<int64_t>(1, d * s / 100));
+            if (s >= 10000) budget = 10000;
+            if (batpause.load()) {
+                sleepms(20);
+                budget = 0;
+            } else if (budget >= 10) {
+                w = TickBattle(10);
+                budget -= 10;
+            } else {
+                sleepms(static_cast<int>(10 - budget));
+            }
+            if (!batsimgo.load(std::memory_order_acquire)) {
+                dbg("batsimthread interrupted\n");
+                if (w == -1) break;
+            } else if (w == -1) {
+                continue;
+            }
+            dbg("_____ the winner is %d _____\n", w);
+            break;
+        }
+        batsimresult.store(w, std::memory_order_release);
+        batsimgo.store(0, std::memory_order_release);
+    }
+    return 0;
+}
+
+void waitforbatsimexit()
+{
+    dbg("waitforbatsimexit\n");
+    while (batsimbusy.load(std::memory_order_acquire)) sleepms(2);
+}

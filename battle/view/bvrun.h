@@ -8,3 +8,5 @@ void batviewframe();
 int bv_speedms();
 // Puts the battle camera back to its start.
 void batcamreset();
+// The banner before a watched battle: 0 cancel, 1 start, 2 start paused.
+int getreadymessage(int defender, int attacker, int spec, int farkill);

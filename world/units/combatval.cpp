@@ -14,6 +14,8 @@
 #include "world/units/combatterms.h"
 #include "world/armies/commagic.h"
 #include "world/units/monage.h"
+#include "world/units/mountgroup.h"
+#include "world/tables/monster.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/scales.h"
@@ -740,4 +742,13 @@ void setsquadcache(int on)
     squadmoraleon = on;
     if (on)
         clearsquadmorale();
+}
+
+int tramplesize(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS || unit[unr].mnr < 0) return 0;
+    bool tramples = (getmonflags2(unr) & mf_trample) != 0;
+    const int m = groupmount(unr);
+    if (!tramples && m >= 0 && unit[m].mnr >= 0) tramples = (getmonflags2(m) & mf_trample) != 0;
+    return tramples ? std::max(0, getsize(unr) - 1) : 0;
 }

@@ -31,6 +31,8 @@ int mountsizeenc(int unr);
 int getsize(int unr);
 // Size of the whole mount group the unit belongs to.
 int getmountedsize(int unr);
+// Size less one when the unit or the mount it rides tramples, else 0.
+int tramplesize(int unr);
 // Size for the size checks of magic resistance.
 int unitmrs(int unr);
 
