@@ -241,7 +241,8 @@ int fieldowner()
                 for (int i = 0; i < BFSQUNITS; i++) {
                     const int v = battlefield.unit[x][y][i];
                     if (v == -1) break;
-                    if (v < 0 || v >= MAXUNITS || unit[v].owner == OBJECTNATION) continue;
+                    // A fallen unit still listed holds nothing.
+                    if (v < 0 || v >= MAXUNITS || unit[v].owner == OBJECTNATION || unit[v].hp <= 0) continue;
                     u = v;
                     break;
                 }
