@@ -2,7 +2,9 @@
 // and exit code 1; each runs in a child process.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "magic/item.h"
 #include "mods/core/modexec.h"
@@ -52,10 +54,13 @@ void expectfatal(const fatalcase &c)
         << c.text;
 }
 
-TEST_F(EntityFatal, Weapons)
+// Shown by the mod text, so a failing case names itself.
+void PrintTo(const fatalcase &c, std::ostream *os) { *os << c.text; }
+
+std::vector<fatalcase> weaponscases()
 {
     const auto w = parsemodweapons;
-    const fatalcase cases[] = {
+    std::vector<fatalcase> cases = {
         {w, "#newweapon 599\n", "Bad #newweapon command [599]"},
         {w, "#newweapon 4000\n", "Bad #newweapon command [4000]"},
         {w, "#selectweapon \"Nope\"\n", "Bad #selectweapon command [\"Nope\"]"},
@@ -83,13 +88,13 @@ TEST_F(EntityFatal, Weapons)
         {w, "#newweapon 600\n#explspr\n", "bad explspr for weapon"},
         {w, "#newweapon 600\n#sound\n", "bad sound for weapon"},
     };
-    for (const fatalcase &c : cases) expectfatal(c);
+    return cases;
 }
 
-TEST_F(EntityFatal, Armors)
+std::vector<fatalcase> armorscases()
 {
     const auto a = parsemodarmors;
-    const fatalcase cases[] = {
+    std::vector<fatalcase> cases = {
         {a, "#newarmor 199\n", "Bad #newarmor command [199]"},
         {a, "#newarmor 2000\n", "Bad #newarmor command [2000]"},
         {a, "#selectarmor \"Nope\"\n", "Bad #selectarmor command [\"Nope\"]"},
@@ -104,10 +109,10 @@ TEST_F(EntityFatal, Armors)
         {a, "#newarmor\n#enc\n", "bad enc for new armor"},
         {a, "#newarmor\n#rcost\n", "bad rcost for new armor"},
     };
-    for (const fatalcase &c : cases) expectfatal(c);
+    return cases;
 }
 
-TEST_F(EntityFatal, Monsters)
+std::vector<fatalcase> monsterscases()
 {
     const auto m = parsemodmonsters;
     std::vector<fatalcase> cases = {
@@ -140,7 +145,7 @@ TEST_F(EntityFatal, Monsters)
             cases.push_back({m, std::string("#newmonster\n#") + s + " \"" + bad + "\"\n",
                              std::string("#") + s + " '" + bad + "', not a relative path"});
     }
-    for (const fatalcase &c : cases) expectfatal(c);
+    return cases;
 }
 
 TEST_F(EntityFatal, MonsterSpritesRunOut)
@@ -166,10 +171,10 @@ TEST_F(EntityFatal, FullMonsterTable)
     expectfatal({parsemodmonsters, "#newmonster\n", "#newmonster: too many monsters"});
 }
 
-TEST_F(EntityFatal, Items)
+std::vector<fatalcase> itemscases()
 {
     const auto i = parsemoditems;
-    const fatalcase cases[] = {
+    std::vector<fatalcase> cases = {
         {i, "#newitem\n#newitem\n", "You must end modding the item before using a #new... or #select... command (newitem)"},
         {i, "#newitem\n#selectitem 1\n", "You must end modding the item before using a #new... or #select... command (selectitem 1)"},
         {i, "#newitem\n#descr \"\"\n", "bad descr for magic item"},
@@ -184,7 +189,7 @@ TEST_F(EntityFatal, Items)
         {i, "#newitem\n#autospell 12\n", "bad #autospell for item [12]"},
         {i, "#newitem\n#summon1 \"Nobody\"\n", "Bad #summon1 command, no monster called 'Nobody'"},
     };
-    for (const fatalcase &c : cases) expectfatal(c);
+    return cases;
 }
 
 TEST_F(EntityFatal, FullItemTable)
@@ -193,5 +198,16 @@ TEST_F(EntityFatal, FullItemTable)
     for (int n = 500; n < MAXITEMS - 1; n++) item[n].constlevel = 1;
     expectfatal({parsemoditems, "#newitem\n", "#newitem, too many magic items"});
 }
+
+// One test per case: each forks a child of a process holding the whole
+// tables, so ctest spreads them over the cores.
+class EntityFatalCase : public EntityFatal, public ::testing::WithParamInterface<fatalcase> {};
+
+TEST_P(EntityFatalCase, EndsWithItsMessage) { expectfatal(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Weapons, EntityFatalCase, ::testing::ValuesIn(weaponscases()));
+INSTANTIATE_TEST_SUITE_P(Armors, EntityFatalCase, ::testing::ValuesIn(armorscases()));
+INSTANTIATE_TEST_SUITE_P(Monsters, EntityFatalCase, ::testing::ValuesIn(monsterscases()));
+INSTANTIATE_TEST_SUITE_P(Items, EntityFatalCase, ::testing::ValuesIn(itemscases()));
 
 }  // namespace
