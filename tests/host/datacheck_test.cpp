@@ -425,7 +425,8 @@ TEST(DataCheck, BuiltinSpellsAndEventsPass)
             checkevents();
             checkspells();
             eventcodereport();
-            std::exit(0);
+            // The event table ends where the game expects it.
+            std::exit(event[3285].rarity == evtrare_end && event[3284].rarity == -9 ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }
