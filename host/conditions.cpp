@@ -1,6 +1,8 @@
 #include "host/conditions.h"
 
+#include "magic/items/unitfx.h"
 #include "startup/exit.h"
+#include "world/units/unitweapons.h"
 #include "world/units/unit.h"
 
 int itemstolab = 0;
@@ -27,4 +29,18 @@ void randaffliction2(int unr, int)
 void randheroability(int cnr)
 {
     fatalif(cnr >= MAXCOMS, "randheroability: bad cnr");
+}
+
+// Recovery from afflictions comes with the host's healing phase; until then
+// nothing heals.
+void healafflictions_n(int unr, int)
+{
+    fatalif(unr >= MAXUNITS, "healafflictions_n: bad unr");
+}
+
+void loseonearm(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "loseonearm: bad unr");
+    if (armcount(unr, nullptr) > 0) addunitfx(unr, ukey::armslost, 1, fx_add);
 }

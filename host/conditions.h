@@ -12,3 +12,7 @@ void decayconditions(int unr);
 void randaffliction(int unr, int location);
 void randaffliction2(int unr, int location);
 void randheroability(int cnr);
+// n steps of recovery from the unit's afflictions.
+void healafflictions_n(int unr, int n);
+// The unit loses an arm when it still has one.
+void loseonearm(int unr);

@@ -83,3 +83,12 @@ int lichform(int unr)
     if (size >= 3) return 178;
     return 3944;
 }
+
+// A commander whose soul returns after death comes back as the type its
+// attribute names; the same attribute bars every other undead form.
+int deathreturn(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return 0;
+    const int64_t t = unitattr(unr, uk_noundeadform, 0);
+    return t > 0 && t < monstercap ? static_cast<int>(t) : 0;
+}

@@ -5,3 +5,5 @@
 int lichform(int unr);
 // The monster type a slain unit rises as when twice born; 0 when none.
 int twicebornform(int unr);
+// The monster type a commander returns as after death; 0 when none.
+int deathreturn(int unr);

@@ -36,13 +36,14 @@ inline int64_t uattrmax(int unr, ukey k) { return unitattr(unr, k, 0); }
 inline int64_t ufx(int unr, ukey k) { return getunitfx(unr, k); }
 
 // Stops on a unit number beyond the table; false for "none", a free slot or
-// a dead unit, which answer the neutral value.
+// a dead unit, which answer the neutral value (all but the unit whose dying
+// is being resolved).
 inline bool okunit(int unr, const char *msg)
 {
     if (unr < 0)
         return false;
     fatalif(unr >= MAXUNITS, msg);
-    return unit[unr].hp > 0;
+    return unit[unr].hp > 0 || unr == dyingunit;
 }
 
 // The unit's province when it stands in one, else -1.

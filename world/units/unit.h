@@ -67,6 +67,7 @@ struct unitrec {
     uint8_t poison;       // lingering poison still to be taken
     uint8_t ordstage;     // 0 direct steps, 1 following the path finder
     uint8_t anim;         // pose shown by the viewer
+    uint8_t tmpshape;     // 1: the present shape is undone after the battle
     int32_t preptarget;   // target of a prepared shot, -1 none
 
     int32_t cnr;        // commander of this unit, -1 none; set by the loaders

@@ -13,6 +13,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 
+int dyingunit = -1;
 int itemfxslot = -9;
 
 namespace {
@@ -529,7 +530,7 @@ int64_t getitemfx(int cnr, ukey key, int sum)
 int64_t unitattr(int unr, ukey key, int sum)
 {
     const unitrec *u = unitof(unr, "unitattr: bad unr");
-    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    if (!u || keynr(key) < 1 || (u->hp <= 0 && unr != dyingunit)) return 0;
     int c = u2c(unr);
     if (c >= 0) return getitemfx(c, key, sum);
     int64_t t = getunitfx(unr, key);
@@ -549,7 +550,7 @@ int64_t comattr(int cnr, ukey key, int sum)
 int64_t unitattr_nofx(int unr, ukey key, int sum)
 {
     const unitrec *u = unitof(unr, "unitattr_nofx: bad unr");
-    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    if (!u || keynr(key) < 1 || (u->hp <= 0 && unr != dyingunit)) return 0;
     int c = u2c(unr);
     if (c >= 0) return getitemfx(c, key, sum);
     int64_t t = carrieditemattr(unr, key);
@@ -561,7 +562,7 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
 int64_t unitattrnth(int unr, ukey key, int sum, int n)
 {
     const unitrec *u = unitof(unr, "unitattrnth: bad unr");
-    if (!u || keynr(key) < 1 || u->hp <= 0) return 0;
+    if (!u || keynr(key) < 1 || (u->hp <= 0 && unr != dyingunit)) return 0;
     int c = u2c(unr);
     if (c >= 0 && n < 0) return getitemfx(c, key, sum);
     int64_t fx = getunitfx(unr, key);

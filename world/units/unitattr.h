@@ -19,6 +19,19 @@
 // value, -9 when none did.
 extern int itemfxslot;
 
+// The unit whose dying the battle is resolving right now, -1 none. Its hit
+// points have run out, yet its last moments still read what it carries
+// (death bursts, reforming, revival) and its maximum hit points; every other
+// dead unit keeps the neutral answers. Set only through dyingscope.
+extern int dyingunit;
+struct dyingscope {
+    int prev;
+    explicit dyingscope(int unr) : prev(dyingunit) { dyingunit = unr; }
+    ~dyingscope() { dyingunit = prev; }
+    dyingscope(const dyingscope &) = delete;
+    dyingscope &operator=(const dyingscope &) = delete;
+};
+
 // ---- single sources ----
 int64_t getunitfx(int unr, ukey key);
 int hasunitfx(int unr, ukey key);

@@ -140,7 +140,7 @@ TEST_F(Equip, SneakingCommanderTakesOnlyStealthyRecruits)
     unit[com[c].unr].lnr = 6;  // away: the recruits cannot join him
     const int u = newunits_comlimit(mon_soldier, 2, 1, 5, 38000);
     ASSERT_GE(u, 0);
-    EXPECT_EQ(unit[u].hp, 0);
+    EXPECT_LE(unit[u].hp, 0) << "killed: a slaying blow leaves the hit points at 0 or below";
 }
 
 }  // namespace

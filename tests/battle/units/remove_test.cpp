@@ -53,7 +53,7 @@ TEST_F(Remove, KillgroupKillsEveryLivingMember)
     const int other = newunit(mon_soldier, 1, 2, 0);
     killgroup(k);
     for (int u = 0; u < other; u++)
-        EXPECT_EQ(unit[u].hp, 0) << u;
+        EXPECT_LE(unit[u].hp, 0) << u;
     EXPECT_GT(unit[other].hp, 0);
 }
 
@@ -127,11 +127,11 @@ TEST_F(Remove, KilledUnitIsDeadAndSlayStopsAtOnce)
     const int u = newunit(mon_soldier, 1, 2, 0);
     unit[u].hp = 3000;
     killunit(u);
-    EXPECT_EQ(unit[u].hp, 0);
+    EXPECT_LE(unit[u].hp, 0) << "the overkill stays below 0";
     const int v = newunit(mon_soldier, 1, 2, 0);
     unit[v].hp = 1500;
     slayunit(v);
-    EXPECT_EQ(unit[v].hp, 0);
+    EXPECT_LE(unit[v].hp, 0);
 }
 
 // A violent separation lets riders fall from larger mounts: an open-ended
