@@ -65,7 +65,7 @@ TEST_F(Periodic, HarassmentFadesByAFifthOfATenth)
 TEST_F(Periodic, PetrificationWearsOffInStepsOf32)
 {
     const int u = standing(1, 5, 5);
-    unit[u].hp = 30;
+    unit[u].hp = 1500;  // survives the stone breaking, so its effects are still there to fade
     setunitfx(u, PETRIFIED, 40);
     setunitfx(u, DEFQUARTER, 700);
     unitregular(u);
