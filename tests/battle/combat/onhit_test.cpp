@@ -144,9 +144,13 @@ TEST_F(OnHit, FollowUpSpellsStopAtALoop)
     spell[3000].damage = 1;
     const int a = mk(1, mon_man, LEFT, 3, 3);
     const int v = mk(2, mon_giant, RIGHT, 4, 3);
+    setspellname(3000, "Echo");
+    testing::internal::CaptureStderr();
     nextspellhits(a, v, 3000, 1, 2, 1, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("*** infinite nextspell loop 'Echo'"), std::string::npos) << err;
     EXPECT_GT(unit[v].hp, 0);
-    EXPECT_GE(unit[v].hp, 2000 - 100);
+    EXPECT_LT(unit[v].hp, 2000) << "the links before the stop struck";
 }
 
 TEST_F(OnHit, MindlessVictimsYieldNoGem)
