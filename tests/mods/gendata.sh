@@ -1,7 +1,8 @@
 #!/bin/bash
 # The committed placeholder rows are exactly what a fresh run of
-# scripts/gendata writes from the committed data files: nobody added or
-# removed rows without re-running it.
+# scripts/gendata writes from the committed data files, and the core tables
+# what scripts/gencore writes from scripts/core/: nobody changed rows
+# without re-running them.
 # Usage: gendata.sh PROGRAM (the program is not needed)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,10 +22,20 @@ for f in "$root"/data/game/90_placeholders_* "$work"/90_placeholders_*; do
         fails=$((fails + 1))
     fi
 done
-# A row authored in a data file is never written again as a placeholder.
-printf '#newweapon 5\n#name "Test Blade"\n#end\n' >"$work/10_fixture.txt"
+# A row authored in a data file is never written again as a placeholder,
+# and the placeholders around it stay.
+first=$(awk '$1 == "#newweapon" { print $2; exit }' "$root/data/game/90_placeholders_weapons.txt")
+second=$(awk '$1 == "#newweapon" { n++ } n == 2 { print $2; exit }' "$root/data/game/90_placeholders_weapons.txt")
+printf '#newweapon %d\n#name "Test Blade"\n#end\n' "$first" >"$work/10_fixture.txt"
 bash "$root/scripts/gendata" "$work"
-grep -q '^#newweapon 5$' "$work/90_placeholders_weapons.txt" && { echo "FAIL: authored weapon 5 got a placeholder"; fails=$((fails + 1)); }
-grep -q '^#newweapon 6$' "$work/90_placeholders_weapons.txt" || { echo "FAIL: weapon 6 lacks its placeholder"; fails=$((fails + 1)); }
+grep -q "^#newweapon $first\$" "$work/90_placeholders_weapons.txt" && { echo "FAIL: authored weapon $first got a placeholder"; fails=$((fails + 1)); }
+grep -q "^#newweapon $second\$" "$work/90_placeholders_weapons.txt" || { echo "FAIL: weapon $second lacks its placeholder"; fails=$((fails + 1)); }
+# The weapons, armours and core monster rows are what scripts/gencore
+# writes from its tables.
+mkdir -p "$work/core"
+bash "$root/scripts/gencore" "$work/core" || { echo "FAIL: scripts/gencore failed"; exit 1; }
+for name in 10_weapons.txt 11_armors.txt 20_monsters_core.txt; do
+    cmp -s "$root/data/game/$name" "$work/core/$name" || { echo "FAIL: $name differs from a fresh scripts/gencore run"; fails=$((fails + 1)); }
+done
 [ "$fails" = 0 ] && echo "gendata: placeholders up to date"
 exit "$fails"
