@@ -22,6 +22,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
+#include "world/tables/weapon.h"
 #include "world/units/unitweapons.h"
 
 namespace {
@@ -41,14 +42,16 @@ int missilerange(int u, bool *ammo)
     if (unit[u].master == -2 && unitattr(u, ukey(1056), 1) > 1) return 0;
     int r = 0, shots = 0;
     const int w = getmissileweapon(u, &r, &shots);
-    if (w > 0 && shots > 0 && r > 2) {
+    // A weapon that counts no shots never runs out.
+    auto loaded = [](int wnr, int n) { return wnr > 0 && wnr < weaponcap && (weapon[wnr].ammo <= 0 || n > 0); };
+    if (loaded(w, shots) && r > 2) {
         *ammo = true;
         return r;
     }
     const int n = squadnext(u);
     if (n >= 0) {
         const int w2 = getmissileweapon(n, &r, &shots);
-        if (w2 > 0 && shots > 0) {
+        if (loaded(w2, shots) && r > 0) {
             *ammo = true;
             return r;
         }
@@ -153,7 +156,7 @@ void giveselford(int c, int brave)
         r.order = 3;
         dbg2("ord: %s -> retreat\n", unitdesc(u));
     } else if (b == 2 || b == 9 || (b == 0 && brave)) {
-        if (getmissileweapon(u, &range, &shots) > 0) {
+        if (getmissileweapon(u, &range, &shots) > 0 && range > 0) {
             const int t = pickenemy(r.owner, k, u, 2);
             if (t >= 0) {
                 r.order = b == 9 ? 11 : 4;

@@ -229,7 +229,8 @@ int gettarget(int player, int targtype, int unr, int mode, int minsquad)
     s.unr = unr;
     int range = 0, shots = 0, w = 0;
     if (unr >= 0) w = getmissileweapon(unr, &range, &shots);
-    if (w <= 0 || w >= weaponcap) {
+    // A unit whose first weapon strikes in melee has no missile weapon.
+    if (w <= 0 || w >= weaponcap || range <= 0) {
         w = 0;
         range = 0;
     }

@@ -1,0 +1,117 @@
+// Whole battles on a fixture world: two nations' armies in one province,
+// each commander leading one squad of plain soldiers, fought through
+// initbtl and dobatl2 with no view.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/engine/batrun.h"
+#include "battle/engine/battlefield.h"
+#include "battle/units/commander.h"
+#include "battle/units/create.h"
+#include "battle/view/encmap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "startup/exit.h"
+#include "startup/settings.h"
+#include "tests/world/fixture_common.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/tables/weapon.h"
+#include "world/units/unit.h"
+
+namespace runfix {
+
+constexpr int LAND = 5;
+constexpr int ATT = 10;  // attacking nation
+constexpr int DEF = 11;  // defending nation
+constexpr int mon_soldier = 301;
+constexpr int mon_captain = 302;
+constexpr int weap_sword = 20;
+
+inline void maketypes()
+{
+    monstats s;
+    s.hp = 12;
+    s.att = 10;
+    s.def = 10;
+    s.ap = 12;
+    fxcommon::basemon(mon_soldier, "Soldier", s, 0);
+    s.hp = 20;
+    fxcommon::basemon(mon_captain, "Captain", s, 0);
+    std::strcpy(weapon[weap_sword].name, "Sword");
+    weapon[weap_sword].dmg = 6;
+    weapon[weap_sword].nratt = 1;
+    weapon[weap_sword].len = 1;
+    addmonweapon(mon_soldier, weap_sword);
+    addmonweapon(mon_captain, weap_sword);
+}
+
+// A fresh world with the battle province owned by the defender.
+inline void world(int seed)
+{
+    nocrashbox = 1;
+    clearworld(1);
+    seamfix(static_cast<uint32_t>(seed));
+    setgamernd(seed);
+    maketypes();
+    for (int n : {ATT, DEF}) kingdom[n].controller = 2;
+    landrec &l = land[LAND];
+    std::strcpy(l.name, "Fixtureland");
+    l.owner = DEF;
+    l.fortowner = DEF;
+    l.fortnr = 0;
+    l.pd = 0;
+    landmap[LAND].terrain = 0;
+    landmap[LAND].mapint = 4242;
+    if (highestland < LAND) highestland = LAND;
+    batmapenc[0] = 0;
+    batmapencflags = 0;
+}
+
+// commanders of the nation, each leading one squad of `troops` soldiers.
+inline void army(int nation, int commanders, int troops)
+{
+    for (int i = 0; i < commanders; i++) {
+        const int c = newcom(mon_captain, nation, LAND);
+        ASSERT_GE(c, 0);
+        const int sq = newsquadnr(nation);
+        com[c].squad[0] = sq;
+        com[c].batorder[0] = 1;
+        com[c].battarget[0] = 0;
+        com[c].comorder = 1;
+        if (troops > 0) newunits(mon_soldier, nation, troops, LAND, sq);
+    }
+}
+
+// The outcome of one battle: the winner and every stored checksum.
+struct outcome {
+    int winner;
+    std::vector<uint32_t> crc;
+};
+
+inline outcome fight(int nothread)
+{
+    settings.nothread = nothread;
+    std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
+    initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
+    outcome o;
+    o.winner = dobatl2(DEF, ATT, 0, 1, 0, -1);
+    o.crc.assign(battlefield.crctab, battlefield.crctab + BATCHECKSUMS);
+    return o;
+}
+
+inline int stored(const outcome &o)
+{
+    int n = 0;
+    for (uint32_t c : o.crc) n += c != 0;
+    return n;
+}
+
+}  // namespace runfix
