@@ -14,6 +14,9 @@
 #include "battle/view/sqflags.h"
 #include "magic/items/ench.h"
 #include "magic/items/unitfx.h"
+#include "magic/spell.h"
+#include "newgame/bless.h"
+#include "world/provinces/scales.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"
 #include "tests/battle/units/unitfix.h"
@@ -463,6 +466,65 @@ TEST_F(BatStart, StormCallerWithoutTheStormSpellGoesOn)
     battlefield.unit[3][3][0] = u;
     batstartsum(NAT);
     EXPECT_GT(unit[u].hp, 0);
+}
+
+TEST_F(BatStart, TemporaryGemsOnlyInTheBattleProvince)
+{
+    addmonattr(mon_mage, static_cast<ukey>(345), 2);  // tmpairgems
+    addmonattr(mon_mage, static_cast<ukey>(352), 3);  // tmpbloodslaves
+    const int here = newcom(mon_mage, NAT, BATLAND);
+    const int away = newcom(mon_mage, NAT, BATLAND + 1);
+    ASSERT_GE(here, 0);
+    ASSERT_GE(away, 0);
+    tmpgems(BATLAND);
+    EXPECT_EQ(com[here].battlegems[1], 2);
+    EXPECT_EQ(com[here].battlegems[8], 3);
+    EXPECT_EQ(com[here].battlegems[0], 0);
+    EXPECT_EQ(com[away].battlegems[1], 0);
+}
+
+TEST_F(BatStart, TwistFateFromThePretendersBlessing)
+{
+    nfx::playnation(NAT);
+    const int b = findbless("Twist Fate");
+    ASSERT_GE(b, 0);
+    dominion[NAT].nbless = 1;
+    dominion[NAT].blesses[0] = b;
+    const int u = soldier(3, NAT);
+    unit[u].flags |= uint64_t{1} << 25;  // a prophet stays blessed when the battle's blessings end
+    const int v = soldier(4, NAT);
+    ibu();
+    EXPECT_TRUE(unit[u].flags2 & 1);
+    EXPECT_FALSE(unit[v].flags2 & 1) << "only the blessed";
+    dominion[NAT].nbless = 0;
+}
+
+TEST_F(BatStart, PreBattleSpellsMindTheWater)
+{
+    setspellend(10);
+    clearspell(5);
+    setspellname(5, "Call the Tide");
+    spell[5].sflags = uint64_t{1} << 25;  // needs water
+    clearspell(6);
+    setspellname(6, "Dry Wind");
+    const int u = newunit(mon_mage, NAT, BATLAND, 0);
+    basecom(1, u);
+    unit[u].batx = unit[u].baty = 3;
+    battlefield.unit[3][3][0] = u;
+    auto log = [&]() {
+        ::testing::internal::CaptureStdout();
+        batstartsum(NAT);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    setunitfx(u, static_cast<ukey>(209), 5);
+    EXPECT_NE(log().find("  no water for autospell"), std::string::npos);
+    landmap[BATLAND].terrain = uint64_t{1} << 2;
+    clearscalecache(BATLAND);
+    EXPECT_EQ(log().find("no water"), std::string::npos) << "at sea it may be cast";
+    setunitfx(u, static_cast<ukey>(209), 6);
+    EXPECT_NE(log().find("  too much water for autospell"), std::string::npos);
+    landmap[BATLAND].terrain = 0;
+    resetspells();
 }
 
 }  // namespace
