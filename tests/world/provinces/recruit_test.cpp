@@ -7,6 +7,7 @@
 #include "tests/world/fixture_nation.h"
 #include "magic/spell.h"
 #include "world/provinces/recruit.h"
+#include "world/provinces/poptypes.h"
 #include "world/provinces/sites.h"
 
 using namespace nfx;
@@ -292,6 +293,49 @@ TEST_F(Recruit, BadProvinceStops)
     EXPECT_EXIT(slac(-1, mon_soldier, sl_coms), testing::ExitedWithCode(1), "slac: bad lnr");
     land[prov_other].fortowner = -1;
     EXPECT_EXIT(createslist0(prov_other, sl_units), testing::ExitedWithCode(1), "csl: bad player");
+}
+
+}  // namespace
+
+namespace {
+
+// The lists the rules read are the definitions' own: what the data or a mod
+// put into a nation row or a population type reaches monreq and the
+// province lists once they are taken over.
+TEST_F(Recruit, DefinitionsReachTheRulesWhenTakenOver)
+{
+    nationrec &n = nation[nat_b];
+    std::fill(std::begin(n.rec), std::end(n.rec), 0);
+    const int32_t def[] = {mon_soldier, -2, 0, mon_captain, -3, mon_archer, -4, -5, -6, -1};
+    std::copy(std::begin(def), std::end(def), n.rec);
+    std::fill(std::begin(poptype[7]), std::end(poptype[7]), 0);
+    const int32_t pop[] = {mon_woodsman, -2, mon_captain, -1};
+    std::copy(std::begin(pop), std::end(pop), poptype[7]);
+    EXPECT_EQ(monreq(mon_captain, nat_b, nullptr), 0);
+    syncreclists();
+    // The "no one" entry is left out and the copy ends at -1.
+    const std::vector<int> want = {mon_soldier, -2, mon_captain, -3, mon_archer, -4, -5, -6, -1};
+    EXPECT_EQ(std::vector<int>(natreclist[nat_b], natreclist[nat_b] + want.size()), want);
+    EXPECT_EQ(natreclist[nat_b][RECLISTLEN - 1], -1);
+    uint32_t mask = 0;
+    EXPECT_EQ(monreq(mon_soldier, nat_b, &mask), 1);
+    EXPECT_EQ(mask & rq_fort, rq_fort);
+    EXPECT_EQ(monreq(mon_captain, nat_b, &mask), 2);
+    EXPECT_EQ(monreq(mon_archer, nat_b, &mask), 1);
+    EXPECT_EQ(mask & rq_nofort, rq_nofort);
+    int part = -1;
+    EXPECT_EQ(poptypeof(mon_woodsman, &part), 7);
+    EXPECT_EQ(part, 0);
+    // A row that was never filled (all zero) offers nothing.
+    std::fill(std::begin(n.rec), std::end(n.rec), 0);
+    syncreclists();
+    EXPECT_EQ(natreclist[nat_b][0], -1);
+    EXPECT_EQ(monreq(mon_soldier, nat_b, nullptr), 0);
+    clearreclists();
+    poptype[7][0] = -2;
+    poptype[7][1] = -1;
+    n.rec[0] = -2;
+    n.rec[1] = -1;
 }
 
 }  // namespace
