@@ -189,6 +189,77 @@ TEST_F(Death, DeathFireOfOneOnASizeTwoBodyStrikesOneSquare)
     EXPECT_EQ(ms.toy[0], 3);
 }
 
+// Bursts that release a weapon land it on the dying unit's own square;
+// the square count grows with the body's size.
+TEST_F(Death, WeaponBurstsLandOnTheDyingSquare)
+{
+    struct row {
+        ukey power;
+        int weapon;
+        const char *line;
+    };
+    const row rows[] = {
+        {bk::deathfire, 762, "explodes in a ball of fire"},
+        {bk::deathshock, 804, "explodes in a burst of lightning"},
+        {bk::deathslime, 805, "explodes in a burst of slime"},
+        {bk::deathgrab, 806, "explodes in an earth magic discharge"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.weapon);
+        clearms();
+        batlog_reset();
+        mkmon(mon_man, "Man", 20);
+        setmonattr(mon_man, r.power, 1);
+        mk(1, mon_man, RIGHT, 9, 2);
+        damage(-1, 1, 30, BLUNT, 0, 2);
+        EXPECT_TRUE(logged(r.line));
+        ASSERT_EQ(hms, 0);
+        EXPECT_EQ(ms.weapon[0], r.weapon);
+        EXPECT_EQ(ms.tox[0], 9);
+        EXPECT_EQ(ms.toy[0], 2);
+    }
+}
+
+TEST_F(Death, NoBurstFromInsideAnotherUnit)
+{
+    setmonattr(mon_man, bk::deathfire, 3);
+    const int h = mk(1, mon_giant, LEFT, 5, 5);
+    const int v = mk(2, mon_man, RIGHT);
+    unit[v].batx = -2;
+    unit[v].baty = h;
+    damage(-1, v, 30, BLUNT, 0, 2);
+    EXPECT_LE(unit[v].hp, 0);
+    EXPECT_EQ(hms, -1);
+    EXPECT_FALSE(logged("explodes"));
+}
+
+TEST_F(Death, BugReformDissolvesIntoASwarm)
+{
+    if (lastmonster < 3100) lastmonster = 3100;
+    mkmon(3007, "Swarm", 7, 1);
+    mkmon(3012, "Sea swarm", 9, 1);
+    setmonattr(mon_man, bk::bugreform, 3);
+    struct row {
+        bool sea;
+        int mnr;
+        int hp;
+    };
+    for (row r : {row{false, 3007, 7}, row{true, 3012, 9}}) {
+        SCOPED_TRACE(r.mnr);
+        landmap[LAND].terrain = r.sea ? uint64_t{1} << 2 : 0;
+        const int u = mk(1, mon_man, RIGHT, 8, 5);
+        damage(-1, u, 30, BLUNT, 0, 2);
+        EXPECT_EQ(unit[u].mnr, r.mnr);
+        EXPECT_EQ(unit[u].hp, r.hp);
+        EXPECT_EQ(getunitfx(u, bk::bugformer), mon_man);
+        EXPECT_TRUE(unit[u].affl & afflmask(af_feebleminded));
+        EXPECT_GE(unit[u].batx, 0) << "back on the field, nearer its own side";
+        EXPECT_LE(unit[u].batx, 9 + 2);
+        EXPECT_TRUE(logged("dissolved into a swarm of bugs"));
+    }
+    EXPECT_EQ(rightdead, 0);
+}
+
 TEST_F(Death, ReformingNeedsFreshStrength)
 {
     setmonattr(mon_man, bk::reform, 100);
