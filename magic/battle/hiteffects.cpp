@@ -30,6 +30,7 @@
 #include "magic/summon.h"
 #include "map/plane.h"
 #include "runtime/log.h"
+#include "scene3d/battlefx/battlespr.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
 #include "world/armies/comlinks.h"
@@ -166,6 +167,7 @@ void affliction(hitstate &h)
     const int maxhp = getmaxhp(h.victim);
     if (v.hp > maxhp) v.hp = static_cast<int16_t>(maxhp);
     interruptcast(h.victim, 0, 0);
+    unitvisfx(h.victim, 4);
 }
 
 void benefits(hitstate &h)
@@ -181,6 +183,7 @@ void benefits(hitstate &h)
     enforceben(h.victim);
     const int gain = getmaxhp(h.victim) - before;
     if (gain > 0) v.hp = static_cast<int16_t>(std::min(v.hp + gain, 25000));
+    unitvisfx(h.victim, 6);
 }
 
 int duel(hitstate &h)
@@ -518,6 +521,7 @@ int applyhiteffect(hitstate &h)
     case 23:
         v.flags2 |= uint64_t(h.value);
         enforceben(h.victim);
+        unitvisfx(h.victim, 6);
         return 1;
     case 27:
         return duel(h);

@@ -31,6 +31,8 @@ constexpr int MON_ICE = 41;      // cold resistance 5
 constexpr int MON_SALAMANDER = 42;  // fire resistance 5
 constexpr int MON_TINDER = 43;   // fire resistance -5
 constexpr int MON_HORSE = 44;
+constexpr int MON_PHANTOM = 45;  // an illusion
+constexpr int MON_SLUG = 46;     // salt vulnerability 3
 
 constexpr int ATT = 1, VIC = 2, OTHER = 3;
 constexpr int NATION_A = 10, NATION_B = 11;
@@ -71,6 +73,9 @@ protected:
         mon(MON_TINDER, "Tinder");
         setmonattr(MON_TINDER, ukey::fireres, -5);
         mon(MON_HORSE, "Horse", 0, 3);
+        mon(MON_PHANTOM, "Phantom", mf_illusion);
+        mon(MON_SLUG, "Slug");
+        setmonattr(MON_SLUG, static_cast<ukey>(698), 3);
         unit_(ATT, MON_MAN, NATION_A, 3, 3);
         unit_(VIC, MON_MAN, NATION_B, 4, 3);
         setgamernd(4711);
