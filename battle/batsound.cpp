@@ -138,3 +138,14 @@ int batsoundhighest()
     queuelock hold;
     return q.highest;
 }
+
+int batsoundat(int i, int *volume, int *pan, int *dueinms)
+{
+    if (i < 0 || i >= BATSOUNDS) return -1;
+    queuelock hold;
+    if (i > q.highest || q.sound[i] < 0) return -1;
+    if (volume) *volume = q.volume[i];
+    if (pan) *pan = q.pan[i];
+    if (dueinms) *dueinms = q.due[i] - nowticks();
+    return q.sound[i];
+}

@@ -31,3 +31,6 @@ void clearbatsounds();
 // How many queued sounds wait, and the highest entry in use (tests, view).
 int batsoundswaiting();
 int batsoundhighest();
+// Entry i of the queue: its sample (-1 free), volume, pan and the ms until
+// it is due.
+int batsoundat(int i, int *volume, int *pan, int *dueinms);
