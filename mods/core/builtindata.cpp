@@ -177,6 +177,10 @@ void loadbuiltindata()
     dbg("Loading built-in data (%d texts)\n", static_cast<int>(names.size()));
     modbuiltin = 1;
     textsread = 0;
+    // New rows take their sprites from the first on, so a second read of the
+    // data numbers them as the first did.
+    lastmonspr = 0;
+    lastitemspr = 0;
     for (const std::string &n : names) {
         modsource src;
         if (!modloadbuiltin(n.c_str(), src)) continue;
