@@ -4,6 +4,7 @@
 
 #include "battle/engine/battlefield.h"
 #include "battle/setup/batitems.h"
+#include "battle/setup/batstart.h"
 #include "battle/units/create.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
@@ -78,6 +79,9 @@ void ibu()
         std::memset(com[c].battlegems, 0, sizeof com[c].battlegems);
         com[c].castcount = 0;
     }
+    // Squad numbers live on from battle to battle; the sizes recorded at
+    // the last battle's start say nothing about this one.
+    clearsquadsizes();
 }
 
 void ibu1(int unr, int clearpos)

@@ -324,6 +324,8 @@ TEST_F(BatStart, SquadStartSizes)
     createsquadsizes();
     EXPECT_EQ(squadstartsize(501), 0) << "an emptied squad's entry is freed";
     EXPECT_EQ(squadsizes[1].squad, -1);
+    ibu();
+    EXPECT_EQ(squadstartsize(500), 0) << "a new battle forgets the last one's sizes";
 }
 
 TEST_F(BatStart, OverkillBoundary)
