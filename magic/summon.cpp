@@ -6,6 +6,7 @@
 #include <span>
 #include <strings.h>
 
+#include "ai/moncost.h"
 #include "host/horrors.h"
 #include "magic/items/enchquery.h"
 #include "runtime/log.h"
@@ -203,7 +204,7 @@ int randbeast(int lnr, int limit)
             continue;
         if (r.flags2 & (m2_magicbeing | m2_almostundead)) continue;
         if (monhaspaths(m) || namedas(m, "Crowned Ape") || namedas(m, "White One")) continue;
-        if (gmc(m, 0, 0, -1) > limit) continue;
+        if (moncost(m) > limit) continue;
         found[n++] = m;
     }
     return n > 0 ? found[rndn(n)] : -1;

@@ -176,6 +176,35 @@ TEST_F(Summon, CodesTagsAndLadders)
     EXPECT_EQ(work, -1);
 }
 
+// Of the animals only a plain, cheap, land-dwelling one may answer.
+TEST_F(Summon, PlainBeastsOfTheProvince)
+{
+    lastmonster = 105;
+    for (int m = 0; m <= 105; m++) monster[m].flags = 0;
+    const struct {
+        int mnr;
+        const char *name;
+        uint64_t flags;
+        uint32_t flags2;
+        int gold;
+    } beasts[] = {
+        {100, "Wolf", mf_animal, 0, 10},
+        {101, "Mammoth", mf_animal, 0, 400},
+        {102, "Crocodile", mf_animal | mf_amphibian, 0, 10},
+        {103, "Spirit Wolf", mf_animal, m2_magicbeing, 10},
+        {104, "Crowned Ape", mf_animal, 0, 10},
+        {105, "Soldier", 0, 0, 10},
+    };
+    for (const auto &b : beasts) {
+        monstats st;
+        fxcommon::basemon(b.mnr, b.name, st, b.flags);
+        monster[b.mnr].flags2 = b.flags2;
+        monster[b.mnr].gcost = int16_t(b.gold);
+    }
+    for (int i = 0; i < 20; i++) EXPECT_EQ(randbeast(7, 250), 100);
+    EXPECT_EQ(randbeast(7, 5), -1) << "nothing that cheap";
+}
+
 TEST_F(Summon, WaterElementalsFreezeInTheCold)
 {
     land[7].scale[2] = 2;
