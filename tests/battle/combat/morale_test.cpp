@@ -7,6 +7,7 @@
 #include "world/provinces/terrain.h"
 #include "world/tables/weapon.h"
 #include "world/units/combatval.h"
+#include "world/units/unitstrat.h"
 
 using namespace combatfix;
 
@@ -138,6 +139,39 @@ TEST_F(MoraleCheck, AweStopsATrampleAndHoldsTheTrampler)
     EXPECT_FALSE(awetrample(t, 4, 3));
     EXPECT_GE(unit[t].delay, 7500);
     EXPECT_TRUE(awetrample(t, 5, 3)) << "an empty square holds no awe";
+}
+
+// Bewilderment turns a blow away when the attacker's resistance roll falls
+// below the bewilderer's; a tie lets the blow through, and the mindless
+// are never bewildered.
+TEST_F(MoraleCheck, BewildermentTurnsBlowsAway)
+{
+    const int a = mk(1, mon_man, LEFT, 3, 3);
+    const int d = mk(2, mon_man, RIGHT, 4, 3);
+    unit[d].flags2 |= bit(24);
+    const int mr = getmr(a);
+    const int pen = spellpen(d, 7, 0);
+    seedwhere([&] {
+        const int r = mr + drnsum(6, 2);
+        return r < pen + drnsum(6, 2) + 11;
+    });
+    EXPECT_FALSE(prestrike(a, d, 1));
+    EXPECT_EQ(unit[a].anim, 8);
+    EXPECT_TRUE(unit[a].affl & bit(51));
+    EXPECT_TRUE(logged("Bewilder negated attack on Man"));
+    unit[a].affl = 0;
+    unit[a].anim = 0;
+    seedwhere([&] {
+        const int r = mr + drnsum(6, 2);
+        return r == pen + drnsum(6, 2) + 11;
+    });
+    EXPECT_TRUE(prestrike(a, d, 1));
+    EXPECT_FALSE(unit[a].affl & bit(51));
+    const int husk = mk(3, mon_husk, LEFT, 3, 4);
+    setgamernd(9);
+    const gamerndstate before = gamernd;
+    EXPECT_TRUE(prestrike(husk, d, 1));
+    EXPECT_EQ(gamernd.i, before.i) << "no roll for the mindless";
 }
 
 class Retaliate : public Combat {
