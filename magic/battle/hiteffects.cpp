@@ -41,6 +41,7 @@
 #include "world/tables/monster.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
+#include "world/units/itemresist.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -199,11 +200,11 @@ int duel(hitstate &h)
         if (getunitflags(h.victim) & bit(47)) {
             if (rndn(4) < 3) {
                 batlog(h.attacker, h.victim, 4, "Mind Blank negated most of the harmful effect");
-                const bool mute = (v.affl & bit(37)) != 0;
+                const bool mute = (v.affl & (bit(22) | bit(37))) != 0;
                 if (mute || rndn(4) == 0)
                     v.affl |= bit(25);
                 else
-                    v.affl |= bit(37);
+                    v.affl |= rndn(2) == 0 ? bit(22) : bit(37);
             } else {
                 batlog(h.attacker, h.victim, 4, "Mind Blank failed to negated the effect");
                 dealdamage(h, h.dmg);
@@ -435,8 +436,7 @@ void breakitems(hitstate &h)
             roll = t == it_armor && rndn(2) == 0;
         if (!roll && t == it_shield && rndn(2) == 0) roll = true;
         if (!roll) continue;
-        const int a = item[inr].armor;
-        const int res = a > 0 ? armorattrdef(a, static_cast<ukey>(1430), 10) : 10;
+        const int res = itemresistance(inr);
         const int att = 10 + drnsum(6, 2);
         dbg("breakarmor on %s %s (%d vs %d)\n", unitname(h.victim), item[inr].name, att, res);
         if (att > res) takeitem(h.victim, inr, 2);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "magic/hitunit.h"
+#include "magic/item.h"
+#include "world/tables/armor.h"
 #include "magic/items/enchquery.h"
 #include "magic/items/unitfx.h"
 #include "tests/magic/battle/hitfix.h"
@@ -201,6 +204,40 @@ TEST_F(HitTest, DrainingTheLifelessGivesNothingBack)
     EXPECT_EQ(unit[ATT].fatigue, 50);
     EXPECT_EQ(unit[VIC].hp, 30 - r);
     EXPECT_LE(r, (40 + 30) / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Worn armour meets 10 + 2d6 against how firm it is.
+TEST_F(HitTest, ArmourBreakingBlowsDestroyWeakWornArmour)
+{
+    const struct {
+        const char *name;
+        int prot;
+        bool broken;
+    } rows[] = {
+        {"flimsy armour breaks", 5, true},
+        {"armour beyond any blow holds", 120, false},
+    };
+    for (const auto &r : rows) {
+        victim(MON_MAN, NATION_B);
+        armrec &a = armrow(30);
+        a = armrec{};
+        std::strcpy(a.name, "Fixture mail");
+        a.type = armtype_body;
+        a.prot[0] = armprot{loc_body, int16_t(r.prot)};
+        fxcommon::baseitem(41);
+        setitemtype(41, it_armor, 1);
+        item[41].armor = 30;
+        fxcommon::basecom(0, VIC);
+        com[0].itemslot[0] = 41;
+        setgamernd(8);
+        EXPECT_EQ(hitunit(ATT, VIC, 30, 159, 0, 0, 0, -1, 2, 0), 0) << r.name;
+        EXPECT_EQ(com[0].itemslot[0] == 0, r.broken) << r.name;
+        EXPECT_NE(unit[VIC].affl & bit(44), 0u) << r.name << ": the body's broken mark";
+    }
 }
 
 }  // namespace
