@@ -12,6 +12,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
+#include "newgame/bless.h"
 #include "screens/dscr.h"
 #include "startup/exit.h"
 #include "world/provinces/fort.h"
@@ -236,6 +237,13 @@ TEST_F(CoreData, FortsHaveTheirRoles)
     // The default forts of each era grow.
     for (int f : {1, 2, 3}) EXPECT_LT(fort[f].walldef, fort[f + 1].walldef) << f;
     for (int f : {5, 6}) EXPECT_LT(fort[f].walldef, fort[f + 1].walldef) << f;
+}
+
+TEST_F(CoreData, EveryBlessingHasItsDescription)
+{
+    ASSERT_EQ(nbrbless, 93);
+    for (int b = 0; b < nbrbless; b++)
+        EXPECT_GE(finddscr(nullptr, (std::string("bless ") + bless[b].name).c_str()), 0) << bless[b].name;
 }
 
 TEST_F(CoreData, SwitchingModsOffGivesTheTablesBack)
