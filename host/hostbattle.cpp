@@ -20,6 +20,7 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "screens/infolevel.h"
+#include "screens/msgstore.h"
 #include "screens/newmsg.h"
 #include "startup/exit.h"
 #include "startup/folders.h"
@@ -156,9 +157,9 @@ bool canreceive(int nation) { return nation >= 0 && nation < MAXNATIONS && kingd
 void report(int nation, int type, int ref, int ref2, const char *text)
 {
     if (!canreceive(nation)) return;
-    const int m = newmsg(0, nation, type, ref);
+    const int m = newmsg(-1, nation, type, ref);
     if (m < 0) return;
-    (void)ref2;
+    if (ref2 != 0) msg[m].ref[1] = ref2;
     t2msg(m, "%s", text);
 }
 
@@ -224,7 +225,9 @@ void restoreworld(const char *path)
     clearsquadcache();
 }
 
-int drawreplayseed()
+}  // namespace
+
+int newbattleseed()
 {
     for (;;) {
         const int s = 1 + seamrand() % 999000;
@@ -236,6 +239,8 @@ int drawreplayseed()
         return s;
     }
 }
+
+namespace {
 
 void markobservers(int lnr, int def, int att)
 {
@@ -521,7 +526,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     int seed = 0;
     FILE *vcr[MAXNATIONS] = {};
     if (replays) {
-        seed = drawreplayseed();
+        seed = newbattleseed();
         setgamernd(seed);
         for (int n = 5; n < MAXNATIONS; n++) {
             if (!observer[n]) continue;

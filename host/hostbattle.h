@@ -19,6 +19,10 @@ extern int16_t publicbattle;
 extern int32_t replayseeds[REPLAYSEEDS];
 extern int32_t replayseedidx;
 
+// A battle seed 1..999000 from the cosmetic generator that is not among the
+// last 1000 handed out; remembered in the ring.
+int newbattleseed();
+
 // Fights the battle in the province: 0 nothing to fight, the replay seed
 // after a battle with replays, -1 otherwise.
 int host_battle(int lnr, int castlemode, int withmsgs, int homelnr);

@@ -1,0 +1,184 @@
+// Battles in provinces during hosting, on a fixture world: who attacks and
+// who defends, bystanders held out and returned, the parked world brought
+// back, replays for the nations that may watch, conquest and reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/hostbattle.h"
+#include "runtime/fileops.h"
+#include "runtime/log.h"
+#include "screens/msgstore.h"
+#include "startup/folders.h"
+#include "tests/battle/engine/runfix.h"
+#include "tests/runtime/scratchdir.h"
+#include "world/armies/hostorder.h"
+
+using namespace runfix;
+
+namespace {
+
+constexpr int OTHER = 6;     // a province away from the battle
+constexpr int BYSTANDER = 12;
+
+class HostBattle : public ::testing::Test {
+protected:
+    scratchdir tmp;
+    int savedlevel = 0;
+    void SetUp() override
+    {
+        savedlevel = debuglevel;
+        debuglevel = 0;
+        world(31337);
+        snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
+        std::strcpy(land[OTHER].name, "Elsewhere");
+        if (highestland < OTHER) highestland = OTHER;
+        kingdom[ATT].controller = 1;  // a human attacker receives the replay
+        kingdom[BYSTANDER].controller = 2;
+        gameinfo.gmode = 1;
+        gameinfo.gmode2 = 1;
+        for (int &p : provbattles) p = 0;
+        battlecauser = -1;
+        publicbattle = 0;
+        settings.nothread = 1;
+    }
+    void TearDown() override
+    {
+        debuglevel = savedlevel;
+        settings.nothread = 0;
+        seamunfix();
+    }
+    static std::vector<std::string> texts(int nation)
+    {
+        std::vector<std::string> out;
+        for (const msgrec &m : msg)
+            if (m.msgtype != MSGFREE && m.player == nation) out.push_back(m.text);
+        return out;
+    }
+    static bool said(int nation, const std::string &part)
+    {
+        for (const std::string &t : texts(nation))
+            if (t.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(HostBattle, FightHoldsBystandersOutAndBringsTheWorldBack)
+{
+    army(ATT, 1, 4);
+    army(DEF, 1, 4);
+    const int by = newunit(mon_soldier, BYSTANDER, LAND, 0);
+    const int far = newunit(mon_soldier, ATT, OTHER, 0);
+    const int farcom = newcom(mon_captain, DEF, OTHER);
+    ASSERT_GE(by, 0);
+    ASSERT_GE(far, 0);
+    ASSERT_GE(farcom, 0);
+    unit[far].xp = 77;
+    const unitrec farbefore = unit[far];
+    const std::string farname = com[farcom].name;
+    battlecauser = BYSTANDER;
+
+    const int seed = host_battle(LAND, 0, 1, LAND);
+
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 999000);
+    EXPECT_EQ(battlecauser, -1);
+    EXPECT_EQ(provbattles[LAND], 1);
+    // The bystander sat the battle out and is back, alive.
+    EXPECT_GT(unit[by].hp, 0);
+    EXPECT_EQ(unit[by].lnr, LAND);
+    // The parked world is as it was.
+    EXPECT_EQ(unit[far].hp, farbefore.hp);
+    EXPECT_EQ(unit[far].lnr, OTHER);
+    EXPECT_EQ(unit[far].xp, 77);
+    EXPECT_EQ(unit[far].mnr, farbefore.mnr);
+    EXPECT_EQ(unit[far].owner, farbefore.owner);
+    EXPECT_EQ(com[farcom].name, farname);
+    EXPECT_EQ(unit[com[farcom].unr].lnr, OTHER);
+    // The human attacker got the replay; the computer defender did not.
+    EXPECT_TRUE(fileexists((tmp / (std::to_string(ATT) + "_0.vcr")).c_str()));
+    EXPECT_FALSE(fileexists((tmp / (std::to_string(DEF) + "_0.vcr")).c_str()));
+    EXPECT_FALSE(fileexists((tmp / "tmp_fl").c_str()));
+    // Nobody could win: both sides are told of the battle, nothing changes hands.
+    EXPECT_TRUE(said(ATT, "There was a battle in Fixtureland."));
+    EXPECT_EQ(land[LAND].owner, DEF);
+}
+
+TEST_F(HostBattle, ReplaySeedsAreNeverHandedOutTwice)
+{
+    for (int32_t &s : replayseeds) s = 0;
+    replayseedidx = 0;
+    // The first draw after fixing the door, handed out already.
+    seamfix(5);
+    const int first = 1 + seamrand() % 999000;
+    seamfix(5);
+    replayseeds[500] = first;
+    const int s = newbattleseed();
+    EXPECT_NE(s, first);
+    EXPECT_GE(s, 1);
+    EXPECT_LE(s, 999000);
+    EXPECT_EQ(replayseeds[0], s);
+    EXPECT_EQ(replayseedidx, 1);
+    // The ring wraps after 1000 seeds, and none repeats within it.
+    std::vector<int> seen;
+    for (int i = 0; i < 1000; i++) seen.push_back(newbattleseed());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(replayseedidx, 1);
+}
+
+TEST_F(HostBattle, UndefendedProvinceIsTakenWithoutABattle)
+{
+    army(ATT, 1, 2);
+    EXPECT_EQ(host_battle(LAND, 0, 1, LAND), -1);
+    EXPECT_EQ(land[LAND].owner, ATT);
+    EXPECT_EQ(provbattles[LAND], 0);
+    EXPECT_GE(land[LAND].unrest, 7);
+    EXPECT_TRUE(said(ATT, "We have now taken control of the province Fixtureland. Our forces met no resistance."));
+    EXPECT_TRUE(said(DEF, "Our undefended province Fixtureland has been conquered by the enemy."));
+}
+
+TEST_F(HostBattle, LeaderlessAttackersNeverFight)
+{
+    army(DEF, 1, 2);
+    const int a = newunits(mon_soldier, ATT, 6, LAND, -1);
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(host_battle(LAND, 0, 1, LAND), -1);
+    int here = 0;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].owner == ATT && unit[u].hp > 0 && unit[u].lnr == LAND) here++;
+    EXPECT_EQ(here, 0);
+    EXPECT_TRUE(said(ATT, "There were 6 leaderless unit in the hostile province Fixtureland."));
+    EXPECT_EQ(land[LAND].owner, DEF);
+}
+
+TEST_F(HostBattle, NothingToFight)
+{
+    army(DEF, 1, 2);
+    EXPECT_EQ(host_battle(LAND, 0, 1, LAND), 0);  // no attacker
+    army(ATT, 1, 2);
+    EXPECT_EQ(host_battle(LAND, 1, 1, LAND), 0);  // storming a province without a fort
+    landmap[LAND].terrain |= uint64_t{1} << 33;   // vast: armies do not clash
+    EXPECT_EQ(host_battle(LAND, 0, 1, LAND), 0);
+    landmap[LAND].terrain = 0;
+}
+
+TEST_F(HostBattle, ConquestByLq)
+{
+    land[LAND].unrest = 0;
+    land[LAND].pd = 30;
+    EXPECT_EQ(lq(LAND, ATT), ATT);
+    EXPECT_EQ(land[LAND].owner, ATT);
+    EXPECT_EQ(land[LAND].fortowner, ATT);
+    EXPECT_EQ(land[LAND].pd, 0);
+    EXPECT_GE(land[LAND].unrest, 7);
+    land[LAND].unrest = 0;
+    EXPECT_EQ(lq(LAND, ATT), ATT);  // already the owner: nothing changes
+    EXPECT_EQ(land[LAND].unrest, 0);
+    EXPECT_EXIT(lq(-1, ATT), ::testing::ExitedWithCode(1), "lq, bad l");
+    EXPECT_EXIT(lq(LAND, -1), ::testing::ExitedWithCode(1), "lq, bad p");
+}
+
+}  // namespace
