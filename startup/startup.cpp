@@ -7,7 +7,7 @@
 #include "battle/batsound.h"
 #include "gui/glinit.h"
 #include "gui/guiclicks.h"
-#include "host/checktables.h"
+#include "host/datacheck/datacheck.h"
 #include "magic/itemsprs.h"
 #include "media/imgcache.h"
 #include "media/mixer.h"
@@ -227,6 +227,9 @@ int SDL_main(int argc, char **argv)
     initimagecache();
     logfolders();
     makeuserdirs();
+    // The built-in tables as shipped, before the enabled mods change them in
+    // preparetables: mods are never held to this check.
+    startupdatacheck(s.nobugcheck);
     bgload_init(1);
     initsprites(datapath);
 
@@ -263,7 +266,6 @@ int SDL_main(int argc, char **argv)
     checkrandtab("main4");
     initnebula(6);
     createflags(0);
-    if (!s.nobugcheck) checktables();
 
     if (s.lobbyservermode) {
         lobbyserver();

@@ -161,6 +161,7 @@ void datacheck()
     checkitems();
     checknations();
     checknamelists();
+    dbg("Data tables checked: every row in place and in range\n");
 }
 
 void startupdatacheck(int nobugcheck)

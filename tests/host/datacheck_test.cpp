@@ -413,6 +413,18 @@ TEST(DataCheck, BrokenSpellItemSiteNationAndNameRowsStop)
     for (const brokenrow &r : rows) expectstops(r);
 }
 
+// The game as shipped passes the whole check, as it must at every start.
+TEST(DataCheck, BuiltinTablesPass)
+{
+    EXPECT_EXIT(
+        {
+            loadbuiltindata();
+            datacheck();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // The shipped spells and events pass their parts of the check.
 TEST(DataCheck, BuiltinSpellsAndEventsPass)
 {

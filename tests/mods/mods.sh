@@ -38,6 +38,13 @@ haslog "--enablemod good" " Loading sounds good.zqm"
 haslog "--enablemod good" " Loading general good.zqm"
 haslog "--enablemod good" " Loading aitemplates good.zqm"
 
+# The start-up check sees the tables as shipped: a mod that moves a row the
+# check finds by number still starts.
+run -T -d --lobbyserver --nocrashbox --enablemod moved/moved.zqm
+[ "$code" = 0 ] || fail "--enablemod moved: exit code $code ($err)"
+haslog "--enablemod moved" "Data tables checked"
+haslog "--enablemod moved" " Loading spells moved.zqm"
+
 # --nomods: no list, nothing enabled, nothing executed.
 run -T -d --lobbyserver --nocrashbox --enablemod good/good.zqm --nomods
 [ "$code" = 0 ] || fail "--nomods: exit code $code ($err)"

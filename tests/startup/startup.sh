@@ -78,6 +78,14 @@ inorder "start-up order" "----- VARNHOLDE 6 -------" "OS version: " "datapath='"
     "-- no sound --" "date: " "SetGraphicsQuality" "-- general_init --" "start: game"
 case "$log" in *"opengl_init"* | *"sound_init"*) fail "text-only run opened a window or sound" ;; esac
 
+# Every start checks the built-in tables before any mode runs; --nobugcheck
+# skips the check.
+haslog "data-table check" "Data tables checked: every row in place and in range"
+inorder "check before mods, window and mode" "temppath=" "Data tables checked" "-- no sound --" "-- general_init --" "start: game"
+run -T -d --host fjord --nocrashbox --nobugcheck
+haslog "--nobugcheck" "Data-table check skipped (--nobugcheck)"
+case "$log" in *"Data tables checked"*) fail "--nobugcheck still checked the tables" ;; esac
+
 # The status query needs an address and a port; both are asked for after
 # the detail level is set, without a window or sound.
 run --tcpquery -d --nocrashbox

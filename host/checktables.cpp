@@ -1,3 +1,0 @@
-#include "host/checktables.h"
-
-void checktables() {}
