@@ -236,12 +236,12 @@ TEST_F(Listings, RitualWhoseSummonIsUnknownStops)
     clearspell(1);
     setspellname(1, "Call of the Deep");
     spell[1].effect = 10089;  // summons from a monster group
-    spell[1].damage = 7;
+    spell[1].damage = 15;    // the one group that names no being
     spell[1].pathlevel[0] = 2;
     spell[1].path[0] = 2;
     spell[1].fatigue = 2500;
     setspellend(2);
-    EXPECT_EXIT(comsumrits(), testing::ExitedWithCode(1), "neg mnr -1 Call of the Deep \\(7\\)");
+    EXPECT_EXIT(comsumrits(), testing::ExitedWithCode(1), "neg mnr -1 Call of the Deep \\(15\\)");
     // A ritual of another kind is not listed at all.
     spell[1].effect = 10050;
     EXPECT_EQ(captured(comsumrits), "");
