@@ -192,7 +192,10 @@ void loadbatmap(const char *name, int planttrees, int colorize)
     fatalif(batland < 0, "LBM: bad bl");
     const int hfseed = landmap[batland].mapint;
     setgamernd(hfseed);
-    clearcellgrid(WORLDCELLS, WORLDCELLS);
+    // Flags are only ever set inside the world of their time: clearing the
+    // present world's extent (at least a battle world's) clears them all.
+    const int ext = std::clamp(std::max(hfdata.w, 512), 0, WORLDCELLS);
+    clearcellgrid(ext, ext);
     const char *base = name;
     for (const char *p = name; *p; p++)
         if (*p == '/' || *p == '\\') base = p + 1;

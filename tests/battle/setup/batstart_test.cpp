@@ -196,8 +196,10 @@ TEST_F(BatStart, LoadingTheMapAdvancesTheGeneratorByTwoDraws)
 TEST_F(BatStart, MapNameKeepsOnlyTheFilePart)
 {
     landmap[BATLAND].mapint = 1;
+    orcellflags(400, 300, SQF_BLOCKED);
     loadbatmap("maps/sub/arena.zemp", 0, 0);
     EXPECT_STREQ(battlefield.mapname, "arena.zemp");
+    EXPECT_EQ(getcellflags(400, 300), 0) << "the last battle's flags are gone";
 }
 
 TEST_F(BatStart, MapNameByPlace)
