@@ -437,7 +437,7 @@ int hitunit(int attacker, int victim, int64_t amount, int effect, uint64_t spec,
         v.flags &= ~bit(47);
     }
     if (h.effect == 11 && h.value == 1024) {
-        const int und2 = isfixedmorale(victim) ? 100 : int(unitattr(victim, hk::undreaming, 1));
+        const int und2 = ismindless(victim);  // 100 for the mindless, else their undreaming
         mrbonus += und2;
         if (und2 >= 1 && und2 <= 89) batlog(attacker, victim, 4, "Undreaming increased MR by +%d", und2);
     }

@@ -159,3 +159,19 @@ TEST_F(HitTest, MindBlankIsUsedUpByAMindHit)
 }
 
 }  // namespace
+
+namespace {
+
+// The affliction of dreams (value 1024) meets the victim's undreaming on top
+// of its magic resistance; the mindless do not dream at all.
+TEST_F(HitTest, UndreamingAddsToMagicResistanceAgainstDreams)
+{
+    victim(MON_MINDLESS, NATION_B);
+    EXPECT_EQ(hitunit(ATT, VIC, 1024, 11, bit(12), 0, 60, -1, -1, 0), 0);
+    EXPECT_EQ(unit[VIC].affl & 1024u, 0u);
+    victim(MON_MAN, NATION_B);
+    EXPECT_EQ(hitunit(ATT, VIC, 1024, 11, bit(12), 0, 60, -1, -1, 0), 1);
+    EXPECT_NE(unit[VIC].affl & 1024u, 0u);
+}
+
+}  // namespace
