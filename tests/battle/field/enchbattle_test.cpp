@@ -26,6 +26,7 @@ constexpr int NAT = 7;
 constexpr int FOE = 8;
 constexpr int mon_scav = 815;
 constexpr int mon_scav2 = 816;
+constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
 
 class EnchBattle : public UnitLife {
 protected:
@@ -270,6 +271,34 @@ TEST_F(EnchBattle, FieldWideEnchantmentsHandOverTheirChances)
     enchbattle(0);
     EXPECT_EQ(fieldblastchance, 10);
     EXPECT_EQ(fieldblastskip, 50);
+}
+
+TEST_F(EnchBattle, SlumberFallsOnTheEnchantersEnemies)
+{
+    putench(0, 127, BATLAND, -1, NAT);
+    monstats strongwill;
+    strongwill.mr = 18;
+    setmonstats(mon_soldier, strongwill);
+    const int friendunit = stand(17, NAT, 6, 6);
+    int slept = 0;
+    for (int t = 0; t < 600; t++) {
+        const int u = stand(1, FOE, 3, 3);
+        battlefield.unit[3][3][0] = u;
+        enchstep = 0;  // this call visits units 1, 17, 33 ...
+        const gamerndstate start = gamernd;
+        bool expect = false;
+        if (rndn(100) < 5) {
+            const int x = drnsum(6, 2);
+            const int y = drnsum(6, 2);
+            expect = getmr(u) + x > 18 + y;
+        }
+        gamernd = start;
+        enchbattle(0);
+        ASSERT_EQ((unit[u].affl & bit(10)) != 0, expect) << t;
+        slept += expect;
+    }
+    EXPECT_GT(slept, 0);
+    EXPECT_EQ(unit[friendunit].affl & bit(10), 0u) << "the enchanter's own side sleeps on";
 }
 
 TEST_F(EnchBattle, NothingWithoutABattle)
