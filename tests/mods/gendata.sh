@@ -2,7 +2,7 @@
 # The committed placeholder rows are exactly what a fresh run of
 # scripts/gendata writes from the committed data files, and the core tables
 # what scripts/gencore writes from scripts/core/: nobody changed rows
-# without re-running them.
+# without re-running them. No row number is authored by two data files.
 # Usage: gendata.sh PROGRAM (the program is not needed)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +30,12 @@ printf '#newweapon %d\n#name "Test Blade"\n#end\n' "$first" >"$work/10_fixture.t
 bash "$root/scripts/gendata" "$work"
 grep -q "^#newweapon $first\$" "$work/90_placeholders_weapons.txt" && { echo "FAIL: authored weapon $first got a placeholder"; fails=$((fails + 1)); }
 grep -q "^#newweapon $second\$" "$work/90_placeholders_weapons.txt" || { echo "FAIL: weapon $second lacks its placeholder"; fails=$((fails + 1)); }
+# No row is authored twice: a later data file would silently win.
+for c in newmonster newweapon newarmor newfort; do
+    twice=$(cat "$root"/data/game/[0-8]*.txt | grep "^#$c [0-9]" | sort | uniq -d | head -5 | tr '\n' ' ')
+    [ -z "$twice" ] || { echo "FAIL: rows authored twice: $twice"; fails=$((fails + 1)); }
+done
+
 # The weapons, armours and core monster rows are what scripts/gencore
 # writes from its tables.
 mkdir -p "$work/core"
