@@ -18,6 +18,7 @@
 #include "newgame/bless.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
+#include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/recruit.h"
@@ -153,6 +154,7 @@ void rebase()
     itemsprmax = builtinitemspr;
     aitemplatebase = haitemplate;
     syncreclists();
+    keepfixednames();
     keepbuiltintables();
 }
 
@@ -175,6 +177,8 @@ void loadbuiltindata()
     }
     std::sort(names.begin(), names.end());
     dbg("Loading built-in data (%d texts)\n", static_cast<int>(names.size()));
+    // The data may give types their fixed personal names over the compiled-in ones.
+    setfixednames();
     modbuiltin = 1;
     textsread = 0;
     // New rows take their sprites from the first on, so a second read of the

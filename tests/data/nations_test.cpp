@@ -203,3 +203,24 @@ TEST_F(GameNations, WomenAreNamedFromTheFemaleListOfTheirPeople)
 }
 
 }  // namespace
+
+namespace {
+
+// A hero is always called by its own name, also after the tables were set
+// back (a world reset, a restore after mods).
+TEST_F(GameNations, HeroesKeepTheirNamesThroughEveryReset)
+{
+    const std::pair<int, const char *> heroes[] = {{3522, "Aldwin"}, {3570, "Olm"}, {3630, "Serel"}};
+    for (int round = 0; round < 2; round++) {
+        for (auto [mnr, name] : heroes) {
+            EXPECT_STREQ(fixedname[mnr], name);
+            char out[FIXEDNAMELEN] = {};
+            randomname(mnr, out, 1);
+            EXPECT_STREQ(out, name);
+        }
+        setfixednames();
+    }
+    for (const nationcase &c : nations) EXPECT_TRUE(fixedname[natattr(c.nat, 139)][0]) << c.name;
+}
+
+}  // namespace

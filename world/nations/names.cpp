@@ -509,9 +509,21 @@ void setnametypes()
     }
 }
 
+namespace {
+
+// The fixed names as the game data left them; restores go back to these.
+char basefixed[20000][FIXEDNAMELEN];
+bool havebasefixed = false;
+
+}  // namespace
+
 void setfixednames()
 {
     // Whole rows: a restore after mods must leave the table as it started.
+    if (havebasefixed) {
+        std::memcpy(fixedname, basefixed, sizeof fixedname);
+        return;
+    }
     std::memset(fixedname, 0, sizeof fixedname);
     for (int i = 0; i < builtinfixedcount(); i++) {
         const builtinfixed &b = builtinfixedname(i);
@@ -525,4 +537,10 @@ int fixednametype(const char *text)
     for (int t = 1; t <= lastmonster && t < monstercap; t++)
         if (fixedname[t][0] && strcasecmp(fixedname[t], text) == 0) return t;
     return -1;
+}
+
+void keepfixednames()
+{
+    std::memcpy(basefixed, fixedname, sizeof basefixed);
+    havebasefixed = true;
 }

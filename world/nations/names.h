@@ -24,6 +24,9 @@ extern char fixedname[20000][FIXEDNAMELEN];
 // the same name). Called once at the first world reset and again whenever
 // mods restore the compiled-in tables.
 void setfixednames();
+// The game data loader keeps the fixed names it read (over the compiled-in
+// ones) as those every later setfixednames gives back.
+void keepfixednames();
 // The first type 1..lastmonster whose fixed name equals the text, any case;
 // -1 none.
 int fixednametype(const char *text);
