@@ -531,4 +531,19 @@ TEST_F(BatStart, PreBattleSpellsMindTheWater)
     resetspells();
 }
 
+TEST_F(BatStart, MightyEnemyMageSpoilsTheOverkill)
+{
+    for (int i = 10; i < 40; i++) soldier(i, NAT, 2, 2);
+    const int foe = newcom(mon_mage, FOE, BATLAND);
+    ASSERT_GE(foe, 0);
+    setgamernd(3);
+    EXPECT_EQ(calcoverkill(NAT), 1) << "150 against a lone commander";
+    com[foe].path[0] = 5;
+    com[foe].gems[0] = 5;
+    for (int seed = 1; seed < 20; seed++) {
+        setgamernd(seed);
+        EXPECT_EQ(calcoverkill(NAT), 0) << "a fifth-level mage with gems, seed " << seed;
+    }
+}
+
 }  // namespace
