@@ -83,7 +83,10 @@ TEST_F(Move, StepIntoAnEnemyIsAnAttackEvenWithRoom)
     fast(1, B, 6, 5);
     EXPECT_EQ(move(u, 1, 0, 0), 2);
     EXPECT_EQ(unit[u].batx, 5);
-    // A friend's square with room is simply entered.
+    // A friend's square with room is simply entered, once the blow's
+    // delay has run out.
+    unit[u].delay = 0;
+    unit[u].actionstate = 0;
     fast(2, A, 5, 6);
     EXPECT_EQ(move(u, 0, 1, 0), 1);
 }

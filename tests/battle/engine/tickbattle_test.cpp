@@ -43,6 +43,14 @@ protected:
             mkunit(10 + i, MONSIZE + 2, B);
             put(10 + i, 27, 5 + i);
         }
+        // Each side is led by a commander, so that neither army breaks
+        // and walks off the field at the first morale check.
+        for (int c = 0; c < 2; c++) {
+            const int u = c == 0 ? 0 : 10;
+            com[c].unr = u;
+            unit[u].cnr = c;
+        }
+        highestcom = 1;
         batticks = 0;
     }
     // Ticks until the battle answers, at most limit calls; the answer.
