@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/view/batlog.h"
 #include "magic/hitunit.h"
 #include "tests/magic/battle/hitfix.h"
 #include "world/units/unitattr.h"
@@ -172,6 +178,72 @@ TEST_F(HitTest, UndreamingAddsToMagicResistanceAgainstDreams)
     victim(MON_MAN, NATION_B);
     EXPECT_EQ(hitunit(ATT, VIC, 1024, 11, bit(12), 0, 60, -1, -1, 0), 1);
     EXPECT_NE(unit[VIC].affl & 1024u, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle log lines from first on that begin with the text.
+std::vector<std::string> loglines(int first, const char *start)
+{
+    std::vector<std::string> out;
+    for (int i = first; i <= batlog_last; i++)
+        if (std::strncmp(batloglines[i].text, start, std::strlen(start)) == 0) out.push_back(batloglines[i].text);
+    return out;
+}
+
+// A pierce-and-blunt weapon is a pierce weapon half of the time, and only
+// then does protection lose 15 per cent; an armour-negating one never rolls
+// an armour-defeating hit.
+TEST_F(HitTest, DamageKindsAndArmourAgainstProtection)
+{
+    monster[MON_GIANT].prot = 20;
+    batlog_reset();
+    for (int i = 0; i < 200; i++) {
+        victim(MON_GIANT, NATION_B);
+        hitunit(ATT, VIC, 10, 2, bit(38) | bit(39), 0, 0, -1, -1, 0);
+    }
+    int pierce = 0, blunt = 0, other = 0;
+    for (const std::string &l : loglines(0, "Damage roll")) {
+        int a, b, prot, roll;
+        ASSERT_EQ(std::sscanf(l.c_str(), "Damage roll %d+%d vs prot roll of %d+%d", &a, &b, &prot, &roll), 4) << l;
+        if (prot == 17 || prot == 13) pierce++;        // 20 less 15 per cent, maybe cut again
+        else if (prot == 20 || prot == 15) blunt++;
+        else other++;
+    }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(pierce, 60);
+    EXPECT_GT(blunt, 60);
+    EXPECT_GT(loglines(0, "Armor defeating hit").size(), 0u);
+
+    batlog_reset();
+    for (int i = 0; i < 200; i++) {
+        victim(MON_GIANT, NATION_B);
+        hitunit(ATT, VIC, 10, 2, bit(7), 0, 0, -1, -1, 0);
+    }
+    EXPECT_EQ(loglines(0, "Armor defeating hit").size(), 0u);
+}
+
+// Whoever wins a magic-resistance roll, a tie goes to the penetration.
+TEST_F(HitTest, APenetrationTotalEqualToTheDefenceGoesThrough)
+{
+    batlog_reset();
+    for (int i = 0; i < 400; i++) {
+        victim(MON_MAN, NATION_B);
+        hitunit(ATT, VIC, -1, 17, bit(12), 0, 0, -1, -1, 0);
+    }
+    int ties = 0;
+    const std::vector<std::string> lines = loglines(0, "Penetration roll");
+    ASSERT_GT(lines.size(), 300u);
+    for (const std::string &l : lines) {
+        int a, b, c, d;
+        ASSERT_EQ(std::sscanf(l.c_str(), "Penetration roll %d+%d vs magic resistance roll %d+%d", &a, &b, &c, &d), 4);
+        const bool through = l.find("failed to resist") != std::string::npos;
+        EXPECT_EQ(through, a + b >= c + d) << l;
+        ties += a + b == c + d;
+    }
+    EXPECT_GT(ties, 0);
 }
 
 }  // namespace
