@@ -182,6 +182,30 @@ TEST_F(Periodic, BreakingFreeNeedsStrength)
     }
 }
 
+TEST_F(Periodic, AGeasIsRefusedOnlyByAStrongWill)
+{
+    int refused = 0;
+    for (int t = 0; t < 200; t++) {
+        batlog_reset();
+        const int u = standing(1, 5, 5);
+        unit[u].affl = uint64_t{1} << 54;
+        const gamerndstate start = gamernd;
+        const int x = drnsum(6, 2);
+        const int y = drnsum(6, 2);
+        gamernd = start;
+        const bool expect = getmorale(u) + x > 19 + y;
+        unitround(u);
+        battlefield.unit[5][5][0] = -1;
+        ASSERT_EQ((unit[u].affl >> 54 & 1) == 0, expect) << t;
+        ASSERT_EQ((unit[u].affl >> 1 & 1) != 0, expect) << "cursed instead";
+        ASSERT_EQ(lines("refused the geas and got cursed instead"), expect ? 1 : 0);
+        ASSERT_EQ(lines(expect ? "Morale check succeeded" : "Morale check failed"), 1);
+        refused += expect;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 200);
+}
+
 TEST_F(Periodic, TheMovementSample)
 {
     const int u = standing(1, 10, 10);
