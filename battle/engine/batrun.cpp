@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "battle/batsound.h"
+#include "battle/combat/death.h"
 #include "battle/combat/farkill.h"
 #include "battle/engine/batmove.h"
 #include "battle/engine/battlefield.h"
@@ -279,6 +280,7 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int laststandd
     batlog_reset();
     batfoundtext[0] = 0;
     batfinder = -1;
+    hshapechg = -1;
     clearsquadcache();
     clearbatpathcache();
 

@@ -1,11 +1,13 @@
 // After a battle: the field turns back into the strategic map.
 #include "battle/setup/aftermath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "battle/batsound.h"
 #include "battle/combat/damage.h"
+#include "battle/combat/death.h"
 #include "battle/engine/batmove.h"
 #include "battle/engine/batrun.h"
 #include "battle/engine/battlefield.h"
@@ -13,6 +15,7 @@
 #include "battle/units/batops.h"
 #include "battle/units/pickers.h"
 #include "battle/units/remove.h"
+#include "battle/units/shape.h"
 #include "battle/view/bvrun.h"
 #include "host/battlecount.h"
 #include "host/firstshape.h"
@@ -161,8 +164,15 @@ void battleaftermath()
         if (r.hp > 0 && r.lnr == -9 && r.master < 0) settlebroken(u);
     }
 
-    // Shapes taken in battle return before anything reads the survivors'
-    // types: see the shape-change list of the death rules.
+    for (int i = std::min(hshapechg, SHAPECHGMAX - 1); i >= 0; i--) {
+        const int u = shapechg[i].unr, t = shapechg[i].mnr;
+        if (u < 0 || u >= MAXUNITS) continue;
+        dbg("change back %s to %d\n", monrow(unit[u].mnr).name, t);
+        for (int k = 0; k < 10 && unit[u].hp > 0 && unit[u].mnr != t; k++) {
+            shapechange(u);
+            if (unit[u].cnr >= 0) itemusability(u);
+        }
+    }
 
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &r = unit[u];

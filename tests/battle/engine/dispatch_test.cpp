@@ -1,0 +1,102 @@
+// What a unit does when its delay runs out: the countdown, a unit without
+// an order, a finished spell preparation, a guard flight whose target is
+// gone, and the units that never act.
+#include <gtest/gtest.h>
+
+#include "battle/engine/dispatch.h"
+#include "runtime/rng.h"
+#include "tests/battle/bffix.h"
+
+using namespace bffix;
+
+namespace {
+
+constexpr int A = 20;
+
+class Dispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        field(20, 12);
+        setgamernd(3);
+        leftplayer = A;
+        rightplayer = A + 1;
+        mkunit(0, MONSIZE + 2, A);
+        put(0, 5, 5);
+    }
+};
+
+TEST_F(Dispatch, NoOrderWaitsATurnOfThousandTicks)
+{
+    unitrec &u = unit[0];
+    EXPECT_EQ(executeorder(0), 1);
+    EXPECT_EQ(u.delay, 1000);
+    tickunit(0, 10);
+    EXPECT_EQ(u.delay, 990);
+    for (int i = 0; i < 99; i++) tickunit(0, 10);
+    // At 0 the unit is dispatched again in the same step.
+    EXPECT_EQ(u.delay, 1000);
+}
+
+TEST_F(Dispatch, CountdownStopsAtZeroForBothDelays)
+{
+    unitrec &u = unit[0];
+    u.delay = 25;
+    u.firedelay = 5;
+    tickunit(0, 10);
+    EXPECT_EQ(u.delay, 15);
+    EXPECT_EQ(u.firedelay, 0);
+}
+
+TEST_F(Dispatch, FinishedPreparationCastsAndWaits)
+{
+    unitrec &u = unit[0];
+    u.actionstate = 5;
+    u.prepparam = 1;
+    EXPECT_EQ(executeorder(0), 1);
+    EXPECT_EQ(u.actionstate, 0);
+    EXPECT_EQ(u.prepparam, 0);
+    EXPECT_GE(u.delay, 100);
+}
+
+TEST_F(Dispatch, GuardFlightWithoutATargetLandsWhereItIs)
+{
+    unitrec &u = unit[0];
+    mkunit(1, MONSIZE + 2, A);  // the guarded unit, already fallen
+    unit[1].hp = 0;
+    for (int s : {-7, -8}) {
+        SCOPED_TRACE(s);
+        u.actionstate = static_cast<int16_t>(s);
+        u.order = 15;
+        u.ordtarget = 1;
+        u.delay = 0;
+        EXPECT_EQ(executeorder(0), 1);
+        EXPECT_EQ(u.actionstate, s == -7 ? -3 : -5);
+        EXPECT_EQ(u.order, 0);
+        EXPECT_GE(u.delay, 100);
+        EXPECT_LE(u.delay, 199);
+        EXPECT_EQ(u.batx, 5);
+    }
+}
+
+TEST_F(Dispatch, OnlyLivingRealUnitsOfTheBattleAct)
+{
+    mkunit(1, MONSIZE + 1, OBJECTNATION);
+    put(1, 6, 6);
+    EXPECT_EQ(executeorder(1), 0);
+    unit[0].hp = 0;
+    EXPECT_EQ(executeorder(0), 0);
+    unit[0].hp = 10;
+    unit[0].lnr = BFLAND + 1;
+    EXPECT_EQ(executeorder(0), 0);
+}
+
+TEST_F(Dispatch, IdleHoldsOnlyAUnitWithoutDelay)
+{
+    EXPECT_EQ(idle(0), 1);
+    EXPECT_EQ(unit[0].delay, 10000);
+    EXPECT_EQ(idle(0), 0);
+    EXPECT_EQ(idle(-1), 0);
+}
+
+}  // namespace
