@@ -152,7 +152,7 @@ TEST_F(CoreData, NamedWeaponRowsHaveTheirRoles)
         }
     EXPECT_STREQ(weapon[wpn_nothing].name, "Nothing");
     EXPECT_STREQ(weapon[wpn_fist].name, "Fist");
-    EXPECT_STREQ(weapon[wpn_uselesskick].name, "Useless Kick");
+    EXPECT_STREQ(weapon[wpn_uselesskick].name, "Kick");
     EXPECT_STREQ(weapon[wpn_headbutt].name, "Head Butt");
     EXPECT_TRUE(weapon[762].flags & wf_fire);
     EXPECT_TRUE(weapon[804].flags & wf_shock);

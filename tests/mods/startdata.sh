@@ -32,7 +32,7 @@ run -T -d --lobbyserver --nocrashbox
 # name no row has stops the start).
 cat >"$work/mods/data/byname.zqm" <<'MOD'
 #modname "By Name"
-#selectweapon "Useless Kick"
+#selectweapon "Head Butt"
 #dmg 1
 #end
 #selectarmor "Chain Mail"
