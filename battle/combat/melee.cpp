@@ -115,7 +115,7 @@ void aftereffects(int attacker, int w, int victim, bool stunless, uint64_t)
         fatalif(cur > 3999, "ma: bad nextw");
         const weaprec &c = weapon[cur];
         if (c.aoe > 0 && onfield(vx, vy)) {
-            batlog(attacker, victim, 4, "%s attacks with %s", unitdesc(attacker), c.name);
+            batlog(attacker, victim, 4, "%s attacks with %s", unitname(attacker), c.name);
             blastsquare(attacker, vx, vy, c.att + (attacker >= 0 ? getatt(attacker) : 0), c.dmg, c.aoe, c.effect,
                         c.flags, 0, c.explspr[0], c.explspr[1], 0, 0, 0, cur, -1, 0, 0);
         }
@@ -151,14 +151,14 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
             dmg -= loss;
         }
         if (weaponattr(cur, wk(619)) > 0 && (!notblind(victim) || isblinded(victim))) {
-            batlog(attacker, victim, 3, "%s's attack with %s had no effect", unitdesc(attacker), c.name);
+            batlog(attacker, victim, 3, "%s's attack with %s had no effect", unitname(attacker), c.name);
             skipdirect = true;
         } else if (idx > 0 && c.aoe > 0 && weapon[w].secondary < 0 && cur == std::abs(weapon[w].secondary)) {
             skipdirect = true;  // left for the always-applied pass
         } else if (c.aoe > 0) {
             int vx = -1, vy = -1;
             blowpos(victim, &vx, &vy);
-            batlog(attacker, victim, 3, "%s attacks with %s", unitdesc(attacker), c.name);
+            batlog(attacker, victim, 3, "%s attacks with %s", unitname(attacker), c.name);
             if (onfield(vx, vy))
                 blastsquare(attacker, vx, vy, c.att + getatt(attacker), dmg, c.aoe, c.effect,
                             c.flags | ((c.flags & wf_natural) ? 0 : extra), stun, c.explspr[0], c.explspr[1], 0, 0,
@@ -178,21 +178,21 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
                     const bool ok = result >= 1;
                     if (c.dmg == static_cast<int64_t>(B(50)))
                         batlog(attacker, victim, 3, ok ? "%s entangled %s in a net" : "%s failed to entangle %s",
-                               unitdesc(attacker), unitdesc(victim));
+                               unitname(attacker), unitname(victim));
                     else if (c.dmg == static_cast<int64_t>(B(29)))
-                        batlog(attacker, victim, 3, ok ? "%s webbed %s" : "%s failed to web %s", unitdesc(attacker),
-                               unitdesc(victim));
+                        batlog(attacker, victim, 3, ok ? "%s webbed %s" : "%s failed to web %s", unitname(attacker),
+                               unitname(victim));
                     else
                         batlog(attacker, victim, 3, ok ? "%s affected %s" : "%s failed to affect %s",
-                               unitdesc(attacker), unitdesc(victim));
+                               unitname(attacker), unitname(victim));
                 } else {
                     const char *out = hitresulttext(victim, affl0, eyes0, arms0);
                     if (shieldhit)
                         batlog(attacker, victim, 3, "%s hit %s on the shield and %s with %s for %d points of damage %s",
-                               unitdesc(attacker), unitdesc(victim), armorlocname(l), c.name, result, out);
+                               unitname(attacker), unitname(victim), armorlocname(l), c.name, result, out);
                     else
                         batlog(attacker, victim, 3, "%s hit %s in %s with %s for %d points of damage %s",
-                               unitdesc(attacker), unitdesc(victim), armorlocname(l), c.name, result, out);
+                               unitname(attacker), unitname(victim), armorlocname(l), c.name, result, out);
                 }
             }
             if (landed == 0) {
@@ -481,8 +481,8 @@ int realbatmelee(int unr, int x, int y)
                 if (!awestrike(unr, struck, w)) {
                     // the awe held the striker back
                 } else if (repel(unr, i, struck) == 1) {
-                    batlog(unr, struck, 3, "%s's attack with %s  was repelled by %s", unitdesc(unr), wr.name,
-                           unitdesc(struck));
+                    batlog(unr, struck, 3, "%s's attack with %s  was repelled by %s", unitname(unr), wr.name,
+                           unitname(struck));
                 } else {
                     for (int b = 0; b < blows; b++) {
                         if (b > 0) {
@@ -498,7 +498,7 @@ int realbatmelee(int unr, int x, int y)
                             while (cur > 0 && cur < weaponcap && links++ < MAXCHAIN) {
                                 const weaprec &c = weapon[cur];
                                 dbg("realbatmelee: weapon %s(%d) has an aoe %d\n", c.name, cur, c.aoe);
-                                batlog(unr, struck, 3, "%s attacks with %s", unitdesc(unr), c.name);
+                                batlog(unr, struck, 3, "%s attacks with %s", unitname(unr), c.name);
                                 blastsquare(unr, tx, ty, c.att + getatt(unr), c.dmg, c.aoe, c.effect, c.flags, 0,
                                             c.explspr[0], c.explspr[1], 0, 0, 0, cur, -1, 0, 0);
                                 cur = std::abs(c.secondary);
@@ -608,7 +608,7 @@ int ma(int attacker, int slot, int victim)
         if (s >= 1 && D - s < A) hit = shieldhit = true;
     }
     if (hit) blowchain(attacker, w, victim, shieldhit, extra, stun, false, vflags2);
-    else batlog(attacker, victim, 3, "%s missed %s", unitdesc(attacker), unitdesc(victim));
+    else batlog(attacker, victim, 3, "%s missed %s", unitname(attacker), unitname(victim));
     aftereffects(attacker, w, victim, true, extra);
     curattacker = -1;
     return 1;
@@ -654,17 +654,17 @@ int trample(int unr, int x, int y)
         const int P = getprot(v, 0x200000) / 2 + drnsum(6, 2);
         batlog_mark(3);
         if (airborne(v) == 2) {
-            batlog(tr, v, 3, "%s tried to trample %s who evaded by being airborne", unitdesc(tr), unitdesc(v));
+            batlog(tr, v, 3, "%s tried to trample %s who evaded by being airborne", unitname(tr), unitname(v));
         } else if (getdef(v, 0) - std::min(10, unit[v].fatigue / 10) < drnsum(6, 3)) {
             int b = tsize + 7;
             if (isethereal(tr)) b /= 2;
             const int dmg = std::max(1, b + T - P);
-            batlog(tr, v, 3, "%s trampled %s for %d points of damage", unitdesc(tr), unitdesc(v), dmg);
+            batlog(tr, v, 3, "%s trampled %s for %d points of damage", unitname(tr), unitname(v), dmg);
             if (uattr(tr, wk(373)) > 0) swallow(tr, v, 120);
             else damage_std(tr, v, dmg, wf_mundane, 0);
         } else {
             batlog(tr, v, 3, "%s tried to trample %s who evaded most of the attack (1 point of damage)",
-                   unitdesc(tr), unitdesc(v));
+                   unitname(tr), unitname(v));
             damage_std(tr, v, 1, wf_mundane, 0);
         }
         batlog_flush();
@@ -719,7 +719,7 @@ int maa(int source, int victim, int w)
         if (s >= 1 && D - s < A) hit = shieldhit = true;
     }
     if (hit) blowchain(source, w, victim, shieldhit, extra, 0, true, vflags2);
-    else batlog(source, victim, 3, "%s missed %s", unitdesc(source), unitdesc(victim));
+    else batlog(source, victim, 3, "%s missed %s", unitname(source), unitname(victim));
     batlog_flush();
     aftereffects(source, w, victim, true, extra);
     curattacker = -1;

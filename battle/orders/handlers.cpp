@@ -210,7 +210,7 @@ int ord_singles(int unr)
     int16_t &repeat = com[cnr].batcval[1];
     if (idx < 0) idx = 0;
     if (idx > SINGLESPELLS - 1) {
-        batlog(unr, -1, 4, "ord: bad order_singles for %s", unitdesc(unr));
+        batlog(unr, -1, 4, "ord: bad order_singles for %s", unitname(unr));
         giveselford(cnr, bebrave(cnr));
         return 1;
     }
@@ -282,7 +282,7 @@ int preparespell(int unr, int sp)
         if (com[cnr].path[8] < sr.pathlevel[0]) n++;
         tagslaves(cnr, n);
     }
-    batlog(unr, -1, 2, "%s prepares to cast %s", unitdesc(unr), spellname(s));
+    batlog(unr, -1, 2, "%s prepares to cast %s", unitname(unr), spellname(s));
     r.actionstate = static_cast<int16_t>(s);
     r.prepparam = flag ? 1 : 0;
     r.anim = 64;
@@ -516,7 +516,7 @@ int ord_rout(int unr)
     unitrec &r = unit[unr];
     if (isfixedmorale(unr)) {
         if (rndn(100) < 33) {
-            batlog(unr, -1, 3, "%s dissolved due to mindless unit breaking", unitdesc(unr));
+            batlog(unr, -1, 3, "%s dissolved due to mindless unit breaking", unitname(unr));
             hitgroup(-1, unr, 999, 2, 0, 0, 0, -1, 0);
             slaygroup(unr);
         }
@@ -539,7 +539,7 @@ int order_dismount(int unr)
     for (int k = 0; k <= highestunit && k < MAXUNITS; k++)
         if (unit[k].hp > 0 && (k == lead || unit[k].master == lead)) adddelay(unit[k], 1000);
     separated(unr, 0);
-    batlog(unr, -1, 3, "%s dismounts", unitdesc(unr));
+    batlog(unr, -1, 3, "%s dismounts", unitname(unr));
     return 1;
 }
 
@@ -762,7 +762,7 @@ int ord_guardcorpse(int unr, int guarded)
     unitrec &r = unit[unr];
     int gx = -1, gy = -1;
     if (!onthefield(guarded)) {
-        batlog(unr, -1, 4, "%s guarding a corpse %s (%d)", unitdesc(unr), guarded >= 0 && guarded < MAXUNITS ? unitdesc(guarded) : "", guarded);
+        batlog(unr, -1, 4, "%s guarding a corpse %s (%d)", unitname(unr), guarded >= 0 && guarded < MAXUNITS ? unitname(guarded) : "", guarded);
         r.order = 0;
         guarded = -1;
     } else {

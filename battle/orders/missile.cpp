@@ -275,7 +275,7 @@ int fireweapon(int unr, int slot, int x, int y)
         addfatigue(unr, cost, 0);
         if (cost > 0)
             batlog(unr, -1, 3, "%s gained %d points of fatigue from using exhausting ranged weapon",
-                   unitdesc(unr), cost);
+                   unitname(unr), cost);
         if (r.fatigue > 50) r.ammo[slot] = 0;
     }
     return landed;
