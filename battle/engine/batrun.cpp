@@ -38,6 +38,7 @@
 #include "host/battlecount.h"
 #include "host/progress.h"
 #include "magic/battle/autospells.h"
+#include "magic/communion.h"
 #include "magic/items/ench.h"
 #include "magic/items/enchquery.h"
 #include "magic/spells/spellbook.h"
@@ -387,6 +388,8 @@ int dobatl2(int defender, int attacker, int, int noview, int inter, int spec)
             newench(ench_kokytos, batland, -1, 0);
         udb(batland);
     }
+    autocommunions(attacker);
+    autocommunions(defender);
 
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &r = unit[u];

@@ -46,19 +46,6 @@ uint32_t monflags32(int unr) { return monrow(unit[unr].mnr).flags2; }
 
 void adddelay(unitrec &r, int ticks) { r.delay = static_cast<int16_t>(std::min(32000, r.delay + ticks)); }
 
-// A communion master stands in the slave's province: the slave lends its
-// power and does nothing itself.
-bool masterhere(int unr)
-{
-    const int lnr = unit[unr].lnr;
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        const int m = com[c].unr;
-        if (m < 0 || m >= MAXUNITS || m == unr) continue;
-        if (unit[m].hp > 0 && unit[m].lnr == lnr && iscommunionmaster(m, -1)) return true;
-    }
-    return false;
-}
-
 bool placedhere(int t)
 {
     return t >= 0 && t < MAXUNITS && unit[t].hp > 0 && unit[t].lnr == batland && unit[t].batx >= 0;
@@ -288,7 +275,7 @@ int executeorder(int u)
         fire(u, r.preptarget, 100 - r.prepparam);
         r.preptarget = -1;
         r.prepparam = 0;
-    } else if (iscommunionslave(u, -1) && masterhere(u)) {
+    } else if (iscommunionslave(u, -1) && countcommunionmasters(u, -1) > 0) {
         idle(u);
     } else if (s > 0) {
         const int f = r.prepparam & 1;
