@@ -1,0 +1,222 @@
+// The order handlers: a commander's script of single spells, leaving the
+// field at the edge or by an escape square, marching up to a distance, the
+// late switch of a lone unit to attack, and whether a commander fights on.
+#include "tests/battle/combat/combatfix.h"
+
+#include "ai/aivalues.h"
+#include "battle/orders/handlers.h"
+#include "battle/view/sqflags.h"
+#include "world/tables/monster.h"
+
+using namespace combatfix;
+
+namespace {
+
+class Handlers : public Combat {
+protected:
+    // A commander of LEFT with a magic path, standing on (x, y).
+    int commander(int unr, int cnr, int x, int y)
+    {
+        mk(unr, mon_man, LEFT, x, y);
+        clearcom(cnr);
+        com[cnr].unr = unr;
+        unit[unr].cnr = cnr;
+        com[cnr].path[0] = 2;
+        if (cnr > highestcom) highestcom = cnr;
+        return unr;
+    }
+    void script(int cnr, std::initializer_list<int> entries)
+    {
+        int i = 0;
+        for (int e : entries) com[cnr].squadval[i++] = static_cast<int16_t>(e);
+        com[cnr].batcval[0] = 0;
+        com[cnr].batcval[1] = 0;
+    }
+    static void ready(int u)
+    {
+        unit[u].delay = 0;
+        unit[u].actionstate = 0;
+    }
+};
+
+// Script 5, 0, -1, x, x: spell 5 is prepared, then the best spell (none
+// here: the commander keeps his turn and waits), then the list stops, and
+// the call after that hands the commander his own order.
+TEST_F(Handlers, SingleSpellScript)
+{
+    const int u = commander(1, 0, 3, 3);
+    script(0, {5, 0, -1, 7, 7});
+    unit[u].order = 17;
+    setgamernd(21);
+
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_EQ(unit[u].actionstate, 5);
+    EXPECT_EQ(com[0].batcval[0], 1);
+    EXPECT_TRUE(logged("prepares to cast")) << logtext();
+    EXPECT_GE(unit[u].delay, 100);
+
+    ready(u);
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_EQ(com[0].batcval[0], 2);
+    EXPECT_EQ(unit[u].actionstate, 0);
+    EXPECT_GE(unit[u].delay, 2000);
+    EXPECT_LE(unit[u].delay, 2999);
+
+    ready(u);
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_EQ(com[0].batcval[0], 100);
+
+    ready(u);
+    batlog_reset();
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_TRUE(logged("ord: bad order_singles for")) << logtext();
+    EXPECT_NE(unit[u].order, 17);
+}
+
+// A commander with bonus spells stays on entry 0 for good, waiting
+// 2000..2999 ticks each call: his spells come from the tick routine.
+TEST_F(Handlers, BonusSpellsStayOnTheBestSpellEntry)
+{
+    setmonattr(mon_man, static_cast<ukey>(334), 2);
+    const int u = commander(1, 0, 3, 3);
+    script(0, {0, -1, -1, -1, -1});
+    for (int i = 0; i < 4; i++) {
+        ready(u);
+        setgamernd(30 + i);
+        EXPECT_EQ(ord_singles(u), 1);
+        EXPECT_EQ(com[0].batcval[0], 0);
+        EXPECT_GE(unit[u].delay, 2000);
+        EXPECT_LE(unit[u].delay, 2999);
+    }
+}
+
+// Entries that hold, and a spell number beyond the table, which a battle
+// script from an order file could carry: it is logged and passed over.
+TEST_F(Handlers, HoldAndBadScriptEntries)
+{
+    const int u = commander(1, 0, 3, 3);
+    script(0, {-3, 9000, -1, -1, -1});
+    setgamernd(2);
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_EQ(unit[u].delay, 10000);
+    ready(u);
+    EXPECT_EQ(ord_singles(u), 1);
+    EXPECT_TRUE(logged("bad single spell 9000")) << logtext();
+    EXPECT_EQ(com[0].batcval[0], 2);
+    // No commander, no script.
+    const int plain = mk(2, mon_man, LEFT, 4, 4);
+    EXPECT_EQ(ord_singles(plain), 0);
+}
+
+// Leaving the field: on an ordinary map at either edge column; on an
+// encounter map only on an escape square.
+TEST_F(Handlers, RetreatAtTheEdgeOrAnEscapeSquare)
+{
+    struct row {
+        bool encounter;
+        int x;
+        bool escape;
+        bool leaves;
+    };
+    const row rows[] = {
+        {false, 0, false, true},  {false, 19, false, true}, {false, 6, false, false},
+        {true, 0, false, false},  {true, 6, true, true},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.x + (c.encounter ? 100 : 0));
+        battlefield.mapname[0] = c.encounter ? 'e' : 0;
+        for (int x = 0; x < 20; x++)
+            for (int y = 0; y < 10; y++) setsqflags(x, y, 0);
+        if (c.escape) setsqflags(c.x, 4, 0x2000);
+        for (int x = 0; x < 20; x++)
+            for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][4][i] = -1;
+        const int u = mk(1, mon_man, c.x == 19 ? RIGHT : LEFT, c.x, 4);
+        unit[u].order = 3;
+        setgamernd(5);
+        EXPECT_EQ(ord_retreat(u), 1);
+        EXPECT_EQ(unit[u].lnr == -9, c.leaves);
+        if (!c.leaves) EXPECT_EQ(unit[u].lnr, LAND);
+    }
+    battlefield.mapname[0] = 0;
+}
+
+// advclose in round 2: a left unit marches only while it is below three
+// quarters of the width; close enough means no march at all.
+TEST_F(Handlers, AdvanceToADistance)
+{
+    battlefield.width = 100;
+    batround = 2;
+    struct row {
+        int x;
+        int dist;
+        int result;
+        bool moves;
+    };
+    for (const row &c : {row{80, 5, 1, false}, row{40, 5, 1, true}, row{40, 60, 0, false}}) {
+        SCOPED_TRACE(c.x);
+        for (int x = 0; x < 100; x++)
+            for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][5][i] = -1;
+        const int u = mk(1, mon_man, LEFT, c.x, 5);
+        mk(2, mon_man, RIGHT, 95, 5);
+        setgamernd(8);
+        EXPECT_EQ(advclose(u, c.dist), c.result);
+        EXPECT_EQ(unit[u].batx != c.x || unit[u].delay > 0, c.moves);
+    }
+}
+
+// A lone unit against a lone enemy turns to advance-and-cast at round
+// 24 - s/10 and to attack at 32 - s/10 (s its strength).
+TEST_F(Handlers, LateAdvanceRounds)
+{
+    const int u = mk(1, mon_man, LEFT, 3, 3);
+    const int s = unitstr(u) / 10;
+    fieldcount[LEFT] = 1;
+    fieldcount[RIGHT] = 1;
+    fieldcounttotal = 2;
+    struct row {
+        int round;
+        int order;
+    };
+    const row rows[] = {{19, 16}, {23 - s, 16}, {24 - s, 21}, {31 - s, 21}, {32 - s, 2}, {60, 2}};
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.round);
+        unit[u].order = 16;
+        batround = c.round;
+        lateadvance(u);
+        EXPECT_EQ(unit[u].order, c.round < 20 ? 16 : c.order);
+    }
+    // Not alone: nothing changes.
+    fieldcount[LEFT] = 2;
+    fieldcounttotal = 3;
+    unit[u].order = 16;
+    batround = 60;
+    EXPECT_EQ(lateadvance(u), 0);
+    EXPECT_EQ(unit[u].order, 16);
+}
+
+TEST_F(Handlers, BraveCommander)
+{
+    const int u = commander(1, 0, 3, 3);
+    fieldcount[LEFT] = 1;
+    fieldcount[RIGHT] = 1;
+    fieldcounttotal = 2;
+    const int s = unitstr(u);
+    ASSERT_LT(s, 100);
+    ASSERT_GT(s, 0);
+    struct row {
+        int round, fatigue, others, brave;
+    };
+    // A weak commander facing more than one enemy falls back whatever else.
+    const row rows[] = {{1, 0, 1, 0}, {10, 90, 2, 0}};
+    for (const row &c : rows) {
+        batround = c.round;
+        unit[u].fatigue = static_cast<int16_t>(c.fatigue);
+        fieldcounttotal = 1 + c.others;
+        fieldcount[RIGHT] = c.others;
+        EXPECT_EQ(bebrave(0), c.brave) << c.round;
+    }
+    EXPECT_EQ(bebrave(-1), 0);
+    EXPECT_EQ(bebrave(5), 0) << "no unit";
+}
+
+}  // namespace
