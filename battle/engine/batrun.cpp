@@ -39,6 +39,8 @@
 #include "host/progress.h"
 #include "magic/battle/autospells.h"
 #include "magic/communion.h"
+#include "magic/battle/blastlist.h"
+#include "magic/battle/chains.h"
 #include "magic/items/ench.h"
 #include "magic/items/enchquery.h"
 #include "magic/spells/spellbook.h"
@@ -274,6 +276,7 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int laststandd
     farkillstep = 0;
     clearbatsounds();
     clearms();
+    resetbattlemagic();
     firehi = -1;
     batskipround = 0;
     std::memset(mages, 0, sizeof mages);
@@ -474,6 +477,7 @@ int TickBattle(int a)
     const int n = batticks / 10;
     batround = batticks / 7500;
     tickallspr(2);
+    for (int i = 0; i <= hbounce; i++) bounceblast(i, a);
     if (batround != lastround) {
         newbatround(batround);
         lastround = batround;

@@ -9,6 +9,17 @@
 // square must exceed.
 extern int fieldblastchance;
 extern int fieldblastskip;
+// An origin a battlefield-wide effect may force before it strikes: used once,
+// then -1 again. Without them the attacker's province and nation count.
+extern int forcedblastlnr;
+extern int forcedblastnation;
+// The single victim of the last blast, -1 none; a blast that asks for the
+// same victim strikes it again.
+extern int lastblastvictim;
+// The squad the summons of the casting in progress join, -1 none.
+extern int castsquad;
+// The spell of the hit being resolved, 0 none.
+extern int blastspell;
 
 // Strikes the square (x, y) and the area around it with the effect; the
 // best result of the hits made, -1 none. Attacker -1 for no attacker.
