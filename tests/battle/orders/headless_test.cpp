@@ -1,0 +1,133 @@
+// Whole battles without a view in which the armies really fight: archers
+// against infantry and riders against infantry. The same seed must give the
+// same checksum table, winner and losses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle/combat/melee.h"
+#include "tests/battle/engine/runfix.h"
+
+using namespace runfix;
+
+namespace {
+
+constexpr int mon_archer = 303;
+constexpr int mon_rider = 304;
+constexpr int weap_bow = 21;
+constexpr int weap_lance = 22;
+
+struct result {
+    outcome o;
+    int lost[2];  // dead units of ATT and DEF
+};
+
+void maketroops()
+{
+    monstats s;
+    s.hp = 10;
+    s.att = 9;
+    s.def = 8;
+    s.prec = 12;
+    s.ap = 12;
+    fxcommon::basemon(mon_archer, "Archer", s, 0);
+    clearweapon(weap_bow);
+    setweapname(weap_bow, "Bow");
+    weapon[weap_bow].dmg = 8;
+    weapon[weap_bow].range = 30;
+    weapon[weap_bow].nratt = 1;
+    weapon[weap_bow].ammo = 12;
+    weapon[weap_bow].effect = 2;
+    weapon[weap_bow].flyspr[0] = weapon[weap_bow].explspr[0] = -1;
+    weapon[weap_bow].flags |= wf_pierce;
+    addmonweapon(mon_archer, weap_bow);
+    addmonweapon(mon_archer, weap_sword);
+
+    s.hp = 16;
+    s.att = 11;
+    s.def = 9;
+    s.ap = 24;
+    s.size = 3;
+    fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
+    clearweapon(weap_lance);
+    setweapname(weap_lance, "Lance");
+    weapon[weap_lance].dmg = 9;
+    weapon[weap_lance].len = 3;
+    weapon[weap_lance].nratt = 1;
+    weapon[weap_lance].effect = 2;
+    weapon[weap_lance].flyspr[0] = weapon[weap_lance].explspr[0] = -1;
+    weapon[weap_lance].flags |= wf_pierce;
+    addmonweapon(mon_rider, weap_lance);
+    addmonweapon(mon_rider, weap_sword);
+}
+
+// A commander of the nation leading one squad of n units of the type.
+void squad(int nation, int mnr, int n, int order)
+{
+    const int c = newcom(mon_captain, nation, LAND);
+    ASSERT_GE(c, 0);
+    const int sq = newsquadnr(nation);
+    com[c].squad[0] = sq;
+    com[c].batorder[0] = static_cast<uint8_t>(order);
+    com[c].battarget[0] = 0;
+    com[c].comorder = 1;
+    newunits(mnr, nation, n, LAND, sq);
+}
+
+result battle(int seed, int attackers)
+{
+    world(seed);
+    maketroops();
+    squad(ATT, attackers, 8, 1);
+    squad(DEF, mon_soldier, 8, 1);
+    result r{};
+    r.o = fight(1);
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].mnr != mon_archer && unit[u].mnr != mon_rider && unit[u].mnr != mon_soldier) continue;
+        if (unit[u].hp > 0) continue;
+        r.lost[unit[u].owner == ATT ? 0 : 1]++;
+    }
+    return r;
+}
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedlevel = debuglevel;
+        debuglevel = 0;
+    }
+    void TearDown() override
+    {
+        seamunfix();
+        settings.nothread = 0;
+        debuglevel = savedlevel;
+    }
+    int savedlevel = 0;
+};
+
+TEST_F(Headless, SameSeedSameBattle)
+{
+    struct row {
+        const char *name;
+        int attackers;
+        int seed;
+    };
+    const row rows[] = {{"archers", mon_archer, 515}, {"riders", mon_rider, 2024}};
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        const result a = battle(c.seed, c.attackers);
+        const result b = battle(c.seed, c.attackers);
+        EXPECT_GT(stored(a.o), 2);
+        EXPECT_EQ(a.o.winner, b.o.winner);
+        EXPECT_EQ(a.lost[0], b.lost[0]);
+        EXPECT_EQ(a.lost[1], b.lost[1]);
+        for (int k = 0; k < BATCHECKSUMS; k++) ASSERT_EQ(a.o.crc[k], b.o.crc[k]) << k;
+        // They did fight: somebody fell.
+        EXPECT_GT(a.lost[0] + a.lost[1], 0);
+        std::printf("%s: winner %d, lost %d/%d, %d checksums\n", c.name, a.o.winner, a.lost[0], a.lost[1],
+                    stored(a.o));
+    }
+}
+
+}  // namespace
