@@ -1,6 +1,7 @@
 #include "screens/start.h"
 
 #include "runtime/log.h"
+#include "startup/arena.h"
 #include "startup/exit.h"
 #include "startup/settings.h"
 
@@ -21,6 +22,7 @@ void missing(const char *what)
 }
 
 const road roads[] = {
+    {"Arena battle test", [] { return settings.vcrtest != 0; }, [] { setuparena(); }},
     {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
     {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { missing("Making a random map"); }},
     {"Creating a new game", [] { return settings.newgamemode != 0; }, [] { missing("Creating a new game"); }},

@@ -60,6 +60,11 @@ run -T --nocrashbox
 expect "-T alone" 1 "$textmsg"
 [ -z "$log" ] || fail "-T alone: logged at debug level 0"
 
+# The arena battle test is a window road: -T refuses it before any battle.
+run -T --vcrtest --vcrseed=5 --nocrashbox
+expect "-T --vcrtest" 1 "$textmsg"
+case "$out" in *"resolving real battle"*) fail "-T --vcrtest: the arena ran" ;; esac
+
 # -T with a game to host passes the check; at debug level 0 nothing of the
 # start is logged.
 run -T --host fjord --nocrashbox

@@ -1,0 +1,34 @@
+// Small armies made on the spot.
+#include "newgame/gangs.h"
+
+#include "battle/units/commander.h"
+#include "battle/units/create.h"
+#include "battle/units/remove.h"
+#include "magic/summon.h"
+#include "runtime/log.h"
+#include "startup/exit.h"
+#include "world/units/unit.h"
+
+int popgang(int unittype, int comtype, int count, int nation, int lnr)
+{
+    dbg("popgang %d %d %d\n", unittype, comtype, count);
+    if (comtype < -1) comtype = getsummonmnr(nation, -1, lnr, comtype, nullptr);
+    if (comtype < 1) return -1;
+    const int c = newcom(comtype, nation, lnr);
+    if (c < 0) return -1;
+    if (count >= 1 && unittype >= 1) {
+        const int sq = newsquadnr(nation);
+        if (sq >= 0) {
+            com[c].squad[0] = sq;
+            newunits(unittype, nation, count, lnr, sq);
+        }
+    }
+    return c;
+}
+
+void killand(int lnr)
+{
+    fatalif(lnr < 0, "killand: bad lnr");
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].lnr == lnr && (unit[u].hp > 0 || unit[u].mnr > 0)) removegroup(u);
+}

@@ -1,0 +1,35 @@
+// Replaying a battle kept in a replay file.
+#include "screens/vcrplay.h"
+
+#include "battle/engine/batrun.h"
+#include "gamefiles/vcrfiles.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "startup/settings.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/combatval.h"
+
+int playvcrfile(FILE *f)
+{
+    const int keepturn = turn;
+    clearworld(0);
+    setsquadcache(0);
+    int lnr = 0, def = 0, att = 0, incastle = 0, seed = 0, lsdef = 0, lsatt = 0, spec = 0;
+    int winner = -3;
+    if (readvcr(&lnr, &def, &att, &incastle, &seed, &lsdef, &lsatt, &spec, 1, f) == 1) {
+        setgamernd(seed);
+        initbtl(lnr, def, att, incastle, lsdef, lsatt, spec);
+        const int checks = readchecksums(f);
+        dbg("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, incastle, seed, checks);
+        // No window in this build: the battle is fought unseen, which draws
+        // nothing from the game generator that a watched battle would not.
+        winner = dobatl2(def, att, 0, 1, 0, spec);
+    } else {
+        dbg("Playvcr: the replay could not be read\n");
+    }
+    clearworld(0);
+    setsquadcache(1);
+    turn = keepturn;
+    return winner;
+}

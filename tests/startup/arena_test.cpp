@@ -1,0 +1,183 @@
+// The arena battle test on the game's own data: the armies a seed draws,
+// passes built from a fixed seed being the same battle every time, and
+// every resolved battle replaying from its replay file to the same
+// checksums with the strict check on.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "battle/engine/batrun.h"
+#include "host/hostbattle.h"
+#include "mods/core/builtindata.h"
+#include "runtime/log.h"
+#include "runtime/seam.h"
+#include "startup/arena.h"
+#include "startup/exit.h"
+#include "startup/folders.h"
+#include "startup/settings.h"
+#include "tests/runtime/scratchdir.h"
+#include "world/tables/monster.h"
+
+namespace {
+
+class Arena : public ::testing::Test {
+protected:
+    scratchdir tmp;
+    int savedlevel = 0;
+    void SetUp() override
+    {
+        static const bool loaded = (loadbuiltindata(), true);
+        (void)loaded;
+        savedlevel = debuglevel;
+        debuglevel = 0;
+        nocrashbox = 1;
+        settings.nothread = 1;
+        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
+    }
+    void TearDown() override
+    {
+        debuglevel = savedlevel;
+        settings.vcrseed = 0;
+        settings.nothread = 0;
+        batstrict = 0;
+        testbatspeed = 0;
+        seamunfix();
+    }
+};
+
+int stored(const arenaresult &r)
+{
+    int n = 0;
+    for (uint32_t c : r.crc) n += c != 0;
+    return n;
+}
+
+// The same set-up: seed and armies.
+bool samearmies(const arenaresult &a, const arenaresult &b)
+{
+    return a.seed == b.seed && std::memcmp(a.comtype, b.comtype, sizeof a.comtype) == 0 &&
+           std::memcmp(a.troops, b.troops, sizeof a.troops) == 0 &&
+           std::memcmp(a.trooptype, b.trooptype, sizeof a.trooptype) == 0;
+}
+
+// The same fight too: every stored checksum and the winner.
+bool samebattle(const arenaresult &a, const arenaresult &b)
+{
+    return samearmies(a, b) && std::memcmp(a.crc, b.crc, sizeof a.crc) == 0 && a.replayed[0] == b.replayed[0];
+}
+
+// Runs passes with every warning of the battle run on standard error, kept
+// in a file; ends the process with 0 and "arena ok" when every replay
+// matched its battle, else with 2 and the reason. A mismatch past the
+// set-up already ends it with 1 ("battle incon") through the strict check.
+[[noreturn]] void passes(const std::string &errfile, int count, bool samebattles)
+{
+    const int realerr = dup(2);
+    const int nul = open("/dev/null", O_WRONLY);
+    const int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(nul, 1);
+    dup2(err, 2);
+    debuglevel = 1;
+    std::string why;
+    arenaresult first{};
+    for (int i = 0; i < count && why.empty(); i++) {
+        arenaresult r{};
+        arenapass(&r);
+        if (stored(r) < 2) why = "a battle stored fewer than two checksums";
+        if (r.replayed[0] != r.replayed[1]) why = "the two replays had different winners";
+        if (i == 0) first = r;
+        else if (samebattles && !samearmies(first, r)) why = "a pass with the same seed built other armies";
+        else if (!samebattles && r.seed == first.seed) why = "random passes repeated a seed";
+    }
+    std::fflush(stderr);
+    dup2(realerr, 2);
+    if (why.empty()) {
+        FILE *f = std::fopen(errfile.c_str(), "rb");
+        char line[600];
+        while (f && why.empty() && std::fgets(line, sizeof line, f))
+            if (std::strstr(line, "Battle inconsistency")) why = line;
+        if (f) std::fclose(f);
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "arena failed: %s\n", why.c_str());
+        std::_Exit(2);
+    }
+    std::fprintf(stderr, "arena ok\n");
+    std::_Exit(0);
+}
+
+// The armies one seed draws: eight slots a side, slot 0 always, then the
+// commander type, the troop count and the troop type of each slot.
+TEST_F(Arena, SeedDrawsTheSameArmies)
+{
+    settings.vcrseed = 4711;
+    const int want[2][ARENASLOTS][3] = {
+        {{753, 14, 647}, {-1, 0, -1}, {1820, 14, 744}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {360, 2, 2940},
+         {-1, 0, -1}},
+        {{811, 11, 605}, {3821, 0, 1887}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {3575, 13, 1098}, {-1, 0, -1},
+         {370, 19, 749}},
+    };
+    arenaresult a{}, b{};
+    EXPECT_EQ(arenapass(&a), 4711);
+    for (int side = 0; side < 2; side++)
+        for (int k = 0; k < ARENASLOTS; k++) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " slot " << k);
+            EXPECT_EQ(a.comtype[side][k], want[side][k][0]);
+            EXPECT_EQ(a.troops[side][k], want[side][k][1]);
+            EXPECT_EQ(a.trooptype[side][k], want[side][k][2]);
+        }
+    EXPECT_GE(stored(a), 2);
+    EXPECT_GE(a.resolved, 1) << "the resolved battle handed out a replay seed";
+    // The same seed again, in the same process: the same armies. The fight
+    // itself takes its seed from the host's replay seeds, so it differs...
+    arenapass(&b);
+    EXPECT_TRUE(samearmies(a, b));
+    // ...unless those are fixed too: then it is the same battle blow for blow.
+    // (The host remembers the seeds it handed out and never repeats one.)
+    arenaresult c{}, d{};
+    for (arenaresult *r : {&c, &d}) {
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        arenapass(r);
+    }
+    EXPECT_TRUE(samebattle(c, d));
+    EXPECT_TRUE(samearmies(a, c));
+    // The replay file is gone after the pass.
+    EXPECT_FALSE(std::fopen((tmp / "5_0.vcr").c_str(), "rb"));
+}
+
+TEST_F(Arena, FixedSeedPassesReplayStrictly)
+{
+    settings.vcrseed = 90210;
+    EXPECT_EXIT(passes(tmp / "err.txt", 3, true), testing::ExitedWithCode(0), "arena ok");
+}
+
+TEST_F(Arena, RandomSeedPassesReplayStrictly)
+{
+    settings.vcrseed = 0;
+    seamfix(2024);
+    EXPECT_EXIT(passes(tmp / "err.txt", 6, false), testing::ExitedWithCode(0), "arena ok");
+}
+
+TEST_F(Arena, MissingReplayStopsTheTest)
+{
+    // No nation may receive a replay when the game keeps none.
+    settings.vcrseed = 77;
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/null", "w", stdout);
+            std::snprintf(temppath, sizeof temppath, "%s", "/nonexistent/arena");
+            arenapass(nullptr);
+        },
+        testing::ExitedWithCode(1), "failed to open vcr|create");
+}
+
+}  // namespace
