@@ -20,6 +20,7 @@ constexpr int weap_lance = 22;
 struct result {
     outcome o;
     int lost[2];  // dead units of ATT and DEF
+    int fell;     // of them, those that fell to blows and missiles
 };
 
 void maketroops()
@@ -78,7 +79,8 @@ result battle(int seed, int attackers)
 {
     world(seed);
     maketroops();
-    squad(ATT, attackers, 8, 1);
+    // Archers are ordered to fire, riders to attack.
+    squad(ATT, attackers, 8, attackers == mon_archer ? 2 : 1);
     squad(DEF, mon_soldier, 8, 1);
     result r{};
     r.o = fight(1);
@@ -86,6 +88,9 @@ result battle(int seed, int attackers)
         if (unit[u].mnr != mon_archer && unit[u].mnr != mon_rider && unit[u].mnr != mon_soldier) continue;
         if (unit[u].hp > 0) continue;
         r.lost[unit[u].owner == ATT ? 0 : 1]++;
+        // The armies still standing at the last round are slain with
+        // overwhelming damage; a fallen unit shows a small overkill.
+        if (unit[u].hp > -900) r.fell++;
     }
     return r;
 }
@@ -123,10 +128,9 @@ TEST_F(Headless, SameSeedSameBattle)
         EXPECT_EQ(a.lost[0], b.lost[0]);
         EXPECT_EQ(a.lost[1], b.lost[1]);
         for (int k = 0; k < BATCHECKSUMS; k++) ASSERT_EQ(a.o.crc[k], b.o.crc[k]) << k;
-        // They did fight: somebody fell.
-        EXPECT_GT(a.lost[0] + a.lost[1], 0);
-        std::printf("%s: winner %d, lost %d/%d, %d checksums\n", c.name, a.o.winner, a.lost[0], a.lost[1],
-                    stored(a.o));
+        EXPECT_EQ(a.fell, b.fell);
+        // They did fight: somebody fell to a blow or a missile.
+        EXPECT_GT(a.fell, 0);
     }
 }
 
