@@ -283,4 +283,39 @@ TEST_F(Missile, RepelOutcomes)
     EXPECT_EQ(repel(a, 0, d), 0);
 }
 
+// A target that stands still is aimed at directly at any distance, with no
+// draw; a moving one is led by its movement, two draws.
+TEST_F(Missile, LeadingAMovingTarget)
+{
+    const int a = mk(1, mon_archer, LEFT, 2, 5);
+    const int t = mk(2, mon_man, RIGHT, 40, 5);
+    int x = 0, y = 0;
+    setgamernd(4);
+    const int before = rndnpeek(1000000);
+    EXPECT_EQ(antic(a, t, 2, &x, &y), 1);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 5);
+    EXPECT_EQ(rndnpeek(1000000), before);
+
+    unit[t].movedx = -2;
+    unit[t].marchdx = -3;
+    setgamernd(4);
+    EXPECT_EQ(antic(a, t, 2, &x, &y), 1);
+    EXPECT_LT(x, 40) << "led toward where it walks";
+    EXPECT_EQ(y, 5);
+    setgamernd(4);
+    rndn(15000);
+    rndn(15000);
+    EXPECT_EQ(rndnpeek(1000000), [&] {
+        setgamernd(4);
+        antic(a, t, 2, &x, &y);
+        return rndnpeek(1000000);
+    }());
+    // Too close to lead: 1.49 squares or less.
+    const int n = mk(3, mon_man, RIGHT, 3, 5);
+    unit[n].movedx = -2;
+    EXPECT_EQ(antic(a, n, 2, &x, &y), 1);
+    EXPECT_EQ(x, 3);
+}
+
 }  // namespace
