@@ -64,9 +64,10 @@ void arenasettings()
     testbatspeed = 1;
 }
 
-int arenapass(arenaresult *out)
+int arenabuild(arenaresult *out)
 {
-    arenaresult r{};
+    arenaresult &r = *out;
+    r = arenaresult{};
     clearworld(1);
     // The reset brings back the world's defaults; the arena's own stay.
     arenasettings();
@@ -102,11 +103,18 @@ int arenapass(arenaresult *out)
 
     arenagang(r, 0, ARENANATION);
     arenagang(r, 1, INDEPS);
+    return r.seed;
+}
 
+int arenapass(arenaresult *out)
+{
+    arenaresult r;
+    arenabuild(&r);
     std::printf("resolving real battle (seed %d)\n", r.seed);
     std::fflush(stdout);
     r.resolved = host_battle(ARENA, 0, 0, 0);
     std::memcpy(r.crc, battlefield.crctab, sizeof r.crc);
+    r.winner = batwinner;
     host_battle(ARENA, 1, 0, 0);
 
     char path[folderlen + 40];

@@ -17,6 +17,7 @@ struct arenaresult {
     int troops[2][ARENASLOTS];
     int trooptype[2][ARENASLOTS];
     int resolved;                      // host_battle's answer for the field battle
+    int winner;                        // the resolved battle's winner, -1 none
     int replayed[2];                   // the winners of the two replays
     uint32_t crc[BATCHECKSUMS];        // the checksums the resolved battle stored
 };
@@ -28,5 +29,8 @@ struct arenaresult {
 // played twice and deleted. Stops with "failed to open vcr" when the
 // resolved battle left no replay. *out (may be null) gets what was done.
 int arenapass(arenaresult *out);
+// The first part of a pass: the world reset, the seed, the arena, the
+// armies and spellbooks. The seed.
+int arenabuild(arenaresult *r);
 // The game settings of the arena, set once before the passes.
 void arenasettings();

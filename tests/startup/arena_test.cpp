@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/engine/batrun.h"
+#include "gamefiles/turnfile.h"
+#include "gamefiles/vcrfiles.h"
 #include "host/hostbattle.h"
+#include "screens/vcrplay.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
@@ -93,6 +99,7 @@ bool samebattle(const arenaresult &a, const arenaresult &b)
         arenapass(&r);
         if (stored(r) < 2) why = "a battle stored fewer than two checksums";
         if (r.replayed[0] != r.replayed[1]) why = "the two replays had different winners";
+        if (r.replayed[0] != r.winner) why = "the replay's winner is not the battle's";
         if (i == 0) first = r;
         else if (samebattles && !samearmies(first, r)) why = "a pass with the same seed built other armies";
         else if (!samebattles && r.seed == first.seed) why = "random passes repeated a seed";
@@ -167,17 +174,144 @@ TEST_F(Arena, RandomSeedPassesReplayStrictly)
     EXPECT_EXIT(passes(tmp / "err.txt", 6, false), testing::ExitedWithCode(0), "arena ok");
 }
 
-TEST_F(Arena, MissingReplayStopsTheTest)
+TEST_F(Arena, UnreadableReplayStopsTheTest)
 {
-    // No nation may receive a replay when the game keeps none.
+    // A file that is no replay squats on the replay's name: the battle's
+    // replay goes to the next free name and the one the arena opens holds
+    // no battle.
     settings.vcrseed = 77;
+    tmp.put("5_0.vcr", "not a battle");
     EXPECT_EXIT(
         {
             std::freopen("/dev/null", "w", stdout);
-            std::snprintf(temppath, sizeof temppath, "%s", "/nonexistent/arena");
             arenapass(nullptr);
         },
-        testing::ExitedWithCode(1), "failed to open vcr|create");
+        testing::ExitedWithCode(1), "failed to open vcr");
+}
+
+extern "C" char **environ;
+
+// The replay of a resolved arena battle, kept, with what the battle did.
+struct keptbattle {
+    std::string path;
+    int winner;
+    std::vector<uint32_t> crc;
+};
+
+keptbattle resolvekept(const scratchdir &tmp, int seed)
+{
+    settings.vcrseed = seed;
+    arenaresult r;
+    arenabuild(&r);
+    host_battle(0, 0, 0, 0);
+    keptbattle k{tmp / "kept.vcr", batwinner, {battlefield.crctab, battlefield.crctab + BATCHECKSUMS}};
+    std::rename((tmp / "5_0.vcr").c_str(), k.path.c_str());
+    return k;
+}
+
+// Plays the kept replay in a new run of this test program; its exit code.
+// The child writes its winner and its count of checksum warnings to out,
+// and its standard error to out.err.
+int freshreplay(const std::string &vcr, const std::string &out)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    std::vector<std::string> env = {"VRN_ARENA_VCR=" + vcr, "VRN_ARENA_OUT=" + out};
+    for (char **e = environ; *e; e++) env.emplace_back(*e);
+    std::vector<char *> envp;
+    for (std::string &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=Arena.DISABLED_PlayKeptReplay";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char *argv[] = {self, filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Run only by freshreplay, in a process of its own.
+TEST_F(Arena, DISABLED_PlayKeptReplay)
+{
+    const char *vcr = std::getenv("VRN_ARENA_VCR"), *out = std::getenv("VRN_ARENA_OUT");
+    ASSERT_TRUE(vcr && out);
+    const std::string err = std::string(out) + ".err";
+    const int realerr = dup(2);
+    const int errfd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(errfd, 2);
+    debuglevel = 1;
+    arenasettings();
+    FILE *f = std::fopen(vcr, "rb");
+    ASSERT_TRUE(f);
+    trnvcrstart = -1;
+    ASSERT_EQ(findvcr(0, f), 1);
+    const int winner = playvcrfile(f);
+    std::fclose(f);
+    std::fflush(stderr);
+    dup2(realerr, 2);
+    debuglevel = 0;
+    int warnings = 0;
+    if (FILE *e = std::fopen(err.c_str(), "rb")) {
+        char line[600];
+        while (std::fgets(line, sizeof line, e)) warnings += std::strstr(line, "Battle inconsistency") != nullptr;
+        std::fclose(e);
+    }
+    FILE *o = std::fopen(out, "wb");
+    ASSERT_TRUE(o);
+    std::fprintf(o, "%d %d", winner, warnings);
+    std::fclose(o);
+}
+
+TEST_F(Arena, StoredBattleReplaysInAFreshProcess)
+{
+    int decided = 0;
+    for (int seed : {4711, 31337, 8}) {
+        SCOPED_TRACE(seed);
+        const keptbattle k = resolvekept(tmp, seed);
+        decided += k.winner >= 0;
+        const std::string out = tmp / "out.txt";
+        ASSERT_EQ(freshreplay(k.path, out), 0);
+        FILE *o = std::fopen(out.c_str(), "rb");
+        ASSERT_TRUE(o);
+        int winner = -9, warnings = -1;
+        ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
+        std::fclose(o);
+        EXPECT_EQ(winner, k.winner);
+        // Every checksum the battle stored was met again (a mismatch past
+        // the set-up would have ended the child).
+        EXPECT_EQ(warnings, 0);
+        EXPECT_NE(k.crc[1], 0u) << "the battle lasted past its first stored round";
+    }
+    EXPECT_GT(decided, 0) << "some battle had a winner to compare";
+}
+
+// A replay whose stored checksums do not fit the battle is caught: the
+// strict arena check ends the fresh process.
+TEST_F(Arena, TamperedChecksumEndsTheFreshReplay)
+{
+    const keptbattle k = resolvekept(tmp, 4711);
+    int last = 0;
+    while (last + 1 < BATCHECKSUMS && k.crc[last + 1] != 0) last++;
+    ASSERT_GE(last, 1);
+    std::string bytes = scratchdir::get(k.path);
+    const uint32_t v = k.crc[last];
+    const std::string pat(reinterpret_cast<const char *>(&v), 4);
+    const size_t at = bytes.rfind(pat);
+    ASSERT_NE(at, std::string::npos) << "the stored checksum is in the file";
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    tmp.put("kept.vcr", bytes);
+    EXPECT_EQ(freshreplay(k.path, tmp / "out.txt"), 1);
+    const std::string err = scratchdir::get(tmp / "out.txt.err");
+    EXPECT_NE(err.find("Battle inconsistency (round " + std::to_string(last) + ")"), std::string::npos) << err;
+    EXPECT_NE(err.find("battle incon (round " + std::to_string(last) + ")"), std::string::npos) << err;
 }
 
 }  // namespace
