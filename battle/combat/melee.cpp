@@ -128,7 +128,7 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
                uint64_t vflags2)
 {
     int cur = w, landed = 0, idx = 0, p = 0;
-    bool gotp = false;
+    bool gotp = false, viaalways = false;
     const uint64_t affl0 = unit[victim].affl;
     const int eyes0 = static_cast<int>(ufx(victim, wk(802))), arms0 = static_cast<int>(ufx(victim, wk(800)));
     int pen = 0;
@@ -153,7 +153,7 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
         if (weaponattr(cur, wk(619)) > 0 && (!notblind(victim) || isblinded(victim))) {
             batlog(attacker, victim, 3, "%s's attack with %s had no effect", unitname(attacker), c.name);
             skipdirect = true;
-        } else if (idx > 0 && c.aoe > 0 && weapon[w].secondary < 0 && cur == std::abs(weapon[w].secondary)) {
+        } else if (viaalways && c.aoe > 0) {
             skipdirect = true;  // left for the always-applied pass
         } else if (c.aoe > 0) {
             int vx = -1, vy = -1;
@@ -218,6 +218,7 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
             batlog(attacker, victim, 4, "infinite nextweapon loop '%s'", weapon[w].name);
             break;
         }
+        viaalways = next < 0;
         cur = nw;
     }
 }
