@@ -44,9 +44,12 @@ inline int fftype(int f) { return MONFF + 4 + f; }
 inline void field(int w, int h)
 {
     nocrashbox = 1;
-    for (int i = 0; i <= highestunit && i < 2000; i++) clearunit(i);
+    // Every row a fixture may use, not only those below the high marks: a
+    // row never cleared since the program started is all zeros, where a
+    // cleared one holds its -1 marks, and a battle's checksum sees it.
+    for (int i = 0; i < 2000; i++) clearunit(i);
     highestunit = -1;
-    for (int i = 0; i <= highestcom && i < 200; i++) clearcom(i);
+    for (int i = 0; i < 200; i++) clearcom(i);
     highestcom = -1;
     clearbattleglobals();
     batland = BFLAND;
