@@ -1,5 +1,114 @@
-// Home of least behaviour until the computer's battle spells land: nothing
-// is cast.
 #include "magic/spells/compcast.h"
 
-int comp_castspell(int, int, int, int, int) { return 0; }
+#include <algorithm>
+#include <cstring>
+
+#include "battle/engine/battlefield.h"
+#include "battle/orders/missile.h"
+#include "battle/view/batlog.h"
+#include "magic/battle/castspell.h"
+#include "magic/items/itemspells.h"
+#include "magic/spell.h"
+#include "magic/spells/spellchoice.h"
+#include "magic/spells/spelleval.h"
+#include "magic/spells/spellscore.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "startup/exit.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+
+namespace {
+constexpr int FAVBONUS = 1000000;
+}
+
+int comp_castspell(int c, int fav, int view, int round, int mayusegems)
+{
+    fatalif(c >= MAXCOMS, "com_castspl: bad cnr");
+    if (c < 0) {
+        dbg("com_castspl: bad cnr %d\n", c);
+        return -1;
+    }
+    spellchooser ch;
+    if (startchoice(ch, c, fav, mayusegems, 50, "comp_castspell") < 0) return -9;
+    const int u = ch.unr;
+    if (unit[u].delay > 0 && unitattr(u, ukey(334), 1) <= 0) return -9;
+    int J = randomfavchance(ch);
+    int best = -1, bestscore = 0, bx = -1, by = -1, bestitem = 0;
+    bool done = false;
+    if (ch.fav > 0 && ch.fav < MAXSPELLS && spellcandidate(ch, ch.fav, 0) > 0) {
+        int tx, ty;
+        const int sc = evalspell(c, ch.fav, 0, round, mayusegems, &tx, &ty);
+        if (sc > 0) {
+            best = ch.fav;
+            bestscore = sc + FAVBONUS;
+            bx = tx;
+            by = ty;
+            done = true;
+        }
+    }
+    for (int s = 150; !done && s < MAXSPELLS && !isspellend(s); s++) {
+        const spellrec &r = spell[s];
+        if (s == ch.fav || (r.reslevel >= 128 && r.reslevel <= 254)) continue;
+        if (spellcandidate(ch, s, 0) <= 0) continue;
+        int tx, ty;
+        int sc = evalspell(c, s, 0, round, mayusegems, &tx, &ty);
+        if (sc > 0 && J > 0 && rndn(100) < J && std::strcmp(r.name, "Communion Slave") != 0 &&
+            std::strcmp(r.name, "Returning") != 0) {
+            dbg("random favspell = %s\n", r.name);
+            sc += FAVBONUS;
+            J = 0;
+        }
+        if (sc > bestscore) {
+            dbg2("best spell so far  %s (score%d)\n", r.name, sc);
+            best = s;
+            bestscore = sc;
+            bx = tx;
+            by = ty;
+        } else if (sc > 0) {
+            dbg2("loser spell %s (score %d)\n", r.name, sc);
+        }
+    }
+    for (int n = 0; !done && n < 50; n++) {
+        const int g = gispl(c, n);
+        if (g <= 0) break;
+        int tx, ty;
+        int sc = evalspell(c, g, 1, round, 0, &tx, &ty);
+        const bool isfav = sc > 0 && g == ch.fav;
+        if (isfav) sc += FAVBONUS;
+        if (sc > bestscore) {
+            dbg2("best spl so far (item) %s (score%d)\n", spell[g].name, sc);
+            best = g;
+            bestscore = sc;
+            bx = tx;
+            by = ty;
+            bestitem = 1;
+            if (isfav) break;
+        } else {
+            dbg2("loser spell (item) %s (score %d)\n", spell[g].name, sc);
+        }
+    }
+    if (bestscore <= 0) return -9;
+    fatalif(best < 0, "ccs bs<0");
+    const spellrec &r = spell[best];
+    if (r.flightspr[0] >= 0 && onfield(bx, by) && battlefield.unit[bx][by][0] >= 0) {
+        int skill = int(spellattr(best, ukey(302)));
+        if (skill == 0) skill = spellattr(best, ukey(739)) > 0 ? 100 : 1;
+        const int t = battlefield.unit[bx][by][0];
+        if (skill < 100 && t >= 0) {
+            int ax = bx, ay = by;
+            if (antic(u, t, skill, &ax, &ay)) {
+                dbg2("spell target anticipation (%d -> %d, sm %d) %d,%d -> %d,%d\n", u, t, skill, bx, by, ax, ay);
+                bx = ax;
+                by = ay;
+            }
+        }
+    }
+    batlog_mark(1);
+    batlog(u, -1, 1, "%s casts %s", com[c].name, r.name);
+    const int gems = mayusegems ? spellgems(c, best, combatgems(c, r.path[0]), 0, 0, ch.conservative, nullptr) : 0;
+    const int res = castspell(c, best, gems, bx, by, bestitem, view);
+    if (res < 0) dbg("Spell casted (returned %d)\n", res);
+    batlog_flush();
+    return res < 0 ? -10 : best;
+}

@@ -1,6 +1,13 @@
 // The battle AI's value of casting a spell now, and the square to aim at.
 #pragma once
 
+#include <cstdint>
+
 // The value of commander cnr casting spell snr now (1 or more), or 0 or a
 // negative refusal; *tx, *ty get the target square.
 int evalspell(int cnr, int snr, int itemspell, int round, int gemsallowed, int *tx, int *ty);
+// The best value of the spell over the squares in range for a caster of
+// level lvl, and that square.
+int spellscore(int cnr, int snr, int lvl, int round, int *tx, int *ty);
+// The worth of a summon of the code: the strength of what comes, per effect.
+int summonvalue(int cnr, int snr, int64_t code, int nreff);

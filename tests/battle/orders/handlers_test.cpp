@@ -6,6 +6,8 @@
 #include "ai/aivalues.h"
 #include "battle/orders/handlers.h"
 #include "battle/view/sqflags.h"
+#include "magic/spell.h"
+#include "world/nations/kingdom.h"
 #include "world/tables/monster.h"
 
 using namespace combatfix;
@@ -39,18 +41,40 @@ protected:
     }
 };
 
-// Script 5, 0, -1, x, x: spell 5 is prepared, then the best spell (none
+// A Fire summons of one Man that the computer never casts on its own
+// (only when a script orders it).
+constexpr int spl_ordered = 160;
+void orderedsummon()
+{
+    clearspell(spl_ordered);
+    spellrec &s = spell[spl_ordered];
+    setspellname(spl_ordered, "Ordered Summons");
+    s.school = 0;
+    s.path[0] = 0;
+    s.path[1] = -1;
+    s.pathlevel[0] = 1;
+    s.fatigue = 10;
+    s.nbr = 1;
+    s.effect = 1;
+    s.damage = mon_man;
+    setspellattr(spl_ordered, static_cast<ukey>(742), 1);
+}
+
+// Script 160, 0, -1, x, x: spell 160 is prepared, then the best spell (none
 // here: the commander keeps his turn and waits), then the list stops, and
 // the call after that hands the commander his own order.
 TEST_F(Handlers, SingleSpellScript)
 {
     const int u = commander(1, 0, 3, 3);
-    script(0, {5, 0, -1, 7, 7});
+    orderedsummon();
+    spellbook[LEFT][0] = spl_ordered;
+    spellbook[LEFT][1] = -1;
+    script(0, {spl_ordered, 0, -1, 7, 7});
     unit[u].order = 17;
     setgamernd(21);
 
     EXPECT_EQ(ord_singles(u), 1);
-    EXPECT_EQ(unit[u].actionstate, 5);
+    EXPECT_EQ(unit[u].actionstate, spl_ordered);
     EXPECT_EQ(com[0].batcval[0], 1);
     EXPECT_TRUE(logged("prepares to cast")) << logtext();
     EXPECT_GE(unit[u].delay, 100);

@@ -1,0 +1,35 @@
+// The battle AI's judgement of battle spells: whether a commander may cast a
+// spell now, whether casting it would be foolish, and what it is worth
+// against or for one unit.
+#pragma once
+
+// Clears the per-choice caches; the battle set-up and both spell choosers
+// call it.
+void resetspellaicache();
+// 1 harmful, -1 helpful, 0 other.
+int hostileeffect(int effect);
+// 1 may cast; -1 first path too low, -2 second path too low, -4 ritual, -5
+// not under water, -6 needs water, -7 mindless, -8 bad level for the AI,
+// -10 required or forbidden attribute.
+int bsmc(int cnr, int snr);
+// The spells of the nation's book the commander may cast.
+int esc(int cnr);
+// 1 when casting the spell now would be foolish.
+int stupidspell(int cnr, int snr);
+// 1 when a commander of the nation already prepares the same whole-field
+// benefit or affliction.
+int spellpointcheck(int nation, int snr);
+// 1 when too few enemies are on the field for a spell that needs many.
+int toofewtargets(int unr, int snr);
+// 2 when every live unit of the caster's nation in the province matches
+// the monster or unit flag masks, 1 when they outnumber the others three to
+// one, else 0. Cached for the last mask pair.
+int armyresists(int cnr, unsigned long long monmask, unsigned long long unitmask);
+// The signed worth (positive helps the caster's side) of the spell on one
+// unit, and on its whole mount group.
+int spellunitscore(int cnr, int snr, int target, int mode);
+int spellunitmountscore(int cnr, int snr, int target, int mode);
+// Gems the commander puts into the spell.
+int spellgems(int cnr, int snr, int gems, int extra, int extra2, int conservative, int *lackslevel);
+// Moves the unit to a random square of the field when it may be moved.
+void randomteleport(int unr);
