@@ -67,15 +67,6 @@ bool steppos(int unr, int &x, int &y)
 
 bool carried(const unitrec &u) { return u.batx == -2; }
 
-void lowerfx(int unr, ukey k, int64_t by)
-{
-    const int64_t v = getunitfx(unr, k);
-    if (v > by)
-        setunitfx(unr, k, v - by);
-    else
-        clearunitfx(unr, k);
-}
-
 // Clouds that a unit's own nature lays around it: the strength is the number
 // of one-level patches.
 void auraclouds(int unr, int x, int y)

@@ -62,15 +62,6 @@ void floatnum(int unr, float r, float g, float b, const char *fmt, int v)
     floattext_unit(unr, r, g, b, 1.5f, 4.0f, text);
 }
 
-void lowerfx(int unr, ukey k, int64_t by)
-{
-    const int64_t v = getunitfx(unr, k);
-    if (v > by)
-        setunitfx(unr, k, v - by);
-    else
-        clearunitfx(unr, k);
-}
-
 int nationmages(int nation) { return nation >= 0 && nation < NATIONS ? mages[nation] : 0; }
 
 bool onfieldnow(const unitrec &u) { return u.lnr >= 0 && onfield(u.batx, u.baty); }

@@ -1,4 +1,5 @@
 #include "magic/items/unitfx.h"
+#include "world/units/unitattr.h"
 
 #include <algorithm>
 
@@ -143,6 +144,15 @@ void clearunitfx(int unr, ukey key)
     for (int i = 0; i < UNITEFFECTS; i++)
         if (u.effkey[i] == keynr(key))
             u.effval[i] = 0;
+}
+
+void lowerfx(int unr, ukey k, int64_t by)
+{
+    const int64_t v = getunitfx(unr, k);
+    if (v > by)
+        setunitfx(unr, k, v - by);
+    else
+        clearunitfx(unr, k);
 }
 
 int ageunit(int unr, int years, int mode)

@@ -23,6 +23,8 @@ int addunitfx_group(int unr, ukey key, int64_t value, int mode);
 int setunitfx(int unr, ukey key, int64_t value);
 // Every slot holding the key keeps the key with value 0.
 void clearunitfx(int unr, ukey key);
+// Takes by off the effect; one that would reach 0 or less is cleared.
+void lowerfx(int unr, ukey k, int64_t by);
 // The years the unit really aged (negative when made younger).
 int ageunit(int unr, int years, int mode);
 void diseasedamage(int unr, int amount);
