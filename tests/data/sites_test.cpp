@@ -51,7 +51,9 @@ TEST_F(GameSites, RowsTheRulesFindByNumber)
     };
     for (const row &r : rows) {
         EXPECT_STREQ(site[r.snr].name, r.name) << r.snr;
-        if (r.rarity != -2) EXPECT_EQ(site[r.snr].rarity, r.rarity) << r.snr;
+        if (r.rarity != -2) {
+            EXPECT_EQ(site[r.snr].rarity, r.rarity) << r.snr;
+        }
     }
     for (int s : {211, 216, 217}) EXPECT_TRUE(site[s].name[0]) << s;
     // The table ends right behind the last throne.
@@ -68,7 +70,9 @@ TEST_F(GameSites, EveryRowPassesTheStartCheck)
         rows++;
         EXPECT_GE(site[s].rarity, -1);
         EXPECT_LE(site[s].rarity, 13);
-        if (site[s].rarity >= 0 && site[s].rarity <= 3) EXPECT_NE(site[s].loc & anywhere, 0);
+        if (site[s].rarity >= 0 && site[s].rarity <= 3) {
+            EXPECT_NE(site[s].loc & anywhere, 0);
+        }
         for (int i = 0; i < siteattrcap && site[s].attr[i][0] > 0; i++) {
             EXPECT_LE(site[s].attr[i][0], 1100);
             EXPECT_NE(site[s].attr[i][0], 74);
@@ -119,7 +123,9 @@ TEST_F(GameSites, GemsRecruitsAndSummonsOnEveryPath)
     for (int p = 0; p <= 8; p++) {
         SCOPED_TRACE("path " + std::to_string(p));
         // Blood has no gems of its own: its sites give slaves and range.
-        if (p != 8) EXPECT_EQ(gemlevels[p], (std::set<int>{0, 1, 2, 3, 4}));
+        if (p != 8) {
+            EXPECT_EQ(gemlevels[p], (std::set<int>{0, 1, 2, 3, 4}));
+        }
         EXPECT_TRUE(recruits.count(p));
         EXPECT_TRUE(summons.count(p));
     }
