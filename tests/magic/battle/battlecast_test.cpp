@@ -361,6 +361,35 @@ TEST_F(BattleCast, BounceEndsWithNobodyInRange)
     EXPECT_EQ(bounce[c].nstruck, 1) << "still counting down";
 }
 
+TEST_F(BattleCast, IndependentSummonsByAmount)
+{
+    struct row {
+        int64_t amount;
+        int units;
+    };
+    for (const row &r : {row{4, 4}, row{0, 1}}) {
+        SetUp();
+        const int64_t dmg = (r.amount << 32) | MON_MAN;
+        blastsquare(ATT, 10, 10, 0, dmg, 0, 31, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+        int made = 0;
+        for (int u = 0; u <= highestunit; u++) made += unit[u].hp > 0 && unit[u].owner == 3 && unit[u].mnr == MON_MAN;
+        EXPECT_EQ(made, r.units) << r.amount;
+    }
+}
+
+TEST_F(BattleCast, BounceBlastEntersTheTable)
+{
+    spell[SPL].effect = 134;
+    setspellattr(SPL, ukey(617), 3);
+    blastsquare(ATT, 6, 6, 0, 4, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, SPL, 0, 0);
+    ASSERT_EQ(hbounce, 0);
+    EXPECT_EQ(bounce[0].caster, ATT);
+    EXPECT_EQ(bounce[0].bounces, 3);
+    EXPECT_EQ(bounce[0].damage, 4);
+    blastsquare(ATT, 6, 6, 0, 4, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(bounce[1].bounces, 5) << "five bounces by default";
+}
+
 TEST_F(BattleCast, BounceTableFull)
 {
     for (int i = 0; i < MAXBOUNCES; i++) {
