@@ -72,6 +72,20 @@ void storepair(T (&list)[N][2], int64_t key, int64_t value, bool add)
     }
 }
 
+// The row a quoted name in an attribute command stands for. Below lowest it
+// names nothing: a mod error, or with fatal false only a warning in the log
+// (the row number is still used as it came).
+int namedrow(int (*find)(const char *), const char *what, const char *word, const char *name, int lowest,
+             bool fatal)
+{
+    const int v = find(name);
+    if (v < lowest) {
+        if (fatal) modfatal("Bad #%s command, no %s called '%s'", word, what, name);
+        dbg("Warning: #%s command, no %s called '%s'\n", word, what, name);
+    }
+    return v;
+}
+
 }  // namespace
 
 int modcmd(const char *text, const char *word)
@@ -151,29 +165,12 @@ int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_
         int64_t num = 0;
         if (modnameornum(text + plen, name, sizeof name, &num)) {
             switch (kind % 10) {
-            case 1:
-                v = findmonster(name);
-                if (v < 0) modfatal("Bad #%s command, no monster called '%s'", word, name);
-                break;
-            case 2:
-                v = itemname2nr(name);
-                if (v <= 0) modfatal("Bad #%s command, no item called '%s'", word, name);
-                break;
-            case 3:
-                v = sitename2nr(name);
-                if (v < 0) modfatal("Bad #%s command, no site called '%s'", word, name);
-                break;
-            case 6:
-                v = nationname2nr(name);
-                if (v < 0) dbg("Warning: #%s command, no nation called '%s'\n", word, name);
-                break;
-            case 7:
-                v = findbless(name);
-                if (v < 0) dbg("Warning: #%s command, no bless called '%s'\n", word, name);
-                break;
-            default:
-                v = 0;
-                break;
+            case 1: v = namedrow(findmonster, "monster", word, name, 0, true); break;
+            case 2: v = namedrow(itemname2nr, "item", word, name, 1, true); break;
+            case 3: v = namedrow(sitename2nr, "site", word, name, 0, true); break;
+            case 6: v = namedrow(nationname2nr, "nation", word, name, 0, false); break;
+            case 7: v = namedrow(findbless, "bless", word, name, 0, false); break;
+            default: v = 0; break;
             }
         } else {
             v = num;
@@ -216,29 +213,12 @@ int parsemodfx(const char *text, const char *word, int64_t key, int64_t min, int
             v = getrestofline(text + plen, line) == 0 ? extra : num;
         } else if (quoted) {
             switch (km) {
-            case 1:
-                v = findmonster(name);
-                if (v < 0) modfatal("Bad #%s command, no monster called '%s'", word, name);
-                break;
-            case 2:
-                v = spellname2nbr(name);
-                if (v < 0) modfatal("Bad #%s command, no spell called '%s'", word, name);
-                break;
-            case 3:
-                v = itemname2nr(name);
-                if (v < 1) modfatal("Bad #%s command, no item called '%s'", word, name);
-                break;
-            case 4:
-                v = sitename2nr(name);
-                if (v < 1) modfatal("Bad #%s command, no site called '%s'", word, name);
-                break;
-            case 6:
-                v = nationname2nr(name);
-                if (v < 0) modfatal("Bad #%s command, no nation called '%s'", word, name);
-                break;
-            default:
-                v = 0;
-                break;
+            case 1: v = namedrow(findmonster, "monster", word, name, 0, true); break;
+            case 2: v = namedrow(spellname2nbr, "spell", word, name, 0, true); break;
+            case 3: v = namedrow(itemname2nr, "item", word, name, 1, true); break;
+            case 4: v = namedrow(sitename2nr, "site", word, name, 1, true); break;
+            case 6: v = namedrow(nationname2nr, "nation", word, name, 0, true); break;
+            default: v = 0; break;
             }
         } else {
             v = num;
