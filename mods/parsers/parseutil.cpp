@@ -2,6 +2,7 @@
 
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
+#include "runtime/log.h"
 #include "startup/settings.h"
 
 namespace {
@@ -60,4 +61,41 @@ int modboostkey(int64_t path)
     if (path >= 0 && path <= 9) return static_cast<int>(10 + path);
     if (path >= 51 && path <= 53) return static_cast<int>(20 + path - 51);
     return 0;
+}
+
+int modrowarg(const modrowkind &k, const char *arg, bool lognonexisting)
+{
+    char name[restoflinecap];
+    int64_t num = 0;
+    if (modnameornum(arg, name, sizeof name, &num)) {
+        const int r = k.find(name);
+        if (r < 0 && lognonexisting) dbg("Nonexisting %s type: %s\n", k.word, name);
+        return r;
+    }
+    const int64_t n = modoptnum(arg, -1);
+    return n >= 0 && n < k.cap ? static_cast<int>(n) : -1;
+}
+
+int modselectrow(const modrowkind &k, const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const int r = modrowarg(k, arg, true);
+    if (r < 0) modfatal("Bad #select%s command [%s]", k.word, line);
+    k.touch();
+    return r;
+}
+
+int modnewrow(const modrowkind &k, const modsource &m, const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    const int64_t n = modoptnum(arg, -1);
+    const int64_t lo = m.builtin ? 1 : k.modfirst;
+    if (n != -1 && (n < lo || n >= k.cap)) modfatal("Bad #new%s command [%s]", k.word, line);
+    k.touch();
+    const int r = n == -1 ? k.freenbr() : static_cast<int>(n);
+    if (r < 0) return -1;
+    k.clear(r, 1);
+    return r;
 }

@@ -20,3 +20,25 @@ int modloadsprites(const modsource &m);
 // The attribute key of a magic boost of path: 10 + path for 0..9, 20..22
 // for the paths 51..53, 0 for any other.
 int modboostkey(int64_t path);
+
+// The weapon and armour tables open their rows alike: #select... names a
+// row in quotes or by number, #new... gives a number or takes the first
+// free row. What differs is carried here.
+struct modrowkind {
+    const char *word;               // "weapon", "armor": the command's and messages' word
+    int cap;                        // rows in the table
+    int64_t modfirst;               // the lowest row a mod's #new... may give
+    int (*find)(const char *name);  // the row of a name, -1 unknown
+    void (*touch)();                // the table's restore copy, before the first change
+    int (*freenbr)();               // the first free row, -1 none
+    void (*clear)(int nr, int clearname);
+};
+// A row named in quotes or by number: -1 for an unknown name or a number
+// outside the table; lognonexisting logs an unknown name.
+int modrowarg(const modrowkind &k, const char *arg, bool lognonexisting);
+// #select...: the row named; an unknown one stops the mod.
+int modselectrow(const modrowkind &k, const char *arg);
+// #new...: the row given (1 and up for built-in data, from modfirst for a
+// mod; another stops the mod) or the first free one, cleared with its name;
+// -1 when the table is full.
+int modnewrow(const modrowkind &k, const modsource &m, const char *arg);

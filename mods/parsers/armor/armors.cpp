@@ -21,20 +21,8 @@ void toucharmors()
     if (modtouch(modtab::armor)) prepfreearmors();
 }
 
-// An armour named in quotes or by number: -1 for an unknown name or a
-// number outside the table.
-int armorarg(const char *arg, bool lognonexisting)
-{
-    char name[restoflinecap];
-    int64_t num = 0;
-    if (modnameornum(arg, name, sizeof name, &num)) {
-        const int a = findarmor(name);
-        if (a < 0 && lognonexisting) dbg("Nonexisting armor type: %s\n", name);
-        return a;
-    }
-    const int64_t n = modoptnum(arg, -1);
-    return n >= 0 && n < armorcap ? static_cast<int>(n) : -1;
-}
+// How the table opens its rows for the select and new commands.
+const modrowkind armorkind = {"armor", armorcap, 200, findarmor, toucharmors, freearmornbr, cleararmor};
 
 // Material attributes: the pair of the key, else the first free slot; a
 // full list and armour 0 take nothing.
@@ -84,7 +72,7 @@ int opencmd(int anr, const char *p)
     }
     if (modcmd(p, "copyarmor")) {
         const int len = modcmdlen;
-        const int from = armorarg(p + len, false);
+        const int from = modrowarg(armorkind, p + len, false);
         dbg2("#copyarmor %d -> %d\n", from, anr);
         if (from < 0) {
             getrestofline(p + len, buf);
@@ -120,30 +108,6 @@ int opencmd(int anr, const char *p)
     return 0;
 }
 
-int selectarmor(const char *arg)
-{
-    char line[restoflinecap];
-    getrestofline(arg, line);
-    const int a = armorarg(arg, true);
-    if (a < 0) modfatal("Bad #selectarmor command [%s]", line);
-    toucharmors();
-    return a;
-}
-
-int newarmor(const modsource &m, const char *arg)
-{
-    char line[restoflinecap];
-    getrestofline(arg, line);
-    const int64_t n = modoptnum(arg, -1);
-    const int64_t lo = m.builtin ? 1 : 200;
-    if (n != -1 && (n < lo || n >= armorcap)) modfatal("Bad #newarmor command [%s]", line);
-    toucharmors();
-    const int a = n == -1 ? freearmornbr() : static_cast<int>(n);
-    if (a < 0) return -1;
-    cleararmor(a, 1);
-    return a;
-}
-
 }  // namespace
 
 void parsemodarmors(const modsource &m)
@@ -155,8 +119,8 @@ void parsemodarmors(const modsource &m)
         if (m.text[i] != '#') continue;
         const char *p = m.text + i + 1;
         if (cur < 0) {
-            if (modcmd(p, "selectarmor")) cur = selectarmor(p + modcmdlen);
-            else if (modcmd(p, "newarmor")) cur = newarmor(m, p + modcmdlen);
+            if (modcmd(p, "selectarmor")) cur = modselectrow(armorkind, p + modcmdlen);
+            else if (modcmd(p, "newarmor")) cur = modnewrow(armorkind, m, p + modcmdlen);
             i += modcmdlen;
             continue;
         }

@@ -24,20 +24,8 @@ void touchweapons()
     if (modtouch(modtab::weapon)) prepfreeweapons();
 }
 
-// A weapon named in quotes or by number: -1 for an unknown name or a number
-// outside the table.
-int weaponarg(const char *arg, bool lognonexisting)
-{
-    char name[restoflinecap];
-    int64_t num = 0;
-    if (modnameornum(arg, name, sizeof name, &num)) {
-        const int w = findweapon(name);
-        if (w < 0 && lognonexisting) dbg("Nonexisting weapon type: %s\n", name);
-        return w;
-    }
-    const int64_t n = modoptnum(arg, -1);
-    return n >= 0 && n < weaponcap ? static_cast<int>(n) : -1;
-}
+// How the table opens its rows for the select and new commands.
+const modrowkind weaponkind = {"weapon", weaponcap, 600, findweapon, touchweapons, freeweaponnbr, clearweapon};
 
 // Weapon attributes: the pair of the key, else the first free place; a full
 // list and weapon 0 take nothing.
@@ -131,7 +119,7 @@ int opencmd(const modsource &m, int wnr, const char *p)
     }
     if (modcmd(p, "copyweapon")) {
         const int len = modcmdlen;
-        const int from = weaponarg(p + len, false);
+        const int from = modrowarg(weaponkind, p + len, false);
         dbg2("#copyweapon %d -> %d\n", from, wnr);
         if (from < 0) {
             getrestofline(p + len, buf);
@@ -143,7 +131,7 @@ int opencmd(const modsource &m, int wnr, const char *p)
     for (const char *word : {"secondaryeffect", "secondaryeffectalways"}) {
         if (!modcmd(p, word)) continue;
         const int len = modcmdlen;
-        const int e = weaponarg(p + len, false);
+        const int e = modrowarg(weaponkind, p + len, false);
         if (e < 0) {
             getrestofline(p + len, buf);
             modfatal("Bad #%s command [%s]", word, buf);
@@ -180,30 +168,6 @@ int opencmd(const modsource &m, int wnr, const char *p)
     return 0;
 }
 
-int selectweapon(const char *arg)
-{
-    char line[restoflinecap];
-    getrestofline(arg, line);
-    const int w = weaponarg(arg, true);
-    if (w < 0) modfatal("Bad #selectweapon command [%s]", line);
-    touchweapons();
-    return w;
-}
-
-int newweapon(const modsource &m, const char *arg)
-{
-    char line[restoflinecap];
-    getrestofline(arg, line);
-    const int64_t n = modoptnum(arg, -1);
-    const int64_t lo = m.builtin ? 1 : 600;
-    if (n != -1 && (n < lo || n >= weaponcap)) modfatal("Bad #newweapon command [%s]", line);
-    touchweapons();
-    const int w = n == -1 ? freeweaponnbr() : static_cast<int>(n);
-    if (w < 0) return -1;
-    clearweapon(w, 1);
-    return w;
-}
-
 }  // namespace
 
 void parsemodweapons(const modsource &m)
@@ -214,8 +178,8 @@ void parsemodweapons(const modsource &m)
         if (m.text[i] != '#') continue;
         const char *p = m.text + i + 1;
         if (cur < 0) {
-            if (modcmd(p, "selectweapon")) cur = selectweapon(p + modcmdlen);
-            else if (modcmd(p, "newweapon")) cur = newweapon(m, p + modcmdlen);
+            if (modcmd(p, "selectweapon")) cur = modselectrow(weaponkind, p + modcmdlen);
+            else if (modcmd(p, "newweapon")) cur = modnewrow(weaponkind, m, p + modcmdlen);
             i += modcmdlen;
             continue;
         }
