@@ -1,6 +1,7 @@
 // Whole battles without a view: two armies of commanders each leading a
-// squad, set up by initbtl and fought by dobatl2 in line; and the battle
-// tick alone on the same set-up, as ticks per second.
+// squad of spearmen, set up by initbtl and fought by dobatl2 in line until
+// one side holds the field; and the battle tick alone on the same set-up,
+// as ticks per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,30 +22,53 @@
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"
 
 namespace {
 
 constexpr int LAND = 5, ATT = 10, DEF = 11;
-constexpr int soldier = 301, captain = 302, sword = 20;
+constexpr int soldier = 301, captain = 302, spear = 20, broadsword = 21;
 
+// A weapon row as the game's data makes it: every weapon deals plain damage
+// unless its data says otherwise. A row left at hit effect 0 does nothing
+// when it lands, and armies of such never hurt each other.
+void meleeweapon(int w, const char *name, int dmg, int att, int def, int len, uint64_t kind)
+{
+    clearweapon(w);
+    setweapname(w, name);
+    weapon[w].dmg = static_cast<int16_t>(dmg);
+    weapon[w].att = static_cast<int16_t>(att);
+    weapon[w].def = static_cast<int16_t>(def);
+    weapon[w].len = static_cast<int16_t>(len);
+    weapon[w].nratt = 1;
+    weapon[w].effect = 2;
+    weapon[w].flags |= kind;
+    weapon[w].flyspr[0] = weapon[w].explspr[0] = -1;
+}
+
+// Spearmen in light armour led by captains with broadswords, as the
+// nations recruit them.
 void types()
 {
+    monstats s;
+    s.hp = 10;
+    s.prot = 6;
+    s.enc = 3;
     for (int m : {soldier, captain}) {
         clearmon(m);
-        setmonname(m, m == soldier ? "Bench soldier" : "Bench captain");
-        monstats s;
-        s.hp = m == soldier ? 12 : 20;
+        setmonname(m, m == soldier ? "Bench Spearman" : "Bench Captain");
         setmonstats(m, s);
         monster[m].shape = shape_humanoid;
+        s.hp = 14;
+        s.str = s.att = s.def = s.mor = 11;
     }
-    std::strcpy(weapon[sword].name, "Sword");
-    weapon[sword].dmg = 6;
-    weapon[sword].nratt = 1;
-    weapon[sword].len = 1;
-    addmonweapon(soldier, sword);
-    addmonweapon(captain, sword);
+    if (lastmonster < captain) lastmonster = captain;
+    meleeweapon(spear, "Spear", 5, 0, 1, 3, wf_pierce);
+    meleeweapon(broadsword, "Broadsword", 6, 1, 1, 1, wf_slash);
+    addmonweapon(soldier, spear);
+    addmonweapon(captain, broadsword);
 }
 
 // Both armies in the province: troops soldiers each side, one commander
@@ -87,6 +111,8 @@ void WholeBattle(benchmark::State &state)
         initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
         benchmark::DoNotOptimize(dobatl2(DEF, ATT, 0, 1, 0, -1));
     }
+    // Rounds fought, the after-battle rounds of the winner included.
+    state.counters["rounds"] = batround;
 }
 BENCHMARK(WholeBattle)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -37,8 +37,9 @@ TEST_F(BattleRun, SameSeedSameBattle)
         army(DEF, 2, 5);
         *o = fight(1);
     }
-    // Nobody can strike yet, so the armies starve at round 200: no one is
-    // left, and every one of the 1000 entries was written on the way.
+    // The fixture sword lands without hurting, so the armies starve at
+    // round 200: no one is left, and every one of the 1000 entries was
+    // written on the way.
     EXPECT_EQ(first.winner, -2);
     EXPECT_EQ(stored(first), BATCHECKSUMS);
     EXPECT_EQ(first.winner, second.winner);
@@ -70,6 +71,41 @@ TEST_F(BattleRun, AnotherSeedAnotherBattle)
         *o = fight(1);
     }
     EXPECT_NE(a.crc, b.crc);
+}
+
+// Two armies of swordsmen on the attack order close in and cut each other
+// down: one side holds the field long before the late rounds, soldiers fell
+// to blows rather than to starvation, and the same seed fights it alike.
+TEST_F(BattleRun, SwordsmenDecideTheBattleByBlows)
+{
+    struct fought {
+        outcome o;
+        int round;
+        int fell;
+    };
+    fought runs[2];
+    for (fought &f : runs) {
+        world(31);
+        sharpsword();
+        army(ATT, 3, 10);
+        army(DEF, 3, 10);
+        f.o = fight(1);
+        f.round = batround;
+        f.fell = 0;
+        // Starvation slays with overwhelming damage; a blow leaves a small
+        // overkill.
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].mnr == mon_soldier && unit[u].hp <= 0 && unit[u].hp > -900) f.fell++;
+    }
+    EXPECT_TRUE(runs[0].o.winner == ATT || runs[0].o.winner == DEF) << runs[0].o.winner;
+    // Twilight falls at round 100; the won battle ended well before it,
+    // after-battle ticks included.
+    EXPECT_LT(runs[0].round, 100);
+    EXPECT_GT(runs[0].fell, 0);
+    EXPECT_EQ(runs[0].o.winner, runs[1].o.winner);
+    EXPECT_EQ(runs[0].round, runs[1].round);
+    EXPECT_EQ(runs[0].fell, runs[1].fell);
+    for (int k = 0; k < BATCHECKSUMS; k++) ASSERT_EQ(runs[0].o.crc[k], runs[1].o.crc[k]) << k;
 }
 
 }  // namespace

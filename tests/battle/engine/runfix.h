@@ -53,6 +53,23 @@ inline void maketypes()
     addmonweapon(mon_captain, weap_sword);
 }
 
+// The soldiers' sword as the game's data makes a weapon: plain damage that
+// cuts. The fixture sword of maketypes keeps hit effect 0, a blow that
+// lands and does nothing, for the battles that must run to starvation.
+inline void sharpsword()
+{
+    clearweapon(weap_sword);
+    setweapname(weap_sword, "Sword");
+    weapon[weap_sword].dmg = 6;
+    weapon[weap_sword].att = 1;
+    weapon[weap_sword].def = 1;
+    weapon[weap_sword].len = 1;
+    weapon[weap_sword].nratt = 1;
+    weapon[weap_sword].effect = 2;
+    weapon[weap_sword].flags |= wf_slash;
+    weapon[weap_sword].flyspr[0] = weapon[weap_sword].explspr[0] = -1;
+}
+
 // A fresh world with the battle province owned by the defender.
 inline void world(int seed)
 {
