@@ -26,5 +26,6 @@ void missileblastsquare(int unr, int wnr, int x, int y, int64_t spec, int64_t xs
 // Points the battle effects' arrivals at the chains and the area builder.
 void setblastcalls();
 // Battle start: an empty blast list, no bounces, no kept victim or forced
-// origin, and the arrivals pointed at the chains.
+// origin, the battle AI's memory forgotten, and the arrivals pointed at the
+// chains.
 void resetbattlemagic();

@@ -28,8 +28,6 @@
 
 namespace {
 constexpr uint64_t B(int n) { return 1ull << n; }
-unsigned long long resistmask[2] = {0, 0};
-int resistanswer = -1;
 
 int unitcnr(int unr)
 {
@@ -46,12 +44,6 @@ bool spellhaspaths(int c)
     return c >= 0 && haspaths(c);
 }
 }  // namespace
-
-void resetspellaicache()
-{
-    resistmask[0] = resistmask[1] = 0;
-    resistanswer = -1;
-}
 
 int hostileeffect(int e)
 {
@@ -160,137 +152,6 @@ int toofewtargets(int unr, int s)
         n += unitcnr(u) >= 0 ? 2 : 1;
     }
     return n < need;
-}
-
-int armyresists(int c, unsigned long long a, unsigned long long b)
-{
-    if (resistanswer >= 0 && resistmask[0] == a && resistmask[1] == b) return resistanswer;
-    const int nation = nationof(c);
-    int yes = 0, no = 0;
-    for (int u = 0; u <= highestunit; u++) {
-        if (unit[u].hp <= 0 || unit[u].lnr != batland || unit[u].owner != nation) continue;
-        const uint64_t mf = monster[unit[u].mnr].flags;
-        if ((mf & a) || (unit[u].flags & b)) yes++;
-        else no++;
-    }
-    resistmask[0] = a;
-    resistmask[1] = b;
-    resistanswer = no == 0 ? 2 : (yes > 3 * no ? 1 : 0);
-    return resistanswer;
-}
-
-int spellunitscore(int c, int s, int t, int mode)
-{
-    fatalif(t >= MAXUNITS, "spellunitscore: bad vic");
-    fatalif(c < 0 || com[c].unr >= MAXUNITS, "spellunitscore: bad unr");
-    if (t < 0 || unit[t].hp <= 0) return 0;
-    const int cu = com[c].unr;
-    const spellrec &r = spell[s];
-    const unitrec &v = unit[t];
-    const bool object = v.owner == OBJECTNATION;
-    // Only spells aimed at terrain objects score objects, and only them.
-    const bool atobjects = false;  // no spell row marks a spell aimed at terrain objects yet
-    if (object != atobjects) return 0;
-    const int nation = unit[cu].owner;
-    const int M = v.owner == nation ? 1 : -1;
-    int Z = 1, A = 1;
-    if (mode <= 1) {
-        const bool t29 = batland >= 0 && (landmap[batland].terrain & B(29));
-        Z = std::max(1, t29 ? 2 - mode : 4 - 2 * mode);
-        A = t == cu ? 2 : 1;
-    }
-    const int N = M * Z, O = N * A;
-    const int H = v.hp;
-    const monrec &tm = monster[v.mnr];
-
-    int64_t u = r.damage;
-    if (u > 1073741823) u = 10000;
-    if (u >= 1000) u = u % 1000 + (r.path[0] >= 0 ? gm(c, r.path[0]) : 0) * (u / 1000);
-    if (r.sflags & B(0)) u += getstr(cu);
-    const bool undead = isundead(t), demon = (tm.flags & mf_demon) != 0;
-    int F = 1;
-    if (r.effect == 25 && (undead || demon)) F = 3;
-    if (r.effect == 24 && (undead || demon)) F = 2;
-    if (r.effect == 107 && demon) F = 2;
-    if (r.effect == 124 && undead) F = 2;
-
-    // Effects that cannot take hold.
-    const uint64_t f = r.sflags;
-    if ((f & B(17)) && isfixedmorale(t)) return 0;
-    if ((f & B(22)) && M < 0) return 0;
-    if ((f & B(18)) && M > 0) return 0;
-    if ((f & B(19)) && undead) return 0;
-    if ((f & B(29)) && isinanimate(t)) return 0;
-    if (r.effect == 4 && tm.mor > 19) return 0;
-    if (r.effect == 3 && v.fatigue > 130) u /= 2;
-    if (u <= 0 && hostileeffect(r.effect) > 0 && r.effect != 4) return 0;
-
-    const bool dmgroll = r.effect == 2 || r.effect == 24 || r.effect == 25 || r.effect == 36 || r.effect == 73 ||
-                         r.effect == 107 || r.effect == 109 || r.effect == 124 || r.effect == 134 || r.effect == 3;
-    int64_t J = 999;
-    if (dmgroll) {
-        int prot = getprot(t, f);
-        if (f & B(7)) prot = 0;
-        else if (f & B(6)) prot /= 2;
-        J = std::max<int64_t>(F, (u - prot + 1) * F);
-    }
-    J = std::min<int64_t>(J, tm.hp + 5);
-    if (f & (B(12) | B(24))) {
-        int K = getmr(t) + ((f & B(24)) ? 4 : 0);
-        const int P = int(unitattr(cu, ukey(162), 1));
-        if (K >= P + 23) J /= 24;
-        else if (K >= P + 20) J /= 12;
-        else if (K >= P + 17) J /= 6;
-        else if (K >= P + 14) J /= 3;
-        else if (K >= P + 11) J /= 2;
-        else if (K >= P + 8) J = J * 2 / 3;
-        J = std::max<int64_t>(J, 1);
-    }
-    if ((f & B(20)) || (r.aoe == 0 && !(f & B(14)))) J = J * 2 / 3;
-
-    const int64_t D = std::max<int64_t>(J + tm.str - 10, 1);
-    int64_t R = 0;
-    switch (r.effect) {
-    case 2: case 24: case 25: case 36: case 73: case 96: case 99: case 105: case 107: case 109: case 124:
-    case 134: case 142: case 151:
-        R = -10 * M * D;
-        break;
-    case 3: R = getmaxhp(t) * (-M) * D / 10; break;
-    case 4: R = (v.order == 3 || v.order == 5) ? 0 : -5 * M * D; break;
-    case 7: case 139: R = -80 * M * D; break;
-    case 8: R = M * std::min<int64_t>(v.fatigue, D) / 2; break;
-    case 13: R = 10 * M * std::max(0, std::min<int>(tm.hp, getmaxhp(t)) - H); break;
-    case 20: R = 1; break;
-    case 27: R = -M * std::min<int64_t>(D, 10); break;
-    case 28: case 29: R = -20 * M * D; break;
-    case 72: R = -7 * M * H; break;
-    case 103: R = -10 * M * D + v.fatigue; break;
-    case 10: case 23: R = N * H; break;  // a benefit, worth the target's life to its side
-    case 11: R = -M * H; break;          // an affliction
-    default:
-        if (r.effect >= 144 && r.effect <= 150) R = M > 0 ? -20 : 20;
-        break;
-    }
-    (void)O;
-    if (R > 3 && M < 0 && (v.affl & B(2))) R /= 2;
-    if (v.master >= 0) R = (R + 3) / 4;
-    if (armyrouted < 0 && R > 3 && (v.order == 3 || v.order == 5)) R = std::max<int64_t>(R / 4, 3);
-    if (armyrouted >= 0 && R > 0 && M < 0) R *= 3;
-    return int(std::clamp<int64_t>(R, -100000000, 100000000));
-}
-
-int spellunitmountscore(int c, int s, int t, int mode)
-{
-    fatalif(c < 0 || com[c].unr >= MAXUNITS, "spellunitmountscore: bad unr");
-    if (t < 0) return 0;
-    const int lead = unit[t].master >= 0 ? unit[t].master : t;
-    int sum = spellunitscore(c, s, lead, mode);
-    if (unit[lead].master == -2)
-        for (int m : unit[lead].mount) {
-            if (m < 0) break;
-            sum += spellunitscore(c, s, m, mode);
-        }
-    return sum;
 }
 
 int spellgems(int c, int s, int G, int b, int e, int conservative, int *lacks)

@@ -1,0 +1,46 @@
+// What a nation's blessing is worth to the battle AI when it weighs blessing
+// its sacred warriors: a rough sum of the blessing's effects.
+#include <algorithm>
+#include <cstdint>
+
+#include "magic/spells/spellaicache.h"
+#include "newgame/bless.h"
+#include "runtime/log.h"
+
+namespace {
+
+int b(int nation, int key)
+{
+    return blessfx(nation, key, 1, 0);
+}
+
+int64_t flag(uint64_t F, int bit, int64_t worth)
+{
+    return (F >> bit) & 1 ? worth : 0;
+}
+
+}  // namespace
+
+int blessworth(int nation)
+{
+    if (nation < 0) return 100;
+    const uint64_t F = blessword(nation, 0);
+    const int64_t base = 100 + flag(F, 18, 400) + flag(F, 27, 400) + (b(nation, 183) > 0 || b(nation, 1089) > 0 ? 400 : 0);
+    const int64_t u = int64_t(6 * b(nation, 105) + b(nation, 1057) + b(nation, 377) + b(nation, 1058) + b(nation, 161) +
+                              b(nation, 543) + b(nation, 554) + b(nation, 1030) + b(nation, 190) + b(nation, 162)) *
+                          50 +
+                      3 * b(nation, 208) + 15 * b(nation, 382) +
+                      int64_t(b(nation, 1065) + 10 * b(nation, 414) + b(nation, 1068)) * 30 + base + flag(F, 1, 300) +
+                      flag(F, 36, 300) + 20 * b(nation, 538) + 20 * b(nation, 555) + 40 * b(nation, 545) +
+                      40 * b(nation, 652);
+    const int64_t v = (int64_t(b(nation, 547) + 2 * b(nation, 601) + 2 * b(nation, 546) + b(nation, 540) + b(nation, 1034) +
+                               b(nation, 1035) + b(nation, 1032) + b(nation, 539) + b(nation, 541)) *
+                           4 +
+                       b(nation, 549)) *
+                          25 +
+                      10 * b(nation, 544) + u + 5 * b(nation, 514) + flag(F, 4, 200) + flag(F, 46, 200) +
+                      flag(F, 43, 200) + flag(F, 42, 100) + flag(F, 46, 50);
+    const int r = int(std::clamp<int64_t>(v, 100, 2000));
+    dbg("blessscore for %d = %d\n", nation, r);
+    return r;
+}
