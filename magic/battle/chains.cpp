@@ -7,7 +7,7 @@
 #include "magic/battle/blastlist.h"
 #include "magic/communion.h"
 #include "magic/spell.h"
-#include "magic/spells/spellaicache.h"
+#include "magic/spells/spellscore.h"
 #include "runtime/log.h"
 #include "scene3d/fxcalls.h"
 #include "world/armies/commagic.h"
@@ -193,6 +193,6 @@ void resetbattlemagic()
     lastblastvictim = -1;
     forcedblastlnr = forcedblastnation = -1;
     castsquad = -1;
-    resetbattleaicache();
+    resetspellaicache();
     setblastcalls();
 }

@@ -53,18 +53,13 @@ int share(int yes, int no)
 
 void resetspellaicache()
 {
+    missilememo = {-1, -1};
+    magememo = {-1, -1};
     for (hasslot &h : hasmemo) h = {-1, -1, -1};
     resistmask[0] = resistmask[1] = 0;
     resistanswer = -1;
-    std::memset(spellaimark, 0, sizeof spellaimark);
-}
-
-void resetbattleaicache()
-{
-    resetspellaicache();
-    missilememo = {-1, -1};
-    magememo = {-1, -1};
     blessmemo.fill(0);
+    std::memset(spellaimark, 0, sizeof spellaimark);
 }
 
 int enemymissiles(int nation)

@@ -2,14 +2,11 @@
 // counts of the enemy's archers and mages, whether the enemy fields mages of
 // a path (or units of a kind), and the worth of each nation's blessing. The
 // counts are taken once and reused until the key they were taken for
-// changes or a reset forgets them.
+// changes or resetspellaicache (spellscore.h) forgets them all: the battle
+// set-up before every battle, both spell choosers before every choice.
 #pragma once
 
 #include <cstdint>
-
-// Forgets everything, the per-battle counts included; the battle set-up
-// calls it before every battle.
-void resetbattleaicache();
 
 // Live units of other nations (never battlefield objects) in the battle's
 // province that carry a missile weapon. Cached for the last nation asked.

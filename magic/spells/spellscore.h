@@ -3,8 +3,9 @@
 // against or for one unit.
 #pragma once
 
-// Clears the per-choice caches; the battle set-up and both spell choosers
-// call it.
+// Forgets every cached count of the battle AI (spellaicache.h, armyresists);
+// the battle set-up calls it before every battle and both spell choosers
+// before every choice.
 void resetspellaicache();
 // 1 harmful, -1 helpful, 0 other.
 int hostileeffect(int effect);

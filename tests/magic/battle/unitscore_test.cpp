@@ -1,0 +1,329 @@
+// The battle AI's worth of a spell on one unit: damage by the hit rules,
+// immunities, the benefit, second-word benefit and affliction tables, the
+// weights of friend and foe, mount groups, the blessing's worth and the
+// caches of battlefield counts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "magic/battle/chains.h"
+#include "magic/spell.h"
+#include "magic/spells/spellaicache.h"
+#include "magic/spells/spellscore.h"
+#include "newgame/bless.h"
+#include "tests/magic/battle/hitfix.h"
+#include "tests/world/fixture_common.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/provinces/land.h"
+
+namespace {
+
+using namespace hitfix;
+
+constexpr int CNR = 1, ENEMYCNR = 2;
+constexpr int SPL = 310;
+constexpr int MON_BRAVE = 47;   // morale 20
+constexpr int MON_LARVA = 326;  // the type whose afflictions count a fifth
+
+class UnitScore : public HitTest {
+protected:
+    void SetUp() override
+    {
+        HitTest::SetUp();
+        resetbattlemagic();
+        fxcommon::basecom(CNR, ATT);
+        com[CNR].path[0] = 1;
+        mon(MON_BRAVE, "Brave", 0, 2, 10, 20);
+        mon(MON_LARVA, "Larva");
+        clearspell(SPL);
+        setspellname(SPL, "Fixture Score");
+        spellrec &r = spell[SPL];
+        r.school = 0;
+        r.path[0] = 0;
+        r.path[1] = -1;
+        r.pathlevel[0] = 1;
+        r.range = 20;
+        r.aoe = 1;
+        r.nbr = 1;
+        r.effect = 2;
+        r.damage = 10;
+        armyrouted = -1;
+        for (int n : {NATION_A, NATION_B}) {
+            kingdom[n].nationnr = int16_t(n);
+            dominion[n].nbless = 0;
+        }
+        landmap[batland].terrain = 0;
+    }
+    void TearDown() override
+    {
+        resetblesses();
+        countbless();
+        for (int n : {NATION_A, NATION_B}) dominion[n].nbless = 0;
+        highestench = -1;
+    }
+    static void cast(int effect, int64_t damage, uint64_t sflags = 0)
+    {
+        spell[SPL].effect = effect;
+        spell[SPL].damage = damage;
+        spell[SPL].sflags = sflags;
+    }
+    static int score(int mode = 2) { return spellunitscore(CNR, SPL, VIC, mode); }
+    // An enemy commander standing next to the victim with a level in the path.
+    static void enemymage(int path)
+    {
+        unit_(OTHER, MON_MAN, NATION_B, 5, 3);
+        fxcommon::basecom(ENEMYCNR, OTHER);
+        com[ENEMYCNR].path[path] = 1;
+    }
+};
+
+struct scorecase {
+    const char *what;
+    std::function<void()> set;
+    int effect;
+    int64_t damage;
+    uint64_t sflags;
+    int expected;
+};
+
+// Effect 2 of strength 10 on a plain man (hit points 30, strength 10, no
+// protection): J = 11, D = 11, so 110 on an enemy.
+TEST_F(UnitScore, DamageAndImmunities)
+{
+    const scorecase rows[] = {
+        {"damage on an enemy", [] {}, 2, 10, 0, 110},
+        {"damage on a friend", [] { victim(MON_MAN, NATION_A); }, 2, 10, 0, -110},
+        {"undead immune by the bit", [] { victim(MON_UNDEAD, NATION_B); }, 2, 10, bit(19), 0},
+        {"fire resistance is subtracted", [] { victim(MON_SALAMANDER, NATION_B); }, 2, 10, bit(5), 60},
+        {"fire vulnerability adds", [] { victim(MON_TINDER, NATION_B); }, 2, 10, bit(5), 160},
+        {"mind spell on the mindless", [] { victim(MON_MINDLESS, NATION_B); }, 2, 10, bit(17), 0},
+        {"magic resistance far above penetration", [] { victim(MON_MAGE, NATION_B); }, 2, 10, bit(12), 10},
+        {"holy fire on the undead triples", [] { victim(MON_UNDEAD, NATION_B); }, 25, 10, 0, 330},
+        {"enemy-immune spell on an enemy", [] {}, 2, 10, bit(22), 0},
+        {"friend-immune spell on a friend", [] { victim(MON_MAN, NATION_A); }, 2, 10, bit(18), 0},
+        {"flying-immune spell on a flyer", [] { victim(MON_FLYER, NATION_B); }, 2, 10, bit(46), 0},
+        {"fear on morale 10", [] {}, 4, 5, 0, 175},
+        {"fear on morale 20 is worthless", [] { victim(MON_BRAVE, NATION_B); }, 4, 5, 0, 0},
+        {"fear on a fleeing unit", [] { unit[VIC].order = 3; }, 4, 5, 0, 0},
+        {"a spell of no strength", [] {}, 2, 0, 0, 0},
+        {"strength grows with the caster's level", [] {}, 2, 1005, 0, 70},
+        {"clouds: 20 on an enemy", [] {}, 146, 5, 0, 20},
+        {"clouds: -20 on a friend", [] { victim(MON_MAN, NATION_A); }, 146, 5, 0, -20},
+        {"fatigue: maximum hit points times D / 10", [] {}, 3, 10, 0, 33},
+    };
+    for (const scorecase &r : rows) {
+        SetUp();
+        r.set();
+        cast(r.effect, r.damage, r.sflags);
+        EXPECT_EQ(score(), r.expected) << r.what;
+    }
+}
+
+// Benefits of the first flag word on a friend (M = 1, hit points 30).
+TEST_F(UnitScore, BenefitBits)
+{
+    const scorecase rows[] = {
+        {"quickness: 4 O H", [] {}, 10, int64_t(bit(18)), 0, 120},
+        {"quickness already held", [] { unit[VIC].flags |= bit(18); }, 10, int64_t(bit(18)), 0, 0},
+        {"two bits add up", [] {}, 10, int64_t(bit(18) | bit(22)), 0, 120 + 150},
+        {"fire grade with no fire on the field", [] {}, 10, int64_t(bit(10)), 0, 1},
+        {"fire grade against a Fire mage", [] { enemymage(0); }, 10, int64_t(bit(10)), 0, 30},
+        {"fire grade under a fire enchantment", [] { fxcommon::worldench(6); }, 10, int64_t(bit(10)), 0, 120},
+        {"fire grade against an Air mage", [] { enemymage(1); }, 10, int64_t(bit(10)), 0, 1},
+        {"shock grade against an Air mage", [] { enemymage(1); }, 10, int64_t(bit(11)), 0, 30},
+        {"weak fire grade under a stronger one", [] { unit[VIC].flags |= bit(59); fxcommon::worldench(6); }, 10,
+         int64_t(bit(10) | bit(55)), 0, 0},
+        {"fire grade on the fire resistant", [] { setmonattr(MON_MAN, ukey::fireres, 20); }, 10, int64_t(bit(10)),
+         0, 0},
+        {"missile shield with no archers", [] {}, 10, int64_t(bit(3)), 0, 1},
+        {"flying for a walker", [] {}, 10, int64_t(bit(17)), 0, 10},
+        {"flying for a flyer", [] { victim(MON_FLYER, NATION_A); }, 10, int64_t(bit(17)), 0, 0},
+        {"ethereal body", [] {}, 10, int64_t(bit(27)), 0, 300},
+        {"fatigue relief for a tired unit", [] { unit[VIC].fatigue = 80; }, 10, int64_t(bit(2)), 0, 1},
+        {"arcane aid on a friendly mage", [] { fxcommon::basecom(ENEMYCNR, VIC); com[ENEMYCNR].path[2] = 1; }, 10,
+         int64_t(bit(8)), 0, -100},
+        {"bit 8 on an armed friend: H / 5", [] {}, 10, int64_t(bit(8)), 0, 6},
+        {"a bit no row values", [] {}, 10, int64_t(bit(44)), 0, 0},
+    };
+    for (const scorecase &r : rows) {
+        SetUp();
+        victim(MON_MAN, NATION_A);
+        r.set();
+        cast(r.effect, r.damage, r.sflags);
+        EXPECT_EQ(score(), r.expected) << r.what;
+    }
+}
+
+// Benefits of the second flag word and afflictions.
+TEST_F(UnitScore, SecondWordBenefitsAndAfflictions)
+{
+    const scorecase rows[] = {
+        {"luck on a friend: min(10, 20 - H/4)", [] { victim(MON_MAN, NATION_A); }, 23, int64_t(bit(0)), 0, 10},
+        {"bit 14: 30 for a friend", [] { victim(MON_MAN, NATION_A); }, 23, int64_t(bit(14)), 0, 30},
+        {"bit 14: -30 for an enemy", [] {}, 23, int64_t(bit(14)), 0, -30},
+        {"held second-word bit", [] { victim(MON_MAN, NATION_A); unit[VIC].flags2 |= bit(16); }, 23,
+         int64_t(bit(16)), 0, 0},
+        {"plague on an enemy: 10 H", [] {}, 11, int64_t(bit(3)), 0, 300},
+        {"plague on a friend", [] { victim(MON_MAN, NATION_A); }, 11, int64_t(bit(3)), 0, -300},
+        {"plague already suffered", [] { unit[VIC].affl |= bit(3); }, 11, int64_t(bit(3)), 0, 0},
+        {"mute on a fighter: half H", [] {}, 11, int64_t(bit(22)), 0, 15},
+        {"mute on a mage: 3 H", [] { fxcommon::basecom(ENEMYCNR, VIC); com[ENEMYCNR].path[2] = 1; }, 11,
+         int64_t(bit(22)), 0, 90},
+        {"feeblemind on a fighter", [] {}, 11, int64_t(bit(25)), 0, 0},
+        {"slow: three halves H", [] {}, 11, int64_t(bit(10)), 0, 45},
+        {"blindness on the eyeless", [] { setmonattr(MON_MAN, ukey::blind, 1); }, 11, int64_t(bit(12)), 0, 0},
+        {"chill on the cold resistant", [] { monster[MON_MAN].flags |= mf_coldres; }, 11, int64_t(bit(28)), 0, 0},
+        {"chill on a man: H + protection", [] {}, 11, int64_t(bit(28)), 0, 30},
+        {"the fifth-counting type", [] { victim(MON_LARVA, NATION_B); }, 11, int64_t(bit(3)), 0, 60},
+        {"enslaving a god", [] { unit[VIC].flags2 |= bit(10); }, 28, 1, 0, 0},
+    };
+    for (const scorecase &r : rows) {
+        SetUp();
+        r.set();
+        cast(r.effect, r.damage, r.sflags);
+        EXPECT_EQ(score(), r.expected) << r.what;
+    }
+}
+
+// Early rounds count benefits more (Z = 4 - 2 mode), a spell on the caster
+// himself twice (A = 2), and a battle on terrain bit 29 halves the early
+// weight.
+TEST_F(UnitScore, RoundAndSelfWeights)
+{
+    cast(10, int64_t(bit(18)));
+    victim(MON_MAN, NATION_A);
+    EXPECT_EQ(score(2), 120);
+    EXPECT_EQ(score(1), 240);
+    EXPECT_EQ(score(0), 480);
+    EXPECT_EQ(spellunitscore(CNR, SPL, ATT, 0), 960) << "the caster himself";
+    EXPECT_EQ(spellunitscore(CNR, SPL, ATT, 2), 120) << "late rounds weigh nothing extra";
+    landmap[batland].terrain |= bit(29);
+    EXPECT_EQ(score(0), 240);
+    EXPECT_EQ(score(1), 120);
+}
+
+TEST_F(UnitScore, FinalRulesAndMountGroups)
+{
+    cast(2, 10);
+    EXPECT_EQ(score(), 110);
+    unit[VIC].order = 5;
+    EXPECT_EQ(score(), 27) << "a fleeing target is worth a quarter";
+    armyrouted = NATION_B;
+    EXPECT_EQ(score(), 330) << "once an army routed, harm to the enemy counts three times";
+    unit[VIC].order = 0;
+    armyrouted = -1;
+    // A rider and its mount: the mount counts (R + 3) / 4.
+    unit_(OTHER, MON_HORSE, NATION_B, 4, 3);
+    fxcommon::mkgroup(VIC, {OTHER});
+    EXPECT_EQ(spellunitscore(CNR, SPL, OTHER, 2), (110 + 3) / 4);
+    EXPECT_EQ(spellunitmountscore(CNR, SPL, VIC, 2), 110 + (110 + 3) / 4);
+    EXPECT_EQ(spellunitmountscore(CNR, SPL, OTHER, 2), 110 + (110 + 3) / 4) << "asked through the mount";
+}
+
+TEST_F(UnitScore, BadNumbersEndTheProgram)
+{
+    EXPECT_EXIT(spellunitscore(CNR, SPL, MAXUNITS, 0), ::testing::ExitedWithCode(1), "spellunitscore: bad vic");
+    com[CNR].unr = MAXUNITS;
+    EXPECT_EXIT(spellunitscore(CNR, SPL, VIC, 0), ::testing::ExitedWithCode(1), "spellunitscore: bad unr");
+    EXPECT_EXIT(spellunitmountscore(CNR, SPL, VIC, 0), ::testing::ExitedWithCode(1), "spellunitmountscore: bad unr");
+}
+
+// A blessing of the given effects (key, value) and flag word for the nation.
+void blessing(int nation, std::initializer_list<std::pair<int, int>> fx, uint64_t word1 = 0)
+{
+    const int row = 3;
+    bless[row] = blessrec{};
+    bless[row].path0 = 0;
+    bless[row].cost0 = 1;
+    bless[row].word1 = word1;
+    int k = 0;
+    for (auto [key, value] : fx) {
+        bless[row].fx[k][0] = key;
+        bless[row].fx[k][1] = value;
+        k++;
+    }
+    bless[row + 1].path0 = BLESSEND;
+    dominion[nation].prison = 0;
+    dominion[nation].nbless = 1;
+    dominion[nation].blesses[0] = row;
+}
+
+TEST_F(UnitScore, BlessingWorth)
+{
+    struct row {
+        const char *what;
+        std::initializer_list<std::pair<int, int>> fx;
+        uint64_t word1;
+        int expected;
+    };
+    const row rows[] = {
+        {"no blessing", {}, 0, 100},
+        {"awe 2: 6 x 2 x 50 on top of the base", {{105, 2}}, 0, 700},
+        {"fear: 400 more", {{183, 5}}, 0, 500},
+        {"flag bits 18 and 42", {}, bit(18) | bit(42), 600},
+        {"regeneration 10", {{1065, 10}}, 0, 400},
+        {"more than the cap", {{105, 10}, {1057, 10}}, 0, 2000},
+        {"a curse below the floor", {{1057, -10}}, 0, 100},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        blessing(NATION_A, r.fx, r.word1);
+        EXPECT_EQ(blessworth(NATION_A), r.expected) << r.what;
+        EXPECT_EQ(blessscore(NATION_A), r.expected) << r.what;
+    }
+    EXPECT_EQ(blessworth(-1), 100) << "no nation";
+}
+
+// Blessing a friend: N H blessscore / 100; never an already blessed unit.
+TEST_F(UnitScore, BlessingBitUsesTheBlessingWorth)
+{
+    blessing(NATION_A, {{105, 2}});
+    victim(MON_MAN, NATION_A);
+    cast(10, int64_t(bit(0)));
+    EXPECT_EQ(score(), 30 * 700 / 100);
+    unit[VIC].flags2 |= bit(10);
+    EXPECT_EQ(score(), 0) << "a god-like unit";
+}
+
+TEST_F(UnitScore, CachesKeepTheirAnswerUntilReset)
+{
+    EXPECT_EQ(enemymages(NATION_A), 0);
+    EXPECT_EQ(enemyhas(NATION_A, batland, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(armyresists(CNR, mf_fireres, 0), 0);
+    blessing(NATION_A, {{105, 2}});
+    EXPECT_EQ(blessscore(NATION_A), 700);
+    // The field changes; the cached answers stay.
+    enemymage(0);
+    setmonattr(MON_MAN, ukey::fireres, 0);
+    monster[MON_MAN].flags |= mf_fireres;
+    dominion[NATION_A].nbless = 0;
+    EXPECT_EQ(enemymages(NATION_A), 0);
+    EXPECT_EQ(enemyhas(NATION_A, batland, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(armyresists(CNR, mf_fireres, 0), 0);
+    EXPECT_EQ(blessscore(NATION_A), 700);
+    // Another key is counted afresh.
+    EXPECT_EQ(enemymages(NATION_B), 1) << "the caster is nation B's enemy mage";
+    EXPECT_EQ(armyresists(CNR, mf_fireres, 1), 2);
+    resetspellaicache();
+    EXPECT_EQ(enemymages(NATION_A), 1);
+    EXPECT_EQ(enemyhas(NATION_A, batland, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(enemyhas(NATION_A, batland, 1, 0, 0, 0, 0), 0) << "no Air mage";
+    EXPECT_EQ(armyresists(CNR, mf_fireres, 0), 2);
+    EXPECT_EQ(blessscore(NATION_A), 100);
+}
+
+TEST_F(UnitScore, NewBattleStartsClean)
+{
+    EXPECT_EQ(enemymages(NATION_A), 0);
+    enemymage(4);
+    EXPECT_EQ(enemymages(NATION_A), 0);
+    resetbattlemagic();
+    EXPECT_EQ(enemymages(NATION_A), 1);
+    EXPECT_EQ(enemyshare(NATION_A, 0, 0), 0);
+    EXPECT_EQ(enemyshare(NATION_A, mf_holy, 0), 0);
+    monster[MON_MAN].flags |= mf_holy;
+    EXPECT_EQ(enemyshare(NATION_A, mf_holy, 0), 2);
+}
+
+}  // namespace
