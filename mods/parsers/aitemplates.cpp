@@ -7,6 +7,7 @@
 #include "magic/spellfind.h"
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
 #include "newgame/bless.h"
@@ -110,11 +111,10 @@ void parseaitemplates(const modsource &m)
 {
     dbg2(" Parsing AITemplates %d %s\n", m.len, m.file);
     openrec o;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (o.t < 0) {
-            if (!modcmd(p, "newtemplate")) continue;
+    modwalk(
+        m, "template", o.t, 0, false,
+        [&](const char *p) {
+            if (!modcmd(p, "newtemplate")) return o.t;
             char line[restoflinecap];
             const int nat = modnum(p + modcmdlen);
             if (getrestofline(p + modcmdlen, line) == 0 || nat < 5 || nat > 499)
@@ -127,17 +127,10 @@ void parseaitemplates(const modsource &m)
                 aitemplate[o.t] = aitemplaterec{};
                 aitemplate[o.t].nation = static_cast<int16_t>(nat);
             }
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            o.t = -1;
-        } else if (isnewselect(p)) {
-            modfatal("You must end modding the template before using a #new... or #select... command (%s)",
-                     cutline(p));
-        } else {
+            return o.t;
+        },
+        [&](const char *p) {
             command(o, p);
-        }
-        i += modcmdlen;
-    }
+            return modcmdlen;
+        });
 }

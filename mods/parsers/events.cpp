@@ -8,6 +8,7 @@
 #include "map/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
@@ -73,40 +74,34 @@ int keycommand(const char *p, int evt)
 void parsemodevents(const modsource &m)
 {
     int evt = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (evt < 0) {
+    modwalk(
+        m, "event", evt, 0, false,
+        [&](const char *p) {
             if (modcmd(p, "clearallevents")) {
                 touchevents();
                 clearallevents();
             } else if (modcmd(p, "newevent")) {
                 touchevents();
-                evt = newevtnbr(m, p + modcmdlen);
-                if (evt >= 0) clearevent(evt);
-            } else {
-                continue;
+                const int e = newevtnbr(m, p + modcmdlen);
+                if (e >= 0) clearevent(e);
+                return e;
             }
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            evt = -1;
-        } else if (isnewselect(p)) {
-            modfatal("You must end modding the event before using a #new... or #select... command (%s)", cutline(p));
-        } else if (modcmd(p, "msg")) {
-            char msg[EVTTEXTLEN];
-            modquoted(p + modcmdlen, msg, sizeof msg);
-            mystrcpy(event[evt].text, msg, EVTTEXTLEN);
-            dbg2("  #msg event %d\n", evt);
-        } else if (modcmd(p, "rarity")) {
-            char line[restoflinecap];
-            if (getrestofline(p + modcmdlen, line) == 0) modfatal("bad rarity for event");
-            event[evt].rarity = static_cast<int8_t>(modnum(p + modcmdlen) & 0xff);
-        } else {
-            i += keycommand(p, evt);
-            continue;
-        }
-        i += modcmdlen;
-    }
+            return evt;
+        },
+        [&](const char *p) {
+            if (modcmd(p, "msg")) {
+                char msg[EVTTEXTLEN];
+                modquoted(p + modcmdlen, msg, sizeof msg);
+                mystrcpy(event[evt].text, msg, EVTTEXTLEN);
+                dbg2("  #msg event %d\n", evt);
+                return modcmdlen;
+            }
+            if (modcmd(p, "rarity")) {
+                char line[restoflinecap];
+                if (getrestofline(p + modcmdlen, line) == 0) modfatal("bad rarity for event");
+                event[evt].rarity = static_cast<int8_t>(modnum(p + modcmdlen) & 0xff);
+                return modcmdlen;
+            }
+            return keycommand(p, evt);
+        });
 }

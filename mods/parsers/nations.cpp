@@ -8,6 +8,7 @@
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
@@ -241,20 +242,22 @@ int nationcommand(const modsource &m, const char *p, int nat)
 void parsemodnations(const modsource &m)
 {
     int sel = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (sel < 0) {
+    modwalk(
+        m, "nation", sel, 0, false,
+        [&](const char *p) {
             if (modcmd(p, "selectnation")) {
                 const int nat = modnum(p + modcmdlen);
                 if (nat < FIRSTPLAYABLE || nat >= MAXNATIONS) modfatal("Bad #selectnation command");
                 modtouch(modtab::nation);
-                sel = lastnewnation = nat;
-            } else if (modcmd(p, "newnation")) {
+                return lastnewnation = nat;
+            }
+            if (modcmd(p, "newnation")) {
                 modtouch(modtab::nation);
-                sel = lastnewnation = freenationnbr();
-                dbg2("newnation = %d\n", sel);
-            } else if (modcmd(p, "indepflag")) {
+                lastnewnation = freenationnbr();
+                dbg2("newnation = %d\n", lastnewnation);
+                return lastnewnation;
+            }
+            if (modcmd(p, "indepflag")) {
                 const int len = modcmdlen;
                 char path[5200];
                 flagfile(m, p + len, "indepflag", path, sizeof path);
@@ -264,30 +267,18 @@ void parsemodnations(const modsource &m)
             } else if (modcmd(p, "disableoldnations")) {
                 modtouch(modtab::nation);
                 for (int n = FIRSTPLAYABLE; n <= lastoldnation; n++) nation[n].era = 0;
-            } else {
-                continue;
             }
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            sel = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the nation before using a #new... or #select... command (%s)", cutline(p));
-        if (modcmd(p, "nametype")) modfatal("#nametype cannot be used for nations");
-        if (nationcommand(m, p, sel)) {
-            i += modcmdlen;
-            continue;
-        }
-        modcurreset();
-        modcur.nation = sel;
-        int n = 0;
-        for (const natkeyrow &k : natkeys)
-            if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
-        modcurreset();
-        i += n;
-    }
+            return sel;
+        },
+        [&](const char *p) {
+            if (modcmd(p, "nametype")) modfatal("#nametype cannot be used for nations");
+            if (nationcommand(m, p, sel)) return modcmdlen;
+            modcurreset();
+            modcur.nation = sel;
+            int n = 0;
+            for (const natkeyrow &k : natkeys)
+                if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
+            modcurreset();
+            return n;
+        });
 }

@@ -1,5 +1,7 @@
 #include "mods/parsers/parseutil.h"
 
+#include <cstdio>
+
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "runtime/log.h"
@@ -76,7 +78,9 @@ int modrowarg(const modrowkind &k, const char *arg, bool lognonexisting)
     return n >= 0 && n < k.cap ? static_cast<int>(n) : -1;
 }
 
-int modselectrow(const modrowkind &k, const char *arg)
+namespace {
+
+int selectrow(const modrowkind &k, const char *arg)
 {
     char line[restoflinecap];
     getrestofline(arg, line);
@@ -86,7 +90,7 @@ int modselectrow(const modrowkind &k, const char *arg)
     return r;
 }
 
-int modnewrow(const modrowkind &k, const modsource &m, const char *arg)
+int newrow(const modrowkind &k, const modsource &m, const char *arg)
 {
     char line[restoflinecap];
     getrestofline(arg, line);
@@ -98,4 +102,16 @@ int modnewrow(const modrowkind &k, const modsource &m, const char *arg)
     if (r < 0) return -1;
     k.clear(r, 1);
     return r;
+}
+
+}  // namespace
+
+int modopenrow(const modrowkind &k, const modsource &m, const char *p, int cur)
+{
+    char word[32];
+    std::snprintf(word, sizeof word, "select%s", k.word);
+    if (modcmd(p, word)) return selectrow(k, p + modcmdlen);
+    std::snprintf(word, sizeof word, "new%s", k.word);
+    if (modcmd(p, word)) return newrow(k, m, p + modcmdlen);
+    return cur;
 }

@@ -36,9 +36,9 @@ struct modrowkind {
 // A row named in quotes or by number: -1 for an unknown name or a number
 // outside the table; lognonexisting logs an unknown name.
 int modrowarg(const modrowkind &k, const char *arg, bool lognonexisting);
-// #select...: the row named; an unknown one stops the mod.
-int modselectrow(const modrowkind &k, const char *arg);
-// #new...: the row given (1 and up for built-in data, from modfirst for a
-// mod; another stops the mod) or the first free one, cleared with its name;
-// -1 when the table is full.
-int modnewrow(const modrowkind &k, const modsource &m, const char *arg);
+// The opening commands while no row is open (p is the text after the '#'):
+// the row opened, or cur when p is neither. #select... names a row (an
+// unknown one stops the mod); #new... gives a row (1 and up for built-in
+// data, from modfirst for a mod; another stops the mod) or takes the first
+// free one, and clears it with its name: -1 when the table is full.
+int modopenrow(const modrowkind &k, const modsource &m, const char *p, int cur);

@@ -5,6 +5,7 @@
 #include "map/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/sitekeys.h"
@@ -115,34 +116,22 @@ int sitecommand(const char *p, int snr)
 void parsemodsites(const modsource &m)
 {
     int sel = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (sel < 0) {
-            if (modcmd(p, "selectsite"))
-                sel = selectsite(p + modcmdlen);
-            else if (modcmd(p, "newsite"))
-                sel = newsite(p + modcmdlen);
-            else
-                continue;
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            sel = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the site before using a #new... or #select... command (%s)", cutline(p));
-        int n = sitecommand(p, sel);
-        if (n == 0) {
-            modcurreset();
-            modcur.site = sel;
-            for (const sitekeyrow &k : sitekeys)
-                if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
-            modcurreset();
-        }
-        i += n;
-    }
+    modwalk(
+        m, "site", sel, 0, false,
+        [&](const char *p) {
+            if (modcmd(p, "selectsite")) return selectsite(p + modcmdlen);
+            if (modcmd(p, "newsite")) return newsite(p + modcmdlen);
+            return sel;
+        },
+        [&](const char *p) {
+            int n = sitecommand(p, sel);
+            if (n == 0) {
+                modcurreset();
+                modcur.site = sel;
+                for (const sitekeyrow &k : sitekeys)
+                    if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
+                modcurreset();
+            }
+            return n;
+        });
 }

@@ -10,6 +10,7 @@
 #include "media/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/spellkeys.h"
@@ -202,10 +203,9 @@ int spellcommand(const modsource &m, const char *p, int snr)
 void parsemodspells(const modsource &m)
 {
     int sel = 0;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (sel <= 0) {
+    modwalk(
+        m, "spell", sel, 1, false,
+        [&](const char *p) {
             if (modcmd(p, "clearallspells")) {
                 touchspells();
                 clearallspells();
@@ -215,38 +215,27 @@ void parsemodspells(const modsource &m)
                 const int64_t s = spellarg(p + len, name, sizeof name);
                 if (s >= MAXSPELLS) modfatal("bad selectspell [%s]", restline(p + len));
                 touchspells();
-                sel = s < 1 ? 0 : static_cast<int>(s);
                 modcmdlen = len;
+                return s < 1 ? 0 : static_cast<int>(s);
             } else if (modcmd(p, "newspell")) {
                 touchspells();
-                sel = freespellnbr();
-                if (sel < 0) modfatal("#newspell: too many spells");
-                modclearspell(sel);
-                dbg2("newspell %d\n", sel);
-            } else {
-                continue;
+                const int s = freespellnbr();
+                if (s < 0) modfatal("#newspell: too many spells");
+                modclearspell(s);
+                dbg2("newspell %d\n", s);
+                return s;
             }
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the spell before using a #new... or #select... command (%s)", cutline(p));
-        if (modcmd(p, "end")) {
-            sel = 0;
-            i += modcmdlen;
-            continue;
-        }
-        if (spellcommand(m, p, sel)) {
-            i += modcmdlen;
-            continue;
-        }
-        modcurreset();
-        modcur.spell = sel;
-        int n = 0;
-        for (const spellkeyrow &k : spellkeys)
-            if ((n = parsemodfx(p, k.word, k.key, k.lo, k.hi, k.kind, 0)) > 0) break;
-        modcurreset();
-        i += n;
-    }
+            return sel;
+        },
+        [&](const char *p) {
+            if (spellcommand(m, p, sel)) return modcmdlen;
+            modcurreset();
+            modcur.spell = sel;
+            int n = 0;
+            for (const spellkeyrow &k : spellkeys)
+                if ((n = parsemodfx(p, k.word, k.key, k.lo, k.hi, k.kind, 0)) > 0) break;
+            modcurreset();
+            return n;
+        });
     if (sel > 0) modfatal("no #end for modded spell");
 }

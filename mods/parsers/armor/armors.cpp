@@ -5,6 +5,7 @@
 #include "map/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/armor/armcmds.h"
 #include "mods/parsers/parsers.h"
@@ -115,23 +116,7 @@ void parsemodarmors(const modsource &m)
     if (m.len <= 0) return;
     dbg2(" Parsing Armors %d %s\n", m.len, m.file);
     int cur = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (cur < 0) {
-            if (modcmd(p, "selectarmor")) cur = modselectrow(armorkind, p + modcmdlen);
-            else if (modcmd(p, "newarmor")) cur = modnewrow(armorkind, m, p + modcmdlen);
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            cur = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the armor before using a #new... or #select... command (%s)",
-                     cutline(p - 1));
-        i += opencmd(cur, p);
-    }
+    modwalk(
+        m, "armor", cur, 0, true, [&](const char *p) { return modopenrow(armorkind, m, p, cur); },
+        [&](const char *p) { return opencmd(cur, p); });
 }

@@ -9,6 +9,7 @@
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/item/itemattrcmds.h"
@@ -263,26 +264,7 @@ void parsemoditems(const modsource &m)
 {
     if (m.len <= 0) return;
     int cur = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (cur <= 0) {
-            cur = opencmd(p);
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            cur = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the item before using a #new... or #select... command (%s)",
-                     cutline(p));
-        if (handled(m, cur, p)) {
-            i += modcmdlen;
-            continue;
-        }
-        i += flagorattr(cur, p);
-    }
+    modwalk(
+        m, "item", cur, 1, false, [](const char *p) { return opencmd(p); },
+        [&](const char *p) { return handled(m, cur, p) ? modcmdlen : flagorattr(cur, p); });
 }

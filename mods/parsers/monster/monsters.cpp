@@ -10,6 +10,7 @@
 #include "runtime/paths.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/monster/monattrcmds.h"
@@ -515,23 +516,12 @@ void parsemodmonsters(const modsource &m)
     dbg2(" Parsing Units %d %s [%s]\n", m.len, m.file, m.folder);
     monstate s;
     s.m = &m;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (s.cur < 0) {
+    modwalk(
+        m, "monster", s.cur, 0, true,
+        [&](const char *p) {
             if (modcmd(p, "selectmonster")) selectmonster(s, p + modcmdlen);
             else if (modcmd(p, "newmonster")) newmonster(s, p + modcmdlen);
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            s.cur = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the monster before using a #new... or #select... command (%s)",
-                     cutline(p - 1));
-        i += opencmd(s, p);
-    }
+            return s.cur;
+        },
+        [&](const char *p) { return opencmd(s, p); });
 }

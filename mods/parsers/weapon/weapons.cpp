@@ -7,6 +7,7 @@
 #include "media/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
+#include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
@@ -174,23 +175,7 @@ void parsemodweapons(const modsource &m)
 {
     if (m.len <= 0) return;
     int cur = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
-        const char *p = m.text + i + 1;
-        if (cur < 0) {
-            if (modcmd(p, "selectweapon")) cur = modselectrow(weaponkind, p + modcmdlen);
-            else if (modcmd(p, "newweapon")) cur = modnewrow(weaponkind, m, p + modcmdlen);
-            i += modcmdlen;
-            continue;
-        }
-        if (modcmd(p, "end")) {
-            cur = -1;
-            i += modcmdlen;
-            continue;
-        }
-        if (isnewselect(p))
-            modfatal("You must end modding the weapon before using a #new... or #select... command (%s)",
-                     cutline(p - 1));
-        i += opencmd(m, cur, p);
-    }
+    modwalk(
+        m, "weapon", cur, 0, true, [&](const char *p) { return modopenrow(weaponkind, m, p, cur); },
+        [&](const char *p) { return opencmd(m, cur, p); });
 }
