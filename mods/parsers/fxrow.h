@@ -28,3 +28,20 @@ int modfxchain(const char *text, const modfxrow (&rows)[N])
         if (const int n = parsemodfx(text, r.word, r.key, r.min, r.max, r.kind, r.extra)) return n;
     return 0;
 }
+
+// The site, nation and population-type attribute commands store through
+// modevfx into the row open in one slot of the registry (slot, e.g.
+// &modcurrec::site): tries the rows (each with word, key, lo, hi and kind)
+// in order with only that slot open, and answers the length of the first
+// match, 0 when no row is the command. The registry is closed again after.
+template <class Row, int N>
+int modevchain(const char *text, int modcurrec::*slot, int row, const Row (&rows)[N])
+{
+    modcurreset();
+    modcur.*slot = row;
+    int n = 0;
+    for (const Row &k : rows)
+        if ((n = modevfx(text, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
+    modcurreset();
+    return n;
+}

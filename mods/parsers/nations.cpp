@@ -10,6 +10,7 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
+#include "mods/parsers/fxrow.h"
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/namefind.h"
@@ -273,12 +274,6 @@ void parsemodnations(const modsource &m)
         [&](const char *p) {
             if (modcmd(p, "nametype")) modfatal("#nametype cannot be used for nations");
             if (nationcommand(m, p, sel)) return modcmdlen;
-            modcurreset();
-            modcur.nation = sel;
-            int n = 0;
-            for (const natkeyrow &k : natkeys)
-                if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
-            modcurreset();
-            return n;
+            return modevchain(p, &modcurrec::nation, sel, natkeys);
         });
 }

@@ -3,6 +3,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/tableops.h"
+#include "mods/parsers/fxrow.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/namefind.h"
 #include "world/provinces/poptypes.h"
@@ -69,13 +70,7 @@ void parsemodpoptypes(const modsource &m)
             const int mnr = rectype(p + modcmdlen, "addreccom");
             if (mnr >= 0) addpoprec(sel, mnr, -1);
         } else {
-            modcurreset();
-            modcur.popdef = sel;
-            int n = 0;
-            for (const defrow &d : defs)
-                if ((n = modevfx(p, d.word, d.key, d.lo, d.hi, d.kind)) > 0) break;
-            modcurreset();
-            i += n;
+            i += modevchain(p, &modcurrec::popdef, sel, defs);
             continue;
         }
         i += modcmdlen;

@@ -7,6 +7,7 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"
 #include "mods/core/tableops.h"
+#include "mods/parsers/fxrow.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/sitekeys.h"
 #include "runtime/log.h"
@@ -124,14 +125,7 @@ void parsemodsites(const modsource &m)
             return sel;
         },
         [&](const char *p) {
-            int n = sitecommand(p, sel);
-            if (n == 0) {
-                modcurreset();
-                modcur.site = sel;
-                for (const sitekeyrow &k : sitekeys)
-                    if ((n = modevfx(p, k.word, k.key, k.lo, k.hi, k.kind)) > 0) break;
-                modcurreset();
-            }
-            return n;
+            const int n = sitecommand(p, sel);
+            return n != 0 ? n : modevchain(p, &modcurrec::site, sel, sitekeys);
         });
 }
