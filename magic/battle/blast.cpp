@@ -422,8 +422,8 @@ int blastsquare(int attacker, int x, int y, int, int64_t damage, int area, int e
         int64_t mb = srcattr(spell, weapon, 617);
         bounce[b].bounces = int16_t(mb > 0 ? mb : 5);
         bounce[b].range = 2;
-        bounce[b].interval = 2;
-        bounce[b].countdown = 2;
+        bounce[b].countdown = 25;  // the first leap comes quickly, then one every 100 ticks
+        bounce[b].interval = 100;
         bounce[b].sprite = 285;
         bounce[b].sound = 24;
         bounce[b].effect = 2;

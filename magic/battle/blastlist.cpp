@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/batsound.h"
 #include "battle/engine/battlefield.h"
 #include "battle/units/batops.h"
 #include "magic/hitunit.h"
 #include "magic/spell.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "scene3d/battlefx/battlespr.h"
+#include "world/nations/names.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -174,14 +177,18 @@ void bounceblast(int slot, int elapsed)
     if (t < 0) {
         b.bounces = 0;
     } else {
-        dbg("bounceblast %d bounces to %d (%d, close %d, faar %d)\n", slot, t, unit[t].mnr, nn, nf);
+        dbg("bounceblast %d bounces to %s (%d, close %d, faar %d)\n", slot, unitname(t), t, nn, nf);
         if (b.nstruck < BOUNCEHITS) b.struck[b.nstruck++] = t;
         int tx, ty;
         getbatpos(t, &tx, &ty);
+        // The bolt leaps from where it last struck to its new victim, with
+        // its crack heard from the victim's side of the field.
+        fieldlinefx(b.px, b.py, float(tx), float(ty), b.sprite);
         b.px = float(tx);
         b.py = float(ty);
         b.x = int16_t(tx);
         b.y = int16_t(ty);
+        if (b.sound > 0) batsound(b.sound, bv_soundvol(tx, ty), soundpan(tx), 10);
         int pen = b.caster >= 0 ? int(unitattr(b.caster, ukey(162), 1)) : 0;
         hitunit(b.caster, t, b.damage, b.effect, b.spec, 0, pen, 4, 0, 0);
         b.bounces--;

@@ -15,11 +15,34 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
+#include "world/nations/names.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
 namespace {
 constexpr int FAVBONUS = 1000000;
+}
+
+int anticipatespell(int c, int s, int *x, int *y)
+{
+    const spellrec &r = spell[s];
+    // A spell that strikes at once needs no lead; a flying one is aimed
+    // where its victim will be when it lands.
+    if (r.flightspr[0] < 0 || !onfield(*x, *y)) return 0;
+    const int t = battlefield.unit[*x][*y][0];
+    if (t < 0) return 0;
+    int skill = int(spellattr(s, ukey(302)));
+    if (skill == 0) skill = spellattr(s, ukey(739)) > 0 ? 100 : 1;
+    if (skill >= 100) return 0;
+    const int u = com[c].unr;
+    int ax = *x, ay = *y;
+    if (!antic(u, t, skill, &ax, &ay)) return 0;
+    dbg2("spell target anticipation (%s -> %s, sm %d) %d,%d -> %d,%d\n", unitname(u), unitname(t), skill, *x, *y, ax,
+         ay);
+    const int moved = ax != *x || ay != *y;
+    *x = ax;
+    *y = ay;
+    return moved;
 }
 
 int comp_castspell(int c, int fav, int view, int round, int mayusegems)
@@ -91,19 +114,7 @@ int comp_castspell(int c, int fav, int view, int round, int mayusegems)
     if (bestscore <= 0) return -9;
     fatalif(best < 0, "ccs bs<0");
     const spellrec &r = spell[best];
-    if (r.flightspr[0] >= 0 && onfield(bx, by) && battlefield.unit[bx][by][0] >= 0) {
-        int skill = int(spellattr(best, ukey(302)));
-        if (skill == 0) skill = spellattr(best, ukey(739)) > 0 ? 100 : 1;
-        const int t = battlefield.unit[bx][by][0];
-        if (skill < 100 && t >= 0) {
-            int ax = bx, ay = by;
-            if (antic(u, t, skill, &ax, &ay)) {
-                dbg2("spell target anticipation (%d -> %d, sm %d) %d,%d -> %d,%d\n", u, t, skill, bx, by, ax, ay);
-                bx = ax;
-                by = ay;
-            }
-        }
-    }
+    anticipatespell(c, best, &bx, &by);
     batlog_mark(1);
     batlog(u, -1, 1, "%s casts %s", com[c].name, r.name);
     const int gems = mayusegems ? spellgems(c, best, combatgems(c, r.path[0]), 0, 0, ch.conservative, nullptr) : 0;

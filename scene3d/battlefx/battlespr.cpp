@@ -322,6 +322,13 @@ void linefx(float ax, float az, float bx, float bz, int vf)
                     row.fade, vftype(row.flags), r, g, b, row.alpha, -1);
 }
 
+void fieldlinefx(float ax, float ay, float bx, float by, int vf)
+{
+    if (!battleshown || vf <= 0)
+        return;
+    linefx(ax + bfplace.ox, ay + bfplace.oz, bx + bfplace.ox, by + bfplace.oz, vf);
+}
+
 int pulsecurve(int v)
 {
     static constexpr int curve[32] = {0,   12,  25,  37,  49,  62,  74,  86,  97,  109, 120,

@@ -55,4 +55,7 @@ void squarevisfx(int x, int y, int vf);
 void unitvisfx(int unit, int vf);
 void unitlinefx(int unita, int unitb, int vf);
 void linefx(float ax, float az, float bx, float bz, int vf);
+// A line effect between two points of the field, in squares (a square's
+// centre is its number); drawn only while a battle is shown.
+void fieldlinefx(float ax, float ay, float bx, float by, int vf);
 int pulsecurve(int v);

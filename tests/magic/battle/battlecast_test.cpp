@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "battle/batsound.h"
 #include "battle/engine/battlefield.h"
 #include "magic/battle/blast.h"
 #include "magic/battle/blastlist.h"
@@ -386,8 +387,47 @@ TEST_F(BattleCast, BounceBlastEntersTheTable)
     EXPECT_EQ(bounce[0].caster, ATT);
     EXPECT_EQ(bounce[0].bounces, 3);
     EXPECT_EQ(bounce[0].damage, 4);
+    // A bolt of effect 2 with range 2, drawn as look 285 with sound 24, that
+    // first leaps after 25 ticks and then every 100.
+    EXPECT_EQ(bounce[0].effect, 2);
+    EXPECT_EQ(bounce[0].range, 2);
+    EXPECT_EQ(bounce[0].sprite, 285);
+    EXPECT_EQ(bounce[0].sound, 24);
+    EXPECT_EQ(bounce[0].countdown, 25);
+    EXPECT_EQ(bounce[0].interval, 100);
+    EXPECT_EQ(bounce[0].px, 6.0f);
+    EXPECT_EQ(bounce[0].py, 6.0f);
     blastsquare(ATT, 6, 6, 0, 4, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
     EXPECT_EQ(bounce[1].bounces, 5) << "five bounces by default";
+}
+
+// Each leap moves the bolt's drawn position to its victim and sounds there;
+// the sound waits for a shown battle.
+TEST_F(BattleCast, BounceLeapsWithItsLookAndSound)
+{
+    initbatsoundlock();
+    clearbatsounds();
+    batview_open = 1;
+    blastsquare(ATT, 5, 3, 0, 1, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(hbounce, 0);
+    bounceblast(0, 24);
+    EXPECT_EQ(bounce[0].nstruck, 0) << "still counting down";
+    EXPECT_EQ(batsoundswaiting(), 0);
+    bounceblast(0, 1);
+    ASSERT_EQ(bounce[0].nstruck, 1);
+    const int t = bounce[0].struck[0];
+    EXPECT_EQ(bounce[0].px, float(unit[t].batx));
+    EXPECT_EQ(bounce[0].py, float(unit[t].baty));
+    EXPECT_EQ(bounce[0].countdown, 100);
+    ASSERT_EQ(batsoundswaiting(), 1);
+    int vol = 0, pan = 0, due = 0;
+    EXPECT_EQ(batsoundat(batsoundhighest(), &vol, &pan, &due), 24);
+    EXPECT_EQ(pan, soundpan(unit[t].batx));
+    batview_open = 0;
+    bounceblast(0, 100);
+    EXPECT_EQ(bounce[0].nstruck, 2);
+    EXPECT_EQ(batsoundswaiting(), 1) << "no sound while no battle is shown";
+    clearbatsounds();
 }
 
 TEST_F(BattleCast, BounceTableFull)

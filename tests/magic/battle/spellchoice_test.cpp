@@ -217,4 +217,44 @@ TEST_F(SpellChoice, AutospellOfARemovedNameIsSkipped)
     EXPECT_EQ(autospellnr("Nethgul"), -1);
 }
 
+// A flying spell is aimed where a moving victim will be when it lands; a
+// spell without a flight look, a caster who needs no lead, or an empty
+// square keep the aim.
+TEST_F(SpellChoice, TargetAnticipation)
+{
+    struct row {
+        const char *what;
+        int16_t flight;
+        int lead;      // attribute 302, the caster's lead skill for the spell
+        int instant;   // attribute 739
+        bool occupied;
+        bool moves;
+    };
+    const row rows[] = {
+        {"a flying spell leads its target", 0, 0, 0, true, true},
+        {"no flight look: strikes at once", -1, 0, 0, true, false},
+        {"a lead skill of 100 needs no lead", 0, 100, 0, true, false},
+        {"an instant spell needs no lead", 0, 0, 1, true, false},
+        {"a fast flight still leads", 0, 2, 0, true, true},
+        {"nobody on the square", 0, 0, 0, false, false},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        spell[S_BOLT].flightspr[0] = r.flight;
+        if (r.lead) setspellattr(S_BOLT, ukey(302), r.lead);
+        if (r.instant) setspellattr(S_BOLT, ukey(739), r.instant);
+        int x = 10, y = 3;
+        if (r.occupied) {
+            unit_(OTHER, MON_MAN, NATION_B, 10, 3);
+            unit[OTHER].movedx = 10;
+            unit[OTHER].marchdx = 10;
+        }
+        const int moved = anticipatespell(CNR, S_BOLT, &x, &y);
+        EXPECT_EQ(moved, r.moves ? 1 : 0) << r.what;
+        if (r.moves) EXPECT_GT(x, 10) << r.what;
+        else EXPECT_EQ(x, 10) << r.what;
+        EXPECT_EQ(y, 3) << r.what;
+    }
+}
+
 }  // namespace
