@@ -65,9 +65,15 @@ constexpr fixedevent fixedevents[] = {
     {3000, "The Garnet Queen is", "event skew 3000 '%s'"},
 };
 
+// The highest type, taken once for a whole check: the check only reads the
+// tables, and every monster reference of every row is held against it, so
+// walking the table for its end each time made the check the slowest part
+// of the start. -1 outside a check.
+int checkedtop = -1;
+
 }  // namespace
 
-int highestmon() { return monendrow() - 1; }
+int highestmon() { return checkedtop >= 0 ? checkedtop : monendrow() - 1; }
 
 bool invalidmon(int64_t mnr)
 {
@@ -149,6 +155,7 @@ void eventcodereport()
 
 void datacheck()
 {
+    checkedtop = monendrow() - 1;
     checkfixedrows();
     checkfixedevents();
     checkmonsters();
@@ -161,6 +168,7 @@ void datacheck()
     checkitems();
     checknations();
     checknamelists();
+    checkedtop = -1;
     dbg("Data tables checked: every row in place and in range\n");
 }
 

@@ -92,6 +92,10 @@ int modcmd(const char *text, const char *word)
 {
     modcmdlen = 0;
     if (!text || !word || !word[0]) return 0;
+    // Every parser tries its hundreds of words in turn at each '#' of every
+    // text the game loads: most fail on the first letter, so that is tried
+    // before the word is measured.
+    if (text[0] != word[0]) return 0;
     int n = static_cast<int>(std::strlen(word));
     while (n > 0 && word[n - 1] == ' ') n--;
     if (n == 0) return 0;
@@ -105,7 +109,7 @@ int isnewselect(const char *text)
 {
     if (!text) return 0;
     for (const char *w : openers)
-        if (std::strncmp(text, w, std::strlen(w)) == 0) return 1;
+        if (text[0] == w[0] && std::strncmp(text, w, std::strlen(w)) == 0) return 1;
     return 0;
 }
 
