@@ -385,29 +385,38 @@ int slisthas(int mnr, int lnr, int coms, int units)
     return slistany(lnr, mnr, coms, units, [mnr](int t) { return t == mnr; });
 }
 
+namespace {
+
+// The terrain kind 1..5 of a fortified land province that is not the
+// capital of the nation holding it (0 otherwise), as both the recruitment
+// classes and the fort defences read it: caves and highlands 2, swamps 5,
+// wastes 4, forests 3, mountains 2 or 1 by the province's fixed draw, else
+// 1. who names the holder that counts; *nat gets it, *d the draw.
+int fortkind(int lnr, int16_t landrec::*who, int *nat, unsigned *d)
+{
+    if (lnr < 0 || lnr >= MAXLAND || issea(lnr) || land[lnr].fortnr == 0) return 0;
+    *nat = land[lnr].*who;
+    if (*nat < 0 || *nat >= MAXNATIONS || kingdom[*nat].capital == lnr) return 0;
+    *d = static_cast<uint8_t>(lnr / 23 + gameinfo.gameseed + lnr / 3);
+    const uint64_t t = terrainof(lnr);
+    if (hasbit(t, tb_cave)) return 2;
+    if (hasbit(t, tb_swamp)) return 5;
+    if (hasbit(t, tb_waste)) return 4;
+    if (hasbit(t, tb_forest)) return 3;
+    if (hasbit(t, tb_highlands)) return 2;
+    if (hasbit(t, tb_mountains)) return *d % 2 == 0 ? 2 : 1;
+    return 1;
+}
+
+}  // namespace
+
 int terrainclass(int lnr, int *choice)
 {
     if (choice) *choice = -1;
-    if (lnr < 0 || lnr >= MAXLAND || issea(lnr) || land[lnr].fortnr == 0) return 0;
-    const int nat = land[lnr].fortowner;
-    if (nat < 0 || nat >= MAXNATIONS || kingdom[nat].capital == lnr) return 0;
-    const unsigned d = static_cast<uint8_t>(lnr / 23 + gameinfo.gameseed + lnr / 3);
-    const uint64_t t = terrainof(lnr);
-    int c;
-    if (hasbit(t, tb_cave))
-        c = 2;
-    else if (hasbit(t, tb_swamp))
-        c = 5;
-    else if (hasbit(t, tb_waste))
-        c = 4;
-    else if (hasbit(t, tb_forest))
-        c = 3;
-    else if (hasbit(t, tb_highlands))
-        c = 2;
-    else if (hasbit(t, tb_mountains))
-        c = d % 2 == 0 ? 2 : 1;
-    else
-        c = 1;
+    int nat = -1;
+    unsigned d = 0;
+    const int c = fortkind(lnr, &landrec::fortowner, &nat, &d);
+    if (c == 0) return 0;
     const int a = 404 + 4 * (c - 1);
     const bool first = nationdefattrnth(nat, nk(a), 0, 0) != 0;
     const bool second = nationdefattrnth(nat, nk(a + 2), 0, 0) != 0;
@@ -419,26 +428,10 @@ int terrainclass(int lnr, int *choice)
 int pdterrain(int lnr, int *variant)
 {
     if (variant) *variant = 0;
-    if (lnr < 0 || lnr >= MAXLAND || issea(lnr) || land[lnr].fortnr == 0) return 0;
-    const int nat = land[lnr].owner;
-    if (nat < 0 || nat >= MAXNATIONS || kingdom[nat].capital == lnr) return 0;
-    const unsigned d = static_cast<uint8_t>(lnr / 23 + gameinfo.gameseed + lnr / 3);
-    const uint64_t t = terrainof(lnr);
-    int k;
-    if (hasbit(t, tb_cave))
-        k = 2;
-    else if (hasbit(t, tb_swamp))
-        k = 5;
-    else if (hasbit(t, tb_waste))
-        k = 4;
-    else if (hasbit(t, tb_forest))
-        k = 3;
-    else if (hasbit(t, tb_highlands))
-        k = 2;
-    else if (hasbit(t, tb_mountains))
-        k = d % 2 == 0 ? 2 : 1;
-    else
-        k = 1;
+    int nat = -1;
+    unsigned d = 0;
+    const int k = fortkind(lnr, &landrec::owner, &nat, &d);
+    if (k == 0) return 0;
     // A variant exists when the nation names a commander or a unit for it.
     auto has = [&](int v) {
         const int b = 416 + 12 * k + 6 * v;
