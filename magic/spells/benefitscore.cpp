@@ -254,7 +254,7 @@ int64_t benefit2bit(const unitweights &w, int b)
     case 8: return reliefworth(w);
     case 11:
         if (castercommunes(w)) return 1;
-        return bffriendcount(t, 2) == 0 || bfenemycount(t, 2) > 0 ? 9 * O * H : M;
+        return bffriendcount(t, 2) <= 1 || bfenemycount(t, 2) > 0 ? 9 * O * H : M;  // it counts itself
     case 14: return M > 0 ? 30 : -30;
     case 15: {
         if (unitattr(t, ukey::fireshield, 1) > 0) return 0;

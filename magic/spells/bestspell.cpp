@@ -37,16 +37,6 @@ int radiusfor(int area)
     return 2;
 }
 
-int samenear(int u, int s, int rad)
-{
-    int n = 0;
-    const int x0 = unit[u].batx, y0 = unit[u].baty;
-    for (int v = 0; v <= highestunit; v++) {
-        if (v == u || unit[v].hp <= 0 || unit[v].owner != unit[u].owner || unit[v].actionstate != s) continue;
-        if (std::abs(unit[v].batx - x0) <= rad && std::abs(unit[v].baty - y0) <= rad) n++;
-    }
-    return n;
-}
 }  // namespace
 
 int calcbestspell(int c, int fav, int round, int mayusegems)
@@ -96,7 +86,7 @@ int calcbestspell(int c, int fav, int round, int mayusegems)
                 if (spellpointcheck(ch.nation, s)) sc = 1;
                 else if (r.aoe > 0) {
                     const int rad = radiusfor(r.aoe);
-                    const int n = samenear(u, s, rad);
+                    const int n = countsamenear(u, s, rad);
                     if (n > 0) {
                         const int m = std::min(n, 5);
                         dbg2("%d (rad %d) nearby preparing %s, reduce score\n", n, rad, r.name);

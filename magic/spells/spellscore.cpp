@@ -1,6 +1,7 @@
 #include "magic/spells/spellscore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
@@ -152,6 +153,37 @@ int toofewtargets(int unr, int s)
         n += unitcnr(u) >= 0 ? 2 : 1;
     }
     return n < need;
+}
+
+int countsamenear(int u, int state, int rad)
+{
+    if (u < 0 || u >= MAXUNITS) return 0;
+    int n = 0;
+    const int x0 = unit[u].batx, y0 = unit[u].baty;
+    for (int v = 0; v <= highestunit; v++) {
+        if (v == u || unit[v].hp <= 0 || unit[v].owner != unit[u].owner || unit[v].actionstate != state) continue;
+        if (std::abs(unit[v].batx - x0) <= rad && std::abs(unit[v].baty - y0) <= rad) n++;
+    }
+    return n;
+}
+
+int countpathcoms(int nation, int lnr, int path)
+{
+    int n = 0;
+    for (int c = 0; c <= highestcom; c++) {
+        const int u = com[c].unr;
+        if (u < 0 || unit[u].hp <= 0 || unit[u].owner != nation || unit[u].lnr != lnr) continue;
+        if (gm(c, path) > 0) n++;
+    }
+    return n;
+}
+
+int spellcostperlevel(int c, int s)
+{
+    const spellrec &r = spell[s];
+    if (c < 0 || r.path[0] < 0 || r.pathlevel[0] <= 0) return 0;
+    const int surplus = std::max(0, gm(c, r.path[0]) - r.pathlevel[0]);
+    return r.fatigue / (1 + surplus);
 }
 
 int spellgems(int c, int s, int G, int b, int e, int conservative, int *lacks)

@@ -30,6 +30,15 @@ int armyresists(int cnr, unsigned long long monmask, unsigned long long unitmask
 // unit, and on its whole mount group.
 int spellunitscore(int cnr, int snr, int target, int mode);
 int spellunitmountscore(int cnr, int snr, int target, int mode);
+// Other units of the unit's nation in the square of the radius around it
+// whose action state is the given one (a spell they prepare).
+int countsamenear(int unr, int actionstate, int radius);
+// Commanders of the nation alive in the province with a level in the path.
+int countpathcoms(int nation, int lnr, int path);
+// The spell's fatigue cost shared over the commander's levels above its
+// need in the first path: cost / (1 + surplus); 0 for a spell without a
+// path or a requirement.
+int spellcostperlevel(int cnr, int snr);
 // Gems the commander puts into the spell.
 int spellgems(int cnr, int snr, int gems, int extra, int extra2, int conservative, int *lackslevel);
 // Moves the unit to a random square of the field when it may be moved.

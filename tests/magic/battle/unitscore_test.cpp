@@ -326,4 +326,43 @@ TEST_F(UnitScore, NewBattleStartsClean)
     EXPECT_EQ(enemyshare(NATION_A, mf_holy, 0), 2);
 }
 
+TEST_F(UnitScore, CostPerLevelAndCounts)
+{
+    struct row {
+        const char *what;
+        int path, need, level, fatigue, expected;
+    };
+    const row rows[] = {
+        {"level equal to the need", 0, 1, 1, 30, 30},
+        {"two levels above the need", 0, 1, 3, 30, 10},
+        {"below the need", 0, 2, 1, 30, 30},
+        {"no requirement", 0, 0, 3, 30, 0},
+        {"no path", -1, 1, 3, 30, 0},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        spell[SPL].path[0] = int8_t(r.path);
+        spell[SPL].pathlevel[0] = int8_t(r.need);
+        spell[SPL].fatigue = int16_t(r.fatigue);
+        com[CNR].path[0] = uint8_t(r.level);
+        EXPECT_EQ(spellcostperlevel(CNR, SPL), r.expected) << r.what;
+    }
+    SetUp();
+    enemymage(4);
+    EXPECT_EQ(countpathcoms(NATION_A, batland, 0), 1);
+    EXPECT_EQ(countpathcoms(NATION_A, batland, 4), 0);
+    EXPECT_EQ(countpathcoms(NATION_B, batland, 4), 1);
+    EXPECT_EQ(countpathcoms(NATION_B, batland + 1, 4), 0) << "another province";
+    unit[OTHER].hp = 0;
+    EXPECT_EQ(countpathcoms(NATION_B, batland, 4), 0) << "the dead";
+    // Two friends preparing the spell: one next to the caster, one four
+    // squares away; the caster himself never counts.
+    unit_(OTHER, MON_MAN, NATION_A, 4, 4);
+    unit_(12, MON_MAN, NATION_A, 7, 3);
+    unit[OTHER].actionstate = unit[12].actionstate = unit[ATT].actionstate = int16_t(SPL);
+    EXPECT_EQ(countsamenear(ATT, SPL, 1), 1);
+    EXPECT_EQ(countsamenear(ATT, SPL, 4), 2);
+    EXPECT_EQ(countsamenear(ATT, SPL + 1, 4), 0);
+}
+
 }  // namespace
