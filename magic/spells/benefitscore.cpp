@@ -111,7 +111,7 @@ int64_t gradeworth(const unitweights &w, int kind)
     case 0:
         if (unitattr(t, ukey::fireres, 1) >= 20) return 0;
         if (enchover(6, lnr) || enchover(25, lnr)) return 4 * O * H;
-        return enemyhas(nation, lnr, 0, mf_heat, 0, 0, int(ukey::fireshield)) ? O * H : M;
+        return enemyhas(nation, lnr, 0, mf_heat, ufbit(uf1_firemissiles), 0, int(ukey::fireshield)) ? O * H : M;
     case 1:
         if (enchover(34, lnr)) return 4 * O * H;
         return enemyhas(nation, lnr, 1, 0, 0, 0, 0) ? O * H : M;

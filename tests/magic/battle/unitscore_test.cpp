@@ -69,6 +69,8 @@ protected:
         spell[SPL].sflags = sflags;
     }
     static int score(int mode = 2) { return spellunitscore(CNR, SPL, VIC, mode); }
+    // An enemy of the type standing next to the victim.
+    static void enemy(int mnr) { unit_(OTHER, mnr, NATION_B, 5, 3); }
     // An enemy commander standing next to the victim with a level in the path.
     static void enemymage(int path)
     {
@@ -131,6 +133,17 @@ TEST_F(UnitScore, BenefitBits)
         {"fire grade against a Fire mage", [] { enemymage(0); }, 10, int64_t(bit(10)), 0, 30},
         {"fire grade under a fire enchantment", [] { fxcommon::worldench(6); }, 10, int64_t(bit(10)), 0, 120},
         {"fire grade against an Air mage", [] { enemymage(1); }, 10, int64_t(bit(10)), 0, 1},
+        {"fire grade against flaming arrows", [] { enemy(MON_MAN); unit[OTHER].flags |= bit(23); }, 10,
+         int64_t(bit(10)), 0, 30},
+        {"fire grade against a heat aura", [] { monster[MON_BEAST].flags |= mf_heat; enemy(MON_BEAST); }, 10,
+         int64_t(bit(10)), 0, 30},
+        {"fire grade against a fire shield", [] { setmonattr(MON_BEAST, ukey::fireshield, 5); enemy(MON_BEAST); },
+         10, int64_t(bit(10)), 0, 30},
+        {"cold grade against a cold aura", [] { enemy(MON_MAN); unit[OTHER].flags |= bit(13); }, 10,
+         int64_t(bit(12)), 0, 30},
+        {"poison grade against a poison cloud", [] { setmonattr(MON_BEAST, ukey::poisoncloud, 5); enemy(MON_BEAST); },
+         10, int64_t(bit(24)), 0, 30},
+        {"poison grade against a Nature mage", [] { enemymage(6); }, 10, int64_t(bit(24)), 0, 30},
         {"shock grade against an Air mage", [] { enemymage(1); }, 10, int64_t(bit(11)), 0, 30},
         {"weak fire grade under a stronger one", [] { unit[VIC].flags |= bit(59); fxcommon::worldench(6); }, 10,
          int64_t(bit(10) | bit(55)), 0, 0},
