@@ -20,6 +20,7 @@
 #include "battle/units/remove.h"
 #include "battle/units/shape.h"
 #include "battle/view/batlog.h"
+#include "battle/view/encmap.h"
 #include "battle/view/sqflags.h"
 #include "host/mounts.h"
 #include "magic/casttime.h"
@@ -116,7 +117,10 @@ int closestenemy(int u) { return gettarget(unit[u].owner, targ_closest, u, 0, 0)
 
 int stepto(int u, int x, int y) { return oneautomove(u, x, y, 0); }
 
-bool encountermap() { return battlefield.mapname[0] != 0; }
+// A battle fought on a hand-made scene, whose squares carry escape marks
+// and scene roles. Every battle loads a map of some name, so the name of
+// the loaded map says nothing of this.
+bool encountermap() { return batmapenc[0] != 0; }
 
 int homecolumn(int u) { return unit[u].owner == rightplayer ? battlefield.width - 1 : 0; }
 
@@ -490,9 +494,10 @@ int fleestep(int unr, bool routing)
         return 1;
     }
     int tx = homecolumn(unr), ty = r.baty;
-    if (encountermap()) {
-        int ex = -1, ey = -1;
-        if (nearestsqflag(r.batx, r.baty, 0x2000, &ex, &ey) > 0 || ex >= 0) tx = ex, ty = ey;
+    int ex = -1, ey = -1;
+    if (encountermap() && nearestsqflag(r.batx, r.baty, 0x2000, &ex, &ey) < 999999) {
+        tx = ex;
+        ty = ey;
     } else if (routing && rndn(100) < 10) {
         const int dir = r.owner == rightplayer ? 1 : -1;
         tx = std::max(1, r.batx + dir);

@@ -37,10 +37,11 @@ TEST_F(BattleRun, SameSeedSameBattle)
         army(DEF, 2, 5);
         *o = fight(1);
     }
-    // The fixture sword lands without hurting, so the armies starve at
-    // round 200: no one is left, and every one of the 1000 entries was
+    // The fixture sword lands without hurting, so nobody falls: the
+    // attackers rout at nightfall (round 150) and leave by their own edge,
+    // and the defenders hold the field. Every one of the 1000 entries was
     // written on the way.
-    EXPECT_EQ(first.winner, -2);
+    EXPECT_EQ(first.winner, DEF);
     EXPECT_EQ(stored(first), BATCHECKSUMS);
     EXPECT_EQ(first.winner, second.winner);
     for (int k = 0; k < BATCHECKSUMS; k++) EXPECT_EQ(first.crc[k], second.crc[k]) << k;

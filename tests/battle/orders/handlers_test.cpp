@@ -3,8 +3,11 @@
 // late switch of a lone unit to attack, and whether a commander fights on.
 #include "tests/battle/combat/combatfix.h"
 
+#include <cstring>
+
 #include "ai/aivalues.h"
 #include "battle/orders/handlers.h"
+#include "battle/view/encmap.h"
 #include "battle/view/sqflags.h"
 #include "magic/spell.h"
 #include "world/nations/kingdom.h"
@@ -133,7 +136,8 @@ TEST_F(Handlers, HoldAndBadScriptEntries)
 }
 
 // Leaving the field: on an ordinary map at either edge column; on an
-// encounter map only on an escape square.
+// encounter map only on an escape square. An ordinary battle has a map of
+// some name too (every battle loads one), and it is still no scene.
 TEST_F(Handlers, RetreatAtTheEdgeOrAnEscapeSquare)
 {
     struct row {
@@ -148,7 +152,8 @@ TEST_F(Handlers, RetreatAtTheEdgeOrAnEscapeSquare)
     };
     for (const row &c : rows) {
         SCOPED_TRACE(c.x + (c.encounter ? 100 : 0));
-        battlefield.mapname[0] = c.encounter ? 'e' : 0;
+        std::strcpy(battlefield.mapname, "random");
+        std::strcpy(batmapenc, c.encounter ? "scene.zemp" : "");
         for (int x = 0; x < 20; x++)
             for (int y = 0; y < 10; y++) setsqflags(x, y, 0);
         if (c.escape) setsqflags(c.x, 4, 0x2000);
@@ -159,9 +164,52 @@ TEST_F(Handlers, RetreatAtTheEdgeOrAnEscapeSquare)
         setgamernd(5);
         EXPECT_EQ(ord_retreat(u), 1);
         EXPECT_EQ(unit[u].lnr == -9, c.leaves);
-        if (!c.leaves) EXPECT_EQ(unit[u].lnr, LAND);
+        if (!c.leaves) {
+            EXPECT_EQ(unit[u].lnr, LAND);
+        }
     }
     battlefield.mapname[0] = 0;
+    batmapenc[0] = 0;
+}
+
+// Walking away: toward the home edge in the unit's own row on an ordinary
+// map, toward the nearest escape square on a scene that has one, and home
+// again on a scene without any.
+TEST_F(Handlers, RetreatWalksHomeOrToTheNearestEscape)
+{
+    struct row {
+        const char *name;
+        bool encounter;
+        int owner;
+        int escx, escy;  // -1 none
+        int wantdx, wantdy;
+    };
+    const row rows[] = {
+        {"left home", false, LEFT, -1, -1, -1, 0},
+        {"right home", false, RIGHT, -1, -1, 1, 0},
+        {"escape ahead", true, LEFT, 12, 7, 1, 1},
+        {"scene without escape", true, RIGHT, -1, -1, 1, 0},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(battlefield.mapname, "random");
+        std::strcpy(batmapenc, c.encounter ? "scene.zemp" : "");
+        for (int x = 0; x < 20; x++)
+            for (int y = 0; y < 10; y++) {
+                setsqflags(x, y, 0);
+                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
+            }
+        if (c.escx >= 0) setsqflags(c.escx, c.escy, 0x2000);
+        const int u = mk(1, mon_man, c.owner, 9, 4);
+        unit[u].order = 3;
+        setgamernd(5);
+        EXPECT_EQ(ord_retreat(u), 1);
+        EXPECT_EQ(unit[u].lnr, LAND);
+        EXPECT_EQ(unit[u].batx - 9, c.wantdx);
+        EXPECT_EQ(unit[u].baty - 4, c.wantdy);
+    }
+    battlefield.mapname[0] = 0;
+    batmapenc[0] = 0;
 }
 
 // advclose in round 2: a left unit marches only while it is below three
