@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "world/units/unit.h"
+
 battlefieldrec battlefield;
 
 int batland = -1;
@@ -56,6 +58,20 @@ int highestbatspell = -1;
 int nvcr = 0;
 uint8_t batrunning = 0;
 
+namespace {
+
+int32_t roster[MAXUNITS];
+int rostern = 0;
+uint8_t onroster[MAXUNITS];
+
+void clearroster()
+{
+    for (int i = 0; i < rostern; i++) onroster[roster[i]] = 0;
+    rostern = 0;
+}
+
+}  // namespace
+
 void clearbattleglobals()
 {
     std::memset(&battlefield, 0, sizeof battlefield);
@@ -91,4 +107,23 @@ void clearbattleglobals()
     std::memset(fieldcount, 0, sizeof fieldcount);
     fieldcounttotal = 0;
     clearingobjects = 0;
+    clearroster();
 }
+
+void noteonfield(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS || onroster[unr]) return;
+    onroster[unr] = 1;
+    roster[rostern++] = unr;
+}
+
+void rebuildfieldroster()
+{
+    clearroster();
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (onfield(unit[u].batx, unit[u].baty)) noteonfield(u);
+}
+
+int fieldrostersize() { return rostern; }
+
+int fieldrosterunit(int i) { return i >= 0 && i < rostern ? roster[i] : -1; }

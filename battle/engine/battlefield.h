@@ -108,6 +108,16 @@ extern uint8_t batrunning;   // a battle is being resolved
 // world reset calls it.
 void clearbattleglobals();
 
+// The units that have stood on a square since the roster was last rebuilt,
+// each once, the fallen and the fled among them: the battle tick looks
+// through these rather than through every square of the field. Whatever
+// puts a unit on a square notes it; a rebuild takes every unit the unit
+// table shows on the field.
+void noteonfield(int unr);
+void rebuildfieldroster();
+int fieldrostersize();
+int fieldrosterunit(int i);
+
 // 1 when (x, y) lies inside the field in use.
 inline bool onfield(int x, int y)
 {
