@@ -62,9 +62,11 @@ int hostileeffect(int e)
 
 int bsmc(int c, int s)
 {
+    fatalif(c < 0 || c >= MAXCOMS, "bsmc: bad cnr");
+    const int u = com[c].unr;
+    fatalif(u < 0 || u >= MAXUNITS, "bsmc: bad unr");
     const spellrec &r = spell[s];
     if (r.effect >= 10000) return -4;
-    const int u = com[c].unr;
     if (!(r.sflags & B(23)) && battlefield.underwater) return -5;
     if ((r.sflags & B(25)) && !battlefield.underwater) return -6;
     if (spellattr(s, ukey(779)) > 0 && isfixedmorale(u)) return -7;
@@ -84,8 +86,11 @@ int bsmc(int c, int s)
 
 int esc(int c)
 {
+    fatalif(c < 0 || c >= MAXCOMS, "esc: bad cnr");
+    fatalif(com[c].unr < 0 || com[c].unr >= MAXUNITS, "esc: bad unr");
     const int n = nationof(c);
-    if (n < 0 || n >= MAXNATIONS) return 0;
+    fatalif(n >= MAXNATIONS, "esc: bad o");
+    if (n < 0) return 0;
     int k = 0;
     for (int i = 0; i < SPELLBOOKLEN && spellbook[n][i] >= 0; i++) {
         const int s = spellbook[n][i];

@@ -9,6 +9,8 @@
 #include "magic/battle/chains.h"
 #include "magic/spell.h"
 #include "magic/spells/spellaicache.h"
+#include "magic/spells/spellattrs.h"
+#include "magic/spells/spellbook.h"
 #include "magic/spells/spellscore.h"
 #include "newgame/bless.h"
 #include "tests/magic/battle/hitfix.h"
@@ -98,6 +100,7 @@ TEST_F(UnitScore, DamageAndImmunities)
         {"damage on a friend", [] { victim(MON_MAN, NATION_A); }, 2, 10, 0, -110},
         {"undead immune by the bit", [] { victim(MON_UNDEAD, NATION_B); }, 2, 10, bit(19), 0},
         {"fire resistance is subtracted", [] { victim(MON_SALAMANDER, NATION_B); }, 2, 10, bit(5), 60},
+        {"fire resistance above the strength", [] { victim(MON_SALAMANDER, NATION_B); }, 2, 4, bit(5), 0},
         {"fire vulnerability adds", [] { victim(MON_TINDER, NATION_B); }, 2, 10, bit(5), 160},
         {"mind spell on the mindless", [] { victim(MON_MINDLESS, NATION_B); }, 2, 10, bit(17), 0},
         {"magic resistance far above penetration", [] { victim(MON_MAGE, NATION_B); }, 2, 10, bit(12), 10},
@@ -376,6 +379,68 @@ TEST_F(UnitScore, CostPerLevelAndCounts)
     EXPECT_EQ(countsamenear(ATT, SPL, 1), 1);
     EXPECT_EQ(countsamenear(ATT, SPL, 4), 2);
     EXPECT_EQ(countsamenear(ATT, SPL + 1, 4), 0);
+}
+
+// A second path of Water at the level.
+void water(int level)
+{
+    spell[SPL].path[1] = 2;
+    spell[SPL].pathlevel[1] = int8_t(level);
+}
+
+// Whether the commander may cast the spell now, by the first failing rule.
+TEST_F(UnitScore, MayCastNow)
+{
+    struct row {
+        const char *what;
+        std::function<void()> set;
+        int expected;
+    };
+    const row rows[] = {
+        {"castable", [] {}, 1},
+        {"a ritual", [] { spell[SPL].effect = 10002; }, -4},
+        {"under water", [] { battlefield.underwater = 1; }, -5},
+        {"under water with the water bit", [] { battlefield.underwater = 1; spell[SPL].sflags = bit(23); }, 1},
+        {"needs water on dry land", [] { spell[SPL].sflags = bit(23) | bit(25); }, -6},
+        {"mindless caster", [] { setspellattr(SPL, ukey(779), 1); unit[ATT].mnr = MON_MINDLESS; }, -7},
+        {"required attribute missing", [] { setspellattr(SPL, ukey(718), 105); }, -10},
+        {"forbidden attribute held", [] { setspellattr(SPL, ukey(719), 105); setmonattr(MON_MAN, ukey::awe, 1); }, -10},
+        {"both paths met, no bad level", [] { water(1); com[CNR].path[2] = 1; }, 1},
+        {"second path short", [] { water(1); }, -2},
+        {"second path at the bad level", [] { water(1); com[CNR].path[2] = 2; setspellattr(SPL, ukey(735), 2); }, -8},
+        {"first path short", [] { spell[SPL].pathlevel[0] = 2; }, -1},
+        {"no first path", [] { spell[SPL].path[0] = -1; }, -1},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        battlefield.underwater = 0;
+        r.set();
+        EXPECT_EQ(bsmc(CNR, SPL), r.expected) << r.what;
+    }
+    battlefield.underwater = 0;
+}
+
+TEST_F(UnitScore, CastableSpellsOfTheBook)
+{
+    clearspell(SPL + 1);
+    setspellname(SPL + 1, "Fixture Too High");
+    spell[SPL + 1] = spell[SPL];
+    spell[SPL + 1].pathlevel[0] = 3;
+    spellbook[NATION_A][0] = SPL;
+    spellbook[NATION_A][1] = SPL + 1;
+    spellbook[NATION_A][2] = -1;
+    EXPECT_EQ(esc(CNR), 1);
+    setmonattr(MON_MAN, ukey(388), 5);
+    EXPECT_EQ(esc(CNR), 25) << "a caster beyond his book";
+    EXPECT_EXIT(bsmc(-1, SPL), ::testing::ExitedWithCode(1), "bsmc: bad cnr");
+    EXPECT_EXIT(esc(MAXCOMS), ::testing::ExitedWithCode(1), "esc: bad cnr");
+    com[CNR].unr = -1;
+    EXPECT_EXIT(bsmc(CNR, SPL), ::testing::ExitedWithCode(1), "bsmc: bad unr");
+    EXPECT_EXIT(esc(CNR), ::testing::ExitedWithCode(1), "esc: bad unr");
+    com[CNR].unr = ATT;
+    unit[ATT].owner = 600;
+    EXPECT_EXIT(esc(CNR), ::testing::ExitedWithCode(1), "esc: bad o");
+    unit[ATT].owner = NATION_A;
 }
 
 }  // namespace
