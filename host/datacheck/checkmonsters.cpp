@@ -179,7 +179,7 @@ void checkone(int m)
     for (const monref &x : monrefs)
         bugcheck(invalidmon(monattr_def(m, ukey(x.key), -1)) ? 1 : 0, x.msg, m, r.name);
     checkranges(m, ranges3, std::size(ranges3));
-    for (const range &x : onlyone) bugcheck(outside(attr(m, x.key), 0, 1), x.msg, m, r.name);
+    checkranges(m, onlyone, std::size(onlyone));
     for (const range &x : spellranges) {
         const int v = attr(m, x.key);
         bugcheck(v != 0 && outside(v, x.lo, x.hi), x.msg, m, r.name);

@@ -226,6 +226,8 @@ TEST(DataCheck, BrokenMonsterRowsStop)
         {"fear past 99", [] { setmonattr(mon_foot, ukey(183), 100); }, "bc: bad fear 8 (Footman)"},
         {"a negative awe", [] { setmonattr(mon_foot, ukey(105), -1); }, "bc: bad awe 8 (Footman)"},
         {"mind slime past 670", [] { setmonattr(mon_foot, ukey(403), 671); }, "bc: bad mindslime 8 (Footman) = 671"},
+        {"a plant mark of 2", [] { setmonattr(mon_foot, ukey(500), 2); }, "bc: bad plant 8 (Footman)"},
+        {"a negative bug mark", [] { setmonattr(mon_foot, ukey(427), -1); }, "bc: bad bug 8 (Footman)"},
         {"a spell range of 11", [] { setmonattr(mon_foot, ukey(24), 11); }, "bc: bad srange 8 (Footman)"},
         {"dark vision of 10", [] { setmonattr(mon_foot, ukey(281), 10); }, "bc: bad darkvision 8 (Footman)"},
         {"a unique mark of 2", [] { setmonattr(mon_foot, ukey(275), 2); }, "bc: bad unqiquemon 2 for 8 (Footman)"},
