@@ -10,6 +10,7 @@
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
 #include "screens/dscr.h"
+#include "tests/mods/parsers/keyspots.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/nations/nation.h"
 
@@ -161,13 +162,7 @@ TEST_F(ModNationsDeath, FatalCommands)
 TEST(NationKeys, TableRowsAsTheCommandsList)
 {
     ASSERT_EQ(NNATKEYS, 202);
-    struct spot {
-        const char *word;
-        int key;
-        int64_t lo, hi;
-        int kind;
-    };
-    const spot spots[] = {
+    expectkeyspots(natkeys, {
         {"undeadreanim", 695, 1, 1, 0},  {"riverstart", 379, 1, 1, 0},     {"aibloodnation", 208, 1, 1, 0},
         {"uwbuild", 275, 0, 1, 0},       {"maxprison", 499, 0, 2, 0},      {"fortera", 351, 0, 4, 0},
         {"aimusthavemag", 320, 0, 8, 0}, {"buildcoastfort", 356, 0, 49, 0}, {"aiheavyrec", 199, 0, 99, 0},
@@ -181,19 +176,7 @@ TEST(NationKeys, TableRowsAsTheCommandsList)
         {"landrec", 164, 0, 19999, 11},  {"dripfortcom", 725, 0, 19999, 11}, {"kelpcom", 735, 0, 19999, 11},
         {"coastunit3", 736, 0, 19999, 11}, {"coastcom2", 737, 0, 19999, 11}, {"cheapgod40", 315, 0, 19999, 11},
         {"futuresite", 631, 0, 3999, 13}, {"disbless", 671, 0, 99, 17},
-    };
-    for (const spot &s : spots) {
-        int found = 0;
-        for (const natkeyrow &r : natkeys)
-            if (std::strcmp(r.word, s.word) == 0) {
-                found++;
-                EXPECT_EQ(r.key, s.key) << s.word;
-                EXPECT_EQ(r.lo, s.lo) << s.word;
-                EXPECT_EQ(r.hi, s.hi) << s.word;
-                EXPECT_EQ(r.kind, s.kind) << s.word;
-            }
-        EXPECT_EQ(found, 1) << s.word;
-    }
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/sitekeys.h"
+#include "tests/mods/parsers/keyspots.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/provinces/sites.h"
 
@@ -114,14 +115,8 @@ TEST_F(ModSitesDeath, FatalCommands)
 TEST(SiteKeys, TableRowsAsTheCommandsList)
 {
     ASSERT_EQ(NSITEKEYS, 87);
-    struct spot {
-        const char *word;
-        int key;
-        int64_t lo, hi;
-        int kind;
-    };
     // One row of each range and kind, first and last of every group.
-    const spot spots[] = {
+    expectkeyspots(sitekeys, {
         {"lab", 15, 1, 1, 0},           {"wild", 292, 1, 1, 0},       {"incscale", 103, 0, 5, 10},
         {"decscale", 102, 0, 5, 10},    {"fort", 17, 0, 49, 0},       {"conjcost", 60, 0, 100, 0},
         {"domwar", 42, 0, 100, 0},      {"wallmult", 346, 0, 100, 10}, {"voidgate", 57, 1, 100, 0},
@@ -131,19 +126,7 @@ TEST(SiteKeys, TableRowsAsTheCommandsList)
         {"homemon", 29, 0, 19999, 11},  {"com", 12, 0, 19999, 11},    {"summon", 550, -100000, 19999, 11},
         {"natmon", 374, -100000, 19999, 11}, {"defcom", 231, -100000, 19999, 1}, {"defmult", 225, -100000, 19999, 1},
         {"nat", 373, -1, 499, 6},
-    };
-    for (const spot &s : spots) {
-        bool found = false;
-        for (const sitekeyrow &r : sitekeys)
-            if (std::strcmp(r.word, s.word) == 0) {
-                found = true;
-                EXPECT_EQ(r.key, s.key) << s.word;
-                EXPECT_EQ(r.lo, s.lo) << s.word;
-                EXPECT_EQ(r.hi, s.hi) << s.word;
-                EXPECT_EQ(r.kind, s.kind) << s.word;
-            }
-        EXPECT_TRUE(found) << s.word;
-    }
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "magic/spellfind.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/spellkeys.h"
+#include "tests/mods/parsers/keyspots.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/nations/nation.h"
 
@@ -129,32 +130,14 @@ TEST_F(ModSpellsDeath, FatalCommands)
 TEST(SpellKeys, TableRowsAsTheCommandsList)
 {
     ASSERT_EQ(NSPELLKEYS, 40);
-    struct spot {
-        const char *word;
-        int key;
-        int64_t lo, hi;
-        int kind;
-    };
-    const spot spots[] = {
+    expectkeyspots(spellkeys, {
         {"sethome", 733, 1, 1, 0},        {"reqnoplant", 719, 500, 500, 0}, {"onlyfriendlydst", 738, 0, 1, 0},
         {"ainocast", 742, 0, 1, 0},       {"dispimmune", 798, 0, 2, 0},     {"aibadlvl", 735, 0, 10, 0},
         {"maxbounces", 617, 0, 100, 0},   {"strikesound", 721, 0, 249, 0},  {"casttime", 787, 1, 1000, 0},
         {"godpathspell", 750, -1, 7, 0},  {"aispellmod", 743, -100, 1000, 0}, {"nextingeo", 724, 0, 2147483647, 0},
         {"farsumcom", 790, -100000, 19999, 1}, {"notmnr", 744, -100000, 19999, 11},
         {"notfornation", 279, -1, 499, 16}, {"onlyatsite", 711, 0, 3999, 4},
-    };
-    for (const spot &s : spots) {
-        int found = 0;
-        for (const spellkeyrow &r : spellkeys)
-            if (std::strcmp(r.word, s.word) == 0) {
-                found++;
-                EXPECT_EQ(r.key, s.key) << s.word;
-                EXPECT_EQ(r.lo, s.lo) << s.word;
-                EXPECT_EQ(r.hi, s.hi) << s.word;
-                EXPECT_EQ(r.kind, s.kind) << s.word;
-            }
-        EXPECT_EQ(found, 1) << s.word;
-    }
+    });
 }
 
 }  // namespace
