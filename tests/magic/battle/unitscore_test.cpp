@@ -443,4 +443,46 @@ TEST_F(UnitScore, CastableSpellsOfTheBook)
     unit[ATT].owner = NATION_A;
 }
 
+// A whole-field spell of 1000 fatigue wants 6..8 enemies (commanders count
+// twice): four never suffice, nine always do.
+TEST_F(UnitScore, TooFewTargets)
+{
+    spell[SPL].fatigue = 1000;
+    for (int u = 20; u < 24; u++) unit_(u, MON_MAN, NATION_B, 10, u - 15);
+    for (int seed = 1; seed <= 10; seed++) {
+        setgamernd(seed);
+        EXPECT_EQ(toofewtargets(ATT, SPL), 1) << "VIC and four more: 5";
+    }
+    fxcommon::basecom(ENEMYCNR, 20);
+    fxcommon::basecom(ENEMYCNR + 1, 21);
+    unit_(24, MON_MAN, NATION_B, 10, 9);
+    for (int seed = 1; seed <= 10; seed++) {
+        setgamernd(seed);
+        EXPECT_EQ(toofewtargets(ATT, SPL), 0) << "six units, two of them commanders: 8";
+    }
+    EXPECT_EQ(toofewtargets(VIC, SPL), 0) << "only commanders ask";
+}
+
+// A whole-field benefit that a friendly commander already prepares with the
+// same value need not be cast twice.
+TEST_F(UnitScore, SpellPointCheck)
+{
+    cast(10, int64_t(bit(18)));
+    spell[SPL].aoe = 666;
+    clearspell(SPL + 1);
+    setspellname(SPL + 1, "Fixture Other");
+    spell[SPL + 1] = spell[SPL];
+    EXPECT_EQ(spellpointcheck(NATION_A, SPL + 1), 0) << "nobody prepares it";
+    unit[ATT].actionstate = int16_t(SPL);
+    EXPECT_EQ(spellpointcheck(NATION_A, SPL + 1), 1);
+    EXPECT_EQ(spellpointcheck(NATION_B, SPL + 1), 0) << "another nation's commanders";
+    EXPECT_EQ(spellpointcheck(-1, SPL + 1), 0);
+    EXPECT_EQ(spellpointcheck(NATION_A, 0), 1) << "no spell";
+    spell[SPL + 1].damage = int64_t(bit(17));
+    EXPECT_EQ(spellpointcheck(NATION_A, SPL + 1), 0) << "another benefit";
+    spell[SPL + 1] = spell[SPL];
+    spell[SPL].effect = spell[SPL + 1].effect = 2;
+    EXPECT_EQ(spellpointcheck(NATION_A, SPL + 1), 0) << "not a flag-word spell";
+}
+
 }  // namespace
