@@ -485,4 +485,43 @@ TEST_F(UnitScore, SpellPointCheck)
     EXPECT_EQ(spellpointcheck(NATION_A, SPL + 1), 0) << "not a flag-word spell";
 }
 
+// Cold immunity is tried against the hidden cold spell of the aura; a mod
+// that removed that spell leaves the plain worth instead of ending the
+// battle, and the trial never leaves the immunity on the target.
+TEST_F(UnitScore, ColdImmunityTrial)
+{
+    victim(MON_MAN, NATION_A);
+    cast(10, int64_t(bit(13)));
+    ASSERT_LT(spellname2nbr("area10 cold dmg3"), 0);
+    EXPECT_EQ(score(), 30 / 3) << "no hidden spell: max(M H / 3, 1)";
+    const int hidden = SPL + 2;
+    clearspell(hidden);
+    setspellname(hidden, "area10 cold dmg3");
+    spell[hidden].path[0] = -1;
+    spell[hidden].effect = 2;
+    spell[hidden].damage = 3;
+    spell[hidden].aoe = 10;
+    spell[hidden].sflags = bit(9);
+    const uint64_t before = unit[VIC].flags;
+    const int tried = score();
+    EXPECT_EQ(unit[VIC].flags, before);
+    unit[VIC].flags |= bit(13);
+    const int cold = spellunitscore(CNR, hidden, VIC, 2);
+    unit[VIC].flags = before;
+    EXPECT_EQ(tried, 30 / 3 + cold);
+    EXPECT_LT(spellunitscore(CNR, hidden, VIC, 2), 0) << "without the immunity the cold hurts";
+    // Enemies mostly immune: 1; own troops mostly immune: 4 N H.
+    enemy(MON_MAN);
+    monster[MON_MAN].flags |= mf_coldres;
+    resetspellaicache();
+    EXPECT_EQ(score(), 1);
+    monster[MON_MAN].flags &= ~mf_coldres;
+    victim(MON_ICE, NATION_A);
+    monster[MON_ICE].flags |= mf_coldres;
+    unit[ATT].mnr = MON_ICE;
+    resetspellaicache();
+    EXPECT_EQ(score(), 4 * 30);
+    clearspell(hidden);
+}
+
 }  // namespace
