@@ -24,7 +24,7 @@ int findmonster(const char *text)
             if (std::strcmp(buf, text) == 0) return nr;
         }
     }
-    for (int i = 0; i < monstercap && i < end; i++)
+    for (int i = 0; i < monstercap && i < end && i != monfreshfrom; i++)
         if (monster[i].name[0] && mystrcasecmp(monster[i].name, text) == 0) return i;
     return -1;
 }

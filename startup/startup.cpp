@@ -212,7 +212,7 @@ int SDL_main(int argc, char **argv)
     setuppaths(argc > 0 ? argv[0] : "");
     // The game's own tables come first: the list options read them while
     // the command line is parsed.
-    loadbuiltindata();
+    loadbuiltindataatstart();
     loadconfig();
     clearnationsettings();
     parsecommandline(argc, argv);

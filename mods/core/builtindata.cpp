@@ -12,6 +12,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
+#include "mods/core/tableops.h"
 #include "mods/genconst.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
@@ -46,8 +47,12 @@ int lastused(int cap, Used used)
 
 void rebasemonsters()
 {
-    const int last = lastused(monstercap, [](int i) { return monster[i].name[0] && !ismonend(i); });
-    for (int i = last + 1; i < monstercap; i++) std::memset(&monster[i], 0, sizeof monster[i]);
+    // As with the events: rows a fresh read never reached are zero already.
+    const int made = monfreshfrom >= 0 ? monfreshfrom : monstercap;
+    monfreshfrom = -1;
+    const int last = lastused(made, [](int i) { return monster[i].name[0] && !ismonend(i); });
+    for (int i = last + 1; i < made; i++) std::memset(&monster[i], 0, sizeof monster[i]);
+    if (made < monstercap) std::memset(&monster[monstercap - 1], 0, sizeof monster[monstercap - 1]);
     if (last + 1 < monstercap) setmonend(last + 1);
 }
 
@@ -102,11 +107,16 @@ void rebasesites()
 
 void rebaseevents()
 {
-    const int last = lastused(MAXEVENTS, [](int i) {
+    // Rows the data never reached on a fresh read are zero already (but for
+    // the end row at the bottom).
+    const int made = evtfreshfrom >= 0 ? evtfreshfrom : MAXEVENTS;
+    evtfreshfrom = -1;
+    const int last = lastused(made, [](int i) {
         return event[i].rarity != evtrare_end && event[i].rarity != evtrare_free;
     });
     const int end = last + 1;
-    for (int i = end; i < MAXEVENTS; i++) std::memset(&event[i], 0, sizeof event[i]);
+    for (int i = end; i < made; i++) std::memset(&event[i], 0, sizeof event[i]);
+    if (made < MAXEVENTS) std::memset(&event[MAXEVENTS - 1], 0, sizeof event[MAXEVENTS - 1]);
     if (end < MAXEVENTS) {
         putname(event[end].text, "end");
         event[end].rarity = evtrare_end;
@@ -193,6 +203,13 @@ void loadbuiltindata()
     }
     modbuiltin = 0;
     rebase();
+}
+
+void loadbuiltindataatstart()
+{
+    modfreshstart = 1;
+    loadbuiltindata();
+    modfreshstart = 0;
 }
 
 void loadbuiltintext(const char *text, const char *label)

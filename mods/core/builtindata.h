@@ -9,6 +9,11 @@
 // re-based, no restore copy held. A broken data text ends the program with
 // the mod error naming it.
 void loadbuiltindata();
+// The same, for the program's start only, before anything else has written
+// to the tables: the big tables are still zero past the rows marked at load,
+// and rows the data never reaches are left untouched (same bytes, a few
+// megabytes written instead of fifty).
+void loadbuiltindataatstart();
 // Runs one text in built-in mode and re-bases the tables it touched (tests
 // use it for small data fixtures).
 void loadbuiltintext(const char *text, const char *label);

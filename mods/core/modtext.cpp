@@ -14,6 +14,7 @@
 #include "startup/exit.h"
 
 int modbuiltin = 0;
+int modfreshstart = 0;
 char modlabel[modlabelcap] = "";
 
 int preparemodtext(char *text, int length)

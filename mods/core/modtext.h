@@ -22,6 +22,12 @@ struct modsource {
 // any row by number and take the data-only commands; nothing is copied for
 // the restore, no sprite or sample is loaded.
 extern int modbuiltin;
+// 1 while the built-in data is read into tables still as the program image
+// left them (zero past the rows marked at load), which holds only for the
+// program's first read at start: the big tables then make their free rows
+// only as far as the data reaches, instead of writing every row only to
+// have the re-basing behind the data empty most of them again.
+extern int modfreshstart;
 
 // "folder/file" of the mod being read, or "built-in data <name>"; the fatal
 // mod errors name it.

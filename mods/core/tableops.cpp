@@ -1,5 +1,6 @@
 #include "mods/core/tableops.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "world/tables/weapon.h"
 
 int basedescrend = -1;
+int evtfreshfrom = -1;
 int basespelldescrend = -1;
 
 namespace {
@@ -212,7 +214,16 @@ int firstnameless(const Row (&tab)[N], int from)
 
 int freeweaponnbr() { return firstnameless(weapon, 800); }
 int freearmornbr() { return firstnameless(armor, 300); }
-int freemonnbr() { return firstnameless(monster, firstnewmonster); }
+int freemonnbr()
+{
+    if (monfreshfrom < 0) return firstnameless(monster, firstnewmonster);
+    // Rows still waiting to be made free have no name either; the end row
+    // at the bottom has one.
+    for (int i = firstnewmonster; i < monfreshfrom; i++)
+        if (!monster[i].name[0]) return i;
+    const int r = std::max(monfreshfrom, firstnewmonster);
+    return r < monstercap - 1 ? r : -1;
+}
 int freesitenbr() { return firstnameless(site, 1500); }
 
 int freenationnbr()
@@ -369,6 +380,16 @@ void clearevent(int evt)
 
 // ---- Preparing free rows ----
 
+namespace {
+
+void freemonrow(int mnr)
+{
+    clearmonster(mnr, 1, 1, 1);
+    monster[mnr].spr = 0;
+}
+
+}  // namespace
+
 void prepfreemonsters()
 {
     int first = -1;
@@ -378,12 +399,21 @@ void prepfreemonsters()
             break;
         }
     if (first < 0) return;
-    for (int i = first; i < monstercap; i++) {
-        clearmonster(i, 1, 1, 1);
-        monster[i].spr = 0;
-    }
+    // As with the events: on the fresh read only the rows the data reaches.
+    const int upto = modbuiltin && modfreshstart && first < monstercap - 1 ? first + 1 : monstercap;
+    for (int i = first; i < upto; i++) freemonrow(i);
+    monfreshfrom = upto < monstercap - 1 ? upto : -1;
+    if (upto < monstercap) freemonrow(monstercap - 1);
     putname(monster[monstercap - 1].name, "end");
     monster[monstercap - 1].spr = -1;
+}
+
+void readymonsters(int mnr)
+{
+    if (monfreshfrom < 0 || mnr < monfreshfrom) return;
+    const int upto = mnr < monstercap - 1 ? mnr + 1 : monstercap - 1;
+    for (int i = monfreshfrom; i < upto; i++) freemonrow(i);
+    monfreshfrom = upto < monstercap - 1 ? upto : -1;
 }
 
 void prepfreeitems()
@@ -432,9 +462,22 @@ void prepfreeevents()
             break;
         }
     if (first < 0) return;
-    for (int i = first; i < MAXEVENTS; i++) clearevent(i);
+    // The 25 MB of free rows are made as the game's data reaches them: most
+    // of them would be zeroed by the re-basing right behind the data.
+    const int upto = modbuiltin && modfreshstart && first < MAXEVENTS - 1 ? first + 1 : MAXEVENTS;
+    for (int i = first; i < upto; i++) clearevent(i);
+    evtfreshfrom = upto < MAXEVENTS - 1 ? upto : -1;
+    if (upto < MAXEVENTS) clearevent(MAXEVENTS - 1);
     mystrcpy(event[MAXEVENTS - 1].text, "end", EVTTEXTLEN);
     event[MAXEVENTS - 1].rarity = evtrare_end;
+}
+
+void readyevents(int evt)
+{
+    if (evtfreshfrom < 0 || evt < evtfreshfrom) return;
+    const int upto = evt < MAXEVENTS - 1 ? evt + 1 : MAXEVENTS - 1;
+    for (int i = evtfreshfrom; i < upto; i++) clearevent(i);
+    evtfreshfrom = upto < MAXEVENTS - 1 ? upto : -1;
 }
 
 void prepfreeweapons()

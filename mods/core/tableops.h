@@ -58,6 +58,9 @@ void modclearsite(int snr);
 void clearevent(int evt);
 
 // Every row from the end row on becomes a free row, the end row the last.
+// While modfreshstart holds, prepfreeevents makes only the first of them and
+// the end row; the rows between stay zero until readyevents reaches them.
+// prepfreemonsters does the same (monfreshfrom, readymonsters).
 void prepfreeweapons();
 void prepfreearmors();
 void prepfreesites();
@@ -65,6 +68,13 @@ void prepfreemonsters();
 void prepfreeitems();
 void prepfreespells();
 void prepfreeevents();
+// The first event row below the end row that is still zero, waiting to be
+// made free; -1 when every free row is made (always, but for the fresh read).
+extern int evtfreshfrom;
+// Makes the waiting free rows up to and including evt.
+void readyevents(int evt);
+// Makes the waiting free monster rows up to and including mnr.
+void readymonsters(int mnr);
 
 // ---- Rows and lists ----
 void copymonster(int to, int from);

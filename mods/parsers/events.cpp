@@ -1,6 +1,7 @@
 // The event commands: mods add new random events behind the built-in ones
 // (or wipe the whole table); an event is its message, its rarity and its
 // requirement and effect pairs.
+#include <algorithm>
 #include <cstdint>
 
 #include "events/event.h"
@@ -28,9 +29,11 @@ void touchevents()
 
 int freeeventnbr()
 {
-    for (int e = firstmodevent; e < MAXEVENTS - 1; e++)
+    // Rows still waiting to be made free are free rows too.
+    const int made = evtfreshfrom >= 0 ? evtfreshfrom : MAXEVENTS - 1;
+    for (int e = firstmodevent; e < made; e++)
         if (event[e].rarity == evtrare_free) return e;
-    return -1;
+    return made < MAXEVENTS - 1 ? std::max(made, firstmodevent) : -1;
 }
 
 // The built-in data writes its events at fixed rows: "#newevent <row>" takes
@@ -49,6 +52,7 @@ int newevtnbr(const modsource &m, const char *arg)
 void clearallevents()
 {
     for (int e = 0; e < MAXEVENTS; e++) clearevent(e);
+    evtfreshfrom = -1;
     mystrcpy(event[MAXEVENTS - 1].text, "end", EVTTEXTLEN);
     event[MAXEVENTS - 1].rarity = evtrare_end;
 }
@@ -83,6 +87,7 @@ void parsemodevents(const modsource &m)
             } else if (modcmd(p, "newevent")) {
                 touchevents();
                 const int e = newevtnbr(m, p + modcmdlen);
+                readyevents(e);
                 if (e >= 0) clearevent(e);
                 return e;
             }

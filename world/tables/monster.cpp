@@ -7,6 +7,7 @@
 #include "startup/exit.h"
 
 monrec monster[monstercap];
+int monfreshfrom = -1;
 
 namespace {
 
@@ -173,8 +174,10 @@ void setmonend(int mnr)
 
 int monendrow()
 {
-    for (int i = 1; i < monstercap; i++)
+    for (int i = 1; i < monstercap; i++) {
+        if (i == monfreshfrom) i = monstercap - 1;
         if (ismonend(i)) return i;
+    }
     return monstercap;
 }
 

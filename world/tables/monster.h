@@ -169,6 +169,12 @@ void setmonend(int mnr);
 // The number of the end mark: the first row after row 0 that is one, or
 // monstercap when a mod has overwritten it.
 int monendrow();
+// While the game's own data is first read at the program's start, the rows
+// from this one up to the row before the last are still zero as the program
+// image left them and are made free rows only when the data reaches them:
+// walks over the table may skip them, they hold neither a name nor an end.
+// -1 at every other time.
+extern int monfreshfrom;
 
 // The bit that a monster flag command word sets in the monflag word, or -1.
 int monflagbyword(std::string_view word);

@@ -46,6 +46,7 @@ void touchmonsters()
 
 void selectnr(monstate &s, int mnr)
 {
+    readymonsters(mnr);
     s.cur = mnr;
     if (mnr > lastmonster) lastmonster = mnr;
     const monrec &r = monster[mnr];
@@ -86,6 +87,7 @@ void newmonster(monstate &s, const char *arg)
     // Every row up to the end row has a name: no new type fits.
     if (mnr < 0 || mnr > monstercap - 2) modfatal("#newmonster: too many monsters");
     const int n = static_cast<int>(mnr);
+    readymonsters(n);
     clearmonster(n, 1, 1, 1);
     const int last = lastmonspr;
     if (last + 2 >= monsprcap) modfatal("newmon: too many sprites (%d)", last);
@@ -191,7 +193,9 @@ int copysource(const char *arg, const char *msg)
     char line[restoflinecap];
     if (getrestofline(arg, line) == 0) modfatal("%s", msg);
     const int64_t n = modoptnum(arg, -1);
-    return n >= 0 && n < monstercap ? static_cast<int>(n) : -1;
+    if (n < 0 || n >= monstercap) return -1;
+    readymonsters(static_cast<int>(n));
+    return static_cast<int>(n);
 }
 
 void copystats(monstate &s, int from)
