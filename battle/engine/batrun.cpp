@@ -493,7 +493,6 @@ int TickBattle(int a)
     const int n = batticks / 10;
     batround = batticks / 7500;
     tickallspr(2);
-    for (int i = 0; i <= hbounce; i++) bounceblast(i, a);
     if (batround != lastround) {
         newbatround(batround);
         lastround = batround;
@@ -552,6 +551,9 @@ int TickBattle(int a)
     if (n % 32 == 0) udb(batland);
     if (!batover) enchbattle(n % 32);
     decayclouds(n);
+    // Bouncing bolts: a quarter of the list each call, 40 ticks at a time.
+    for (int i = n % 4; i <= hbounce; i += 4) bounceblast(i, 40);
+    lowerhbounce();
 
     if (!batover) {
         if ((n + 25) % 128 == 0) {

@@ -145,6 +145,11 @@ int newbounce()
     return s;
 }
 
+void lowerhbounce()
+{
+    while (hbounce >= 0 && bounce[hbounce].caster == -2) hbounce--;
+}
+
 static int isqrt(int v)
 {
     return v <= 0 ? 0 : int(std::sqrt(double(v)));

@@ -57,3 +57,5 @@ void clearbounces();
 int newbounce();
 // Moves the bolt of the slot on by the elapsed ticks.
 void bounceblast(int slot, int elapsed);
+// Lowers the highest slot in use past the freed slots at the end.
+void lowerhbounce();

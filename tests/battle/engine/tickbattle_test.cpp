@@ -7,6 +7,7 @@
 
 #include "battle/engine/batrun.h"
 #include "battle/units/batops.h"
+#include "magic/battle/blastlist.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
@@ -160,6 +161,54 @@ TEST_F(Tick, AnotherSeedGivesAnotherTable)
     std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
     for (int i = 0; i < 300; i++) TickBattle(10);
     EXPECT_NE(one, battlefield.crctab[2]);
+}
+
+// Bouncing bolts move on every fourth call, a quarter of the list at a time
+// and 40 ticks each: a bolt in slot 0 is only seen on calls 4, 8, ..., one in
+// slot 1 on calls 1, 5, ...; a bolt with nobody in reach is freed and the
+// list's highest slot comes down past it.
+TEST_F(Tick, BouncingBoltsLeapOnTheirQuarterOfTheCalls)
+{
+    struct row {
+        int slot, countdown, calls, struck;
+    };
+    const row rows[] = {
+        {0, 41, 7, 0},  // seen at call 4 only: 1 tick left
+        {0, 41, 8, 1},  // call 8 leaps
+        {1, 41, 4, 0},  // calls 1: 1 left, not again until 5
+        {1, 41, 5, 1},
+        {1, 40, 1, 1},  // runs out at its first visit
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.slot * 1000 + c.countdown * 10 + c.calls);
+        build(3);
+        clearbounces();
+        for (int s = 0; s <= c.slot; s++) ASSERT_EQ(newbounce(), s);
+        bounce[c.slot].x = 2;
+        bounce[c.slot].y = 5;
+        bounce[c.slot].range = 100;
+        bounce[c.slot].bounces = 3;
+        bounce[c.slot].countdown = int16_t(c.countdown);
+        bounce[c.slot].interval = 100;
+        for (int i = 0; i < c.calls; i++) TickBattle(10);
+        EXPECT_EQ(bounce[c.slot].nstruck, c.struck);
+    }
+
+    // Far from everybody: the bolt fizzles at its first leap, and the list
+    // is empty again once both slots are free.
+    build(3);
+    clearbounces();
+    ASSERT_EQ(newbounce(), 0);
+    ASSERT_EQ(newbounce(), 1);
+    bounce[0].caster = -2;
+    bounce[1].x = 15;
+    bounce[1].y = 15;
+    bounce[1].range = 0;
+    bounce[1].bounces = 3;
+    bounce[1].countdown = 30;
+    TickBattle(10);
+    EXPECT_EQ(bounce[1].caster, -2);
+    EXPECT_EQ(hbounce, -1);
 }
 
 }  // namespace
