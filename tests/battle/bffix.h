@@ -40,6 +40,19 @@ inline void maketypes()
 // The formation fighter type of value f (-2..4, not 0).
 inline int fftype(int f) { return MONFF + 4 + f; }
 
+// An empty battle of w x h squares in province lnr: every slot of every
+// square free, the cell grid cleared to grid x grid.
+inline void emptyfield(int lnr, int w, int h, int grid)
+{
+    batland = lnr;
+    battlefield.width = static_cast<int16_t>(w);
+    battlefield.height = static_cast<int16_t>(h);
+    for (int x = 0; x < BFMAX; x++)
+        for (int y = 0; y < BFMAX; y++)
+            for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
+    clearcellgrid(grid, grid);
+}
+
 // A wiped battle of w x h squares in province BFLAND, every slot empty.
 inline void field(int w, int h)
 {
@@ -52,13 +65,7 @@ inline void field(int w, int h)
     for (int i = 0; i < 200; i++) clearcom(i);
     highestcom = -1;
     clearbattleglobals();
-    batland = BFLAND;
-    battlefield.width = static_cast<int16_t>(w);
-    battlefield.height = static_cast<int16_t>(h);
-    for (int x = 0; x < BFMAX; x++)
-        for (int y = 0; y < BFMAX; y++)
-            for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
-    clearcellgrid(300, 300);
+    emptyfield(BFLAND, w, h, 300);
     maketypes();
 }
 

@@ -30,13 +30,7 @@ protected:
     {
         UnitLife::SetUp();
         lastmonster = 2000;
-        batland = BATLAND;
-        battlefield.width = 30;
-        battlefield.height = 14;
-        for (int x = 0; x < BFMAX; x++)
-            for (int y = 0; y < BFMAX; y++)
-                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
-        clearcellgrid(64, 64);
+        emptybattle(BATLAND, 30, 14);
         leftplayer = NAT;
         rightplayer = FOE;
         armyrouted = -1;
@@ -51,14 +45,7 @@ protected:
 
     static int stand(int unr, int nation, int x, int y, int mnr = mon_soldier, int hp = 10)
     {
-        unitrec &u = baseunit(unr, mnr, hp, BATLAND, nation);
-        unlinkunit(u);
-        u.batx = x;
-        u.baty = y;
-        int i = 0;
-        while (battlefield.unit[x][y][i] >= 0) i++;
-        battlefield.unit[x][y][i] = unr;
-        return unr;
+        return standat(unr, mnr, hp, BATLAND, nation, x, y);
     }
     static int lines(const char *text)
     {

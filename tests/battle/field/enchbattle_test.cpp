@@ -34,13 +34,7 @@ protected:
     {
         UnitLife::SetUp();
         lastmonster = 2000;
-        batland = BATLAND;
-        battlefield.width = 24;
-        battlefield.height = 12;
-        for (int x = 0; x < BFMAX; x++)
-            for (int y = 0; y < BFMAX; y++)
-                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
-        clearcellgrid(64, 64);
+        emptybattle(BATLAND, 24, 12);
         enchstep = 0;
         spawnsa = spawnsb = 0;
         mkmon(mon_scav, "Carrion Beast");
@@ -53,14 +47,7 @@ protected:
     // A unit of the nation standing at (x, y).
     static int stand(int unr, int nation, int x, int y, int hp = 10)
     {
-        unitrec &u = baseunit(unr, mon_soldier, hp, BATLAND, nation);
-        unlinkunit(u);
-        u.batx = x;
-        u.baty = y;
-        int i = 0;
-        while (battlefield.unit[x][y][i] >= 0) i++;
-        battlefield.unit[x][y][i] = unr;
-        return unr;
+        return standat(unr, mon_soldier, hp, BATLAND, nation, x, y);
     }
     static void putench(int slot, int enchnr, int target, int caster, int nation)
     {

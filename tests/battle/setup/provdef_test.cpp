@@ -45,14 +45,8 @@ protected:
     {
         UnitLife::SetUp();
         nfx::playnation(NAT);
-        batland = BATLAND;
         batround = 0;
-        battlefield.width = 20;
-        battlefield.height = 10;
-        for (int x = 0; x < BFMAX; x++)
-            for (int y = 0; y < BFMAX; y++)
-                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
-        clearcellgrid(64, 64);
+        emptybattle(BATLAND, 20, 10);
         leftdepx = 4;
         rightdepx = 16;
         landrec &l = land[BATLAND];

@@ -19,6 +19,7 @@
 #include "magic/spells/monpath.h"
 #include "runtime/rng.h"
 #include "screens/msgstore.h"
+#include "tests/battle/bffix.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/lifekeys.h"
@@ -77,6 +78,24 @@ protected:
         mkmon(mon_elder, "Elder");
         setmonattr(mon_elder, ukey::maxage, 108);  // starting age 108/3 + 4 = 40
         mkmon(mon_mage, "Mage");
+    }
+
+    // An empty battle of w x h squares in province lnr: every slot of every
+    // square free, the cell grid cleared.
+    static void emptybattle(int lnr, int w, int h) { bffix::emptyfield(lnr, w, h, 64); }
+
+    // A living unit of the type, owned by nation, standing at (x, y) of the
+    // battle in province lnr: it takes the square's next free slot.
+    static int standat(int unr, int mnr, int hp, int lnr, int nation, int x, int y)
+    {
+        unitrec &u = baseunit(unr, mnr, hp, lnr, nation);
+        unlinkunit(u);
+        u.batx = x;
+        u.baty = y;
+        int i = 0;
+        while (battlefield.unit[x][y][i] >= 0) i++;
+        battlefield.unit[x][y][i] = unr;
+        return unr;
     }
 
     // Units 0..h alive, so that no record below the top is free.
