@@ -97,40 +97,36 @@ bool terrbit(int lnr, int bit) { return (landmap[lnr].terrain >> bit) & 1; }
 
 // Units of a side (or every other unit) standing on the field, collected in
 // the row order the tick visits them: the defenders left to right, the
-// rest right to left, so neither side always moves first on a row; on a
-// square, in the order they stand there.
+// rest right to left, so neither side always moves first on a row.
 //
-// The field has thousands of squares and a battle a few hundred units, so
-// the units come from the field roster and are put in that order by the
-// place they stand: the same units in the same order as a sweep over every
-// square.
-struct standing {
-    int key;  // row, then column in visiting order, then place on the square
-    int unr;
-};
-standing standers[MAXUNITS];
-
+// The field has thousands of squares and a battle holds units on a few
+// hundred of them: only the squares in use are visited, in the same order.
 int collectside(int *list, int defenders)
 {
-    const int w = battlefield.width;
-    const int k = fieldrostersize();
+    const int w = battlefield.width, h = battlefield.height;
+    int k = 0;
+    const int32_t *sqs = fieldsquares(&k);
     int n = 0;
-    for (int j = 0; j < k; j++) {
-        const int u = fieldrosterunit(j);
-        const unitrec &r = unit[u];
-        const int x = r.batx, y = r.baty;
-        if (!onfield(x, y) || r.master >= 0) continue;
-        if ((r.owner == rightplayer) != (defenders != 0)) continue;
-        const int col = defenders ? x : w - 1 - x;
-        const int32_t *sq = battlefield.unit[x][y];
-        for (int i = 0; i < BFSQUNITS; i++) {
-            if (sq[i] == -1) break;
-            if (sq[i] == u && n < MAXUNITS) standers[n++] = {(y * BFMAX + col) * BFSQUNITS + i, u};
+    for (int a = 0; a < k;) {
+        const int y = sqs[a] / BFMAX;
+        int b = a + 1;
+        while (b < k && sqs[b] / BFMAX == y) b++;
+        for (int j = a; j < b; j++) {
+            const int x = (defenders ? sqs[j] : sqs[a + b - 1 - j]) % BFMAX;
+            if (x >= w || y >= h) continue;
+            for (int i = 0; i < BFSQUNITS; i++) {
+                const int u = battlefield.unit[x][y][i];
+                if (u == -1) break;
+                if (u < 0 || u >= MAXUNITS) continue;
+                const unitrec &r = unit[u];
+                if (r.master >= 0) continue;
+                if ((r.owner == rightplayer) != (defenders != 0)) continue;
+                if (n >= 15000) return n;
+                list[n++] = u;
+            }
         }
+        a = b;
     }
-    std::sort(standers, standers + n, [](const standing &a, const standing &b) { return a.key < b.key; });
-    n = std::min(n, 15000);
-    for (int i = 0; i < n; i++) list[i] = standers[i].unr;
     return n;
 }
 
@@ -487,7 +483,7 @@ int TickBattle(int a)
         farkilldelay = 500;
         lastround = -1;
         bonusarg = slowarg = slowcount = 0;
-        rebuildfieldroster();
+        rebuildfieldsquares();
     }
     batticks += a;
     const int n = batticks / 10;
@@ -511,6 +507,7 @@ int TickBattle(int a)
     }
 
     if (!batover) {
+        dropemptysquares();
         const int k = collectside(ticklist, 1);
         for (int i = 0; i < k; i++) tickunit(ticklist[i], a);
         if (!batover) {

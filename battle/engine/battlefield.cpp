@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "world/units/unit.h"
-
 battlefieldrec battlefield;
 
 int batland = -1;
@@ -60,14 +58,21 @@ uint8_t batrunning = 0;
 
 namespace {
 
-int32_t roster[MAXUNITS];
-int rostern = 0;
-uint8_t onroster[MAXUNITS];
+int32_t squares[BFMAX * BFMAX];
+int nsquares = 0;
+uint8_t listed[BFMAX][BFMAX];
 
-void clearroster()
+void clearsquares()
 {
-    for (int i = 0; i < rostern; i++) onroster[roster[i]] = 0;
-    rostern = 0;
+    for (int i = 0; i < nsquares; i++) listed[squares[i] % BFMAX][squares[i] / BFMAX] = 0;
+    nsquares = 0;
+}
+
+bool holdsunit(const int32_t *sq)
+{
+    for (int i = 0; i < BFSQUNITS && sq[i] != -1; i++)
+        if (sq[i] >= 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -107,23 +112,43 @@ void clearbattleglobals()
     std::memset(fieldcount, 0, sizeof fieldcount);
     fieldcounttotal = 0;
     clearingobjects = 0;
-    clearroster();
+    clearsquares();
 }
 
-void noteonfield(int unr)
+void noteonfield(int x, int y)
 {
-    if (unr < 0 || unr >= MAXUNITS || onroster[unr]) return;
-    onroster[unr] = 1;
-    roster[rostern++] = unr;
+    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
+    listed[x][y] = 1;
+    const int32_t id = y * BFMAX + x;
+    int i = nsquares++;
+    for (; i > 0 && squares[i - 1] > id; i--) squares[i] = squares[i - 1];
+    squares[i] = id;
 }
 
-void rebuildfieldroster()
+void rebuildfieldsquares()
 {
-    clearroster();
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (onfield(unit[u].batx, unit[u].baty)) noteonfield(u);
+    clearsquares();
+    for (int y = 0; y < battlefield.height && y < BFMAX; y++)
+        for (int x = 0; x < battlefield.width && x < BFMAX; x++)
+            if (battlefield.unit[x][y][0] != -1) noteonfield(x, y);
 }
 
-int fieldrostersize() { return rostern; }
+const int32_t *fieldsquares(int *n)
+{
+    *n = nsquares;
+    return squares;
+}
 
-int fieldrosterunit(int i) { return i >= 0 && i < rostern ? roster[i] : -1; }
+void dropemptysquares()
+{
+    int k = 0;
+    for (int i = 0; i < nsquares; i++) {
+        const int x = squares[i] % BFMAX, y = squares[i] / BFMAX;
+        if (holdsunit(battlefield.unit[x][y])) {
+            squares[k++] = squares[i];
+        } else {
+            listed[x][y] = 0;
+        }
+    }
+    nsquares = k;
+}

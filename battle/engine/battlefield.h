@@ -108,15 +108,17 @@ extern uint8_t batrunning;   // a battle is being resolved
 // world reset calls it.
 void clearbattleglobals();
 
-// The units that have stood on a square since the roster was last rebuilt,
-// each once, the fallen and the fled among them: the battle tick looks
-// through these rather than through every square of the field. Whatever
-// puts a unit on a square notes it; a rebuild takes every unit the unit
-// table shows on the field.
-void noteonfield(int unr);
-void rebuildfieldroster();
-int fieldrostersize();
-int fieldrosterunit(int i);
+// The squares that may hold units, in row order (y, then x): every square
+// a unit was put on since the list was last rebuilt, less those found empty
+// since. The battle tick goes through these rather than every square of the
+// field. Whatever puts a unit on a square notes the square; a rebuild takes
+// every square that holds any entry.
+void noteonfield(int x, int y);
+void rebuildfieldsquares();
+// The squares as y * BFMAX + x and, through n, how many there are.
+const int32_t *fieldsquares(int *n);
+// Drops the squares whose slot list holds no unit any more.
+void dropemptysquares();
 
 // 1 when (x, y) lies inside the field in use.
 inline bool onfield(int x, int y)

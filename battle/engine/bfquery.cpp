@@ -113,11 +113,21 @@ int stepdelay(int unr)
     return std::max(10, 10000 / ap);
 }
 
+static_assert(BFCORPSES == 3, "agecorpses looks at three corpse slots at once");
+
 void agecorpses(int ticks)
 {
-    for (int x = 0; x < battlefield.width && x < BFMAX; x++)
-        for (int y = 0; y < battlefield.height && y < BFMAX; y++) {
+    const int h = std::min<int>(battlefield.height, BFMAX);
+    for (int x = 0; x < battlefield.width && x < BFMAX; x++) {
+        // Most of the field holds no corpse: a column of only empty slots
+        // is passed over in one look.
+        const int16_t *col = battlefield.corpse[x][0];
+        bool any = false;
+        for (int k = 0; k < h * BFCORPSES; k++) any |= col[k] != 0;
+        if (!any) continue;
+        for (int y = 0; y < h; y++) {
             int16_t *c = battlefield.corpse[x][y];
+            if ((c[0] | c[1] | c[2]) == 0) continue;
             int n = 0;
             for (int k = 0; k < BFCORPSES; k++) {
                 if (c[k] <= 0) continue;
@@ -126,6 +136,7 @@ void agecorpses(int ticks)
             }
             for (int k = n; k < BFCORPSES; k++) c[k] = 0;
         }
+    }
 }
 
 void bbc()

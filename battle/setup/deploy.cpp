@@ -123,7 +123,7 @@ int deploy(int unr, int x, int y, int withcorpses)
         if (end && i < BFSQUNITS - 1) sq[i + 1] = -1;
         unit[unr].batx = x;
         unit[unr].baty = y;
-        noteonfield(unr);
+        noteonfield(x, y);
         markgroupcarried(unr);
         return 1;
     }

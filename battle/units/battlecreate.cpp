@@ -191,7 +191,7 @@ void separateonfield(int unr, int lx, int ly)
         if (end && i < BFSQUNITS - 1) sq[i + 1] = -1;
         unit[unr].batx = lx;
         unit[unr].baty = ly;
-        noteonfield(unr);
+        noteonfield(lx, ly);
         return;
     }
     deploy_nf(unr, lx, ly);
