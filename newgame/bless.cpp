@@ -266,12 +266,22 @@ int blessfx(int nat, int key, int sum, int sacredonly)
 int blessattr(int unr, ukey key, int sum)
 {
     if (unr < 0 || unr >= MAXUNITS) return 0;
-    const bool blessed = isblessed(unr) != 0;
-    if (!blessed && !issacred(unr)) return 0;
     const int lead = blessleader(unit[unr].owner);
     if (lead < 0) return 0;
     const dominionrec &d = dominion[lead];
     const int n = std::clamp(d.nbless, 0, MAXBLESS);
+    // Most attributes are given by none of the nation's blessings; then the
+    // unit's holiness need not be looked into at all.
+    bool given = false;
+    for (int i = 0; i < n && !given; i++) {
+        const int b = d.blesses[i];
+        if (b < 0 || b >= MAXBLESSTYPES) continue;
+        for (int k = 0; k < BLESSFX && bless[b].fx[k][0] > 0; k++)
+            if (bless[b].fx[k][0] == keynr(key)) given = true;
+    }
+    if (!given) return 0;
+    const bool blessed = isblessed(unr) != 0;
+    if (!blessed && !issacred(unr)) return 0;
     int v = 0;
     for (int i = 0; i < n; i++) {
         const int b = d.blesses[i];

@@ -747,8 +747,13 @@ void setsquadcache(int on)
 int tramplesize(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS || unit[unr].mnr < 0) return 0;
-    bool tramples = (getmonflags2(unr) & mf_trample) != 0;
+    // Trampling comes with the type alone: nothing a unit gains adds it.
+    auto typetramples = [](int u) {
+        const int mnr = unit[u].mnr;
+        return (monster[mnr < monstercap ? mnr : 0].flags & mf_trample) != 0;
+    };
+    bool tramples = typetramples(unr);
     const int m = groupmount(unr);
-    if (!tramples && m >= 0 && unit[m].mnr >= 0) tramples = (getmonflags2(m) & mf_trample) != 0;
+    if (!tramples && m >= 0 && unit[m].mnr >= 0) tramples = typetramples(m);
     return tramples ? std::max(0, getsize(unr) - 1) : 0;
 }

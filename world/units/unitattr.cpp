@@ -388,8 +388,17 @@ int getmonattr(int mnr, ukey key, int n, int def)
     // The intrinsic resistances and auras of the type's flags come on top
     // of whatever the list holds.
     uint64_t f = m->flags;
-    int plain = monattr_raw(mnr, key, def);
-    int value = monattr_raw(mnr, key, 0);
+    // One look through the list gives both the plain answer and the value
+    // the flags build on.
+    int value = 0;
+    bool listed = false;
+    for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+        if (m->attr[i].key == keynr(key)) {
+            value = int32_t(m->attr[i].value);
+            listed = true;
+            break;
+        }
+    const int plain = listed ? value : def;
     switch (keynr(key)) {
     case keynr(ukey::fireres):
         if (!(f & mf_fireres)) return plain;

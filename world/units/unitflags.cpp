@@ -49,8 +49,13 @@ uint64_t blessbits(int unr, bool second)
     int nat = blessnation(unr);
     if (nat < 0)
         return 0;
+    // What the sacred get is a part of what the blessed get: with nothing
+    // for the blessed in this word, the unit's holiness does not matter.
+    const uint64_t whenblessed = second ? blessword2(nat, 0) : blessword(nat, 0);
+    if (whenblessed == 0)
+        return 0;
     if (isblessed(unr))
-        return second ? blessword2(nat, 0) : blessword(nat, 0);
+        return whenblessed;
     if (issacred(unr))
         return second ? blessword2(nat, 1) : blessword(nat, 1);
     return 0;
