@@ -42,6 +42,22 @@ int findfree()
     return i;
 }
 
+// A free row for the sprite on square (x, y) with its frame count and mode:
+// its index, -1 when every row is in use.
+int takefree(int x, int y, int spr, int nframes, int mode)
+{
+    const int i = findfree();
+    if (i < 0)
+        return -1;
+    battlesprrec &b = battlespr[i];
+    b.x = static_cast<int16_t>(x);
+    b.y = static_cast<int16_t>(y);
+    b.spr = static_cast<int16_t>(spr);
+    b.nframes = static_cast<int16_t>(nframes);
+    b.mode = static_cast<int16_t>(mode);
+    return i;
+}
+
 float groundat(float x, float z) { return fxcalls.height(x, z); }
 
 // Where the i-th of the units on its square stands, as 1/32 squares.
@@ -82,15 +98,10 @@ int newhitspr(int x, int y, float px, float pz, int spr, int duration, int facin
     if (spr < 1 || !battleshown)
         return -1;
     std::lock_guard<std::recursive_mutex> hold(battlesprlock);
-    const int i = findfree();
+    const int i = takefree(x, y, spr, 24, -1);
     if (i < 0)
         return -1;
     battlesprrec &b = battlespr[i];
-    b.x = (int16_t)x;
-    b.y = (int16_t)y;
-    b.spr = (int16_t)spr;
-    b.mode = -1;
-    b.nframes = 24;
     b.delay = (int16_t)(duration / 125);
     b.timer = (int16_t)rnd(b.delay);
     b.facing = (uint8_t)facing;
@@ -103,17 +114,9 @@ int newhitspr(int x, int y, float px, float pz, int spr, int duration, int facin
 int newbattlespr(int x, int y, int spr, int nframes, int mode)
 {
     std::lock_guard<std::recursive_mutex> hold(battlesprlock);
-    const int i = findfree();
-    if (i < 0)
-        return -1;
-    battlesprrec &b = battlespr[i];
-    b.x = (int16_t)x;
-    b.y = (int16_t)y;
-    b.spr = (int16_t)spr;
-    b.nframes = (int16_t)nframes;
-    b.mode = (int16_t)mode;
-    if (mode != 0)
-        b.timer = (int16_t)rnd(50);
+    const int i = takefree(x, y, spr, nframes, mode);
+    if (i >= 0 && mode != 0)
+        battlespr[i].timer = (int16_t)rnd(50);
     return i;
 }
 
@@ -121,15 +124,10 @@ int newblastspr(int x, int y, int spr, int nframes, int eff, int64_t dmg, int bl
                 int turnsleft, int unit, int blastarg)
 {
     std::lock_guard<std::recursive_mutex> hold(battlesprlock);
-    const int i = findfree();
+    const int i = takefree(x, y, spr, nframes, 1);
     if (i < 0)
         return -1;
     battlesprrec &b = battlespr[i];
-    b.x = (int16_t)x;
-    b.y = (int16_t)y;
-    b.spr = (int16_t)spr;
-    b.nframes = (int16_t)nframes;
-    b.mode = 1;
     b.timer = (int16_t)rnd(50);
     b.delay = 50;
     b.spare = 0;
