@@ -418,9 +418,11 @@ double rectmean(int x0, int y0, int dx, int dy)
     return sum / (static_cast<double>(dx) * dy);
 }
 
-}  // namespace
-
-void flattenrect(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed)
+// Pulls the rectangle toward a plane through its mean, tilted as the levels
+// at the middle of its left and right edges lean (and of its top and bottom
+// edges with both, which also eases the ground around it into the new
+// edges). *changed (may be null) gets the cells that were cut hard.
+void flattenplane(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed, bool both)
 {
     fatalif(!randboard.cells, "GetLevel: init randboard first");
     if (dx < 1 || dy < 1) {
@@ -432,42 +434,38 @@ void flattenrect(int x0, int y0, int dx, int dy, float maxslope, float tol, int 
     const double ms = maxslope;
     const double left = std::clamp((GetLevel(x0, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
     const double right = std::clamp((GetLevel(x0 + dx, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
-    const double top = std::clamp((GetLevel(static_cast<int>(xm), y0) - mean) / (dy / 2.0), -ms / 2, ms / 2);
-    const double bottom =
-        std::clamp((GetLevel(static_cast<int>(xm), y0 + dy) - mean) / (dy / 2.0), -ms / 2, ms / 2);
+    double top = 0, bottom = 0;
+    if (both) {
+        top = std::clamp((GetLevel(static_cast<int>(xm), y0) - mean) / (dy / 2.0), -ms / 2, ms / 2);
+        bottom = std::clamp((GetLevel(static_cast<int>(xm), y0 + dy) - mean) / (dy / 2.0), -ms / 2, ms / 2);
+    }
     int small = 0, big = 0;
     pulltoplane(x0, y0, dx, dy, tol, xm, ym, left, right, top, bottom, mean, small, big);
-    // Ease the ground around the rectangle into its new edges.
-    for (int x = x0; x < x0 + dx; x++) {
-        conelimit(x, y0, GetLevel(x, y0), 0.5f, 20);
-        conelimit(x, y0 + dy - 1, GetLevel(x, y0 + dy - 1), 0.5f, 20);
-    }
-    for (int y = y0; y < y0 + dy; y++) {
-        conelimit(x0, y, GetLevel(x0, y), 0.5f, 20);
-        conelimit(x0 + dx, y, GetLevel(x0 + dx, y), 0.5f, 20);
+    if (both) {
+        for (int x = x0; x < x0 + dx; x++) {
+            conelimit(x, y0, GetLevel(x, y0), 0.5f, 20);
+            conelimit(x, y0 + dy - 1, GetLevel(x, y0 + dy - 1), 0.5f, 20);
+        }
+        for (int y = y0; y < y0 + dy; y++) {
+            conelimit(x0, y, GetLevel(x0, y), 0.5f, 20);
+            conelimit(x0 + dx, y, GetLevel(x0 + dx, y), 0.5f, 20);
+        }
     }
     const double cells = static_cast<double>(dx) * dy;
     dbg("%f (%d) small changes and %f (%d) big\n", (small - big) / cells, small, big / cells, big);
     if (changed) *changed = big;
 }
 
+}  // namespace
+
+void flattenrect(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed)
+{
+    flattenplane(x0, y0, dx, dy, maxslope, tol, changed, true);
+}
+
 void flattenx(int x0, int y0, int dx, int dy, float maxslope, float tol, int *changed)
 {
-    fatalif(!randboard.cells, "GetLevel: init randboard first");
-    if (dx < 1 || dy < 1) {
-        if (changed) *changed = 0;
-        return;
-    }
-    const double mean = rectmean(x0, y0, dx, dy);
-    const double ym = y0 + dy / 2.0, xm = x0 + dx / 2.0;
-    const double ms = maxslope;
-    const double left = std::clamp((GetLevel(x0, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
-    const double right = std::clamp((GetLevel(x0 + dx, static_cast<int>(ym)) - mean) * 2 / dx, -ms, ms);
-    int small = 0, big = 0;
-    pulltoplane(x0, y0, dx, dy, tol, xm, ym, left, right, 0, 0, mean, small, big);
-    const double cells = static_cast<double>(dx) * dy;
-    dbg("%f (%d) small changes and %f (%d) big\n", (small - big) / cells, small, big / cells, big);
-    if (changed) *changed = big;
+    flattenplane(x0, y0, dx, dy, maxslope, tol, changed, false);
 }
 
 void maybebonushills(int w, int h, int flags, short *mask)
