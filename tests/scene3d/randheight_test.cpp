@@ -263,6 +263,33 @@ TEST(Randboard, FlattenPullsASpikeTowardsThePlane)
     freerandboard();
 }
 
+// Flattening along x alone leans the plane only by the left and right
+// edges and leaves the ground outside the rectangle as it was; the full
+// flattening also eases that ground into the new edges.
+TEST(Randboard, FlattenAlongXKeepsTheSurround)
+{
+    struct row {
+        const char *name;
+        void (*flatten)(int, int, int, int, float, float, int *);
+        float outside;  // the cell left of the rectangle afterwards
+    };
+    const row rows[] = {
+        {"along x", flattenx, 40},
+        {"whole rectangle", flattenrect, 5.5f},
+    };
+    for (const row &r : rows) {
+        InitRandboard(30, 30, 5, 0);
+        PutLevel(10, 10, 50);
+        PutLevel(4, 10, 40);
+        int changed = -1;
+        r.flatten(5, 5, 10, 10, 1, 1.5f, &changed);
+        EXPECT_EQ(changed, 1) << r.name;
+        EXPECT_LT(GetLevel(10, 10), 8) << r.name;
+        EXPECT_FLOAT_EQ(GetLevel(4, 10), r.outside) << r.name;
+        freerandboard();
+    }
+}
+
 TEST(Randboard, ConeKeepsSlopesAroundACell)
 {
     InitRandboard(9, 9, 0, 0);
