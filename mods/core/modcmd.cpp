@@ -88,13 +88,10 @@ int namedrow(int (*find)(const char *), const char *what, const char *word, cons
 
 }  // namespace
 
-int modcmd(const char *text, const char *word)
+int modcmdword(const char *text, const char *word)
 {
     modcmdlen = 0;
     if (!text || !word || !word[0]) return 0;
-    // Every parser tries its hundreds of words in turn at each '#' of every
-    // text the game loads: most fail on the first letter, so that is tried
-    // before the word is measured.
     if (text[0] != word[0]) return 0;
     int n = static_cast<int>(std::strlen(word));
     while (n > 0 && word[n - 1] == ' ') n--;

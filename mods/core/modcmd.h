@@ -17,7 +17,18 @@ extern int modcmdlen;
 // followed by an ASCII letter or digit: "end" matches "#end", "#end " and
 // "#end_1", never "#endx" or "#end2". Trailing blanks of the word are
 // ignored. Sets modcmdlen.
-int modcmd(const char *text, const char *word);
+int modcmdword(const char *text, const char *word);
+// Every parser tries its hundreds of words in turn at each '#' of every text
+// the game loads, and most fail on the first letter: that test is made here,
+// without a call.
+inline int modcmd(const char *text, const char *word)
+{
+    if (text && word && text[0] != word[0]) {
+        modcmdlen = 0;
+        return 0;
+    }
+    return modcmdword(text, word);
+}
 // 1 when the text begins with one of the 17 words that open a monster,
 // weapon, armour, item, nation, spell, name list, population type, site or
 // pretender template (a prefix test: "#newmonsters" counts).

@@ -1,6 +1,7 @@
 #include "mods/parsers/parseutil.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
@@ -108,6 +109,9 @@ int newrow(const modrowkind &k, const modsource &m, const char *arg)
 
 int modopenrow(const modrowkind &k, const modsource &m, const char *p, int cur)
 {
+    // Asked at every '#' of every text: only "select..." and "new..." open
+    // a row, so the words are not even built for any other command.
+    if (std::strncmp(p, "select", 6) != 0 && std::strncmp(p, "new", 3) != 0) return cur;
     char word[32];
     std::snprintf(word, sizeof word, "select%s", k.word);
     if (modcmd(p, word)) return selectrow(k, p + modcmdlen);
