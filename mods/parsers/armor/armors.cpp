@@ -41,21 +41,6 @@ void setmaterial(int anr, int key)
     }
 }
 
-void writeprot(armrec &a, int p)
-{
-    for (auto &e : a.prot) e = {};
-    const auto v = static_cast<int16_t>(p);
-    if (a.type == armtype_shield) {
-        a.prot[0] = {loc_shield, v};
-    } else if (a.type == armtype_helmet) {
-        a.prot[0] = {loc_head, v};
-    } else {
-        a.prot[0] = {loc_body, v};
-        a.prot[1] = {loc_arm, v};
-        a.prot[2] = {loc_leg, v};
-    }
-}
-
 int64_t clampv(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // A command while an armour is open: the characters to move on by.
@@ -94,7 +79,7 @@ int opencmd(int anr, const char *p)
         case armfield::type:
             if (n >= 4 && n <= 6) a.type = static_cast<int16_t>(n);
             break;
-        case armfield::prot: writeprot(a, static_cast<int>(clampv(n, v.min, v.max))); break;
+        case armfield::prot: setarmprot(anr, static_cast<int>(clampv(n, v.min, v.max))); break;
         case armfield::def: a.def = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
         case armfield::enc: a.enc = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
         case armfield::rcost: a.rcost = static_cast<int16_t>(clampv(n, v.min, v.max)); break;
