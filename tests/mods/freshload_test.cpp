@@ -1,14 +1,20 @@
 // The first read of the game's data at the program's start leaves the event
 // and monster rows the data never reaches as the program image left them.
-// Each case runs in a fresh process (the only place where that read is
-// allowed) and holds the result against the ordinary read of the same text
-// over the same tables emptied again: every byte must agree, the free rows
-// kept below the last data row included.
+// Each case runs in a new process (the only place where that read is
+// allowed) and holds the result against the ordinary read of the same text:
+// every byte must agree, the free rows kept below the last data row
+// included.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "events/event.h"
 #include "mods/core/builtindata.h"
@@ -20,6 +26,10 @@
 #include "startup/exit.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
+#include "tests/mods/tablesums.h"
+#include "tests/runtime/scratchdir.h"
+
+extern char **environ;
 
 namespace {
 
@@ -61,16 +71,6 @@ void emptyasatload()
     lastmonspr = 0;
 }
 
-int shippeddata()
-{
-    nocrashbox = 1;
-    loadbuiltindataatstart();
-    const freshsums fresh = takesums();
-    emptyasatload();
-    loadbuiltindata();
-    return compare(fresh, takesums());
-}
-
 // Rows far apart, rows reached only by a selection, a copy from a free row,
 // a lookup by name and rows taken by the free-row search: the free rows in
 // the gaps below the last data row must hold what a free row holds.
@@ -100,18 +100,65 @@ int gapfixture()
     return compare(fresh, takesums());
 }
 
-int run(int which) { return which == 0 ? shippeddata() : gapfixture(); }
-
-TEST(FreshStart, ShippedDataGivesTheBytesOfAFullRead)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(run(0)), ::testing::ExitedWithCode(0), "");
-}
-
 TEST(FreshStart, RowsInTheGapsHoldWhatAFreeRowHolds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(run(1)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(gapfixture()), ::testing::ExitedWithCode(0), "");
+}
+
+// The sums of every table the data fills, read one way in a new run of this
+// test program; empty when the run failed.
+std::string sumsofarun(const scratchdir &tmp, const char *how)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    self[n] = 0;
+    const std::string out = tmp / how;
+    std::vector<std::string> env = {std::string("VRN_FRESH_HOW=") + how, "VRN_FRESH_OUT=" + out};
+    for (char **e = environ; *e; e++) env.emplace_back(*e);
+    std::vector<char *> envp;
+    for (std::string &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=FreshStart.DISABLED_WriteSums";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char *argv[] = {self, filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return scratchdir::get(out);
+}
+
+// Run only by sumsofarun, in a process of its own.
+TEST(FreshStart, DISABLED_WriteSums)
+{
+    const char *how = std::getenv("VRN_FRESH_HOW"), *out = std::getenv("VRN_FRESH_OUT");
+    ASSERT_TRUE(how && out);
+    nocrashbox = 1;
+    if (std::string(how) == "fresh")
+        loadbuiltindataatstart();
+    else
+        loadbuiltindata();
+    const std::string sums = tablesums();
+    FILE *f = std::fopen(out, "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(sums.data(), 1, sums.size(), f);
+    std::fclose(f);
+}
+
+// Every table, not only the two read differently: the sums of the first read
+// at a program's start and of the ordinary read, each in a new process.
+TEST(FreshStart, EveryTableMatchesTheOrdinaryReadOfANewProcess)
+{
+    scratchdir tmp;
+    const std::string fresh = sumsofarun(tmp, "fresh"), full = sumsofarun(tmp, "full");
+    ASSERT_NE(fresh.find("event="), std::string::npos) << fresh;
+    EXPECT_EQ(fresh, full);
 }
 
 }  // namespace
