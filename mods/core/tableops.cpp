@@ -53,6 +53,17 @@ void shiftdown(Pair (&list)[N], int from)
     list[N - 1] = Pair{};
 }
 
+// Equal texts, compared in line: each new description is held against every
+// one added before it, and nearly all differ within their first letters.
+bool sametext(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
 void adddescr(const char **tab, int cap, int &base, const char *key, const char *text, bool spells)
 {
     if (!key || !text) return;
@@ -65,7 +76,7 @@ void adddescr(const char **tab, int cap, int &base, const char *key, const char 
             }
     }
     int idx = base;
-    while (idx < cap && !(tab[idx] && (std::strcmp(tab[idx], dscrend) == 0 || std::strcmp(tab[idx], key) == 0))) idx++;
+    while (idx < cap && !(tab[idx] && (sametext(tab[idx], dscrend) || sametext(tab[idx], key)))) idx++;
     const bool atend = idx < cap && std::strcmp(tab[idx], dscrend) == 0;
     if (!spells && idx < cap && !atend) dbg2("mods: replacing index %d with '%s' (ode %d)\n", idx, key, base);
     if (spells) dbg2("mods: Adding spelldescr%d (%s) originalspelldescrend %d\n", idx, key, base);
