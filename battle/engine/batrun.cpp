@@ -104,16 +104,13 @@ bool terrbit(int lnr, int bit) { return (landmap[lnr].terrain >> bit) & 1; }
 int collectside(int *list, int defenders)
 {
     const int w = battlefield.width, h = battlefield.height;
-    int k = 0;
-    const int32_t *sqs = fieldsquares(&k);
     int n = 0;
-    for (int a = 0; a < k;) {
-        const int y = sqs[a] / BFMAX;
-        int b = a + 1;
-        while (b < k && sqs[b] / BFMAX == y) b++;
-        for (int j = a; j < b; j++) {
-            const int x = (defenders ? sqs[j] : sqs[a + b - 1 - j]) % BFMAX;
-            if (x >= w || y >= h) continue;
+    for (int y = 0; y < h && y < BFMAX; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        for (int j = 0; j < k; j++) {
+            const int x = cols[defenders ? j : k - 1 - j];
+            if (x >= w) continue;
             for (int i = 0; i < BFSQUNITS; i++) {
                 const int u = battlefield.unit[x][y][i];
                 if (u == -1) break;
@@ -125,7 +122,6 @@ int collectside(int *list, int defenders)
                 list[n++] = u;
             }
         }
-        a = b;
     }
     return n;
 }
@@ -507,7 +503,9 @@ int TickBattle(int a)
     }
 
     if (!batover) {
-        dropemptysquares();
+        // Squares left empty cost a look each until dropped; dropping them
+        // now and then is enough.
+        if (n % 16 == 0) dropemptysquares();
         const int k = collectside(ticklist, 1);
         for (int i = 0; i < k; i++) tickunit(ticklist[i], a);
         if (!batover) {

@@ -58,14 +58,17 @@ uint8_t batrunning = 0;
 
 namespace {
 
-int32_t squares[BFMAX * BFMAX];
-int nsquares = 0;
+// Per row the columns of the squares in use, ascending.
+uint8_t rowcols[BFMAX][BFMAX];
+int16_t rowsize[BFMAX];
 uint8_t listed[BFMAX][BFMAX];
 
 void clearsquares()
 {
-    for (int i = 0; i < nsquares; i++) listed[squares[i] % BFMAX][squares[i] / BFMAX] = 0;
-    nsquares = 0;
+    for (int y = 0; y < BFMAX; y++) {
+        for (int j = 0; j < rowsize[y]; j++) listed[rowcols[y][j]][y] = 0;
+        rowsize[y] = 0;
+    }
 }
 
 bool holdsunit(const int32_t *sq)
@@ -119,10 +122,10 @@ void noteonfield(int x, int y)
 {
     if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
     listed[x][y] = 1;
-    const int32_t id = y * BFMAX + x;
-    int i = nsquares++;
-    for (; i > 0 && squares[i - 1] > id; i--) squares[i] = squares[i - 1];
-    squares[i] = id;
+    uint8_t *cols = rowcols[y];
+    int i = rowsize[y]++;
+    for (; i > 0 && cols[i - 1] > x; i--) cols[i] = cols[i - 1];
+    cols[i] = static_cast<uint8_t>(x);
 }
 
 void rebuildfieldsquares()
@@ -133,22 +136,29 @@ void rebuildfieldsquares()
             if (battlefield.unit[x][y][0] != -1) noteonfield(x, y);
 }
 
-const int32_t *fieldsquares(int *n)
+const uint8_t *fieldsquares(int y, int *n)
 {
-    *n = nsquares;
-    return squares;
+    if (y < 0 || y >= BFMAX) {
+        *n = 0;
+        return rowcols[0];
+    }
+    *n = rowsize[y];
+    return rowcols[y];
 }
 
 void dropemptysquares()
 {
-    int k = 0;
-    for (int i = 0; i < nsquares; i++) {
-        const int x = squares[i] % BFMAX, y = squares[i] / BFMAX;
-        if (holdsunit(battlefield.unit[x][y])) {
-            squares[k++] = squares[i];
-        } else {
-            listed[x][y] = 0;
+    for (int y = 0; y < BFMAX; y++) {
+        uint8_t *cols = rowcols[y];
+        int k = 0;
+        for (int j = 0; j < rowsize[y]; j++) {
+            const int x = cols[j];
+            if (holdsunit(battlefield.unit[x][y])) {
+                cols[k++] = static_cast<uint8_t>(x);
+            } else {
+                listed[x][y] = 0;
+            }
         }
+        rowsize[y] = static_cast<int16_t>(k);
     }
-    nsquares = k;
 }

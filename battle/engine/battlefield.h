@@ -115,8 +115,9 @@ void clearbattleglobals();
 // every square that holds any entry.
 void noteonfield(int x, int y);
 void rebuildfieldsquares();
-// The squares as y * BFMAX + x and, through n, how many there are.
-const int32_t *fieldsquares(int *n);
+// The columns of the squares in use on row y, ascending, and through n how
+// many there are.
+const uint8_t *fieldsquares(int y, int *n);
 // Drops the squares whose slot list holds no unit any more.
 void dropemptysquares();
 

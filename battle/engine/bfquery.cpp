@@ -1,6 +1,7 @@
 #include "battle/engine/bfquery.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/engine/battlefield.h"
 #include "battle/view/sqflags.h"
@@ -121,10 +122,17 @@ void agecorpses(int ticks)
     for (int x = 0; x < battlefield.width && x < BFMAX; x++) {
         // Most of the field holds no corpse: a column of only empty slots
         // is passed over in one look.
-        const int16_t *col = battlefield.corpse[x][0];
-        bool any = false;
-        for (int k = 0; k < h * BFCORPSES; k++) any |= col[k] != 0;
-        if (!any) continue;
+        const auto *col = reinterpret_cast<const unsigned char *>(battlefield.corpse[x][0]);
+        const size_t bytes = static_cast<size_t>(std::max(h, 0)) * sizeof battlefield.corpse[x][0];
+        uint64_t any = 0;
+        size_t o = 0;
+        for (; o + 8 <= bytes; o += 8) {
+            uint64_t v;
+            std::memcpy(&v, col + o, 8);
+            any |= v;
+        }
+        for (; o < bytes; o++) any |= col[o];
+        if (any == 0) continue;
         for (int y = 0; y < h; y++) {
             int16_t *c = battlefield.corpse[x][y];
             if ((c[0] | c[1] | c[2]) == 0) continue;

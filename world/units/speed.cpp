@@ -48,7 +48,9 @@ int getmaxap(int unr)
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getmaxap: bad m");
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
-    uint64_t mf = getmonflags2(unr);
+    // What the type gains by its lot counts only at sea and in a swamp, and
+    // asking costs a round of attribute lookups.
+    auto mf = [unr] { return getmonflags2(unr); };
     int lnr = unitprov(unr);
 
     int s = m.ap;
@@ -67,7 +69,7 @@ int getmaxap(int unr)
         int slot = enchcaster(ench_seabless, lnr, -1);
         if (slot >= 0)
             s += ench[slot].castnation == u.owner ? 4 : -4;
-        if (!(mf & (mf_amphibian | mf_aquatic | mf_swimming)))
+        if (!(mf() & (mf_amphibian | mf_aquatic | mf_swimming)))
             s /= 2;
     }
     if (hasbit(f1, uf1_liquidbody))
@@ -83,7 +85,7 @@ int getmaxap(int unr)
     v /= hasbit(c, uf3_slowaction) ? 200 : 100;
     if (hasbit(c, uf3_stonecurse))
         v = v * 3 / 4;
-    if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
+    if (swampprov(lnr) && !(mf() & mf_swampsurvival) && !canfloat(unr))
         v = 4 * v / 5;
     if (hasbit(c, 24))
         return 2;
