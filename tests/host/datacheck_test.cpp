@@ -156,6 +156,21 @@ TEST(DataCheck, SmallTablesPass)
     expectpasses("twice", [] { datacheck(); });
 }
 
+// The check takes the highest type once; outside a check the answer follows
+// the table again, so a later check of changed tables reads their new end.
+TEST(DataCheck, HighestTypeFollowsTheTableAfterACheck)
+{
+    EXPECT_EXIT(
+        {
+            smalltables();
+            datacheck();
+            const int top = highestmon();
+            setmonend(top);
+            std::exit(top > 1 && highestmon() == top - 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // --nobugcheck lets the start go on even with a broken table.
 TEST(DataCheck, NoBugCheckSkipsEverything)
 {
