@@ -111,7 +111,13 @@ int modopenrow(const modrowkind &k, const modsource &m, const char *p, int cur)
 {
     // Asked at every '#' of every text: only "select..." and "new..." open
     // a row, so the words are not even built for any other command.
-    if (std::strncmp(p, "select", 6) != 0 && std::strncmp(p, "new", 3) != 0) return cur;
+    // The walk moves on by modcmdlen: a command that opens nothing must not
+    // leave the length of the last word matched (an #end's), or the walk
+    // jumps over a '#' close behind.
+    if (std::strncmp(p, "select", 6) != 0 && std::strncmp(p, "new", 3) != 0) {
+        modcmdlen = 0;
+        return cur;
+    }
     char word[32];
     std::snprintf(word, sizeof word, "select%s", k.word);
     if (modcmd(p, word)) return selectrow(k, p + modcmdlen);

@@ -7,7 +7,12 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/modtext.h"
 #include "mods/core/modwalk.h"
+#include "mods/parsers/parsers.h"
 #include "startup/exit.h"
+#include "startup/settings.h"
+#include "tests/mods/entity/entityfixture.h"
+#include "world/tables/armor.h"
+#include "world/tables/weapon.h"
 
 namespace {
 
@@ -75,6 +80,32 @@ TEST(ModWalk, AnotherRowBeforeTheEndStopsTheMod)
                 "You must end modding the thing before using a #new\\.\\.\\. or #select\\.\\.\\. command \\(newsite 4\\)");
     EXPECT_EXIT(walk("#open 3\n#selectitem 1\n", 0, true), ::testing::ExitedWithCode(1),
                 "You must end modding the thing before using a #new\\.\\.\\. or #select\\.\\.\\. command \\(#selectitem 1\\)");
+}
+
+// A stray '#' right after an #end opens nothing and hides nothing: the
+// weapon and armour rows behind it still open and take their commands.
+TEST(ModWalk, AStrayHashAfterAnEndHidesNoRow)
+{
+    settings.textonly = 1;
+    shipentitytables();
+    struct row {
+        entityparser parser;
+        const char *text;
+        const char *(*name)();
+        const char *want;
+    };
+    const row rows[] = {
+        {parsemodweapons, "#selectweapon 1\n#end\n#\n#selectweapon 7\n#name \"Maul\"\n#end\n",
+         [] { return static_cast<const char *>(weapon[7].name); }, "Maul"},
+        {parsemodarmors, "#selectarmor 1\n#end\n#\n#selectarmor 3\n#name \"Mail\"\n#end\n",
+         [] { return static_cast<const char *>(armor[3].name); }, "Mail"},
+    };
+    for (const row &r : rows) {
+        runparser(r.parser, r.text);
+        EXPECT_STREQ(r.name(), r.want) << r.text;
+    }
+    clearentitytables();
+    settings.textonly = 0;
 }
 
 }  // namespace
