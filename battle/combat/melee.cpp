@@ -223,6 +223,44 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
     }
 }
 
+// The hit flags a striker's nature adds to a blow of the weapon.
+uint64_t blowextra(int striker, const weaprec &wr)
+{
+    const unitrec &r = unit[striker];
+    uint64_t extra = 0;
+    if (hasbit(r.flags, 19) && (wr.flags & (wf_pierce | wf_slash))) extra |= 0x40;
+    if (hasbit(r.flags, 20)) extra |= 0x80;
+    if (uattr(striker, wk(542)) > 0) extra |= B(56);
+    return extra;
+}
+
+// One blow, of a wielded weapon or of an aura: attack against defence, each
+// with two open-ended dice; a blow that beats the defence only by less than
+// the victim's shield lands on the shield. A landed blow runs its chain.
+void strike(int striker, int victim, int w, int attack, uint64_t extra, uint64_t stun, bool aura, uint64_t vflags2)
+{
+    const weaprec &wr = weapon[w];
+    const int A = attack + drnsum(6, 2);
+    int D = getdef(victim, 2) + drnsum(6, 2) - std::min(10, unit[victim].fatigue / 10);
+    if (uattr(victim, wk(255)) > 0 && rndn(100) < 50) D -= drn(6);
+
+    int ax = -1, ay = -1;
+    blowpos(striker, &ax, &ay);
+    harass(victim);
+    if (wr.sound > 0) batsound(wr.sound, bv_soundvol(), soundpan(ax), 50);
+
+    batlog(striker, victim, 4, "Attack roll %d vs defence roll %d", A, D);
+    bool hit = false, shieldhit = false;
+    if (D < A) {
+        hit = true;
+    } else {
+        const int s = getshlddef(victim);
+        if (s >= 1 && D - s < A) hit = shieldhit = true;
+    }
+    if (hit) blowchain(striker, w, victim, shieldhit, extra, stun, aura, vflags2);
+    else batlog(striker, victim, 3, "%s missed %s", unitname(striker), unitname(victim));
+}
+
 }  // namespace
 
 int sqslot(int x, int y, int slot)
@@ -585,31 +623,11 @@ int ma(int attacker, int slot, int victim)
     a -= ar.fatigue / 20;
     if (weaponattr(w, wk(935)) > 0 && getshlddef(victim) > 0) a += 2;
 
-    uint64_t extra = 0, stun = 0;
-    if (hasbit(ar.flags, 19) && (wr.flags & (wf_pierce | wf_slash))) extra |= 0x40;
-    if (hasbit(ar.flags, 20)) extra |= 0x80;
-    if (uattr(attacker, wk(542)) > 0) extra |= B(56);
+    const uint64_t extra = blowextra(attacker, wr);
+    uint64_t stun = 0;
     if (hasbit(ar.flags, 51) && (wr.flags & (wf_blunt | wf_slash)) && !(wr.flags & wf_natural)) stun = 0x20;
 
-    const int A = a + drnsum(6, 2);
-    int D = getdef(victim, 2) + drnsum(6, 2) - std::min(10, unit[victim].fatigue / 10);
-    if (uattr(victim, wk(255)) > 0 && rndn(100) < 50) D -= drn(6);
-
-    int ax = -1, ay = -1;
-    blowpos(attacker, &ax, &ay);
-    harass(victim);
-    if (wr.sound > 0) batsound(wr.sound, bv_soundvol(), soundpan(ax), 50);
-
-    batlog(attacker, victim, 4, "Attack roll %d vs defence roll %d", A, D);
-    bool hit = false, shieldhit = false;
-    if (D < A) {
-        hit = true;
-    } else {
-        const int s = getshlddef(victim);
-        if (s >= 1 && D - s < A) hit = shieldhit = true;
-    }
-    if (hit) blowchain(attacker, w, victim, shieldhit, extra, stun, false, vflags2);
-    else batlog(attacker, victim, 3, "%s missed %s", unitname(attacker), unitname(victim));
+    strike(attacker, victim, w, a, extra, stun, false, vflags2);
     aftereffects(attacker, w, victim, true, extra);
     curattacker = -1;
     return 1;
@@ -698,29 +716,9 @@ int maa(int source, int victim, int w)
     const uint64_t vflags2 = getunitflags2(victim);
     batlog_mark(3);
     curattacker = source;
-    const unitrec &sr = unit[source];
     const int a = wr.att + ((weaponattr(w, wk(935)) > 0 && getshlddef(victim) > 0) ? 12 : 10);
-    uint64_t extra = 0;
-    if (hasbit(sr.flags, 19) && (wr.flags & (wf_pierce | wf_slash))) extra |= 0x40;
-    if (hasbit(sr.flags, 20)) extra |= 0x80;
-    if (uattr(source, wk(542)) > 0) extra |= B(56);
-    const int A = a + drnsum(6, 2);
-    int D = getdef(victim, 2) + drnsum(6, 2) - std::min(10, unit[victim].fatigue / 10);
-    if (uattr(victim, wk(255)) > 0 && rndn(100) < 50) D -= drn(6);
-    int ax = -1, ay = -1;
-    blowpos(source, &ax, &ay);
-    harass(victim);
-    if (wr.sound > 0) batsound(wr.sound, bv_soundvol(), soundpan(ax), 50);
-    batlog(source, victim, 4, "Attack roll %d vs defence roll %d", A, D);
-    bool hit = false, shieldhit = false;
-    if (D < A) {
-        hit = true;
-    } else {
-        const int s = getshlddef(victim);
-        if (s >= 1 && D - s < A) hit = shieldhit = true;
-    }
-    if (hit) blowchain(source, w, victim, shieldhit, extra, 0, true, vflags2);
-    else batlog(source, victim, 3, "%s missed %s", unitname(source), unitname(victim));
+    const uint64_t extra = blowextra(source, wr);
+    strike(source, victim, w, a, extra, 0, true, vflags2);
     batlog_flush();
     aftereffects(source, w, victim, true, extra);
     curattacker = -1;
