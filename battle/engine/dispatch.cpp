@@ -348,18 +348,7 @@ int flyattack(int u, int t, int ts)
     if (r.delay > 0) return 1;
     if (actstate(u) != 0) return 0;
     int x, y;
-    if (placedhere(t)) {
-        x = unit[t].batx;
-        y = unit[t].baty;
-    } else {
-        const int rep = squadrep(ts);
-        if (rep < 0 || unit[rep].lnr != batland) {
-            r.order = 0;
-            return 0;
-        }
-        x = unit[rep].batx;
-        y = unit[rep].baty;
-    }
+    if (!attacksquare(u, t, ts, &x, &y)) return 0;
     const int d = std::max(std::abs(x - r.batx), std::abs(y - r.baty));
     if (getmonflags2(u) & (uint64_t{1} << 38)) {
         r.actionstate = -4;

@@ -286,6 +286,23 @@ void ensuregoodorders(int nation)
     }
 }
 
+bool attacksquare(int u, int t, int ts, int *x, int *y)
+{
+    if (ongoodfield(t)) {
+        *x = unit[t].batx;
+        *y = unit[t].baty;
+        return true;
+    }
+    const int rep = squadrep(ts);
+    if (rep < 0 || unit[rep].lnr != batland) {
+        unit[u].order = 0;
+        return false;
+    }
+    *x = unit[rep].batx;
+    *y = unit[rep].baty;
+    return true;
+}
+
 int order_attack(int u, int t, int ts)
 {
     if (u < 0 || u >= MAXUNITS) return 0;
@@ -294,18 +311,7 @@ int order_attack(int u, int t, int ts)
          t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
     if (r.delay > 0 || r.master >= 0 || actstate(u) != 0) return 0;
     int x, y;
-    if (ongoodfield(t)) {
-        x = unit[t].batx;
-        y = unit[t].baty;
-    } else {
-        const int rep = squadrep(ts);
-        if (rep < 0 || unit[rep].lnr != batland) {
-            r.order = 0;
-            return 0;
-        }
-        x = unit[rep].batx;
-        y = unit[rep].baty;
-    }
+    if (!attacksquare(u, t, ts, &x, &y)) return 0;
     batmelee(u);
     if (r.delay <= 0 && oneautomove(u, x, y, 0) == 0) r.delay = static_cast<int16_t>(r.delay + stepdelay(u) / 2);
     return 1;

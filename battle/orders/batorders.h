@@ -13,5 +13,9 @@ void removeobsoleteorders(int nation);
 void ensuregoodorders(int nation);
 // One step of an attack order; 1 when the unit acted or could try.
 int order_attack(int unr, int target, int targetsquad);
+// The square an attack heads for: the target's while it stands on the
+// field, else that of its squad's first unit. With neither left in the
+// battle the unit's order ends and the answer is false.
+bool attacksquare(int unr, int target, int targetsquad, int *x, int *y);
 // One step of a fire order: the shots of the unit's group, or a fallback.
 int order_fire(int unr, int target, int targetsquad);
