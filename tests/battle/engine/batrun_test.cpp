@@ -11,22 +11,7 @@ using namespace runfix;
 
 namespace {
 
-class BattleRun : public ::testing::Test {
-protected:
-    // A whole battle logs every step; the tests read results, not the log.
-    void SetUp() override
-    {
-        savedlevel = debuglevel;
-        debuglevel = 0;
-    }
-    void TearDown() override
-    {
-        seamunfix();
-        settings.nothread = 0;
-        debuglevel = savedlevel;
-    }
-    int savedlevel = 0;
-};
+class BattleRun : public QuietBattle {};
 
 TEST_F(BattleRun, SameSeedSameBattle)
 {

@@ -3,6 +3,7 @@
 // the same seed repeats the whole of it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,24 +13,17 @@
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "battle/view/batlog.h"
-#include "battle/view/encmap.h"
-#include "runtime/log.h"
-#include "runtime/rng.h"
-#include "runtime/seam.h"
-#include "startup/exit.h"
 #include "startup/settings.h"
+#include "tests/battle/engine/runfix.h"
 #include "tests/world/fixture_common.h"
-#include "world/nations/kingdom.h"
-#include "world/provinces/land.h"
 #include "world/tables/monster.h"
-#include "world/tables/reset.h"
 #include "world/tables/weapon.h"
 
 namespace {
 
-constexpr int LAND = 5;
-constexpr int ATT = 10;
-constexpr int DEF = 11;
+using runfix::ATT;
+using runfix::DEF;
+using runfix::LAND;
 constexpr int mon_guard = 311;  // rooted to the spot
 constexpr int mon_warden = 312;
 constexpr int weap_spear = 21;
@@ -38,11 +32,7 @@ constexpr int weap_spear = 21;
 // rooted armies of commanders each leading one squad.
 void rootedarmies(int seed, int commanders, int troops)
 {
-    nocrashbox = 1;
-    debuglevel = 0;
-    clearworld(1);
-    seamfix(static_cast<uint32_t>(seed));
-    setgamernd(seed);
+    runfix::freshworld(seed);
     monstats s;
     s.hp = 12;
     fxcommon::basemon(mon_guard, "Rooted Guard", s, mf_immobile);
@@ -54,18 +44,7 @@ void rootedarmies(int seed, int commanders, int troops)
     weapon[weap_spear].len = 1;
     addmonweapon(mon_guard, weap_spear);
     addmonweapon(mon_warden, weap_spear);
-    for (int n : {ATT, DEF}) kingdom[n].controller = 2;
-    landrec &l = land[LAND];
-    std::strcpy(l.name, "Stillfield");
-    l.owner = DEF;
-    l.fortowner = DEF;
-    l.fortnr = 0;
-    l.pd = 0;
-    landmap[LAND].terrain = 0;
-    landmap[LAND].mapint = 1357;
-    if (highestland < LAND) highestland = LAND;
-    batmapenc[0] = 0;
-    batmapencflags = 0;
+    runfix::battleprovince("Stillfield", 1357);
     for (int nation : {ATT, DEF})
         for (int i = 0; i < commanders; i++) {
             const int c = newcom(mon_warden, nation, LAND);
@@ -93,17 +72,7 @@ struct longrun {
     bool nightfall, lateday, starvation;
 };
 
-class LongBattle : public ::testing::Test {
-protected:
-    void SetUp() override { keptdebug = debuglevel; }
-    void TearDown() override
-    {
-        seamunfix();
-        settings.nothread = 0;
-        debuglevel = keptdebug;
-    }
-    int keptdebug = 0;
-};
+class LongBattle : public runfix::QuietBattle {};
 
 TEST_F(LongBattle, ArmiesThatCannotMeetRepeatToTheEnd)
 {

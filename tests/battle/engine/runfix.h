@@ -45,6 +45,8 @@ inline void maketypes()
     fxcommon::basemon(mon_soldier, "Soldier", s, 0);
     s.hp = 20;
     fxcommon::basemon(mon_captain, "Captain", s, 0);
+    // The whole row anew: a test before may have sharpened the sword.
+    weapon[weap_sword] = weaprec{};
     std::strcpy(weapon[weap_sword].name, "Sword");
     weapon[weap_sword].dmg = 6;
     weapon[weap_sword].nratt = 1;
@@ -53,44 +55,83 @@ inline void maketypes()
     addmonweapon(mon_captain, weap_sword);
 }
 
+// A weapon row as the game's data makes one: a single attack of plain
+// damage of the kind given, no missile or blast pictures.
+inline void dataweapon(int w, const char *name, int dmg, int len, uint64_t kind)
+{
+    clearweapon(w);
+    setweapname(w, name);
+    weapon[w].dmg = dmg;
+    weapon[w].len = static_cast<int16_t>(len);
+    weapon[w].nratt = 1;
+    weapon[w].effect = 2;
+    weapon[w].flyspr[0] = weapon[w].explspr[0] = -1;
+    weapon[w].flags |= kind;
+}
+
 // The soldiers' sword as the game's data makes a weapon: plain damage that
 // cuts. The fixture sword of maketypes keeps hit effect 0, a blow that
 // lands and does nothing, for the battles that must run to starvation.
 inline void sharpsword()
 {
-    clearweapon(weap_sword);
-    setweapname(weap_sword, "Sword");
-    weapon[weap_sword].dmg = 6;
+    dataweapon(weap_sword, "Sword", 6, 1, wf_slash);
     weapon[weap_sword].att = 1;
     weapon[weap_sword].def = 1;
-    weapon[weap_sword].len = 1;
-    weapon[weap_sword].nratt = 1;
-    weapon[weap_sword].effect = 2;
-    weapon[weap_sword].flags |= wf_slash;
-    weapon[weap_sword].flyspr[0] = weapon[weap_sword].explspr[0] = -1;
 }
 
-// A fresh world with the battle province owned by the defender.
-inline void world(int seed)
+// A fresh world with the fixed seed in both the game generator and the
+// seam.
+inline void freshworld(int seed)
 {
     nocrashbox = 1;
     clearworld(1);
     seamfix(static_cast<uint32_t>(seed));
     setgamernd(seed);
-    maketypes();
+}
+
+// Both nations played by the computer, and the battle province, an open
+// field with no encounter map, owned by the defender.
+inline void battleprovince(const char *name, int mapint)
+{
     for (int n : {ATT, DEF}) kingdom[n].controller = 2;
     landrec &l = land[LAND];
-    std::strcpy(l.name, "Fixtureland");
+    std::strcpy(l.name, name);
     l.owner = DEF;
     l.fortowner = DEF;
     l.fortnr = 0;
     l.pd = 0;
     landmap[LAND].terrain = 0;
-    landmap[LAND].mapint = 4242;
+    landmap[LAND].mapint = mapint;
     if (highestland < LAND) highestland = LAND;
     batmapenc[0] = 0;
     batmapencflags = 0;
 }
+
+// A fresh world with the battle province owned by the defender.
+inline void world(int seed)
+{
+    freshworld(seed);
+    maketypes();
+    battleprovince("Fixtureland", 4242);
+}
+
+// Whole battles log every step; the tests read results, not the log. The
+// seam and the in-line switch go back to normal after each test.
+class QuietBattle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedlevel = debuglevel;
+        debuglevel = 0;
+    }
+    void TearDown() override
+    {
+        seamunfix();
+        settings.nothread = 0;
+        debuglevel = savedlevel;
+    }
+    int savedlevel = 0;
+};
 
 // commanders of the nation, each leading one squad of `troops` soldiers.
 inline void army(int nation, int commanders, int troops)

@@ -32,15 +32,9 @@ void maketroops()
     s.prec = 12;
     s.ap = 12;
     fxcommon::basemon(mon_archer, "Archer", s, 0);
-    clearweapon(weap_bow);
-    setweapname(weap_bow, "Bow");
-    weapon[weap_bow].dmg = 8;
+    dataweapon(weap_bow, "Bow", 8, 0, wf_pierce);
     weapon[weap_bow].range = 30;
-    weapon[weap_bow].nratt = 1;
     weapon[weap_bow].ammo = 12;
-    weapon[weap_bow].effect = 2;
-    weapon[weap_bow].flyspr[0] = weapon[weap_bow].explspr[0] = -1;
-    weapon[weap_bow].flags |= wf_pierce;
     addmonweapon(mon_archer, weap_bow);
     addmonweapon(mon_archer, weap_sword);
 
@@ -50,14 +44,7 @@ void maketroops()
     s.ap = 24;
     s.size = 3;
     fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
-    clearweapon(weap_lance);
-    setweapname(weap_lance, "Lance");
-    weapon[weap_lance].dmg = 9;
-    weapon[weap_lance].len = 3;
-    weapon[weap_lance].nratt = 1;
-    weapon[weap_lance].effect = 2;
-    weapon[weap_lance].flyspr[0] = weapon[weap_lance].explspr[0] = -1;
-    weapon[weap_lance].flags |= wf_pierce;
+    dataweapon(weap_lance, "Lance", 9, 3, wf_pierce);
     addmonweapon(mon_rider, weap_lance);
     addmonweapon(mon_rider, weap_sword);
 }
@@ -95,21 +82,7 @@ result battle(int seed, int attackers)
     return r;
 }
 
-class Headless : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedlevel = debuglevel;
-        debuglevel = 0;
-    }
-    void TearDown() override
-    {
-        seamunfix();
-        settings.nothread = 0;
-        debuglevel = savedlevel;
-    }
-    int savedlevel = 0;
-};
+class Headless : public QuietBattle {};
 
 TEST_F(Headless, SameSeedSameBattle)
 {
