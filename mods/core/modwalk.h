@@ -15,8 +15,8 @@
 // Walks the text of m one '#' at a time, with cur the open row (closed while
 // below first; the walk's #end sets -1). While closed, open(p) gets the text
 // after the '#' and answers the row it opened, or cur as it was; the walk
-// then moves on by modcmdlen, so open must leave modcmdlen at the length of
-// the word it took (0 when it took none). While a row is open, cmd(p)
+// then moves on by modcmdlen, which is 0 when open is called: open leaves
+// it at the length of the word it took. While a row is open, cmd(p)
 // answers the characters to move on by. quotehash: the stop message quotes
 // the offending line with its '#'.
 template <class Open, class Cmd>
@@ -26,6 +26,7 @@ void modwalk(const modsource &m, const char *kind, int &cur, int first, bool quo
         if (m.text[i] != '#') continue;
         const char *p = m.text + i + 1;
         if (cur < first) {
+            modcmdlen = 0;
             cur = open(p);
             i += modcmdlen;
             continue;
