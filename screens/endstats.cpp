@@ -4,12 +4,22 @@
 
 #include "world/nations/kingdom.h"
 
-endstatsrec endstats = {-1, {}, {}, {}};
+// Zero at load but for the turn count, which is marked here: written out in
+// full, the 6 MB of zeros sat in the program file and were copied on the
+// first reset.
+endstatsrec endstats;
+
+namespace {
+
+void marknoturns() { endstats.turns = -1; }
+const int endstats_ready = (marknoturns(), 1);
+
+}  // namespace
 
 void clearendstats()
 {
     memset(&endstats, 0, sizeof endstats);
-    endstats.turns = -1;
+    marknoturns();
 }
 
 // What a nation may see of another's graphs is kept in its kingdom's three

@@ -205,6 +205,8 @@ void clearworld(int16_t flag)
         usehugepages(land.data(), sizeof land);
         usehugepages(msg.data(), sizeof msg);
         usehugepages(pmsg, sizeof pmsg);
+        usehugepages(&battlefield, sizeof battlefield);
+        usehugepages(&endstats, sizeof endstats);
     }
     highestunit = -1;
     highestcom = -1;
