@@ -57,16 +57,14 @@ int c2u(int cnr)
     return com[cnr].unr;
 }
 
-int u2c(int unr)
-{
-    if (unr < 0) return -1;
-    if (unr >= MAXUNITS) fatal("u2c: bad unr %d", unr);
-    int c = unit[unr].cnr;
-    if (c < 0) return -1;
-    if (c < MAXCOMS && c <= highestcom && com[c].unr == unr) return c;
+namespace {
 
-    // The two halves of the link disagree: say everything we know of both
-    // before stopping, since the cause lies in whoever wrote them.
+// The two halves of the link disagree: say everything we know of both
+// before stopping, since the cause lies in whoever wrote them. Kept apart
+// from u2c, which every attribute lookup calls, so that its short road
+// stays short.
+[[gnu::noinline, gnu::cold]] int brokenlink(int unr, int c)
+{
     mess("---------- unit2com -----------\n");
     int cu = c < MAXCOMS ? com[c].unr : -1;
     mess("unr%d cnr%d (deaths%d) unr%d\n", unr, c, c < MAXCOMS ? com[c].deaths : 0, cu);
@@ -78,6 +76,18 @@ int u2c(int unr)
         mess("cnr%d unr%d (hp%d) type %s\n", c, cu, 0, "?");
     fatalerror("unit2com inconsistency");
     return -1;
+}
+
+}  // namespace
+
+int u2c(int unr)
+{
+    if (unr < 0) return -1;
+    if (unr >= MAXUNITS) fatal("u2c: bad unr %d", unr);
+    const int c = unit[unr].cnr;
+    if (c < 0) return -1;
+    if (c < MAXCOMS && c <= highestcom && com[c].unr == unr) return c;
+    return brokenlink(unr, c);
 }
 
 int comunits(int cnr, int *undead, int *magic)
