@@ -307,8 +307,10 @@ int order_attack(int u, int t, int ts)
 {
     if (u < 0 || u >= MAXUNITS) return 0;
     unitrec &r = unit[u];
-    dbg3("order_attack %s(%d), delay %d, vicsnr %d, vic %s\n", unitdesc(u), u, r.delay, ts,
-         t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
+    // Naming two units costs more than the step itself: only when traced.
+    if (debuglevel >= 3)
+        dbg3("order_attack %s(%d), delay %d, vicsnr %d, vic %s\n", unitdesc(u), u, r.delay, ts,
+             t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
     if (r.delay > 0 || r.master >= 0 || actstate(u) != 0) return 0;
     int x, y;
     if (!attacksquare(u, t, ts, &x, &y)) return 0;
@@ -323,7 +325,7 @@ int order_fire(int u, int t, int ts)
     int total = 0;
     int m = u;
     for (int k = 0; k < 10 && m >= 0; k++, m = nextgroupmbr(m)) {
-        dbg3("order_fire %s : %s\n", unitdesc(m), t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
+        if (debuglevel >= 3) dbg3("order_fire %s : %s\n", unitdesc(m), t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
         if (unit[m].hp > 0) total += order_fire2(m, t, ts);
     }
     if (total != 0) return total;
