@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/rowfill.h"
 #include "screens/comsel.h"
 #include "startup/exit.h"
 #include "world/provinces/land.h"
@@ -63,11 +64,19 @@ void clearland(int lnr)
 
 void clearlands(int flag)
 {
-    memset(land.data(), 0, sizeof(land));
+    // Every province's game state reads alike after a reset, so the table
+    // is laid out rather than written.
+    landrec fresh;
+    memset(&fresh, 0, sizeof fresh);
+    landdefaults(fresh);
+    const bool laid = fillrows(land.data(), MAXLAND, &fresh, sizeof fresh);
+    if (!laid)
+        memset(land.data(), 0, sizeof(land));
     if (flag == 1)
         memset(landmap.data(), 0, sizeof(landmap));
     for (int i = 0; i < MAXLAND; i++) {
-        landdefaults(land[i]);
+        if (!laid)
+            landdefaults(land[i]);
         // Without the map being dropped the geography keeps what the map
         // loader wrote, battleground colours and start markers included.
         if (flag == 1)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/rowfill.h"
 
 std::array<msgrec, MAXMSG> msg;
 pmsgrec pmsg[MSGNATIONS][PMSGSLOTS];
@@ -51,4 +52,21 @@ void clearpmsgs()
             m.giftval = 0;
             m.text[0] = 0;
         }
+}
+
+void freshmsgs()
+{
+    dbg("remmsg: 1 1 (hm %d)\n", highmsg);
+    msgrec m;
+    std::memset(&m, 0, sizeof m);
+    m.msgtype = MSGFREE;
+    if (!fillrows(msg.data(), MAXMSG, &m, sizeof m))
+        for (int i = 0; i < MAXMSG; i++)
+            freemsg(i);
+    highmsg = -1;
+    pmsgrec p;
+    std::memset(&p, 0, sizeof p);
+    p.to = -1;
+    if (!fillrows(pmsg, MSGNATIONS * PMSGSLOTS, &p, sizeof p))
+        clearpmsgs();
 }

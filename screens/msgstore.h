@@ -38,3 +38,7 @@ extern int turnmsgcount;   // messages the turn screen has counted
 void remmsg(int ordinary, int diplomatic);
 // Marks every player-message slot of every nation free.
 void clearpmsgs();
+// Both of the above for the first reset of a run, which finds the two
+// tables as the program image holds them (all zero): the freed slots are
+// laid out rather than written.
+void freshmsgs();

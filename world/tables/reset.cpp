@@ -17,6 +17,7 @@
 #include "screens/comsel.h"
 #include "screens/endstats.h"
 #include "screens/msgstore.h"
+#include "runtime/rowfill.h"
 #include "startup/exit.h"
 #include "world/provinces/income.h"
 #include "world/nations/kingdom.h"
@@ -232,10 +233,21 @@ void clearworld(int16_t flag)
 
     clearbattleglobals();
     memset(ench.data(), 0, sizeof ench);
-    for (auto &u : unit)
-        resetunit(u);
-    for (auto &c : com)
-        resetcom(c);
+    // Every unit row reads alike after a reset, so the table is laid out
+    // rather than written. The commander reset leaves some fields alone, so
+    // only the first reset, which finds the table as the program image
+    // holds it (all zero), may lay it out the same way.
+    unitrec freshunit;
+    resetunit(freshunit);
+    if (!fillrows(unit.data(), MAXUNITS, &freshunit, sizeof freshunit))
+        for (auto &u : unit)
+            resetunit(u);
+    comrec freshcom;
+    memset(&freshcom, 0, sizeof freshcom);
+    resetcom(freshcom);
+    if (!firstclear || !fillrows(com.data(), MAXCOMS, &freshcom, sizeof freshcom))
+        for (auto &c : com)
+            resetcom(c);
     // All bytes 255: every entry reads -1, so every spell book is empty.
     memset(spellbook, 255, sizeof spellbook);
 
@@ -270,8 +282,12 @@ void clearworld(int16_t flag)
     resetgameinfo();
 
     if (flag == 1) {
-        remmsg(1, 1);
-        clearpmsgs();
+        if (firstclear) {
+            freshmsgs();
+        } else {
+            remmsg(1, 1);
+            clearpmsgs();
+        }
         turnmsgcount = 0;
     }
 

@@ -1,0 +1,102 @@
+// Laying out a table of like rows: every byte of every row as the model row
+// has it, nothing outside the table touched, rows independent once laid out,
+// and tables too small for the mapping left for the caller to write.
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "runtime/rowfill.h"
+
+namespace {
+
+constexpr size_t AREA = size_t(24) << 20;
+constexpr unsigned char GUARD = 0xc3;
+
+// A model row whose bytes all differ from their neighbours and the guard.
+std::vector<unsigned char> modelrow(size_t size)
+{
+    std::vector<unsigned char> r(size);
+    for (size_t i = 0; i < size; i++) r[i] = static_cast<unsigned char>((i * 7 + 1) % 251);
+    return r;
+}
+
+class RowFill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        void *p = mmap(nullptr, AREA, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(p, MAP_FAILED);
+        area = static_cast<unsigned char *>(p);
+        std::memset(area, GUARD, AREA);
+    }
+    void TearDown() override { munmap(area, AREA); }
+    unsigned char *area = nullptr;
+
+    // The first byte that is not what it should be: inside the table the
+    // model row, outside it the guard. -1 when all agree.
+    long firstwrong(size_t at, size_t count, const std::vector<unsigned char> &row) const
+    {
+        const size_t size = row.size(), end = at + count * size;
+        for (size_t i = 0; i < AREA; i++) {
+            const unsigned char want = i >= at && i < end ? row[(i - at) % size] : GUARD;
+            if (area[i] != want) return long(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(RowFill, EveryRowAsTheModelAndNothingOutside)
+{
+    struct row {
+        size_t size, count, at;
+        bool laid;  // taken over by the mapping, or left to the caller
+    };
+    const row rows[] = {
+        {256, 60000, 4096, true},          // rows fit the page
+        {255, 60000, 4096 + 13, true},     // odd rows, table off the page
+        {3540, 5000, 8192 + 100, true},    // rows of message size
+        {17856, 1000, 3, true},            // rows wider than a page
+        {4096, 3000, 4096 * 5, true},      // a row is a page
+        {1, 10000000, 777, true},          // one-byte rows
+        {256, 10, 4096, false},            // too small to map
+        {3540, 1000, 4096, false},         // shorter than two runs
+        {300000, 10, 0, false},            // the run would be too long
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(testing::Message() << c.size << " x " << c.count << " at " << c.at);
+        ASSERT_LE(c.at + c.size * c.count + 4096, AREA);
+        std::memset(area, GUARD, AREA);
+        const auto model = modelrow(c.size);
+        const bool laid = fillrows(area + c.at, c.count, model.data(), c.size);
+        EXPECT_EQ(laid, c.laid);
+        if (laid) {
+            EXPECT_EQ(firstwrong(c.at, c.count, model), -1);
+        } else {
+            EXPECT_EQ(firstwrong(0, 0, model), -1);  // nothing changed
+        }
+    }
+}
+
+// The rows share their pages only until written: a write lands in one row
+// alone, and laying the table out again gives back the model everywhere.
+TEST_F(RowFill, RowsAreTheirOwnOnceWritten)
+{
+    const size_t size = 272, count = 50000, at = 4096 + 8;
+    const auto model = modelrow(size);
+    ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
+    unsigned char *first = area + at + 5 * size;
+    std::memset(first, 0x11, size);
+    for (size_t r = 0; r < count; r++) {
+        if (r == 5) continue;
+        ASSERT_EQ(std::memcmp(area + at + r * size, model.data(), size), 0) << r;
+    }
+    EXPECT_EQ(first[0], 0x11);
+    ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
+    EXPECT_EQ(firstwrong(at, count, model), -1);
+}
+
+}  // namespace
