@@ -98,7 +98,9 @@ TEST_F(Melee, AttackAgainstDefenceRoll)
             if (A == D) ties++;
         }
         EXPECT_GT(ties, 0) << "no tie among the seeds";
-        if (c.parry > 0) EXPECT_GT(shieldhits, 0);
+        if (c.parry > 0) {
+            EXPECT_GT(shieldhits, 0);
+        }
         EXPECT_EQ(unit[v].harassment, 300 * 100 > 25000 ? 25000 : 300 * 100) << "each blow harasses, capped";
     }
 }

@@ -103,7 +103,7 @@ TEST_F(Tick, MixedFieldHasNoWinner)
 }
 
 // Runs the first 20000 ticks; every 1000 ticks an entry of the table.
-std::string checkrun(Tick *t, int seed)
+std::string checkrun(Tick *t, int /*seed*/)
 {
     (void)t;
     testing::internal::CaptureStderr();

@@ -3,6 +3,8 @@
 // weapon turning a blow aside.
 #include "tests/battle/combat/combatfix.h"
 
+#include <algorithm>
+
 #include "battle/orders/missile.h"
 #include "magic/items/ench.h"
 #include "world/tables/monster.h"
@@ -116,7 +118,9 @@ TEST_F(Missile, LowPrecisionWalksTheDrawnSteps)
         hitwhere(10, 0, 10, c.dist, 10, 60, &x, &y);
         EXPECT_EQ(x, c.dist + want.dx);
         EXPECT_EQ(y, 10 + want.dy);
-        if (c.dist == 3 && p == 10) EXPECT_EQ(want.dx + want.dy, 0);
+        if (c.dist == 3 && p == 10) {
+            EXPECT_EQ(want.dx + want.dy, 0);
+        }
     }
 }
 
@@ -263,10 +267,12 @@ TEST_F(Missile, RepelOutcomes)
         const int r = repel(a, 0, d);
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 2);
-        seen[r] = true;
+        seen[std::clamp(r, 0, 2)] = true;
         EXPECT_EQ(unit[d].harassment, r == 1 ? 100 : 0) << seed;
         EXPECT_EQ(logged("attacker damaged by repel"), r == 2) << seed;
-        if (r == 2) EXPECT_LT(unit[a].hp, 2000) << seed;
+        if (r == 2) {
+            EXPECT_LT(unit[a].hp, 2000) << seed;
+        }
         // The same seed repeats the same outcome.
         unit[a].hp = 2000;
         unit[d].harassment = 0;
