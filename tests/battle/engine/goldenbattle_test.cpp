@@ -1,0 +1,156 @@
+// Fixed battles whose outcome is written down here: the winner, the rounds
+// fought, the fallen, the closing unit checksum and a hash of the whole
+// checksum table. Any change to how battles are computed that is meant to
+// be faster only must leave every one of these numbers as it is; a change
+// of the rules shows up here first and the numbers are recorded anew.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "battle/engine/batrun.h"
+#include "battle/engine/battlefield.h"
+#include "battle/setup/batstart.h"
+#include "tests/battle/engine/runfix.h"
+#include "world/tables/monster.h"
+
+using namespace runfix;
+
+namespace {
+
+constexpr int mon_archer = 303;
+constexpr int mon_rider = 304;
+constexpr int weap_bow = 21;
+constexpr int weap_lance = 22;
+
+enum class troops { blunt, swords, archers, riders };
+
+// Archers with bows and swords, riders with lances and swords, and the
+// sharpened fixture sword for everybody else.
+void maketroops(troops t)
+{
+    if (t == troops::blunt) return;  // the fixture sword that never hurts
+    sharpsword();
+    monstats s;
+    s.hp = 10;
+    s.att = 9;
+    s.def = 8;
+    s.prec = 12;
+    s.ap = 12;
+    fxcommon::basemon(mon_archer, "Archer", s, 0);
+    dataweapon(weap_bow, "Bow", 8, 0, wf_pierce);
+    weapon[weap_bow].range = 30;
+    weapon[weap_bow].ammo = 12;
+    addmonweapon(mon_archer, weap_bow);
+    addmonweapon(mon_archer, weap_sword);
+
+    s.hp = 16;
+    s.att = 11;
+    s.def = 9;
+    s.ap = 24;
+    s.size = 3;
+    fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
+    dataweapon(weap_lance, "Lance", 9, 3, wf_pierce);
+    addmonweapon(mon_rider, weap_lance);
+    addmonweapon(mon_rider, weap_sword);
+}
+
+// commanders of the nation each leading a squad of n units of the type on
+// the order given.
+void squads(int nation, int commanders, int mnr, int n, int order)
+{
+    for (int i = 0; i < commanders; i++) {
+        const int c = newcom(mon_captain, nation, LAND);
+        ASSERT_GE(c, 0);
+        const int sq = newsquadnr(nation);
+        com[c].squad[0] = sq;
+        com[c].batorder[0] = static_cast<uint8_t>(order);
+        com[c].battarget[0] = 0;
+        com[c].comorder = 1;
+        newunits(mnr, nation, n, LAND, sq);
+    }
+}
+
+// The battlefield objects that grow on the field, as rows of their own so
+// that no test before this one decides what stands in the way: sizes by
+// kind, and boulders that block their square.
+void objectrows()
+{
+    struct objtype {
+        int first, last, size;
+    };
+    constexpr objtype objtypes[] = {
+        {3695, 3695, 1}, {3696, 3696, 1}, {3697, 3697, 1}, {3698, 3700, 3}, {3701, 3701, 1},
+        {3702, 3706, 2}, {3707, 3707, 1}, {3708, 3708, 1}, {3709, 3709, 1}, {3768, 3773, 1},
+        {3774, 3777, 2}, {3778, 3779, 3}, {3780, 3782, 1}, {4004, 4006, 6},
+    };
+    for (const objtype &t : objtypes)
+        for (int m = t.first; m <= t.last; m++) {
+            clearmon(m);
+            setmonname(m, "Battlefield object");
+            monstats s;
+            s.size = t.size;
+            setmonstats(m, s);
+        }
+    setmonattr(3699, static_cast<ukey>(1119), 1);
+}
+
+struct golden {
+    const char *name;
+    int seed;
+    troops kind;
+    int attcoms, atttroops, defcoms, deftroops;
+    // what the battle came to
+    int winner, round, dead;
+    int32_t units;
+    uint32_t crchash;
+};
+
+// FNV-1a over every entry of the checksum table.
+uint32_t tablehash(const outcome &o)
+{
+    uint32_t h = 2166136261u;
+    for (uint32_t c : o.crc)
+        for (int b = 0; b < 4; b++) {
+            h ^= (c >> (8 * b)) & 0xff;
+            h *= 16777619u;
+        }
+    return h;
+}
+
+class GoldenBattle : public QuietBattle {};
+
+TEST_F(GoldenBattle, FixedBattlesComeOutAsRecorded)
+{
+    const golden rows[] = {
+        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, 10, 32, 30, 56367188, 0x0805a815u},
+        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, 11, 33, 130, 65487989, 0x59adde40u},
+        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, 11, 23, 9, 7436948, 0x461cd6f2u},
+        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, 11, 29, 11, 2005601, 0xeb2dfa30u},
+        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, 10, 22, 4, 10463316, 0x21100364u},
+        {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, 11, 177, 0, 5351074, 0x31aea6acu},
+    };
+    for (const golden &g : rows) {
+        SCOPED_TRACE(g.name);
+        world(g.seed);
+        objectrows();
+        maketroops(g.kind);
+        const int attmnr = g.kind == troops::archers ? mon_archer : g.kind == troops::riders ? mon_rider : mon_soldier;
+        squads(ATT, g.attcoms, attmnr, g.atttroops, g.kind == troops::archers ? 2 : 1);
+        squads(DEF, g.defcoms, mon_soldier, g.deftroops, 1);
+        const outcome o = fight(1);
+        int dead = 0;
+        for (int u = 0; u <= highestunit; u++) {
+            const int m = unit[u].mnr;
+            if (m == mon_soldier || m == mon_captain || m == mon_archer || m == mon_rider) dead += unit[u].hp <= 0;
+        }
+        const int32_t units = unitchecksum();
+        const uint32_t h = tablehash(o);
+        EXPECT_EQ(o.winner, g.winner);
+        EXPECT_EQ(batround, g.round);
+        EXPECT_EQ(dead, g.dead);
+        EXPECT_EQ(units, g.units);
+        EXPECT_EQ(h, g.crchash);
+    }
+}
+
+}  // namespace
