@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -45,15 +46,15 @@ bool fillrows(void *table, size_t count, const void *row, size_t size)
 
     const int fd = memfd_create("rows", MFD_CLOEXEC);
     if (fd < 0) return false;
-    // The run is written straight into the shared file.
-    bool ok = ftruncate(fd, off_t(run)) == 0;
-    if (ok) {
-        void *f = mmap(nullptr, run, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ok = f != MAP_FAILED;
-        if (ok) {
-            writespan(static_cast<unsigned char *>(f), head, run, r, size);
-            munmap(f, run);
-        }
+    // The run goes into the shared file in slices cut from one short copy
+    // of the rows, so the only pages touched are the file's own.
+    constexpr size_t SLICE = size_t(64) << 10;
+    std::vector<unsigned char> buf(size + SLICE);
+    writespan(buf.data(), 0, buf.size(), r, size);
+    bool ok = true;
+    for (size_t off = 0; ok && off < run; off += SLICE) {
+        const size_t n = std::min(SLICE, run - off);
+        ok = pwrite(fd, buf.data() + (head + off) % size, n, off_t(off)) == ssize_t(n);
     }
     size_t done = 0;
     while (ok && done < pages) {
@@ -79,4 +80,19 @@ bool fillrows(void *table, size_t count, const void *row, size_t size)
     (void)size;
     return false;
 #endif
+}
+
+void zerorows(void *table, size_t size)
+{
+    auto *t = static_cast<unsigned char *>(table);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(t);
+    const size_t head = std::min(size, (PAGE - a % PAGE) % PAGE);
+    const size_t pages = (size - head) / PAGE * PAGE;
+    if (pages == 0 ||
+        mmap(t + head, pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        std::memset(t, 0, size);
+        return;
+    }
+    std::memset(t, 0, head);
+    std::memset(t + head + pages, 0, size - head - pages);
 }

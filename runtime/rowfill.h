@@ -10,3 +10,7 @@
 // system offers no such mapping or the run of rows would be too long: then
 // nothing was changed and the caller writes the rows itself.
 bool fillrows(void *table, size_t count, const void *row, size_t size);
+
+// Sets a table to zeros. The whole pages inside it are handed back and come
+// again as fresh zero pages when next touched; the ragged ends are written.
+void zerorows(void *table, size_t size);

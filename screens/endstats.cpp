@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/rowfill.h"
 #include "world/nations/kingdom.h"
 
 // Zero at load but for the turn count, which is marked here: written out in
@@ -18,7 +19,7 @@ const int endstats_ready = (marknoturns(), 1);
 
 void clearendstats()
 {
-    memset(&endstats, 0, sizeof endstats);
+    zerorows(&endstats, sizeof endstats);
     marknoturns();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/rowfill.h"
+
 battlefieldrec battlefield;
 
 int batland = -1;
@@ -82,7 +84,7 @@ bool holdsunit(const int32_t *sq)
 
 void clearbattleglobals()
 {
-    std::memset(&battlefield, 0, sizeof battlefield);
+    zerorows(&battlefield, sizeof battlefield);
     batland = -1;
     bforiginx = bforiginy = 0;
     speclnr = -1;

@@ -99,4 +99,32 @@ TEST_F(RowFill, RowsAreTheirOwnOnceWritten)
     EXPECT_EQ(firstwrong(at, count, model), -1);
 }
 
+// Zeroing: every byte of the span zero, nothing outside touched, whether the
+// span is smaller than a page, ragged at both ends, or was laid out from a
+// model row before.
+TEST_F(RowFill, ZeroingLeavesZerosInsideOnly)
+{
+    struct row {
+        size_t at, size;
+        bool laidfirst;
+    };
+    const row rows[] = {
+        {100, 50, false},
+        {4096 - 7, 4096 * 300 + 19, false},
+        {8192, 4096 * 64, false},
+        {4096 + 8, 272 * 50000, true},
+    };
+    const std::vector<unsigned char> zeros(1);
+    for (const row &c : rows) {
+        SCOPED_TRACE(testing::Message() << c.size << " at " << c.at);
+        std::memset(area, GUARD, AREA);
+        if (c.laidfirst) {
+            const auto model = modelrow(272);
+            ASSERT_TRUE(fillrows(area + c.at, c.size / 272, model.data(), 272));
+        }
+        zerorows(area + c.at, c.size);
+        EXPECT_EQ(firstwrong(c.at, c.size, std::vector<unsigned char>(1, 0)), -1);
+    }
+}
+
 }  // namespace
