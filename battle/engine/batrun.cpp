@@ -104,20 +104,25 @@ bool terrbit(int lnr, int bit) { return (landmap[lnr].terrain >> bit) & 1; }
 int collectside(int *list, int defenders)
 {
     const int w = battlefield.width, h = battlefield.height;
+    // Kept in locals: every store into the list could otherwise be taken
+    // for a write to these and make each square read them again.
+    const int right = rightplayer;
+    const bool left = defenders == 0;
     int n = 0;
     for (int y = 0; y < h && y < BFMAX; y++) {
         int k = 0;
         const uint8_t *cols = fieldsquares(y, &k);
         for (int j = 0; j < k; j++) {
-            const int x = cols[defenders ? j : k - 1 - j];
+            const int x = cols[left ? k - 1 - j : j];
             if (x >= w) continue;
+            const int32_t *sq = battlefield.unit[x][y];
             for (int i = 0; i < BFSQUNITS; i++) {
-                const int u = battlefield.unit[x][y][i];
+                const int u = sq[i];
                 if (u == -1) break;
                 if (u < 0 || u >= MAXUNITS) continue;
                 const unitrec &r = unit[u];
                 if (r.master >= 0) continue;
-                if ((r.owner == rightplayer) != (defenders != 0)) continue;
+                if ((r.owner == right) == left) continue;
                 if (n >= 15000) return n;
                 list[n++] = u;
             }

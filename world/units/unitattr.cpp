@@ -156,10 +156,29 @@ bool battlekey(ukey key)
     }
 }
 
+// Battle keys whose contribution reads the unit's flag words; the others
+// look only at its state, and the flags (costly with blessings and worn
+// items to go through) are not gathered for them.
+bool flagkey(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
+    case keynr(ukey::dragonlord): case keynr(ukey::cold): case keynr(ukey::heat):
+    case keynr(ukey::k383): case keynr(ukey::swift): case keynr(ukey::darkvision):
+    case keynr(ukey::truesight): case keynr(ukey::regeneration):
+    case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
+    case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
+        return true;
+    default:
+        return false;
+    }
+}
+
 int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
 {
-    uint64_t f1 = getunitflags(unr);
-    uint64_t f2 = getunitflags2(unr);
+    const bool flagged = flagkey(key);
+    uint64_t f1 = flagged ? getunitflags(unr) : 0;
+    uint64_t f2 = flagged ? getunitflags2(unr) : 0;
     int64_t v = 0;
     if ((f1 || f2) && flagonly(u, key, f1, f2, v)) return v;
     if (key == ukey::truesight && bit(f2, 46)) v = 1;
