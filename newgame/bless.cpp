@@ -222,7 +222,9 @@ namespace {
 uint64_t blesswords(int nat, int sacredonly, bool second)
 {
     const int lead = blessleader(nat);
-    if (lead < 0) return 0;
+    // Asked for every unit's flags on each look: a nation whose pretender
+    // took no blessing answers at once.
+    if (lead < 0 || dominion[lead].nbless <= 0) return 0;
     // A pretender that starts imprisoned grants only the lesser blessings.
     const int level = dominion[lead].prison == 0 ? 3 : 2;
     uint64_t a = 0, b = 0;

@@ -115,6 +115,9 @@ constexpr std::array<aurarow, 9> auras = {{
 
 void auras_of(int unr)
 {
+    // Once the field is decided an aura strikes no square (aurasquares
+    // refuses before its first draw), so its strength need not be looked up.
+    if (batover) return;
     for (const aurarow &r : auras) {
         if (unit[unr].hp <= 0) return;
         int64_t a = 0;

@@ -1,9 +1,3 @@
+// Team leaders live inline in the header: every blessing and flag lookup
+// asks for one.
 #include "world/nations/teams.h"
-
-#include "world/nations/kingdom.h"
-
-int teamleader(int nat)
-{
-    if (nat < 5 || nat >= MAXNATIONS) return nat;
-    return kingdom[nat].nationnr;
-}
