@@ -120,9 +120,11 @@ int collectside(int *list, int defenders)
                 const int u = sq[i];
                 if (u == -1) break;
                 if (u < 0 || u >= MAXUNITS) continue;
+                // The side first: it shares a cache line with what the
+                // tick reads next, the group link does not.
                 const unitrec &r = unit[u];
-                if (r.master >= 0) continue;
                 if ((r.owner == right) == left) continue;
+                if (r.master >= 0) continue;
                 if (n >= 15000) return n;
                 list[n++] = u;
             }
