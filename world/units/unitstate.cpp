@@ -195,12 +195,21 @@ int powerbonus(int unr)
         r = 2 * std::min(a(k_deathsmr), (int)com[cnr].deaths);
     if (weatherstorm(l))
         r += a(ukey::stormpower);
-    r += a(ukey::coldpower) * getscale(l, sc_cold);
-    r -= a(ukey::firepower) * getscale(l, sc_cold);
-    r += a(ukey::chaospower) * std::clamp(getscale(l, sc_turmoil) + land[l].unrest / 15, -5, 5);
-    r += a(ukey::deathpower) * getscale(l, sc_death);
-    r -= a(ukey::magicpower) * getscale(l, sc_drain);
-    r += a(ukey::slothpower) * getscale(l, sc_sloth);
+    // Each power counts times a scale of the province: under a scale of 0
+    // the unit's power is not looked up (every movement step asks this).
+    const int cold = getscale(l, sc_cold);
+    if (cold != 0) {
+        r += a(ukey::coldpower) * cold;
+        r -= a(ukey::firepower) * cold;
+    }
+    const int turmoil = std::clamp(getscale(l, sc_turmoil) + land[l].unrest / 15, -5, 5);
+    if (turmoil != 0) r += a(ukey::chaospower) * turmoil;
+    const int death = getscale(l, sc_death);
+    if (death != 0) r += a(ukey::deathpower) * death;
+    const int drain = getscale(l, sc_drain);
+    if (drain != 0) r -= a(ukey::magicpower) * drain;
+    const int sloth = getscale(l, sc_sloth);
+    if (sloth != 0) r += a(ukey::slothpower) * sloth;
     if (a(ukey::dompower) != 0)
         r += fd(u.owner, l) * ((land[l].domstr + 1) / 2);
     int dark = a(ukey::darkpower);

@@ -11,6 +11,8 @@
 #include "battle/engine/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "tests/battle/engine/runfix.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
 #include "world/tables/monster.h"
 
 using namespace runfix;
@@ -99,6 +101,8 @@ struct golden {
     int seed;
     troops kind;
     int attcoms, atttroops, defcoms, deftroops;
+    // A cold province of death where the soldiers draw power from both.
+    bool powered;
     // what the battle came to
     int winner, round, dead;
     int32_t units;
@@ -122,18 +126,25 @@ class GoldenBattle : public QuietBattle {};
 TEST_F(GoldenBattle, FixedBattlesComeOutAsRecorded)
 {
     const golden rows[] = {
-        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, 10, 32, 30, 56367188, 0x0805a815u},
-        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, 11, 33, 130, 65487989, 0x59adde40u},
-        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, 11, 23, 9, 7436948, 0x461cd6f2u},
-        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, 11, 29, 11, 2005601, 0xeb2dfa30u},
-        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, 10, 22, 4, 10463316, 0x21100364u},
-        {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, 11, 177, 0, 5351074, 0x31aea6acu},
+        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, false, 10, 32, 30, 56367188, 0x0805a815u},
+        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, false, 11, 33, 130, 65487989, 0x59adde40u},
+        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, false, 11, 23, 9, 7436948, 0x461cd6f2u},
+        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, false, 11, 29, 11, 2005601, 0xeb2dfa30u},
+        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, false, 10, 22, 4, 10463316, 0x21100364u},
+        {"swordsmen with powers of cold and death", 88, troops::swords, 3, 8, 3, 8, true, 11, 27, 28, 41148820, 0xc54efe92u},
+        {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, false, 11, 177, 0, 5351074, 0x31aea6acu},
     };
     for (const golden &g : rows) {
         SCOPED_TRACE(g.name);
         world(g.seed);
         objectrows();
         maketroops(g.kind);
+        if (g.powered) {
+            land[LAND].scalecache[sc_cold] = 2;
+            land[LAND].scalecache[sc_death] = 1;
+            setmonattr(mon_soldier, ukey::coldpower, 1);
+            setmonattr(mon_soldier, ukey::deathpower, 2);
+        }
         const int attmnr = g.kind == troops::archers ? mon_archer : g.kind == troops::riders ? mon_rider : mon_soldier;
         squads(ATT, g.attcoms, attmnr, g.atttroops, g.kind == troops::archers ? 2 : 1);
         squads(DEF, g.defcoms, mon_soldier, g.deftroops, 1);
