@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/platform.h"
 #include "runtime/rowfill.h"
 
 battlefieldrec battlefield;
@@ -84,7 +85,10 @@ bool holdsunit(const int32_t *sq)
 
 void clearbattleglobals()
 {
+    // Fresh zero pages, asked again to come as huge pages: a battle touches
+    // the field all over.
     zerorows(&battlefield, sizeof battlefield);
+    usehugepages(&battlefield, sizeof battlefield);
     batland = -1;
     bforiginx = bforiginy = 0;
     speclnr = -1;
