@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,8 +26,8 @@
 #include "world/tables/worldrecs.h"
 #include "tests/mods/tablesums.h"
 #include "tests/runtime/scratchdir.h"
+#include "tests/runtime/selfrun.h"
 
-extern char **environ;
 
 namespace {
 
@@ -110,28 +108,10 @@ TEST(FreshStart, RowsInTheGapsHoldWhatAFreeRowHolds)
 // test program; empty when the run failed.
 std::string sumsofarun(const scratchdir &tmp, const char *how)
 {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = 0;
     const std::string out = tmp / how;
-    std::vector<std::string> env = {std::string("VRN_FRESH_HOW=") + how, "VRN_FRESH_OUT=" + out};
-    for (char **e = environ; *e; e++) env.emplace_back(*e);
-    std::vector<char *> envp;
-    for (std::string &e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=FreshStart.DISABLED_WriteSums";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char *argv[] = {self, filter.data(), disabled.data(), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
-    return scratchdir::get(out);
+    const int rc = runselftest("FreshStart.DISABLED_WriteSums",
+                               {std::string("VRN_FRESH_HOW=") + how, "VRN_FRESH_OUT=" + out});
+    return rc == 0 ? scratchdir::get(out) : "";
 }
 
 // Run only by sumsofarun, in a process of its own.

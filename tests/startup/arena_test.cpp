@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include "startup/folders.h"
 #include "startup/settings.h"
 #include "tests/runtime/scratchdir.h"
+#include "tests/runtime/selfrun.h"
 #include "world/tables/monster.h"
 
 namespace {
@@ -189,7 +188,6 @@ TEST_F(Arena, UnreadableReplayStopsTheTest)
         testing::ExitedWithCode(1), "failed to open vcr");
 }
 
-extern "C" char **environ;
 
 // The replay of a resolved arena battle, kept, with what the battle did.
 struct keptbattle {
@@ -214,28 +212,7 @@ keptbattle resolvekept(const scratchdir &tmp, int seed)
 // and its standard error to out.err.
 int freshreplay(const std::string &vcr, const std::string &out)
 {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
-    self[n] = 0;
-    std::vector<std::string> env = {"VRN_ARENA_VCR=" + vcr, "VRN_ARENA_OUT=" + out};
-    for (char **e = environ; *e; e++) env.emplace_back(*e);
-    std::vector<char *> envp;
-    for (std::string &e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=Arena.DISABLED_PlayKeptReplay";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char *argv[] = {self, filter.data(), disabled.data(), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return runselftest("Arena.DISABLED_PlayKeptReplay", {"VRN_ARENA_VCR=" + vcr, "VRN_ARENA_OUT=" + out});
 }
 
 // Run only by freshreplay, in a process of its own.

@@ -135,27 +135,6 @@ bool flagonly(const unitrec &u, ukey key, uint64_t f1, uint64_t f2, int64_t &v)
     }
 }
 
-// Keys whose battle contribution needs the flag words or the unit's state;
-// every other key gets only the blessing.
-bool battlekey(ukey key)
-{
-    switch (keynr(key)) {
-    case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
-    case keynr(ukey::dragonlord): case keynr(ukey::cold): case keynr(ukey::heat):
-    case keynr(ukey::k383): case keynr(ukey::swift): case keynr(ukey::darkvision):
-    case keynr(ukey::truesight): case keynr(ukey::regeneration):
-    case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
-    case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
-    case keynr(ukey::mapfly): case keynr(ukey::awe): case keynr(ukey::animalawe):
-    case keynr(ukey::heretic): case keynr(ukey::att): case keynr(ukey::def):
-    case keynr(ukey::inspirational): case keynr(ukey::haltheretic):
-    case keynr(ukey::woundfend):
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Battle keys whose contribution reads the unit's flag words; the others
 // look only at its state, and the flags (costly with blessings and worn
 // items to go through) are not gathered for them.
@@ -168,6 +147,22 @@ bool flagkey(ukey key)
     case keynr(ukey::truesight): case keynr(ukey::regeneration):
     case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
     case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys whose battle contribution needs the flag words or the unit's state;
+// every other key gets only the blessing.
+bool battlekey(ukey key)
+{
+    if (flagkey(key)) return true;
+    switch (keynr(key)) {
+    case keynr(ukey::mapfly): case keynr(ukey::awe): case keynr(ukey::animalawe):
+    case keynr(ukey::heretic): case keynr(ukey::att): case keynr(ukey::def):
+    case keynr(ukey::inspirational): case keynr(ukey::haltheretic):
+    case keynr(ukey::woundfend):
         return true;
     default:
         return false;

@@ -19,11 +19,6 @@ using namespace runfix;
 
 namespace {
 
-constexpr int mon_archer = 303;
-constexpr int mon_rider = 304;
-constexpr int weap_bow = 21;
-constexpr int weap_lance = 22;
-
 enum class troops { blunt, swords, archers, riders };
 
 // Archers with bows and swords, riders with lances and swords, and the
@@ -32,28 +27,7 @@ void maketroops(troops t)
 {
     if (t == troops::blunt) return;  // the fixture sword that never hurts
     sharpsword();
-    monstats s;
-    s.hp = 10;
-    s.att = 9;
-    s.def = 8;
-    s.prec = 12;
-    s.ap = 12;
-    fxcommon::basemon(mon_archer, "Archer", s, 0);
-    dataweapon(weap_bow, "Bow", 8, 0, wf_pierce);
-    weapon[weap_bow].range = 30;
-    weapon[weap_bow].ammo = 12;
-    addmonweapon(mon_archer, weap_bow);
-    addmonweapon(mon_archer, weap_sword);
-
-    s.hp = 16;
-    s.att = 11;
-    s.def = 9;
-    s.ap = 24;
-    s.size = 3;
-    fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
-    dataweapon(weap_lance, "Lance", 9, 3, wf_pierce);
-    addmonweapon(mon_rider, weap_lance);
-    addmonweapon(mon_rider, weap_sword);
+    archersandriders();
 }
 
 // commanders of the nation each leading a squad of n units of the type on

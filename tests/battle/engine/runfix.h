@@ -34,6 +34,10 @@ constexpr int DEF = 11;  // defending nation
 constexpr int mon_soldier = 301;
 constexpr int mon_captain = 302;
 constexpr int weap_sword = 20;
+constexpr int mon_archer = 303;
+constexpr int mon_rider = 304;
+constexpr int weap_bow = 21;
+constexpr int weap_lance = 22;
 
 inline void maketypes()
 {
@@ -77,6 +81,34 @@ inline void sharpsword()
     dataweapon(weap_sword, "Sword", 6, 1, wf_slash);
     weapon[weap_sword].att = 1;
     weapon[weap_sword].def = 1;
+}
+
+// Archers with bows and swords, and riders that trample with lances and
+// swords: troops of the other kinds for mixed battles.
+inline void archersandriders()
+{
+    monstats s;
+    s.hp = 10;
+    s.att = 9;
+    s.def = 8;
+    s.prec = 12;
+    s.ap = 12;
+    fxcommon::basemon(mon_archer, "Archer", s, 0);
+    dataweapon(weap_bow, "Bow", 8, 0, wf_pierce);
+    weapon[weap_bow].range = 30;
+    weapon[weap_bow].ammo = 12;
+    addmonweapon(mon_archer, weap_bow);
+    addmonweapon(mon_archer, weap_sword);
+
+    s.hp = 16;
+    s.att = 11;
+    s.def = 9;
+    s.ap = 24;
+    s.size = 3;
+    fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
+    dataweapon(weap_lance, "Lance", 9, 3, wf_pierce);
+    addmonweapon(mon_rider, weap_lance);
+    addmonweapon(mon_rider, weap_sword);
 }
 
 // A fresh world with the fixed seed in both the game generator and the

@@ -12,42 +12,11 @@ using namespace runfix;
 
 namespace {
 
-constexpr int mon_archer = 303;
-constexpr int mon_rider = 304;
-constexpr int weap_bow = 21;
-constexpr int weap_lance = 22;
-
 struct result {
     outcome o;
     int lost[2];  // dead units of ATT and DEF
     int fell;     // of them, those that fell to blows and missiles
 };
-
-void maketroops()
-{
-    monstats s;
-    s.hp = 10;
-    s.att = 9;
-    s.def = 8;
-    s.prec = 12;
-    s.ap = 12;
-    fxcommon::basemon(mon_archer, "Archer", s, 0);
-    dataweapon(weap_bow, "Bow", 8, 0, wf_pierce);
-    weapon[weap_bow].range = 30;
-    weapon[weap_bow].ammo = 12;
-    addmonweapon(mon_archer, weap_bow);
-    addmonweapon(mon_archer, weap_sword);
-
-    s.hp = 16;
-    s.att = 11;
-    s.def = 9;
-    s.ap = 24;
-    s.size = 3;
-    fxcommon::basemon(mon_rider, "Rider", s, mf_trample);
-    dataweapon(weap_lance, "Lance", 9, 3, wf_pierce);
-    addmonweapon(mon_rider, weap_lance);
-    addmonweapon(mon_rider, weap_sword);
-}
 
 // A commander of the nation leading one squad of n units of the type.
 void squad(int nation, int mnr, int n, int order)
@@ -65,7 +34,7 @@ void squad(int nation, int mnr, int n, int order)
 result battle(int seed, int attackers)
 {
     world(seed);
-    maketroops();
+    archersandriders();
     // Archers are ordered to fire, riders to attack.
     squad(ATT, attackers, 8, attackers == mon_archer ? 2 : 1);
     squad(DEF, mon_soldier, 8, 1);
