@@ -30,22 +30,6 @@ void maketroops(troops t)
     archersandriders();
 }
 
-// commanders of the nation each leading a squad of n units of the type on
-// the order given.
-void squads(int nation, int commanders, int mnr, int n, int order)
-{
-    for (int i = 0; i < commanders; i++) {
-        const int c = newcom(mon_captain, nation, LAND);
-        ASSERT_GE(c, 0);
-        const int sq = newsquadnr(nation);
-        com[c].squad[0] = sq;
-        com[c].batorder[0] = static_cast<uint8_t>(order);
-        com[c].battarget[0] = 0;
-        com[c].comorder = 1;
-        newunits(mnr, nation, n, LAND, sq);
-    }
-}
-
 // The battlefield objects that grow on the field, as rows of their own so
 // that no test before this one decides what stands in the way: sizes by
 // kind, and boulders that block their square.

@@ -111,6 +111,22 @@ inline void archersandriders()
     addmonweapon(mon_rider, weap_sword);
 }
 
+// Commanders of the nation each leading a squad of n units of the type on
+// the order given.
+inline void squads(int nation, int commanders, int mnr, int n, int order)
+{
+    for (int i = 0; i < commanders; i++) {
+        const int c = newcom(mon_captain, nation, LAND);
+        ASSERT_GE(c, 0);
+        const int sq = newsquadnr(nation);
+        com[c].squad[0] = sq;
+        com[c].batorder[0] = static_cast<uint8_t>(order);
+        com[c].battarget[0] = 0;
+        com[c].comorder = 1;
+        newunits(mnr, nation, n, LAND, sq);
+    }
+}
+
 // A fresh world with the fixed seed in both the game generator and the
 // seam.
 inline void freshworld(int seed)

@@ -18,26 +18,13 @@ struct result {
     int fell;     // of them, those that fell to blows and missiles
 };
 
-// A commander of the nation leading one squad of n units of the type.
-void squad(int nation, int mnr, int n, int order)
-{
-    const int c = newcom(mon_captain, nation, LAND);
-    ASSERT_GE(c, 0);
-    const int sq = newsquadnr(nation);
-    com[c].squad[0] = sq;
-    com[c].batorder[0] = static_cast<uint8_t>(order);
-    com[c].battarget[0] = 0;
-    com[c].comorder = 1;
-    newunits(mnr, nation, n, LAND, sq);
-}
-
 result battle(int seed, int attackers)
 {
     world(seed);
     archersandriders();
     // Archers are ordered to fire, riders to attack.
-    squad(ATT, attackers, 8, attackers == mon_archer ? 2 : 1);
-    squad(DEF, mon_soldier, 8, 1);
+    squads(ATT, 1, attackers, 8, attackers == mon_archer ? 2 : 1);
+    squads(DEF, 1, mon_soldier, 8, 1);
     result r{};
     r.o = fight(1);
     for (int u = 0; u <= highestunit; u++) {
