@@ -336,23 +336,26 @@ loss afflictionbit(const unitweights &w, int b)
 
 }  // namespace
 
+// The worth of every bit the target lacks, by one word's table.
+static int64_t sumbits(const unitweights &w, uint64_t lacks, int64_t (*bitworth)(const unitweights &, int))
+{
+    int64_t sum = 0;
+    for (int b = 0; b < 64; b++)
+        if (has(lacks, b)) sum += bitworth(w, b);
+    return sum;
+}
+
 int64_t benefitscore(const unitweights &w, uint64_t mask)
 {
     const uint64_t held = getunitflags(w.target);
     const uint64_t lacks = gradesheld(mask & ~held, held);
-    int64_t sum = 0;
-    for (int b = 0; b < 64; b++)
-        if (has(lacks, b)) sum += benefitbit(w, b);
-    return sum;
+    return sumbits(w, lacks, benefitbit);
 }
 
 int64_t benefit2score(const unitweights &w, uint64_t mask)
 {
     const uint64_t lacks = mask & ~getunitflags2(w.target);
-    int64_t sum = 0;
-    for (int b = 0; b < 64; b++)
-        if (has(lacks, b)) sum += benefit2bit(w, b);
-    return sum;
+    return sumbits(w, lacks, benefit2bit);
 }
 
 int64_t afflictionscore(const unitweights &w, uint64_t mask)

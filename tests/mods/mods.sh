@@ -4,29 +4,10 @@
 # message naming the mod and the command, and leaves the saved files alone.
 # Usage: mods.sh PROGRAM
 set -u
-prog=$(realpath "$1")
+source "$(dirname "$0")/../progsandbox.bash"
 here=$(cd "$(dirname "$0")" && pwd)
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tmp" "$work/home" "$work/cwd"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/tmp" TEMP="$work/tmp" TMP="$work/tmp" TMPDIR="$work/tmp"
-unset DISPLAY WAYLAND_DISPLAY VRN6_CONF VRN6_SAVE VRN6_LOCALMAPS
 export VRN6_MODS="$here/../fixtures/mods"
-cd "$work/cwd" || exit 1
 
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-run() {
-    rm -f log.txt
-    "$prog" "$@" >"$work/out" 2>"$work/err"
-    code=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
-    log=$(cat log.txt 2>/dev/null)
-    rm -f log.txt
-}
 haslog() { grep -qF -- "$2" <<<"$log" || fail "$1: log lacks '$2'"; }
 lacklog() { grep -qF -- "$2" <<<"$log" && fail "$1: log has '$2'"; }
 

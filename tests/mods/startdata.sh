@@ -5,25 +5,10 @@
 # other mod (the commands mean nothing to it) without stopping the start.
 # Usage: startdata.sh PROGRAM
 set -u
-prog=$(realpath "$1")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tmp" "$work/home" "$work/cwd" "$work/mods/data"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/tmp" TEMP="$work/tmp" TMP="$work/tmp" TMPDIR="$work/tmp"
-unset DISPLAY WAYLAND_DISPLAY VRN6_CONF VRN6_SAVE VRN6_LOCALMAPS
+source "$(dirname "$0")/../progsandbox.bash"
+mkdir -p "$work/mods/data"
 export VRN6_MODS="$work/mods"
-cd "$work/cwd" || exit 1
 
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-run() {
-    rm -f log.txt
-    "$prog" "$@" >"$work/out" 2>"$work/err"
-    code=$?
-    err=$(cat "$work/err")
-    log=$(cat log.txt 2>/dev/null)
-}
 
 run -T -d --lobbyserver --nocrashbox
 [ "$code" = 0 ] || fail "plain start: exit code $code ($err)"

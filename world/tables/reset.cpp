@@ -13,7 +13,6 @@
 #include "net/nettexts.h"
 #include "newgame/ngstate.h"
 #include "runtime/log.h"
-#include "runtime/platform.h"
 #include "screens/comsel.h"
 #include "screens/endstats.h"
 #include "screens/msgstore.h"
@@ -198,17 +197,6 @@ void clearcom(int cnr)
 void clearworld(int16_t flag)
 {
     dbg("clearworld %d\n", flag);
-    // The first reset is the first touch of most of the world's 290 MB;
-    // huge pages make that a few hundred faults instead of tens of thousands.
-    if (firstclear) {
-        usehugepages(unit.data(), sizeof unit);
-        usehugepages(com.data(), sizeof com);
-        usehugepages(land.data(), sizeof land);
-        usehugepages(msg.data(), sizeof msg);
-        usehugepages(pmsg, sizeof pmsg);
-        usehugepages(&battlefield, sizeof battlefield);
-        usehugepages(&endstats, sizeof endstats);
-    }
     highestunit = -1;
     highestcom = -1;
     highestench = -1;

@@ -1,3 +1,0 @@
-// Team leaders live inline in the header: every blessing and flag lookup
-// asks for one.
-#include "world/nations/teams.h"
