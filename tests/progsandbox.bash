@@ -5,7 +5,8 @@
 #   work   the private folder; the program runs in $work/cwd
 #   fail   counts and prints a failure; fails holds the count
 #   run WORDS...  runs the program; sets code, out, err and log (the
-#          program's log file, removed before and after the run)
+#          program's log file, removed before and after the run), then
+#          calls afterrun WORDS... when the script defines it
 prog=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,4 +26,5 @@ run() {
     err=$(cat "$work/err")
     log=$(cat log.txt 2>/dev/null)
     rm -f log.txt
+    if declare -F afterrun >/dev/null; then afterrun "$@"; fi
 }

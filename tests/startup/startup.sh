@@ -5,28 +5,11 @@
 # that no temporary folder is left behind by any early or batch end.
 # Usage: startup.sh PROGRAM
 set -u
-prog=$(realpath "$1")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tmp" "$work/home" "$work/cwd"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/tmp" TEMP="$work/tmp" TMP="$work/tmp" TMPDIR="$work/tmp"
-unset DISPLAY WAYLAND_DISPLAY VRN6_CONF VRN6_SAVE VRN6_MODS VRN6_LOCALMAPS
-cd "$work/cwd" || exit 1
+source "$(dirname "$0")/../progsandbox.bash"
 conf="$HOME/.varnholde6"
 
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-# run WORDS...: sets out, err, code and log (the log file, then removed).
-run() {
-    rm -f log.txt
-    "$prog" "$@" >"$work/out" 2>"$work/err"
-    code=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
-    log=$(cat log.txt 2>/dev/null)
-    rm -f log.txt
+# After every run: no temporary folder may be left behind.
+afterrun() {
     if [ -n "$(ls -A "$work/tmp")" ]; then
         fail "$*: left a temporary folder: $(ls -A "$work/tmp")"
         rm -rf "${work:?}/tmp/"*
