@@ -391,6 +391,17 @@ void swapfloat(float *a, float *b)
     *b = t;
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+extern "C" char __bss_start[], _end[];
+#endif
+
+void hugetables()
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    usehugepages(__bss_start, static_cast<size_t>(_end - __bss_start));
+#endif
+}
+
 void usehugepages(void *p, size_t size)
 {
 #ifdef MADV_HUGEPAGE

@@ -20,6 +20,13 @@ void mysleep(int ms);      // 0 or less only yields the processor
 // touched; only the 2 MB-aligned inside of the range is advised. A hint:
 // nothing changes where the kernel does not take it.
 void usehugepages(void *p, size_t size);
+// The program's tables are zero-initialised globals of several hundred
+// megabytes of which a few dozen are ever touched, mostly whole rows in
+// long runs. Asking huge pages for all of them before anything touches
+// them turns thousands of page faults into a few dozen. It must run
+// before the first touch of a 2 MB stretch, or that stretch keeps small
+// pages: the program calls it from a constructor that runs first.
+void hugetables();
 
 // Byte order.
 void putle16(unsigned char *p, int v);

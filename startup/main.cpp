@@ -1,7 +1,14 @@
 // The program's entry.
+#include "runtime/platform.h"
 #include "runtime/threads.h"
 #include "startup/exit.h"
 #include "startup/startup.h"
+
+// Before any other constructor touches the tables.
+__attribute__((constructor(101))) static void earlytables()
+{
+    hugetables();
+}
 
 int main(int argc, char **argv)
 {
