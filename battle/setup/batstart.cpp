@@ -213,7 +213,17 @@ void loadbatmap(const char *name, int planttrees, int colorize)
         rug = 0;
         planttrees = 0;
     }
-    randbatmap(batland, 1, rug, nullptr);
+    // The rules read only the flag grid and the battlefield's place in the
+    // world, never the heights: a battle nobody watches stands on level
+    // ground. The siege, arena and inferno grounds and an encounter map go
+    // on drawing from where building the ground left the generator, so
+    // they always get their ground.
+    const bool builder = std::strcmp(name, "randomcastle") == 0 || std::strcmp(name, "randominferno") == 0 ||
+                         std::strcmp(name, "randomarena") == 0 || batmapenc[0] != 0;
+    if (batview_open || builder)
+        randbatmap(batland, 1, rug, nullptr);
+    else
+        levelbatmap();
     // The ground builder drops the old colours; the new ground gets its own.
     if (!hfdata.rgba) allocworldcolors();
     fatalif(batland < 0, "LBM: plant, bad batland");

@@ -141,6 +141,20 @@ void randbatmap(int lnr, int mode, float rug, float **out)
     batgroundhigh += 10;
 }
 
+void levelbatmap()
+{
+    dbg("Level battle map, %dx%d\n", battlefield.width, battlefield.height);
+    freeworldcolors();
+    freeworldchunks();
+    hfdata.w = hfdata.h = BATWORLD;
+    hfdata.shadowok = 0;
+    placebattlefield();
+    for (int x = 0; x < BATWORLD; x++) std::fill_n(&hfat(x, 0), BATWORLD, 0.0f);
+    rebuildworldchunks();
+    heightrange(&batgroundlow, &batgroundhigh);
+    batgroundhigh += 10;
+}
+
 namespace {
 
 struct walltiles {

@@ -20,6 +20,10 @@ float heightrange(int wx, int wy, int w, int h);
 // heights go to batgroundlow and batgroundhigh.
 void randbatmap(int lnr, int mode, float rug, float **out);
 extern float batgroundlow, batgroundhigh;
+// The battle world of a battle nobody watches: the same size and the
+// battlefield in the same place as randbatmap lays them out, with the flag
+// grid cleared, on level ground.
+void levelbatmap();
 // The siege castle of lnr's fort; size -1 for a battle, a square count for
 // the menu background.
 void CreateCastleWalls(int lnr, int size);

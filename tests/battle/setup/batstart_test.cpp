@@ -193,6 +193,60 @@ TEST_F(BatStart, LoadingTheMapAdvancesTheGeneratorByTwoDraws)
     }
 }
 
+// The ground of a battle nobody watches is level; everything the rules
+// read of the map - the world's size, the battlefield's place in it, the
+// flag grid and the generator afterwards - comes out as for a watched one.
+// The builders that draw on after the ground (the siege's castle here)
+// still get their ground.
+TEST_F(BatStart, AnUnwatchedBattleStandsOnLevelGround)
+{
+    std::strcpy(land[BATLAND].name, "Fixture");
+    land[BATLAND].fortnr = 0;
+    landmap[BATLAND].mapint = 4321;
+    battlefield.width = 40;
+    battlefield.height = 24;
+    struct seen {
+        float ox, oy, lo, hi;
+        int w, flagged;
+        gamerndstate rnd;
+        std::vector<int32_t> flags;
+    };
+    auto load = [](const char *name, int watched) {
+        batview_open = watched;
+        setgamernd(99);
+        loadbatmap(name, watched, watched);
+        seen s{bforiginx, bforiginy, 0, 0, hfdata.w, 0, gamernd, {}};
+        heightrange(&s.lo, &s.hi);
+        for (int y = -2; y < battlefield.height + 2; y++)
+            for (int x = -2; x < battlefield.width + 2; x++) {
+                s.flags.push_back(getsqflags(x, y));
+                s.flagged += getsqflags(x, y) != 0;
+            }
+        return s;
+    };
+    for (const char *name : {"random", "randomcastle"}) {
+        SCOPED_TRACE(name);
+        const seen shown = load(name, 1);
+        const seen unseen = load(name, 0);
+        EXPECT_EQ(unseen.w, shown.w);
+        EXPECT_EQ(unseen.ox, shown.ox);
+        EXPECT_EQ(unseen.oy, shown.oy);
+        EXPECT_EQ(unseen.flags, shown.flags);
+        EXPECT_EQ(unseen.rnd.i, shown.rnd.i);
+        EXPECT_EQ(unseen.rnd.s, shown.rnd.s);
+        EXPECT_EQ(unseen.rnd.x, shown.rnd.x);
+        EXPECT_LT(shown.lo, shown.hi) << "a watched battle gets rolling ground";
+        if (std::strcmp(name, "random") == 0) {
+            EXPECT_EQ(unseen.lo, unseen.hi) << "level ground";
+            EXPECT_EQ(unseen.flagged, 0);
+        } else {
+            EXPECT_LT(unseen.lo, unseen.hi) << "the siege builds its ground";
+            EXPECT_GT(unseen.flagged, 0) << "the castle's walls block";
+        }
+    }
+    batview_open = 0;
+}
+
 TEST_F(BatStart, MapNameKeepsOnlyTheFilePart)
 {
     landmap[BATLAND].mapint = 1;
