@@ -146,11 +146,6 @@ void fatalerror(const char *msg)
     endprocess(1);
 }
 
-void fatalif(int cond, const char *msg)
-{
-    if (static_cast<short>(cond)) fatalerror(msg);
-}
-
 void bugcheck(int cond, const char *fmt, ...)
 {
     if (!static_cast<short>(cond)) return;

@@ -8,8 +8,17 @@ extern int nocrashbox;  // --nocrashbox: no dialog on a fatal error
 // fatal error (exit code 1). May be entered from any thread. Returns only
 // when a sixth nested entry is refused (or through fatalexithook).
 void fatalerror(const char *msg);
-// Only the low 16 bits of the condition count.
-void fatalif(int cond, const char *msg);
+// Only the low 16 bits of the condition count. Inline: the checks guard
+// nearly every table lookup, and the test alone is all most of them cost.
+// The exit routine can return (a refused nested entry), so the compiler must
+// not take the test for a promise about the index that follows it: the
+// empty asm hides where the condition came from.
+inline void fatalif(int cond, const char *msg)
+{
+    asm("" : "+r"(cond));
+    if (static_cast<short>(cond)) [[unlikely]]
+        fatalerror(msg);
+}
 void bugcheck(int cond, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void fatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 

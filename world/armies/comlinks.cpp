@@ -60,9 +60,7 @@ int c2u(int cnr)
 namespace {
 
 // The two halves of the link disagree: say everything we know of both
-// before stopping, since the cause lies in whoever wrote them. Kept apart
-// from u2c, which every attribute lookup calls, so that its short road
-// stays short.
+// before stopping, since the cause lies in whoever wrote them.
 [[gnu::noinline, gnu::cold]] int brokenlink(int unr, int c)
 {
     mess("---------- unit2com -----------\n");
@@ -80,7 +78,7 @@ namespace {
 
 }  // namespace
 
-int u2c(int unr)
+int u2c_rare(int unr)
 {
     if (unr < 0) return -1;
     if (unr >= MAXUNITS) fatal("u2c: bad unr %d", unr);

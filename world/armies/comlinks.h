@@ -3,10 +3,25 @@
 // checks.
 #pragma once
 
+#include "world/units/unit.h"
+
 // The unit of a commander; -1 for a negative number.
 int c2u(int cnr);
+// u2c's own answer for a number beyond the table or a broken link: both stop
+// the game.
+int u2c_rare(int unr);
 // The commander of a unit, -1 when it is none. A broken link stops the game.
-int u2c(int unr);
+// Every attribute lookup asks this first, so the sound link is answered here.
+inline int u2c(int unr)
+{
+    if (unr < 0) return -1;
+    if (unr < MAXUNITS) {
+        const int c = unit[unr].cnr;
+        if (c < 0) return -1;
+        if (c < MAXCOMS && c <= highestcom && com[c].unr == unr) return c;
+    }
+    return u2c_rare(unr);
+}
 
 // Units led that need ordinary leadership; the outputs (when given) get the
 // units needing undead and magic leadership.

@@ -330,15 +330,6 @@ int64_t heroadd(int cnr, const comrec &c, const unitrec &u, ukey key, int sum, i
 
 // ---- single sources ----
 
-int64_t getunitfx(int unr, ukey key)
-{
-    const unitrec *u = unitof(unr, "getunitfx: bad unr");
-    if (!u || keynr(key) < 1) return 0;
-    for (int i = 0; i < UNITEFFECTS; i++)
-        if (u->effkey[i] == keynr(key)) return u->effval[i];
-    return 0;
-}
-
 int hasunitfx(int unr, ukey key)
 {
     const unitrec *u = unitof(unr, "hasunitfx: bad unr");

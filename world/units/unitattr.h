@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "startup/exit.h"
 #include "world/tables/attrkeys.h"
+#include "world/units/unit.h"
 
 // After getitemfx: the item slot (0..22) of the worn item that supplied the
 // value, -9 when none did.
@@ -33,7 +36,31 @@ struct dyingscope {
 };
 
 // ---- single sources ----
-int64_t getunitfx(int unr, ukey key);
+
+// True when none of the unit's effect slots holds a key: most units carry no
+// effect at all, and every attribute lookup asks.
+inline bool noeffects(const unitrec &u)
+{
+    static_assert(sizeof u.effkey == 20, "three words cover the effect keys");
+    uint64_t a, b;
+    uint32_t c;
+    std::memcpy(&a, &u.effkey[0], 8);
+    std::memcpy(&b, &u.effkey[4], 8);
+    std::memcpy(&c, &u.effkey[8], 4);
+    return (a | b | c) == 0;
+}
+
+// The value in the unit's first effect slot of that key, 0 without one.
+inline int64_t getunitfx(int unr, ukey key)
+{
+    if (unr < 0) return 0;
+    fatalif(unr >= MAXUNITS, "getunitfx: bad unr");
+    const unitrec &u = unit[unr];
+    if (keynr(key) < 1 || noeffects(u)) return 0;
+    for (int i = 0; i < UNITEFFECTS; i++)
+        if (u.effkey[i] == keynr(key)) return u.effval[i];
+    return 0;
+}
 int hasunitfx(int unr, ukey key);
 int64_t itemattr(int inr, ukey key);
 int64_t itemattrdef(int inr, ukey key, int64_t def);
