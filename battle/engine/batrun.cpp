@@ -101,32 +101,51 @@ bool terrbit(int lnr, int bit) { return (landmap[lnr].terrain >> bit) & 1; }
 //
 // The field has thousands of squares and a battle holds units on a few
 // hundred of them: only the squares in use are visited, in the same order.
+// The units of one square that the pass takes, added to the list; false
+// when the list is full.
+template <bool others>
+inline bool collectsquare(const int32_t *sq, int right, int *list, int &n)
+{
+    for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
+        const int u = *e;
+        // -1 ends the square, -2 is a freed place; a number out of range is
+        // passed over like a freed place.
+        if (static_cast<unsigned>(u) >= static_cast<unsigned>(MAXUNITS)) {
+            if (u == -1) return true;
+            continue;
+        }
+        // The side first: it shares a cache line with what the tick reads
+        // next, the group link does not.
+        const unitrec &r = unit[u];
+        if ((r.owner == right) == others || r.master >= 0) continue;
+        if (n >= 15000) return false;
+        list[n++] = u;
+    }
+    return true;
+}
+
 int collectside(int *list, int defenders)
 {
-    const int w = battlefield.width, h = battlefield.height;
+    const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
     // Kept in locals: every store into the list could otherwise be taken
     // for a write to these and make each square read them again.
     const int right = rightplayer;
-    const bool left = defenders == 0;
+    const bool others = defenders == 0;
     int n = 0;
-    for (int y = 0; y < h && y < BFMAX; y++) {
+    for (int y = 0; y < h; y++) {
         int k = 0;
         const uint8_t *cols = fieldsquares(y, &k);
-        for (int j = 0; j < k; j++) {
-            const int x = cols[left ? k - 1 - j : j];
-            if (x >= w) continue;
-            const int32_t *sq = battlefield.unit[x][y];
-            for (int i = 0; i < BFSQUNITS; i++) {
-                const int u = sq[i];
-                if (u == -1) break;
-                if (u < 0 || u >= MAXUNITS) continue;
-                // The side first: it shares a cache line with what the
-                // tick reads next, the group link does not.
-                const unitrec &r = unit[u];
-                if ((r.owner == right) == left) continue;
-                if (r.master >= 0) continue;
-                if (n >= 15000) return n;
-                list[n++] = u;
+        const int32_t *row = battlefield.unit[0][y];
+        constexpr int colstride = BFMAX * BFSQUNITS;
+        if (others) {
+            for (int j = k - 1; j >= 0; j--) {
+                const int x = cols[j];
+                if (x < w && !collectsquare<true>(row + x * colstride, right, list, n)) return n;
+            }
+        } else {
+            for (int j = 0; j < k; j++) {
+                const int x = cols[j];
+                if (x < w && !collectsquare<false>(row + x * colstride, right, list, n)) return n;
             }
         }
     }
@@ -134,6 +153,16 @@ int collectside(int *list, int defenders)
 }
 
 int ticklist[15000];
+
+// The tick of every unit of the list in turn. A unit dead by its turn does
+// nothing then: it is passed over here without the call.
+void tickall(const int *list, int n, int a)
+{
+    for (int i = 0; i < n; i++) {
+        const int u = list[i];
+        if (unit[u].hp > 0) tickunit(u, a);
+    }
+}
 
 void checksumat(int k)
 {
@@ -514,10 +543,10 @@ int TickBattle(int a)
         // now and then is enough.
         if (n % 16 == 0) dropemptysquares();
         const int k = collectside(ticklist, 1);
-        for (int i = 0; i < k; i++) tickunit(ticklist[i], a);
+        tickall(ticklist, k, a);
         if (!batover) {
             const int m = collectside(ticklist, 0);
-            for (int i = 0; i < m; i++) tickunit(ticklist[i], a);
+            tickall(ticklist, m, a);
         }
     }
     if (n % 16 == 0) agecorpses(16 * a);

@@ -59,18 +59,18 @@ int highestbatspell = -1;
 int nvcr = 0;
 uint8_t batrunning = 0;
 
+uint8_t fieldrowcols[BFMAX][BFMAX];
+int16_t fieldrowsize[BFMAX];
+
 namespace {
 
-// Per row the columns of the squares in use, ascending.
-uint8_t rowcols[BFMAX][BFMAX];
-int16_t rowsize[BFMAX];
 uint8_t listed[BFMAX][BFMAX];
 
 void clearsquares()
 {
     for (int y = 0; y < BFMAX; y++) {
-        for (int j = 0; j < rowsize[y]; j++) listed[rowcols[y][j]][y] = 0;
-        rowsize[y] = 0;
+        for (int j = 0; j < fieldrowsize[y]; j++) listed[fieldrowcols[y][j]][y] = 0;
+        fieldrowsize[y] = 0;
     }
 }
 
@@ -128,8 +128,8 @@ void noteonfield(int x, int y)
 {
     if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
     listed[x][y] = 1;
-    uint8_t *cols = rowcols[y];
-    int i = rowsize[y]++;
+    uint8_t *cols = fieldrowcols[y];
+    int i = fieldrowsize[y]++;
     for (; i > 0 && cols[i - 1] > x; i--) cols[i] = cols[i - 1];
     cols[i] = static_cast<uint8_t>(x);
 }
@@ -142,22 +142,12 @@ void rebuildfieldsquares()
             if (battlefield.unit[x][y][0] != -1) noteonfield(x, y);
 }
 
-const uint8_t *fieldsquares(int y, int *n)
-{
-    if (y < 0 || y >= BFMAX) {
-        *n = 0;
-        return rowcols[0];
-    }
-    *n = rowsize[y];
-    return rowcols[y];
-}
-
 void dropemptysquares()
 {
     for (int y = 0; y < BFMAX; y++) {
-        uint8_t *cols = rowcols[y];
+        uint8_t *cols = fieldrowcols[y];
         int k = 0;
-        for (int j = 0; j < rowsize[y]; j++) {
+        for (int j = 0; j < fieldrowsize[y]; j++) {
             const int x = cols[j];
             if (holdsunit(battlefield.unit[x][y])) {
                 cols[k++] = static_cast<uint8_t>(x);
@@ -165,6 +155,6 @@ void dropemptysquares()
                 listed[x][y] = 0;
             }
         }
-        rowsize[y] = static_cast<int16_t>(k);
+        fieldrowsize[y] = static_cast<int16_t>(k);
     }
 }

@@ -115,9 +115,21 @@ void clearbattleglobals();
 // every square that holds any entry.
 void noteonfield(int x, int y);
 void rebuildfieldsquares();
+// The columns of the squares in use per row, ascending, and how many there
+// are; kept by the functions above and below, read through fieldsquares.
+extern uint8_t fieldrowcols[BFMAX][BFMAX];
+extern int16_t fieldrowsize[BFMAX];
 // The columns of the squares in use on row y, ascending, and through n how
 // many there are.
-const uint8_t *fieldsquares(int y, int *n);
+inline const uint8_t *fieldsquares(int y, int *n)
+{
+    if (y < 0 || y >= BFMAX) {
+        *n = 0;
+        return fieldrowcols[0];
+    }
+    *n = fieldrowsize[y];
+    return fieldrowcols[y];
+}
 // Drops the squares whose slot list holds no unit any more.
 void dropemptysquares();
 
