@@ -272,7 +272,10 @@ int retreatunit(int u, int keepitems, int place)
     for (int i = 0; i < 10; i++) {
         const int m = mountgroupmbr(u, i);
         if (m < 0 || m >= MAXUNITS) break;
-        for (int k = 0; k < 100; k++) roundeffects(m, 0);
+        // A hundred rounds' lasting conditions at once; once a round finds
+        // nothing to do, neither do the rest.
+        for (int k = 0; k < 100 && roundeffects(m, 0); k++) {
+        }
         settleundying(m);
         unsquare(m);
         unit[m].lnr = static_cast<int16_t>(place);

@@ -129,21 +129,24 @@ void battlesummons(int unr)
     if (m != 0) call(m, dn(4) - std::max(getscale(batland, 2), 0));
 }
 
-void regenerate(int unr)
+// True when the unit healed or drew for it.
+bool regenerate(int unr)
 {
     unitrec &u = unit[unr];
     const int maxhp = getmaxhp(unr);
-    if (u.hp <= 0 || u.hp >= maxhp) return;
+    if (u.hp <= 0 || u.hp >= maxhp) return false;
     int limit = u.mnr >= 0 && u.mnr < monstercap ? monattr(u.mnr, uk(1070)) : 0;
     if (limit == 0) limit = maxhp;
-    if (u.hp >= limit) return;
+    if (u.hp >= limit) return false;
     int h = regenhp(unr);
-    if (unitattr(unr, uk(1037), 1) > 0) h += rndn(2);
-    if (h <= 0) return;
+    const bool drew = unitattr(unr, uk(1037), 1) > 0;
+    if (drew) h += rndn(2);
+    if (h <= 0) return drew;
     int hp = u.hp + h;
     floatnum(unr, 0.7f, 1, 0.7f, "+%d", h);
     hp = std::max(std::min(limit, hp), 1);
     u.hp = static_cast<int16_t>(hp);
+    return true;
 }
 
 void falsefade(int unr)
@@ -186,29 +189,41 @@ void afflictneighbours(int unr)
 
 }  // namespace
 
-void roundeffects(int unr, int summons)
+int roundeffects(int unr, int summons)
 {
-    if (unr < 0) return;
+    if (unr < 0) return 0;
     fatalif(unr >= MAXUNITS, "roundeffects: bad unr");
     unitrec &u = unit[unr];
-    if (u.hp <= 0) return;
+    if (u.hp <= 0) return 0;
     fatalif(u.owner < 0, "bad player");
     const bool wasburning = (u.affl & bit(AF_BURNING)) != 0;
     const bool sea = u.lnr >= 0 && issea(u.lnr);
+    // Whether any step below found something to do: set before the step
+    // draws, writes or hurts. Everything else only looks.
+    bool acted = u.batx == -2;
 
     swalloweffect(unr);
-    if (getunitfx(unr, uk(186)) > 0) lowerfx(unr, uk(186), 1);
-    if (getunitfx(unr, uk(255)) > 0) lowerfx(unr, uk(255), 1);
+    if (getunitfx(unr, uk(186)) > 0) {
+        acted = true;
+        lowerfx(unr, uk(186), 1);
+    }
+    if (getunitfx(unr, uk(255)) > 0) {
+        acted = true;
+        lowerfx(unr, uk(255), 1);
+    }
 
     // Illusions last only while a glamour mage of their nation upholds them.
-    if (u.mnr >= 0 && u.mnr < monstercap && (monster[u.mnr].flags & mf_illusion) && nationmages(u.owner) < 1 &&
-        rndn(100) < 50) {
-        batlog(-1, unr, 3, "%s dissolved due to no glamour mages", unitname(unr));
-        hitgroup(-1, unr, 999, 36, bit(54) | bit(7), 0, 1, 4, -1);
-        slaygroup(unr);
+    if (u.mnr >= 0 && u.mnr < monstercap && (monster[u.mnr].flags & mf_illusion) && nationmages(u.owner) < 1) {
+        acted = true;
+        if (rndn(100) < 50) {
+            batlog(-1, unr, 3, "%s dissolved due to no glamour mages", unitname(unr));
+            hitgroup(-1, unr, 999, 36, bit(54) | bit(7), 0, 1, 4, -1);
+            slaygroup(unr);
+        }
     }
 
     if (u.poison > 0) {
+        acted = true;
         const int p = u.poison;
         const int amount = std::min(p / 10 + 1, p);
         u.poison = static_cast<uint8_t>(p - amount);
@@ -217,12 +232,19 @@ void roundeffects(int unr, int summons)
         damage(-1, unr, amount, bit(54) | bit(13), 0, 0);
     }
 
-    if ((u.flags2 & bit(38)) && rndn(100) < 20) u.flags2 &= ~bit(38);
-    if ((u.flags2 & bit(54)) && rndn(100) < 20) u.flags2 &= ~bit(54);
+    for (int b : {38, 54})
+        if (u.flags2 & bit(b)) {
+            acted = true;
+            if (rndn(100) < 20) u.flags2 &= ~bit(b);
+        }
 
-    if (u.affl & bit(AF_DECAY)) decay(unr);
+    if (u.affl & bit(AF_DECAY)) {
+        acted = true;
+        decay(unr);
+    }
 
     if (u.affl & bit(AF_MAGGOTS)) {
+        acted = true;
         const bool undead = isundead(unr) != 0;
         const int d = undead ? 2 : 1;
         floatnum(unr, 1, 0.4f, 0.5f, "%d", d);
@@ -231,14 +253,18 @@ void roundeffects(int unr, int summons)
         if (!undead && rndn(100) < 20) u.affl &= ~bit(AF_MAGGOTS);
     }
 
-    if (u.lnr >= 0) {
-        if (sea && unitattr(unr, uk(258), 1) > 99) damage(-1, unr, 1, HURTS, 0, 0);
-        if (!sea && unitattr(unr, uk(526), 1) > 99) damage(-1, unr, 1, HURTS, 0, 0);
+    if (u.lnr >= 0 && unitattr(unr, uk(sea ? 258 : 526), 1) > 99) {
+        acted = true;
+        damage(-1, unr, 1, HURTS, 0, 0);
     }
 
-    if (wasburning) burning(unr);
+    if (wasburning) {
+        acted = true;
+        burning(unr);
+    }
 
     if (u.affl & bit(AF_WASTING)) {
+        acted = true;
         if (isliving(unr)) {
             const int r = rndn(20);
             addfatigue(unr, 10, 0);
@@ -254,6 +280,7 @@ void roundeffects(int unr, int summons)
     }
 
     if (u.affl & bit(AF_CHILLED)) {
+        acted = true;
         const int cres = static_cast<int>(unitattr(unr, ukey::coldres, 1));
         int f = dnsum(6, 2);
         if (cres > 4) f = (f + 1) / 2;
@@ -268,6 +295,7 @@ void roundeffects(int unr, int summons)
 
     const int64_t curse = unitattr(unr, uk(250), 1);
     if (curse > 0 && getenc(unr, 0) > 0) {
+        acted = true;
         const int s = drnsum(8, 2);
         hitunit_s(-1, unr, s, 3, HURTS, 1, 2, 0);
         floatnum(unr, 0.5f, 0.5f, 1, "%d", s);
@@ -275,6 +303,7 @@ void roundeffects(int unr, int summons)
     }
 
     if ((u.affl & bit(AF_PLAGUE)) && !isdemon(unr) && !isundead(unr) && unitattr(unr, ukey::stonebeing, 1) <= 0) {
+        acted = true;
         addfatigue(unr, drn(4), 0);
         const int g = rndn(2);
         if (g > 0) {
@@ -283,29 +312,42 @@ void roundeffects(int unr, int summons)
         }
     }
 
-    if (summons && u.hp > 0 && onfieldnow(u)) battlesummons(unr);
+    if (summons && u.hp > 0 && onfieldnow(u)) {
+        acted = true;
+        battlesummons(unr);
+    }
 
-    regenerate(unr);
+    if (regenerate(unr)) acted = true;
+    if (u.falsedamage > 0) acted = true;
     falsefade(unr);
 
     const int64_t swarm = getunitfx(unr, uk(339));
-    if (swarm > 0 && swarm < monstercap && u.hp > 0 && u.fatigue < 100 && rndn(100) < 20) {
-        batlog(unr, -1, 3, "%s reformed into a %s", unitname(unr), monster[swarm].name);
-        u.mnr = static_cast<int16_t>(swarm);
-        u.hp = static_cast<int16_t>(getmaxhp(unr));
-        dbg("reformshape: %s now has %d HP\n", unitname(unr), u.hp);
-        clearunitfx(unr, uk(339));
-        u.affl &= ~bit(AF_FEEBLEMINDED);
+    if (swarm > 0 && swarm < monstercap && u.hp > 0 && u.fatigue < 100) {
+        acted = true;
+        if (rndn(100) < 20) {
+            batlog(unr, -1, 3, "%s reformed into a %s", unitname(unr), monster[swarm].name);
+            u.mnr = static_cast<int16_t>(swarm);
+            u.hp = static_cast<int16_t>(getmaxhp(unr));
+            dbg("reformshape: %s now has %d HP\n", unitname(unr), u.hp);
+            clearunitfx(unr, uk(339));
+            u.affl &= ~bit(AF_FEEBLEMINDED);
+        }
     }
 
     if (summons) {
+        acted = true;
         const int64_t m = unitattr(unr, uk(1050), 1);
         if (m != 0 && u.hp > 0 && onfieldnow(u) && enemynear(unr))
             newtempunit(static_cast<int>(m), u.batx, u.baty, u.owner, -1, TEMP_SUMMONED);
         afflictneighbours(unr);
     }
 
-    if (u.hp > 0) hpshapechange(unr);
+    if (u.hp > 0) {
+        const int16_t was = u.mnr;
+        hpshapechange(unr);
+        if (u.mnr != was) acted = true;
+    }
+    return acted ? 1 : 0;
 }
 
 void countfield()

@@ -4,8 +4,10 @@
 #pragma once
 
 // The round step of one unit; with summons 0 (a unit leaving by retreat) no
-// battle summons are called and no neighbours are struck.
-void roundeffects(int unr, int summons);
+// battle summons are called and no neighbours are struck. 0 when no step
+// found anything to do: the step changed nothing and drew nothing, so the
+// same step again straight after does nothing either.
+int roundeffects(int unr, int summons);
 // Recounts the living units per nation on the battle's province (members of
 // mount groups not counted).
 void countfield();

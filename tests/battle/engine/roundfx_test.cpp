@@ -229,6 +229,65 @@ TEST_F(RoundFx, FalseDamageFadesFasterWithoutEnemyGlamour)
     EXPECT_EQ(lines("got rid of 3 points of false damage"), 1);
 }
 
+// A unit leaving the field takes a hundred rounds of its conditions at
+// once, and stops as soon as a round finds nothing to do: from then on each
+// round would change nothing and draw nothing. Each case ends as a hundred
+// plain rounds end, in the unit, the generator and the log.
+TEST_F(RoundFx, AHundredRoundsStopWhenNothingIsLeftToDo)
+{
+    const struct {
+        const char *name;
+        int hp, poison, falsedamage;
+        uint64_t affl;
+        int regen;      // regeneration of the type
+        int rounds;     // rounds until one finds nothing to do
+    } cases[] = {
+        {"healthy", 10, 0, 0, 0, 0, 1},
+        {"poisoned", 200, 30, 0, 0, 0, 18},
+        {"wounded and regenerating", 4, 0, 0, 0, 30, 3},
+        {"illusory wounds fading", 10, 0, 5, 0, 0, 4},
+        {"burning", 200, 0, 0, bit(9), 0, -1},
+        {"chilled", 200, 0, 0, bit(28), 0, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct after {
+            unitrec u;
+            gamerndstate rnd;
+            int log;
+        };
+        auto run = [&](bool stopearly, int *rounds) {
+            SetUp();
+            setmonattr(mon_soldier, ukey::regeneration, c.regen);
+            const int u = stand(1, NAT, 4, 4, mon_soldier, c.hp);
+            unit[u].poison = static_cast<uint8_t>(c.poison);
+            unit[u].falsedamage = static_cast<int16_t>(c.falsedamage);
+            unit[u].affl = c.affl;
+            *rounds = 0;
+            for (int k = 0; k < 100; k++) {
+                const int busy = roundeffects(u, 0);
+                if (!busy && *rounds == 0) *rounds = k + 1;
+                if (!busy && stopearly) break;
+            }
+            return after{unit[u], gamernd, batlog_last.load()};
+        };
+        int plainrounds = 0, rounds = 0;
+        const after plain = run(false, &plainrounds);
+        const after early = run(true, &rounds);
+        EXPECT_EQ(std::memcmp(&plain.u, &early.u, sizeof(unitrec)), 0);
+        EXPECT_EQ(plain.rnd.i, early.rnd.i);
+        EXPECT_EQ(plain.rnd.s, early.rnd.s);
+        EXPECT_EQ(plain.rnd.x, early.rnd.x);
+        EXPECT_EQ(plain.log, early.log);
+        EXPECT_EQ(rounds, plainrounds);
+        if (c.rounds > 0) {
+            EXPECT_EQ(rounds, c.rounds);
+        } else {
+            EXPECT_GT(rounds, 1) << "the fire and the chill go out by chance";
+        }
+    }
+}
+
 TEST_F(RoundFx, HeadCounts)
 {
     stand(1, NAT, 1, 1);
