@@ -3,6 +3,7 @@
 // the monster references of summoning attributes, and resource costs.
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "host/datacheck/checks.h"
 #include "magic/spells/monpath.h"
@@ -110,10 +111,12 @@ constexpr range selfshapes[] = {
     {1134, 0, 0, "bc: worldshape to self for mnr %d (%s)"},
 };
 
+// Each check tests before it calls: the message is made only for a row that
+// fails, and the check runs some seventy of them on each of thousands of types.
 void checkranges(int m, const range *rows, int n)
 {
     for (int i = 0; i < n; i++)
-        bugcheck(outside(attr(m, rows[i].key), rows[i].lo, rows[i].hi), rows[i].msg, m, monster[m].name);
+        if (outside(attr(m, rows[i].key), rows[i].lo, rows[i].hi)) bugcheck(1, rows[i].msg, m, monster[m].name);
 }
 
 void checkattrlist(int m)
@@ -156,17 +159,18 @@ void checkshapes(int m)
     }
     for (const range &s : selfshapes) {
         const int v = attr(m, s.key);
-        bugcheck(v != 0 && v == m, s.msg, m, r.name);
+        if (v != 0 && v == m) bugcheck(1, s.msg, m, r.name);
     }
 }
 
-void checkone(int m)
+// holy: the type's level in the Holy path.
+void checkone(int m, int holy)
 {
     const monrec &r = monster[m];
     checkattrlist(m);
     bugcheck(strnlen(r.name, sizeof r.name) >= 36, "bc: name too long for mnr %d (%.36s)", m, r.name);
     checkweapons(m);
-    bugcheck(monpath(m, 9) > 0 && !(r.flags & mf_holy), "bc: priest with no res_priest for mnr %d (%s)", m, r.name);
+    bugcheck(holy > 0 && !(r.flags & mf_holy), "bc: priest with no res_priest for mnr %d (%s)", m, r.name);
     bugcheck((r.flags & mf_mounted) && attr(m, k_mountmnr) != 0, "bc: res_mounted & fx_mountmnr for mnr %d (%s)", m,
              r.name);
     checkshapes(m);
@@ -177,19 +181,19 @@ void checkone(int m)
     bugcheck(outside(fend, 0, 10) && fend != 99, "bc: bad woundfend %d (%s) = %d", m, r.name, fend);
     checkranges(m, ranges2, std::size(ranges2));
     for (const monref &x : monrefs)
-        bugcheck(invalidmon(monattr_def(m, ukey(x.key), -1)) ? 1 : 0, x.msg, m, r.name);
+        if (invalidmon(monattr_def(m, ukey(x.key), -1))) bugcheck(1, x.msg, m, r.name);
     checkranges(m, ranges3, std::size(ranges3));
     checkranges(m, onlyone, std::size(onlyone));
     for (const range &x : spellranges) {
         const int v = attr(m, x.key);
-        bugcheck(v != 0 && outside(v, x.lo, x.hi), x.msg, m, r.name);
+        if (v != 0 && outside(v, x.lo, x.hi)) bugcheck(1, x.msg, m, r.name);
     }
     const int dark = attr(m, 281);
     bugcheck(dark != 0 && dark > -20 && dark < 20, "bc: bad darkvision %d (%s)", m, r.name);
     checkranges(m, ranges4, std::size(ranges4));
     for (const range &x : flags01) {
         const int v = attr(m, x.key);
-        bugcheck(outside(v, x.lo, x.hi), x.msg, v, m, r.name);
+        if (outside(v, x.lo, x.hi)) bugcheck(1, x.msg, v, m, r.name);
     }
 }
 
@@ -198,7 +202,10 @@ void checkone(int m)
 void checkmonsters()
 {
     const int last = highestmon();
-    for (int m = 0; m <= last; m++) checkone(m);
+    if (last < 0) return;
+    std::vector<int> holy(static_cast<size_t>(last) + 1);
+    monpathlevels(9, holy.data(), last + 1);
+    for (int m = 0; m <= last; m++) checkone(m, holy[m]);
 }
 
 void checkrescosts()

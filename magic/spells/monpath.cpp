@@ -1,5 +1,8 @@
 #include "magic/spells/monpath.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "runtime/log.h"
 
 monpathrow monpathlist[MONPATHROWS];
@@ -81,6 +84,35 @@ int monpath(int mnr, int code)
     if (code == code_maskchances) return chances;
     if (total) return (100 * levels + chances) / 100;
     return 0;
+}
+
+void monpathlevels(int code, int *levels, int count)
+{
+    if (count <= 0) return;
+    const bool total = code == code_allbutholy || code == code_withholy || code == code_maskchances;
+    if (total) {
+        for (int m = 0; m < count; m++) levels[m] = monpath(m, code);
+        return;
+    }
+    for (int m = 0; m < count; m++) levels[m] = 0;
+    // As monpath reads them: a type's first run of rows counts, a later
+    // run of the same type is never reached.
+    std::vector<char> seen(static_cast<size_t>(count), 0);
+    int runmnr = -1;
+    bool counts = false;
+    for (int i = 0; i < MONPATHROWS; i++) {
+        const monpathrow &r = monpathlist[i];
+        if (r.mnr < 0) break;
+        if (r.mnr != runmnr) {
+            runmnr = r.mnr;
+            counts = r.mnr < count && !seen[r.mnr];
+            if (r.mnr < count) seen[r.mnr] = 1;
+        }
+        if (counts && r.code == code) {
+            levels[r.mnr] = r.level;
+            counts = false;
+        }
+    }
 }
 
 void resetmonpathcache()

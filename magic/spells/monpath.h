@@ -30,6 +30,9 @@ int addmonpath(int mnr, int code, int level);
 // with Holy. 57: total of the mask chances. Any other code: the level of
 // the type's first row with exactly that code. 0 for a negative type.
 int monpath(int mnr, int code);
+// What monpath(mnr, code) answers for every type 0..count-1, from one walk
+// of the list: for checks that ask about every type in turn.
+void monpathlevels(int code, int *levels, int count);
 // Forgets the type the last question was about; the data loader and mods
 // call it whenever they change the list.
 void resetmonpathcache();

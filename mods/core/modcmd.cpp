@@ -86,6 +86,23 @@ int namedrow(int (*find)(const char *), const char *what, const char *word, cons
     return v;
 }
 
+// The length of the pattern a keyed command is known by, when text begins
+// with it, else -1: the word, with a blank behind it for a command that
+// takes a value, cut at 99 characters like the pattern buffer it was once
+// printed into.
+int keyedpattern(const char *text, const char *word, bool blank)
+{
+    constexpr int patcap = 99;
+    int n = 0;
+    for (; word[n] && n < patcap; n++)
+        if (text[n] != word[n]) return -1;
+    if (blank && n < patcap) {
+        if (text[n] != ' ') return -1;
+        n++;
+    }
+    return n;
+}
+
 }  // namespace
 
 int modcmdword(const char *text, const char *word)
@@ -93,10 +110,17 @@ int modcmdword(const char *text, const char *word)
     modcmdlen = 0;
     if (!text || !word || !word[0]) return 0;
     if (text[0] != word[0]) return 0;
-    int n = static_cast<int>(std::strlen(word));
+    // In line, without a library call: every parser asks this at every '#'
+    // for each word that begins with the command's first letter.
+    int i = 0;
+    while (word[i] && word[i] == text[i]) i++;
+    // Where the text parts from the word, only the word's trailing blanks
+    // may be left.
+    for (int j = i; word[j]; j++)
+        if (word[j] != ' ') return 0;
+    int n = i;
     while (n > 0 && word[n - 1] == ' ') n--;
     if (n == 0) return 0;
-    if (std::strncmp(text, word, static_cast<size_t>(n)) != 0) return 0;
     if (wordchar(static_cast<unsigned char>(text[n]))) return 0;
     modcmdlen = n;
     return 1;
@@ -106,7 +130,7 @@ int isnewselect(const char *text)
 {
     if (!text) return 0;
     for (const char *w : openers)
-        if (text[0] == w[0] && std::strncmp(text, w, std::strlen(w)) == 0) return 1;
+        if (modprefix(text, w)) return 1;
     return 0;
 }
 
@@ -155,10 +179,8 @@ int modnameornum(const char *arg, char *buf, int size, int64_t *num)
 
 int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_t max, int kind)
 {
-    char pat[100];
-    std::snprintf(pat, sizeof pat, min == max ? "%s" : "%s ", word);
-    const int plen = static_cast<int>(std::strlen(pat));
-    if (std::strncmp(text, pat, static_cast<size_t>(plen)) != 0) return 0;
+    const int plen = keyedpattern(text, word, min != max);
+    if (plen < 0) return 0;
 
     int64_t v = min;
     if (min != max) {
@@ -193,10 +215,8 @@ int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_
 int parsemodfx(const char *text, const char *word, int64_t key, int64_t min, int64_t max, int kind, int64_t extra)
 {
     const int km = kind % 10;
-    char pat[100];
-    std::snprintf(pat, sizeof pat, min == max || km == 5 ? "%s" : "%s ", word);
-    const int plen = static_cast<int>(std::strlen(pat));
-    if (std::strncmp(text, pat, static_cast<size_t>(plen)) != 0) return 0;
+    const int plen = keyedpattern(text, word, !(min == max || km == 5));
+    if (plen < 0) return 0;
 
     int64_t v = min;
     if (min == max) {

@@ -29,6 +29,14 @@ inline int modcmd(const char *text, const char *word)
     }
     return modcmdword(text, word);
 }
+// 1 when text begins with prefix, whatever follows: the quick look each
+// parser takes at every '#' for its opening words.
+inline bool modprefix(const char *text, const char *prefix)
+{
+    for (; *prefix; text++, prefix++)
+        if (*text != *prefix) return false;
+    return true;
+}
 // 1 when the text begins with one of the 17 words that open a monster,
 // weapon, armour, item, nation, spell, name list, population type, site or
 // pretender template (a prefix test: "#newmonsters" counts).

@@ -24,35 +24,54 @@ int preparemodtext(char *text, int length)
         text[0] = 0;
         return 0;
     }
-    for (int i = 0; i + 1 < length; i++)
-        if (text[i] == '\r' && text[i + 1] == '\n') text[i] = '$';
     // Only a line end is dropped at the end: a file whose last line has none
     // keeps its last character, so a closing #end still reads as #end.
-    int n = length;
-    if (text[n - 1] == '\n') n--;
-    text[n] = 0;
-    for (int i = 0; i < n; i++)
-        if (text[i] == '\t') text[i] = ' ';
-    for (int i = 0; i + 1 < n; i++) {
-        if (text[i] != '-' || text[i + 1] != '-') continue;
-        int j = i;
-        while (j < n && text[j] != '\n') text[j++] = '$';
-        i = j;
+    const int n = text[length - 1] == '\n' ? length - 1 : length;
+    // One pass, writing behind the reading: what is read ahead (the '\n'
+    // after a CR, the second '-' of a comment) is still as the file had it.
+    // Outside comments only four characters need a look; the stretches
+    // between them are moved whole.
+    char *out = text;
+    const char *s = text;
+    const char *const end = text + n;
+    const char *const whole = text + length;
+    auto find = [end](const char *from, char c) {
+        const void *at = std::memchr(from, c, static_cast<size_t>(end - from));
+        return at ? static_cast<const char *>(at) : end;
+    };
+    constexpr char looked[4] = {'-', '$', '\r', '\t'};
+    const char *next[4];
+    for (int k = 0; k < 4; k++) next[k] = find(text, looked[k]);
+    while (s < end) {
+        const char *stop = end;
+        for (int k = 0; k < 4; k++) {
+            if (next[k] < s) next[k] = find(s, looked[k]);
+            if (next[k] < stop) stop = next[k];
+        }
+        if (out != s) std::memmove(out, s, static_cast<size_t>(stop - s));
+        out += stop - s;
+        s = stop;
+        if (s == end) break;
+        const char c = *s++;
+        if (c == '-' && s < end && *s == '-') {
+            // The comment runs up to its line end, which stays.
+            s = find(s, '\n');
+        } else if (c == '\t') {
+            *out++ = ' ';
+        } else if (c == '-' || (c == '\r' && !(s < whole && *s == '\n'))) {
+            *out++ = c;
+        }
     }
-    int out = 0;
-    for (int i = 0; i < n; i++)
-        if (text[i] != '$') text[out++] = text[i];
-    const int removed = n - out;
-    text[out] = 0;
+    const int removed = n - static_cast<int>(out - text);
+    *out = 0;
     dbg2("preparemodtext: %d chars removed\n", removed);
     return removed;
 }
 
 int modtextlen(const char *text, int bound)
 {
-    int n = 0;
-    while (n < bound && text[n]) n++;
-    return n;
+    const void *end = bound > 0 ? std::memchr(text, 0, static_cast<size_t>(bound)) : nullptr;
+    return end ? static_cast<int>(static_cast<const char *>(end) - text) : (bound > 0 ? bound : 0);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // embedded in the program.
 #pragma once
 
+#include <cstring>
+
 constexpr int modfilecap = 100;   // file and folder names of a mod
 constexpr int modlabelcap = 300;
 
@@ -44,6 +46,16 @@ int preparemodtext(char *text, int length);
 // counted up to the bound (a stray zero byte in the file ends it early for
 // every reader alike).
 int modtextlen(const char *text, int bound);
+
+// Where the parsers' walk goes next: the first '#' of the text at or after
+// position i, or m.len when there is none. Every parser walks every text
+// from '#' to '#', so the stretches between are skipped in one search.
+inline int modnexthash(const modsource &m, int i)
+{
+    if (i >= m.len) return m.len;
+    const void *at = std::memchr(m.text + i, '#', static_cast<size_t>(m.len - i));
+    return at ? static_cast<int>(static_cast<const char *>(at) - m.text) : m.len;
+}
 
 // Reads the mod (file, folder) into src and cleans it; a mod that is not
 // installed is the fatal mod error naming it.

@@ -22,8 +22,7 @@
 template <class Open, class Cmd>
 void modwalk(const modsource &m, const char *kind, int &cur, int first, bool quotehash, Open open, Cmd cmd)
 {
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < first) {
             modcmdlen = 0;

@@ -53,8 +53,7 @@ void shiftdown(Pair (&list)[N], int from)
     list[N - 1] = Pair{};
 }
 
-// Equal texts, compared in line: each new description is held against every
-// one added before it, and nearly all differ within their first letters.
+// Equal texts, compared in line.
 bool sametext(const char *a, const char *b)
 {
     while (*a && *a == *b) {
@@ -64,7 +63,34 @@ bool sametext(const char *a, const char *b)
     return *a == *b;
 }
 
-void adddescr(const char **tab, int cap, int &base, const char *key, const char *text, bool spells)
+// A short sum of a text's first characters: equal texts have equal sums,
+// so a slot whose sum differs need not be compared at all.
+uint32_t textsum(const char *s)
+{
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < 32 && s[i]; i++) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+    return h;
+}
+
+// The sums of the description slots, each kept with the text it was taken
+// of: a slot that holds another text than its sum was taken of gets a new
+// sum when next looked at. Each new description is held against every
+// entry added before it, which made the data's descriptions the slowest
+// part of its read.
+struct slotsum {
+    const char *text;
+    uint32_t sum;
+};
+slotsum dscrsums[DSCRCAP];
+slotsum spelldscrsums[SPELLDSCRCAP];
+
+uint32_t slotsumof(slotsum &s, const char *text)
+{
+    if (s.text != text) s = {text, textsum(text)};
+    return s.sum;
+}
+
+void adddescr(const char **tab, slotsum *sums, int cap, int &base, const char *key, const char *text, bool spells)
 {
     if (!key || !text) return;
     if (base < 0) {
@@ -75,8 +101,15 @@ void adddescr(const char **tab, int cap, int &base, const char *key, const char 
                 break;
             }
     }
+    const uint32_t endsum = textsum(dscrend);
+    const uint32_t keysum = textsum(key);
     int idx = base;
-    while (idx < cap && !(tab[idx] && (sametext(tab[idx], dscrend) || sametext(tab[idx], key)))) idx++;
+    for (; idx < cap; idx++) {
+        const char *t = tab[idx];
+        if (!t) continue;
+        const uint32_t sum = slotsumof(sums[idx], t);
+        if ((sum == endsum && sametext(t, dscrend)) || (sum == keysum && sametext(t, key))) break;
+    }
     const bool atend = idx < cap && std::strcmp(tab[idx], dscrend) == 0;
     if (!spells && idx < cap && !atend) dbg2("mods: replacing index %d with '%s' (ode %d)\n", idx, key, base);
     if (spells) dbg2("mods: Adding spelldescr%d (%s) originalspelldescrend %d\n", idx, key, base);
@@ -88,6 +121,11 @@ void adddescr(const char **tab, int cap, int &base, const char *key, const char 
             if (tab[j] && tab[j] != dscrend) myfree(const_cast<char *>(tab[j]));
         tab[idx] = k;
         tab[idx + 1] = t;
+        // Freed texts' memory comes back for later ones, at the same address
+        // as a text a slot's sum was once taken of: the slots written here
+        // take the sums of their new texts at once.
+        sums[idx] = {k, textsum(k)};
+        sums[idx + 1] = {t, textsum(t)};
     }
     if (!spells) dbg2("mods: Added descr%d (%s) originaldescrend %d\n", idx, key, base);
 }
@@ -200,13 +238,13 @@ void remnatattr(int nat, int key)
 void setdescr(const char *key, const char *text)
 {
     modtouch(modtab::dscr);
-    adddescr(dscrtab, DSCRCAP, basedescrend, key, text, false);
+    adddescr(dscrtab, dscrsums, DSCRCAP, basedescrend, key, text, false);
 }
 
 void setspelldescr(const char *key, const char *text)
 {
     modtouch(modtab::spelldscr);
-    adddescr(spelldscrtab, SPELLDSCRCAP, basespelldescrend, key, text, true);
+    adddescr(spelldscrtab, spelldscrsums, SPELLDSCRCAP, basespelldescrend, key, text, true);
 }
 
 // ---- Free rows ----

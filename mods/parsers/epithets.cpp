@@ -75,8 +75,7 @@ void addepithet(const char *arg)
 void parsebuiltinepithets(const modsource &m)
 {
     if (!m.builtin) return;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (modcmd(p, "clearepithets")) {
             clearepitets();

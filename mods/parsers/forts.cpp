@@ -149,8 +149,7 @@ void parsebuiltinforts(const modsource &m)
 {
     if (!m.builtin || m.len <= 0) return;
     int cur = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < 0) {
             if (modcmd(p, "newfort")) {

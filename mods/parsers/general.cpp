@@ -1,6 +1,9 @@
 // The game-wide constants: recognised at any '#' of the file, inside other
 // tables' entities too; the last one in the file wins.
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include "mods/core/modcmd.h"
 #include "mods/genconst.h"
@@ -39,14 +42,26 @@ const genrow rows[] = {
     {"arenagems", &arenagems, 0, 100000},
 };
 
+static_assert(std::size(rows) <= 32);
+
+// For each first letter, the rows whose word begins with it (bit i for
+// rows[i]): a command can match no other, and this parser looks at every
+// '#' of every text, inside other tables' entities too.
+const std::array<uint32_t, 256> byletter = [] {
+    std::array<uint32_t, 256> b{};
+    for (size_t i = 0; i < std::size(rows); i++) b[static_cast<unsigned char>(rows[i].word[0])] |= uint32_t{1} << i;
+    return b;
+}();
+
 }  // namespace
 
 void parsemodgeneral(const modsource &m)
 {
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
-        for (const genrow &r : rows) {
+        // The rows in their order: the lowest bit first.
+        for (uint32_t b = byletter[static_cast<unsigned char>(p[0])]; b; b &= b - 1) {
+            const genrow &r = rows[std::countr_zero(b)];
             if (!modcmd(p, r.word)) continue;
             const int v = modnum(p + modcmdlen);
             *r.value = v < r.lo ? r.lo : (v > r.hi ? r.hi : v);

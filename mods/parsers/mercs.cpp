@@ -33,8 +33,7 @@ void parsemodmercs(const modsource &m)
 {
     int cur = -1;
     int items = 0;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < 0) {
             if (modcmd(p, "clearmercs")) {

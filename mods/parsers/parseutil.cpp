@@ -110,18 +110,16 @@ int newrow(const modrowkind &k, const modsource &m, const char *arg)
 int modopenrow(const modrowkind &k, const modsource &m, const char *p, int cur)
 {
     // Asked at every '#' of every text: only "select..." and "new..." open
-    // a row, so the words are not even built for any other command.
+    // a row, and the rest of the word must be the table's own.
     // The walk moves on by modcmdlen: a command that opens nothing must not
     // leave the length of the last word matched (an #end's), or the walk
     // jumps over a '#' close behind.
-    if (std::strncmp(p, "select", 6) != 0 && std::strncmp(p, "new", 3) != 0) {
+    const bool select = modprefix(p, "select");
+    const int verb = select ? 6 : modprefix(p, "new") ? 3 : 0;
+    if (verb == 0 || !modcmd(p + verb, k.word)) {
         modcmdlen = 0;
         return cur;
     }
-    char word[32];
-    std::snprintf(word, sizeof word, "select%s", k.word);
-    if (modcmd(p, word)) return selectrow(k, p + modcmdlen);
-    std::snprintf(word, sizeof word, "new%s", k.word);
-    if (modcmd(p, word)) return newrow(k, m, p + modcmdlen);
-    return cur;
+    modcmdlen += verb;
+    return select ? selectrow(k, p + modcmdlen) : newrow(k, m, p + modcmdlen);
 }

@@ -43,8 +43,7 @@ constexpr defrow defs[] = {
 void parsemodpoptypes(const modsource &m)
 {
     int sel = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (sel < 0) {
             if (!modcmd(p, "selectpoptype")) continue;

@@ -14,8 +14,7 @@
 void parsemodsounds(const modsource &m)
 {
     int slot = -1;
-    for (int i = 0; i < m.len; i++) {
-        if (m.text[i] != '#') continue;
+    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
         const char *p = m.text + i + 1;
         if (slot < 0) {
             if (!modcmd(p, "selectsound")) continue;

@@ -157,6 +157,41 @@ TEST_F(MagicData, MonsterPathLevels)
     resetmonpaths();
 }
 
+// The levels of every type from one walk equal what monpath answers type by
+// type: a type's first run of rows counts, its first row of the path wins.
+TEST_F(MagicData, PathLevelsOfAllTypesMatchTheOneByOneAnswer)
+{
+    resetmonpaths();
+    addmonpath(3, 0, 2);
+    addmonpath(3, 9, 1);
+    addmonpath(3, 9, 4);   // a second Holy row is never read
+    addmonpath(5, 1, 1);
+    addmonpath(7, 2, 1);
+    addmonpath(8, 9, 3);
+    addmonpath(7, 9, 2);   // a second run of type 7: not reached
+    addmonpath(9, 9, 0);
+    addmonpath(2, 9, 5);   // out of order
+    addmonpath(40, 9, 6);  // beyond the types asked about
+    addmonpath(11, 128 + 1, 60);
+    addmonpath(11, 0, 1);
+    constexpr int count = 20;
+    for (int code : {9, 0, 53, 55, 57}) {
+        int levels[count];
+        monpathlevels(code, levels, count);
+        for (int m = 0; m < count; m++) {
+            resetmonpathcache();
+            EXPECT_EQ(levels[m], monpath(m, code)) << "type " << m << " code " << code;
+        }
+    }
+    int holy[count];
+    monpathlevels(9, holy, count);
+    EXPECT_EQ(holy[3], 1);
+    EXPECT_EQ(holy[7], 0);
+    EXPECT_EQ(holy[8], 3);
+    EXPECT_EQ(holy[2], 5);
+    resetmonpaths();
+}
+
 TEST_F(MagicData, ItemRowsAndLists)
 {
     clearitem(70);

@@ -1,8 +1,11 @@
 // Reading a mod's text: cleaning, command matching and argument readers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
@@ -44,6 +47,61 @@ TEST(ModText, CleaningTable)
     }
 }
 
+// The cleaning rules applied one at a time, each over the whole text: what
+// the one-pass cleaning must give.
+std::string cleanstepbystep(std::string t, int *removed)
+{
+    std::string bytes = t;
+    for (size_t i = 0; i + 1 < t.size(); i++)
+        if (t[i] == '\r' && t[i + 1] == '\n') t[i] = '$';
+    size_t n = t.size();
+    if (n > 0 && t[n - 1] == '\n') n--;
+    t.resize(n);
+    for (char &c : t)
+        if (c == '\t') c = ' ';
+    for (size_t i = 0; i + 1 < n; i++) {
+        if (t[i] != '-' || t[i + 1] != '-') continue;
+        size_t j = i;
+        while (j < n && t[j] != '\n') t[j++] = '$';
+        i = j;
+    }
+    std::string out;
+    for (char c : t)
+        if (c != '$') out.push_back(c);
+    *removed = static_cast<int>(n - out.size());
+    return out;
+}
+
+TEST(ModText, CleaningMatchesTheRulesOneByOne)
+{
+    // Texts made of the characters the rules look at, at a fixed seed, with
+    // the cases where one rule meets another written out.
+    using namespace std::string_literals;
+    std::vector<std::string> texts = {
+        "a-\r\n-b",   "--\r\n",   "-\r\n-",  "$-$-",   "-$-",   "\t--\t\n\t", "x\r",      "x\r\n",
+        "x\r\r\n",   "--",       "-",      "\r\n",   "\n",    "\n\n",        "a--b\r\nc", "-\t-",
+        "--$\n$--\n", "\r\n\r\n", "a-",     "\0--\n"s, "a\0b\r\n"s,
+    };
+    std::mt19937 rng(15);
+    const char alphabet[] = "-$\r\n\t#a ";
+    for (int k = 0; k < 3000; k++) {
+        std::string t(rng() % 40, ' ');
+        for (char &c : t) c = alphabet[rng() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (const std::string &t : texts) {
+        std::string buf = t;
+        buf.push_back('x');  // the room for the terminator holds something
+        int removed = -1;
+        const int got = preparemodtext(buf.data(), static_cast<int>(t.size()));
+        const std::string want = cleanstepbystep(t, &removed);
+        // Compared as bytes up to the cleaned length: a stray zero byte stays.
+        ASSERT_EQ(got, removed) << testing::PrintToString(t);
+        ASSERT_EQ(std::string(buf.data(), want.size()), want) << testing::PrintToString(t);
+        ASSERT_EQ(buf[want.size()], '\0') << testing::PrintToString(t);
+    }
+}
+
 TEST(ModText, LoadedLengthMatchesTheCleanedText)
 {
     modsource src;
@@ -73,6 +131,35 @@ TEST(ModText, CommandMatchingTable)
         EXPECT_EQ(modcmdlen, r.len) << r.text;
     }
     EXPECT_EQ(modcmd(nullptr, "end"), 0);
+}
+
+// The word test as first written, with the library's string functions.
+int plainmodcmd(const char *text, const char *word)
+{
+    if (!word[0] || text[0] != word[0]) return 0;
+    int n = static_cast<int>(std::strlen(word));
+    while (n > 0 && word[n - 1] == ' ') n--;
+    if (n == 0 || std::strncmp(text, word, static_cast<size_t>(n)) != 0) return 0;
+    return std::isalnum(static_cast<unsigned char>(text[n])) ? 0 : n;
+}
+
+TEST(ModText, CommandMatchingAgreesWithThePlainTest)
+{
+    // Short words and texts of a few letters, blanks and signs, at a fixed
+    // seed: blanks inside and behind words, texts that end early.
+    std::mt19937 rng(151);
+    const char letters[] = "ab 1_";
+    auto make = [&](int maxlen) {
+        std::string s(rng() % (maxlen + 1), ' ');
+        for (char &c : s) c = letters[rng() % (sizeof letters - 1)];
+        return s;
+    };
+    for (int k = 0; k < 20000; k++) {
+        const std::string word = make(4), text = make(6);
+        const int want = plainmodcmd(text.c_str(), word.c_str());
+        ASSERT_EQ(modcmd(text.c_str(), word.c_str()), want ? 1 : 0) << '"' << text << "\" / \"" << word << '"';
+        ASSERT_EQ(modcmdlen, want) << '"' << text << "\" / \"" << word << '"';
+    }
 }
 
 TEST(ModText, OpeningCommandsArePrefixes)

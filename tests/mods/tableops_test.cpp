@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/merctempl.h"
 #include "magic/item.h"
@@ -162,6 +165,63 @@ TEST(TableOps, DescriptionsGoBehindTheBuiltInEnd)
     EXPECT_EQ(finddscr(nullptr, "Wolf"), 1);
     EXPECT_EQ(dscrtab[3], nullptr);
     EXPECT_EQ(basedescrend, -1);
+    resetdscrs();
+}
+
+// Each description is held against the entries behind the built-in end
+// through short sums of their texts: the table must come out as the plain
+// search (the first entry from that end that is ":end" or the key) leaves it.
+TEST(TableOps, DescriptionsMatchThePlainSearch)
+{
+    constexpr int slots = 64;
+    std::vector<std::string> model(slots);  // "" for an empty slot
+    model[0] = ":Wolf";
+    model[1] = "A built-in wolf.";
+    model[2] = ":end";
+    resetdscrs();
+    dscrtab[0] = ":Wolf";
+    dscrtab[1] = "A built-in wolf.";
+    dscrtab[2] = dscrend;
+    basedescrend = -1;
+    auto plainadd = [&](const std::string &key, const std::string &text) {
+        int idx = 2;
+        while (idx < slots && !(model[idx] == ":end" || (!model[idx].empty() && model[idx] == key))) idx++;
+        ASSERT_LT(idx, slots - 2);
+        if (model[idx] == ":end") model[idx + 2] = ":end";
+        model[idx] = key.substr(0, 51);
+        model[idx + 1] = text.substr(0, 1999);
+    };
+    const std::string same32(32, 'k');
+    const std::string longkey = ":" + std::string(60, 'L');
+    const std::pair<std::string, std::string> steps[] = {
+        {":Wolf", "w1"},                 // behind the end, not the built-in one
+        {":wolf", "w2"},                 // differs in case only: its own entry
+        {":Wolf", "w3"},                 // replaced
+        {":" + same32 + "1", "a"},       // the same first 32 characters ...
+        {":" + same32 + "2", "b"},       // ... and two entries
+        {":" + same32 + "1", "c"},       // the first of them replaced
+        {longkey, "cut"},                // kept cut to 51 characters ...
+        {longkey, "again"},              // ... so the long key is never found again
+        {"w2", "a text taken for a key"},  // a key that equals an earlier text
+        {":wolf", "w5"},
+    };
+    for (const auto &[key, text] : steps) {
+        plainadd(key, text);
+        setdescr(key.c_str(), text.c_str());
+        for (int i = 0; i < slots; i++)
+            ASSERT_EQ(dscrtab[i] ? std::string(dscrtab[i]) : std::string(), model[i]) << key << " slot " << i;
+    }
+    // Replacing over and over frees texts whose memory the next ones take.
+    for (int round = 0; round < 200; round++) {
+        const std::string key = round % 2 ? ":Wolf" : ":wolf";
+        const std::string text = "round " + std::to_string(round);
+        plainadd(key, text);
+        setdescr(key.c_str(), text.c_str());
+    }
+    for (int i = 0; i < slots; i++)
+        ASSERT_EQ(dscrtab[i] ? std::string(dscrtab[i]) : std::string(), model[i]) << "slot " << i;
+    restoredescrs();
+    EXPECT_EQ(dscrtab[3], nullptr);
     resetdscrs();
 }
 
