@@ -221,10 +221,10 @@ namespace {
 
 uint64_t blesswords(int nat, int sacredonly, bool second)
 {
-    const int lead = blessleader(nat);
     // Asked for every unit's flags on each look: a nation whose pretender
     // took no blessing answers at once.
-    if (lead < 0 || dominion[lead].nbless <= 0) return 0;
+    if (!nationblesses(nat)) return 0;
+    const int lead = blessleader(nat);
     // A pretender that starts imprisoned grants only the lesser blessings.
     const int level = dominion[lead].prison == 0 ? 3 : 2;
     uint64_t a = 0, b = 0;
@@ -267,9 +267,8 @@ int blessfx(int nat, int key, int sum, int sacredonly)
 
 int blessattr(int unr, ukey key, int sum)
 {
-    if (unr < 0 || unr >= MAXUNITS) return 0;
+    if (unr < 0 || unr >= MAXUNITS || !nationblesses(unit[unr].owner)) return 0;
     const int lead = blessleader(unit[unr].owner);
-    if (lead < 0) return 0;
     const dominionrec &d = dominion[lead];
     const int n = std::clamp(d.nbless, 0, MAXBLESS);
     // Most attributes are given by none of the nation's blessings; then the

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "world/nations/nation.h"
+#include "world/nations/teams.h"
 #include "world/tables/attrkeys.h"
 
 constexpr int MAXBLESSTYPES = 100;
@@ -59,3 +61,12 @@ int blessfx(int nat, int key, int sum, int sacredonly);
 // The blessings' contribution to a unit attribute: 0 unless the unit is
 // blessed or sacred.
 int blessattr(int unr, ukey key, int sum);
+// True when the pretender whose blessings reach the nation's units took any
+// blessing at all. Without one no unit of the nation gains a flag or an
+// attribute by them, and the lookups that ask for every unit stop here.
+inline bool nationblesses(int nat)
+{
+    if (nat < 0 || nat >= MAXNATIONS) return false;
+    const int lead = teamleader(nat);
+    return lead >= FIRSTPLAYABLE && lead < MAXNATIONS && dominion[lead].nbless > 0;
+}

@@ -138,7 +138,7 @@ bool flagonly(const unitrec &u, ukey key, uint64_t f1, uint64_t f2, int64_t &v)
 // Battle keys whose contribution reads the unit's flag words; the others
 // look only at its state, and the flags (costly with blessings and worn
 // items to go through) are not gathered for them.
-bool flagkey(ukey key)
+inline bool flagkey(ukey key)
 {
     switch (keynr(key)) {
     case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
@@ -155,10 +155,15 @@ bool flagkey(ukey key)
 
 // Keys whose battle contribution needs the flag words or the unit's state;
 // every other key gets only the blessing.
-bool battlekey(ukey key)
+inline bool battlekey(ukey key)
 {
-    if (flagkey(key)) return true;
     switch (keynr(key)) {
+    case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
+    case keynr(ukey::dragonlord): case keynr(ukey::cold): case keynr(ukey::heat):
+    case keynr(ukey::k383): case keynr(ukey::swift): case keynr(ukey::darkvision):
+    case keynr(ukey::truesight): case keynr(ukey::regeneration):
+    case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
+    case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
     case keynr(ukey::mapfly): case keynr(ukey::awe): case keynr(ukey::animalawe):
     case keynr(ukey::heretic): case keynr(ukey::att): case keynr(ukey::def):
     case keynr(ukey::inspirational): case keynr(ukey::haltheretic):
@@ -380,30 +385,25 @@ int monattr_raw(int mnr, ukey key, int def)
     return def;
 }
 
-int getmonattr(int mnr, ukey key, int n, int def)
+namespace {
+
+// The type's own value of a key for the totals: the stored pair (def when
+// the list has none) and, on top of it, the resistances, auras and horror
+// sight the type's flags bring. Kept inline: every attribute total asks it.
+[[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
 {
-    const monrec *m = montype(mnr);
-    if (!m || keynr(key) < 1) return def;
-    if (n > 0) {
-        int seen = 0;
-        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
-            if (m->attr[i].key == keynr(key) && seen++ == n) return int32_t(m->attr[i].value);
-        return def;
-    }
-    // The intrinsic resistances and auras of the type's flags come on top
-    // of whatever the list holds.
-    uint64_t f = m->flags;
     // One look through the list gives both the plain answer and the value
     // the flags build on.
     int value = 0;
     bool listed = false;
-    for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
-        if (m->attr[i].key == keynr(key)) {
-            value = int32_t(m->attr[i].value);
+    for (int i = 0; i < monattrcap && m.attr[i].key != 0; i++)
+        if (m.attr[i].key == keynr(key)) {
+            value = int32_t(m.attr[i].value);
             listed = true;
             break;
         }
     const int plain = listed ? value : def;
+    const uint64_t f = m.flags;
     switch (keynr(key)) {
     case keynr(ukey::fireres):
         if (!(f & mf_fireres)) return plain;
@@ -434,6 +434,43 @@ int getmonattr(int mnr, ukey key, int n, int def)
     }
 }
 
+// getmonattr(mnr, key, 0, 0) for a key already known to be a real one.
+[[gnu::always_inline]] inline int typetotal(int mnr, ukey key)
+{
+    const monrec *m = montype(mnr);
+    return m ? typevalue(*m, mnr, key, 0) : 0;
+}
+
+// What the unit carries, for a key already known to be a real one.
+inline int64_t carried(const unitrec &u, ukey key)
+{
+    return u.carrieditem > 0 ? itemattr(u.carrieditem, key) : 0;
+}
+
+// The battle states and blessings of a unit, for a key already known to be
+// a real one: a key no battle state answers, asked of a nation without
+// blessings, gets nothing from them.
+inline int battletotal(int unr, const unitrec &u, ukey key, int sum)
+{
+    if (!battlekey(key) && !nationblesses(u.owner)) return 0;
+    return battleattr(unr, key, sum);
+}
+
+}  // namespace
+
+int getmonattr(int mnr, ukey key, int n, int def)
+{
+    const monrec *m = montype(mnr);
+    if (!m || keynr(key) < 1) return def;
+    if (n > 0) {
+        int seen = 0;
+        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+            if (m->attr[i].key == keynr(key) && seen++ == n) return int32_t(m->attr[i].value);
+        return def;
+    }
+    return typevalue(*m, mnr, key, def);
+}
+
 int monattr_def(int mnr, ukey key, int def)
 {
     return getmonattr(mnr, key, 0, def);
@@ -458,10 +495,9 @@ int comitemattr(int cnr, ukey key, int sum, int n)
         if (inr <= 0) continue;
         fatalif(inr >= MAXITEMS, "getitemfx: bad item");
         const itemrec &it = item[inr];
-        bool stackable = itemattr(inr, ukey::stackable) != 0;
         for (int i = 0; i < itemattrcap && it.attr[i].key != 0; i++) {
             if (it.attr[i].key != keynr(key)) continue;
-            if (recent.has(inr) && !stackable) continue;
+            if (recent.has(inr) && itemattr(inr, ukey::stackable) == 0) continue;
             int64_t v = it.attr[i].value;
             recent.push(inr);
             if (n >= 0) {
@@ -512,7 +548,7 @@ int battleattr(int unr, ukey key, int sum)
     const unitrec *u = unitof(unr, "battleattr: bad unr");
     if (!u || keynr(key) < 1 || u->mnr < 0 || u->owner < 0) return 0;
     int64_t v = battlekey(key) ? battlestate(unr, *u, key, sum) : 0;
-    int64_t b = blessattr(unr, key, sum);
+    int64_t b = nationblesses(u->owner) ? blessattr(unr, key, sum) : 0;
     if (sum) v += b;
     else if (b > v) v = b;
     return int32_t(v);
@@ -529,13 +565,13 @@ int64_t getitemfx(int cnr, ukey key, int sum)
     int unr = c->unr;
     const unitrec &u = unit[unr];
     int64_t t = getunitfx(unr, key);
-    comb(t, carrieditemattr(unr, key), sum);
-    comb(t, getmonattr(u.mnr, key, 0, 0), sum);
+    comb(t, carried(u, key), sum);
+    comb(t, typetotal(u.mnr, key), sum);
     int outer = scanslot;
     comb(t, comitemattr(cnr, key, sum, -1), sum);
     int slot = scanslot;
     scanslot = outer;
-    comb(t, battleattr(unr, key, sum), sum);
+    comb(t, battletotal(unr, u, key, sum), sum);
     t = heroadd(cnr, *c, u, key, sum, t);
     itemfxslot = slot;
     return t;
@@ -548,9 +584,9 @@ int64_t unitattr(int unr, ukey key, int sum)
     int c = u2c(unr);
     if (c >= 0) return getitemfx(c, key, sum);
     int64_t t = getunitfx(unr, key);
-    comb(t, carrieditemattr(unr, key), sum);
-    comb(t, getmonattr(u->mnr, key, 0, 0), sum);
-    comb(t, battleattr(unr, key, sum), sum);
+    comb(t, carried(*u, key), sum);
+    comb(t, typetotal(u->mnr, key), sum);
+    comb(t, battletotal(unr, *u, key, sum), sum);
     if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
     return t;
 }
@@ -567,8 +603,8 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
     if (!u || keynr(key) < 1 || (u->hp <= 0 && unr != dyingunit)) return 0;
     int c = u2c(unr);
     if (c >= 0) return getitemfx(c, key, sum);
-    int64_t t = carrieditemattr(unr, key);
-    comb(t, getmonattr(u->mnr, key, 0, 0), sum);
+    int64_t t = carried(*u, key);
+    comb(t, typetotal(u->mnr, key), sum);
     if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
     return t;
 }

@@ -47,7 +47,7 @@ int blessnation(int unr)
 uint64_t blessbits(int unr, bool second)
 {
     int nat = blessnation(unr);
-    if (nat < 0)
+    if (nat < 0 || !nationblesses(nat))
         return 0;
     // What the sacred get is a part of what the blessed get: with nothing
     // for the blessed in this word, the unit's holiness does not matter.
