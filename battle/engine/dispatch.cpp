@@ -203,7 +203,7 @@ void runorder(int u)
 
 }  // namespace
 
-void tickunit(int u, int a)
+void tickunit_wake(int u, int a)
 {
     if (u < 0 || u >= MAXUNITS) return;
     unitrec &r = unit[u];

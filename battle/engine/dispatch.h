@@ -3,8 +3,30 @@
 // carries out the unit's battle order.
 #pragma once
 
-// The per-tick step of one unit on the field.
-void tickunit(int unr, int ticks);
+#include <cstdint>
+
+#include "world/units/unit.h"
+
+// The per-tick step of a living unit whose wait may end with these ticks,
+// or that leads a mount group (its mounts count down with it).
+void tickunit_wake(int unr, int ticks);
+
+// The per-tick step of one unit on the field. Nearly every call finds the
+// unit still waiting on its own: that countdown is done here, and only the
+// rest goes on to tickunit_wake.
+inline void tickunit(int unr, int ticks)
+{
+    if (unr < 0 || unr >= MAXUNITS) return;
+    unitrec &r = unit[unr];
+    // A fallen unit does nothing.
+    if (r.hp <= 0) return;
+    if (ticks >= 0 && r.delay > ticks && r.master != -2) {
+        r.delay = static_cast<int16_t>(r.delay - ticks);
+        if (r.firedelay != 0) r.firedelay = static_cast<int16_t>(r.firedelay > ticks ? r.firedelay - ticks : 0);
+        return;
+    }
+    tickunit_wake(unr, ticks);
+}
 // 1 when the unit could act (alive, on the field, no object, valid type).
 int executeorder(int unr);
 // Holds the unit for 10000 ticks when it has no delay; 1 when it did.
