@@ -118,21 +118,14 @@ static_assert(BFCORPSES == 3, "agecorpses looks at three corpse slots at once");
 
 void agecorpses(int ticks)
 {
+    // A column with no corpse slot in use, as most of the field is.
+    static const int16_t nocorpses[BFMAX][BFCORPSES] = {};
     const int h = std::min<int>(battlefield.height, BFMAX);
     for (int x = 0; x < battlefield.width && x < BFMAX; x++) {
         // Most of the field holds no corpse: a column of only empty slots
         // is passed over in one look.
-        const auto *col = reinterpret_cast<const unsigned char *>(battlefield.corpse[x][0]);
         const size_t bytes = static_cast<size_t>(std::max(h, 0)) * sizeof battlefield.corpse[x][0];
-        uint64_t any = 0;
-        size_t o = 0;
-        for (; o + 8 <= bytes; o += 8) {
-            uint64_t v;
-            std::memcpy(&v, col + o, 8);
-            any |= v;
-        }
-        for (; o < bytes; o++) any |= col[o];
-        if (any == 0) continue;
+        if (std::memcmp(battlefield.corpse[x], nocorpses, bytes) == 0) continue;
         for (int y = 0; y < h; y++) {
             int16_t *c = battlefield.corpse[x][y];
             if ((c[0] | c[1] | c[2]) == 0) continue;
@@ -147,31 +140,46 @@ void agecorpses(int ticks)
     }
 }
 
+namespace {
+
+// The checks of one square's slot list.
+void checksquare(int x, int y)
+{
+    for (int i = 0; i < BFSQUNITS; i++) {
+        int u = battlefield.unit[x][y][i];
+        if (u == -1) break;
+        if (u < 0) continue;
+        bugcheck(u > MAXUNITS - 1, "bg.unit %d at %d,%d", u, x, y);
+        const unitrec &r = unit[u];
+        if (r.batx != x || r.baty != y)
+            fatal("bf inconsistency %s (%d,%d  %d,%d)", unitname(u), x, y, r.batx, r.baty);
+        if (r.lnr != batland) dbg("lnr!=batland\n");
+        if (r.cnr >= 0) {
+            if (r.cnr > highestcom)
+                fatal("bbc: unit %d -> com %d (highest %d)\n", u, r.cnr, highestcom);
+            int back = com[r.cnr].unr;
+            if (back != u)
+                fatal("bbc: com inconsistency unr %d (%s) -> com %d -> unr %d (%s)\n", u,
+                      unitname(u), r.cnr, back, back >= 0 && back < MAXUNITS ? unitname(back) : "-");
+        }
+        if (r.master == -2) {
+            int m = r.mount[0];
+            if (m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr)
+                dbg("%s has mount in different land\n", unitname(u));
+        }
+    }
+}
+
+}  // namespace
+
 void bbc()
 {
-    for (int x = 0; x < battlefield.width && x < BFMAX; x++)
-        for (int y = 0; y < battlefield.height && y < BFMAX; y++)
-            for (int i = 0; i < BFSQUNITS; i++) {
-                int u = battlefield.unit[x][y][i];
-                if (u == -1) break;
-                if (u < 0) continue;
-                bugcheck(u > MAXUNITS - 1, "bg.unit %d at %d,%d", u, x, y);
-                const unitrec &r = unit[u];
-                if (r.batx != x || r.baty != y)
-                    fatal("bf inconsistency %s (%d,%d  %d,%d)", unitname(u), x, y, r.batx, r.baty);
-                if (r.lnr != batland) dbg("lnr!=batland\n");
-                if (r.cnr >= 0) {
-                    if (r.cnr > highestcom)
-                        fatal("bbc: unit %d -> com %d (highest %d)\n", u, r.cnr, highestcom);
-                    int back = com[r.cnr].unr;
-                    if (back != u)
-                        fatal("bbc: com inconsistency unr %d (%s) -> com %d -> unr %d (%s)\n", u,
-                              unitname(u), r.cnr, back, back >= 0 && back < MAXUNITS ? unitname(back) : "-");
-                }
-                if (r.master == -2) {
-                    int m = r.mount[0];
-                    if (m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr)
-                        dbg("%s has mount in different land\n", unitname(u));
-                }
-            }
+    // Nothing here changes the field's size.
+    const int w = std::min<int>(battlefield.width, BFMAX), h = std::min<int>(battlefield.height, BFMAX);
+    for (int x = 0; x < w; x++) {
+        // Most squares are empty: one look at the first slot each.
+        const int32_t *first = battlefield.unit[x][0];
+        for (const int32_t *sq = first; sq < first + h * BFSQUNITS; sq += BFSQUNITS)
+            if (*sq != -1) checksquare(x, static_cast<int>(sq - first) / BFSQUNITS);
+    }
 }

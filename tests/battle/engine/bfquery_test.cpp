@@ -132,6 +132,23 @@ TEST_F(BfQuery, CorpsesRotAndCloseUp)
     EXPECT_EQ(sqcorpses(1, 1), 1);
 }
 
+// Corpses age on every square of the field, the last row and column too;
+// slots beyond the field's rows are not the field's.
+TEST_F(BfQuery, CorpsesAgeToTheFieldsEdges)
+{
+    const struct {
+        int x, y, left;
+    } cases[] = {{0, 0, 40}, {19, 9, 40}, {19, 0, 40}, {0, 9, 40}, {7, 10, 200}, {7, 249, 200}};
+    for (const auto &c : cases) battlefield.corpse[c.x][c.y][1] = 200;
+    agecorpses(160);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(battlefield.corpse[c.x][c.y][0], c.left == 200 ? 0 : c.left) << "closed up";
+        EXPECT_EQ(battlefield.corpse[c.x][c.y][1], c.left == 200 ? 200 : 0);
+        battlefield.corpse[c.x][c.y][0] = battlefield.corpse[c.x][c.y][1] = 0;
+    }
+}
+
 TEST_F(BfQuery, FieldCheckPassesAConsistentField)
 {
     put(mkunit(1, MONSIZE + 2, 7), 3, 4);
@@ -147,6 +164,30 @@ TEST_F(BfQueryDeath, FieldCheckStopsOnAMisplacedUnit)
     put(mkunit(1, MONSIZE + 2, 7), 3, 4);
     unit[1].batx = 5;
     EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), "bf inconsistency .* \\(3,4  5,4\\)");
+}
+
+// A misplaced unit is found on every square, behind a freed place too.
+TEST_F(BfQueryDeath, FieldCheckLooksAtEverySquare)
+{
+    const struct {
+        int x, y, slot;
+        const char *msg;
+    } cases[] = {
+        {0, 0, 0, "\\(0,0  5,0\\)"},
+        {19, 9, 0, "\\(19,9  5,9\\)"},
+        {19, 0, 0, "\\(19,0  5,0\\)"},
+        {6, 9, 2, "\\(6,9  5,9\\)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.msg);
+        field(20, 10);
+        for (int i = 0; i < c.slot; i++) battlefield.unit[c.x][c.y][i] = -2;
+        battlefield.unit[c.x][c.y][c.slot] = mkunit(1, MONSIZE + 2, 7);
+        battlefield.unit[c.x][c.y][c.slot + 1] = -1;
+        unit[1].batx = 5;
+        unit[1].baty = c.y;
+        EXPECT_EXIT(bbc(), ::testing::ExitedWithCode(1), c.msg);
+    }
 }
 
 TEST_F(BfQueryDeath, FieldCheckStopsOnABrokenCommanderLink)
