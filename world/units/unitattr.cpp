@@ -487,6 +487,8 @@ int comitemattr(int cnr, ukey key, int sum, int n)
     scanslot = -9;
     const comrec *c = wearer(cnr);
     if (!c || keynr(key) < 1) return 0;
+    // Without items nothing counts, and the set bonus needs two marks.
+    if (noitems(*c)) return 0;
     int64_t total = 0;
     int counted = 0;
     recentitems recent;

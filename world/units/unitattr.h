@@ -50,6 +50,23 @@ inline bool noeffects(const unitrec &u)
     return (a | b | c) == 0;
 }
 
+// True when the commander wears no item at all: then the worn-item scans
+// have nothing to find.
+inline bool noitems(const comrec &c)
+{
+    static_assert(sizeof c.itemslot == 46, "six words cover the item slots");
+    const auto *p = reinterpret_cast<const unsigned char *>(c.itemslot);
+    uint64_t any = 0;
+    for (int o = 0; o < 40; o += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + o, 8);
+        any |= w;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + 40, 6);
+    return (any | tail) == 0;
+}
+
 // The value in the unit's first effect slot of that key, 0 without one.
 inline int64_t getunitfx(int unr, ukey key)
 {

@@ -22,6 +22,8 @@ uint64_t wornitemflags(int cnr, itemword w)
 {
     uint64_t r = 0;
     const comrec &c = com[cnr];
+    if (noitems(c))
+        return 0;
     for (int i = 0; i < ITEMSLOTS; i++) {
         int inr = c.itemslot[i];
         if (inr <= 0 || inr >= MAXITEMS)
@@ -44,11 +46,9 @@ int blessnation(int unr)
     return unr > highestunit ? -1 : unit[unr].owner;
 }
 
-uint64_t blessbits(int unr, bool second)
+// The flag bits a unit of a nation with blessings gets by them.
+[[gnu::noinline]] uint64_t blessedbits(int unr, int nat, bool second)
 {
-    int nat = blessnation(unr);
-    if (nat < 0 || !nationblesses(nat))
-        return 0;
     // What the sacred get is a part of what the blessed get: with nothing
     // for the blessed in this word, the unit's holiness does not matter.
     const uint64_t whenblessed = second ? blessword2(nat, 0) : blessword(nat, 0);
@@ -61,12 +61,17 @@ uint64_t blessbits(int unr, bool second)
     return 0;
 }
 
-}  // namespace
-
-uint64_t getunitflags_raw(int unr)
+// Asked with every flag word: most nations have no blessing to look into.
+inline uint64_t blessbits(int unr, bool second)
 {
-    if (unr < 0)
+    int nat = blessnation(unr);
+    if (nat < 0 || !nationblesses(nat))
         return 0;
+    return blessedbits(unr, nat, second);
+}
+
+inline uint64_t rawflags(int unr)
+{
     checkedunit(unr, "getunitflags: bad unr");
     const unitrec &r = unit[unr];
     uint64_t f = r.flags;
@@ -81,21 +86,8 @@ uint64_t getunitflags_raw(int unr)
     return f;
 }
 
-uint64_t getunitflags(int unr)
+inline uint64_t rawflags2(int unr)
 {
-    if (unr < 0)
-        return 0;
-    uint64_t f = getunitflags_raw(unr);
-    f |= blessbits(unr, false);
-    if (getunitfx(unr, k_protfloor) > 0)
-        f |= ufbit(uf1_slashres) | ufbit(uf1_pierceres);
-    return f;
-}
-
-uint64_t getunitflags2_raw(int unr)
-{
-    if (unr < 0)
-        return 0;
     checkedunit(unr, "getunitflags2: bad unr");
     const unitrec &r = unit[unr];
     uint64_t f = r.flags2;
@@ -107,11 +99,38 @@ uint64_t getunitflags2_raw(int unr)
     return f;
 }
 
+}  // namespace
+
+uint64_t getunitflags_raw(int unr)
+{
+    if (unr < 0)
+        return 0;
+    return rawflags(unr);
+}
+
+uint64_t getunitflags(int unr)
+{
+    if (unr < 0)
+        return 0;
+    uint64_t f = rawflags(unr);
+    f |= blessbits(unr, false);
+    if (getunitfx(unr, k_protfloor) > 0)
+        f |= ufbit(uf1_slashres) | ufbit(uf1_pierceres);
+    return f;
+}
+
+uint64_t getunitflags2_raw(int unr)
+{
+    if (unr < 0)
+        return 0;
+    return rawflags2(unr);
+}
+
 uint64_t getunitflags2(int unr)
 {
     if (unr < 0)
         return 0;
-    return getunitflags2_raw(unr) | blessbits(unr, true);
+    return rawflags2(unr) | blessbits(unr, true);
 }
 
 uint64_t getunitflags3(int unr)
