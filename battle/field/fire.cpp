@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/engine/battlefield.h"
 #include "battle/view/sqflags.h"
@@ -44,6 +45,23 @@ void addfire(int x, int y, int level)
 
 float smokeaccount = 0;
 
+// Whether any world cell under the battle has one of the fire flags: most
+// battles have no burning ground, and a column of only clear cells is
+// passed over in one look.
+bool anyfire()
+{
+    static const int32_t clear[WORLDCELLS] = {};
+    const int w = std::min(hfdata.w, WORLDCELLS), h = std::min(hfdata.h, WORLDCELLS);
+    if (h <= 0) return false;
+    for (int x = 0; x < w; x++) {
+        const int32_t *col = sqflaggrid[x];
+        if (std::memcmp(col, clear, sizeof(int32_t) * static_cast<size_t>(h)) == 0) continue;
+        for (int y = 0; y < h; y++)
+            if (col[y] & (FIRE_WALL | FIRE_BURN | FIRE_SMOULDER)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int firelevel(int x, int y)
@@ -64,6 +82,7 @@ void BurnSquare(int x, int y)
 void lightfires()
 {
     firehi = -1;
+    if (!anyfire()) return;
     for (int y = 0; y < hfdata.h; y++)
         for (int x = 0; x < hfdata.w; x++) {
             const int32_t f = getcellflags(x, y);

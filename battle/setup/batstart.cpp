@@ -220,10 +220,11 @@ void loadbatmap(const char *name, int planttrees, int colorize)
     // they always get their ground.
     const bool builder = std::strcmp(name, "randomcastle") == 0 || std::strcmp(name, "randominferno") == 0 ||
                          std::strcmp(name, "randomarena") == 0 || batmapenc[0] != 0;
-    if (batview_open || builder)
-        randbatmap(batland, 1, rug, nullptr);
-    else
+    const bool level = !batview_open && !builder;
+    if (level)
         levelbatmap();
+    else
+        randbatmap(batland, 1, rug, nullptr);
     // The ground builder drops the old colours; the new ground gets its own.
     if (!hfdata.rgba) allocworldcolors();
     fatalif(batland < 0, "LBM: plant, bad batland");
@@ -250,8 +251,10 @@ void loadbatmap(const char *name, int planttrees, int colorize)
         std::memset(hfdata.rgba, 0, static_cast<size_t>(hfdata.w) * hfdata.h * 4);
     }
     rebuildworldchunks();
-    heightrange(&batgroundlow, &batgroundhigh);
-    batgroundhigh += 10;
+    if (!level) {
+        heightrange(&batgroundlow, &batgroundhigh);
+        batgroundhigh += 10;
+    }
     dbg("loadbatmap: w%d d%d minh%f maxh%f\n", hfdata.w, hfdata.h, batgroundlow, batgroundhigh);
     setgamernd(a + b * 4096);
 }

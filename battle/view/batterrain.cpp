@@ -151,8 +151,8 @@ void levelbatmap()
     placebattlefield();
     for (int x = 0; x < BATWORLD; x++) std::fill_n(&hfat(x, 0), BATWORLD, 0.0f);
     rebuildworldchunks();
-    heightrange(&batgroundlow, &batgroundhigh);
-    batgroundhigh += 10;
+    batgroundlow = 0;
+    batgroundhigh = 10;
 }
 
 namespace {

@@ -92,6 +92,39 @@ TEST_F(Fire, BattleStartListsEveryBurningCellInRowOrder)
     EXPECT_EQ(firelist[2].level, 1);
 }
 
+// Cells flagged for other things light nothing; a fire on the world's
+// last cell or beyond the world's rows is found or not as the world's size
+// says.
+TEST_F(Fire, BattleStartLightsOnlyFireFlagsInsideTheWorld)
+{
+    const struct {
+        const char *name;
+        int x, y;
+        int32_t flags;
+        int hi;
+    } cases[] = {
+        {"blocked and raised cells", 5, 5, 0x1000 | 0x2, -1},
+        {"an exit", 63, 0, 0x2000, -1},
+        {"the world's last cell", 63, 63, 0x200, 0},
+        {"the world's first cell", 0, 0, 0x800, 0},
+        {"below the world's rows", 10, 64, 0x200, -1},
+        {"right of the world", 64, 3, 0x100, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearcellgrid(128, 128);
+        setcellflags(c.x, c.y, c.flags);
+        firehi = 3;
+        lightfires();
+        EXPECT_EQ(firehi, c.hi);
+        if (c.hi == 0) {
+            EXPECT_EQ(firelist[0].x, c.x);
+            EXPECT_EQ(firelist[0].y, c.y);
+        }
+    }
+    clearcellgrid(128, 128);
+}
+
 TEST_F(Fire, UnitsInBurningCellsCatchFire)
 {
     struct burncase {
