@@ -35,6 +35,11 @@ constexpr const char *openers[] = {
     "selectitem",  "newitem",     "selectnation",   "newnation",     "selectspell",   "newspell",
     "selectnametype", "selectpoptype", "selectsite", "newsite",      "newtemplate",
 };
+static_assert([] {
+    for (const char *w : openers)
+        if (w[0] != 's' && w[0] != 'n') return false;
+    return true;
+}());
 
 // The leading number of an already cut line: optional blanks, a sign and
 // digits; saturates instead of wrapping.
@@ -128,7 +133,9 @@ int modcmdword(const char *text, const char *word)
 
 int isnewselect(const char *text)
 {
-    if (!text) return 0;
+    // Every opener is a "select..." or a "new...": asked at each command
+    // inside an open row, nearly all fail here.
+    if (!text || (text[0] != 's' && text[0] != 'n')) return 0;
     for (const char *w : openers)
         if (modprefix(text, w)) return 1;
     return 0;

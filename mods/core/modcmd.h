@@ -19,11 +19,12 @@ extern int modcmdlen;
 // ignored. Sets modcmdlen.
 int modcmdword(const char *text, const char *word);
 // Every parser tries its hundreds of words in turn at each '#' of every text
-// the game loads, and most fail on the first letter: that test is made here,
-// without a call.
+// the game loads, and most fail on the first or second letter: those tests
+// are made here, without a call. A blank second letter may be the word's
+// trailing blank, which the text need not have.
 inline int modcmd(const char *text, const char *word)
 {
-    if (text && word && text[0] != word[0]) {
+    if (text && word && (text[0] != word[0] || (word[0] && word[1] && word[1] != ' ' && text[1] != word[1]))) {
         modcmdlen = 0;
         return 0;
     }

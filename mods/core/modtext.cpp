@@ -87,6 +87,24 @@ void setmodlabel(const char *file, const char *folder)
     else std::snprintf(modlabel, sizeof modlabel, "%s/%s", dir, file);
 }
 
+// The first '#' from p on before end, null when there is none.
+const char *findhash(const char *p, const char *end)
+{
+    return p < end ? static_cast<const char *>(std::memchr(p, '#', static_cast<size_t>(end - p))) : nullptr;
+}
+
+// Notes where the cleaned text's '#'s stand, for the parsers' walks.
+void indexhashes(modsource &src)
+{
+    const char *const end = src.text + src.len;
+    int count = 0;
+    for (const char *p = findhash(src.text, end); p; p = findhash(p + 1, end)) count++;
+    src.hashes = static_cast<int *>(mymalloc(static_cast<long long>(sizeof(int)) * (count > 0 ? count : 1)));
+    src.nhashes = 0;
+    for (const char *p = findhash(src.text, end); p; p = findhash(p + 1, end))
+        src.hashes[src.nhashes++] = static_cast<int>(p - src.text);
+}
+
 void settext(modsource &src, const char *bytes, long long length)
 {
     modrelease(src);
@@ -96,6 +114,7 @@ void settext(modsource &src, const char *bytes, long long length)
     const int removed = preparemodtext(src.text, n);
     const int kept = n > 0 && bytes[n - 1] == '\n' ? n - 1 : n;
     src.len = modtextlen(src.text, kept - removed);
+    indexhashes(src);
 }
 
 }  // namespace
@@ -142,8 +161,11 @@ void modloadtext(const char *text, int length, const char *label, modsource &src
 void modrelease(modsource &src)
 {
     if (src.text) myfree(src.text);
+    if (src.hashes) myfree(src.hashes);
     src.text = nullptr;
     src.len = 0;
+    src.hashes = nullptr;
+    src.nhashes = 0;
 }
 
 void modfatal(const char *fmt, ...)

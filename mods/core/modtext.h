@@ -18,6 +18,10 @@ struct modsource {
     // sample paths of the mod are relative to it. Empty for built-in data.
     char dir[2600] = {};
     int builtin = 0;           // 1 while the text is built-in game data
+    // Where the text's '#'s stand, in order (made when the text is read):
+    // every parser walks the text from one to the next.
+    int *hashes = nullptr;
+    int nhashes = 0;
 };
 
 // 1 while the built-in game data is being read: the parsers may then select
@@ -47,15 +51,35 @@ int preparemodtext(char *text, int length);
 // every reader alike).
 int modtextlen(const char *text, int bound);
 
-// Where the parsers' walk goes next: the first '#' of the text at or after
-// position i, or m.len when there is none. Every parser walks every text
-// from '#' to '#', so the stretches between are skipped in one search.
-inline int modnexthash(const modsource &m, int i)
-{
-    if (i >= m.len) return m.len;
-    const void *at = std::memchr(m.text + i, '#', static_cast<size_t>(m.len - i));
-    return at ? static_cast<int>(static_cast<const char *>(at) - m.text) : m.len;
-}
+// A parser's walk through m from '#' to '#': next(i) is the first '#' at or
+// after position i, m.len when there is none. The walk keeps its place in
+// the list of the text's '#'s, as the positions asked for only grow.
+class modhashwalk {
+public:
+    explicit modhashwalk(const modsource &m)
+        : text(m.text), len(m.len), first(m.hashes), last(m.hashes + m.nhashes), at(m.hashes)
+    {
+    }
+    int next(int i)
+    {
+        if (!first) return scan(i);
+        while (at > first && at[-1] >= i) at--;
+        while (at < last && *at < i) at++;
+        return at < last ? *at : len;
+    }
+
+private:
+    // A text without its list of '#'s is searched.
+    int scan(int i) const
+    {
+        if (i >= len) return len;
+        const void *p = std::memchr(text + i, '#', static_cast<size_t>(len - i));
+        return p ? static_cast<int>(static_cast<const char *>(p) - text) : len;
+    }
+    const char *text;
+    int len;
+    const int *first, *last, *at;
+};
 
 // Reads the mod (file, folder) into src and cleans it; a mod that is not
 // installed is the fatal mod error naming it.

@@ -22,7 +22,8 @@
 template <class Open, class Cmd>
 void modwalk(const modsource &m, const char *kind, int &cur, int first, bool quotehash, Open open, Cmd cmd)
 {
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < first) {
             modcmdlen = 0;

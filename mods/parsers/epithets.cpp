@@ -75,7 +75,8 @@ void addepithet(const char *arg)
 void parsebuiltinepithets(const modsource &m)
 {
     if (!m.builtin) return;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (modcmd(p, "clearepithets")) {
             clearepitets();

@@ -149,7 +149,8 @@ void parsebuiltinforts(const modsource &m)
 {
     if (!m.builtin || m.len <= 0) return;
     int cur = -1;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < 0) {
             if (modcmd(p, "newfort")) {

@@ -57,7 +57,8 @@ const std::array<uint32_t, 256> byletter = [] {
 
 void parsemodgeneral(const modsource &m)
 {
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         // The rows in their order: the lowest bit first.
         for (uint32_t b = byletter[static_cast<unsigned char>(p[0])]; b; b &= b - 1) {

@@ -33,7 +33,8 @@ void parsemodmercs(const modsource &m)
 {
     int cur = -1;
     int items = 0;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (cur < 0) {
             if (modcmd(p, "clearmercs")) {

@@ -11,7 +11,8 @@
 void parsemodnametypes(const modsource &m)
 {
     int sel = -1;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (sel < 0) {
             if (!modcmd(p, "selectnametype")) continue;

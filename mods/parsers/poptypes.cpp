@@ -43,7 +43,8 @@ constexpr defrow defs[] = {
 void parsemodpoptypes(const modsource &m)
 {
     int sel = -1;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (sel < 0) {
             if (!modcmd(p, "selectpoptype")) continue;

@@ -14,7 +14,8 @@
 void parsemodsounds(const modsource &m)
 {
     int slot = -1;
-    for (int i = modnexthash(m, 0); i < m.len; i = modnexthash(m, i + 1)) {
+    modhashwalk hashes(m);
+    for (int i = hashes.next(0); i < m.len; i = hashes.next(i + 1)) {
         const char *p = m.text + i + 1;
         if (slot < 0) {
             if (!modcmd(p, "selectsound")) continue;

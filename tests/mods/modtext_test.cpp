@@ -102,6 +102,28 @@ TEST(ModText, CleaningMatchesTheRulesOneByOne)
     }
 }
 
+// The walk through a loaded text's list of '#'s finds what a search of the
+// text finds, from every position: in order, with jumps over several, and
+// back again.
+TEST(ModText, HashWalkFindsWhatASearchFinds)
+{
+    const std::string texts[] = {"#a ##b \"#q\" c#", "no marks at all", "#", "##", "x -- #gone\n#kept", ""};
+    for (const std::string &t : texts) {
+        modsource src;
+        modloadtext(t.c_str(), static_cast<int>(t.size()), "walk", src);
+        auto search = [&](int i) {
+            const char *p = i < src.len ? std::strchr(src.text + i, '#') : nullptr;
+            return p ? static_cast<int>(p - src.text) : src.len;
+        };
+        modhashwalk step(src);
+        for (int i = 0; i <= src.len + 1; i++) ASSERT_EQ(step.next(i), search(i)) << t << " at " << i;
+        modhashwalk jump(src);
+        for (int i = 0; i <= src.len; i += 3) ASSERT_EQ(jump.next(i), search(i)) << t << " at " << i;
+        for (int i = src.len; i >= 0; i--) ASSERT_EQ(jump.next(i), search(i)) << t << " back at " << i;
+        modrelease(src);
+    }
+}
+
 TEST(ModText, LoadedLengthMatchesTheCleanedText)
 {
     modsource src;
