@@ -48,6 +48,53 @@ TEST_F(Dispatch, CountdownStopsAtZeroForBothDelays)
     EXPECT_EQ(u.firedelay, 0);
 }
 
+// The countdown of one tick for every kind of unit the tick list holds: a
+// waiting unit only counts down, a wait that ends dispatches the unit (no
+// order: 1000 more ticks) in the same step, a fallen unit is left alone, and
+// the leader of a mount group takes its mounts' delays down with its own.
+TEST_F(Dispatch, OneTickForEachKindOfUnit)
+{
+    struct tickcase {
+        const char *what;
+        int hp, delay, firedelay, ticks;
+        bool leader;
+        int delay2, firedelay2;  // the unit after the tick
+        int mountdelay2;         // the mount's delay after it (-1: no mount)
+    } cases[] = {
+        {"waiting", 10, 25, 0, 10, false, 15, 0, -1},
+        {"waiting with a shot pending", 10, 25, 15, 10, false, 15, 5, -1},
+        {"shot pending past its end", 10, 25, 5, 10, false, 15, 0, -1},
+        {"wait ends exactly", 10, 10, 0, 10, false, 1000, 0, -1},
+        {"wait ends early", 10, 4, 3, 10, false, 1000, 0, -1},
+        {"no wait at all", 10, 0, 0, 10, false, 1000, 0, -1},
+        {"no wait, no ticks", 10, 0, 0, 0, false, 1000, 0, -1},
+        {"fallen", 0, 25, 15, 10, false, 25, 15, -1},
+        {"group leader", 10, 25, 15, 10, true, 15, 5, 30},
+        {"group leader, wait ends", 10, 10, 0, 10, true, 1000, 0, 30},
+    };
+    for (const tickcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        unitrec &u = unit[0];
+        u.hp = static_cast<int16_t>(c.hp);
+        u.delay = static_cast<int16_t>(c.delay);
+        u.firedelay = static_cast<int16_t>(c.firedelay);
+        if (c.leader) {
+            mkunit(1, MONSIZE + 2, A);
+            unit[1].master = 0;
+            unit[1].delay = 40;
+            u.master = -2;
+            u.mount[0] = 1;
+        }
+        tickunit(0, c.ticks);
+        EXPECT_EQ(u.delay, c.delay2);
+        EXPECT_EQ(u.firedelay, c.firedelay2);
+        if (c.mountdelay2 >= 0) {
+            EXPECT_EQ(unit[1].delay, c.mountdelay2);
+        }
+    }
+}
+
 TEST_F(Dispatch, FinishedPreparationCastsAndWaits)
 {
     unitrec &u = unit[0];

@@ -256,6 +256,31 @@ TEST_F(AttrEngine, NoEffectsVariantAndNthValue)
     EXPECT_EQ(unitattrnth(u, ukey::morale, 0, 1), 8);
 }
 
+// Every effect slot and every worn-item slot is looked into, the last ones
+// too, whichever other slots are empty.
+TEST_F(AttrEngine, EveryEffectSlotAndEveryWornSlotCounts)
+{
+    for (int slot = 0; slot < UNITEFFECTS; slot++) {
+        SCOPED_TRACE(slot);
+        SetUp();
+        int u = mkunit(1, mon_man);
+        seteffect(u, slot, ukey::morale, 4);
+        EXPECT_EQ(getunitfx(u, ukey::morale), 4);
+        EXPECT_EQ(unitattr(u, ukey::morale, 1), 4);
+        EXPECT_EQ(getunitfx(u, ukey::mr), 0);
+    }
+    mkitem(60, it_misc, {{ukey::morale, 2}});
+    for (int slot = 0; slot < ITEMSLOTS; slot++) {
+        SCOPED_TRACE(slot);
+        int c = mkcom(0, mkunit(1, mon_man));
+        std::memset(com[c].itemslot, 0, sizeof com[c].itemslot);
+        com[c].itemslot[slot] = 60;
+        EXPECT_EQ(comitemattr(c, ukey::morale, 1, -1), 2);
+        EXPECT_EQ(getitemfx(c, ukey::morale, 1), 2);
+        EXPECT_EQ(itemfxslot, slot);
+    }
+}
+
 TEST_F(AttrEngine, NeutralAnswersAndBadNumbers)
 {
     int u = mkunit(1, mon_man);

@@ -44,6 +44,53 @@ TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
     countbless();
 }
 
+// A nation's units get the blessings of their team leader's pretender: the
+// flag words and the attributes, battle keys and plain keys alike. A leader
+// with no blessing, or one that is no playable nation, gives nothing.
+TEST_F(UnitSense, BlessingsComeFromTheTeamLeader)
+{
+    const int row = 3;
+    bless[row] = blessrec{};
+    bless[row].path0 = 0;
+    bless[row].cost0 = 1;
+    bless[row].word1 = b(19);
+    bless[row].fx[0][0] = keynr(ukey::morale);
+    bless[row].fx[0][1] = 3;
+    bless[row].fx[1][0] = keynr(ukey::fireres);
+    bless[row].fx[1][1] = 5;
+    bless[row + 1].path0 = BLESSEND;
+    struct leadcase {
+        const char *what;
+        int leader;      // team leader of nat_b
+        int leadbless;   // blessings the leader's pretender took
+        bool gets;
+    } cases[] = {
+        {"own leader with a blessing", nat_b, 1, true},
+        {"another playable leader with a blessing", nat_a, 1, true},
+        {"a leader without blessings", nat_a, 0, false},
+        {"a leader that is no playable nation", 2, 1, false},
+    };
+    for (const leadcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        kingdom[nat_b].nationnr = static_cast<int16_t>(c.leader);
+        for (int n : {nat_a, nat_b, 2}) {
+            dominion[n].prison = 0;
+            dominion[n].nbless = n == c.leader ? c.leadbless : 0;
+            dominion[n].blesses[0] = row;
+        }
+        const int u = mkunit(0, mon_man, prov_land, nat_b);
+        unit[u].flags = b(0);  // blessed
+        EXPECT_EQ(getunitflags(u), b(0) | (c.gets ? b(19) : 0));
+        EXPECT_EQ(unitattr(u, ukey::morale, 1), c.gets ? 3 : 0);
+        EXPECT_EQ(unitattr(u, ukey::fireres, 1), c.gets ? 5 : 0);
+    }
+    for (int n : {nat_a, nat_b, 2}) dominion[n].nbless = 0;
+    kingdom[nat_b].nationnr = static_cast<int16_t>(nat_b);
+    resetblesses();
+    countbless();
+}
+
 TEST_F(UnitSense, StormsGroundFlyersWithoutStormPower)
 {
     monster[mon_man].flags |= mf_flying;
