@@ -186,18 +186,23 @@ void checksumat(int k)
 // Cloud decay over 1/128 of the field per call.
 void decayclouds(int n)
 {
-    int h;
-    const bool fog = batatmos.fogon != 0;
-    if (batland >= 0 && weatherstorm(batland))
-        h = 35;
-    else if (battlefield.rain > 0 || battlefield.snow > 0)
-        h = fog ? 70 : 53;
-    else
-        h = fog ? 77 : 70;
+    // How likely a cloud holds this time, by the weather; asked only once
+    // a square with a cloud is found, as most of the field has none.
+    int h = -1;
+    auto holds = [&h] {
+        const bool fog = batatmos.fogon != 0;
+        if (batland >= 0 && weatherstorm(batland))
+            h = 35;
+        else if (battlefield.rain > 0 || battlefield.snow > 0)
+            h = fog ? 70 : 53;
+        else
+            h = fog ? 77 : 70;
+        return h;
+    };
     for (int x = n % 64; x < battlefield.width; x += 64)
         for (int y = (n / 64) % 2; y < battlefield.height; y += 2) {
             int32_t &c = battlefield.cloud[x][y];
-            if (c == 0 || rndn(100) < h) continue;
+            if (c == 0 || rndn(100) < (h >= 0 ? h : holds())) continue;
             if (rndn(2) == 0)
                 for (int32_t b : {1, 512, 4096, 0x8000, 0x200000, 0x1000000})
                     if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);

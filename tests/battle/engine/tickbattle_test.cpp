@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/engine/batrun.h"
+#include "battle/field/clouds.h"
 #include "battle/units/batops.h"
 #include "magic/battle/blastlist.h"
 #include "runtime/log.h"
@@ -161,6 +162,37 @@ TEST_F(Tick, AnotherSeedGivesAnotherTable)
     std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
     for (int i = 0; i < 300; i++) TickBattle(10);
     EXPECT_NE(one, battlefield.crctab[2]);
+}
+
+// Clouds thin on a 64th of the columns and every other row each call, a
+// level at a time; in the rain they hold less often than in the dry. The
+// squares a call does not visit keep their clouds.
+TEST_F(Tick, CloudsThinColumnByColumnAndFasterInTheRain)
+{
+    auto levels = [](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x <= x1; x++)
+            for (int y = 0; y < battlefield.height; y++) n += cloudlevelof(battlefield.cloud[x][y], CLOUD_HEAT);
+        return n;
+    };
+    int left[2] = {0, 0};
+    for (int rain = 0; rain < 2; rain++) {
+        build(5);
+        battlefield.rain = static_cast<int16_t>(rain);
+        for (int x = 10; x <= 20; x++)
+            for (int y = 0; y < battlefield.height; y++) battlefield.cloud[x][y] = 7 * CLOUD_HEAT;
+        const int full = levels(10, 20);
+        TickBattle(10);  // n = 1: column 1 only
+        EXPECT_EQ(levels(10, 20), full);
+        for (int i = 0; i < 9; i++) TickBattle(10);  // columns 2..10: only 10 has clouds
+        EXPECT_EQ(levels(11, 20), full - 7 * battlefield.height);
+        EXPECT_LT(levels(10, 10), 7 * battlefield.height);
+        for (int i = 0; i < 128; i++) TickBattle(10);
+        left[rain] = levels(10, 20);
+        EXPECT_LT(left[rain], full);
+    }
+    battlefield.rain = 0;
+    EXPECT_LT(left[1], left[0]) << "rain thins clouds faster";
 }
 
 // Bouncing bolts move on every fourth call, a quarter of the list at a time
