@@ -569,10 +569,14 @@ int64_t getitemfx(int cnr, ukey key, int sum)
     int64_t t = getunitfx(unr, key);
     comb(t, carried(u, key), sum);
     comb(t, typetotal(u.mnr, key), sum);
-    int outer = scanslot;
-    comb(t, comitemattr(cnr, key, sum, -1), sum);
-    int slot = scanslot;
-    scanslot = outer;
+    // A commander without items gets nothing from them and no slot to report.
+    int slot = -9;
+    if (!noitems(*c)) {
+        int outer = scanslot;
+        comb(t, comitemattr(cnr, key, sum, -1), sum);
+        slot = scanslot;
+        scanslot = outer;
+    }
     comb(t, battletotal(unr, u, key, sum), sum);
     t = heroadd(cnr, *c, u, key, sum, t);
     itemfxslot = slot;
