@@ -77,20 +77,52 @@ uint32_t textsum(const char *s)
 // sum when next looked at. Each new description is held against every
 // entry added before it, which made the data's descriptions the slowest
 // part of its read.
-struct slotsum {
-    const char *text;
-    uint32_t sum;
+struct slotsums {
+    const char **text;
+    uint32_t *sum;
 };
-slotsum dscrsums[DSCRCAP];
-slotsum spelldscrsums[SPELLDSCRCAP];
+const char *dscrsumtext[DSCRCAP];
+uint32_t dscrsum[DSCRCAP];
+const char *spelldscrsumtext[SPELLDSCRCAP];
+uint32_t spelldscrsum[SPELLDSCRCAP];
 
-uint32_t slotsumof(slotsum &s, const char *text)
+void takesum(const slotsums &sums, int idx, const char *text)
 {
-    if (s.text != text) s = {text, textsum(text)};
-    return s.sum;
+    sums.text[idx] = text;
+    sums.sum[idx] = text ? textsum(text) : 0;
 }
 
-void adddescr(const char **tab, slotsum *sums, int cap, int &base, const char *key, const char *text, bool spells)
+// The first slot from idx on that holds the end or the key, cap when none.
+int findslot(const char **tab, const slotsums &sums, int cap, int idx, const char *key)
+{
+    const uint32_t endsum = textsum(dscrend);
+    const uint32_t keysum = textsum(key);
+    constexpr int block = 16;
+    while (idx < cap) {
+        // A block at a time while every slot of it holds the text its sum
+        // was taken of and no sum is the end's or the key's.
+        if (idx + block <= cap) {
+            uintptr_t changed = 0;
+            uint32_t hit = 0;
+            for (int j = idx; j < idx + block; j++) {
+                changed |= reinterpret_cast<uintptr_t>(tab[j]) ^ reinterpret_cast<uintptr_t>(sums.text[j]);
+                hit |= static_cast<uint32_t>(sums.sum[j] == endsum) | static_cast<uint32_t>(sums.sum[j] == keysum);
+            }
+            if (!changed && !hit) {
+                idx += block;
+                continue;
+            }
+        }
+        const char *t = tab[idx];
+        if (sums.text[idx] != t) takesum(sums, idx, t);
+        if (t && ((sums.sum[idx] == endsum && sametext(t, dscrend)) || (sums.sum[idx] == keysum && sametext(t, key))))
+            return idx;
+        idx++;
+    }
+    return cap;
+}
+
+void adddescr(const char **tab, const slotsums &sums, int cap, int &base, const char *key, const char *text, bool spells)
 {
     if (!key || !text) return;
     if (base < 0) {
@@ -101,15 +133,7 @@ void adddescr(const char **tab, slotsum *sums, int cap, int &base, const char *k
                 break;
             }
     }
-    const uint32_t endsum = textsum(dscrend);
-    const uint32_t keysum = textsum(key);
-    int idx = base;
-    for (; idx < cap; idx++) {
-        const char *t = tab[idx];
-        if (!t) continue;
-        const uint32_t sum = slotsumof(sums[idx], t);
-        if ((sum == endsum && sametext(t, dscrend)) || (sum == keysum && sametext(t, key))) break;
-    }
+    const int idx = findslot(tab, sums, cap, base, key);
     const bool atend = idx < cap && std::strcmp(tab[idx], dscrend) == 0;
     if (!spells && idx < cap && !atend) dbg2("mods: replacing index %d with '%s' (ode %d)\n", idx, key, base);
     if (spells) dbg2("mods: Adding spelldescr%d (%s) originalspelldescrend %d\n", idx, key, base);
@@ -124,8 +148,8 @@ void adddescr(const char **tab, slotsum *sums, int cap, int &base, const char *k
         // Freed texts' memory comes back for later ones, at the same address
         // as a text a slot's sum was once taken of: the slots written here
         // take the sums of their new texts at once.
-        sums[idx] = {k, textsum(k)};
-        sums[idx + 1] = {t, textsum(t)};
+        takesum(sums, idx, k);
+        takesum(sums, idx + 1, t);
     }
     if (!spells) dbg2("mods: Added descr%d (%s) originaldescrend %d\n", idx, key, base);
 }
@@ -238,13 +262,13 @@ void remnatattr(int nat, int key)
 void setdescr(const char *key, const char *text)
 {
     modtouch(modtab::dscr);
-    adddescr(dscrtab, dscrsums, DSCRCAP, basedescrend, key, text, false);
+    adddescr(dscrtab, {dscrsumtext, dscrsum}, DSCRCAP, basedescrend, key, text, false);
 }
 
 void setspelldescr(const char *key, const char *text)
 {
     modtouch(modtab::spelldscr);
-    adddescr(spelldscrtab, spelldscrsums, SPELLDSCRCAP, basespelldescrend, key, text, true);
+    adddescr(spelldscrtab, {spelldscrsumtext, spelldscrsum}, SPELLDSCRCAP, basespelldescrend, key, text, true);
 }
 
 // ---- Free rows ----
