@@ -4,6 +4,7 @@
 
 #include "runtime/platform.h"
 #include "runtime/rowfill.h"
+#include "world/units/unit.h"
 
 battlefieldrec battlefield;
 
@@ -74,10 +75,14 @@ void clearsquares()
     }
 }
 
-bool holdsunit(const int32_t *sq)
+// A square whose slots hold no living unit: a fallen unit leaves its
+// square as it dies, so what stays is a battlefield object planted from a
+// type without hit points. Such a record never comes alive and never
+// acts; a unit that comes to stand there notes the square again.
+bool holdsliving(const int32_t *sq)
 {
     for (int i = 0; i < BFSQUNITS && sq[i] != -1; i++)
-        if (sq[i] >= 0) return true;
+        if (sq[i] >= 0 && (sq[i] >= MAXUNITS || unit[sq[i]].hp > 0)) return true;
     return false;
 }
 
@@ -149,7 +154,7 @@ void dropemptysquares()
         int k = 0;
         for (int j = 0; j < fieldrowsize[y]; j++) {
             const int x = cols[j];
-            if (holdsunit(battlefield.unit[x][y])) {
+            if (holdsliving(battlefield.unit[x][y])) {
                 cols[k++] = static_cast<uint8_t>(x);
             } else {
                 listed[x][y] = 0;

@@ -109,8 +109,8 @@ extern uint8_t batrunning;   // a battle is being resolved
 void clearbattleglobals();
 
 // The squares that may hold units, in row order (y, then x): every square
-// a unit was put on since the list was last rebuilt, less those found empty
-// since. The battle tick goes through these rather than every square of the
+// a unit was put on since the list was last rebuilt, less those found
+// without a living unit since. The battle tick goes through these rather than every square of the
 // field. Whatever puts a unit on a square notes the square; a rebuild takes
 // every square that holds any entry.
 void noteonfield(int x, int y);
@@ -130,7 +130,7 @@ inline const uint8_t *fieldsquares(int y, int *n)
     *n = fieldrowsize[y];
     return fieldrowcols[y];
 }
-// Drops the squares whose slot list holds no unit any more.
+// Drops the squares whose slot list holds no living unit any more.
 void dropemptysquares();
 
 // 1 when (x, y) lies inside the field in use.
