@@ -86,14 +86,19 @@ piecelist armorpieces(int unr)
 
     if (cnr < 0) {
         out.add(carried, 0, u.carrieditem);
-        bool nohands = armslost(unr) > 0;
+        // Lost arms matter only to a shield; most types have none to hold.
+        int nohands = -1;
         for (int i = 0; i < monarmorcap && m.armor[i] >= 1; i++) {
             int a = m.armor[i];
             int t = armtype(a);
             if (t == armtype_body && carried > 0)
                 continue;
-            if (t == armtype_shield && nohands)
-                continue;
+            if (t == armtype_shield) {
+                if (nohands < 0)
+                    nohands = armslost(unr) > 0 ? 1 : 0;
+                if (nohands)
+                    continue;
+            }
             out.add(a, naturalcond(t, c), 0);
         }
         return out;

@@ -8,6 +8,7 @@
 #include "runtime/rng.h"
 #include "tests/world/fixture_combat.h"
 #include "world/units/combatval.h"
+#include "world/units/unitarmor.h"
 
 using namespace cfx;
 
@@ -79,6 +80,14 @@ TEST_F(CombatValues, DefenceCountsShieldsByMode)
         EXPECT_EQ(getdef(u, r.mode), r.def) << "mode " << r.mode;
     setmonattr(mon_soldier, ukey::halfweaponbonus, 1);
     EXPECT_EQ(getdef(u, 2), 10 + 1 + 2 + 1);
+    // A soldier who lost an arm can hold no shield of his own any more.
+    setmonattr(mon_soldier, ukey::halfweaponbonus, 0);
+    for (int lost : {0, 1, 2}) {
+        unit[u].effkey[0] = static_cast<int16_t>(keynr(ukey::armslost));
+        unit[u].effval[0] = lost;
+        EXPECT_EQ(getdef(u, 1), lost > 0 ? 10 + 1 : 10 + 1 + 4) << lost << " arms lost";
+        EXPECT_EQ(armorencsum(u, 1), armor[arm_mail].enc + (lost > 0 ? 0 : 2)) << lost << " arms lost";
+    }
 }
 
 TEST_F(CombatValues, DefenceSteps)
