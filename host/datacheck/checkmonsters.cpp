@@ -20,7 +20,13 @@ constexpr int hoof = 56;
 constexpr int maxweapon = 3999;
 constexpr int k_mountmnr = 1015, k_shapechange = 193, k_maxage = 284;
 
-int attr(int m, int key) { return monattr(m, ukey(key)); }
+// The type being checked while it reads every attribute as its default,
+// else -1: most rows are inert placeholders, and the checks then run on the
+// defaults without looking each key up.
+int plainmnr = -1;
+
+int attr(int m, int key) { return m == plainmnr ? 0 : monattr(m, ukey(key)); }
+int attrdef(int m, int key, int def) { return m == plainmnr ? def : monattr_def(m, ukey(key), def); }
 
 struct range {
     int key;
@@ -181,7 +187,7 @@ void checkone(int m, int holy)
     bugcheck(outside(fend, 0, 10) && fend != 99, "bc: bad woundfend %d (%s) = %d", m, r.name, fend);
     checkranges(m, ranges2, std::size(ranges2));
     for (const monref &x : monrefs)
-        if (invalidmon(monattr_def(m, ukey(x.key), -1))) bugcheck(1, x.msg, m, r.name);
+        if (invalidmon(attrdef(m, x.key, -1))) bugcheck(1, x.msg, m, r.name);
     checkranges(m, ranges3, std::size(ranges3));
     checkranges(m, onlyone, std::size(onlyone));
     for (const range &x : spellranges) {
@@ -205,7 +211,11 @@ void checkmonsters()
     if (last < 0) return;
     std::vector<int> holy(static_cast<size_t>(last) + 1);
     monpathlevels(9, holy.data(), last + 1);
-    for (int m = 0; m <= last; m++) checkone(m, holy[m]);
+    for (int m = 0; m <= last; m++) {
+        plainmnr = monattrsplain(m) ? m : -1;
+        checkone(m, holy[m]);
+    }
+    plainmnr = -1;
 }
 
 void checkrescosts()

@@ -471,6 +471,14 @@ int getmonattr(int mnr, ukey key, int n, int def)
     return typevalue(*m, mnr, key, def);
 }
 
+bool monattrsplain(int mnr)
+{
+    // Whatever getmonattr adds to the list comes from the flags or from
+    // other pairs of the list.
+    const monrec *m = montype(mnr);
+    return m && m->attr[0].key == 0 && m->flags == 0;
+}
+
 int monattr_def(int mnr, ukey key, int def)
 {
     return getmonattr(mnr, key, 0, def);

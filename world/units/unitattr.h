@@ -90,6 +90,9 @@ int monattr_raw(int mnr, ukey key, int def);
 int getmonattr(int mnr, ukey key, int n, int def);
 int monattr_def(int mnr, ukey key, int def);
 int monattr(int mnr, ukey key);
+// 1 when getmonattr answers every key of the type with the default it is
+// asked with: no pairs in its list and no flags to add from.
+bool monattrsplain(int mnr);
 // Items worn by a commander; n >= 0 answers the n-th counted value.
 int comitemattr(int cnr, ukey key, int sum, int n);
 // What a group master's items pass on to the members of its mount group.

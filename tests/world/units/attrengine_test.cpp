@@ -88,6 +88,37 @@ TEST_F(AttrEngine, MonsterListDefaultsAndLaterPairs)
     EXPECT_EQ(monattr_def(mon_man, ukey::none, 4), 4);
 }
 
+// A type the engine calls plain answers every key with the default it is
+// asked with; a pair or any flag makes it not plain.
+TEST_F(AttrEngine, PlainTypesReadEveryKeyAsItsDefault)
+{
+    clearmon(mon_man);
+    monster[mon_man].flags = 0;
+    ASSERT_TRUE(monattrsplain(mon_man));
+    for (int k = 1; k <= 1200; k++) {
+        ASSERT_EQ(monattr(mon_man, ukey(k)), 0) << k;
+        ASSERT_EQ(monattr_def(mon_man, ukey(k), -1), -1) << k;
+    }
+    struct row {
+        const char *name;
+        uint64_t flags;
+        std::vector<kv> attrs;
+    } rows[] = {
+        {"a pair", 0, {{ukey::morale, 3}}},
+        {"a horror, which sees spirits", 0, {{ukey::horror, 1}}},
+        {"a resistance flag", mf_fireres, {}},
+        {"an aura flag", mf_cold, {}},
+        {"a flag that adds nothing", mf_undead, {}},
+    };
+    for (const row &r : rows) {
+        clearmon(mon_man);
+        monster[mon_man].flags = r.flags;
+        for (kv a : r.attrs) addmonattr(mon_man, a.key, a.value);
+        EXPECT_FALSE(monattrsplain(mon_man)) << r.name;
+    }
+    EXPECT_FALSE(monattrsplain(-1));
+}
+
 // Two copies of one item count once unless the item stacks; two set items
 // together give their bonus even when they carry none of its keys.
 TEST_F(AttrEngine, WornItemsCopiesStacksAndSets)
