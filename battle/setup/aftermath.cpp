@@ -132,7 +132,8 @@ void handoutitems()
 
 void battleaftermath()
 {
-    dbg("- Battle Aftermath (check=%d) -\n", unitchecksum());
+    // The fingerprint is only worth its cost when the log takes it.
+    if (debuglevel >= 1) dbg("- Battle Aftermath (check=%d) -\n", unitchecksum());
     batview_open = 0;
 
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {

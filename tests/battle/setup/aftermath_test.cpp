@@ -3,8 +3,13 @@
 // masters, and the soulless forms the slain rise as.
 #include "tests/battle/units/unitfix.h"
 
+#include <cstdio>
+#include <string>
+
 #include "battle/engine/batrun.h"
 #include "battle/setup/aftermath.h"
+#include "battle/setup/batstart.h"
+#include "runtime/log.h"
 #include "magic/items/itemuse.h"
 #include "world/tables/moncost.h"
 
@@ -42,6 +47,26 @@ protected:
         return u;
     }
 };
+
+// The aftermath's first log line carries the units' fingerprint as the
+// aftermath finds them; with the log off it is not taken at all.
+TEST_F(Aftermath, TheLogOpensWithTheFingerprint)
+{
+    soldier(ATT, FIELD);
+    const int saved = debuglevel;
+    for (int level : {1, 0}) {
+        SCOPED_TRACE(level);
+        batland = FIELD;
+        debuglevel = level;
+        char want[64];
+        std::snprintf(want, sizeof want, "- Battle Aftermath (check=%d) -", unitchecksum());
+        testing::internal::CaptureStdout();
+        battleaftermath();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find(want) != std::string::npos, level == 1) << out;
+    }
+    debuglevel = saved;
+}
 
 TEST_F(Aftermath, HeldUnitDiesOfAtMostTenBlows)
 {
