@@ -108,7 +108,7 @@ uint64_t getunitflags_raw(int unr)
     return rawflags(unr);
 }
 
-uint64_t getunitflags(int unr)
+uint64_t getunitflags_full(int unr)
 {
     if (unr < 0)
         return 0;
@@ -126,14 +126,14 @@ uint64_t getunitflags2_raw(int unr)
     return rawflags2(unr);
 }
 
-uint64_t getunitflags2(int unr)
+uint64_t getunitflags2_full(int unr)
 {
     if (unr < 0)
         return 0;
     return rawflags2(unr) | blessbits(unr, true);
 }
 
-uint64_t getunitflags3(int unr)
+uint64_t getunitflags3_full(int unr)
 {
     if (unr < 0)
         return 0;

@@ -6,14 +6,45 @@
 
 #include <cstdint>
 
+#include "newgame/bless.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+
+// The words in full, from every source; the getters below answer a plain
+// unit (no commander, no mount group, no unit effect, no blessings for its
+// nation) from its record and leave every other unit to these.
+uint64_t getunitflags_full(int unr);
+uint64_t getunitflags2_full(int unr);
+uint64_t getunitflags3_full(int unr);
+
+// Nothing reaches the unit but its own record: no worn items, no group's
+// gear and, for the first word, no blessing and no unit effect.
+inline bool plainflags(const unitrec &r, int unr, bool effects)
+{
+    return r.cnr < 0 && r.master < 0 && (unr > highestunit || !nationblesses(r.owner)) &&
+           (!effects || noeffects(r));
+}
+
 // First word: stored `flags`, blessing bits, a few unit effects, the mount
 // group's item flags and, for a commander's unit, worn items' first words.
-uint64_t getunitflags(int unr);
+inline uint64_t getunitflags(int unr)
+{
+    if (unr >= 0 && unr < MAXUNITS && plainflags(unit[unr], unr, true)) return unit[unr].flags;
+    return getunitflags_full(unr);
+}
 // Second word: stored `flags2`, second blessing word, mount group items and
 // worn items' second words.
-uint64_t getunitflags2(int unr);
+inline uint64_t getunitflags2(int unr)
+{
+    if (unr >= 0 && unr < MAXUNITS && plainflags(unit[unr], unr, false)) return unit[unr].flags2;
+    return getunitflags2_full(unr);
+}
 // Third word: stored afflictions and conditions plus worn items' third words.
-uint64_t getunitflags3(int unr);
+inline uint64_t getunitflags3(int unr)
+{
+    if (unr >= 0 && unr < MAXUNITS && unit[unr].cnr < 0) return unit[unr].affl;
+    return getunitflags3_full(unr);
+}
 // The first two words without blessings and unit effect 580.
 uint64_t getunitflags_raw(int unr);
 uint64_t getunitflags2_raw(int unr);
