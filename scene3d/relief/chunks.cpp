@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gui/glcaps.h"
 #include "scene3d/relief/heightfield.h"
@@ -110,9 +111,15 @@ void rebuildworldrect(int x0, int y0, int dx, int dy)
 
 void freeworldchunks()
 {
-    for (auto &col : chunklist)
+    // Only chunks a draw has built hold objects; a column of the list
+    // without any (every column in a world nobody has looked at) is passed
+    // over in one look.
+    static const uint32_t none[CHUNKCAP][CHUNKLODS] = {};
+    for (auto &col : chunklist) {
+        if (std::memcmp(col, none, sizeof none) == 0) continue;
         for (auto &chunk : col)
             for (uint32_t &name : chunk) deletechunkobject(name);
+    }
 }
 
 void chunkvertexcolor(int x, int y, int step, uint8_t rgb[3])

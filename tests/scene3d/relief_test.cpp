@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fixture_field.h"
+#include "gui/glcaps.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/shading.h"
@@ -294,6 +296,29 @@ TEST(Chunks, VertexColourIsTheMeanOfTheSquare)
     chunkvertexcolor(40, 40, 2, rgb);  // nothing inside: black
     EXPECT_EQ(rgb[0], 0);
     EXPECT_EQ(rgb[2], 0);
+}
+
+// Every built chunk object is deleted when the world goes, wherever in
+// the list it stands, the list's last corner too.
+TEST(Chunks, FreeingTheWorldDeletesEveryBuiltObject)
+{
+    static std::vector<uint32_t> deleted;
+    deleted.clear();
+    const int kind = chunkkind;
+    auto *const was = glbuf.deletebuffers;
+    chunkkind = 1;
+    glbuf.deletebuffers = [](int n, const uint32_t *names) { deleted.insert(deleted.end(), names, names + n); };
+    chunklist[0][0][0] = 11;
+    chunklist[100][5][2] = 12;
+    chunklist[CHUNKCAP - 1][CHUNKCAP - 1][CHUNKLODS - 1] = 13;
+    freeworldchunks();
+    EXPECT_EQ(deleted, (std::vector<uint32_t>{11, 12, 13}));
+    EXPECT_EQ(chunklist[100][5][2], 0u);
+    EXPECT_EQ(chunklist[CHUNKCAP - 1][CHUNKCAP - 1][CHUNKLODS - 1], 0u);
+    freeworldchunks();
+    EXPECT_EQ(deleted.size(), 3u) << "nothing is deleted twice";
+    glbuf.deletebuffers = was;
+    chunkkind = kind;
 }
 
 TEST(Chunks, InvalidatingAFieldNeverDrawnTouchesNoGl)
