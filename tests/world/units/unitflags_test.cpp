@@ -1,6 +1,7 @@
 // The combined flag words: what the unit record, worn items, the rider's
 // gear and unit effects each add.
 #include "tests/world/fixture_preds.h"
+#include "newgame/bless.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 
@@ -97,6 +98,64 @@ TEST_F(UnitFlags, RidersGearLendsItsFlagsToTheMount)
     EXPECT_EQ(getunitflags2(horse) & b(3), b(3));
     EXPECT_EQ(getunitflags(rider) & (b(29) | b(30)), b(29) | b(30));
     EXPECT_EQ(getunitflags3(horse), 0u);
+}
+
+// The words answered from the record alone agree with the words gathered
+// from every source, for each kind of unit whose words come from elsewhere.
+TEST_F(UnitFlags, RecordAnswerAgreesWithTheFullWords)
+{
+    const int row = 3;
+    struct kindcase {
+        const char *what;
+        void (*make)(int u);
+        uint64_t extra1;  // what the full first word adds to the record
+    } cases[] = {
+        {"plain", [](int) {}, 0},
+        {"commander with an item", [](int u) { com[mkcom(0, u)].itemslot[22] = item_cloak; }, b(30)},
+        {"mount of a rider with mount gear",
+         [](int u) {
+             const int rider = mkunit(1, mon_man);
+             mkgroup(rider, {u});
+             com[mkcom(0, rider)].itemslot[0] = item_ring;
+         },
+         b(29)},
+        {"leader of a mount group", [](int u) { mkgroup(u, {mkunit(1, mon_horse)}); }, 0},
+        {"hardening effect", [](int u) { seteffect(u, ukey::protfloor, 1); }, b(36) | b(38)},
+        {"blessed nation", [](int) { dominion[nat_a].nbless = 1; }, b(19)},
+        {"blessed nation, slot above the highest unit",
+         [](int) {
+             dominion[nat_a].nbless = 1;
+             highestunit = 0;
+         },
+         0},
+    };
+    for (const kindcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        bless[row] = blessrec{};
+        bless[row].path0 = 0;
+        bless[row].cost0 = 1;
+        bless[row].word1 = b(19);
+        bless[row + 1].path0 = BLESSEND;
+        dominion[nat_a].prison = 0;
+        dominion[nat_a].nbless = 0;
+        dominion[nat_a].blesses[0] = row;
+        mkitem(item_ring, b(29), b(3), 0);
+        setitemattr(item_ring, ukey::mountflags, 1);
+        mkitem(item_cloak, b(30), b(42), b(41));
+        const int u = mkunit(2, mon_horse);
+        unit[u].flags = b(0) | b(7);  // blessed
+        unit[u].flags2 = b(5);
+        unit[u].affl = b(9);
+        c.make(u);
+        EXPECT_EQ(getunitflags(u), getunitflags_full(u));
+        EXPECT_EQ(getunitflags2(u), getunitflags2_full(u));
+        EXPECT_EQ(getunitflags3(u), getunitflags3_full(u));
+        EXPECT_EQ(getunitflags(u), b(0) | b(7) | c.extra1);
+    }
+    dominion[nat_a].nbless = 0;
+    resetblesses();
+    countbless();
 }
 
 TEST_F(UnitFlags, NegativeUnitHasNoFlagsAndBeyondCapacityStops)
