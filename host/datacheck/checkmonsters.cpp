@@ -117,8 +117,9 @@ constexpr range selfshapes[] = {
     {1134, 0, 0, "bc: worldshape to self for mnr %d (%s)"},
 };
 
-// Each check tests before it calls: the message is made only for a row that
-// fails, and the check runs some seventy of them on each of thousands of types.
+// The checks below test before they call bugcheck, whose message is made
+// only for a row that fails: some seventy of them run on each of thousands
+// of types.
 void checkranges(int m, const range *rows, int n)
 {
     for (int i = 0; i < n; i++)

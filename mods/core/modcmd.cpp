@@ -92,9 +92,8 @@ int namedrow(int (*find)(const char *), const char *what, const char *word, cons
 }
 
 // The length of the pattern a keyed command is known by, when text begins
-// with it, else -1: the word, with a blank behind it for a command that
-// takes a value, cut at 99 characters like the pattern buffer it was once
-// printed into.
+// with it, else -1: the word (its first 99 characters at most), with a
+// blank behind it for a command that takes a value.
 int keyedpattern(const char *text, const char *word, bool blank)
 {
     constexpr int patcap = 99;
@@ -116,7 +115,7 @@ int modcmdword(const char *text, const char *word)
     if (!text || !word || !word[0]) return 0;
     if (text[0] != word[0]) return 0;
     // In line, without a library call: every parser asks this at every '#'
-    // for each word that begins with the command's first letter.
+    // for each word that begins with the command's first two letters.
     int i = 0;
     while (word[i] && word[i] == text[i]) i++;
     // Where the text parts from the word, only the word's trailing blanks
