@@ -327,8 +327,10 @@ int batmelee(int unr)
         for (int dx = -1; dx <= 1; dx++)
             for (int dy = -1; dy <= 1; dy++) {
                 const int x = r.batx + dx, y = r.baty + dy;
+                if (!onfield(x, y)) continue;
+                const int32_t *sq = battlefield.unit[x][y];
                 for (int i = 0; i < BFSQUNITS && n < 50; i++) {
-                    const int v = sqslot(x, y, i);
+                    const int v = sq[i];
                     if (v == -1) break;
                     if (v < 0 || !enemyof(unr, v)) continue;
                     ex[n] = x;
@@ -359,16 +361,22 @@ int batmelee(int unr)
         const int w = gmw(unr, i);
         if (w <= 0) break;
         bool found = false;
+        // The squares around are read straight: a slot list ends at its
+        // first -1, so each slot is looked at once.
         for (int dx = -1; dx <= 1 && !found; dx++)
-            for (int dy = -1; dy <= 1 && !found; dy++)
+            for (int dy = -1; dy <= 1 && !found; dy++) {
+                const int x = r.batx + dx, y = r.baty + dy;
+                if (!onfield(x, y)) continue;
+                const int32_t *sq = battlefield.unit[x][y];
                 for (int s = 0; s < BFSQUNITS; s++) {
-                    const int v = sqslot(r.batx + dx, r.baty + dy, s);
+                    const int v = sq[s];
                     if (v == -1) break;
                     if (v >= 0 && enemyof(unr, v) && !outofreach(v)) {
                         found = true;
                         break;
                     }
                 }
+            }
         if (found) {
             count++;
             if (r.firedelay < 1) {
