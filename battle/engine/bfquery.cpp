@@ -177,9 +177,17 @@ void bbc()
     // Nothing here changes the field's size.
     const int w = std::min<int>(battlefield.width, BFMAX), h = std::min<int>(battlefield.height, BFMAX);
     for (int x = 0; x < w; x++) {
-        // Most squares are empty: one look at the first slot each.
-        const int32_t *first = battlefield.unit[x][0];
-        for (const int32_t *sq = first; sq < first + h * BFSQUNITS; sq += BFSQUNITS)
-            if (*sq != -1) checksquare(x, static_cast<int>(sq - first) / BFSQUNITS);
+        // Most squares are empty: their first slot ends the list. Four at a
+        // time: -1 has every bit set, so the four first slots together give
+        // -1 only when each square is empty.
+        const int32_t(*col)[BFSQUNITS] = battlefield.unit[x];
+        int y = 0;
+        for (; y + 4 <= h; y += 4) {
+            if ((col[y][0] & col[y + 1][0] & col[y + 2][0] & col[y + 3][0]) == -1) continue;
+            for (int k = y; k < y + 4; k++)
+                if (col[k][0] != -1) checksquare(x, k);
+        }
+        for (; y < h; y++)
+            if (col[y][0] != -1) checksquare(x, y);
     }
 }

@@ -177,6 +177,7 @@ TEST_F(BfQueryDeath, FieldCheckLooksAtEverySquare)
         {19, 9, 0, "\\(19,9  5,9\\)"},
         {19, 0, 0, "\\(19,0  5,0\\)"},
         {6, 9, 2, "\\(6,9  5,9\\)"},
+        {11, 6, 0, "\\(11,6  5,6\\)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.msg);
