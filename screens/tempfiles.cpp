@@ -1,28 +1,10 @@
 #include "screens/tempfiles.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "startup/folders.h"
-
-namespace {
-
-// The fixed names the game leaves in its temporary folder.
-constexpr const char *tempnames[] = {
-    "tmp_fl", "tmp_gm", "tmp_vpb", "tmp_pr", "tmpmon.trs", "swapmap0.tmp", "swapmap1.tmp", "tmpbatlnd",
-};
-
-// Removed in the folder as it was made, whatever its path names now.
-void removein(int dirfd, const char *fmt, int k = 0)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, fmt, k);
-    unlinkat(dirfd, name, 0);
-}
-
-}  // namespace
 
 void deletetempfiles()
 {
@@ -34,14 +16,12 @@ void deletetempfiles()
     // Before the folder is made there is nothing to remove; a forked
     // computer player ends through here too, and the folder and its files
     // belong to the process that made it, which is still running.
-    const int dirfd = tempfolderfd();
-    if (dirfd < 0) return;
-    for (const char *n : tempnames) unlinkat(dirfd, n, 0);
-    for (int k = 0; k <= 9; k++) removein(dirfd, "tmp_gm%d", k);
-    for (int nation = 5; nation < 500; nation++) removein(dirfd, "ai_%d.tmp", nation);
-    removein(dirfd, "tmp_ingt");
-    // The folder is private to this process: the battle replays and files
-    // that other parts of the game left under names not listed above go
-    // with it, so that no temporary folder outlives the program.
+    if (tempfolderfd() < 0) return;
+    // The folder is private to this process: everything in it goes with
+    // it, the game's own temporary files (tmp_fl, tmp_gm0..9, ai_5..499.tmp
+    // and the others) as well as battle replays and whatever else was left,
+    // so that no temporary folder outlives the program. Naming each of the
+    // game's files first only cost the start and the end a thousand
+    // removals of files that were never there.
     removetempfolder();
 }

@@ -1,6 +1,7 @@
 // The files the program leaves in its temporary folder, and their removal.
 #pragma once
 
-// Removes the known temporary files and then the temporary folder itself.
-// Missing files are no error; nothing is reported.
+// Removes the temporary folder with every file in it (the game's known
+// temporary files among them). Missing files are no error; nothing is
+// reported.
 void deletetempfiles();
