@@ -357,8 +357,12 @@ int batmelee(int unr)
     }
     if (r.delay > 0) return 1;
     int count = 0;
-    for (int i = 0; i < 100; i++) {
-        const int w = gmw(unr, i);
+    // Nothing in the loop changes what the unit wields: its weapons are
+    // listed once.
+    int weapons[100];
+    const int nw = meleeweaponset(unr, weapons, 100);
+    for (int i = 0; i < nw; i++) {
+        const int w = weapons[i];
         if (w <= 0) break;
         bool found = false;
         // The squares around are read straight: a slot list ends at its

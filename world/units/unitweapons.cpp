@@ -309,6 +309,17 @@ int gmw(int unr, int n)
     return n < l.n ? l.w[n] : 0;
 }
 
+int meleeweaponset(int unr, int *out, int cap)
+{
+    if (!okunit(unr, "gmw: bad unr"))
+        return 0;
+    weaplist l = meleeweapons(unr);
+    int n = 0;
+    for (; n < l.n && n < cap; n++)
+        out[n] = l.w[n];
+    return n;
+}
+
 int getitemweapon(int unr, int n)
 {
     if (n < 0 || !okunit(unr, "getitemweapon: bad unr"))

@@ -15,6 +15,9 @@ int eyecount(int unr, int *total);
 
 // The n-th weapon (from 0) the unit strikes with, 0 when none.
 int gmw(int unr, int n);
+// The weapons the unit strikes with, in gmw's order, at most cap of them;
+// the number stored. One look for a rule that walks them all.
+int meleeweaponset(int unr, int *out, int cap);
 // The n-th missile weapon, 0 when none.
 int getitemweapon(int unr, int n);
 // The missile weapon the unit fires now (0 none); *range and *shots (may be
