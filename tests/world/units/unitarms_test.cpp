@@ -21,6 +21,18 @@ protected:
         std::vector<int> w;
         for (int i = 0; i < 12 && gmw(u, i) != 0; i++)
             w.push_back(gmw(u, i));
+        // The whole list in one look holds the same weapons, up to the
+        // first empty entry, and keeps to its capacity.
+        int set[40];
+        const int n = meleeweaponset(u, set, 40);
+        std::vector<int> listed;
+        for (int i = 0; i < n && set[i] != 0; i++) listed.push_back(set[i]);
+        EXPECT_EQ(listed, w);
+        int first = -7;
+        EXPECT_EQ(meleeweaponset(u, &first, 1), n > 0 ? 1 : 0);
+        if (n > 0) {
+            EXPECT_EQ(first, set[0]);
+        }
         return w;
     }
     std::vector<int> armours(int u)
