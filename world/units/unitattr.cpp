@@ -157,13 +157,8 @@ inline bool flagkey(ukey key)
 // every other key gets only the blessing.
 inline bool battlekey(ukey key)
 {
+    if (flagkey(key)) return true;
     switch (keynr(key)) {
-    case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
-    case keynr(ukey::dragonlord): case keynr(ukey::cold): case keynr(ukey::heat):
-    case keynr(ukey::k383): case keynr(ukey::swift): case keynr(ukey::darkvision):
-    case keynr(ukey::truesight): case keynr(ukey::regeneration):
-    case keynr(ukey::reinvigoration): case keynr(ukey::shockres):
-    case keynr(ukey::poisonres): case keynr(ukey::fireres): case keynr(ukey::coldres):
     case keynr(ukey::mapfly): case keynr(ukey::awe): case keynr(ukey::animalawe):
     case keynr(ukey::heretic): case keynr(ukey::att): case keynr(ukey::def):
     case keynr(ukey::inspirational): case keynr(ukey::haltheretic):

@@ -19,15 +19,21 @@ constexpr uint64_t b(int n) { return uint64_t{1} << n; }
 
 class UnitSense : public PredFixture {};
 
-TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
+// Blessing row `row` costs one point of the first path and is the last row.
+void oneblessing(int row)
 {
-    const int row = 3;
     bless[row] = blessrec{};
     bless[row].path0 = 0;
     bless[row].cost0 = 1;
+    bless[row + 1].path0 = BLESSEND;
+}
+
+TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
+{
+    const int row = 3;
+    oneblessing(row);
     bless[row].word1 = b(19);
     bless[row].word2 = b(42);
-    bless[row + 1].path0 = BLESSEND;
     dominion[nat_a].prison = 0;
     dominion[nat_a].nbless = 1;
     dominion[nat_a].blesses[0] = row;
@@ -50,15 +56,12 @@ TEST_F(UnitSense, BlessingsReachBlessedUnitsThroughTheFlagWords)
 TEST_F(UnitSense, BlessingsComeFromTheTeamLeader)
 {
     const int row = 3;
-    bless[row] = blessrec{};
-    bless[row].path0 = 0;
-    bless[row].cost0 = 1;
+    oneblessing(row);
     bless[row].word1 = b(19);
     bless[row].fx[0][0] = keynr(ukey::morale);
     bless[row].fx[0][1] = 3;
     bless[row].fx[1][0] = keynr(ukey::fireres);
     bless[row].fx[1][1] = 5;
-    bless[row + 1].path0 = BLESSEND;
     struct leadcase {
         const char *what;
         int leader;      // team leader of nat_b
