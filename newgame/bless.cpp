@@ -265,6 +265,23 @@ int blessfx(int nat, int key, int sum, int sacredonly)
     return v;
 }
 
+uint32_t blessgives(int nat, const ukey *keys, int n)
+{
+    fatalif(n < 0 || n > 32, "blessgives: bad key count");
+    if (!nationblesses(nat)) return 0;
+    const dominionrec &d = dominion[blessleader(nat)];
+    const int nb = std::clamp(d.nbless, 0, MAXBLESS);
+    uint32_t given = 0;
+    for (int i = 0; i < nb; i++) {
+        const int b = d.blesses[i];
+        if (b < 0 || b >= MAXBLESSTYPES) continue;
+        for (int k = 0; k < BLESSFX && bless[b].fx[k][0] > 0; k++)
+            for (int j = 0; j < n; j++)
+                if (bless[b].fx[k][0] == keynr(keys[j])) given |= uint32_t{1} << j;
+    }
+    return given;
+}
+
 int blessattr(int unr, ukey key, int sum)
 {
     if (unr < 0 || unr >= MAXUNITS || !nationblesses(unit[unr].owner)) return 0;

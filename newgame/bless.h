@@ -61,6 +61,9 @@ int blessfx(int nat, int key, int sum, int sacredonly);
 // The blessings' contribution to a unit attribute: 0 unless the unit is
 // blessed or sacred.
 int blessattr(int unr, ukey key, int sum);
+// Bit i set when some blessing that reaches the nation's units gives
+// keys[i] (n at most 32): blessattr answers 0 for every other key.
+uint32_t blessgives(int nat, const ukey *keys, int n);
 // True when the pretender whose blessings reach the nation's units took any
 // blessing at all. Without one no unit of the nation gains a flag or an
 // attribute by them, and the lookups that ask for every unit stop here.

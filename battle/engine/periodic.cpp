@@ -69,19 +69,53 @@ bool carried(const unitrec &u) { return u.batx == -2; }
 
 // Clouds that a unit's own nature lays around it: the strength is the number
 // of one-level patches.
+// A unit's attributes read together before anything happens around it.
+// They hold until the first cloud or blast: that may change the unit, so
+// from then on each is looked up afresh when its turn comes.
+struct freshattrs {
+    int unr;
+    const ukey *keys;
+    uint32_t withfx;
+    bool fresh = true;
+    std::array<int64_t, maxattrkeys> v{};
+
+    freshattrs(int u, const ukey *k, uint32_t fx, int n) : unr(u), keys(k), withfx(fx)
+    {
+        unitattrs(unr, keys, withfx, n, 1, v.data());
+    }
+    int64_t operator[](int i) const
+    {
+        if (fresh) return v[i];
+        return (withfx >> i) & 1 ? unitattr(unr, keys[i], 1) : unitattr_nofx(unr, keys[i], 1);
+    }
+};
+
+// Poison, heat of the body, heat of the surroundings, cold, disease; the
+// second and fourth count the unit's effects and battle states too.
+constexpr std::array<ukey, 5> cloudkeys = {uk(106), uk(316), uk(527), uk(220), uk(172)};
+constexpr uint32_t cloudfx = (1u << 1) | (1u << 3);
+
 void auraclouds(int unr, int x, int y)
 {
     const int cold = getscale(batland, 2);
-    const int64_t poison = unitattr_nofx(unr, uk(106), 1);
-    if (poison > 0) spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
-    const int64_t heat = (battlefield.underwater ? 0 : unitattr(unr, uk(316), 1)) + unitattr_nofx(unr, uk(527), 1);
-    if (heat > 0) spreadcloud(x, y, CLOUD_HEAT, static_cast<int>((heat - cold + rndn(11)) / 12), 1);
-    const int64_t frost = unitattr(unr, uk(220), 1);
+    freshattrs a(unr, cloudkeys.data(), cloudfx, int(cloudkeys.size()));
+    const int64_t poison = a[0];
+    if (poison > 0) {
+        spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
+        a.fresh = false;
+    }
+    const int64_t heat = (battlefield.underwater ? 0 : a[1]) + a[2];
+    if (heat > 0) {
+        spreadcloud(x, y, CLOUD_HEAT, static_cast<int>((heat - cold + rndn(11)) / 12), 1);
+        a.fresh = false;
+    }
+    const int64_t frost = a[3];
     if (frost > 0) {
         const int64_t v = frost + cold + 2 - (weathersnow(batland) ? 0 : 2);
         spreadcloud(x, y, CLOUD_FROST, static_cast<int>((v + rndn(11)) / 12), 1);
+        a.fresh = false;
     }
-    const int64_t disease = unitattr_nofx(unr, uk(172), 1);
+    const int64_t disease = a[4];
     if (disease > 0) spreadcloud(x, y, CLOUD_DISEASE, static_cast<int>((disease + rndn(11)) / 12), 1);
 }
 
@@ -113,20 +147,49 @@ constexpr std::array<aurarow, 9> auras = {{
     {attr_fx5, 1089, -1, -2, 4, bit(7) | bit(18) | bit(50), -1, 0, -1, -1},
 }};
 
+// The attributes of the aura rows in table order, and which of them count
+// the unit's effects and battle states.
+constexpr int auraattrs = [] {
+    int n = 0;
+    for (const aurarow &r : auras) n += r.src == attr_nofx || r.src == attr_fx5;
+    return n;
+}();
+constexpr std::array<ukey, auraattrs> aurakeys = [] {
+    std::array<ukey, auraattrs> k{};
+    int n = 0;
+    for (const aurarow &r : auras)
+        if (r.src == attr_nofx || r.src == attr_fx5) k[n++] = uk(r.key);
+    return k;
+}();
+constexpr uint32_t aurafx = [] {
+    uint32_t fx = 0;
+    int n = 0;
+    for (const aurarow &r : auras) {
+        if (r.src == attr_fx5) fx |= 1u << n;
+        n += r.src == attr_nofx || r.src == attr_fx5;
+    }
+    return fx;
+}();
+static_assert(auraattrs <= maxattrkeys);
+
 void auras_of(int unr)
 {
     // Once the field is decided an aura strikes no square (aurasquares
     // refuses before its first draw), so its strength need not be looked up.
     if (batover) return;
+    if (unit[unr].hp <= 0) return;
+    freshattrs attrs(unr, aurakeys.data(), aurafx, auraattrs);
+    int next = 0;
     for (const aurarow &r : auras) {
         if (unit[unr].hp <= 0) return;
         int64_t a = 0;
         switch (r.src) {
-        case attr_nofx: a = unitattr_nofx(unr, uk(r.key), 1); if (a <= 0) continue; break;
-        case attr_fx5: a = unitattr(unr, uk(r.key), 1); if (a < 5) continue; break;
+        case attr_nofx: a = attrs[next++]; if (a <= 0) continue; break;
+        case attr_fx5: a = attrs[next++]; if (a < 5) continue; break;
         case flag2: if (!(getunitflags2(unr) & bit(r.key))) continue; break;
         case flag3: if (!(getunitflags3(unr) & bit(r.key))) continue; break;
         }
+        attrs.fresh = false;
         const int64_t dmg = r.dmg == -1 ? a / 5 : r.dmg;
         const int strength = r.strength == -1 ? static_cast<int>(a) : r.strength == -2 ? static_cast<int>(a + 6) : r.strength;
         const int pen = r.penpath < 0 ? 1 : spellpen(unr, r.penpath, 0);

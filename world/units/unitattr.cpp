@@ -1,5 +1,7 @@
 #include "world/units/unitattr.h"
 
+#include <array>
+
 #include "host/hostquery.h"
 #include "magic/items/enchquery.h"
 #include "magic/item.h"
@@ -169,11 +171,10 @@ inline bool battlekey(ukey key)
     }
 }
 
-int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
+// The battle state of a key with the unit's flag words already gathered
+// (both 0 for a key that does not read them).
+int64_t statewith(int unr, const unitrec &u, ukey key, int sum, uint64_t f1, uint64_t f2)
 {
-    const bool flagged = flagkey(key);
-    uint64_t f1 = flagged ? getunitflags(unr) : 0;
-    uint64_t f2 = flagged ? getunitflags2(unr) : 0;
     int64_t v = 0;
     if ((f1 || f2) && flagonly(u, key, f1, f2, v)) return v;
     if (key == ukey::truesight && bit(f2, 46)) v = 1;
@@ -262,6 +263,14 @@ int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
         break;
     }
     return v;
+}
+
+int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
+{
+    const bool flagged = flagkey(key);
+    uint64_t f1 = flagged ? getunitflags(unr) : 0;
+    uint64_t f2 = flagged ? getunitflags2(unr) : 0;
+    return statewith(unr, u, key, sum, f1, f2);
 }
 
 // What heroic abilities and path levels add to a commander's total.
@@ -385,18 +394,10 @@ namespace {
 // The type's own value of a key for the totals: the stored pair (def when
 // the list has none) and, on top of it, the resistances, auras and horror
 // sight the type's flags bring. Kept inline: every attribute total asks it.
-[[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
+// typerules finishes it once the list has been looked through: `listed`
+// when the key stands in it, `value` its first value there (else 0).
+[[gnu::always_inline]] inline int typerules(const monrec &m, int mnr, ukey key, int def, bool listed, int value)
 {
-    // One look through the list gives both the plain answer and the value
-    // the flags build on.
-    int value = 0;
-    bool listed = false;
-    for (int i = 0; i < monattrcap && m.attr[i].key != 0; i++)
-        if (m.attr[i].key == keynr(key)) {
-            value = int32_t(m.attr[i].value);
-            listed = true;
-            break;
-        }
     const int plain = listed ? value : def;
     const uint64_t f = m.flags;
     switch (keynr(key)) {
@@ -427,6 +428,21 @@ namespace {
     default:
         return plain;
     }
+}
+
+[[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
+{
+    // One look through the list gives both the plain answer and the value
+    // the flags build on.
+    int value = 0;
+    bool listed = false;
+    for (int i = 0; i < monattrcap && m.attr[i].key != 0; i++)
+        if (m.attr[i].key == keynr(key)) {
+            value = int32_t(m.attr[i].value);
+            listed = true;
+            break;
+        }
+    return typerules(m, mnr, key, def, listed, value);
 }
 
 // getmonattr(mnr, key, 0, 0) for a key already known to be a real one.
@@ -616,6 +632,65 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
     comb(t, typetotal(u->mnr, key), sum);
     if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
     return t;
+}
+
+void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out)
+{
+    fatalif(n < 0 || n > maxattrkeys, "unitattrs: bad key count");
+    for (int j = 0; j < n; j++) out[j] = 0;
+    const unitrec *u = unitof(unr, "unitattr: bad unr");
+    if (!u || (u->hp <= 0 && unr != dyingunit)) return;
+    const int c = u2c(unr);
+    if (c >= 0) {
+        for (int j = 0; j < n; j++)
+            if (keynr(keys[j]) >= 1) out[j] = getitemfx(c, keys[j], sum);
+        return;
+    }
+    // The first value of each key in the type's list.
+    const monrec *m = montype(u->mnr);
+    std::array<int, maxattrkeys> listedval{};
+    uint32_t listed = 0;
+    if (m)
+        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+            for (int j = 0; j < n; j++)
+                if (!((listed >> j) & 1) && m->attr[i].key == keynr(keys[j])) {
+                    listedval[j] = int32_t(m->attr[i].value);
+                    listed |= uint32_t{1} << j;
+                }
+    const bool effects = !noeffects(*u);
+    const bool blesses = nationblesses(u->owner);
+    const bool instate = u->mnr >= 0 && u->owner >= 0;
+    const uint32_t given = blesses && withfx ? blessgives(u->owner, keys, n) : 0;
+    bool flagsread = false;
+    uint64_t f1 = 0, f2 = 0;
+    for (int j = 0; j < n; j++) {
+        const ukey key = keys[j];
+        if (keynr(key) < 1) continue;
+        const bool fx = (withfx >> j) & 1;
+        int64_t t = 0;
+        if (fx && effects) comb(t, getunitfx(unr, key), sum);
+        comb(t, carried(*u, key), sum);
+        comb(t, m ? typerules(*m, u->mnr, key, 0, (listed >> j) & 1, listedval[j]) : 0, sum);
+        if (fx && instate) {
+            // As battleattr, with the flag words read once.
+            int64_t v = 0;
+            if (battlekey(key)) {
+                const bool flagged = flagkey(key);
+                if (flagged && !flagsread) {
+                    f1 = getunitflags(unr);
+                    f2 = getunitflags2(unr);
+                    flagsread = true;
+                }
+                v = statewith(unr, *u, key, sum, flagged ? f1 : 0, flagged ? f2 : 0);
+            }
+            const int64_t b = (given >> j) & 1 ? blessattr(unr, key, sum) : 0;
+            if (sum) v += b;
+            else if (b > v) v = b;
+            comb(t, int32_t(v), sum);
+        }
+        if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
+        out[j] = t;
+    }
 }
 
 int64_t unitattrnth(int unr, ukey key, int sum, int n)

@@ -105,6 +105,12 @@ int64_t getitemfx(int cnr, ukey key, int sum);
 int64_t unitattr(int unr, ukey key, int sum);
 int64_t comattr(int cnr, ukey key, int sum);
 int64_t unitattr_nofx(int unr, ukey key, int sum);
+// Several keys of one unit at once: out[i] is exactly what unitattr (bit i
+// of withfx set) or unitattr_nofx (bit clear) answers for keys[i]. The
+// type's list, the flag words and the blessings are gone through once for
+// all the keys; a commander's are asked key by key, in order.
+constexpr int maxattrkeys = 16;
+void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out);
 int64_t unitattrnth(int unr, ukey key, int sum, int n);
 int64_t unitattrunlessalive(int unr, ukey key, int sum);
 
