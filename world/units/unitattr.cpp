@@ -274,7 +274,7 @@ int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
 }
 
 // What heroic abilities and path levels add to a commander's total.
-int64_t heroadd(int cnr, const comrec &c, const unitrec &u, ukey key, int sum, int64_t t)
+[[gnu::always_inline]] inline int64_t heroadd(int cnr, const comrec &c, const unitrec &u, ukey key, int sum, int64_t t)
 {
     int ab = c.heroability, s = c.heroabilityval;
     switch (keynr(key)) {
@@ -640,12 +640,18 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
     for (int j = 0; j < n; j++) out[j] = 0;
     const unitrec *u = unitof(unr, "unitattr: bad unr");
     if (!u || (u->hp <= 0 && unr != dyingunit)) return;
+    // A commander's keys all go as getitemfx: unit effects and battle states
+    // count with or without withfx, its worn items and heroic abilities
+    // add, and a group master passes nothing on to it.
     const int c = u2c(unr);
-    if (c >= 0) {
+    const comrec *cm = c >= 0 ? wearer(c) : nullptr;
+    if (c >= 0 && !cm) {
         for (int j = 0; j < n; j++)
             if (keynr(keys[j]) >= 1) out[j] = getitemfx(c, keys[j], sum);
         return;
     }
+    if (cm) withfx = ~0u;
+    const bool worn = cm && !noitems(*cm);
     // The first value of each key in the type's list.
     const monrec *m = montype(u->mnr);
     std::array<int, maxattrkeys> listedval{};
@@ -671,6 +677,13 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
         if (fx && effects) comb(t, getunitfx(unr, key), sum);
         comb(t, carried(*u, key), sum);
         comb(t, m ? typerules(*m, u->mnr, key, 0, (listed >> j) & 1, listedval[j]) : 0, sum);
+        int slot = -9;
+        if (worn) {
+            const int outer = scanslot;
+            comb(t, comitemattr(c, key, sum, -1), sum);
+            slot = scanslot;
+            scanslot = outer;
+        }
         if (fx && instate) {
             // As battleattr, with the flag words read once.
             int64_t v = 0;
@@ -688,7 +701,12 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
             else if (b > v) v = b;
             comb(t, int32_t(v), sum);
         }
-        if (u->master >= 0) comb(t, bestowattr(u->master, key, sum), sum);
+        if (cm) {
+            t = heroadd(c, *cm, *u, key, sum, t);
+            itemfxslot = slot;
+        } else if (u->master >= 0) {
+            comb(t, bestowattr(u->master, key, sum), sum);
+        }
         out[j] = t;
     }
 }

@@ -85,7 +85,9 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
              const int u = plain();
              const int c = mkcom(0, u);
              mkitem(60, it_misc, {{ukey::fear, 4}, {ukey::heat, 2}});
+             mkitem(61, it_misc, {{ukey::mr, 2}, {ukey::awe, 1}});
              com[c].itemslot[17] = 60;
+             com[c].itemslot[5] = 61;
              com[c].heroability = 101;
              com[c].heroabilityval = 60;
              return u;
@@ -160,12 +162,17 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
             for (int sum : {0, 1}) {
                 std::array<int64_t, keys.size()> out{};
                 out.fill(-77);
+                itemfxslot = 99;
                 unitattrs(u, keys.data(), withfx, int(keys.size()), sum, out.data());
+                const int batchslot = itemfxslot;
+                itemfxslot = 99;
                 for (size_t k = 0; k < keys.size(); k++) {
                     const int64_t single =
                         (withfx >> k) & 1 ? unitattr(u, keys[k], sum) : unitattr_nofx(u, keys[k], sum);
                     EXPECT_EQ(out[k], single) << "key " << keynr(keys[k]) << " withfx " << withfx << " sum " << sum;
                 }
+                // The worn-item report is left as the last lookup leaves it.
+                EXPECT_EQ(batchslot, itemfxslot) << "withfx " << withfx << " sum " << sum;
             }
         }
     }
