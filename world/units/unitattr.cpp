@@ -430,6 +430,20 @@ namespace {
     }
 }
 
+// Keys whose type value the flags or other pairs of the list can raise: any
+// other key not in the list is 0 for the type.
+inline bool typeflagkey(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::fireres): case keynr(ukey::coldres): case keynr(ukey::poisonres):
+    case keynr(ukey::shockres): case keynr(ukey::cold): case keynr(ukey::heat):
+    case keynr(ukey::spiritsight):
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
 {
     // One look through the list gives both the plain answer and the value
@@ -676,7 +690,8 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
         int64_t t = 0;
         if (fx && effects) comb(t, getunitfx(unr, key), sum);
         comb(t, carried(*u, key), sum);
-        comb(t, m ? typerules(*m, u->mnr, key, 0, (listed >> j) & 1, listedval[j]) : 0, sum);
+        if (m && (((listed >> j) & 1) || typeflagkey(key)))
+            comb(t, typerules(*m, u->mnr, key, 0, (listed >> j) & 1, listedval[j]), sum);
         int slot = -9;
         if (worn) {
             const int outer = scanslot;

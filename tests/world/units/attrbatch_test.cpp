@@ -28,9 +28,9 @@ constexpr uint64_t b(int n) { return uint64_t{1} << n; }
 // Held by some of the set-ups below, absent from others: list keys, keys the
 // type's flags add to, flag-word keys, a state key, blessing keys and keys
 // nothing gives.
-constexpr std::array<ukey, 12> keys = {
-    ukey::poisoncloud, ukey::heat,   ukey::cold,    ukey::dread, ukey::fear, ukey::morale,
-    ukey::mr,          ukey::fireres, ukey::swift,  ukey::att,   ukey::awe,  ukey::none,
+constexpr std::array<ukey, 14> keys = {
+    ukey::poisoncloud, ukey::heat,  ukey::cold, ukey::dread,     ukey::fear,      ukey::morale,    ukey::mr,
+    ukey::fireres,     ukey::swift, ukey::att,  ukey::poisonres, ukey::spiritsight, ukey::awe,    ukey::none,
 };
 
 // Set-ups return the unit asked about.
@@ -60,6 +60,11 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
              return plain();
          },
          ukey::heat, 7},
+        {"type that sees spirits and shrugs off poison", false, [] {
+             mkmon(mon_man, mf_poisonres | mf_undead, {{ukey::horror, 1}});
+             return plain();
+         },
+         ukey::poisonres, 25},
         {"unit effects", false, [] {
              const int u = plain();
              seteffect(u, 0, ukey::heat, 6);
@@ -158,7 +163,7 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
         }
         const int u = c.make();
         EXPECT_EQ(unitattr(u, c.held, 1), c.heldval);
-        for (uint32_t withfx : {0u, 0xfffu, 0x555u}) {
+        for (uint32_t withfx : {0u, 0x3fffu, 0x1555u}) {
             for (int sum : {0, 1}) {
                 std::array<int64_t, keys.size()> out{};
                 out.fill(-77);
