@@ -173,7 +173,7 @@ inline bool battlekey(ukey key)
 
 // The battle state of a key with the unit's flag words already gathered
 // (both 0 for a key that does not read them).
-int64_t statewith(int unr, const unitrec &u, ukey key, int sum, uint64_t f1, uint64_t f2)
+[[gnu::always_inline]] inline int64_t statewith(int unr, const unitrec &u, ukey key, int sum, uint64_t f1, uint64_t f2)
 {
     int64_t v = 0;
     if ((f1 || f2) && flagonly(u, key, f1, f2, v)) return v;
