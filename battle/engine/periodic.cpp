@@ -67,8 +67,6 @@ bool steppos(int unr, int &x, int &y)
 
 bool carried(const unitrec &u) { return u.batx == -2; }
 
-// Clouds that a unit's own nature lays around it: the strength is the number
-// of one-level patches.
 // A unit's attributes read together before anything happens around it.
 // They hold until the first cloud or blast: that may change the unit, so
 // from then on each is looked up afresh when its turn comes.
@@ -95,6 +93,8 @@ struct freshattrs {
 constexpr std::array<ukey, 5> cloudkeys = {uk(106), uk(316), uk(527), uk(220), uk(172)};
 constexpr uint32_t cloudfx = (1u << 1) | (1u << 3);
 
+// Clouds that a unit's own nature lays around it: the strength is the number
+// of one-level patches.
 void auraclouds(int unr, int x, int y)
 {
     const int cold = getscale(batland, 2);
