@@ -134,15 +134,6 @@ bool reachesunblessed(const blessrec &b)
     return false;
 }
 
-// The team leader whose pretender's blessings a nation's units carry; -1
-// when that is no playable nation.
-int blessleader(int nat)
-{
-    if (nat < 0 || nat >= MAXNATIONS) return -1;
-    const int lead = teamleader(nat);
-    return (lead >= FIRSTPLAYABLE && lead < MAXNATIONS) ? lead : -1;
-}
-
 }  // namespace
 
 void resetblesses()

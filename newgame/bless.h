@@ -61,6 +61,14 @@ int blessfx(int nat, int key, int sum, int sacredonly);
 // The blessings' contribution to a unit attribute: 0 unless the unit is
 // blessed or sacred.
 int blessattr(int unr, ukey key, int sum);
+// The team leader whose pretender's blessings a nation's units carry; -1
+// when that is no playable nation.
+inline int blessleader(int nat)
+{
+    if (nat < 0 || nat >= MAXNATIONS) return -1;
+    const int lead = teamleader(nat);
+    return (lead >= FIRSTPLAYABLE && lead < MAXNATIONS) ? lead : -1;
+}
 // Bit i set when some blessing that reaches the nation's units gives
 // keys[i] (n at most 32): blessattr answers 0 for every other key.
 uint32_t blessgives(int nat, const ukey *keys, int n);
@@ -69,7 +77,6 @@ uint32_t blessgives(int nat, const ukey *keys, int n);
 // attribute by them, and the lookups that ask for every unit stop here.
 inline bool nationblesses(int nat)
 {
-    if (nat < 0 || nat >= MAXNATIONS) return false;
-    const int lead = teamleader(nat);
-    return lead >= FIRSTPLAYABLE && lead < MAXNATIONS && dominion[lead].nbless > 0;
+    const int lead = blessleader(nat);
+    return lead >= 0 && dominion[lead].nbless > 0;
 }
