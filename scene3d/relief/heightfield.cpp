@@ -15,18 +15,36 @@ void clearworld3d()
     hfdata.rgba = nullptr;
 }
 
+namespace {
+
+// The colour buffer given up last, kept for the next ground: every battle
+// drops its colours and takes a buffer of the same size again, and fresh
+// memory costs a page fault per page on its first touch.
+uint8_t *sparecolors = nullptr;
+
+}  // namespace
+
 void allocworldcolors()
 {
     dbg("FHfM\n");
-    if (hfdata.rgba) myfree(hfdata.rgba);
+    freeworldcolors();
     const long long cells = static_cast<long long>(std::max(hfdata.w, 0)) * std::max(hfdata.h, 0);
-    hfdata.rgba = static_cast<uint8_t *>(mymalloc(cells * 4));
+    if (sparecolors && mymemcheck(sparecolors) == cells * 4) {
+        hfdata.rgba = sparecolors;
+    } else {
+        if (sparecolors) myfree(sparecolors);
+        hfdata.rgba = static_cast<uint8_t *>(mymalloc(cells * 4));
+    }
+    sparecolors = nullptr;
 }
 
 void freeworldcolors()
 {
     dbg("FHfM\n");
-    if (hfdata.rgba) myfree(hfdata.rgba);
+    if (hfdata.rgba) {
+        if (sparecolors) myfree(sparecolors);
+        sparecolors = hfdata.rgba;
+    }
     hfdata.rgba = nullptr;
 }
 

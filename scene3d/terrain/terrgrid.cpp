@@ -31,10 +31,16 @@ void newterraingrid()
     terr.tw = std::clamp(hfdata.w, 0, HFCAP);
     terr.th = std::clamp(hfdata.h, 0, HFCAP);
     flushtreelists();
-    if (terr.tile) myfree(terr.tile);
     // An empty field still gets a grid, so the planting that follows finds one.
     const long cells = std::max(static_cast<long>(terr.tw) * terr.th, 1L);
-    terr.tile = static_cast<int16_t *>(mymalloc(cells * static_cast<long long>(sizeof(int16_t))));
+    const long long bytes = cells * static_cast<long long>(sizeof(int16_t));
+    // A grid of the same size is emptied in place: every battle makes a new
+    // one, and fresh memory costs a page fault per page on its first touch.
+    if (terr.tile && mymemcheck(terr.tile) != bytes) {
+        myfree(terr.tile);
+        terr.tile = nullptr;
+    }
+    if (!terr.tile) terr.tile = static_cast<int16_t *>(mymalloc(bytes));
     std::memset(terr.tile, 0, cells * sizeof(int16_t));
 }
 

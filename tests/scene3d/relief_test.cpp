@@ -5,6 +5,7 @@
 
 #include "fixture_field.h"
 #include "gui/glcaps.h"
+#include "runtime/heap.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/shading.h"
@@ -54,6 +55,38 @@ TEST(HeightField, CellReaderAndWriterAtTheBorders)
     EXPECT_FLOAT_EQ(hi, 77);
     setheight(7, 7, 500);
     EXPECT_FLOAT_EQ(getheightint(7, 7), 500);
+}
+
+// Every battle drops its colours and asks for a buffer again: one of the
+// same size comes back without a new allocation, another size is a block
+// of its own, and the given-up buffer is released once it can not serve.
+TEST(HeightField, ColourBuffersAreTakenBackAtTheSameSize)
+{
+    field(8, plane);
+    uint8_t *first = hfdata.rgba;
+    freeworldcolors();
+    EXPECT_EQ(hfdata.rgba, nullptr);
+    const int allocs = heapallocs(), frees = heapfrees();
+    allocworldcolors();
+    EXPECT_EQ(hfdata.rgba, first) << "the same size takes the buffer back";
+    EXPECT_EQ(heapallocs(), allocs);
+    allocworldcolors();
+    EXPECT_EQ(hfdata.rgba, first) << "asking again with one in hand keeps it";
+    EXPECT_EQ(heapallocs(), allocs);
+
+    hfdata.w = hfdata.h = 12;
+    allocworldcolors();
+    EXPECT_EQ(mymemcheck(hfdata.rgba), 12 * 12 * 4);
+    EXPECT_EQ(heapallocs(), allocs + 1);
+    EXPECT_EQ(heapfrees(), frees + 1) << "the buffer of the old size is released";
+    const long long live = heapinuse();
+    freeworldcolors();
+    freeworldcolors();
+    EXPECT_EQ(heapinuse(), live) << "a buffer given up is kept, once";
+    hfdata.w = hfdata.h = 8;
+    allocworldcolors();
+    EXPECT_EQ(mymemcheck(hfdata.rgba), 8 * 8 * 4);
+    EXPECT_EQ(heapinuse(), live - 12 * 12 * 4 + 8 * 8 * 4) << "the kept buffer of another size is released";
 }
 
 TEST(HeightField, NoWorldHasAnEmptyRange)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixture_field.h"
+#include "runtime/heap.h"
 #include "runtime/rng.h"
 #include "scene3d/terrain/groundcolor.h"
 #include "scene3d/terrain/randterrain.h"
@@ -119,6 +120,30 @@ TEST(TerrainGrid, AccessorsAtTheBorders)
     EXPECT_EQ(getterraintile(-1, 0), -1);
     EXPECT_EQ(getterraintile(0, 16), -1);
     EXPECT_EQ(countkind(42), 1);
+}
+
+// A new grid of the size of the old one is the old block emptied; another
+// size gets a block of its own.
+TEST(TerrainGrid, ANewGridStartsEmptyInItsOwnSize)
+{
+    field(16);
+    newterraingrid();
+    const int16_t *first = terr.tile;
+    setterraintile(3, 4, 42);
+    setterraintile(15, 15, 7);
+    const int allocs = heapallocs();
+    newterraingrid();
+    EXPECT_EQ(terr.tile, first);
+    EXPECT_EQ(heapallocs(), allocs);
+    EXPECT_EQ(kinds(), std::set<int>{0});
+    field(20);
+    newterraingrid();
+    EXPECT_EQ(terr.tw, 20);
+    EXPECT_EQ(mymemcheck(terr.tile), 20 * 20 * 2);
+    EXPECT_EQ(kinds(), std::set<int>{0});
+    field(0);
+    newterraingrid();
+    EXPECT_EQ(mymemcheck(terr.tile), 2) << "an empty field still gets one cell";
 }
 
 struct terraincase {
