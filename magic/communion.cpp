@@ -31,12 +31,10 @@ bool masterof(int unr, int cnr, int k)
     return (getunitflags2(unr) & ufbit(masterbit[k])) || getitemfx(cnr, masterkey[k], 1) > 0;
 }
 
+// A commander's bond of a kind: his own mark while he is a mage, or what his
+// items give him.
 bool slaveof(int unr, int cnr, int k)
 {
-    if (cnr < 0) {
-        const int64_t v = unitattr(unr, slavekey[k], 0);
-        return k == 2 ? v > 0 : v != 0;
-    }
     return ((getunitflags2(unr) & ufbit(slavebit[k])) && magicuser(cnr)) || getitemfx(cnr, slavekey[k], 1) > 0;
 }
 
@@ -68,6 +66,17 @@ int iscommunionslave(int unr, int kind)
     const int c = comof(unr);
     if (c >= 0 && unitattr(unr, lk::bonusspells, 0) > 0)
         return 0;
+    if (c < 0) {
+        // A unit that leads nobody is bound only by what its attributes
+        // say: the three kinds are read in one look, as every step of a
+        // marching troop asks.
+        int64_t v[3];
+        unitattrs(unr, slavekey, 0b111, 3, 0, v);
+        for (int k = 0; k < 3; k++)
+            if ((kind == -1 || kind == k) && (k == 2 ? v[k] > 0 : v[k] != 0))
+                return 1;
+        return 0;
+    }
     for (int k = 0; k < 3; k++)
         if ((kind == -1 || kind == k) && slaveof(unr, c, k))
             return 1;

@@ -122,7 +122,7 @@ int oneautomove(int u, int tx, int ty, int force)
     fatalif(r.hp <= 0, "oneautomove: dead cannot move");
     if (r.lnr != batland) mess("*** dead cannot move '%s'\n", unitdesc(u));
     if (actstatemounted(u) != 0 || isimmobile(u) || !onfield(r.batx, r.baty) ||
-        (iscommunionslave(u, -1) && r.cnr < 0))
+        (r.cnr < 0 && iscommunionslave(u, -1)))
         return 0;
     tx = std::clamp(tx, 0, battlefield.width - 1);
     ty = std::clamp(ty, 0, battlefield.height - 1);
