@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "magic/communion.h"
+#include "magic/item.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/monchange.h"
 #include "magic/spells/spellbook.h"
@@ -14,7 +15,9 @@
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
+#include "world/tables/lifekeys.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 
@@ -110,6 +113,73 @@ TEST_F(Communion, WithoutSlavesTheCasterPaysAlone)
     EXPECT_TRUE(drained(0, ASTRAL, 30, &shared).empty());
     EXPECT_EQ(shared, 0);
     EXPECT_EXIT(draincommunion(-1, 0, 1), ::testing::ExitedWithCode(1), "draincommunion: bad cnr");
+}
+
+struct bondrow {
+    const char *name;
+    void (*make)(int u);
+    int kinds;  // bit k: a slave of communion kind k
+};
+
+// A troop that leads nobody is a slave by whatever gives it one of the three
+// bond attributes: its type, an effect on it, what it carries, or its
+// rider's gear passed on to it. The first two kinds take any value but 0,
+// the third only a positive one; a communion master is never a slave.
+TEST_F(Communion, ATroopsBondComesFromItsAttributes)
+{
+    constexpr int THRALL = 71, CHARM = 40, RIDER = 30, TROOP = 31;
+    const ukey keys[3] = {lk::comslave, lk::sabbathslave, lk::comslave3};
+    const bondrow rows[] = {
+        {"nothing", [](int) {}, 0},
+        {"type bound in communion", [](int) { setmonattr(THRALL, lk::comslave, 1); }, 1},
+        {"type bound below zero", [](int) { setmonattr(THRALL, lk::comslave, -1); }, 1},
+        {"type bound in a sabbath", [](int) { setmonattr(THRALL, lk::sabbathslave, 2); }, 2},
+        {"type of the third kind", [](int) { setmonattr(THRALL, lk::comslave3, 1); }, 4},
+        {"third kind below zero", [](int) { setmonattr(THRALL, lk::comslave3, -1); }, 0},
+        {"type bound twice", [](int) {
+             setmonattr(THRALL, lk::sabbathslave, 1);
+             setmonattr(THRALL, lk::comslave3, 3);
+         }, 6},
+        {"effect of the third kind", [](int u) {
+             unit[u].effkey[0] = static_cast<int16_t>(keynr(lk::comslave3));
+             unit[u].effval[0] = 2;
+         }, 4},
+        {"carried charm", [](int u) {
+             fxcommon::attritem(CHARM, 8, {{lk::sabbathslave, 1}});
+             unit[u].carrieditem = CHARM;
+         }, 2},
+        {"rider's gear passed on", [](int u) {
+             fxcommon::attritem(CHARM, 8, {{ukey::bestowtomount, 1}, {lk::comslave, 1}});
+             bffix::mkunit(RIDER, THRALL, NATION);
+             fxcommon::basecom(9, RIDER).itemslot[0] = CHARM;
+             fxcommon::mkgroup(RIDER, {u});
+         }, 1},
+        {"master's mark", [](int u) {
+             setmonattr(THRALL, lk::comslave, 1);
+             unit[u].flags2 |= bit(61);
+         }, 0},
+        {"fallen", [](int u) {
+             setmonattr(THRALL, lk::comslave, 1);
+             unit[u].hp = 0;
+         }, 0},
+    };
+    for (const bondrow &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        fxcommon::basemon(THRALL, "Thrall", monstats{}, 0);
+        const int u = bffix::mkunit(TROOP, THRALL, NATION);
+        r.make(u);
+        EXPECT_EQ(iscommunionslave(u, -1), r.kinds != 0);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(iscommunionslave(u, k), (r.kinds >> k) & 1) << "kind " << k;
+            // What the attributes say, one key at a time.
+            const int64_t v = unitattr(u, keys[k], 0);
+            const bool plain = k == 2 ? v > 0 : v != 0;
+            if (unit[u].hp > 0 && !(unit[u].flags2 & bit(61))) {
+                EXPECT_EQ(plain, ((r.kinds >> k) & 1) != 0);
+            }
+        }
+    }
 }
 
 struct formrow {
