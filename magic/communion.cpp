@@ -2,6 +2,7 @@
 
 #include "battle/engine/battlefield.h"
 #include "magic/hitunit.h"
+#include "newgame/bless.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "startup/exit.h"
@@ -69,9 +70,17 @@ int iscommunionslave(int unr, int kind)
     if (c < 0) {
         // A unit that leads nobody is bound only by what its attributes
         // say: the three kinds are read in one look, as every step of a
-        // marching troop asks.
+        // marching troop asks. A troop with nothing on it but its type (no
+        // effect, no carried item, no rider's gear, no blessing of its
+        // nation) has only its type's list to say it.
+        const unitrec &r = unit[unr];
         int64_t v[3];
-        unitattrs(unr, slavekey, 0b111, 3, 0, v);
+        if (r.cnr < 0 && r.master < 0 && r.carrieditem <= 0 && noeffects(r) && !nationblesses(r.owner)) {
+            for (int k = 0; k < 3; k++)
+                v[k] = monattr_raw(r.mnr, slavekey[k], 0);
+        } else {
+            unitattrs(unr, slavekey, 0b111, 3, 0, v);
+        }
         for (int k = 0; k < 3; k++)
             if ((kind == -1 || kind == k) && (k == 2 ? v[k] > 0 : v[k] != 0))
                 return 1;

@@ -9,6 +9,7 @@
 #include "magic/items/unitfx.h"
 #include "magic/spells/monchange.h"
 #include "magic/spells/spellbook.h"
+#include "newgame/bless.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
@@ -154,6 +155,12 @@ TEST_F(Communion, ATroopsBondComesFromItsAttributes)
              fxcommon::basecom(9, RIDER).itemslot[0] = CHARM;
              fxcommon::mkgroup(RIDER, {u});
          }, 1},
+        {"type bound, nation blessed", [](int) {
+             setmonattr(THRALL, lk::comslave, 1);
+             kingdom[NATION].nationnr = NATION;
+             dominion[NATION].nbless = 1;
+             EXPECT_TRUE(nationblesses(NATION));
+         }, 1},
         {"master's mark", [](int u) {
              setmonattr(THRALL, lk::comslave, 1);
              unit[u].flags2 |= bit(61);
@@ -179,6 +186,7 @@ TEST_F(Communion, ATroopsBondComesFromItsAttributes)
                 EXPECT_EQ(plain, ((r.kinds >> k) & 1) != 0);
             }
         }
+        dominion[NATION].nbless = 0;
     }
 }
 
