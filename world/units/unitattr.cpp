@@ -140,7 +140,7 @@ bool flagonly(const unitrec &u, ukey key, uint64_t f1, uint64_t f2, int64_t &v)
 // Battle keys whose contribution reads the unit's flag words; the others
 // look only at its state, and the flags (costly with blessings and worn
 // items to go through) are not gathered for them.
-inline bool flagkey(ukey key)
+constexpr bool flagkey(ukey key)
 {
     switch (keynr(key)) {
     case keynr(ukey::dread): case keynr(ukey::fireshield): case keynr(ukey::k321):
@@ -157,7 +157,7 @@ inline bool flagkey(ukey key)
 
 // Keys whose battle contribution needs the flag words or the unit's state;
 // every other key gets only the blessing.
-inline bool battlekey(ukey key)
+constexpr bool battlekey(ukey key)
 {
     if (flagkey(key)) return true;
     switch (keynr(key)) {
@@ -432,7 +432,7 @@ namespace {
 
 // Keys whose type value the flags or other pairs of the list can raise: any
 // other key not in the list is 0 for the type.
-inline bool typeflagkey(ukey key)
+constexpr bool typeflagkey(ukey key)
 {
     switch (keynr(key)) {
     case keynr(ukey::fireres): case keynr(ukey::coldres): case keynr(ukey::poisonres):
@@ -442,6 +442,25 @@ inline bool typeflagkey(ukey key)
     default:
         return false;
     }
+}
+
+// The three facts above of every key in one byte: they are fixed by the
+// rules, so the table is built by the compiler and no data or mod changes it.
+enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4 };
+constexpr uint8_t classof(ukey key)
+{
+    return uint8_t((typeflagkey(key) ? kc_typeflag : 0) | (battlekey(key) ? kc_battle : 0) |
+                   (flagkey(key) ? kc_flag : 0));
+}
+constexpr std::array<uint8_t, ukeymax + 1> keyclasses = [] {
+    std::array<uint8_t, ukeymax + 1> t{};
+    for (int k = 0; k <= ukeymax; k++) t[k] = classof(static_cast<ukey>(k));
+    return t;
+}();
+inline uint8_t keyclass(ukey key)
+{
+    const unsigned k = static_cast<unsigned>(keynr(key));
+    return k <= unsigned(ukeymax) ? keyclasses[k] : classof(key);
 }
 
 [[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
@@ -666,31 +685,59 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
     }
     if (cm) withfx = ~0u;
     const bool worn = cm && !noitems(*cm);
+    // The real keys, what each can take from the type's flags and the
+    // battle states, and their numbers folded into one word: a pair of the
+    // type's list whose number misses that word is none of the keys.
+    uint32_t real = 0, typeflag = 0, battle = 0;
+    uint64_t folded = 0;
+    for (int j = 0; j < n; j++) {
+        const int k = keynr(keys[j]);
+        if (k < 1) continue;
+        const uint8_t kc = keyclass(keys[j]);
+        real |= uint32_t{1} << j;
+        if (kc & kc_typeflag) typeflag |= uint32_t{1} << j;
+        if (kc & kc_battle) battle |= uint32_t{1} << j;
+        folded |= uint64_t{1} << (k & 63);
+    }
     // The first value of each key in the type's list.
     const monrec *m = montype(u->mnr);
     std::array<int, maxattrkeys> listedval{};
     uint32_t listed = 0;
     if (m)
-        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++)
+        for (int i = 0; i < monattrcap && m->attr[i].key != 0; i++) {
+            const int k = m->attr[i].key;
+            if (!((folded >> (k & 63)) & 1)) continue;
             for (int j = 0; j < n; j++)
-                if (!((listed >> j) & 1) && m->attr[i].key == keynr(keys[j])) {
+                if (!((listed >> j) & 1) && k == keynr(keys[j])) {
                     listedval[j] = int32_t(m->attr[i].value);
                     listed |= uint32_t{1} << j;
                 }
+        }
     const bool effects = !noeffects(*u);
     const bool blesses = nationblesses(u->owner);
     const bool instate = u->mnr >= 0 && u->owner >= 0;
     const uint32_t given = blesses && withfx ? blessgives(u->owner, keys, n) : 0;
+    // A unit that is no commander, has no effects, carries nothing and
+    // rides with no master gets only what its type and its battle states
+    // and blessings give: a type with neither pairs nor flags gives nothing
+    // but its listed keys, and only the counted battle keys and the keys a
+    // blessing gives have a state. Every other key stays 0.
+    uint32_t live = real;
+    if (!cm && !effects && u->carrieditem <= 0 && u->master < 0) {
+        const uint32_t fromtype = m ? listed | (m->flags != 0 || m->attr[0].key != 0 ? typeflag : 0) : 0;
+        const uint32_t fromstate = instate ? withfx & (battle | given) : 0;
+        live &= fromtype | fromstate;
+    }
     bool flagsread = false;
     uint64_t f1 = 0, f2 = 0;
-    for (int j = 0; j < n; j++) {
+    for (uint32_t rest = live; rest != 0; rest &= rest - 1) {
+        const int j = __builtin_ctz(rest);
         const ukey key = keys[j];
-        if (keynr(key) < 1) continue;
         const bool fx = (withfx >> j) & 1;
         int64_t t = 0;
         if (fx && effects) comb(t, getunitfx(unr, key), sum);
         comb(t, carried(*u, key), sum);
-        if (m && (((listed >> j) & 1) || typeflagkey(key)))
+        if (m && (((listed >> j) & 1) || ((typeflag >> j) & 1)))
             comb(t, typerules(*m, u->mnr, key, 0, (listed >> j) & 1, listedval[j]), sum);
         int slot = -9;
         if (worn) {
@@ -702,8 +749,8 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
         if (fx && instate) {
             // As battleattr, with the flag words read once.
             int64_t v = 0;
-            if (battlekey(key)) {
-                const bool flagged = flagkey(key);
+            if ((battle >> j) & 1) {
+                const bool flagged = keyclass(key) & kc_flag;
                 if (flagged && !flagsread) {
                     f1 = getunitflags(unr);
                     f2 = getunitflags2(unr);

@@ -86,6 +86,36 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
              return u;
          },
          ukey::dread, 5},
+        {"first flag word: heat, cold and regeneration", false, [] {
+             const int u = plain();
+             unit[u].flags = b(13) | b(14) | b(5);
+             return u;
+         },
+         ukey::cold, 8},
+        {"type with flags and no pairs", false, [] {
+             mkmon(mon_man, mf_coldres | mf_heat);
+             return plain();
+         },
+         ukey::heat, 3},
+        {"type pairs whose numbers fold onto the asked keys", false, [] {
+             // 64 apart from poison cloud, heat and morale, and the asked
+             // keys themselves only after them.
+             mkmon(mon_man, 0, {{ukey(keynr(ukey::poisoncloud) + 64), 9}, {ukey(keynr(ukey::heat) - 64), 4},
+                                {ukey(keynr(ukey::morale) + 128), 8}, {ukey::morale, 2}});
+             return plain();
+         },
+         ukey::morale, 2},
+        {"leader of a mount group without a commander", false, [] {
+             const int u = plain();
+             const int horse = mkunit(2, mon_horse);
+             unit[u].master = -2;
+             unit[u].mount[0] = horse;
+             unit[horse].master = u;
+             unit[u].flags = b(14);
+             unit[u].flags2 = b(4);
+             return u;
+         },
+         ukey::dread, 5},
         {"commander with worn items and a heroic ability", false, [] {
              const int u = plain();
              const int c = mkcom(0, u);
