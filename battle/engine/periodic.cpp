@@ -69,11 +69,13 @@ bool carried(const unitrec &u) { return u.batx == -2; }
 
 // A unit's attributes read together before anything happens around it.
 // They hold until the first cloud or blast: that may change the unit, so
-// from then on each is looked up afresh when its turn comes.
+// from then on each is looked up afresh when its turn comes. `base` is
+// where the keys of the step reading them begin.
 struct freshattrs {
     int unr;
     const ukey *keys;
     uint32_t withfx;
+    int base = 0;
     bool fresh = true;
     std::array<int64_t, maxattrkeys> v{};
 
@@ -83,8 +85,9 @@ struct freshattrs {
     }
     int64_t operator[](int i) const
     {
-        if (fresh) return v[i];
-        return (withfx >> i) & 1 ? unitattr(unr, keys[i], 1) : unitattr_nofx(unr, keys[i], 1);
+        const int k = base + i;
+        if (fresh) return v[k];
+        return (withfx >> k) & 1 ? unitattr(unr, keys[k], 1) : unitattr_nofx(unr, keys[k], 1);
     }
 };
 
@@ -94,11 +97,11 @@ constexpr std::array<ukey, 5> cloudkeys = {uk(106), uk(316), uk(527), uk(220), u
 constexpr uint32_t cloudfx = (1u << 1) | (1u << 3);
 
 // Clouds that a unit's own nature lays around it: the strength is the number
-// of one-level patches.
-void auraclouds(int unr, int x, int y)
+// of one-level patches. `a` holds the cloud keys read before; it is no
+// longer fresh once a cloud has been laid.
+void auraclouds(int x, int y, freshattrs &a)
 {
     const int cold = getscale(batland, 2);
-    freshattrs a(unr, cloudkeys.data(), cloudfx, int(cloudkeys.size()));
     const int64_t poison = a[0];
     if (poison > 0) {
         spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
@@ -116,7 +119,10 @@ void auraclouds(int unr, int x, int y)
         a.fresh = false;
     }
     const int64_t disease = a[4];
-    if (disease > 0) spreadcloud(x, y, CLOUD_DISEASE, static_cast<int>((disease + rndn(11)) / 12), 1);
+    if (disease > 0) {
+        spreadcloud(x, y, CLOUD_DISEASE, static_cast<int>((disease + rndn(11)) / 12), 1);
+        a.fresh = false;
+    }
 }
 
 // The auras a unit strikes its surroundings with, as the rows of the aura
@@ -172,13 +178,36 @@ constexpr uint32_t aurafx = [] {
 }();
 static_assert(auraattrs <= maxattrkeys);
 
-void auras_of(int unr)
+// The cloud keys and then the aura keys, for a step that reads both.
+constexpr int cloudattrs = int(cloudkeys.size());
+constexpr std::array<ukey, cloudattrs + auraattrs> stepkeys = [] {
+    std::array<ukey, cloudattrs + auraattrs> k{};
+    for (int i = 0; i < cloudattrs; i++) k[i] = cloudkeys[i];
+    for (int i = 0; i < auraattrs; i++) k[cloudattrs + i] = aurakeys[i];
+    return k;
+}();
+constexpr uint32_t stepfx = cloudfx | (aurafx << cloudattrs);
+static_assert(stepkeys.size() <= maxattrkeys);
+
+// The aura keys as read with the cloud keys, while nothing has happened
+// since; else read now.
+freshattrs aurasread(int unr, const freshattrs *withclouds)
+{
+    if (withclouds && withclouds->fresh) {
+        freshattrs a = *withclouds;
+        a.base = cloudattrs;
+        return a;
+    }
+    return freshattrs(unr, aurakeys.data(), aurafx, auraattrs);
+}
+
+void auras_of(int unr, const freshattrs *withclouds)
 {
     // Once the field is decided an aura strikes no square (aurasquares
     // refuses before its first draw), so its strength need not be looked up.
     if (batover) return;
     if (unit[unr].hp <= 0) return;
-    freshattrs attrs(unr, aurakeys.data(), aurafx, auraattrs);
+    freshattrs attrs = aurasread(unr, withclouds);
     int next = 0;
     for (const aurarow &r : auras) {
         if (unit[unr].hp <= 0) return;
@@ -324,8 +353,16 @@ void unitregular(int unr)
 
     int x, y;
     const bool on = steppos(unr, x, y);
-    if (afterbatticks < 0 && on) auraclouds(unr, x, y);
-    auras_of(unr);
+    if (afterbatticks < 0 && on) {
+        // When the auras will be looked up too, one read serves both steps
+        // for as long as no cloud has been laid in between.
+        const bool both = !batover && u.hp > 0;
+        freshattrs a(unr, stepkeys.data(), stepfx, both ? cloudattrs + auraattrs : cloudattrs);
+        auraclouds(x, y, a);
+        auras_of(unr, both ? &a : nullptr);
+    } else {
+        auras_of(unr, nullptr);
+    }
     if (u.hp > 0 && steppos(unr, x, y)) {
         u.clouds = mergeclouds(u.clouds, battlefield.cloud[x][y]);
         syncgroupclouds(unr);

@@ -141,6 +141,10 @@ void clearunitfx(int unr, ukey key)
         return;
     fatalif(unr >= MAXUNITS, "clearunitfx: bad unr");
     unitrec &u = unit[unr];
+    // A unit without effects holds no slot of a real key. (Clearing key 0
+    // still zeroes the values left in the empty slots.)
+    if (keynr(key) != 0 && noeffects(u))
+        return;
     for (int i = 0; i < UNITEFFECTS; i++)
         if (u.effkey[i] == keynr(key))
             u.effval[i] = 0;

@@ -300,3 +300,73 @@ TEST_F(Periodic, StarvationEndsEveryoneOnTheField)
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a over the clouds of the squares around (x, y), the hit points and
+// clouds of the first units and the next draw: what a unit's regular step
+// leaves behind.
+uint32_t stepprint(int x, int y, int units)
+{
+    uint32_t h = 2166136261u;
+    auto add = [&h](int64_t v) {
+        for (int b = 0; b < 8; b++) {
+            h ^= (static_cast<uint64_t>(v) >> (8 * b)) & 0xff;
+            h *= 16777619u;
+        }
+    };
+    for (int i = x - 3; i <= x + 3; i++)
+        for (int j = y - 3; j <= y + 3; j++) add(battlefield.cloud[i][j]);
+    for (int u = 0; u < units; u++) {
+        add(unit[u].hp);
+        add(unit[u].clouds);
+        add(unit[u].moralemod);
+    }
+    add(rndn(1 << 30));
+    return h;
+}
+
+struct kv {
+    int key;
+    int64_t value;
+};
+
+// A unit whose nature lays clouds and strikes with auras, among foes, over
+// a few regular steps at a fixed seed: the clouds it lays, what its auras
+// do to those around it and the draws they take come out as recorded.
+TEST_F(Periodic, CloudsAndAurasOfTheRegularStepAsRecorded)
+{
+    constexpr int mon_aura = 40;
+    const struct {
+        const char *name;
+        std::initializer_list<kv> type;
+        bool afterbattle;
+        uint32_t print;
+    } rows[] = {
+        {"nothing to lay or strike", {}, false, 3420479577u},
+        {"poison cloud", {{106, 30}}, false, 2168238102u},
+        {"heat and frost", {{316, 20}, {527, 6}, {220, 15}}, false, 2692474210u},
+        {"an aura alone", {{326, 6}}, false, 1399509099u},
+        {"cloud, then auras", {{106, 24}, {326, 5}, {183, 7}}, false, 1868689494u},
+        {"disease, then an aura", {{172, 20}, {403, 3}}, false, 923361267u},
+        {"auras of every row", {{403, 2}, {306, 3}, {1123, 2}, {326, 4}, {296, 3}, {183, 6}, {1089, 5}}, false, 389904384u},
+        {"after the battle only auras", {{106, 30}, {326, 5}}, true, 1399509099u},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        sizemon(mon_aura, 2);
+        for (const kv &p : r.type) setmonattr(mon_aura, static_cast<ukey>(p.key), p.value);
+        put(mkunit(0, mon_aura, 7), 50, 25);
+        int n = 1;
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                if (dx != 0 || dy != 0) standing(n++, 50 + dx, 25 + dy, 8);
+        if (r.afterbattle) afterbatticks = 100;
+        for (int step = 0; step < 4; step++) unitregular(0);
+        EXPECT_EQ(stepprint(50, 25, n), r.print);
+        afterbatticks = -9999;
+    }
+}
+
+}  // namespace

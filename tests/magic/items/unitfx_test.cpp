@@ -65,6 +65,40 @@ TEST_F(Effects, ClearedSlotIsReused)
     EXPECT_EQ(getunitfx(u, static_cast<ukey>(9)), 1);
 }
 
+// Clearing a key touches only the slots holding it: on a unit without
+// effects nothing changes, while clearing key 0 zeroes the values left in
+// the empty slots.
+TEST_F(Effects, ClearingTouchesOnlyTheSlotsOfTheKey)
+{
+    const struct {
+        const char *name;
+        int key;
+        bool anyeffect;
+        int64_t leftover;  // slot 3's value afterwards (its key stays 0)
+        int64_t kept;      // slot 7's value afterwards
+    } rows[] = {
+        {"no effects, a real key", 5, false, 9, 0},
+        {"no effects, key 0", 0, false, 0, 0},
+        {"an effect of another key", 5, true, 9, 4},
+        {"an effect of that key", 6, true, 9, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        const int u = newunit(mon_soldier, 1, 2, 0);
+        unit[u].effval[3] = 9;  // a value left behind in an empty slot
+        if (r.anyeffect) {
+            unit[u].effkey[7] = 6;
+            unit[u].effval[7] = 4;
+        }
+        clearunitfx(u, static_cast<ukey>(r.key));
+        EXPECT_EQ(unit[u].effval[3], r.leftover);
+        EXPECT_EQ(unit[u].effval[7], r.kept);
+        lowerfx(u, static_cast<ukey>(6), 1);
+        EXPECT_EQ(unit[u].effval[7], r.kept > 1 ? r.kept - 1 : 0);
+    }
+}
+
 TEST_F(Effects, GroupAddsToLeaderAndMembers)
 {
     const int k = newunitd(mon_knight, 1, 2);
