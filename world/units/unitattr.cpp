@@ -687,16 +687,17 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
     const bool worn = cm && !noitems(*cm);
     // The real keys, what each can take from the type's flags and the
     // battle states, and their numbers folded into one word: a pair of the
-    // type's list whose number misses that word is none of the keys.
+    // type's list or an effect slot whose number misses that word holds
+    // none of the keys.
     uint32_t real = 0, typeflag = 0, battle = 0;
     uint64_t folded = 0;
     for (int j = 0; j < n; j++) {
         const int k = keynr(keys[j]);
         if (k < 1) continue;
-        const uint8_t kc = keyclass(keys[j]);
+        const uint32_t kc = k <= ukeymax ? keyclasses[k] : classof(keys[j]);
         real |= uint32_t{1} << j;
-        if (kc & kc_typeflag) typeflag |= uint32_t{1} << j;
-        if (kc & kc_battle) battle |= uint32_t{1} << j;
+        typeflag |= (kc & kc_typeflag) << j;
+        battle |= ((kc & kc_battle) >> 1) << j;
         folded |= uint64_t{1} << (k & 63);
     }
     // The first value of each key in the type's list.
@@ -717,16 +718,26 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
     const bool blesses = nationblesses(u->owner);
     const bool instate = u->mnr >= 0 && u->owner >= 0;
     const uint32_t given = blesses && withfx ? blessgives(u->owner, keys, n) : 0;
-    // A unit that is no commander, has no effects, carries nothing and
-    // rides with no master gets only what its type and its battle states
-    // and blessings give: a type with neither pairs nor flags gives nothing
-    // but its listed keys, and only the counted battle keys and the keys a
-    // blessing gives have a state. Every other key stays 0.
+    // A unit that is no commander, carries nothing and rides with no
+    // master gets only what its effects, its type and its battle states and
+    // blessings give: its effects only the counted keys their slots may
+    // hold, a type with neither pairs nor flags nothing but its listed
+    // keys, and only the counted battle keys and the keys a blessing gives
+    // have a state. Every other key stays 0.
     uint32_t live = real;
-    if (!cm && !effects && u->carrieditem <= 0 && u->master < 0) {
+    if (!cm && u->carrieditem <= 0 && u->master < 0) {
+        uint32_t fromfx = 0;
+        if (effects) {
+            uint64_t held = 0;
+            for (int i = 0; i < UNITEFFECTS; i++)
+                if (u->effkey[i] != 0) held |= uint64_t{1} << (u->effkey[i] & 63);
+            for (int j = 0; j < n; j++)
+                if ((held >> (keynr(keys[j]) & 63)) & 1) fromfx |= uint32_t{1} << j;
+            fromfx &= withfx;
+        }
         const uint32_t fromtype = m ? listed | (m->flags != 0 || m->attr[0].key != 0 ? typeflag : 0) : 0;
         const uint32_t fromstate = instate ? withfx & (battle | given) : 0;
-        live &= fromtype | fromstate;
+        live &= fromfx | fromtype | fromstate;
     }
     bool flagsread = false;
     uint64_t f1 = 0, f2 = 0;

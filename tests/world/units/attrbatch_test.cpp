@@ -73,6 +73,16 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
              return u;
          },
          ukey::fear, 5},
+        {"effects whose numbers fold onto the asked keys", false, [] {
+             const int u = plain();
+             seteffect(u, 0, ukey(keynr(ukey::heat) + 64), 6);
+             seteffect(u, 3, ukey(keynr(ukey::fear) - 128), 2);
+             seteffect(u, 5, ukey::mr, 0);
+             seteffect(u, 6, ukey::mr, 4);
+             seteffect(u, 8, ukey::swift, 3);
+             return u;
+         },
+         ukey::swift, 3},
         {"carried item", false, [] {
              mkitem(60, it_misc, {{ukey::dread, 2}, {ukey::cold, 11}, {ukey::mr, 1}});
              const int u = plain();
