@@ -73,21 +73,17 @@ bool carried(const unitrec &u) { return u.batx == -2; }
 // where the keys of the step reading them begin.
 struct freshattrs {
     int unr;
-    const ukey *keys;
-    uint32_t withfx;
+    const attrkeylist *kl;
     int base = 0;
     bool fresh = true;
     std::array<int64_t, maxattrkeys> v{};
 
-    freshattrs(int u, const ukey *k, uint32_t fx, int n) : unr(u), keys(k), withfx(fx)
-    {
-        unitattrs(unr, keys, withfx, n, 1, v.data());
-    }
+    freshattrs(int u, const attrkeylist &keys) : unr(u), kl(&keys) { unitattrs(unr, keys, 1, v.data()); }
     int64_t operator[](int i) const
     {
         const int k = base + i;
         if (fresh) return v[k];
-        return (withfx >> k) & 1 ? unitattr(unr, keys[k], 1) : unitattr_nofx(unr, keys[k], 1);
+        return (kl->withfx >> k) & 1 ? unitattr(unr, kl->keys[k], 1) : unitattr_nofx(unr, kl->keys[k], 1);
     }
 };
 
@@ -189,6 +185,11 @@ constexpr std::array<ukey, cloudattrs + auraattrs> stepkeys = [] {
 constexpr uint32_t stepfx = cloudfx | (aurafx << cloudattrs);
 static_assert(stepkeys.size() <= maxattrkeys);
 
+// The three key lists with what the lookup needs of them, prepared once.
+const attrkeylist cloudlist = attrkeys(stepkeys.data(), stepfx, cloudattrs);
+const attrkeylist auralist = attrkeys(aurakeys.data(), aurafx, auraattrs);
+const attrkeylist steplist = attrkeys(stepkeys.data(), stepfx, cloudattrs + auraattrs);
+
 // The aura keys as read with the cloud keys, while nothing has happened
 // since; else read now.
 freshattrs aurasread(int unr, const freshattrs *withclouds)
@@ -198,7 +199,7 @@ freshattrs aurasread(int unr, const freshattrs *withclouds)
         a.base = cloudattrs;
         return a;
     }
-    return freshattrs(unr, aurakeys.data(), aurafx, auraattrs);
+    return freshattrs(unr, auralist);
 }
 
 void auras_of(int unr, const freshattrs *withclouds)
@@ -357,7 +358,7 @@ void unitregular(int unr)
         // When the auras will be looked up too, one read serves both steps
         // for as long as no cloud has been laid in between.
         const bool both = !batover && u.hp > 0;
-        freshattrs a(unr, stepkeys.data(), stepfx, both ? cloudattrs + auraattrs : cloudattrs);
+        freshattrs a(unr, both ? steplist : cloudlist);
         auraclouds(x, y, a);
         auras_of(unr, both ? &a : nullptr);
     } else {

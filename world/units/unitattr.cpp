@@ -667,9 +667,38 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
     return t;
 }
 
-void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out)
+attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
 {
     fatalif(n < 0 || n > maxattrkeys, "unitattrs: bad key count");
+    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0};
+    // The real keys, what each can take from the type's flags and the
+    // battle states, and their numbers folded into one word: a pair of the
+    // type's list or an effect slot whose number misses that word holds
+    // none of the keys.
+    for (int j = 0; j < n; j++) {
+        const int k = keynr(keys[j]);
+        if (k < 1) continue;
+        const uint32_t kc = keyclass(keys[j]);
+        kl.real |= uint32_t{1} << j;
+        kl.typeflag |= (kc & kc_typeflag) << j;
+        kl.battle |= ((kc & kc_battle) >> 1) << j;
+        kl.folded |= uint64_t{1} << (k & 63);
+    }
+    return kl;
+}
+
+void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out)
+{
+    unitattrs(unr, attrkeys(keys, withfx, n), sum, out);
+}
+
+void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
+{
+    const ukey *keys = kl.keys;
+    const int n = kl.n;
+    uint32_t withfx = kl.withfx;
+    const uint32_t real = kl.real, typeflag = kl.typeflag, battle = kl.battle;
+    const uint64_t folded = kl.folded;
     for (int j = 0; j < n; j++) out[j] = 0;
     const unitrec *u = unitof(unr, "unitattr: bad unr");
     if (!u || (u->hp <= 0 && unr != dyingunit)) return;
@@ -685,21 +714,6 @@ void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64
     }
     if (cm) withfx = ~0u;
     const bool worn = cm && !noitems(*cm);
-    // The real keys, what each can take from the type's flags and the
-    // battle states, and their numbers folded into one word: a pair of the
-    // type's list or an effect slot whose number misses that word holds
-    // none of the keys.
-    uint32_t real = 0, typeflag = 0, battle = 0;
-    uint64_t folded = 0;
-    for (int j = 0; j < n; j++) {
-        const int k = keynr(keys[j]);
-        if (k < 1) continue;
-        const uint32_t kc = k <= ukeymax ? keyclasses[k] : classof(keys[j]);
-        real |= uint32_t{1} << j;
-        typeflag |= (kc & kc_typeflag) << j;
-        battle |= ((kc & kc_battle) >> 1) << j;
-        folded |= uint64_t{1} << (k & 63);
-    }
     // The first value of each key in the type's list.
     const monrec *m = montype(u->mnr);
     std::array<int, maxattrkeys> listedval{};

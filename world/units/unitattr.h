@@ -111,6 +111,18 @@ int64_t unitattr_nofx(int unr, ukey key, int sum);
 // all the keys; a commander's are asked key by key, in order.
 constexpr int maxattrkeys = 16;
 void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out);
+// The same with what the lookup needs to know of the keys themselves
+// gathered once by attrkeys: a step that asks the same fixed keys of every
+// unit prepares them once. The list points at the keys, which must stay.
+struct attrkeylist {
+    const ukey *keys;
+    int n;
+    uint32_t withfx;
+    uint32_t real, typeflag, battle;  // bit i: keys[i] is a key, the type's flags, a battle state
+    uint64_t folded;                  // the keys' numbers modulo 64
+};
+attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n);
+void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out);
 int64_t unitattrnth(int unr, ukey key, int sum, int n);
 int64_t unitattrunlessalive(int unr, ukey key, int sum);
 
