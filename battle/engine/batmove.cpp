@@ -79,13 +79,18 @@ int move(int u, int dx, int dy, int force)
     const int nx = x + dx, ny = y + dy;
     const bool hostile = hostilesquare(u, nx, ny, force);
     const int tsize = tramplesize(u);
-    if (!hostile && sqexcess(u, nx, ny, tsize > 0) != 0) return -2;
+    sqroom room;
+    if (!hostile && sqexcess(u, nx, ny, tsize > 0, &room) != 0) return -2;
     if (dx > 0) r.facing = 0;
     if (dx < 0) r.facing = 1;
     if (!hostile) {
+        // Leaving its own square changes nothing of the one ahead: what the
+        // room check read there holds until room is made in it.
         unsquare(u);
-        const int made = makespaceinsquare(getmountedsize(u), x, y, nx, ny, u, tsize > 0 ? 0 : 1);
-        const int res = deploy1(u, nx, ny);
+        const bool read = room.unr == u;
+        const int made = makespaceinsquare(read ? room.own : getmountedsize(u), x, y, nx, ny, u, tsize > 0 ? 0 : 1,
+                                           read ? room.used : -1);
+        const int res = made == 0 ? deploy1(u, nx, ny, room) : deploy1(u, nx, ny);
         if (res == 1) {
             const int sd = stepdelay(u);
             int add = (dx != 0 && dy != 0) ? sd * 3 / 2 : sd;

@@ -63,8 +63,11 @@ int sqcorpses(int x, int y)
     return n;
 }
 
-int sqexcess(int unr, int x, int y, int strict)
+int sqexcess(int unr, int x, int y, int strict) { return sqexcess(unr, x, y, strict, nullptr); }
+
+int sqexcess(int unr, int x, int y, int strict, sqroom *room)
 {
+    if (room) *room = sqroom{};
     if (unr < 0) return 100;
     fatalif(unr >= MAXUNITS, "sqexcess: bad unr");
     if (!onfield(x, y)) return 100;
@@ -74,19 +77,30 @@ int sqexcess(int unr, int x, int y, int strict)
     const int own = getmountedsize(unr);
     const int ff = getformationfighter(unr);
     int extra = negpart(ff);
-    int minff = ff, occupants = 0;
+    int minff = ff, occupants = 0, used = 0, neg = 0;
+    bool real = false, self = false;
     for (int i = 0; i < BFSQUNITS; i++) {
         int o = battlefield.unit[x][y][i];
         if (o == -1) break;
-        if (o < 0 || o >= MAXUNITS || o == unr) continue;
+        if (o < 0 || o >= MAXUNITS) continue;
+        if (o == unr) {
+            self = true;
+            continue;
+        }
         if (unit[o].owner != unit[unr].owner && unit[o].owner != OBJECTNATION) return 25;
+        real = real || unit[o].owner != OBJECTNATION;
         int osize = getmountedsize(o);
         int off = getformationfighter(o);
+        used += osize;
+        neg = std::min(neg, off);
         minff = occupants == 0 ? off : std::min(minff, off);
         occupants++;
         if (strict && osize + 2 < own) continue;
         extra += osize + negpart(off);
     }
+    // A unit listed on the square it is stepping into has the square read
+    // without itself: the step must count it again.
+    if (room && !self) *room = {unr, x, y, own, ff, used, occupants ? minff : 0, neg, real};
     int total = own + extra + CORPSEROOM * sqcorpses(x, y);
     if (total <= SQUAREROOM) return 0;
     int cap = SQUAREROOM;

@@ -15,6 +15,22 @@ int sqcom(int x, int y);
 // there, 50 blocked, 100 off the field, else the excess in size points.
 // With strict, friends much smaller than the unit are not counted.
 int sqexcess(int unr, int x, int y, int strict);
+
+// What a unit about to step into a square found there while its room was
+// checked, so that the step itself need not size up every unit of the
+// square again. Good only while nothing on that square, nor any unit
+// standing there, nor the mover changes; unr is -1 when nothing was read.
+struct sqroom {
+    int unr = -1, x = -1, y = -1;  // the mover and the square read
+    int own = 0, ownff = 0;        // the mover's size and formation value
+    int used = 0;                  // size points of every unit standing there
+    int minff = 0;                 // least formation value among them, 0 none
+    int neg = 0;                   // most negative formation value, 0 none
+    bool real = false;             // a unit other than a battlefield object
+};
+// As sqexcess; room is filled whenever every slot of the square was read
+// (always when the answer is 0) and left empty otherwise.
+int sqexcess(int unr, int x, int y, int strict, sqroom *room);
 // Corpses lying on the square.
 int sqcorpses(int x, int y);
 // Height 0..2 of a unit in flight (action states -2, -6 and -7).

@@ -144,12 +144,20 @@ void plantmapfield(int v, int base, int density, int reduction)
 
 int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly)
 {
+    return makespaceinsquare(s, sx, sy, tx, ty, mover, objectsonly, -1);
+}
+
+int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly, int used)
+{
     if (!onfield(tx, ty)) return -1;
-    int u = 0;
-    for (int i = 0; i < BFSQUNITS; i++) {
-        int o = battlefield.unit[tx][ty][i];
-        if (o == -1) break;
-        if (o >= 0 && o < MAXUNITS) u += getmountedsize(o);
+    int u = used;
+    if (u < 0) {
+        u = 0;
+        for (int i = 0; i < BFSQUNITS; i++) {
+            int o = battlefield.unit[tx][ty][i];
+            if (o == -1) break;
+            if (o >= 0 && o < MAXUNITS) u += getmountedsize(o);
+        }
     }
     const int c = CORPSEROOM * sqcorpses(tx, ty);
     if (s + u + c <= SQUAREROOM) return 0;

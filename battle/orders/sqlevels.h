@@ -33,3 +33,6 @@ void plantmapfield(int v, int base, int density, int reduction);
 // the way destroyed. The number of units moved or destroyed, 0 when the unit
 // fits, -1 when a square is off the field.
 int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly);
+// As above with the size points of the target square's units already
+// summed (used), as the mover's room check found them.
+int makespaceinsquare(int s, int sx, int sy, int tx, int ty, int mover, int objectsonly, int used);

@@ -88,7 +88,9 @@ int markgroupcarried(int unr)
     return n;
 }
 
-int deploy(int unr, int x, int y, int withcorpses)
+int deploy(int unr, int x, int y, int withcorpses) { return deploy(unr, x, y, withcorpses, nullptr); }
+
+int deploy(int unr, int x, int y, int withcorpses, const sqroom *room)
 {
     if (unr < 0) return -1;
     if (nobattleground()) {
@@ -100,20 +102,31 @@ int deploy(int unr, int x, int y, int withcorpses)
     x = clampi(x, 0, battlefield.width - 1);
     y = clampi(y, 0, battlefield.height - 1);
     if (x >= BFMAX || y >= BFMAX) return -1;
+    // The room check that let the unit step here has sized up the square
+    // already, and found no enemy in it.
+    const bool known = room && room->unr == unr && room->x == x && room->y == y;
     const int me = unit[unr].owner;
-    int occ = squnit(x, y, 0);
-    if (occ >= 0 && unit[occ].owner != me && unit[occ].owner != OBJECTNATION && me != OBJECTNATION) return -2;
+    int occ = known ? (room->real ? 0 : -1) : squnit(x, y, 0);
+    if (!known && occ >= 0 && unit[occ].owner != me && unit[occ].owner != OBJECTNATION && me != OBJECTNATION)
+        return -2;
     int cap = SQUAREROOM, used = 0, neg = 0;
     if (occ >= 0) {
-        int minff;
-        sqoccupancy(x, y, &used, &neg, &minff);
-        int ff = getformationfighter(unr);
+        int minff, ff;
+        if (known) {
+            used = room->used;
+            neg = room->neg;
+            minff = room->minff;
+            ff = room->ownff;
+        } else {
+            sqoccupancy(x, y, &used, &neg, &minff);
+            ff = getformationfighter(unr);
+        }
         if (ff >= 1) cap = SQUAREROOM + std::min(ff, minff);
         if (ff < 0) neg = std::min(neg, ff);
         cap += neg;
     }
     if (withcorpses) used += CORPSEROOM * sqcorpses(x, y);
-    if (used > 0 && getmountedsize(unr) + used > cap) return -3;
+    if (used > 0 && (known ? room->own : getmountedsize(unr)) + used > cap) return -3;
     if (sqforbidden(unr, x, y)) return -4;
     int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
@@ -130,7 +143,8 @@ int deploy(int unr, int x, int y, int withcorpses)
     return -1;
 }
 
-int deploy1(int unr, int x, int y) { return deploy(unr, x, y, 1); }
+int deploy1(int unr, int x, int y) { return deploy(unr, x, y, 1, nullptr); }
+int deploy1(int unr, int x, int y, const sqroom &room) { return deploy(unr, x, y, 1, &room); }
 
 int deploy_nf(int unr, int x, int y)
 {

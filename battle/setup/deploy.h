@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "battle/engine/bfquery.h"
+
 // Squad formations of a commander's squads.
 enum : int {
     form_block = 0,     // a growing block, every square
@@ -25,6 +27,10 @@ constexpr int POS_WALLFRONT = -102;
 // -3 no room; -4 the square is forbidden to the unit.
 int deploy(int unr, int x, int y, int withcorpses);
 int deploy1(int unr, int x, int y);
+// As deploy, taking the sizes from what the unit's room check read of the
+// same square (see sqroom) instead of reading them again.
+int deploy(int unr, int x, int y, int withcorpses, const sqroom *room);
+int deploy1(int unr, int x, int y, const sqroom &room);
 // Near (x, y) by a random walk; 1 placed, 0 left off the field.
 int deploy_nf(int unr, int x, int y);
 // Near (x, y) without crossing the field's middle column; 1 placed, 0 not.
