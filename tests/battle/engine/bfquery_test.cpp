@@ -1,7 +1,13 @@
 // Who stands on a square, whether one more fits, and the field check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "battle/engine/bfquery.h"
+#include "battle/orders/sqlevels.h"
+#include "battle/setup/deploy.h"
+#include "battle/units/batops.h"
 #include "tests/battle/bffix.h"
 #include "world/units/combatval.h"
 
@@ -52,6 +58,131 @@ TEST_F(BfQuery, RoomInASquare)
         int m = mkunit(1, c.mover, 7);
         EXPECT_EQ(sqexcess(m, 4, 4, c.strict), c.expected);
     }
+}
+
+struct stepcase {
+    const char *name;
+    int mover;         // monster type of the mover
+    int occupants[5];  // monster types already there, 0 ends; negative a battlefield object
+    int corpses;
+    int strict;
+};
+
+// What a step into square (4, 4) from (3, 4) comes to: the answer and the
+// units left on both squares afterwards.
+struct stepresult {
+    int answer;
+    std::array<int32_t, BFSQUNITS> to, from;
+    bool operator==(const stepresult &) const = default;
+};
+
+stepresult squares(int answer)
+{
+    stepresult r{answer, {}, {}};
+    std::copy_n(battlefield.unit[4][4], BFSQUNITS, r.to.begin());
+    std::copy_n(battlefield.unit[3][4], BFSQUNITS, r.from.begin());
+    return r;
+}
+
+// The mover on (3, 4) beside the square (4, 4) the case fills.
+int stepfield(const stepcase &c)
+{
+    field(20, 10);
+    int next = 10;
+    for (int i = 0; i < 5 && c.occupants[i]; i++) {
+        const int t = c.occupants[i];
+        put(mkunit(next++, t > 0 ? t : -t, t > 0 ? 7 : OBJECTNATION), 4, 4);
+    }
+    for (int k = 0; k < c.corpses; k++) battlefield.corpse[4][4][k] = 100;
+    const int m = mkunit(1, c.mover, 7);
+    put(m, 3, 4);
+    return m;
+}
+
+// A unit stepping into a square takes the sizes its room check read there:
+// placing it, or making room for it, with them comes out as reading the
+// square again, whatever stands there.
+TEST_F(BfQuery, StepTakesTheRoomItsCheckRead)
+{
+    const int six = MONSIZE + 6, three = MONSIZE + 3, two = MONSIZE + 2;
+    const stepcase cases[] = {
+        {"empty square", two, {0}, 0, 0},
+        {"friends with room left", two, {three, three, 0}, 0, 0},
+        {"friends leave no room", two, {six, three, 0}, 0, 0},
+        {"a corpse fills the rest", two, {six, 0}, 1, 0},
+        {"formation fighters close up", fftype(3), {fftype(2), fftype(2), fftype(2), fftype(2), fftype(2)}, 0, 0},
+        {"a plain occupant among formation fighters", fftype(3), {fftype(2), fftype(2), two, 0}, 0, 0},
+        {"a wary mover", fftype(-2), {six, 0}, 0, 0},
+        {"a wary occupant", two, {fftype(-2), MONSIZE + 5, 0}, 0, 0},
+        {"strict passes small friends by", six, {three, three, 0}, 0, 1},
+        {"battlefield objects only", two, {-six, -three, 0}, 0, 0},
+        {"an object and a friend", two, {-three, two, 0}, 1, 0},
+    };
+    for (const stepcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Placed straight away.
+        int m = stepfield(c);
+        unsquare(m);
+        const stepresult plain = squares(deploy1(m, 4, 4));
+        m = stepfield(c);
+        sqroom room;
+        sqexcess(m, 4, 4, c.strict, &room);
+        ASSERT_EQ(room.unr, m);
+        EXPECT_EQ(room.own, getmountedsize(m));
+        unsquare(m);
+        EXPECT_EQ(squares(deploy1(m, 4, 4, room)), plain);
+
+        // Room made first, as a step does: the read holds only while making
+        // room moved nobody.
+        for (int objectsonly : {1, 0}) {
+            const bool objects = c.occupants[0] < 0 || c.occupants[1] < 0;
+            if (objects && objectsonly == 0) continue;  // breaking objects is not what is compared here
+            SCOPED_TRACE(objectsonly ? "objects only" : "friends pushed back");
+            m = stepfield(c);
+            unsquare(m);
+            makespaceinsquare(getmountedsize(m), 3, 4, 4, 4, m, objectsonly);
+            const stepresult plainstep = squares(deploy1(m, 4, 4));
+
+            m = stepfield(c);
+            sqexcess(m, 4, 4, c.strict, &room);
+            unsquare(m);
+            const int made = makespaceinsquare(room.own, 3, 4, 4, 4, m, objectsonly, room.used);
+            EXPECT_EQ(squares(made == 0 ? deploy1(m, 4, 4, room) : deploy1(m, 4, 4)), plainstep);
+        }
+    }
+}
+
+// A unit already listed on the square it checks has no room read for it,
+// and a room read for another unit or square is not taken.
+TEST_F(BfQuery, RoomReadOnlyForItsOwnStep)
+{
+    const int m = mkunit(1, MONSIZE + 2, 7);
+    put(mkunit(2, MONSIZE + 6, 7), 4, 4);
+    put(m, 4, 4);
+    sqroom room;
+    EXPECT_EQ(sqexcess(m, 4, 4, 0, &room), 0);
+    EXPECT_EQ(room.unr, -1);
+    sqexcess(m, 4, 4, 0, nullptr);
+
+    field(20, 10);
+    put(mkunit(2, MONSIZE + 6, 7), 4, 4);
+    const int n = mkunit(3, MONSIZE + 3, 7);
+    EXPECT_EQ(sqexcess(n, 4, 4, 0, &room), 0);
+    EXPECT_EQ(room.unr, n);
+    EXPECT_EQ(room.used, 6);
+    // Taken for a six-sized unit of another number, the read would let the
+    // six in; read again, the square has no room for it.
+    const int big = mkunit(4, MONSIZE + 6, 7);
+    EXPECT_EQ(deploy1(big, 4, 4, room), -3);
+    room.unr = big;
+    room.x = 5;
+    EXPECT_EQ(deploy1(big, 4, 4, room), -3);
+    EXPECT_EQ(sqexcess(m, 0, 0, 0, &room), 0);
+    EXPECT_EQ(sqexcess(m, -1, 0, 0, &room), 100);
+    EXPECT_EQ(room.unr, -1) << "nothing read off the field";
+    put(mkunit(5, MONSIZE + 1, 8), 6, 6);
+    EXPECT_EQ(sqexcess(m, 6, 6, 0, &room), 25);
+    EXPECT_EQ(room.unr, -1) << "an enemy ends the read";
 }
 
 TEST_F(BfQuery, EnemiesWallsAndTheEdge)
