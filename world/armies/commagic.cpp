@@ -130,9 +130,16 @@ int pathlevel(int cnr, int p, int nomute)
     if (unr < 0 || unr >= MAXUNITS) return 0;
     const unitrec &u = unit[unr];
     if (feebleminded(unr)) return 0;
-    if (unitattr(unr, ukey::nopathlevels, 1) >= 1) return 0;
 
     int e = storedpath(c, p);
+    const int lnr = u.lnr;
+    // Sea and land boosts reach even a mage without the path.
+    const int boost = lnr >= 0 ? static_cast<int>(unitattr(unr, seaprovince(lnr) ? uk_seaboost : uk_landboost, 1)) : 0;
+    // Without the path and without a boost to lift it to a level, nothing
+    // below can raise it: the level is 0 whether or not the unit may have
+    // path levels at all.
+    if (e <= 0 && e + boost < 1) return 0;
+    if (unitattr(unr, ukey::nopathlevels, 1) >= 1) return 0;
     if (e > 0) {
         const uint64_t f2 = u.flags2;
         if (p == p_earth && (f2 & f2_earthboost)) e += 1;
@@ -144,9 +151,7 @@ int pathlevel(int cnr, int p, int nomute)
         if (p == p_fire && getunitfx(unr, ukey::battlebless651) > 0) e += 2;
         if (p == p_nature && getunitfx(unr, ukey::battlebless651) > 0) e += 1;
     }
-    const int lnr = u.lnr;
-    // Sea and land boosts reach even a mage without the path.
-    if (lnr >= 0) e += static_cast<int>(unitattr(unr, seaprovince(lnr) ? uk_seaboost : uk_landboost, 1));
+    e += boost;
     if (e > 0) {
         if (lnr != u.homelnr) e += static_cast<int>(unitattr(unr, ukey::awayfromhome, 1));
         if (e > 0 && lnr >= 0) {

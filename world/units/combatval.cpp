@@ -4,6 +4,7 @@
 #include "world/units/combatval.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/engine/batvalues.h"
 #include "host/hostquery.h"
@@ -43,17 +44,6 @@ bool routing(int unr, const monrec &m, uint64_t f1)
            !(m.flags & mf_immobile) && !(m.flags2 & m2_norout);
 }
 
-// The darkness and blindness penalty shared by defence and attack; eyeloss is
-// what a lost eye costs on top of darkness.
-int sightpenalty(int unr, int eyeloss)
-{
-    if (uattr(unr, ukey::blind) > 0)
-        return 0;
-    if (isblinded(unr))
-        return 9;
-    return darkpenalty(unr) + (ufx(unr, ukey::eyeslost) > 0 ? eyeloss : 0);
-}
-
 bool voidbound(int unr) { return isvoid(unit[unr].lnr) && uattr(unr, ukey::voidsanity) <= 0; }
 
 // Dominion strength in the unit's province as its nation feels it: its own
@@ -76,6 +66,34 @@ int signeddominion(int unr)
 }
 
 int pretender(int unr, int key) { return kingdomattr(unit[unr].owner, nk(key)); }
+
+// A getter's own attribute keys followed by the sight keys and the
+// survival keys, so that all it reads of its unit comes from one walk.
+constexpr int sightat(int own) { return own; }
+constexpr int survivalat(int own) { return own + 5; }
+template <size_t N>
+constexpr std::array<ukey, N + 11> withsight(const std::array<ukey, N> &own)
+{
+    std::array<ukey, N + 11> k{};
+    for (size_t i = 0; i < N; i++)
+        k[i] = own[i];
+    for (size_t i = 0; i < 5; i++)
+        k[N + i] = sightkeys[i];
+    for (size_t i = 0; i < 6; i++)
+        k[N + 5 + i] = survivalkeys[i];
+    return k;
+}
+
+// The darkness and blindness penalty shared by defence and attack, from
+// gathered sight values; eyeloss is what a lost eye costs on top of darkness.
+int sightpenaltywith(int unr, const sightfacts &s, int eyeloss)
+{
+    if (s.blind > 0)
+        return 0;
+    if (isblinded_with(unr, s))
+        return 9;
+    return darkpenalty_with(unr, s) + (ufx(unr, ukey::eyeslost) > 0 ? eyeloss : 0);
+}
 
 }  // namespace
 
@@ -120,13 +138,17 @@ int getdef(int unr, int mode)
     fatalif(unit[unr].mnr < 0, "gd: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "gd: bad m");
+    enum { k_half, k_general, k_def, k_own };
+    static constexpr auto keys = withsight<k_own>({ukey::halfweaponbonus, ukey::generalbonus, ukey::def});
+    int64_t v[keys.size()];
+    unitattrs(unr, keys.data(), ~0u, int(keys.size()), 1, v);
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
-    uint64_t mf = getmonflags2(unr);
+    uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     int cnr = u2c(unr);
     heroic h = unitheroic(cnr);
     int lnr = unitprov(unr);
     bool sea = seaprov(lnr);
-    bool halfbonus = uattr(unr, ukey::halfweaponbonus) > 0;
+    bool halfbonus = v[k_half] > 0;
 
     int d = m.def;
     if ((m.flags & mf_mounted) || hasbit(f2, uf2_rider))
@@ -148,8 +170,10 @@ int getdef(int unr, int mode)
         }
     }
     if (mode == 2) {
-        for (int i = 0; i < 10; i++) {
-            int w = gmw(unr, i);
+        int ws[10];
+        const int nw = meleeweaponset(unr, ws, 10);
+        for (int i = 0; i < nw; i++) {
+            int w = ws[i];
             if (w == 0)
                 break;
             d += halfbonus ? weapon[w].def / 2 : weapon[w].def;
@@ -194,8 +218,7 @@ int getdef(int unr, int mode)
         d += 5;
     if (hasbit(f2, uf2_tattoos))
         d += static_cast<int>(uattr(unr, ukey::horsetattoo));
-    d += static_cast<int>(uattr(unr, ukey::generalbonus)) / 2 + static_cast<int>(uattr(unr, ukey::def)) +
-         powerbonus(unr);
+    d += static_cast<int>(v[k_general]) / 2 + static_cast<int>(v[k_def]) + powerbonus(unr);
     if (hasbit(f1, uf1_berserk)) {
         int b = static_cast<int>(uattr(unr, ukey::berserk) + uattr(unr, ukey::blessbers));
         if (b > 1 && hasbit(u.affl, 55))
@@ -213,7 +236,7 @@ int getdef(int unr, int mode)
         d -= 4;
     else if (hasbit(u.affl, af_limp))
         d -= 1;
-    d -= sightpenalty(unr, 2);
+    d -= sightpenaltywith(unr, sightfrom(v + sightat(k_own)), 2);
     if (hasbit(u.affl, 27))
         d -= 2;
     if (voidbound(unr))
@@ -239,8 +262,12 @@ int getatt(int unr)
     fatalif(unit[unr].mnr < 0 || unit[unr].mnr >= monstercap, "getatt: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = monster[u.mnr];
+    enum { k_att, k_general, k_zero, k_own };
+    static constexpr auto keys = withsight<k_own>({ukey::att, ukey::generalbonus, ukey::zeroattdef});
+    int64_t v[keys.size()];
+    unitattrs(unr, keys.data(), ~0u, int(keys.size()), 1, v);
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
-    uint64_t mf = getmonflags2(unr);
+    uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     heroic h = unitheroic(u2c(unr));
     int lnr = unitprov(unr);
 
@@ -258,7 +285,7 @@ int getatt(int unr)
         a += static_cast<int>(uattr(unr, ukey::bonus1030));
     if (hasbit(f2, uf2_tattoos))
         a += static_cast<int>(uattr(unr, ukey::wolftattoo));
-    a += powerbonus(unr) + static_cast<int>(uattr(unr, ukey::att));
+    a += powerbonus(unr) + static_cast<int>(v[k_att]);
     if (yearturn())
         a += static_cast<int>(uattr(unr, ukey::yearturn));
     if (hasbit(f1, uf1_prophet))
@@ -267,7 +294,7 @@ int getatt(int unr)
         a += getberserk(unr);
     if (hasbit(f1, uf1_battlefury))
         a += 2;
-    a += static_cast<int>(uattr(unr, ukey::generalbonus)) / 2;
+    a += static_cast<int>(v[k_general]) / 2;
     if (hasbit(f2, 17))
         a += 4;
     if (hasbit(f2, 25))
@@ -286,7 +313,7 @@ int getatt(int unr)
     if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
         a -= 1;
     a -= getoldage(unr);
-    a -= sightpenalty(unr, 2);
+    a -= sightpenaltywith(unr, sightfrom(v + sightat(k_own)), 2);
     if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
         a -= 1;
     if (hasbit(u.affl, af_crippled))
@@ -299,7 +326,7 @@ int getatt(int unr)
         a -= 1;
     if (voidbound(unr))
         a /= 2;
-    if (uattr(unr, ukey::zeroattdef) > 0)
+    if (v[k_zero] > 0)
         return 0;
     a -= a * woundpct(unr) / 100;
     return std::max(a, 0);
@@ -383,11 +410,12 @@ int getprec(int unr)
         p += pretender(unr, 1016);
     if (hasbit(u.flags2, uf2_rider))
         p -= 2;
-    if (uattr(unr, ukey::blind) <= 0) {
-        if (isblinded(unr)) {
+    const sightfacts sight = sightof(unr);
+    if (sight.blind <= 0) {
+        if (isblinded_with(unr, sight)) {
             p -= 9;
         } else {
-            p -= darkpenalty(unr);
+            p -= darkpenalty_with(unr, sight);
             if (ufx(unr, ukey::eyeslost) > 0)
                 p -= 3;
             if (lnr >= 0 && istwilight(lnr))

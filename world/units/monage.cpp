@@ -72,7 +72,29 @@ int getmaxage(int mnr)
         return 0;
     fatalif(mnr >= monstercap, "getmaxage: bad mnr");
     const monrec &t = row(mnr);
-    int m = monattr(mnr, ukey::maxage);
+    // The four keys the life span reads take their first value in the
+    // type's list; none of them gains anything from the type's flags, so one
+    // look through the list answers them all.
+    int maxage = 0, startdom = 0, pathcost = 0, divine = 0;
+    bool seen[4] = {};
+    for (int i = 0; i < monattrcap && t.attr[i].key != 0; i++) {
+        const int64_t k = t.attr[i].key;
+        const int v = int32_t(t.attr[i].value);
+        if (k == keynr(ukey::maxage) && !seen[0]) {
+            maxage = v;
+            seen[0] = true;
+        } else if (k == keynr(ukey::startdom) && !seen[1]) {
+            startdom = v;
+            seen[1] = true;
+        } else if (k == keynr(ukey::pathcost) && !seen[2]) {
+            pathcost = v;
+            seen[2] = true;
+        } else if (k == keynr(ukey::divinebeing) && !seen[3]) {
+            divine = v;
+            seen[3] = true;
+        }
+    }
+    int m = maxage;
     if (m <= 0) {
         if (t.flags & mf_demon)
             m = 1000;
@@ -91,15 +113,15 @@ int getmaxage(int mnr)
     }
     if (t.flags & mf_coldblood)
         m += m / 2;
-    int dom = monattr(mnr, ukey::startdom);
-    if (dom > 0 || monattr(mnr, ukey::pathcost) > 0) {
+    const int dom = startdom;
+    if (dom > 0 || pathcost > 0) {
         if (dom > 1)
             m = std::max(m, 5000);
         else if (t.size < 8)
             m = std::max(m, 500);
         else
             m = std::max(m, 1000);
-    } else if (monattr(mnr, ukey::divinebeing) > 0) {
+    } else if (divine > 0) {
         m = std::max(m, 1000);
     }
     return m;

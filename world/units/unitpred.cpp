@@ -544,15 +544,12 @@ int getdarkvision(int unr)
     return v;
 }
 
-int darkpenalty(int unr)
+namespace {
+
+// What the darkness of the province costs a unit that sees v in the dark.
+int darkcost(int l, int v)
 {
-    if (unr < 0 || attr(unr, ukey::blind) >= 1)
-        return 0;
-    int l = unit[unr].lnr;
-    if (!inprovince(l))
-        return 0;
     int d = darknesslevel(l);
-    int v = getdarkvision(unr);
     if (3 * d >= 1)
         return v < 100 ? (100 - v) * 3 * d / 100 : 0;
     if (d == 0 && v <= 0) {
@@ -568,6 +565,65 @@ int darkpenalty(int unr)
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int darkpenalty(int unr)
+{
+    if (unr < 0 || attr(unr, ukey::blind) >= 1)
+        return 0;
+    int l = unit[unr].lnr;
+    if (!inprovince(l))
+        return 0;
+    return darkcost(l, getdarkvision(unr));
+}
+
+sightfacts sightfrom(const int64_t *v) { return {v[0], v[1], v[2], v[3], v[4]}; }
+
+sightfacts sightof(int unr)
+{
+    int64_t v[5];
+    unitattrs(unr, sightkeys, ~0u, 5, 1, v);
+    return sightfrom(v);
+}
+
+int isblinded_with(int unr, const sightfacts &s)
+{
+    if (unr < 0)
+        return 0;
+    if (s.blind > 0 || s.trueblind > 0)
+        return 0;
+    if (s.eyes + 2 - getunitfx(unr, ukey::eyeslost) <= 0)
+        return 1;
+    uint64_t a = unit[unr].affl;
+    if (a & sa_blind)
+        return 1;
+    if ((a & sa_losthead) && headcount(unr) - 1 <= 0)
+        return 1;
+    return 0;
+}
+
+int getdarkvision_with(int unr, const sightfacts &s)
+{
+    if (unr < 0)
+        return 0;
+    if (thas(unr, mf_demon) || s.blind > 0 || s.spiritsight > 0)
+        return 100;
+    int v = (int)s.darkvision;
+    if (isblessed(unr))
+        v += kingdomattr(unit[unr].owner, nk_blessdarkvis);
+    return v;
+}
+
+int darkpenalty_with(int unr, const sightfacts &s)
+{
+    if (unr < 0 || s.blind >= 1)
+        return 0;
+    int l = unit[unr].lnr;
+    if (!inprovince(l))
+        return 0;
+    return darkcost(l, getdarkvision_with(unr, s));
 }
 
 int getairshield(int unr)

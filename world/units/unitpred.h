@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/tables/attrkeys.h"
+
 int isanimal(int unr);
 int isdemon(int unr);
 int isundead(int unr);
@@ -52,6 +54,19 @@ int notblind(int unr);
 int isblinded(int unr);
 int getdarkvision(int unr);
 int darkpenalty(int unr);
+// The attributes the sight rules read, gathered in one walk for the combat
+// values, which ask every one of them; the _with forms answer exactly as
+// the plain ones do, from those gathered values.
+struct sightfacts {
+    int64_t blind, trueblind, eyes, spiritsight, darkvision;
+};
+inline constexpr ukey sightkeys[5] = {ukey::blind, ukey::trueblind, ukey::eyes, ukey::spiritsight,
+                                      ukey::darkvision};
+sightfacts sightof(int unr);
+sightfacts sightfrom(const int64_t *v);  // values of sightkeys, in order
+int isblinded_with(int unr, const sightfacts &s);
+int getdarkvision_with(int unr, const sightfacts &s);
+int darkpenalty_with(int unr, const sightfacts &s);
 int getairshield(int unr);
 int getberserk(int unr);
 int getregenpct(int unr);

@@ -129,22 +129,52 @@ int getunitmaxage(int unr)
     return a + regen + n * gm(cnr, 6) / 2 - (n < 40 ? 1 : n / 20) * gm(cnr, 0);
 }
 
+namespace {
+
+// The type's bit each survival key grants, in the order of survivalkeys.
+constexpr uint64_t survivalbits[6] = {mf_mountainsurvival, mf_swampsurvival, mf_forestsurvival,
+                                      mf_wastesurvival,    mf_snow,          mf_swimming};
+
+uint64_t typeflags2(int unr)
+{
+    const int mnr = unit[unr].mnr;
+    bugcheck(mnr < 0, "gr: bad mnr %d", mnr);
+    return monster[mnr < monstercap ? mnr : 0].flags;
+}
+
+uint64_t grantflags(int unr, uint64_t w, const int64_t *v, const uint64_t *bits, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (static_cast<int>(v[i]) > 0) w |= bits[i];
+    if (unit[unr].flags & (uint64_t{1} << 52)) w |= mf_float;
+    return w;
+}
+
+}  // namespace
+
 uint64_t getmonflags2(int unr)
 {
     if (!checkunr(unr, "getmonflags2: bad unr")) return 0;
-    const int mnr = unit[unr].mnr;
-    bugcheck(mnr < 0, "gr: bad mnr %d", mnr);
-    uint64_t w = monster[mnr < monstercap ? mnr : 0].flags;
-    struct grant { uint64_t bit; ukey key; };
-    static constexpr grant grants[] = {
-        {mf_mountainsurvival, ukey::mountainsurvival}, {mf_swampsurvival, ukey::swampsurvival},
-        {mf_forestsurvival, ukey::forestsurvival},     {mf_wastesurvival, ukey::wastesurvival},
-        {mf_snow, ukey::snowsurvival},                 {mf_swimming, ukey::swimsurvival},
-    };
-    for (const grant &g : grants)
-        if (!(w & g.bit) && A(unr, g.key) > 0) w |= g.bit;
-    if (unit[unr].flags & (uint64_t{1} << 52)) w |= mf_float;
-    return w;
+    const uint64_t w = typeflags2(unr);
+    // Only the survivals the type lacks are asked, all in one walk.
+    ukey keys[6];
+    uint64_t bits[6];
+    int n = 0;
+    for (int i = 0; i < 6; i++)
+        if (!(w & survivalbits[i])) {
+            keys[n] = survivalkeys[i];
+            bits[n++] = survivalbits[i];
+        }
+    int64_t v[6];
+    if (n > 0) unitattrs(unr, keys, ~0u, n, 1, v);
+    return grantflags(unr, w, v, bits, n);
+}
+
+uint64_t monflags2_with(int unr, const int64_t *v)
+{
+    if (!checkunr(unr, "getmonflags2: bad unr")) return 0;
+    // A bit the type has already stays whatever the unit's value of its key.
+    return grantflags(unr, typeflags2(unr), v, survivalbits, 6);
 }
 
 int castledefvalue(int unr)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/tables/attrkeys.h"
+
 // Stealth; 0 or less means the unit cannot sneak. A negative unit stops
 // the program ("gs: bad unr").
 int getstealth(int unr);
@@ -20,6 +22,12 @@ int getagingrate(int unr);
 int getunitmaxage(int unr);
 // The monster flag word with the bits the unit's attributes grant.
 uint64_t getmonflags2(int unr);
+// The survival attributes that grant those bits, in the order getmonflags2
+// asks them; the combat values gather them with their own keys and take
+// the same word from the values (of all six keys, in this order).
+inline constexpr ukey survivalkeys[6] = {ukey::mountainsurvival, ukey::swampsurvival, ukey::forestsurvival,
+                                         ukey::wastesurvival,    ukey::snowsurvival,  ukey::swimsurvival};
+uint64_t monflags2_with(int unr, const int64_t *v);
 // The unit's share of a castle's defence, >= 1.
 int castledefvalue(int unr);
 // The unit's siege strength, >= 1.

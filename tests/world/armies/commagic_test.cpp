@@ -26,6 +26,18 @@ TEST_F(CommanderMagic, EffectivePathLevels)
         {"stored level", [] { mkmage(0, mon_mage, {2}); }, 0, 2},
         {"land boost lifts a zero base",
          [] { mkmon(mon_mage, 0, 0, {{static_cast<ukey>(61), 1}}); mkmage(0, mon_mage, {0}); }, 0, 1},
+        {"no path levels holds down a boosted zero base",
+         [] { mkmon(mon_mage, 0, 0, {{static_cast<ukey>(61), 1}, {ukey::nopathlevels, 1}}); mkmage(0, mon_mage, {0}); }, 0, 0},
+        {"a boost short of lifting a negative base",
+         [] { mkmon(mon_mage, 0, 0, {{static_cast<ukey>(61), 1}}); mkmage(0, mon_mage, {-1}); }, 0, 0},
+        {"a boost lifting a negative base",
+         [] { mkmon(mon_mage, 0, 0, {{static_cast<ukey>(61), 2}}); mkmage(0, mon_mage, {-1}); }, 0, 1},
+        {"a boosted zero base away from home",
+         [] {
+             mkmon(mon_mage, 0, 0, {{static_cast<ukey>(61), 1}, {ukey::awayfromhome, 1}});
+             mkmage(0, mon_mage, {0});
+             unit[com[0].unr].homelnr = prov_other;
+         }, 0, 2},
         {"items need a level to work on",
          [] { mkmage(0, mon_mage, {0}); com[0].itemslot[0] = item_fire; }, 0, 0},
         {"two identical boosters count once",

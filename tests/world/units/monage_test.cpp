@@ -62,6 +62,22 @@ TEST_F(MonAge, PretendersAndDivineBeingsLiveLong)
     }
 }
 
+TEST_F(MonAge, FirstListedValueOfEachKeyCounts)
+{
+    // The life span reads the first value of each key in the type's list,
+    // wherever the keys stand among the others.
+    mkmon(mon_spare, "Listed", 0, 10, 2);
+    addmonattr(mon_spare, ukey::hp, 7);
+    addmonattr(mon_spare, ukey::maxage, 30);
+    addmonattr(mon_spare, ukey::divinebeing, 0);
+    addmonattr(mon_spare, ukey::maxage, 900);
+    addmonattr(mon_spare, ukey::divinebeing, 1);
+    EXPECT_EQ(getmaxage(mon_spare), 30);
+    addmonattr(mon_spare, ukey::startdom, 1);
+    addmonattr(mon_spare, ukey::startdom, 2);
+    EXPECT_EQ(getmaxage(mon_spare), 500);
+}
+
 TEST_F(MonAge, StartingAge)
 {
     EXPECT_EQ(startage(mon_man, 0), 20);  // 50 / 3 + 4
