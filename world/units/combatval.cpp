@@ -715,26 +715,42 @@ int getenc(int unr, int casting)
     return std::max(e, 0);
 }
 
+namespace {
+
+// The size of a unit already known to be alive (or the one dying now). A
+// unit that leads nobody has no heroic ability, and its third flag word is
+// its record's.
+int unitsize(int unr)
+{
+    const unitrec &u = unit[unr];
+    fatalif(u.mnr < 0, "getsize: bad m");
+    const monrec &m = unitmon(unr, "getsize: bad m");
+    const uint64_t f1 = getunitflags(unr);
+    int s = m.size + (hasbit(f1, 31) ? 1 : 0);
+    if (u.cnr < 0)
+        s -= hasbit(u.affl, 32) ? 1 : 0;
+    else
+        s += (heroin(unitheroic(u2c(unr)), 112) ? 1 : 0) - (hasbit(getunitflags3(unr), 32) ? 1 : 0);
+    if (hasbit(f1, 40) && s < 6)
+        s++;
+    return std::clamp(s, 1, 10);
+}
+
+}  // namespace
+
 int getsize(int unr)
 {
     if (!okunit(unr, "getsize: bad unr"))
         return 0;
-    fatalif(unit[unr].mnr < 0, "getsize: bad m");
-    const monrec &m = unitmon(unr, "getsize: bad m");
-    uint64_t f1 = getunitflags(unr);
-    int s = m.size + (hasbit(f1, 31) ? 1 : 0) + (heroin(unitheroic(u2c(unr)), 112) ? 1 : 0) -
-            (hasbit(getunitflags3(unr), 32) ? 1 : 0);
-    if (hasbit(f1, 40) && s < 6)
-        s++;
-    return std::clamp(s, 1, 10);
+    return unitsize(unr);
 }
 
 int getmountedsize(int unr)
 {
     if (!okunit(unr, "getmountedsize: bad unr"))
         return 0;
-    int own = getsize(unr);
-    int master = unit[unr].master;
+    const int own = unitsize(unr);
+    const int master = unit[unr].master;
     if (master == -1)
         return own;
     int mm = master == -2 ? unr : master;
@@ -743,7 +759,7 @@ int getmountedsize(int unr)
     int sum = 0;
     auto addmount = [&](int mbr) {
         if (mbr >= 0 && mbr < MAXUNITS && unit[mbr].hp > 0 && hasbit(unit[mbr].flags2, uf2_mount))
-            sum += getsize(mbr);
+            sum += unitsize(mbr);
     };
     addmount(mm);
     for (int i = 0; i < MOUNTSLOTS && unit[mm].mount[i] >= 0; i++)
