@@ -313,6 +313,8 @@ TEST_F(CombatValues, SizeStaysWithinOneToTen)
         {2, bit(40), 0, 0, 3, 1},
         {6, bit(40), 0, 0, 6, 0},         // growth only below 6
         {5, bit(31) | bit(40), 0, 0, 6, 2},  // the size change looks at the type's own size
+        {3, 0, bit(32), 1, 2, -1},        // a commander shrinks as a troop does
+        {2, 0, bit(32), 112, 2, -1},      // shrunk and enlarged by his ability
     };
     for (auto r : rows) {
         SetUp();
