@@ -90,10 +90,18 @@ bool holdsliving(const int32_t *sq)
 
 void clearbattleglobals()
 {
-    // Fresh zero pages, asked again to come as huge pages: a battle touches
-    // the field all over.
-    zerorows(&battlefield, sizeof battlefield);
-    usehugepages(&battlefield, sizeof battlefield);
+    // The first reset of a run finds the field as the program image holds
+    // it and hands its pages back, asking for huge ones: start-up touches
+    // none of it. Later resets write it over: its pages stay with the
+    // process, and a battle touching the field all over meets no fault.
+    static bool firstreset = true;
+    if (firstreset) {
+        zerorows(&battlefield, sizeof battlefield);
+        usehugepages(&battlefield, sizeof battlefield);
+        firstreset = false;
+    } else {
+        std::memset(&battlefield, 0, sizeof battlefield);
+    }
     batland = -1;
     bforiginx = bforiginy = 0;
     speclnr = -1;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 
 constexpr int BFMAX = 250;          // the field is at most 250 x 250 squares
@@ -20,11 +19,7 @@ constexpr int CORPSEROOM = 3;       // size points one corpse takes
 constexpr int OBJECTNATION = 135;   // owner of battlefield objects
 constexpr int BATMAPNAMELEN = 100;
 
-// The field lies on huge-page boundaries and fills its last huge page: the
-// pages asked for it as huge ones then cover all of it, and a battle that
-// touches the field all over meets a few faults instead of hundreds.
-constexpr size_t HUGEPAGE = size_t{2} << 20;
-struct alignas(HUGEPAGE) battlefieldrec {
+struct battlefieldrec {
     char mapname[BATMAPNAMELEN];    // battle map file of this battle, "" none
     int32_t unit[BFMAX][BFMAX][BFSQUNITS];  // [x][y] unit numbers, -1 ends the list
     int32_t cloud[BFMAX][BFMAX];    // ten 3-bit cloud levels per square
