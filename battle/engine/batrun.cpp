@@ -159,8 +159,8 @@ int ticklist[15000];
 void tickall(const int *list, int n, int a)
 {
     for (int i = 0; i < n; i++) {
-        const int u = list[i];
-        if (unit[u].hp > 0) tickunit(u, a);
+        unitrec &r = unit[list[i]];
+        if (r.hp > 0 && !tickwaits(r, a)) tickunit_wake(list[i], a);
     }
 }
 
@@ -199,7 +199,13 @@ void decayclouds(int n)
             h = fog ? 77 : 70;
         return h;
     };
-    for (int x = n % 64; x < battlefield.width; x += 64)
+    // Most columns hold no cloud at all: such a column is passed over in
+    // one look, as its squares would be one by one.
+    static const int32_t noclouds[BFMAX] = {};
+    const bool lookwhole = battlefield.height > 0 && battlefield.height <= BFMAX;
+    const size_t column = lookwhole ? sizeof(int32_t) * static_cast<size_t>(battlefield.height) : 0;
+    for (int x = n % 64; x < battlefield.width; x += 64) {
+        if (lookwhole && std::memcmp(battlefield.cloud[x], noclouds, column) == 0) continue;
         for (int y = (n / 64) % 2; y < battlefield.height; y += 2) {
             int32_t &c = battlefield.cloud[x][y];
             if (c == 0 || rndn(100) < (h >= 0 ? h : holds())) continue;
@@ -209,6 +215,7 @@ void decayclouds(int n)
             for (int32_t b : {8, 64, 0x40000, 0x8000000})
                 if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);
         }
+    }
 }
 
 void farkillstep_(int a)

@@ -11,6 +11,18 @@
 // or that leads a mount group (its mounts count down with it).
 void tickunit_wake(int unr, int ticks);
 
+// The countdown of a living unit that goes on waiting through these ticks:
+// its delay and a pending follow-up are counted down and nothing else of
+// the battle changes. False, with nothing done, when its wait ends or it
+// leads a mount group: then tickunit_wake takes the step.
+inline bool tickwaits(unitrec &r, int ticks)
+{
+    if (ticks < 0 || r.delay <= ticks || r.master == -2) return false;
+    r.delay = static_cast<int16_t>(r.delay - ticks);
+    if (r.firedelay != 0) r.firedelay = static_cast<int16_t>(r.firedelay > ticks ? r.firedelay - ticks : 0);
+    return true;
+}
+
 // The per-tick step of one unit on the field. Nearly every call finds the
 // unit still waiting on its own: that countdown is done here, and only the
 // rest goes on to tickunit_wake.
@@ -20,11 +32,7 @@ inline void tickunit(int unr, int ticks)
     unitrec &r = unit[unr];
     // A fallen unit does nothing.
     if (r.hp <= 0) return;
-    if (ticks >= 0 && r.delay > ticks && r.master != -2) {
-        r.delay = static_cast<int16_t>(r.delay - ticks);
-        if (r.firedelay != 0) r.firedelay = static_cast<int16_t>(r.firedelay > ticks ? r.firedelay - ticks : 0);
-        return;
-    }
+    if (tickwaits(r, ticks)) return;
     tickunit_wake(unr, ticks);
 }
 // 1 when the unit could act (alive, on the field, no object, valid type).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/engine/batrun.h"
+#include "battle/setup/atmosphere.h"
 #include "battle/field/clouds.h"
 #include "battle/units/batops.h"
 #include "magic/battle/blastlist.h"
@@ -193,6 +194,35 @@ TEST_F(Tick, CloudsThinColumnByColumnAndFasterInTheRain)
     }
     battlefield.rain = 0;
     EXPECT_LT(left[1], left[0]) << "rain thins clouds faster";
+}
+
+// Scattered clouds of every kind over a few columns, some on the last row,
+// on an empty field: a hundred and fifty calls of thinning leave the field
+// and the draws as recorded.
+TEST_F(Tick, ScatteredCloudsThinAsRecorded)
+{
+    // An empty field: only the clouds draw.
+    field(30, 20);
+    setgamernd(7);
+    leftplayer = A;
+    rightplayer = B;
+    batticks = 0;
+    batatmos.fogon = 0;  // a fog left by an earlier battle thins clouds less often
+    const int32_t kinds[] = {7 * CLOUD_HEAT,  5 * CLOUD_POISON | 2 * CLOUD_FROST, 3 * CLOUD_DISEASE,
+                             6 * CLOUD_SULPHUR | CLOUD_RUST, 4 * CLOUD_DEATH, 2 * CLOUD_SLEEP | 7 * CLOUD_LIGHTS,
+                             5 * CLOUD_LEECH};
+    int k = 0;
+    for (int x : {1, 5, 6, 17, 29})
+        for (int y : {0, 3, 4, 11, 19}) battlefield.cloud[x][y] = kinds[k++ % 7];
+    for (int i = 0; i < 150; i++) TickBattle(10);
+    uint32_t h = 2166136261u;
+    for (int x = 0; x < battlefield.width; x++)
+        for (int y = 0; y < battlefield.height; y++) {
+            h ^= static_cast<uint32_t>(battlefield.cloud[x][y]);
+            h *= 16777619u;
+        }
+    h ^= static_cast<uint32_t>(rndn(1 << 30));
+    EXPECT_EQ(h, 436392449u);
 }
 
 // Bouncing bolts move on every fourth call, a quarter of the list at a time
