@@ -65,9 +65,10 @@ bool hostilesquare(int u, int x, int y, int force)
     return !sameteam(unit[first].owner, unit[u].owner);
 }
 
-}  // namespace
-
-int move(int u, int dx, int dy, int force)
+// One step of u by (dx, dy). room carries the unit's size and formation
+// value from its earlier tries of the same march (see sqroom); a try that
+// goes further than looking empties it.
+int trystep(int u, int dx, int dy, int force, sqroom &room)
 {
     fatalif(u < 0 || u >= MAXUNITS, "move: bad unr");
     unitrec &r = unit[u];
@@ -79,18 +80,21 @@ int move(int u, int dx, int dy, int force)
     const int nx = x + dx, ny = y + dy;
     const bool hostile = hostilesquare(u, nx, ny, force);
     const int tsize = tramplesize(u);
-    sqroom room;
     if (!hostile && sqexcess(u, nx, ny, tsize > 0, &room) != 0) return -2;
+    // From here on the step changes the field: nothing read before it is
+    // lent to a later try.
+    const sqroom read = room;
+    room = sqroom{};
     if (dx > 0) r.facing = 0;
     if (dx < 0) r.facing = 1;
     if (!hostile) {
         // Leaving its own square changes nothing of the one ahead: what the
         // room check read there holds until room is made in it.
         unsquare(u);
-        const bool read = room.unr == u;
-        const int made = makespaceinsquare(read ? room.own : getmountedsize(u), x, y, nx, ny, u, tsize > 0 ? 0 : 1,
-                                           read ? room.used : -1);
-        const int res = made == 0 ? deploy1(u, nx, ny, room) : deploy1(u, nx, ny);
+        const bool sized = read.unr == u, whole = sized && read.x == nx && read.y == ny;
+        const int made = makespaceinsquare(sized ? read.own : getmountedsize(u), x, y, nx, ny, u,
+                                           tsize > 0 ? 0 : 1, whole ? read.used : -1);
+        const int res = made == 0 ? deploy1(u, nx, ny, read) : deploy1(u, nx, ny);
         if (res == 1) {
             const int sd = stepdelay(u);
             int add = (dx != 0 && dy != 0) ? sd * 3 / 2 : sd;
@@ -120,6 +124,14 @@ int move(int u, int dx, int dy, int force)
     return 2;
 }
 
+}  // namespace
+
+int move(int u, int dx, int dy, int force)
+{
+    sqroom room;
+    return trystep(u, dx, dy, force, room);
+}
+
 int oneautomove(int u, int tx, int ty, int force)
 {
     fatalif(u < 0 || u >= MAXUNITS, "oneautomove: bad unr");
@@ -135,32 +147,34 @@ int oneautomove(int u, int tx, int ty, int force)
     const int sx = sign(tx - x), sy = sign(ty - y);
     const int xd = std::abs(tx - x);
     const int dy2 = (y + xd / 3 < ty) ? 1 : (ty < y - xd / 3 ? -1 : 0);
+    // The unit's size and formation value, kept from try to try.
+    sqroom room;
 
     if ((r.order == 2 || r.order == 12) && ubp(u) == 9 && r.ordstage == 0 && batround <= 9 && sx != 0 &&
         xd >= 3) {
-        const int res = move(u, sx, 0, force);
+        const int res = trystep(u, sx, 0, force, room);
         dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, r.delay, 0);
         if (res > 0) return 1;
     }
     if (r.order == 15 && r.ordstage == 0 && batround < 5) {
         dbg2("advance order for %s\n", unitdesc(u));
-        if (sx != 0 && xd > 2 && move(u, sx, 0, force) > 0) return 1;
+        if (sx != 0 && xd > 2 && trystep(u, sx, 0, force, room) > 0) return 1;
     }
     if (r.ordstage == 0) {
-        if (move(u, sx, dy2, force) > 0) return 1;
-        if (move(u, sx, sy, force) > 0) return 1;
+        if (trystep(u, sx, dy2, force, room) > 0) return 1;
+        if (trystep(u, sx, sy, force, room) > 0) return 1;
         if (sx != 0 && sy != 0) {
-            if (move(u, sx, 0, force) > 0) return 1;
-            if (move(u, 0, sy, force) > 0) return 1;
-            if (move(u, sx, -sy, force) > 0) return 1;
+            if (trystep(u, sx, 0, force, room) > 0) return 1;
+            if (trystep(u, 0, sy, force, room) > 0) return 1;
+            if (trystep(u, sx, -sy, force, room) > 0) return 1;
         } else if (sx != 0) {
-            if (move(u, sx, rnd3(), force) > 0) return 1;
+            if (trystep(u, sx, rnd3(), force, room) > 0) return 1;
         } else if (sy != 0) {
-            if (move(u, rnd3(), sy, force) > 0) return 1;
+            if (trystep(u, rnd3(), sy, force, room) > 0) return 1;
         }
         if (rndn(100) < 10) {
             const int a = rnd3();
-            if (move(u, a, rnd3(), force) > 0) return 1;
+            if (trystep(u, a, rnd3(), force, room) > 0) return 1;
         }
         if (!(onfield(x + sx, y + sy) && squareblocked(x + sx, y + sy))) return 0;
     }
@@ -170,7 +184,7 @@ int oneautomove(int u, int tx, int ty, int force)
     dbg2("findbattlepath ret %d (%d %d)\n", found, px, py);
     if (!found) return 0;
     r.ordstage = 1;
-    const int res = move(u, px, py, force);
+    const int res = trystep(u, px, py, force, room);
     if (res != -2) return res > 0 ? 1 : 0;
     dbg2("path blocked for %s, move around\n", unitdesc(u));
     const int k = rndn(100);
@@ -185,7 +199,7 @@ int oneautomove(int u, int tx, int ty, int force)
         mx = sign(tx - x);
         my = rnd3();
     }
-    return move(u, mx, my, force) > 0 ? 1 : 0;
+    return trystep(u, mx, my, force, room) > 0 ? 1 : 0;
 }
 
 int fbp(int u, int tx, int ty, int *sx, int *sy)

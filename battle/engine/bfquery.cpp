@@ -67,15 +67,29 @@ int sqexcess(int unr, int x, int y, int strict) { return sqexcess(unr, x, y, str
 
 int sqexcess(int unr, int x, int y, int strict, sqroom *room)
 {
-    if (room) *room = sqroom{};
+    const bool sized = room && unr >= 0 && room->unr == unr;
+    if (room) {
+        const sqroom mover = *room;
+        *room = sqroom{};
+        if (sized) {
+            room->unr = unr;
+            room->own = mover.own;
+            room->ownff = mover.ownff;
+        }
+    }
     if (unr < 0) return 100;
     fatalif(unr >= MAXUNITS, "sqexcess: bad unr");
     if (!onfield(x, y)) return 100;
     // An ethereal unit passes through walls only when they are not a real
     // fortification.
     if ((getsqflags(x, y) & SQF_BLOCKED) && !(isethereal(unr) && batfortbonus == 0)) return 50;
-    const int own = getmountedsize(unr);
-    const int ff = getformationfighter(unr);
+    const int own = sized ? room->own : getmountedsize(unr);
+    const int ff = sized ? room->ownff : getformationfighter(unr);
+    if (room) {
+        room->unr = unr;
+        room->own = own;
+        room->ownff = ff;
+    }
     int extra = negpart(ff);
     int minff = ff, occupants = 0, used = 0, neg = 0;
     bool real = false, self = false;
@@ -100,7 +114,14 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     }
     // A unit listed on the square it is stepping into has the square read
     // without itself: the step must count it again.
-    if (room && !self) *room = {unr, x, y, own, ff, used, occupants ? minff : 0, neg, real};
+    if (room && !self) {
+        room->x = x;
+        room->y = y;
+        room->used = used;
+        room->minff = occupants ? minff : 0;
+        room->neg = neg;
+        room->real = real;
+    }
     int total = own + extra + CORPSEROOM * sqcorpses(x, y);
     if (total <= SQUAREROOM) return 0;
     int cap = SQUAREROOM;

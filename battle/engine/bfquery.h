@@ -19,17 +19,22 @@ int sqexcess(int unr, int x, int y, int strict);
 // What a unit about to step into a square found there while its room was
 // checked, so that the step itself need not size up every unit of the
 // square again. Good only while nothing on that square, nor any unit
-// standing there, nor the mover changes; unr is -1 when nothing was read.
+// standing there, nor the mover changes.
 struct sqroom {
-    int unr = -1, x = -1, y = -1;  // the mover and the square read
-    int own = 0, ownff = 0;        // the mover's size and formation value
+    int unr = -1;                  // the mover sized up, -1 none
+    int own = 0, ownff = 0;        // its size and formation value
+    int x = -1, y = -1;            // the square read whole, -1 none
     int used = 0;                  // size points of every unit standing there
     int minff = 0;                 // least formation value among them, 0 none
     int neg = 0;                   // most negative formation value, 0 none
     bool real = false;             // a unit other than a battlefield object
 };
-// As sqexcess; room is filled whenever every slot of the square was read
-// (always when the answer is 0) and left empty otherwise.
+// As sqexcess. The mover's part of room is filled whenever the mover was
+// sized up, the square's part whenever every slot of the square was read
+// (always when the answer is 0). A room that already holds the same
+// mover's part lends its size and formation value instead: a unit trying
+// one square after another keeps them while none of its tries changed
+// anything.
 int sqexcess(int unr, int x, int y, int strict, sqroom *room);
 // Corpses lying on the square.
 int sqcorpses(int x, int y);
