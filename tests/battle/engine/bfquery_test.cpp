@@ -10,6 +10,7 @@
 #include "battle/units/batops.h"
 #include "tests/battle/bffix.h"
 #include "world/units/combatval.h"
+#include "world/units/unitstrat.h"
 
 using namespace bffix;
 
@@ -152,7 +153,7 @@ TEST_F(BfQuery, StepTakesTheRoomItsCheckRead)
     }
 }
 
-// A unit already listed on the square it checks has no room read for it,
+// A unit already listed on the square it checks has that square unread,
 // and a room read for another unit or square is not taken.
 TEST_F(BfQuery, RoomReadOnlyForItsOwnStep)
 {
@@ -161,12 +162,13 @@ TEST_F(BfQuery, RoomReadOnlyForItsOwnStep)
     put(m, 4, 4);
     sqroom room;
     EXPECT_EQ(sqexcess(m, 4, 4, 0, &room), 0);
-    EXPECT_EQ(room.unr, -1);
-    sqexcess(m, 4, 4, 0, nullptr);
+    EXPECT_EQ(room.x, -1);
+    EXPECT_EQ(room.unr, m) << "the mover itself was sized up";
 
     field(20, 10);
     put(mkunit(2, MONSIZE + 6, 7), 4, 4);
     const int n = mkunit(3, MONSIZE + 3, 7);
+    room = sqroom{};
     EXPECT_EQ(sqexcess(n, 4, 4, 0, &room), 0);
     EXPECT_EQ(room.unr, n);
     EXPECT_EQ(room.used, 6);
@@ -179,10 +181,74 @@ TEST_F(BfQuery, RoomReadOnlyForItsOwnStep)
     EXPECT_EQ(deploy1(big, 4, 4, room), -3);
     EXPECT_EQ(sqexcess(m, 0, 0, 0, &room), 0);
     EXPECT_EQ(sqexcess(m, -1, 0, 0, &room), 100);
-    EXPECT_EQ(room.unr, -1) << "nothing read off the field";
+    EXPECT_EQ(room.x, -1) << "nothing read off the field";
     put(mkunit(5, MONSIZE + 1, 8), 6, 6);
     EXPECT_EQ(sqexcess(m, 6, 6, 0, &room), 25);
-    EXPECT_EQ(room.unr, -1) << "an enemy ends the read";
+    EXPECT_EQ(room.x, -1) << "an enemy ends the read";
+}
+
+// A unit trying one square after another is sized up at its first try and
+// lends its size to the next: every answer and every read comes out as
+// asked afresh; a unit never borrows another's size.
+TEST_F(BfQuery, ATryLendsTheMoversSizeToTheNext)
+{
+    const int six = MONSIZE + 6, three = MONSIZE + 3, two = MONSIZE + 2;
+    struct sq {
+        int x, y;
+    };
+    const sq tries[] = {{5, 4}, {5, 5}, {5, 3}, {4, 5}, {3, 3}, {4, 3}, {-1, 4}, {3, 5}, {4, 4}};
+    for (int mover : {two, six, fftype(3), fftype(-2)}) {
+        for (int strict : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mover type " << mover << " strict " << strict);
+            field(20, 10);
+            put(mkunit(10, three, 7), 5, 5);
+            put(mkunit(11, three, 7), 5, 5);
+            put(mkunit(12, six, 7), 5, 3);
+            for (int i = 0; i < 4; i++) put(mkunit(13 + i, fftype(2), 7), 4, 5);
+            put(mkunit(17, two, 8), 3, 3);
+            orsqflags(4, 3, SQF_BLOCKED);
+            battlefield.corpse[3][5][0] = battlefield.corpse[3][5][1] = 50;
+            put(mkunit(18, two, OBJECTNATION), 3, 5);
+            const int m = mkunit(1, mover, 7);
+            const int other = mkunit(2, fftype(4), 7);
+            put(m, 4, 4);
+            sqroom carried;
+            for (const sq &t : tries) {
+                SCOPED_TRACE(testing::Message() << t.x << "," << t.y);
+                const int lent = sqexcess(m, t.x, t.y, strict, &carried);
+                sqroom fresh;
+                EXPECT_EQ(lent, sqexcess(m, t.x, t.y, strict, &fresh));
+                // Off the field nobody is sized up; what a room carries
+                // stays the mover's own.
+                if (fresh.unr == m || carried.unr == m) {
+                    EXPECT_EQ(carried.unr, m);
+                    EXPECT_EQ(carried.own, getmountedsize(m));
+                    EXPECT_EQ(carried.ownff, getformationfighter(m));
+                }
+                EXPECT_EQ(carried.x, fresh.x);
+                EXPECT_EQ(carried.y, fresh.y);
+                EXPECT_EQ(carried.used, fresh.used);
+                EXPECT_EQ(carried.minff, fresh.minff);
+                EXPECT_EQ(carried.neg, fresh.neg);
+                EXPECT_EQ(carried.real, fresh.real);
+            }
+            // Another unit asking with the same room is sized up anew.
+            sqroom borrowed = carried;
+            EXPECT_EQ(sqexcess(other, 4, 5, strict, &borrowed), sqexcess(other, 4, 5, strict));
+            EXPECT_EQ(borrowed.own, getmountedsize(other));
+            EXPECT_EQ(borrowed.ownff, getformationfighter(other));
+        }
+    }
+    // What is lent is taken as it stands: a mover said to be a nine finds
+    // no room beside a three.
+    field(20, 10);
+    put(mkunit(10, three, 7), 5, 5);
+    const int m = mkunit(1, two, 7);
+    sqroom lent;
+    lent.unr = m;
+    lent.own = 9;
+    EXPECT_EQ(sqexcess(m, 5, 5, 0), 0);
+    EXPECT_EQ(sqexcess(m, 5, 5, 0, &lent), 2);
 }
 
 TEST_F(BfQuery, EnemiesWallsAndTheEdge)
