@@ -69,7 +69,7 @@ int countwith(int enchnr, int target, int nation, natrule rule)
 
 }  // namespace
 
-int findench(int enchnr, int target, int nation)
+int findench_scan(int enchnr, int target, int nation)
 {
     return findwith(enchnr, target, nation, natrule::exact);
 }

@@ -4,12 +4,20 @@
 #include <cstdint>
 
 #include "world/tables/attrkeys.h"
+#include "world/tables/worldrecs.h"
 
 // The slot of the first enchantment in force that matches, -1 when none.
 // enchnr -1 matches any enchantment, nation -1 any caster. Target -1 asks
 // for enchantments over the whole world (might 1 or more), not for any
 // target; any other target, -2 included, must be the record's own.
-int findench(int enchnr, int target, int nation);
+int findench_scan(int enchnr, int target, int nation);
+// The weather and the battle tick ask it many times over: with no
+// enchantment in play at all the answer is at hand.
+inline int findench(int enchnr, int target, int nation)
+{
+    if (highestench < 0) return -1;
+    return findench_scan(enchnr, target, nation);
+}
 // As findench, but the caster needs only be on the nation's team.
 int findench_ally(int enchnr, int target, int nation);
 // As findench, but only enchantments cast outside the nation's team.

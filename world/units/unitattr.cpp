@@ -675,15 +675,22 @@ attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
     // battle states, and their numbers folded into one word: a pair of the
     // type's list or an effect slot whose number misses that word holds
     // none of the keys.
+    uint32_t real = 0, typeflag = 0, battle = 0;
+    uint64_t folded = 0;
     for (int j = 0; j < n; j++) {
         const int k = keynr(keys[j]);
         if (k < 1) continue;
+        const uint32_t bit = uint32_t{1} << j;
         const uint32_t kc = keyclass(keys[j]);
-        kl.real |= uint32_t{1} << j;
-        kl.typeflag |= (kc & kc_typeflag) << j;
-        kl.battle |= ((kc & kc_battle) >> 1) << j;
-        kl.folded |= uint64_t{1} << (k & 63);
+        real |= bit;
+        typeflag |= bit & (0u - (kc & kc_typeflag));
+        battle |= bit & (0u - ((kc & kc_battle) >> 1));
+        folded |= uint64_t{1} << (k & 63);
     }
+    kl.real = real;
+    kl.typeflag = typeflag;
+    kl.battle = battle;
+    kl.folded = folded;
     return kl;
 }
 

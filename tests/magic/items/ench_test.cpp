@@ -133,6 +133,14 @@ TEST_F(Ench, LookupsByTargetNationAndTeam)
     cast(en_storm, prov, 1, spl_storm);
     EXPECT_EQ(enchcaster(en_storm, prov, -1), -1);
     EXPECT_EQ(enchcaster(en_storm, prov, natB), p);
+
+    // With no slot in use a record left behind in the table is not in force.
+    const int high = highestench;
+    highestench = -1;
+    EXPECT_EQ(findench(en_storm, prov, -1), -1);
+    EXPECT_EQ(findench(-1, -1, -1), -1);
+    highestench = high;
+    EXPECT_EQ(findench(en_storm, prov, -1), p);
 }
 
 TEST_F(Ench, SumsReadEachRecordsOwnSpell)
