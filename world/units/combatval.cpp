@@ -394,13 +394,18 @@ int getprec(int unr)
     const monrec &m = unitmon(unr, "getprec: bad m");
     heroic h = unitheroic(u2c(unr));
     int lnr = unitprov(unr);
+    enum { k_prec, k_general, k_sight, k_count = k_sight + 5 };
+    static constexpr ukey keys[k_count] = {ukey::prec,         ukey::generalbonus, sightkeys[0], sightkeys[1],
+                                           sightkeys[2],       sightkeys[3],       sightkeys[4]};
+    int64_t v[k_count];
+    unitattrs(unr, keys, ~0u, k_count, 1, v);
 
     int p = m.prec;
     if (heroin(h, 9))
         p += h.str / 50;
     else if (heroin(h, 104))
         p += h.str / 75;
-    p += static_cast<int>(uattr(unr, ukey::prec)) + static_cast<int>(uattr(unr, ukey::generalbonus)) / 2 +
+    p += static_cast<int>(v[k_prec]) + static_cast<int>(v[k_general]) / 2 +
          2 * hasbit(u.flags, 25) + 4 * hasbit(u.flags, 2) + 2 * hasbit(u.flags2, 8) - getoldage(unr) / 2;
     if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
         p -= 1;
@@ -410,7 +415,7 @@ int getprec(int unr)
         p += pretender(unr, 1016);
     if (hasbit(u.flags2, uf2_rider))
         p -= 2;
-    const sightfacts sight = sightof(unr);
+    const sightfacts sight = sightfrom(v + k_sight);
     if (sight.blind <= 0) {
         if (isblinded_with(unr, sight)) {
             p -= 9;
@@ -495,6 +500,13 @@ int getmaxhp(int unr)
     int cnr = u2c(unr);
     heroic h = unitheroic(cnr);
     int lnr = unitprov(unr);
+    enum { k_hp, k_general, k_spring, k_summer, k_fall, k_winter, k_dead, k_undying, k_count };
+    static constexpr ukey keys[k_count] = {ukey::hp,         ukey::generalbonus, ukey::springpower,
+                                           ukey::summerpower, ukey::fallpower,   ukey::winterpower,
+                                           ukey::deadhp,      ukey::undying};
+    int64_t v[k_count];
+    unitattrs(unr, keys, ~0u, k_count, 1, v);
+    const bool blessed = isblessed(unr);
 
     int hp = m.hp;
     int d = getsizediff(unr);
@@ -514,10 +526,10 @@ int getmaxhp(int unr)
     if (o > 0)
         hp -= hp * o / 20;
     int loss = static_cast<int>(ufx(unr, ukey::hploss));
-    int64_t x = uattr(unr, ukey::hp) + (loss > 0 ? hp - hp * loss / 100 : hp);
-    if (isblessed(unr))
+    int64_t x = v[k_hp] + (loss > 0 ? hp - hp * loss / 100 : hp);
+    if (blessed)
         x += pretender(unr, 1005);
-    x += 5 * uattr(unr, ukey::generalbonus);
+    x += 5 * v[k_general];
     if (u.xp >= 200)
         x += 2;
     int blood = cnr >= 0 ? gm(cnr, 8) : 0;
@@ -526,17 +538,16 @@ int getmaxhp(int unr)
     if (blood >= 4)
         x += 5;
     int season = seasonofturn();
-    static constexpr ukey seasonkeys[4] = {ukey::springpower, ukey::summerpower, ukey::fallpower, ukey::winterpower};
     for (int k = 0; k < 4; k++) {
-        int v = static_cast<int>(uattr(unr, seasonkeys[k]));
-        if (v == 0)
+        int sv = static_cast<int>(v[k_spring + k]);
+        if (sv == 0)
             continue;
         if (k == season)
-            x = x * (100 + v) / 100;
+            x = x * (100 + sv) / 100;
         else if ((k + 2) % 4 == season)
-            x = x * (100 - v / 2) / 100;
+            x = x * (100 - sv / 2) / 100;
     }
-    int64_t dead = uattr(unr, ukey::deadhp);
+    int64_t dead = v[k_dead];
     if (dead > 0) {
         int64_t cap = uattr(unr, ukey::maxdeadhp);
         x += std::min(dead * uattr(unr, ukey::deadhpmult), cap != 0 ? cap : 5000);
@@ -547,7 +558,7 @@ int getmaxhp(int unr)
         int g = gf2(lnr, nkey::golemhp, 1, 1, 1, 0);
         x += x * g * dom / 100;
     }
-    return static_cast<int>(std::clamp<int64_t>(x, 1, 25000)) + getundying(unr);
+    return static_cast<int>(std::clamp<int64_t>(x, 1, 25000)) + undying_with(unr, blessed, v[k_undying]);
 }
 
 int getmaxmorale(int unr, int flag)

@@ -84,8 +84,14 @@ int getupkeep(int unr)
 int getundying(int unr)
 {
     if (!checkunr(unr, "getundying: bad unr")) return 0;
-    const int b = isblessed(unr) ? kingdomattr(unit[unr].owner, nk_blessdtv) : 0;
-    return std::max(0, b + A(unr, ukey::undying));
+    return undying_with(unr, isblessed(unr), unitattr(unr, ukey::undying, 1));
+}
+
+int undying_with(int unr, bool blessed, int64_t undying)
+{
+    if (!checkunr(unr, "getundying: bad unr")) return 0;
+    const int b = blessed ? kingdomattr(unit[unr].owner, nk_blessdtv) : 0;
+    return std::max(0, b + static_cast<int>(undying));
 }
 
 int regenhp(int unr)

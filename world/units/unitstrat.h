@@ -14,6 +14,9 @@ int getstealth(int unr);
 int getupkeep(int unr);
 // Undying hit points added to the maximum, >= 0.
 int getundying(int unr);
+// The same from what the caller has already looked up: whether the unit is
+// blessed and its value of the undying key.
+int undying_with(int unr, bool blessed, int64_t undying);
 // Hit points regained per regeneration step, >= 0.
 int regenhp(int unr);
 // Ageing in percent of normal, >= 0.
