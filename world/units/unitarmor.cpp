@@ -177,14 +177,42 @@ struct locsums {
     int headlocs;  // 1 when the head counted
 };
 
+int iceprot(int unr);
+
+// locprot of body, arms, legs and, when the unit has a head, the head, from
+// one look at the unit's armour. Only for a unit locprot answers for.
 locsums locationsums(int unr)
 {
     locsums s{};
-    s.body = locprot(unr, loc_body);
-    s.arm = locprot(unr, loc_arm);
-    s.leg = locprot(unr, loc_leg);
-    if (nbrheads(unr) > 0) {
-        s.head = locprot(unr, loc_head);
+    const int heads = nbrheads(unr);
+    const int base = iceprot(unr);
+    const int extra = hasbit(unit[unr].flags, 6) ? 3 : 0;
+    piecelist l = armorpieces(unr);
+    int body = 0, arm = 0, leg = 0, head = 0;
+    for (int i = 0; i < l.n; i++) {
+        const armrec &a = armor[l.p[i].anr];
+        for (const armprot &p : a.prot) {
+            if (p.loc == loc_none)
+                break;
+            const int v = condvalue(p.value, l.p[i].cond) + extra;
+            const bool whole = p.loc == loc_whole;
+            if (whole || p.loc == loc_body)
+                body += v;
+            if (whole || p.loc == loc_arm)
+                arm += v;
+            if (whole || p.loc == loc_leg)
+                leg += v;
+            if (whole || p.loc == loc_head)
+                head += v;
+        }
+    }
+    s.body = base + body;
+    s.arm = base + arm;
+    s.leg = base + leg;
+    if (heads > 0) {
+        if (heads > 1)
+            head /= heads;
+        s.head = base + head;
         s.headlocs = 1;
     }
     return s;
@@ -243,10 +271,11 @@ int armorencsum(int unr, int raw)
     return sum;
 }
 
-int locprot(int unr, int loc)
+namespace {
+
+// Ice protection grows with the cold of the unit's province.
+int iceprot(int unr)
 {
-    if (!okunit(unr, "locprot: bad unr"))
-        return 0;
     int lnr = unitprov(unr);
     int base = 0;
     if (lnr >= 0) {
@@ -254,6 +283,16 @@ int locprot(int unr, int loc)
         if (ice > 0)
             base = ice * getscale(lnr, 2);
     }
+    return base;
+}
+
+}  // namespace
+
+int locprot(int unr, int loc)
+{
+    if (!okunit(unr, "locprot: bad unr"))
+        return 0;
+    int base = iceprot(unr);
     int extra = hasbit(unit[unr].flags, 6) ? 3 : 0;
     piecelist l = armorpieces(unr);
     int sum = 0;

@@ -3,11 +3,16 @@
 // questions give, for every kind of unit that could make them differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/world/fixture_combat.h"
+#include "world/provinces/scales.h"
 #include "world/armies/comlinks.h"
+#include "world/tables/armor.h"
+#include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitweapons.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 
@@ -105,6 +110,75 @@ TEST_F(GatheredAttrs, SightOfDeadAndDyingUnits)
     dyingscope dying(u);
     EXPECT_EQ(sightof(u).blind, 1);
     EXPECT_EQ(isblinded_with(u, sightof(u)), isblinded(u));
+}
+
+// The protection by location read in one look at the armour, against the
+// location questions one at a time.
+TEST_F(GatheredAttrs, ProtectionOfEveryLocationInOneLook)
+{
+    const sightcase cases[] = {
+        {"no armour", [](int) {}},
+        {"mail, helmet and shield", [](int) {
+             addmonarmor(mon_soldier, arm_mail);
+             addmonarmor(mon_soldier, arm_helmet);
+             addmonarmor(mon_soldier, arm_shield);
+         }},
+        {"damaged mail, broken helmet", [](int u) {
+             addmonarmor(mon_soldier, arm_mail);
+             addmonarmor(mon_soldier, arm_helmet);
+             unit[u].affl = bit(43) | bit(46);
+         }},
+        {"whole-body armour and the hardened skin", [](int u) {
+             mkarmor(arm_mail, armtype_body, 0, 3, {{loc_whole, 5}, {loc_body, 4}, {loc_head, 2}});
+             addmonarmor(mon_soldier, arm_mail);
+             unit[u].flags = bit(6);
+         }},
+        {"headless", [](int) {
+             addmonarmor(mon_soldier, arm_helmet);
+             monster[mon_soldier].shape = shape_quadruped & ~shape_head;
+         }},
+        {"three heads share the helmet", [](int) {
+             addmonarmor(mon_soldier, arm_helmet);
+             setmonattr(mon_soldier, ukey::itemslots, 0xe000);
+         }},
+        {"three heads, one lost", [](int u) {
+             addmonarmor(mon_soldier, arm_helmet);
+             setmonattr(mon_soldier, ukey::itemslots, 0xe000);
+             unit[u].affl = bit(31);
+         }},
+        {"ice protection in the cold", [](int u) {
+             setmonattr(mon_soldier, ukey::iceprot, 2);
+             land[unit[u].lnr].scale[2] = 3;
+             clearscalecache(unit[u].lnr);
+         }},
+        {"commander in worn armour", [](int u) {
+             mkitem(item_hat, it_helmet, 0, arm_helmet);
+             mkcom(2, u);
+             com[2].itemslot[12] = item_hat;
+             com[2].itemflag[12] = 0x100;
+             addmonarmor(mon_soldier, arm_mail);
+         }},
+    };
+    for (const sightcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int u = mkunit(1, mon_soldier, prov_land);
+        c.setup(u);
+        const int heads = nbrheads(u) > 0 ? 1 : 0;
+        const int head = heads ? locprot(u, loc_head) : 0;
+        const int body = locprot(u, loc_body), arm = locprot(u, loc_arm), leg = locprot(u, loc_leg);
+        int gothead = -1, gotbody = -1;
+        EXPECT_EQ(getprot2(u, 0, &gothead, &gotbody), std::min((head + 2 * body + arm + leg) / (4 + heads), 40));
+        EXPECT_EQ(gothead, head);
+        EXPECT_EQ(gotbody, (2 * body + arm + leg) / 4);
+        // Natural protection fills what the armour leaves open of 40.
+        auto combined = [&](int armour) {
+            const int a = std::min(armour, 40);
+            return std::min(a + (getnatprot(u, 0) * (40 - a) + 20) / 40, 40);
+        };
+        EXPECT_EQ(getprot(u, 0), combined((head + 2 * body + arm + leg) / (4 + heads)));
+        EXPECT_EQ(getprotavg(u, 0), combined((2 * body + arm + leg) / 4));
+    }
 }
 
 }  // namespace
