@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "battle/batsound.h"
 #include "battle/combat/auraweapon.h"
@@ -173,6 +174,23 @@ constexpr uint32_t aurafx = [] {
     return fx;
 }();
 static_assert(auraattrs <= maxattrkeys);
+// The least strength of each aura attribute that strikes, and the flag bits
+// of the rows that read the second and third flag words.
+constexpr std::array<int64_t, auraattrs> aurafloor = [] {
+    std::array<int64_t, auraattrs> f{};
+    int n = 0;
+    for (const aurarow &r : auras)
+        if (r.src == attr_nofx || r.src == attr_fx5) f[n++] = r.src == attr_fx5 ? 5 : 1;
+    return f;
+}();
+constexpr uint64_t auraflagbits(aurasource src)
+{
+    uint64_t m = 0;
+    for (const aurarow &r : auras)
+        if (r.src == src) m |= bit(r.key);
+    return m;
+}
+constexpr uint64_t auraflags2 = auraflagbits(flag2), auraflags3 = auraflagbits(flag3);
 
 // The cloud keys and then the aura keys, for a step that reads both.
 constexpr int cloudattrs = int(cloudkeys.size());
@@ -190,25 +208,28 @@ const attrkeylist cloudlist = attrkeys(stepkeys.data(), stepfx, cloudattrs);
 const attrkeylist auralist = attrkeys(aurakeys.data(), aurafx, auraattrs);
 const attrkeylist steplist = attrkeys(stepkeys.data(), stepfx, cloudattrs + auraattrs);
 
-// The aura keys as read with the cloud keys, while nothing has happened
-// since; else read now.
-freshattrs aurasread(int unr, const freshattrs *withclouds)
-{
-    if (withclouds && withclouds->fresh) {
-        freshattrs a = *withclouds;
-        a.base = cloudattrs;
-        return a;
-    }
-    return freshattrs(unr, auralist);
-}
-
 void auras_of(int unr, const freshattrs *withclouds)
 {
     // Once the field is decided an aura strikes no square (aurasquares
     // refuses before its first draw), so its strength need not be looked up.
     if (batover) return;
     if (unit[unr].hp <= 0) return;
-    freshattrs attrs = aurasread(unr, withclouds);
+    // The aura keys as read with the cloud keys, while nothing has happened
+    // since; else read now.
+    std::optional<freshattrs> own;
+    const freshattrs *read = withclouds;
+    int base = cloudattrs;
+    if (!withclouds || !withclouds->fresh) {
+        read = &own.emplace(unr, auralist);
+        base = 0;
+    }
+    // Most units strike with no aura at all: with every strength as read
+    // before anything happens, such a unit is done in one look.
+    bool strikes = (getunitflags2(unr) & auraflags2) || (getunitflags3(unr) & auraflags3);
+    for (int i = 0; i < auraattrs && !strikes; i++) strikes = read->v[base + i] >= aurafloor[i];
+    if (!strikes) return;
+    freshattrs attrs = *read;
+    attrs.base = base;
     int next = 0;
     for (const aurarow &r : auras) {
         if (unit[unr].hp <= 0) return;

@@ -342,6 +342,8 @@ TEST_F(Periodic, CloudsAndAurasOfTheRegularStepAsRecorded)
         std::initializer_list<kv> type;
         bool afterbattle;
         uint32_t print;
+        uint64_t flags2 = 0;  // the unit's second flag word
+        uint64_t affl = 0;    // and its afflictions
     } rows[] = {
         {"nothing to lay or strike", {}, false, 3420479577u},
         {"poison cloud", {{106, 30}}, false, 2168238102u},
@@ -351,6 +353,9 @@ TEST_F(Periodic, CloudsAndAurasOfTheRegularStepAsRecorded)
         {"disease, then an aura", {{172, 20}, {403, 3}}, false, 923361267u},
         {"auras of every row", {{403, 2}, {306, 3}, {1123, 2}, {326, 4}, {296, 3}, {183, 6}, {1089, 5}}, false, 389904384u},
         {"after the battle only auras", {{106, 30}, {326, 5}}, true, 1399509099u},
+        {"strengths just short of striking", {{183, 4}, {1089, 4}, {403, -2}}, false, 3420479577u},
+        {"an aura of the second flag word", {}, false, 1399509099u, uint64_t{1} << 11},
+        {"an aura of an affliction", {{326, 3}}, false, 3845813274u, 0, uint64_t{1} << 3},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -358,6 +363,8 @@ TEST_F(Periodic, CloudsAndAurasOfTheRegularStepAsRecorded)
         sizemon(mon_aura, 2);
         for (const kv &p : r.type) setmonattr(mon_aura, static_cast<ukey>(p.key), p.value);
         put(mkunit(0, mon_aura, 7), 50, 25);
+        unit[0].flags2 = r.flags2;
+        unit[0].affl = r.affl;
         int n = 1;
         for (int dx = -1; dx <= 1; dx++)
             for (int dy = -1; dy <= 1; dy++)
