@@ -353,12 +353,12 @@ int auraeffect(int unr, int64_t damage, int a, int effect, uint64_t flags, int s
     return b.res;
 }
 
-void unitregular(int unr)
+namespace {
+
+// The regular step of a living unit in the battle's province.
+[[gnu::noinline]] void regularstep(int unr)
 {
-    if (unr < 0) return;
-    fatalif(unr >= MAXUNITS, "unitregular: bad unr");
     unitrec &u = unit[unr];
-    if (!inbatland(u)) return;
     if (u.delay > 5000) u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
     u.harassment = static_cast<int16_t>(u.harassment * 95 / 100);
 
@@ -389,6 +389,17 @@ void unitregular(int unr)
         u.clouds = mergeclouds(u.clouds, battlefield.cloud[x][y]);
         syncgroupclouds(unr);
     }
+}
+
+}  // namespace
+
+void unitregular(int unr)
+{
+    if (unr < 0) return;
+    fatalif(unr >= MAXUNITS, "unitregular: bad unr");
+    // The tick asks every slot in turn: a free slot or a fallen unit is
+    // passed over before the step sets itself up.
+    if (inbatland(unit[unr])) regularstep(unr);
 }
 
 void syncgroupclouds(int unr)
