@@ -9,6 +9,7 @@
 #include "world/armies/commagic.h"
 #include "world/nations/names.h"
 #include "world/tables/lifekeys.h"
+#include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -32,11 +33,11 @@ bool masterof(int unr, int cnr, int k)
     return (getunitflags2(unr) & ufbit(masterbit[k])) || getitemfx(cnr, masterkey[k], 1) > 0;
 }
 
-// A commander's bond of a kind: his own mark while he is a mage, or what his
-// items give him.
-bool slaveof(int unr, int cnr, int k)
+// A commander's bond of a kind: his own mark (f2, his second flag word)
+// while he is a mage, or what his items give him.
+bool slaveof(uint64_t f2, int cnr, int k)
 {
-    return ((getunitflags2(unr) & ufbit(slavebit[k])) && magicuser(cnr)) || getitemfx(cnr, slavekey[k], 1) > 0;
+    return ((f2 & ufbit(slavebit[k])) && magicuser(cnr)) || getitemfx(cnr, slavekey[k], 1) > 0;
 }
 
 }  // namespace
@@ -75,9 +76,19 @@ int iscommunionslave(int unr, int kind)
         // nation) has only its type's list to say it.
         const unitrec &r = unit[unr];
         int64_t v[3];
-        if (r.cnr < 0 && r.master < 0 && r.carrieditem <= 0 && noeffects(r) && !nationblesses(r.owner)) {
-            for (int k = 0; k < 3; k++)
-                v[k] = monattr_raw(r.mnr, slavekey[k], 0);
+        if (r.cnr < 0 && r.master < 0 && r.carrieditem <= 0 && noeffects(r) && !nationblesses(r.owner) &&
+            r.mnr >= 0) {
+            // The first value of each key in the list, in one look.
+            fatalif(r.mnr >= monstercap, "getmonattr: bad mnr");
+            const monrec &t = monster[r.mnr];
+            v[0] = v[1] = v[2] = 0;
+            unsigned found = 0;
+            for (int i = 0; i < monattrcap && t.attr[i].key != 0 && found != 7u; i++)
+                for (int k = 0; k < 3; k++)
+                    if (!((found >> k) & 1) && t.attr[i].key == keynr(slavekey[k])) {
+                        v[k] = int32_t(t.attr[i].value);
+                        found |= 1u << k;
+                    }
         } else {
             unitattrs(unr, slavekey, 0b111, 3, 0, v);
         }
@@ -87,7 +98,7 @@ int iscommunionslave(int unr, int kind)
         return 0;
     }
     for (int k = 0; k < 3; k++)
-        if ((kind == -1 || kind == k) && slaveof(unr, c, k))
+        if ((kind == -1 || kind == k) && slaveof(f2, c, k))
             return 1;
     return 0;
 }
