@@ -190,6 +190,35 @@ TEST_F(Communion, ATroopsBondComesFromItsAttributes)
     }
 }
 
+struct markrow {
+    const char *name;
+    int astral;
+    std::initializer_list<int> bits;  // marks in the second flag word
+    int kinds;                        // bit k: a slave of communion kind k
+};
+
+// A commander is a slave by his mark while he knows magic; a master's mark
+// rules it out.
+TEST_F(Communion, ACommandersBondComesFromHisMark)
+{
+    const markrow rows[] = {
+        {"a mage marked in communion", 1, {58}, 1},
+        {"marked but no mage", 0, {58}, 0},
+        {"a mage marked in a sabbath", 2, {60}, 2},
+        {"a mage marked for the third kind", 1, {62}, 4},
+        {"marked twice", 1, {58, 62}, 5},
+        {"a master's mark besides", 3, {59, 58}, 0},
+    };
+    for (const markrow &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        const int u = mage(2, r.astral);
+        for (int b : r.bits) unit[u].flags2 |= bit(b);
+        EXPECT_EQ(iscommunionslave(u, -1), r.kinds != 0);
+        for (int k = 0; k < 3; k++) EXPECT_EQ(iscommunionslave(u, k), (r.kinds >> k) & 1) << "kind " << k;
+    }
+}
+
 struct formrow {
     const char *name;
     int masters, slaves;
