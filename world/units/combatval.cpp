@@ -141,7 +141,8 @@ int getdef(int unr, int mode)
     enum { k_half, k_general, k_def, k_own };
     static constexpr auto keys = withsight<k_own>({ukey::halfweaponbonus, ukey::generalbonus, ukey::def});
     int64_t v[keys.size()];
-    unitattrs(unr, keys.data(), ~0u, int(keys.size()), 1, v);
+    static const attrkeylist kl = attrkeys(keys.data(), ~0u, int(keys.size()));
+    unitattrs(unr, kl, 1, v);
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     int cnr = u2c(unr);
@@ -265,7 +266,8 @@ int getatt(int unr)
     enum { k_att, k_general, k_zero, k_own };
     static constexpr auto keys = withsight<k_own>({ukey::att, ukey::generalbonus, ukey::zeroattdef});
     int64_t v[keys.size()];
-    unitattrs(unr, keys.data(), ~0u, int(keys.size()), 1, v);
+    static const attrkeylist kl = attrkeys(keys.data(), ~0u, int(keys.size()));
+    unitattrs(unr, kl, 1, v);
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     heroic h = unitheroic(u2c(unr));
@@ -398,7 +400,8 @@ int getprec(int unr)
     static constexpr ukey keys[k_count] = {ukey::prec,         ukey::generalbonus, sightkeys[0], sightkeys[1],
                                            sightkeys[2],       sightkeys[3],       sightkeys[4]};
     int64_t v[k_count];
-    unitattrs(unr, keys, ~0u, k_count, 1, v);
+    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
+    unitattrs(unr, kl, 1, v);
 
     int p = m.prec;
     if (heroin(h, 9))
@@ -505,7 +508,8 @@ int getmaxhp(int unr)
                                            ukey::summerpower, ukey::fallpower,   ukey::winterpower,
                                            ukey::deadhp,      ukey::undying};
     int64_t v[k_count];
-    unitattrs(unr, keys, ~0u, k_count, 1, v);
+    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
+    unitattrs(unr, kl, 1, v);
     const bool blessed = isblessed(unr);
 
     int hp = m.hp;

@@ -584,7 +584,8 @@ sightfacts sightfrom(const int64_t *v) { return {v[0], v[1], v[2], v[3], v[4]}; 
 sightfacts sightof(int unr)
 {
     int64_t v[5];
-    unitattrs(unr, sightkeys, ~0u, 5, 1, v);
+    static const attrkeylist kl = attrkeys(sightkeys, ~0u, 5);
+    unitattrs(unr, kl, 1, v);
     return sightfrom(v);
 }
 

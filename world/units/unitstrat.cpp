@@ -282,7 +282,16 @@ int spellpen(int unr, int path, int level)
 int getformationfighter(int unr)
 {
     if (!checkunr(unr, "getformationfighter: bad unr")) return 0;
-    const int v = A0(unr, ukey::formationfighter);
+    // Every step on the field asks this of every unit in the squares it
+    // looks at. A unit that leads nobody, carries nothing and rides with no
+    // master has it from its type's list alone: effects and battle states
+    // do not count here, and no type flag raises it.
+    const unitrec &u = unit[unr];
+    int v;
+    if (u.cnr < 0 && u.carrieditem <= 0 && u.master < 0)
+        v = u.hp > 0 || unr == dyingunit ? monattr_raw(u.mnr, ukey::formationfighter, 0) : 0;
+    else
+        v = A0(unr, ukey::formationfighter);
     if (v < 1) return v;
     return (unit[unr].flags & (uint64_t{1} << 8)) ? 0 : v;
 }

@@ -181,4 +181,54 @@ TEST_F(GatheredAttrs, ProtectionOfEveryLocationInOneLook)
     }
 }
 
+// Formation fighting of a unit with nothing but its type comes from the
+// type's list; every unit must answer as the full attribute total says.
+TEST_F(GatheredAttrs, FormationFightingAsTheFullTotal)
+{
+    const sightcase cases[] = {
+        {"plain soldier", [](int) {}},
+        {"listed", [](int) { setmonattr(mon_soldier, ukey::formationfighter, 2); }},
+        {"listed negative", [](int) { setmonattr(mon_soldier, ukey::formationfighter, -1); }},
+        {"first of two pairs", [](int) {
+             addmonattr(mon_soldier, ukey::formationfighter, 3);
+             addmonattr(mon_soldier, ukey::formationfighter, 1);
+         }},
+        {"berserker loses it", [](int u) { setmonattr(mon_soldier, ukey::formationfighter, 2); unit[u].flags = bit(8); }},
+        {"an effect does not count", [](int u) { effect(u, 0, ukey::formationfighter, 4); }},
+        {"carried item", [](int u) {
+             fxcommon::attritem(item_eye, it_misc, {{ukey::formationfighter, 5}});
+             setmonattr(mon_soldier, ukey::formationfighter, 2);
+             unit[u].carrieditem = item_eye;
+         }},
+        {"commander's worn item", [](int u) {
+             fxcommon::attritem(item_eye, it_misc, {{ukey::formationfighter, 5}});
+             mkcom(2, u);
+             com[2].itemslot[17] = item_eye;
+         }},
+        {"mount of a rider who passes it on", [](int u) {
+             fxcommon::attritem(item_eye, it_misc, {{ukey::bestowtomount, 1}, {ukey::formationfighter, 4}});
+             mkunit(3, mon_soldier, prov_land);
+             mkcom(2, 3);
+             com[2].itemslot[0] = item_eye;
+             mkgroup(3, {u});
+         }},
+        {"dead", [](int u) { setmonattr(mon_soldier, ukey::formationfighter, 2); unit[u].hp = 0; }},
+    };
+    for (const sightcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int u = mkunit(1, mon_soldier, prov_land);
+        c.setup(u);
+        const int v = static_cast<int>(unitattr_nofx(u, ukey::formationfighter, 1));
+        EXPECT_EQ(getformationfighter(u), v < 1 ? v : (unit[u].flags & bit(8)) ? 0 : v);
+    }
+    // The unit whose dying is being resolved still reads its type.
+    SetUp();
+    const int u = mkunit(1, mon_soldier, prov_land);
+    setmonattr(mon_soldier, ukey::formationfighter, 2);
+    unit[u].hp = 0;
+    dyingscope dying(u);
+    EXPECT_EQ(getformationfighter(u), 2);
+}
+
 }  // namespace
