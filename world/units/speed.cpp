@@ -9,12 +9,18 @@
 #include "world/units/monage.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unitarmor.h"
+#include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
 #include "world/units/unitstrat.h"
 
 namespace {
+
+// Swiftness and the two powers every unit's province bonus asks: a step's
+// speed reads them in one look at the unit.
+constexpr ukey speedkeys[3] = {ukey::swift, ukey::dompower, ukey::darkpower};
+const attrkeylist speedlist = attrkeys(speedkeys, 1u, 3);
 
 // The smallest value among the mounts of a unit's group, 99 when the group
 // has none; a unit that stands alone answers its own value.
@@ -64,7 +70,9 @@ int getmaxap(int unr)
         s -= s * o / 20;
     if (hasbit(f2, uf2_tattoos))
         s += 2 * static_cast<int>(uattr(unr, ukey::horsetattoo));
-    s += powerbonus(unr) + (hasbit(f2, 25) ? 4 : 0);
+    int64_t kv[3];
+    unitattrs(unr, speedlist, 1, kv);
+    s += powerbonuswith(unr, static_cast<int>(kv[1]), static_cast<int>(kv[2])) + (hasbit(f2, 25) ? 4 : 0);
     if (seaprov(lnr)) {
         int slot = enchcaster(ench_seabless, lnr, -1);
         if (slot >= 0)
@@ -81,7 +89,7 @@ int getmaxap(int unr)
     heroic h = unitheroic(u2c(unr));
     if (heroin(h, 8))
         s += s * h.str / 200;
-    int v = s * (static_cast<int>(uattr(unr, ukey::swift)) + 100) / 100 * speedpct(unr);
+    int v = s * (static_cast<int>(kv[0]) + 100) / 100 * speedpct(unr);
     v /= hasbit(c, uf3_slowaction) ? 200 : 100;
     if (hasbit(c, uf3_stonecurse))
         v = v * 3 / 4;

@@ -185,6 +185,16 @@ int powerbonus(int unr)
     if (unr < 0)
         return 0;
     const unitrec &u = unit[unr];
+    if (u.hp <= 0 || u.lnr < 0 || u.lnr >= MAXLAND)
+        return 0;
+    return powerbonuswith(unr, (int)unitattr_nofx(unr, ukey::dompower, 1), (int)unitattr_nofx(unr, ukey::darkpower, 1));
+}
+
+int powerbonuswith(int unr, int dompower, int darkpower)
+{
+    if (unr < 0)
+        return 0;
+    const unitrec &u = unit[unr];
     int l = u.lnr;
     if (u.hp <= 0 || l < 0 || l >= MAXLAND)
         return 0;
@@ -210,15 +220,14 @@ int powerbonus(int unr)
     if (drain != 0) r -= a(ukey::magicpower) * drain;
     const int sloth = getscale(l, sc_sloth);
     if (sloth != 0) r += a(ukey::slothpower) * sloth;
-    if (a(ukey::dompower) != 0)
+    if (dompower != 0)
         r += fd(u.owner, l) * ((land[l].domstr + 1) / 2);
-    int dark = a(ukey::darkpower);
-    if (dark != 0) {
+    if (darkpower != 0) {
         int d = darknesslevel(l);
         if (d > 0)
-            r += dark;
+            r += darkpower;
         else if (d < 0)
-            r -= dark;
+            r -= darkpower;
     }
     return r;
 }

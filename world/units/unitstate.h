@@ -12,6 +12,9 @@ int actstatemounted(int unr);
 int speedpct(int unr);         // 100 for a negative unit
 int actiondelay(int unr);      // 7500 for a negative unit
 int powerbonus(int unr);
+// As powerbonus, with the unit's dominion and darkness powers (what
+// unitattr_nofx answers for them) already read along with other keys.
+int powerbonuswith(int unr, int dompower, int darkpower);
 int nbrafflictions(int unr);
 // The list of the unit's (and its mount group's) afflictions.
 void afflictiontext(int unr, char *buf, int size);
