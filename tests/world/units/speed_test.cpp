@@ -45,6 +45,63 @@ TEST_F(Speed, CombatSpeedSteps)
     }
 }
 
+// Swiftness and the province powers that a step's speed reads together,
+// from each source a unit may have them.
+TEST_F(Speed, CombatSpeedTakesSwiftnessAndPowersFromEverySource)
+{
+    struct {
+        const char *name;
+        std::function<void(int)> setup;
+        int ap;
+    } rows[] = {
+        {"plain, at home", [](int) {}, 12},
+        {"swift by its mark", [](int u) { unit[u].flags2 = bit(2); }, 18},
+        {"swift by an effect", [](int u) {
+             unit[u].effkey[0] = static_cast<int16_t>(keynr(ukey::swift));
+             unit[u].effval[0] = 100;
+         }, 24},
+        {"a commander swift by his type", [](int u) {
+             setmonattr(mon_soldier, ukey::swift, 50);
+             mkcom(0, u);
+         }, 18},
+        {"drawing power from its own dominion", [](int) {
+             setmonattr(mon_soldier, ukey::dompower, 1);
+             land[prov_land].domnation = 5;
+             land[prov_land].domstr = 4;
+         }, 20},
+        {"weakened by another's dominion", [](int) {
+             setmonattr(mon_soldier, ukey::dompower, 1);
+             land[prov_land].domnation = 6;
+             land[prov_land].domstr = 4;
+         }, 4},
+        {"a commander in his dominion", [](int u) {
+             setmonattr(mon_soldier, ukey::dompower, 1);
+             land[prov_land].domnation = 5;
+             land[prov_land].domstr = 4;
+             mkcom(0, u);
+         }, 20},
+        {"drawing power from the dark", [](int) {
+             setmonattr(mon_soldier, ukey::darkpower, 3);
+             landmap[prov_land].terrain = tmask(tb_cave);
+         }, 15},
+        {"swift and in the dark", [](int u) {
+             setmonattr(mon_soldier, ukey::darkpower, 3);
+             landmap[prov_land].terrain = tmask(tb_cave);
+             unit[u].flags2 = bit(2);
+         }, 22},
+    };
+    for (auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        kingdom[5].nationnr = 5;
+        int u = mkunit(1, mon_soldier, prov_land);
+        r.setup(u);
+        EXPECT_EQ(getmaxap(u), r.ap);
+    }
+    landmap[prov_land].terrain = 0;
+    land[prov_land].domnation = -1;
+}
+
 TEST_F(Speed, BasicMapMove)
 {
     struct { int mapmove; uint64_t flags; int slave, commander, move; } rows[] = {
