@@ -120,21 +120,41 @@ int pathres(int unr, int path)
     return lv >= 4 ? 10 : lv == 3 ? 5 : 0;
 }
 
+// The keys answered from the flag words alone: the word (1 the combined
+// first, 2 the combined second, 3 the stored second), the bit and the value
+// it gives; word 0 for every other key.
+struct flagspot {
+    uint8_t word, bitno;
+    int value;
+};
+constexpr flagspot flagspotof(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::dread): return {3, 4, 5};
+    case keynr(ukey::fireshield): return {3, 15, 9};
+    case keynr(ukey::k321): return {2, 28, 1};
+    case keynr(ukey::dragonlord): return {2, 30, 2};
+    case keynr(ukey::cold): return {1, 13, 8};
+    case keynr(ukey::heat): return {1, 14, 3};
+    case keynr(ukey::k383): return {1, 39, 20};
+    case keynr(ukey::swift): return {2, 2, 50};
+    case keynr(ukey::darkvision): return {2, 45, 50};
+    default: return {0, 0, 0};
+    }
+}
+
+inline bool flagset(const unitrec &u, const flagspot &s, uint64_t f1, uint64_t f2)
+{
+    return bit(s.word == 1 ? f1 : s.word == 2 ? f2 : u.flags2, s.bitno);
+}
+
 // First step of battleattr: keys answered from the flag words alone.
 bool flagonly(const unitrec &u, ukey key, uint64_t f1, uint64_t f2, int64_t &v)
 {
-    switch (keynr(key)) {
-    case keynr(ukey::dread): v = bit(u.flags2, 4) ? 5 : 0; return true;
-    case keynr(ukey::fireshield): v = bit(u.flags2, 15) ? 9 : 0; return true;
-    case keynr(ukey::k321): v = bit(f2, 28) ? 1 : 0; return true;
-    case keynr(ukey::dragonlord): v = bit(f2, 30) ? 2 : 0; return true;
-    case keynr(ukey::cold): v = bit(f1, 13) ? 8 : 0; return true;
-    case keynr(ukey::heat): v = bit(f1, 14) ? 3 : 0; return true;
-    case keynr(ukey::k383): v = bit(f1, 39) ? 20 : 0; return true;
-    case keynr(ukey::swift): v = bit(f2, 2) ? 50 : 0; return true;
-    case keynr(ukey::darkvision): v = bit(f2, 45) ? 50 : 0; return true;
-    default: return false;
-    }
+    const flagspot s = flagspotof(key);
+    if (s.word == 0) return false;
+    v = flagset(u, s, f1, f2) ? s.value : 0;
+    return true;
 }
 
 // Battle keys whose contribution reads the unit's flag words; the others
@@ -446,11 +466,26 @@ constexpr bool typeflagkey(ukey key)
 
 // The three facts above of every key in one byte: they are fixed by the
 // rules, so the table is built by the compiler and no data or mod changes it.
-enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4 };
+enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4, kc_flagonly = 8 };
 constexpr uint8_t classof(ukey key)
 {
     return uint8_t((typeflagkey(key) ? kc_typeflag : 0) | (battlekey(key) ? kc_battle : 0) |
-                   (flagkey(key) ? kc_flag : 0));
+                   (flagkey(key) ? kc_flag : 0) | (flagspotof(key).word != 0 ? kc_flagonly : 0));
+}
+
+// The flag of a type that raises its own value of a key beyond the list;
+// 0 for the sight of spirits, which a pair of the list raises.
+constexpr uint64_t typeraiser(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::fireres): return mf_fireres;
+    case keynr(ukey::coldres): return mf_coldres;
+    case keynr(ukey::poisonres): return mf_poisonres;
+    case keynr(ukey::shockres): return mf_shockres;
+    case keynr(ukey::cold): return mf_cold;
+    case keynr(ukey::heat): return mf_heat;
+    default: return 0;
+    }
 }
 constexpr std::array<uint8_t, ukeymax + 1> keyclasses = [] {
     std::array<uint8_t, ukeymax + 1> t{};
@@ -670,12 +705,12 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
 attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
 {
     fatalif(n < 0 || n > maxattrkeys, "unitattrs: bad key count");
-    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0};
+    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0, 0};
     // The real keys, what each can take from the type's flags and the
     // battle states, and their numbers folded into one word: a pair of the
     // type's list or an effect slot whose number misses that word holds
     // none of the keys.
-    uint32_t real = 0, typeflag = 0, battle = 0;
+    uint32_t real = 0, typeflag = 0, battle = 0, flagged = 0;
     uint64_t folded = 0;
     for (int j = 0; j < n; j++) {
         const int k = keynr(keys[j]);
@@ -685,11 +720,13 @@ attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
         real |= bit;
         typeflag |= bit & (0u - (kc & kc_typeflag));
         battle |= bit & (0u - ((kc & kc_battle) >> 1));
+        flagged |= bit & (0u - ((kc & kc_flagonly) >> 3));
         folded |= uint64_t{1} << (k & 63);
     }
     kl.real = real;
     kl.typeflag = typeflag;
     kl.battle = battle;
+    kl.flagonly = flagged;
     kl.folded = folded;
     return kl;
 }
@@ -745,6 +782,8 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
     // hold, a type with neither pairs nor flags nothing but its listed
     // keys, and only the counted battle keys and the keys a blessing gives
     // have a state. Every other key stays 0.
+    bool flagsread = false;
+    uint64_t f1 = 0, f2 = 0;
     uint32_t live = real;
     if (!cm && u->carrieditem <= 0 && u->master < 0) {
         uint32_t fromfx = 0;
@@ -756,12 +795,35 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
                 if ((held >> (keynr(keys[j]) & 63)) & 1) fromfx |= uint32_t{1} << j;
             fromfx &= withfx;
         }
-        const uint32_t fromtype = m ? listed | (m->flags != 0 || m->attr[0].key != 0 ? typeflag : 0) : 0;
-        const uint32_t fromstate = instate ? withfx & (battle | given) : 0;
+        // A type raises a key it does not list only by the flag for it, or
+        // the sight of spirits by a pair of its list.
+        uint32_t fromtype = 0;
+        if (m) {
+            fromtype = listed;
+            for (uint32_t rest = typeflag & ~listed; rest != 0; rest &= rest - 1) {
+                const int j = __builtin_ctz(rest);
+                const uint64_t raiser = typeraiser(keys[j]);
+                if (raiser ? (m->flags & raiser) != 0 : m->attr[0].key != 0) fromtype |= uint32_t{1} << j;
+            }
+        }
+        // A key the flag words alone answer has a state only with its bit.
+        uint32_t fromstate = 0;
+        if (instate) {
+            const uint32_t counted = withfx & battle;
+            fromstate = (withfx & given) | (counted & ~kl.flagonly);
+            if (counted & kl.flagonly) {
+                f1 = getunitflags(unr);
+                f2 = getunitflags2(unr);
+                flagsread = true;
+                if (f1 | f2)
+                    for (uint32_t rest = counted & kl.flagonly; rest != 0; rest &= rest - 1) {
+                        const int j = __builtin_ctz(rest);
+                        if (flagset(*u, flagspotof(keys[j]), f1, f2)) fromstate |= uint32_t{1} << j;
+                    }
+            }
+        }
         live &= fromfx | fromtype | fromstate;
     }
-    bool flagsread = false;
-    uint64_t f1 = 0, f2 = 0;
     for (uint32_t rest = live; rest != 0; rest &= rest - 1) {
         const int j = __builtin_ctz(rest);
         const ukey key = keys[j];

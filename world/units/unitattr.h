@@ -119,6 +119,7 @@ struct attrkeylist {
     int n;
     uint32_t withfx;
     uint32_t real, typeflag, battle;  // bit i: keys[i] is a key, the type's flags, a battle state
+    uint32_t flagonly;                // bit i: the state of keys[i] is one bit of the flag words
     uint64_t folded;                  // the keys' numbers modulo 64
 };
 attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n);

@@ -223,6 +223,45 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
     }
 }
 
+// Each key the flag words alone answer, with each bit of both words set in
+// turn, and each flag of a type that raises a key it does not list: the
+// keys read together still give what the one-key lookups give.
+TEST_F(AttrBatch, EveryFlagBitAndTypeFlagAgreesWithTheSingleLookups)
+{
+    const std::array<ukey, 16> k = {ukey::dread, ukey::fireshield, ukey::k321,     ukey::dragonlord,
+                                    ukey::cold,  ukey::heat,       ukey::k383,     ukey::swift,
+                                    ukey::darkvision, ukey::fireres, ukey::coldres, ukey::poisonres,
+                                    ukey::shockres, ukey::spiritsight, ukey::truesight, ukey::regeneration};
+    auto agree = [&k](int u, const char *what) {
+        for (uint32_t withfx : {0xffffu, 0x5555u, 0u}) {
+            std::array<int64_t, k.size()> out{};
+            unitattrs(u, k.data(), withfx, int(k.size()), 1, out.data());
+            for (size_t i = 0; i < k.size(); i++) {
+                const int64_t single = (withfx >> i) & 1 ? unitattr(u, k[i], 1) : unitattr_nofx(u, k[i], 1);
+                ASSERT_EQ(out[i], single) << what << ": key " << keynr(k[i]) << " withfx " << withfx;
+            }
+        }
+    };
+    int set = 0;
+    for (int word = 0; word < 2; word++)
+        for (int bitno = 0; bitno < 64; bitno++) {
+            SetUp();
+            const int u = plain();
+            (word == 0 ? unit[u].flags : unit[u].flags2) = b(bitno);
+            agree(u, word == 0 ? "first word" : "second word");
+            set += unitattr(u, ukey::heat, 1) != 0 || unitattr(u, ukey::swift, 1) != 0;
+        }
+    EXPECT_EQ(set, 2) << "the heat and swift bits do show";
+    for (uint64_t f : {mf_fireres, mf_coldres, mf_poisonres, mf_shockres, mf_cold, mf_heat, mf_undead, uint64_t{0}}) {
+        SetUp();
+        mkmon(mon_man, f, {{ukey::morale, 1}});
+        agree(plain(), "type flag");
+    }
+    SetUp();
+    mkmon(mon_man, 0, {{ukey::horror, 2}});
+    agree(plain(), "type that sees spirits");
+}
+
 // The set-ups above do hold the keys: the comparison is not one of zeros.
 TEST_F(AttrBatch, HeldKeysComeOutNonZero)
 {
