@@ -588,7 +588,9 @@ int TickBattle(int a)
         autospells(timeslowcaster, slowarg);
         slowarg = (slowarg + 1) % 4;
     }
-    for (int u = n % 32; u <= highestunit && u < MAXUNITS; u += 32) unitregular(u);
+    // The regular step does nothing for a free slot or a fallen unit.
+    for (int u = n % 32; u <= highestunit && u < MAXUNITS; u += 32)
+        if (unit[u].hp > 0) unitregular(u);
 
     if (n % 8 == 0) expirebatench();
     if (n % 32 == 0) udb(batland);
