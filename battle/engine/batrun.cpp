@@ -158,9 +158,18 @@ int ticklist[15000];
 // nothing then: it is passed over here without the call.
 void tickall(const int *list, int n, int a)
 {
-    for (int i = 0; i < n; i++) {
-        unitrec &r = unit[list[i]];
-        if (r.hp > 0 && !tickwaits(r, a)) tickunit_wake(list[i], a);
+    // The same loop twice: with the ticks known not to be negative, the
+    // countdown of each waiting unit need not ask again.
+    if (a >= 0) {
+        for (int i = 0; i < n; i++) {
+            unitrec &r = unit[list[i]];
+            if (r.hp > 0 && !tickwaits(r, a)) tickunit_wake(list[i], a);
+        }
+    } else {
+        for (int i = 0; i < n; i++) {
+            unitrec &r = unit[list[i]];
+            if (r.hp > 0 && !tickwaits(r, a)) tickunit_wake(list[i], a);
+        }
     }
 }
 
