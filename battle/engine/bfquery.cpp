@@ -103,8 +103,8 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
         }
         if (unit[o].owner != unit[unr].owner && unit[o].owner != OBJECTNATION) return 25;
         real = real || unit[o].owner != OBJECTNATION;
-        int osize = getmountedsize(o);
-        int off = getformationfighter(o);
+        int osize, off;
+        roomvalues(o, &osize, &off);
         used += osize;
         neg = std::min(neg, off);
         minff = occupants == 0 ? off : std::min(minff, off);

@@ -48,8 +48,9 @@ void sqoccupancy(int x, int y, int *used, int *neg, int *minff)
         int o = battlefield.unit[x][y][i];
         if (o == -1) break;
         if (o < 0 || o >= MAXUNITS) continue;
-        *used += getmountedsize(o);
-        int f = getformationfighter(o);
+        int size, f;
+        roomvalues(o, &size, &f);
+        *used += size;
         if (f < *neg) *neg = f;
         *minff = first ? f : std::min(*minff, f);
         first = false;

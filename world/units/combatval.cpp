@@ -732,6 +732,16 @@ int getenc(int unr, int casting)
 
 namespace {
 
+// Grown by the first flag word's bits 31 and 40, shrunk by the third's bit
+// 32; the heroic enlargement comes in through extra.
+int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
+{
+    int s = m.size + (hasbit(f1, 31) ? 1 : 0) + extra - (hasbit(f3, 32) ? 1 : 0);
+    if (hasbit(f1, 40) && s < 6)
+        s++;
+    return std::clamp(s, 1, 10);
+}
+
 // The size of a unit already known to be alive (or the one dying now). A
 // unit that leads nobody has no heroic ability, and its third flag word is
 // its record's.
@@ -741,14 +751,9 @@ int unitsize(int unr)
     fatalif(u.mnr < 0, "getsize: bad m");
     const monrec &m = unitmon(unr, "getsize: bad m");
     const uint64_t f1 = getunitflags(unr);
-    int s = m.size + (hasbit(f1, 31) ? 1 : 0);
     if (u.cnr < 0)
-        s -= hasbit(u.affl, 32) ? 1 : 0;
-    else
-        s += (heroin(unitheroic(u2c(unr)), 112) ? 1 : 0) - (hasbit(getunitflags3(unr), 32) ? 1 : 0);
-    if (hasbit(f1, 40) && s < 6)
-        s++;
-    return std::clamp(s, 1, 10);
+        return grownsize(m, f1, u.affl, 0);
+    return grownsize(m, f1, getunitflags3(unr), heroin(unitheroic(u2c(unr)), 112) ? 1 : 0);
 }
 
 }  // namespace
@@ -780,6 +785,25 @@ int getmountedsize(int unr)
     for (int i = 0; i < MOUNTSLOTS && unit[mm].mount[i] >= 0; i++)
         addmount(unit[mm].mount[i]);
     return std::max(std::min(sum, 10), own);
+}
+
+void roomvalues(int unr, int *size, int *ff)
+{
+    if (unr >= 0 && unr < MAXUNITS) {
+        const unitrec &u = unit[unr];
+        // A troop with nothing on it but its record and its type: no
+        // commander, mount group, effect or carried item, and no blessing
+        // of its nation. Its flag words are its record's and its formation
+        // value is its type's.
+        if (u.hp > 0 && u.cnr < 0 && u.master == -1 && u.carrieditem <= 0 && u.mnr >= 0 && u.mnr < monstercap &&
+            noeffects(u) && !nationblesses(u.owner)) {
+            *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
+            *ff = formationvalue(monattr_raw(u.mnr, ukey::formationfighter, 0), u.flags);
+            return;
+        }
+    }
+    *size = getmountedsize(unr);
+    *ff = getformationfighter(unr);
 }
 
 int unitmrs(int unr)

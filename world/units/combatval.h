@@ -31,6 +31,9 @@ int mountsizeenc(int unr);
 int getsize(int unr);
 // Size of the whole mount group the unit belongs to.
 int getmountedsize(int unr);
+// getmountedsize and getformationfighter of one unit together: what sizing
+// up the units standing on a square asks of each.
+void roomvalues(int unr, int *size, int *ff);
 // Size less one when the unit or the mount it rides tramples, else 0.
 int tramplesize(int unr);
 // Size for the size checks of magic resistance.

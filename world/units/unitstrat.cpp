@@ -292,8 +292,7 @@ int getformationfighter(int unr)
         v = u.hp > 0 || unr == dyingunit ? monattr_raw(u.mnr, ukey::formationfighter, 0) : 0;
     else
         v = A0(unr, ukey::formationfighter);
-    if (v < 1) return v;
-    return (unit[unr].flags & (uint64_t{1} << 8)) ? 0 : v;
+    return formationvalue(v, unit[unr].flags);
 }
 
 int getunitnation(int unr)

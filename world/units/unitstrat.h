@@ -45,5 +45,12 @@ int getshapeform(int unr);
 int spellpen(int unr, int path, int level);
 // Formation fighting value.
 int getformationfighter(int unr);
+// The formation value a unit with that listed value and those stored flags
+// fights with: a positive one only while the unit keeps its formation.
+inline int formationvalue(int listed, uint64_t flags)
+{
+    if (listed < 1) return listed;
+    return (flags & (uint64_t{1} << 8)) ? 0 : listed;
+}
 // The unit's owner; -1 outside 0..highestunit.
 int getunitnation(int unr);
