@@ -9,6 +9,7 @@
 #include "tests/world/fixture_combat.h"
 #include "world/units/combatval.h"
 #include "world/units/unitarmor.h"
+#include "world/units/unitstrat.h"
 
 using namespace cfx;
 
@@ -329,6 +330,58 @@ TEST_F(CombatValues, SizeStaysWithinOneToTen)
         EXPECT_EQ(getsize(u), r.sz) << r.size << " " << r.heroic;
         EXPECT_EQ(getsizediff(u), r.diff) << r.size << " " << r.heroic;
     }
+}
+
+// What sizing up a square reads of each unit standing there comes out as
+// its mounted size and formation value asked one by one, for every kind of
+// unit a square may hold.
+TEST_F(CombatValues, RoomValuesAgreeWithSizeAndFormation)
+{
+    const std::vector<std::pair<const char *, std::function<void(int)>>> kinds = {
+        {"plain troop", [](int) {}},
+        {"grown", [](int u) { unit[u].flags = bit(31) | bit(40); }},
+        {"shrunk", [](int u) { unit[u].affl = bit(32); }},
+        {"a giant grown", [](int u) {
+             monster[mon_soldier].size = 9;
+             unit[u].flags = bit(31);
+         }},
+        {"formation fighter", [](int) { setmonattr(mon_soldier, ukey::formationfighter, 3); }},
+        {"formation broken", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 3);
+             unit[u].flags = bit(8);
+         }},
+        {"wary", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, -2);
+             unit[u].flags = bit(8);
+         }},
+        {"an effect on it", [](int u) {
+             unit[u].effkey[0] = static_cast<int16_t>(keynr(ukey::formationfighter));
+             unit[u].effval[0] = 2;
+         }},
+        {"carrying an item", [](int u) { unit[u].carrieditem = item_hat; }},
+        {"commander", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 2);
+             mkcom(0, u);
+             com[0].heroability = 112;
+         }},
+        {"leading a mount group", [](int u) { mkgroup(u, {mkunit(2, mon_horse)}); }},
+        {"a mount of a group", [](int u) { mkgroup(mkunit(2, mon_soldier), {u}); }},
+        {"fallen", [](int u) { unit[u].hp = 0; }},
+    };
+    for (const auto &[name, setup] : kinds) {
+        SCOPED_TRACE(name);
+        SetUp();
+        const int u = soldier();
+        setup(u);
+        int size = -9, ff = -9;
+        roomvalues(u, &size, &ff);
+        EXPECT_EQ(size, getmountedsize(u));
+        EXPECT_EQ(ff, getformationfighter(u));
+    }
+    int size = -9, ff = -9;
+    roomvalues(-1, &size, &ff);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(ff, 0);
 }
 
 TEST_F(CombatValues, MountedSizeAndMagicResistanceSize)
