@@ -15,6 +15,7 @@
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/typeattrs.h"
 #include "world/units/unitflags.h"
 
 namespace {
@@ -187,6 +188,14 @@ int powerbonus(int unr)
     const unitrec &u = unit[unr];
     if (u.hp <= 0 || u.lnr < 0 || u.lnr >= MAXLAND)
         return 0;
+    // A unit with nothing but its type reads both from one look at its
+    // type's list.
+    if (typeonly(u)) {
+        static constexpr ukey keys[2] = {ukey::dompower, ukey::darkpower};
+        int64_t v[2];
+        typelisted(u.mnr, keys, 2, v);
+        return powerbonuswith(unr, (int)v[0], (int)v[1]);
+    }
     return powerbonuswith(unr, (int)unitattr_nofx(unr, ukey::dompower, 1), (int)unitattr_nofx(unr, ukey::darkpower, 1));
 }
 

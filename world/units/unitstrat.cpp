@@ -20,6 +20,7 @@
 #include "world/units/speed.h"
 #include "world/units/sprlabels.h"
 #include "world/units/unit.h"
+#include "world/units/typeattrs.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
@@ -288,7 +289,7 @@ int getformationfighter(int unr)
     // do not count here, and no type flag raises it.
     const unitrec &u = unit[unr];
     int v;
-    if (u.cnr < 0 && u.carrieditem <= 0 && u.master < 0)
+    if (typeonly(u))
         v = u.hp > 0 || unr == dyingunit ? monattr_raw(u.mnr, ukey::formationfighter, 0) : 0;
     else
         v = A0(unr, ukey::formationfighter);

@@ -14,6 +14,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitweapons.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitstate.h"
 #include "world/units/unitstrat.h"
 
 using namespace cfx;
@@ -229,6 +230,69 @@ TEST_F(GatheredAttrs, FormationFightingAsTheFullTotal)
     unit[u].hp = 0;
     dyingscope dying(u);
     EXPECT_EQ(getformationfighter(u), 2);
+}
+
+// A unit with nothing but its type reads its powers from one look at its
+// type's list; the same unit carrying an item without powers goes the full
+// road and must come out the same in every province.
+TEST_F(GatheredAttrs, PowersOfAUnitWithNothingButItsType)
+{
+    const sightcase cases[] = {
+        {"no powers, quiet land", [](int) {}},
+        {"cold and fire in the cold", [](int u) {
+             setmonattr(mon_soldier, ukey::coldpower, 2);
+             setmonattr(mon_soldier, ukey::firepower, 1);
+             land[unit[u].lnr].scale[2] = 3;
+         }},
+        {"fire in the heat", [](int u) {
+             setmonattr(mon_soldier, ukey::firepower, 2);
+             land[unit[u].lnr].scale[2] = -2;
+         }},
+        {"chaos in unrest", [](int u) {
+             setmonattr(mon_soldier, ukey::chaospower, 1);
+             land[unit[u].lnr].unrest = 45;
+         }},
+        {"death, drain and sloth", [](int u) {
+             addmonattr(mon_soldier, ukey::hp, 3);
+             addmonattr(mon_soldier, ukey::deathpower, 1);
+             addmonattr(mon_soldier, ukey::magicpower, 2);
+             addmonattr(mon_soldier, ukey::slothpower, -1);
+             addmonattr(mon_soldier, ukey::deathpower, 5);
+             for (int sc : {3, 4, 5}) land[unit[u].lnr].scale[sc] = 2;
+         }},
+        {"storm power in a storm", [](int u) {
+             setmonattr(mon_soldier, ukey::stormpower, 3);
+             ench[0] = enchrec{};
+             ench[0].enchnr = 1;
+             ench[0].target = static_cast<int16_t>(unit[u].lnr);
+             ench[0].castnation = -1;
+             highestench = 0;
+         }},
+        {"dominion power in its own dominion", [](int u) {
+             setmonattr(mon_soldier, ukey::dompower, 1);
+             land[unit[u].lnr].domstr = 5;
+             land[unit[u].lnr].domnation = 5;
+         }},
+        {"dark power in a cave", [](int u) {
+             setmonattr(mon_soldier, ukey::darkpower, 2);
+             landmap[unit[u].lnr].terrain = tmask(tb_cave);
+         }},
+    };
+    for (const sightcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int u = mkunit(1, mon_soldier, prov_land);
+        land[prov_land].unrest = 0;
+        for (int sc = 0; sc < 6; sc++) land[prov_land].scale[sc] = 0;
+        c.setup(u);
+        clearscalecache(prov_land);
+        const int plain = powerbonus(u);
+        const int ff = getformationfighter(u);
+        fxcommon::attritem(item_eye, it_misc, {{ukey::female, 1}});
+        unit[u].carrieditem = item_eye;
+        EXPECT_EQ(plain, powerbonus(u));
+        EXPECT_EQ(ff, getformationfighter(u));
+    }
 }
 
 }  // namespace
