@@ -215,23 +215,32 @@ int getoldage(int unr)
         return 0;
     int m = getmaxage(mnr);
     int cnr = u2c(unr);
+    const int a = unit[unr].age;
     if (cnr >= 0) {
-        // Mages who master the magic of their own kind stave off age.
+        // Mages who master the magic of their own kind stave off age. Path
+        // levels and regeneration only add years (Fire alone takes some):
+        // one still younger than his life without them is not old, and the
+        // paths need not be asked (a life of no years aside).
         int n = std::min(m, 250);
-        if (has(mnr, mf_undead))
-            m += gm(cnr, p_death) * n / 2;
-        else if (has(mnr, mf_demon))
-            m += gm(cnr, p_blood) * n / 2;
-        else if (has(mnr, mf_inanimate))
-            m += gm(cnr, p_earth) * n / 2;
-        else {
+        if (has(mnr, mf_undead | mf_demon | mf_inanimate)) {
+            if (n >= 0 && a < m)
+                return 0;
+            if (has(mnr, mf_undead))
+                m += gm(cnr, p_death) * n / 2;
+            else if (has(mnr, mf_demon))
+                m += gm(cnr, p_blood) * n / 2;
+            else
+                m += gm(cnr, p_earth) * n / 2;
+        } else {
+            const int fire = gm(cnr, p_fire) * (n < 40 ? 1 : n / 20);
+            if (n >= 0 && a < m - fire)
+                return 0;
             if (unitattr(unr, ukey::regeneration, 1) >= 1)
                 m += 2 * n;
             m += gm(cnr, p_nature) * n / 2;
-            m -= gm(cnr, p_fire) * (n < 40 ? 1 : n / 20);
+            m -= fire;
         }
     }
-    int a = unit[unr].age;
     if (a < m)
         return 0;
     if (a >= 3 * m)

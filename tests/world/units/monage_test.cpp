@@ -146,6 +146,53 @@ TEST_F(MonAge, MastersOfTheirOwnMagicAgeLater)
     EXPECT_EQ(getoldage(v), 1);  // 50 - 3
 }
 
+TEST_F(MonAge, CommandersOldAgeFromEveryPathAndRegeneration)
+{
+    // A life of 50 for the living, 500 for the undead, 1000 for demons and
+    // 600 for a golem of size 3; Fire takes twice its level off 50 years.
+    struct row {
+        const char *name;
+        int mnr;
+        uint64_t flags;
+        int fire, nature, death, blood, earth;
+        bool regen;
+        int age, want;
+    };
+    const row rows[] = {
+        {"young mage", mon_spare, 0, 0, 0, 0, 0, 0, false, 49, 0},
+        {"mage at his years", mon_spare, 0, 0, 0, 0, 0, 0, false, 50, 1},
+        {"fire burns six years", mon_spare, 0, 3, 0, 0, 0, 0, false, 44, 1},
+        {"fire burns, still young", mon_spare, 0, 3, 0, 0, 0, 0, false, 43, 0},
+        {"nature keeps him young", mon_spare, 0, 0, 2, 0, 0, 0, false, 99, 0},
+        {"nature and fire", mon_spare, 0, 1, 2, 0, 0, 0, false, 99, 1},
+        {"regeneration doubles the span twice over", mon_spare, 0, 0, 0, 0, 0, 0, true, 149, 0},
+        {"regeneration, then old", mon_spare, 0, 0, 0, 0, 0, 0, true, 150, 1},
+        {"regeneration and fire", mon_spare, 0, 2, 0, 0, 0, 0, true, 148, 1},
+        {"undead with death", mon_spare, mf_undead, 0, 0, 2, 0, 0, false, 749, 0},
+        {"undead past it", mon_spare, mf_undead, 0, 0, 2, 0, 0, false, 750, 1},
+        {"undead young without the path", mon_spare, mf_undead, 0, 0, 0, 0, 0, false, 499, 0},
+        {"demon with blood", mon_spare, mf_demon, 0, 0, 0, 1, 0, false, 1124, 0},
+        {"demon with blood, old", mon_spare, mf_demon, 0, 0, 0, 1, 0, false, 1125, 1},
+        {"golem with earth", mon_spare, mf_inanimate, 0, 0, 0, 0, 1, false, 724, 0},
+        {"golem with earth, old", mon_spare, mf_inanimate, 0, 0, 0, 0, 1, false, 725, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        mkmon(r.mnr, r.name, r.flags, 10, r.flags & mf_inanimate ? 3 : 2);
+        if (r.regen)
+            setmonattr(r.mnr, ukey::regeneration, 10);
+        const int u = mkunit(0, r.mnr);
+        const int c = mkcom(0, u);
+        com[c].path[0] = static_cast<uint8_t>(r.fire);
+        com[c].path[6] = static_cast<uint8_t>(r.nature);
+        com[c].path[5] = static_cast<uint8_t>(r.death);
+        com[c].path[8] = static_cast<uint8_t>(r.blood);
+        com[c].path[3] = static_cast<uint8_t>(r.earth);
+        unit[u].age = static_cast<int16_t>(r.age);
+        EXPECT_EQ(getoldage(u), r.want);
+    }
+}
+
 TEST_F(MonAge, MagicAddsYears)
 {
     // Fire 2 on a life of 50: 2 x 50 / 7 = 14 years.
