@@ -9,8 +9,8 @@
 #include "world/armies/commagic.h"
 #include "world/nations/names.h"
 #include "world/tables/lifekeys.h"
-#include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/typeattrs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -76,19 +76,8 @@ int iscommunionslave(int unr, int kind)
         // nation) has only its type's list to say it.
         const unitrec &r = unit[unr];
         int64_t v[3];
-        if (r.cnr < 0 && r.master < 0 && r.carrieditem <= 0 && noeffects(r) && !nationblesses(r.owner) &&
-            r.mnr >= 0) {
-            // The first value of each key in the list, in one look.
-            fatalif(r.mnr >= monstercap, "getmonattr: bad mnr");
-            const monrec &t = monster[r.mnr];
-            v[0] = v[1] = v[2] = 0;
-            unsigned found = 0;
-            for (int i = 0; i < monattrcap && t.attr[i].key != 0 && found != 7u; i++)
-                for (int k = 0; k < 3; k++)
-                    if (!((found >> k) & 1) && t.attr[i].key == keynr(slavekey[k])) {
-                        v[k] = int32_t(t.attr[i].value);
-                        found |= 1u << k;
-                    }
+        if (typeonly(r) && noeffects(r) && !nationblesses(r.owner)) {
+            typelisted(r.mnr, slavekey, 3, v);
         } else {
             unitattrs(unr, slavekey, 0b111, 3, 0, v);
         }

@@ -26,6 +26,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
+#include "world/units/typeattrs.h"
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
 #include "world/tables/weapon.h"
@@ -734,7 +735,7 @@ namespace {
 
 // Grown by the first flag word's bits 31 and 40, shrunk by the third's bit
 // 32; the heroic enlargement comes in through extra.
-int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
+[[gnu::always_inline]] inline int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
 {
     int s = m.size + (hasbit(f1, 31) ? 1 : 0) + extra - (hasbit(f3, 32) ? 1 : 0);
     if (hasbit(f1, 40) && s < 6)
@@ -795,10 +796,13 @@ void roomvalues(int unr, int *size, int *ff)
         // commander, mount group, effect or carried item, and no blessing
         // of its nation. Its flag words are its record's and its formation
         // value is its type's.
-        if (u.hp > 0 && u.cnr < 0 && u.master == -1 && u.carrieditem <= 0 && u.mnr >= 0 && u.mnr < monstercap &&
-            noeffects(u) && !nationblesses(u.owner)) {
+        if (u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
+            !nationblesses(u.owner)) {
             *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
-            *ff = formationvalue(monattr_raw(u.mnr, ukey::formationfighter, 0), u.flags);
+            constexpr ukey formation[1] = {ukey::formationfighter};
+            int64_t listed;
+            typelisted(u.mnr, formation, 1, &listed);
+            *ff = formationvalue(static_cast<int>(listed), u.flags);
             return;
         }
     }
