@@ -156,8 +156,10 @@ int getdef(int unr, int mode)
     if ((m.flags & mf_mounted) || hasbit(f2, uf2_rider))
         d += 3;
     if (mode != 3) {
-        for (int i = 0; i < 10; i++) {
-            int a = getarmor(unr, i, nullptr, nullptr);
+        int pieces[10];
+        const int np = armorset(unr, pieces, 10);
+        for (int i = 0; i < np; i++) {
+            int a = pieces[i];
             if (a == 0)
                 break;
             const armrec &ar = armor[a];
@@ -191,7 +193,8 @@ int getdef(int unr, int mode)
     else if (heroin(h, 112))
         d -= 2;
     d += xplevel(unr);
-    if (isblessed(unr))
+    const bool blessed = isblessed(unr);
+    if (blessed)
         d += pretender(unr, 1002);
     if (u.master >= 0 && u.master < MAXUNITS) {
         // A skilled rider lends its mount defence that heavy barding eats up.
@@ -238,7 +241,9 @@ int getdef(int unr, int mode)
         d -= 4;
     else if (hasbit(u.affl, af_limp))
         d -= 1;
-    d -= sightpenaltywith(unr, sightfrom(v + sightat(k_own)), 2);
+    sightfacts sight = sightfrom(v + sightat(k_own));
+    sight.blessed = blessed;
+    d -= sightpenaltywith(unr, sight, 2);
     if (hasbit(u.affl, 27))
         d -= 2;
     if (voidbound(unr))
@@ -280,7 +285,8 @@ int getatt(int unr)
     else if (heroin(h, 12, 113, 105))
         a += h.str / 100;
     a += xplevel(unr);
-    if (isblessed(unr))
+    const bool blessed = isblessed(unr);
+    if (blessed)
         a += pretender(unr, 1001);
     if (hasbit(f2, uf2_bloodsurge))
         a += static_cast<int>(uattr(unr, ukey::bonus554));
@@ -316,7 +322,9 @@ int getatt(int unr)
     if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
         a -= 1;
     a -= getoldage(unr);
-    a -= sightpenaltywith(unr, sightfrom(v + sightat(k_own)), 2);
+    sightfacts sight = sightfrom(v + sightat(k_own));
+    sight.blessed = blessed;
+    a -= sightpenaltywith(unr, sight, 2);
     if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
         a -= 1;
     if (hasbit(u.affl, af_crippled))
@@ -415,11 +423,13 @@ int getprec(int unr)
         p -= 1;
     if (hasbit(u.flags2, 17))
         p += 4;
-    if (isblessed(unr))
+    const bool blessed = isblessed(unr);
+    if (blessed)
         p += pretender(unr, 1016);
     if (hasbit(u.flags2, uf2_rider))
         p -= 2;
-    const sightfacts sight = sightfrom(v + k_sight);
+    sightfacts sight = sightfrom(v + k_sight);
+    sight.blessed = blessed;
     if (sight.blind <= 0) {
         if (isblinded_with(unr, sight)) {
             p -= 9;

@@ -258,6 +258,17 @@ int getarmor(int unr, int n, int *cond, int *item)
     return l.p[n].anr;
 }
 
+int armorset(int unr, int *out, int cap)
+{
+    if (!okunit(unr, "getarmor: bad unr"))
+        return 0;
+    piecelist l = armorpieces(unr);
+    int n = 0;
+    for (; n < l.n && n < cap; n++)
+        out[n] = l.p[n].anr;
+    return n;
+}
+
 int armorencsum(int unr, int raw)
 {
     if (!okunit(unr, "armorencsum: bad unr"))

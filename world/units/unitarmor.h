@@ -11,6 +11,9 @@
 // 1 damaged, 2 badly damaged; *item (may be null): the item it comes from, 0
 // for the monster type's own armour.
 int getarmor(int unr, int n, int *cond, int *item);
+// The armour rows getarmor answers for n = 0, 1, ... in one look, at most
+// cap of them; the count written.
+int armorset(int unr, int *out, int cap);
 // Sum of the armours' encumbrance; unless raw, lowered by the unit's
 // armour-encumbrance percentage.
 int armorencsum(int unr, int raw);

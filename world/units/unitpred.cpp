@@ -579,7 +579,7 @@ int darkpenalty(int unr)
     return darkcost(l, getdarkvision(unr));
 }
 
-sightfacts sightfrom(const int64_t *v) { return {v[0], v[1], v[2], v[3], v[4]}; }
+sightfacts sightfrom(const int64_t *v) { return {v[0], v[1], v[2], v[3], v[4], -1}; }
 
 sightfacts sightof(int unr)
 {
@@ -612,7 +612,7 @@ int getdarkvision_with(int unr, const sightfacts &s)
     if (thas(unr, mf_demon) || s.blind > 0 || s.spiritsight > 0)
         return 100;
     int v = (int)s.darkvision;
-    if (isblessed(unr))
+    if (s.blessed >= 0 ? s.blessed != 0 : isblessed(unr) != 0)
         v += kingdomattr(unit[unr].owner, nk_blessdarkvis);
     return v;
 }

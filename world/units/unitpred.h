@@ -59,6 +59,7 @@ int darkpenalty(int unr);
 // the plain ones do, from those gathered values.
 struct sightfacts {
     int64_t blind, trueblind, eyes, spiritsight, darkvision;
+    int blessed = -1;  // isblessed when the caller has asked it, else -1
 };
 inline constexpr ukey sightkeys[5] = {ukey::blind, ukey::trueblind, ukey::eyes, ukey::spiritsight,
                                       ukey::darkvision};

@@ -62,6 +62,7 @@ TEST_F(GatheredAttrs, SightAndSurvivalAnswerAsTheLookupsOneByOne)
              com[2].itemslot[4] = item_eye;
              landmap[unit[u].lnr].terrain = tmask(tb_cave);
          }},
+        {"blessed in a cave", [](int u) { unit[u].flags = bit(0); landmap[unit[u].lnr].terrain = tmask(tb_cave); }},
         {"out of any province", [](int u) { unit[u].lnr = -1; }},
         {"survivals from type, effect and float", [](int u) {
              monster[mon_soldier].flags = mf_mountainsurvival;
@@ -93,6 +94,11 @@ TEST_F(GatheredAttrs, SightAndSurvivalAnswerAsTheLookupsOneByOne)
         EXPECT_EQ(isblinded_with(u, s), isblinded(u));
         EXPECT_EQ(getdarkvision_with(u, s), getdarkvision(u));
         EXPECT_EQ(darkpenalty_with(u, s), darkpenalty(u));
+        // The getters hand on the blessing they have already asked.
+        sightfacts told = s;
+        told.blessed = isblessed(u);
+        EXPECT_EQ(getdarkvision_with(u, told), getdarkvision(u));
+        EXPECT_EQ(darkpenalty_with(u, told), darkpenalty(u));
         int64_t v[6];
         for (int i = 0; i < 6; i++) v[i] = unitattr(u, survivalkeys[i], 1);
         EXPECT_EQ(monflags2_with(u, v), getmonflags2(u));
@@ -179,6 +185,12 @@ TEST_F(GatheredAttrs, ProtectionOfEveryLocationInOneLook)
         };
         EXPECT_EQ(getprot(u, 0), combined((head + 2 * body + arm + leg) / (4 + heads)));
         EXPECT_EQ(getprotavg(u, 0), combined((2 * body + arm + leg) / 4));
+        // The armour list in one look, as getarmor gives it piece by piece.
+        int pieces[10];
+        const int np = armorset(u, pieces, 10);
+        for (int i = 0; i < 10; i++)
+            EXPECT_EQ(i < np ? pieces[i] : 0, getarmor(u, i, nullptr, nullptr)) << i;
+        EXPECT_EQ(armorset(u, pieces, 1), std::min(np, 1));
     }
 }
 
