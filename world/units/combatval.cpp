@@ -351,6 +351,11 @@ int getstr(int unr)
     const monrec &m = unitmon(unr, "getstr: bad m");
     if (m.str == 0)
         return 0;
+    enum { k_str, k_general, k_count };
+    static constexpr ukey keys[k_count] = {ukey::str, ukey::generalbonus};
+    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
+    int64_t v[k_count];
+    unitattrs(unr, kl, 1, v);
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     heroic h = unitheroic(u2c(unr));
 
@@ -367,12 +372,12 @@ int getstr(int unr)
         s += h.str / 60;
     if (hasbit(f2, uf2_tattoos))
         s += static_cast<int>(uattr(unr, ukey::beartattoo));
-    s += powerbonus(unr) + static_cast<int>(uattr(unr, ukey::str)) + (hasbit(f1, 7) ? 4 : 0);
+    s += powerbonus(unr) + static_cast<int>(v[k_str]) + (hasbit(f1, 7) ? 4 : 0);
     if (hasbit(f1, uf1_berserk))
         s += getberserk(unr);
     if (hasbit(f2, 17))
         s += 4;
-    s += 2 * static_cast<int>(uattr(unr, ukey::generalbonus));
+    s += 2 * static_cast<int>(v[k_general]);
     if (isblessed(unr))
         s += pretender(unr, 1006);
     if (yearturn())
@@ -463,6 +468,12 @@ int getmr(int unr)
     heroic h = unitheroic(cnr);
     int lnr = unitprov(unr);
 
+    enum { k_magic, k_mrbonus, k_mr, k_count };
+    static constexpr ukey keys[k_count] = {ukey::magicpower, ukey::mrbonus, ukey::mr};
+    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
+    int64_t v[k_count];
+    unitattrs(unr, kl, 1, v);
+
     int r = m.mr;
     int s5 = 0;
     if (lnr >= 0) {
@@ -483,11 +494,11 @@ int getmr(int unr)
     if (hasbit(f1, uf1_proudsteed))
         r += 2;
     if (lnr >= 0) {
-        r -= std::clamp<int>(static_cast<int>(uattr(unr, ukey::magicpower)), -1, 1) * s5;
+        r -= std::clamp<int>(static_cast<int>(v[k_magic]), -1, 1) * s5;
         if (isgod(unr))
             r += signeddominion(unr) / 2;
     }
-    r += static_cast<int>(uattr(unr, ukey::mrbonus)) + static_cast<int>(uattr(unr, ukey::mr)) +
+    r += static_cast<int>(v[k_mrbonus]) + static_cast<int>(v[k_mr]) +
          4 * hasbit(u.flags, 26) + 2 * hasbit(u.flags2, 17);
     if (isblessed(unr))
         r += pretender(unr, 1003);
