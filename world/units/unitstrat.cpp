@@ -82,17 +82,26 @@ int getupkeep(int unr)
     return std::max(p, 0);
 }
 
+namespace {
+
+int undyingof(int unr, bool blessed, int64_t undying)
+{
+    const int b = blessed ? kingdomattr(unit[unr].owner, nk_blessdtv) : 0;
+    return std::max(0, b + static_cast<int>(undying));
+}
+
+}  // namespace
+
 int getundying(int unr)
 {
     if (!checkunr(unr, "getundying: bad unr")) return 0;
-    return undying_with(unr, isblessed(unr), unitattr(unr, ukey::undying, 1));
+    return undyingof(unr, isblessed(unr), unitattr(unr, ukey::undying, 1));
 }
 
 int undying_with(int unr, bool blessed, int64_t undying)
 {
     if (!checkunr(unr, "getundying: bad unr")) return 0;
-    const int b = blessed ? kingdomattr(unit[unr].owner, nk_blessdtv) : 0;
-    return std::max(0, b + static_cast<int>(undying));
+    return undyingof(unr, blessed, undying);
 }
 
 int regenhp(int unr)
