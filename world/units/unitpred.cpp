@@ -515,34 +515,9 @@ int notblind(int unr)
     return unr >= 0 && attr(unr, ukey::blind) < 1;
 }
 
-int isblinded(int unr)
-{
-    if (unr < 0)
-        return 0;
-    // Who never had sight cannot lose it.
-    if (attr(unr, ukey::blind) > 0 || attr(unr, ukey::trueblind) > 0)
-        return 0;
-    if (attr(unr, ukey::eyes) + 2 - getunitfx(unr, ukey::eyeslost) <= 0)
-        return 1;
-    uint64_t a = unit[unr].affl;
-    if (a & sa_blind)
-        return 1;
-    if ((a & sa_losthead) && headcount(unr) - 1 <= 0)
-        return 1;
-    return 0;
-}
+int isblinded(int unr) { return unr < 0 ? 0 : isblinded_with(unr, sightof(unr)); }
 
-int getdarkvision(int unr)
-{
-    if (unr < 0)
-        return 0;
-    if (thas(unr, mf_demon) || attr(unr, ukey::blind) > 0 || attr(unr, ukey::spiritsight) > 0)
-        return 100;
-    int v = (int)attr(unr, ukey::darkvision);
-    if (isblessed(unr))
-        v += kingdomattr(unit[unr].owner, nk_blessdarkvis);
-    return v;
-}
+int getdarkvision(int unr) { return unr < 0 ? 0 : getdarkvision_with(unr, sightof(unr)); }
 
 namespace {
 
@@ -569,15 +544,7 @@ int darkcost(int l, int v)
 
 }  // namespace
 
-int darkpenalty(int unr)
-{
-    if (unr < 0 || attr(unr, ukey::blind) >= 1)
-        return 0;
-    int l = unit[unr].lnr;
-    if (!inprovince(l))
-        return 0;
-    return darkcost(l, getdarkvision(unr));
-}
+int darkpenalty(int unr) { return unr < 0 ? 0 : darkpenalty_with(unr, sightof(unr)); }
 
 sightfacts sightfrom(const int64_t *v) { return {v[0], v[1], v[2], v[3], v[4], -1}; }
 
@@ -593,6 +560,7 @@ int isblinded_with(int unr, const sightfacts &s)
 {
     if (unr < 0)
         return 0;
+    // Who never had sight cannot lose it.
     if (s.blind > 0 || s.trueblind > 0)
         return 0;
     if (s.eyes + 2 - getunitfx(unr, ukey::eyeslost) <= 0)
