@@ -239,6 +239,22 @@ void *tryloadmalloc(const char *path)
     return nullptr;
 }
 
+void *tryloadmalloclen(const char *path, long long *len)
+{
+    *len = 0;
+    long long size = filesize(path);
+    if (size <= 0) return nullptr;
+    void *p = trymalloc(size);
+    if (!p) return nullptr;
+    const long long got = readwhole(path, p, size);
+    if (got > 0) {
+        *len = got;
+        return p;
+    }
+    myfree(p);
+    return nullptr;
+}
+
 void *loadmallocpad(const char *path, long long extra)
 {
     long long size = filesize(path);

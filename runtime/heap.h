@@ -28,6 +28,10 @@ void *myloadmallocf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Null when the file is missing or empty; fatal only when it exists but
 // cannot be opened.
 void *tryloadmalloc(const char *path);
+// As tryloadmalloc, but the length comes back through *len (0 on failure)
+// instead of the shared myloadsize, so threads loading at once each get
+// their own.
+void *tryloadmalloclen(const char *path, long long *len);
 // Zero-filled block of file size + extra (extra below 1 adds nothing).
 void *loadmallocpad(const char *path, long long extra);
 
