@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <mutex>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/bvstate.h"
 #include "gui/view3d.h"
-#include "magic/items/enchquery.h"
+#include "world/magic/enchquery.h"
 #include "media/playback.h"
 #include "media/samples.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/threads.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "runtime/log.h"
 #include "screens/vcrplay.h"
 #include "startup/arena.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "runtime/log.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"

@@ -3,7 +3,7 @@
 // every unit at the set-up and at each checksum tick.
 #include <benchmark/benchmark.h>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "battle/view/batlog.h"
 #include "runtime/log.h"

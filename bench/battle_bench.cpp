@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "battle/engine/batrun.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/aftermath.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/commander.h"
@@ -16,8 +16,8 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"

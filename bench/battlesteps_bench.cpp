@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/engine/rout.h"
 #include "battle/field/clouds.h"
 #include "battle/field/enchbattle.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"

@@ -3,7 +3,7 @@
 // every recruitable type.
 #include <benchmark/benchmark.h>
 
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "runtime/log.h"
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"

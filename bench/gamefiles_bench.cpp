@@ -10,7 +10,7 @@
 #include "gamefiles/orderfile.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/worldfile.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"

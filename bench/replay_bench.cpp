@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
 #include "runtime/log.h"

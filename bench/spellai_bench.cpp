@@ -4,9 +4,9 @@
 // one pass of counting, not one per unit.
 #include <benchmark/benchmark.h>
 
-#include "battle/engine/battlefield.h"
-#include "magic/spell.h"
-#include "magic/spells/spellscore.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/spell.h"
+#include "battle/magic/spellscore.h"
 #include "runtime/log.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/log.h"

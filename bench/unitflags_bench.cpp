@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/units/hitloc.h"

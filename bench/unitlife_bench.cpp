@@ -3,7 +3,7 @@
 // for the lowest reusable one and checks the table for stale links.
 #include <benchmark/benchmark.h>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
 #include "runtime/log.h"

@@ -1,6 +1,6 @@
 #include "events/delayed.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
 

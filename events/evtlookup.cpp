@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "events/calendar.h"
-#include "events/event.h"
+#include "world/game/calendar.h"
+#include "world/tables/event.h"
 #include "runtime/log.h"
 #include "world/tables/worldrecs.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/encmap.h"
 #include "runtime/log.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
 

@@ -10,7 +10,7 @@
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/reset.h"
 
 namespace gfuzz {

@@ -8,7 +8,7 @@
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 int readcrc = 0;
 

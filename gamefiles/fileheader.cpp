@@ -14,7 +14,7 @@
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

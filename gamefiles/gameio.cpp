@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "events/calendar.h"
+#include "world/game/calendar.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "screens/endstats.h"
-#include "startup/exit.h"
+#include "world/game/endstats.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"

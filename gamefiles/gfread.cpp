@@ -5,7 +5,7 @@
 
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 thread_local int gfsoftrefuse = 0;
 thread_local int gfdryrun = 0;

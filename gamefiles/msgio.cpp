@@ -5,8 +5,8 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
-#include "screens/msgstore.h"
+#include "runtime/exit.h"
+#include "world/messages/msgstore.h"
 
 void put_mess(int m, FILE *f)
 {

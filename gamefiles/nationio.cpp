@@ -6,7 +6,7 @@
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/units/unit.h"

@@ -4,10 +4,10 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/worldrecs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "host/rebuildmounts.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 
 namespace {

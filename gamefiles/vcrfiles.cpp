@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "gamefiles/gfread.h"
@@ -19,7 +19,7 @@
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -4,7 +4,7 @@
 
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
-#include "mods/nationend.h"
+#include "world/nations/nationend.h"
 #include "net/gamename.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"

@@ -1,5 +1,7 @@
 #include "gui/keys.h"
 
+#include "runtime/platform.h"
+
 // Until the window's input loop exists, the buffer is always empty.
 int getkey()
 {
@@ -8,4 +10,12 @@ int getkey()
 
 void tievt()
 {
+}
+
+void waitnokey()
+{
+    while (getkey() != 0) {
+        mysleep(1);
+        tievt();
+    }
 }

@@ -5,3 +5,5 @@
 int getkey();
 // Pumps the window's events into the key buffer.
 void tievt();
+// Returns once no key press is pending.
+void waitnokey();

@@ -1,7 +1,7 @@
 #include "host/conditions.h"
 
 #include "magic/items/unitfx.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unitweapons.h"
 #include "world/units/unit.h"
 

@@ -1,6 +1,6 @@
 #include "host/seasonshape.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 
 // The seasonal and home-province forms come with the host step's shape

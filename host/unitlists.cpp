@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/units/unit.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "magic/communion.h"
-#include "magic/items/enchquery.h"
+#include "battle/magic/communion.h"
+#include "world/magic/enchquery.h"
 #include "magic/items/itemspells.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"

@@ -1,10 +1,10 @@
 #include "magic/itemsprs.h"
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "media/sprfile.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 
 namespace {
 
@@ -45,4 +45,12 @@ void applyitemlabels(const int *labels, int count)
         if (s >= sprspace) fatal("bad sprnbr, item %s (%d) %d,%d,%d", it.name, i, s, label, offset);
         it.spr = int16_t(s);
     }
+}
+
+// The item box draws the picture; until the sprite store can draw, only the
+// item's sprite file is made ready.
+void itemsprcallback(int, int, int inr)
+{
+    if (inr < 0) return;
+    fetchspr(itemsprfile, 0, 0);
 }

@@ -13,3 +13,5 @@ int itemsprsdone();
 // ("bad label, item %s (%d)"), a number past the sprite space too ("bad
 // sprnbr, item %s (%d) %d,%d,%d").
 void applyitemlabels(const int *labels, int count);
+// Draws the item's picture for the item box, centred above (x, y).
+void itemsprcallback(int x, int y, int inr);

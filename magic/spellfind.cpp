@@ -1,9 +1,9 @@
 #include "magic/spellfind.h"
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 int name2spell(const char *name)
 {

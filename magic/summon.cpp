@@ -8,7 +8,7 @@
 
 #include "ai/moncost.h"
 #include "host/horrors.h"
-#include "magic/items/enchquery.h"
+#include "world/magic/enchquery.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/armies/comlinks.h"

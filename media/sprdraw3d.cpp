@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 void d3ds(int file, int number, int, float x, float y, float z, float w, float h)
 {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "mods/econconst.h"
-#include "mods/gameconst.h"
+#include "world/game/econconst.h"
+#include "world/game/gameconst.h"
 
 extern int32_t eventisrare;      // random events
 extern int32_t turmoilevents;    // random-event percent per turmoil step

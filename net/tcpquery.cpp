@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 // The packet layer arrives with network play; until then the query says so
 // plainly instead of pretending the server answered.

@@ -6,7 +6,7 @@
 #include "battle/units/remove.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 
 int popgang(int unittype, int comtype, int count, int nation, int lnr)

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "runtime/rng.h"
 #include "world/tables/lifekeys.h"
 #include "world/units/unitattr.h"

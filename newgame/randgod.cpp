@@ -6,7 +6,7 @@
 #include "battle/units/commander.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/tables/monster.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 float atantab[200];
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/scramble.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 thread_local int binreadfailed = 0;
 thread_local int binsoftread = 0;

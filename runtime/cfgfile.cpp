@@ -5,7 +5,7 @@
 
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runtime/fileops.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

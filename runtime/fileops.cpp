@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/strutil.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 long long myloadsize = 0;
 

@@ -2,7 +2,7 @@
 #include "runtime/intlists.h"
 
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 // Length of the text, never looking past n bytes (n < 0: unbounded).
 static int boundedlen(const char *s, int n)

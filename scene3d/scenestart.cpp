@@ -1,6 +1,6 @@
 #include "scene3d/scenestart.h"
 
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 int layers = 0;

@@ -2,7 +2,7 @@
 
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "startup/listings.h"
 #include "world/tables/reset.h"

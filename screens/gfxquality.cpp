@@ -1,7 +1,7 @@
 #include "screens/gfxquality.h"
 
 #include "runtime/log.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 gfxquality gfxq = {0, 0, 0};
 

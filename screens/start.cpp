@@ -2,8 +2,8 @@
 
 #include "runtime/log.h"
 #include "startup/arena.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screens/transferunit.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/squad.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "gui/boxmsg.h"
+#include "runtime/exit.h"
 #include "runtime/log.h"
+#include "world/armies/comlinks.h"
+#include "world/game/settings.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 
@@ -52,4 +56,12 @@ void showmonstats(int mnr, int, int)
     mess("----- %s (mnr %d) -----\n", m.name, mnr);
     mess("hp %d prot %d mr %d mor %d str %d att %d def %d prec %d enc %d ap %d mapmove %d size %d\n",
          m.hp, m.prot, m.mr, m.mor, m.str, m.att, m.def, m.prec, m.enc, m.ap, m.mapmove, m.size);
+}
+
+void brokenunitviews(int unr, const char *msg)
+{
+    bool isunit = unr >= 0 && unr < MAXUNITS;
+    if (isunit) dumpunit(unr);
+    if (!nocrashbox) boxmsg("Något gick fel\n\n unit %d\n\n%s", unr, msg);
+    if (isunit && !settings.textonly && !nocrashbox) ustatbox(unr);
 }

@@ -8,3 +8,6 @@ void dumpunit(int unr);
 void ustatbox(int unr);
 // The statistics box of a monster type.
 void showmonstats(int mnr, int a, int b);
+// What a fatal unit check shows of the broken unit before the end: the dump,
+// the message box and (with a window) the statistics screen.
+void brokenunitviews(int unr, const char *msg);

@@ -5,7 +5,7 @@
 #include "gamefiles/vcrfiles.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/combatval.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 
 constexpr int ARENASLOTS = 8;
 

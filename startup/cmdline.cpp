@@ -12,9 +12,9 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/strutil.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/options.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 cmdparser parser = {0, nullptr, 0, -1, 0, 0};
 

@@ -13,9 +13,9 @@
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 uiprefs prefs = {0, -1, "/steamworkshop", 10, 1, 1, 0, 0, 0, 0, 1, 0};
 

@@ -1,6 +1,7 @@
 #include "startup/folders.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,8 +19,8 @@
 #include "runtime/paths.h"
 #include "runtime/platform.h"
 #include "screens/tempfiles.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 
 char modpath[folderlen];
 char localmappath[folderlen];
@@ -31,6 +32,50 @@ char installpath[folderlen];
 char exepath[2500];
 
 namespace {
+
+// The temporary folder and the kill file go on every road out.
+[[maybe_unused]] const bool torndown = (setteardown(teardown::tempfiles, deletetempfiles), true);
+
+constexpr int endsignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Only what is safe inside a signal handler: system calls on descriptors
+// opened beforehand, no heap, no stdio, no locks.
+void onendsignal(int sig)
+{
+    const int saved = errno;
+    removetempfolder();
+    struct sigaction dfl = {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    // Blocked while this handler runs: delivered, with its default end, on
+    // the way out, so the parent sees the process end by that signal.
+    raise(sig);
+    errno = saved;
+}
+
+// Catches the signals that end a program from outside (SIGTERM, SIGINT,
+// SIGHUP, SIGQUIT) so that the private temporary folder goes with it; the
+// signal then ends the process as it would have. Signals ignored when the
+// program started stay ignored. Called when the temporary folder is made.
+void catchendsignals()
+{
+    static std::atomic<bool> caught{false};
+    if (caught.exchange(true)) return;
+    struct sigaction sa = {};
+    sa.sa_handler = onendsignal;
+    sigemptyset(&sa.sa_mask);
+    // One clean-up at a time: a second end signal waits for the first.
+    for (int sig : endsignals) sigaddset(&sa.sa_mask, sig);
+    for (int sig : endsignals) {
+        struct sigaction old = {};
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        // Started under nohup or in the background with SIGINT ignored:
+        // that choice holds.
+        if (old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
+}
 
 constexpr int pathmax = 2500;                // a folder holds at most 2499 characters
 constexpr int envmax = 2000;                 // copies from the environment keep 1999

@@ -4,16 +4,16 @@
 
 #include <cstdio>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/bugtrap.h"
-#include "magic/spells/monpath.h"
-#include "magic/spell.h"
+#include "world/units/monpath.h"
+#include "world/tables/spell.h"
 #include "magic/summon.h"
 #include "net/sockets.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 #include "world/nations/nation.h"

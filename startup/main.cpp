@@ -1,7 +1,7 @@
 // The program's entry.
 #include "runtime/platform.h"
 #include "runtime/threads.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/startup.h"
 
 // Before any other constructor touches the tables.

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "startup/options.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

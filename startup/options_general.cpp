@@ -7,10 +7,10 @@
 
 #include "runtime/log.h"
 #include "startup/cmdline.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/listings.h"
 #include "startup/options.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "world/tables/reset.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "runtime/arith.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/options.h"
 #include "startup/passfile.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "startup/folders.h"
 #include "startup/options.h"
 #include "startup/passfile.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

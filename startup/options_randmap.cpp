@@ -9,9 +9,9 @@
 #include "net/gamename.h"
 #include "runtime/arith.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/options.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "startup/listings.h"
 #include "startup/options.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

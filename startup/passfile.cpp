@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

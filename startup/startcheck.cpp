@@ -1,6 +1,6 @@
 #include "startup/startcheck.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 void checkrandtab(const char *where, const uint32_t *tab)
 {

@@ -19,7 +19,7 @@
 #include "net/lobby.h"
 #include "net/tcpquery.h"
 #include "net/wsitems.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -28,15 +28,17 @@
 #include "screens/general.h"
 #include "screens/gfxquality.h"
 #include "screens/start.h"
+#include "screens/unitdump.h"
 #include "startup/benchmark.h"
 #include "startup/cmdline.h"
 #include "startup/config.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/armies/comlinks.h"
+#include "world/game/settings.h"
 #include "startup/startcheck.h"
 #include "startup/version.h"
-#include "world/units/sprlabels.h"
+#include "media/sprlabels.h"
 
 namespace {
 
@@ -207,6 +209,7 @@ int SDL_main(int argc, char **argv)
     s.fullscreen = 1;
     debuglevel = 0;
     startlogfile();
+    bug3views = brokenunitviews;
     initrnd();
     initgamernd();
     setuppaths(argc > 0 ? argv[0] : "");

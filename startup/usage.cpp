@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "startup/version.h"
 
 namespace {

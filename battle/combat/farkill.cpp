@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "battle/batsound.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "battle/units/pickers.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/nations/names.h"
 #include "world/units/unit.h"

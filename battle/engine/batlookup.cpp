@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "magic/items/unitfx.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/orders/sqlevels.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
 #include "battle/view/batterrain.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/shading.h"

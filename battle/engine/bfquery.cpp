@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/battlefield.h"
+#include "world/battle/sqflags.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/units/combatval.h"
 #include "world/units/speed.h"

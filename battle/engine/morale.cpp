@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/batops.h"
 #include "battle/units/remove.h"
 #include "battle/view/batlog.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/squad.h"

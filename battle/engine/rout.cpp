@@ -1,6 +1,6 @@
 #include "battle/engine/rout.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 
 constexpr uint8_t order_rout = 5;

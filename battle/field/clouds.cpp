@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/orders/sqlevels.h"
 #include "battle/view/batlog.h"
-#include "magic/hitunit.h"
+#include "battle/magic/hitunit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/battlespr.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "runtime/rng.h"
 
 // Applies the enchantments in slots start, start + 32, ... that lie on the

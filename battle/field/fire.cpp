@@ -7,14 +7,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
-#include "battle/view/sqflags.h"
-#include "magic/hitunit.h"
+#include "world/battle/battlefield.h"
+#include "world/battle/sqflags.h"
+#include "battle/magic/hitunit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/heightfield.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/scales.h"
 #include "world/units/unit.h"
 #include "world/units/unitpred.h"

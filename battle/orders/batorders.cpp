@@ -3,7 +3,7 @@
 
 #include "battle/combat/melee.h"
 #include "battle/engine/batmove.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/engine/dispatch.h"
 #include "battle/orders/handlers.h"
@@ -11,7 +11,7 @@
 #include "battle/setup/preorders.h"
 #include "battle/units/batops.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/squad.h"
 #include "world/nations/names.h"
 #include "world/nations/nationteams.h"

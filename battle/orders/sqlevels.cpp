@@ -1,6 +1,6 @@
 #include "battle/orders/sqlevels.h"
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/combat/damage.h"
 #include "battle/engine/bfquery.h"
 #include "battle/setup/deploy.h"

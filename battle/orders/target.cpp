@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

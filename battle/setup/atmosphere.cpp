@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/encmap.h"
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
 #include "scene3d/relief/chunks.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/tables/worldrecs.h"

@@ -1,10 +1,10 @@
 #include "battle/setup/batitems.h"
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/lifekeys.h"

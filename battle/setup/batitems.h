@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 
 // The items dropped during the battle, the nation that may take each back
 // (-1 anyone) and the highest entry in use (-1 empty): the battlefield's

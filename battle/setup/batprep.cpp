@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/create.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/magicpaths.h"
-#include "newgame/bless.h"
-#include "startup/exit.h"
+#include "world/nations/bless.h"
+#include "runtime/exit.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/encmap.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/weather.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/land.h"

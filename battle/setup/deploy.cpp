@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/view/encmap.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/squad.h"
 #include "world/nations/names.h"
 #include "world/units/combatval.h"

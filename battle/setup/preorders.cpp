@@ -1,11 +1,11 @@
 #include "battle/setup/preorders.h"
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/orders/target.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/units/unit.h"
 

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/units/battlecreate.h"
 #include "battle/units/commander.h"
 #include "battle/combat/damage.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "magic/items/unitfx.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/weather.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/teams.h"
 #include "world/provinces/land.h"

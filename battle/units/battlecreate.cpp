@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batprep.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
@@ -12,7 +12,7 @@
 #include "host/seasonshape.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/longmarch.h"
 #include "world/nations/names.h"
 #include "world/tables/monster.h"

@@ -1,8 +1,8 @@
 #include "battle/units/pickers.h"
 
-#include "host/hostquery.h"
+#include "world/host/hostquery.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/land.h"

@@ -10,13 +10,13 @@
 #include "battle/view/batlog.h"
 #include "battle/view/floattext.h"
 #include "host/conditions.h"
-#include "host/mounts.h"
-#include "magic/communion.h"
-#include "magic/hitunit.h"
+#include "world/units/mounts.h"
+#include "battle/magic/communion.h"
+#include "battle/magic/hitunit.h"
 #include "magic/items/unitfx.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/armyval.h"
 #include "world/armies/squad.h"
 #include "world/nations/kingdom.h"
@@ -336,5 +336,33 @@ void remount(int lnr)
                 break;
             }
         }
+    }
+}
+
+void unlinkmount(int unr)
+{
+    if (unr < 0)
+        return;
+    fatalif(unr >= MAXUNITS, "unlinkmount: bad unr");
+    if (unit[unr].master == -1) {
+        unit[unr].lnr = -1;
+        unit[unr].mount[0] = -1;
+        dropunit(unr);
+        return;
+    }
+    int leader = unit[unr].master == -2 ? unr : unit[unr].master;
+    for (int u = highestunit; u >= 0; u--) {
+        unitrec &r = unit[u];
+        if (u != leader && r.master != leader)
+            continue;
+        r.lnr = -1;
+        dropunit(u);
+        r.mount[0] = -1;
+        r.master = -1;
+        if (r.flags2 & ufbit(uf2_rider))
+            r.flags2 |= ufbit(49);
+        if (r.flags2 & ufbit(uf2_mount))
+            r.flags2 |= ufbit(50);
+        r.flags2 &= ~(ufbit(uf2_rider) | ufbit(uf2_mount));
     }
 }

@@ -30,3 +30,8 @@ void freedeadcommanders();
 int separated(int unr, int violence);
 // Pairs riders that lost their mounts with mounts that lost their riders.
 void remount(int lnr);
+
+// Takes a unit off the map with its whole mount group: province -1, the
+// per-unit clean-up, links broken, riders and mounts marked as having lost
+// each other.
+void unlinkmount(int unr);

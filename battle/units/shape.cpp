@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/squad.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"

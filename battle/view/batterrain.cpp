@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/setup/bground.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -14,7 +14,7 @@
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/randheight.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/land.h"
 #include "world/provinces/provquery.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <memory>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/create.h"
 #include "battle/view/batterrain.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"

@@ -6,7 +6,7 @@
 
 #include "common/glm/glm.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 // Reading a model: two passes over the text, the first counting and reading
 // the material library, the second filling the arrays. Both read the text as

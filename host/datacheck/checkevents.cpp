@@ -6,12 +6,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/datacheck/checks.h"
 #include "newgame/itempick.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"

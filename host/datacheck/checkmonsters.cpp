@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/datacheck/checks.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 #include "world/units/unitattr.h"

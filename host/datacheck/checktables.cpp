@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "host/datacheck/checks.h"
-#include "magic/item.h"
-#include "magic/spell.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
+#include "world/units/monpath.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/datacheck/checks.h"
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/spells/spellattrs.h"
 #include "newgame/itempick.h"
 #include "newgame/namefind.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 #include "world/units/unitattr.h"

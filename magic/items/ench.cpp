@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
-#include "magic/spell.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "runtime/log.h"
-#include "screens/newmsg.h"
+#include "world/messages/newmsg.h"
 #include "world/nations/names.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/land.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 
 int countitemcopies(int inr, int nation, int *lastcom)

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "host/unitlists.h"
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/items/unitfx.h"
 #include "runtime/log.h"
-#include "screens/newmsg.h"
-#include "startup/exit.h"
+#include "world/messages/newmsg.h"
+#include "runtime/exit.h"
 #include "world/armies/armyval.h"
 #include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"

@@ -7,7 +7,7 @@
 #include "host/conditions.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/nations/names.h"
 #include "world/provinces/land.h"

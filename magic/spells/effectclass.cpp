@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "battle/combat/damage.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/batlog.h"
 #include "battle/view/floattext.h"
 #include "magic/items/itemspells.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "magic/spell.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/spell.h"
+#include "world/units/monpath.h"
 #include "world/armies/armyval.h"
 #include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellbook.h"
-#include "mods/gameconst.h"
+#include "world/game/gameconst.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/armies/commagic.h"
@@ -18,8 +18,6 @@ namespace {
 
 // Points for each level, shifted by the game's research setting: each step
 // of difficulty makes a level cost what the next one costs a step easier.
-constexpr std::array<int, 15> researchcosttable = {0,    20,   25,   50,    100,   200,   400,  700,
-                                                   1300, 2400, 4400, 8100, 14900, 14900, 14900};
 constexpr int maxlevel = 9;
 constexpr int school_divine = 7;
 constexpr int school_blood = 6;
@@ -43,15 +41,6 @@ bool openlevel9(int snr, int nation, int school)
 }
 
 }  // namespace
-
-int researchcost(int level)
-{
-    const int s = std::clamp(static_cast<int>(gameinfo.research), 0, 4);
-    if (level < 0) return 0;
-    level = std::min(level, maxlevel);
-    if (level == 0) return 0;
-    return researchcosttable[s + level];
-}
 
 void addresearchpts(int nation, int school, int points)
 {

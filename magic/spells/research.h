@@ -3,9 +3,8 @@
 // at a time, and the names of the magic paths.
 #pragma once
 
-// Points to reach a school level under the game's research setting; 0 for
-// a level of 0 or below, and level 9's price above 9.
-int researchcost(int level);
+#include "world/nations/rescost.h"
+
 // Adds points to a school and raises its level while they pay for the next
 // one; the rest stays toward the next level, and a school at 9 keeps none.
 void addresearchpts(int nation, int school, int points);

@@ -1,12 +1,12 @@
 #include "magic/spells/ritualorders.h"
 
-#include "magic/items/enchquery.h"
+#include "world/magic/enchquery.h"
 #include "magic/items/itemspells.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/ritualrules.h"
 #include "magic/spells/ritualtarget.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/kingdom.h"
@@ -135,16 +135,6 @@ int ritualrange(int cnr, int snr)
     if (path == 8 && lnr >= 0 && findench(ench_infernalcircle, lnr, nation) >= 0) r += 1;
     if (path == 7 && lnr >= 0 && findench(ench_hornivory, lnr, nation) >= 0) r += 3;
     return r;
-}
-
-int ritualclass(int snr)
-{
-    if (snr <= 0 || snr >= MAXSPELLS) return 0;
-    switch (spell[snr].effect) {
-    case 10019: case 10049: case 10095: return 1;
-    case 10077: case 10079: return 2;
-    default: return 0;
-    }
 }
 
 int spres(int cnr, int snr)

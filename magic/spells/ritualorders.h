@@ -9,9 +9,6 @@ int validateritual(int cnr);
 // The provinces the commander reaches with the ritual; 0 or less only his
 // own province.
 int ritualrange(int cnr, int snr);
-// 1 for rituals that carry the caster away, 2 for those that carry an army,
-// 0 for every other spell.
-int ritualclass(int snr);
 // 1 when the commander's nation has the spell in its spellbook.
 int spres(int cnr, int snr);
 // Living commanders (of the nation, any for -1) ordered to cast the spell

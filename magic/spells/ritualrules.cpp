@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "events/calendar.h"
-#include "magic/items/enchquery.h"
-#include "magic/spell.h"
+#include "world/game/calendar.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "magic/spells/undeadforms.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "gui/boxmsg.h"
-#include "host/hostquery.h"
-#include "magic/spell.h"
+#include "world/host/hostquery.h"
+#include "world/tables/spell.h"
 #include "magic/spells/ritualorders.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "map/provdist.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/provinces/pathfind.h"

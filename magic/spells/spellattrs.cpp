@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "runtime/log.h"
 
 namespace {

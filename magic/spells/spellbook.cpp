@@ -2,14 +2,14 @@
 
 #include <strings.h>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/indepspells.h"
 #include "magic/spells/magicpaths.h"
 #include "magic/spells/research.h"
 #include "magic/spells/spellattrs.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/nations/kingdom.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/builtin.h"
-#include "events/event.h"
-#include "magic/item.h"
-#include "magic/spell.h"
+#include "world/tables/event.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
@@ -16,7 +16,7 @@
 #include "mods/genconst.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "world/nations/names.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/merctempl.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
-#include "magic/spell.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
+#include "world/tables/spell.h"
 #include "media/samples.h"
 #include "media/sprreplace.h"
 #include "mods/core/modexec.h"
@@ -14,7 +14,7 @@
 #include "mods/core/tableops.h"
 #include "mods/genconst.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/checksum.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "events/event.h"
-#include "magic/item.h"
-#include "magic/spell.h"
+#include "world/tables/event.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
 #include "magic/spellfind.h"
 #include "map/cmdread.h"
 #include "mods/core/modtext.h"
 #include "mods/core/tableops.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "newgame/namefind.h"
 #include "runtime/log.h"
 #include "world/nations/nation.h"

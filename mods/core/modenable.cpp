@@ -9,7 +9,7 @@
 #include "mods/modlist.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/worldrecs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "mods/core/modexec.h"
 
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/modlist.h"

@@ -16,7 +16,7 @@
 #include "runtime/strutil.h"
 #include "startup/config.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 modinforec modinfo[maxmodinfo];
 int hmod = -1;

@@ -11,7 +11,7 @@
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 int modbuiltin = 0;
 int modfreshstart = 0;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/merctempl.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
-#include "magic/spell.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
+#include "world/tables/spell.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modtext.h"
 #include "runtime/heap.h"
@@ -16,7 +16,7 @@
 #include "runtime/platform.h"
 #include "runtime/strutil.h"
 #include "screens/dscr.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/poptypes.h"

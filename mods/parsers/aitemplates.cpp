@@ -10,7 +10,7 @@
 #include "mods/core/modwalk.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "newgame/namefind.h"
 #include "runtime/log.h"
 

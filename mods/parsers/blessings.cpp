@@ -7,7 +7,7 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "events/evtkeys.h"
 #include "map/cmdread.h"
 #include "mods/core/modbackup.h"

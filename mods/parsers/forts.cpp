@@ -20,7 +20,7 @@
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/log.h"
 #include "world/provinces/fort.h"
 

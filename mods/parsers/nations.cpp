@@ -17,7 +17,7 @@
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/platform.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"
 

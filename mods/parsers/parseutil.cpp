@@ -6,7 +6,7 @@
 #include "map/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "runtime/log.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

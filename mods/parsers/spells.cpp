@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spellfind.h"
 #include "map/cmdread.h"
 #include "media/samples.h"

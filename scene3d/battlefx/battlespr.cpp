@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/view/bvstate.h"
 #include "gui/spr3d.h"
 #include "runtime/log.h"
@@ -11,7 +11,7 @@
 #include "scene3d/effects/vfx.h"
 #include "scene3d/fxcalls.h"
 #include "scene3d/particles/particle.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 battlesprrec battlespr[MAXBATTLESPR];
 int hbattlespr = -1;

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "battle/engine/battlefield.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/battlefield.h"
+#include "world/battle/sqflags.h"
 #include "battle/view/bvstate.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/battlespr.h"
 #include "scene3d/fxcalls.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"

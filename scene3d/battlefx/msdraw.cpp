@@ -8,7 +8,7 @@
 #include "scene3d/battlefx/movingspr.h"
 #include "scene3d/effects/vfx.h"
 #include "scene3d/fxcalls.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 // Drawing the moving sprites (main thread). Only animtime, fxtimer and
 // lastdrawn are written here; the rest of an entry is battle state.

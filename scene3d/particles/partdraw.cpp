@@ -12,7 +12,7 @@
 #include "runtime/rng.h"
 #include "runtime/strutil.h"
 #include "scene3d/particles/particle.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/glcaps.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/groundcolor.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

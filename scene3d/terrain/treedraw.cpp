@@ -16,9 +16,9 @@
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/terrain/terrobj.h"
 #include "scene3d/terrain/treeorder.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 int32_t terrpage[TERRSLOTS];
 float terrrect[TERRSLOTS][8];

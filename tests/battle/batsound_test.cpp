@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "battle/batsound.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "gui/view3d.h"
 #include "media/playback.h"
 #include "media/samples.h"
 #include "runtime/seam.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "battle/engine/battlefield.h"
-#include "battle/view/sqflags.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/battle/sqflags.h"
+#include "runtime/exit.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "newgame/itempick.h"
 #include "tests/data/builtin.h"
 

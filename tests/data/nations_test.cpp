@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "tests/data/builtin.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"

@@ -6,7 +6,7 @@
 
 #include "gamefiles/crc.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "gamefiles/landio.h"
 #include "gamefiles/nationio.h"
 #include "gamefiles/smallrecs.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "recfix.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "events/calendar.h"
+#include "world/game/calendar.h"
 #include "gamefiles/diploio.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "gamefiles/gfread.h"
 #include "gamefiles/msgio.h"
 #include "gamefiles/smallrecs.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "recfix.h"
-#include "screens/endstats.h"
-#include "screens/msgstore.h"
+#include "world/game/endstats.h"
+#include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"

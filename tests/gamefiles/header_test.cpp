@@ -8,7 +8,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

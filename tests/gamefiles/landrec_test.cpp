@@ -10,9 +10,9 @@
 #include "gamefiles/gfread.h"
 #include "gamefiles/landio.h"
 #include "recfix.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "world/provinces/land.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "world/tables/reset.h"
 
 namespace {

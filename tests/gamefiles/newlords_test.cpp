@@ -14,7 +14,7 @@
 #include "gamefiles/passhash.h"
 #include "richworld.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"

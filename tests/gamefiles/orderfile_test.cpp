@@ -17,7 +17,7 @@
 #include "recfix.h"
 #include "richworld.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "../runtime/scratchdir.h"
 

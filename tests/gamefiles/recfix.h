@@ -11,7 +11,7 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/reset.h"
 
 struct scratchstream {

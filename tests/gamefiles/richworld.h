@@ -9,9 +9,9 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/passhash.h"
-#include "map/plane.h"
-#include "screens/endstats.h"
-#include "screens/msgstore.h"
+#include "world/provinces/plane.h"
+#include "world/game/endstats.h"
+#include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/nations/nation.h"

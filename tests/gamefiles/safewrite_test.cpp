@@ -18,7 +18,7 @@
 #include "gamefiles/worldfile.h"
 #include "richworld.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"

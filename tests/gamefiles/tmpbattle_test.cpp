@@ -10,7 +10,7 @@
 #include "recfix.h"
 #include "richworld.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

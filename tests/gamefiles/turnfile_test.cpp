@@ -11,8 +11,8 @@
 #include "gamefiles/turnfile.h"
 #include "recfix.h"
 #include "richworld.h"
-#include "screens/infolevel.h"
-#include "startup/exit.h"
+#include "world/orders/infolevel.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "../runtime/scratchdir.h"
 

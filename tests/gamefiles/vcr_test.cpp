@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "gamefiles/turnfile.h"
@@ -14,7 +14,7 @@
 #include "recfix.h"
 #include "richworld.h"
 #include "runtime/binio.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "world/provinces/scales.h"
 #include "../runtime/scratchdir.h"

@@ -13,7 +13,7 @@
 #include "gamefiles/worldfile.h"
 #include "recfix.h"
 #include "richworld.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

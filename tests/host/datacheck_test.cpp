@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/datacheck/checks.h"
 #include "host/datacheck/datacheck.h"
-#include "magic/item.h"
-#include "magic/spell.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
+#include "world/units/monpath.h"
 #include "mods/core/builtindata.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"

@@ -10,7 +10,7 @@
 #include "host/hostbattle.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "screens/msgstore.h"
+#include "world/messages/msgstore.h"
 #include "startup/folders.h"
 #include "tests/battle/engine/runfix.h"
 #include "tests/runtime/scratchdir.h"

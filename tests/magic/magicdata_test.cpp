@@ -3,11 +3,11 @@
 // item table's rows.
 #include <gtest/gtest.h>
 
-#include "magic/items/enchquery.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
-#include "magic/spell.h"
-#include "startup/exit.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
+#include "world/tables/spell.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/worldrecs.h"
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
 #include "mods/core/tableops.h"
 #include "newgame/namefind.h"
 #include "runtime/checksum.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
 #include "tests/mods/tablesums.h"

@@ -5,7 +5,7 @@
 #include "mods/core/modcmd.h"
 #include "mods/core/modtext.h"
 #include "mods/core/tableops.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 

@@ -9,7 +9,7 @@
 #include "runtime/fileops.h"
 #include "startup/config.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 
 namespace {

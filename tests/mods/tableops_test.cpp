@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/merctempl.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "mods/core/tableops.h"
 #include "runtime/strutil.h"
 #include "screens/dscr.h"

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
-#include "events/event.h"
+#include "world/tables/event.h"
 #include "host/merctempl.h"
-#include "magic/item.h"
-#include "magic/spell.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
+#include "world/units/monpath.h"
 #include "media/samples.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "runtime/checksum.h"
 #include "screens/dscr.h"
 #include "world/nations/epithet.h"

@@ -6,7 +6,7 @@
 #include "newgame/randgod.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -7,7 +7,7 @@
 
 #include "runtime/binio.h"
 #include "runtime/scramble.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "runtime/cfgfile.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "scratchdir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "runtime/checksum.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "scratchdir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/fileops.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "scratchdir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "literal.h"
 
 namespace {

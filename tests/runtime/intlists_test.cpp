@@ -2,7 +2,7 @@
 
 #include "runtime/heap.h"
 #include "runtime/intlists.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 class IntLists : public testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "scene3d/battlefx/battlespr.h"
 #include "scene3d/fxcalls.h"
 #include "scene3d/particles/particle.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

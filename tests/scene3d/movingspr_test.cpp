@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/engine/battlefield.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/battlefield.h"
+#include "world/battle/sqflags.h"
 #include "battle/view/bvstate.h"
 #include "gui/spr3d.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
@@ -16,7 +16,7 @@
 #include "scene3d/battlefx/movingspr.h"
 #include "scene3d/fxcalls.h"
 #include "scene3d/particles/particle.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/reset.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"

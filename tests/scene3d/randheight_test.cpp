@@ -7,7 +7,7 @@
 #include "fixture_field.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/randheight.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "scene3d/terrain/randterrain.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/terrain/terrobj.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 

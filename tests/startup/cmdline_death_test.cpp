@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "startup/cmdline.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

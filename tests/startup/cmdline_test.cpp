@@ -11,9 +11,9 @@
 #include "mods/modlist.h"
 #include "runtime/log.h"
 #include "startup/cmdline.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 
 namespace {
 

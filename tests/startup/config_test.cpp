@@ -13,9 +13,9 @@
 #include "runtime/log.h"
 #include "startup/cmdline.h"
 #include "startup/config.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "runtime/fileops.h"
 #include "runtime/paths.h"
 #include "screens/tempfiles.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/folders.h"
 #include "tests/runtime/scratchdir.h"
 

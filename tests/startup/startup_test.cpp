@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "events/event.h"
-#include "magic/spell.h"
+#include "world/tables/event.h"
+#include "world/tables/spell.h"
 #include "startup/cmdline.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "startup/listings.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "startup/startup.h"
 #include "world/nations/nation.h"
 

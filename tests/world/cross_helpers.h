@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"

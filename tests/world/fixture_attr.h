@@ -8,10 +8,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/engine/battlefield.h"
-#include "magic/item.h"
-#include "magic/spell.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"

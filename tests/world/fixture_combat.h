@@ -8,9 +8,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/engine/battlefield.h"
-#include "magic/item.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/item.h"
+#include "runtime/exit.h"
 #include "world/tables/armor.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "battle/engine/battlefield.h"
-#include "magic/item.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/item.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"

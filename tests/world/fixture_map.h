@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "magic/items/enchquery.h"
+#include "world/magic/enchquery.h"
 #include "runtime/log.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/engine/battlefield.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"

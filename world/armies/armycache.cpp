@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "runtime/log.h"
-#include "screens/scoutmsg.h"
+#include "world/messages/scoutmsg.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nationcount.h"
 #include "world/nations/nationteams.h"

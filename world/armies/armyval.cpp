@@ -4,9 +4,9 @@
 #include <array>
 #include <climits>
 
-#include "ai/aivalues.h"
-#include "host/pillage.h"
-#include "startup/exit.h"
+#include "world/armies/aivalues.h"
+#include "world/armies/pillage.h"
+#include "runtime/exit.h"
 #include "world/units/combatval.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"

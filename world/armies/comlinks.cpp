@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "gui/boxmsg.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "screens/unitdump.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/tables/monster.h"
 #include "world/armies/squad.h"
@@ -273,14 +270,13 @@ int removeemptysquads()
     return removed;
 }
 
+void (*bug3views)(int unr, const char *msg) = nullptr;
+
 void bug3(int cond, const char *msg, int unr)
 {
     if (!cond) return;
     mess("bug3 %d: %s\n", unr, msg);
-    bool isunit = unr >= 0 && unr < MAXUNITS;
-    if (isunit) dumpunit(unr);
-    if (!nocrashbox) boxmsg("Något gick fel\n\n unit %d\n\n%s", unr, msg);
-    if (isunit && !settings.textonly && !nocrashbox) ustatbox(unr);
+    if (bug3views) bug3views(unr, msg);
     fatalerror(msg);
 }
 

@@ -45,5 +45,9 @@ int removeemptysquads();
 
 // Fatal unit checks: log, dump, box, and the fatal exit with the message.
 void bug3(int cond, const char *msg, int unr);
+// The debug views of the broken unit that bug3 shows before the end (the
+// dump to the log, the message box, the statistics screen). The screens fill
+// it; without them bug3 logs and ends.
+extern void (*bug3views)(int unr, const char *msg);
 void checkunit(int unr, const char *prefix);
 void checkcom(int cnr, const char *prefix);

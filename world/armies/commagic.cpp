@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
-#include "mods/gameconst.h"
-#include "startup/exit.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
+#include "world/game/gameconst.h"
+#include "runtime/exit.h"
 #include "world/units/affliction.h"
 #include "world/tables/attrkeys.h"
 #include "world/armies/batorder.h"

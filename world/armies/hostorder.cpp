@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "magic/itemnames.h"
-#include "magic/spellnames.h"
-#include "startup/exit.h"
+#include "world/tables/itemnames.h"
+#include "world/tables/spellnames.h"
+#include "runtime/exit.h"
 #include "world/nations/disciple.h"
 #include "world/provinces/fortnames.h"
 #include "world/armies/hostorder.h"

@@ -1,10 +1,12 @@
 #include "world/armies/longmarch.h"
 
-#include "magic/hitunit.h"
+// A call up: the march through burning lands wounds like any hit, through the
+// one hit rule (resistances, damage, death) that battles and rituals share.
+#include "battle/magic/hitunit.h"
 #include "runtime/rng.h"
-#include "screens/comsel.h"
-#include "screens/newmsg.h"
-#include "startup/exit.h"
+#include "world/orders/comsel.h"
+#include "world/messages/newmsg.h"
+#include "runtime/exit.h"
 #include "world/units/affliction.h"
 #include "world/units/combatval.h"
 #include "world/provinces/land.h"
@@ -146,6 +148,8 @@ int longmarch(int cnr, int to)
         }
         if (heat > 0) {
             const int before = x.hp;
+            // The heat is a hit like any other: resistances, wounds and death
+            // come from the battle's hit rule, not a copy of it here.
             if (feelsheat(i)) hitunit_s(-1, i, heat, 2, heatdamage, 1, 0, -1);
             if (mount >= 0 && unit[mount].hp > 0 && feelsheat(mount))
                 hitunit_s(-1, mount, heat, 2, heatdamage, 1, 0, -1);

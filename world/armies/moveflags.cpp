@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "map/plane.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/provinces/plane.h"
 #include "runtime/log.h"
-#include "screens/infolevel.h"
-#include "screens/orderrules.h"
-#include "startup/exit.h"
+#include "world/orders/infolevel.h"
+#include "world/orders/orderrules.h"
+#include "runtime/exit.h"
 #include "world/armies/armyval.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/combatval.h"

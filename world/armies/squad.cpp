@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/plural.h"
+#include "world/tables/plural.h"
 #include "runtime/english.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/combatval.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"

@@ -7,7 +7,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/combatval.h"
 #include "world/armies/commagic.h"
 #include "world/nations/disciple.h"

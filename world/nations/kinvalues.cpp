@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/hostquery.h"
-#include "magic/spells/research.h"
-#include "startup/exit.h"
+#include "world/host/hostquery.h"
+#include "world/nations/rescost.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/income.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <strings.h>
 
-#include "host/plural.h"
+#include "world/tables/plural.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/disciple.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/monster.h"

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/lastrow.h"
 #include "world/tables/moncost.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/aivalues.h"
-#include "host/hostquery.h"
-#include "magic/item.h"
-#include "startup/exit.h"
+#include "world/armies/aivalues.h"
+#include "world/host/hostquery.h"
+#include "world/tables/item.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/land.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "newgame/bless.h"
-#include "startup/exit.h"
+#include "world/nations/bless.h"
+#include "runtime/exit.h"
 #include "world/nations/controller.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "magic/item.h"
-#include "magic/spell.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
-#include "screens/msgstore.h"
-#include "screens/reaches.h"
-#include "startup/exit.h"
+#include "world/messages/msgstore.h"
+#include "world/orders/reaches.h"
+#include "runtime/exit.h"
 #include "world/units/combatval.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortnames.h"

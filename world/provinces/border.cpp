@@ -1,6 +1,6 @@
 #include "world/provinces/border.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mods/gameconst.h"
-#include "startup/exit.h"
+#include "world/game/gameconst.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/monster.h"

@@ -1,7 +1,7 @@
 #include "world/provinces/fortseen.h"
 
-#include "host/hostile.h"
-#include "magic/items/enchquery.h"
+#include "world/provinces/hostile.h"
+#include "world/magic/enchquery.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "screens/reaches.h"
-#include "startup/exit.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/orders/reaches.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortseen.h"
@@ -22,7 +22,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitstrat.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "world/tables/monster.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "mods/econconst.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/game/econconst.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortvals.h"
 #include "world/nations/kingdom.h"

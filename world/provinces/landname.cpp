@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screens/infolevel.h"
+#include "world/orders/infolevel.h"
 #include "world/provinces/land.h"
 
 namespace {

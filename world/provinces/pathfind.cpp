@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "magic/items/enchquery.h"
-#include "map/plane.h"
+#include "world/magic/enchquery.h"
+#include "world/provinces/plane.h"
 #include "runtime/log.h"
-#include "screens/infolevel.h"
-#include "screens/orderrules.h"
-#include "startup/exit.h"
+#include "world/orders/infolevel.h"
+#include "world/orders/orderrules.h"
+#include "runtime/exit.h"
 #include "world/armies/armyval.h"
 #include "world/tables/attrkeys.h"
 #include "world/armies/moveflags.h"
@@ -18,7 +18,7 @@
 #include "world/units/unit.h"
 #include "world/armies/comlinks.h"
 #include "world/units/unitattr.h"
-#include "host/hostquery.h"
+#include "world/host/hostquery.h"
 
 std::array<int16_t, MAXLAND> move_pathdist;
 std::array<int8_t, MAXLAND> move_pathdone;

@@ -1,7 +1,7 @@
 // Totals of an attribute over the units of a province, a team or a nation,
 // and the neighbourhood counts of the battlefield.
-#include "battle/engine/battlefield.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/nations/nationteams.h"
 #include "world/units/unit.h"

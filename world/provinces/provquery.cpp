@@ -1,6 +1,6 @@
 #include "world/provinces/provquery.h"
 
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "host/hostquery.h"
-#include "magic/spells/monpath.h"
-#include "magic/spell.h"
-#include "map/plane.h"
+#include "world/host/hostquery.h"
+#include "world/units/monpath.h"
+#include "world/tables/spell.h"
+#include "world/provinces/plane.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/land.h"
 #include "world/tables/moncost.h"

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cstdint>
 
-#include "battle/engine/battlefield.h"
-#include "magic/items/enchquery.h"
-#include "magic/spell.h"
-#include "map/contsize.h"
-#include "map/plane.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/spell.h"
+#include "world/provinces/contsize.h"
+#include "world/provinces/plane.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/land.h"
 #include "world/tables/lastrow.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/lastrow.h"

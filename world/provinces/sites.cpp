@@ -4,7 +4,7 @@
 
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/nations/nation.h"
 

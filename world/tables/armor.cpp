@@ -4,7 +4,7 @@
 
 #include "runtime/log.h"
 #include "runtime/strutil.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 armrec armor[armorcap];
 

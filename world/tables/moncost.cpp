@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "magic/items/enchquery.h"
-#include "magic/spells/monpath.h"
+#include "world/magic/enchquery.h"
+#include "world/units/monpath.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
-#include "startup/chassis.h"
-#include "startup/exit.h"
+#include "world/tables/chassis.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/units/monage.h"
 #include "world/units/monshape.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "battle/engine/battlefield.h"
-#include "magic/items/enchquery.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/magic/enchquery.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/armies/comlinks.h"
 #include "world/provinces/land.h"

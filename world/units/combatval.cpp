@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/engine/batvalues.h"
-#include "host/hostquery.h"
-#include "host/mounts.h"
-#include "map/plane.h"
+#include "world/battle/batvalues.h"
+#include "world/host/hostquery.h"
+#include "world/units/mounts.h"
+#include "world/provinces/plane.h"
 #include "world/units/affliction.h"
 #include "world/tables/armor.h"
 #include "world/units/combatterms.h"

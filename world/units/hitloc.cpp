@@ -4,7 +4,7 @@
 
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/combatval.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "world/units/unitarmor.h"
 
 // Home of least behaviour until item resistances land: an item stands as

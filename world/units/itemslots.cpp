@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "magic/item.h"
-#include "magic/spell.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/tables/monster.h"
 #include "world/units/mountgroup.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "battle/engine/battlefield.h"
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "magic/spells/monpath.h"
-#include "map/plane.h"
+#include "world/battle/battlefield.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/units/monpath.h"
+#include "world/provinces/plane.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/tables/monster.h"

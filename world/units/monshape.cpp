@@ -1,6 +1,6 @@
 #include "world/units/monshape.h"
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/provinces/terrain.h"

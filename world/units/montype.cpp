@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/itemslots.h"
 #include "world/tables/monster.h"
 #include "world/nations/nation.h"

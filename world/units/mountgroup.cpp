@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "host/mounts.h"
-#include "magic/item.h"
+#include "world/units/mounts.h"
+#include "world/tables/item.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/units/combatterms.h"

@@ -15,11 +15,6 @@ struct sprlabelstate {
 };
 extern sprlabelstate sprlabels;
 
-// Reads where each label of the unit sprite file begins and turns every
-// labelled `spr` of the built-in monster table into a plain sprite number.
-// Runs once per process; called after the window exists, never in text mode.
-void unitsprlabels();
-
 // Turns every labelled `spr` of the monster table, up to its end row, into a
 // plain sprite number with the label table as it stands. A label above 149
 // or a result past the sprite number space stops the program.

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"

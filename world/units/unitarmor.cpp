@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "runtime/log.h"
 #include "world/tables/armor.h"
 #include "world/units/combatterms.h"

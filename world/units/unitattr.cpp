@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "host/hostquery.h"
-#include "magic/items/enchquery.h"
-#include "magic/item.h"
-#include "newgame/bless.h"
-#include "startup/exit.h"
+#include "world/host/hostquery.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/item.h"
+#include "world/nations/bless.h"
+#include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/tables/monster.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/unit.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/hostquery.h"
-#include "magic/communion.h"
+#include "world/host/hostquery.h"
+#include "world/units/communion.h"
 #include "runtime/arith.h"
 #include "runtime/rng.h"
 #include "world/units/combatval.h"

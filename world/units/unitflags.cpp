@@ -1,8 +1,8 @@
 #include "world/units/unitflags.h"
 
-#include "magic/item.h"
-#include "newgame/bless.h"
-#include "startup/exit.h"
+#include "world/tables/item.h"
+#include "world/nations/bless.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "battle/engine/batvalues.h"
-#include "battle/engine/battlefield.h"
-#include "host/hostquery.h"
-#include "host/mounts.h"
-#include "magic/items/enchquery.h"
-#include "map/plane.h"
+#include "world/battle/batvalues.h"
+#include "world/battle/battlefield.h"
+#include "world/host/hostquery.h"
+#include "world/units/mounts.h"
+#include "world/magic/enchquery.h"
+#include "world/provinces/plane.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/armor.h"
 #include "world/units/combatval.h"
 #include "world/armies/comlinks.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/hostquery.h"
+#include "world/host/hostquery.h"
 #include "runtime/platform.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "magic/items/enchquery.h"
-#include "startup/exit.h"
+#include "world/magic/enchquery.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/combatval.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/units/itemslots.h"
 #include "world/tables/moncost.h"
+#include "world/units/sprlabels.h"
 #include "world/units/monage.h"
 #include "world/tables/monster.h"
 #include "world/units/mountgroup.h"
@@ -18,7 +19,6 @@
 #include "world/provinces/scales.h"
 #include "world/provinces/sites.h"
 #include "world/units/speed.h"
-#include "world/units/sprlabels.h"
 #include "world/units/unit.h"
 #include "world/units/typeattrs.h"
 #include "world/units/unitattr.h"

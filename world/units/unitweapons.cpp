@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "battle/engine/batvalues.h"
-#include "magic/item.h"
+#include "world/battle/batvalues.h"
+#include "world/tables/item.h"
 #include "world/units/affliction.h"
 #include "world/units/combatterms.h"
 #include "world/units/combatval.h"

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "gui/keys.h"
-#include "magic/item.h"
-#include "media/sprfile.h"
+#include "world/tables/item.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/land.h"
 #include "world/units/unit.h"
@@ -21,7 +19,6 @@ namespace {
 constexpr ukey uk_xpgain = static_cast<ukey>(1137);     // percent more (or less) experience
 constexpr ukey uk_itemcost1 = static_cast<ukey>(1400);  // percent change of the main path's gems
 constexpr ukey uk_itemcost2 = static_cast<ukey>(1401);  // same for the second path
-constexpr int itemsprfile = 2;
 
 // Gems to forge by path level 0..10.
 constexpr std::array<int, 11> gemsbylevel = {0, 5, 10, 15, 25, 40, 60, 80, 100, 120, 140};
@@ -117,18 +114,3 @@ const char *dmgflagtext(uint64_t flags)
     return text;
 }
 
-// The item box draws the picture; until the sprite store can draw, only the
-// item's sprite file is made ready.
-void itemsprcallback(int, int, int inr)
-{
-    if (inr < 0) return;
-    fetchspr(itemsprfile, 0, 0);
-}
-
-void waitnokey()
-{
-    while (getkey() != 0) {
-        mysleep(1);
-        tievt();
-    }
-}

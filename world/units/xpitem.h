@@ -17,7 +17,3 @@ void clearsiteknown(int nation, int lnr, int slot);
 int itemgemcost(int inr, int *main, int *second);
 // "ap, an, pierce, blunt, slash, " for the bits set; a static text.
 const char *dmgflagtext(uint64_t flags);
-// Draws the item's picture for the item box, centred above (x, y).
-void itemsprcallback(int x, int y, int inr);
-// Returns once no key press is pending.
-void waitnokey();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "map/cmdread.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"

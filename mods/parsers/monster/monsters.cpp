@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "map/cmdread.h"
 #include "media/sprreplace.h"
 #include "runtime/paths.h"

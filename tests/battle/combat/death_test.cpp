@@ -5,7 +5,7 @@
 
 #include "battle/combat/combatkeys.h"
 #include "battle/setup/batitems.h"
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "world/units/affliction.h"
 #include "world/units/combatval.h"
 

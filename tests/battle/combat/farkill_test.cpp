@@ -2,7 +2,7 @@
 // the pauses between them, and the battle twin it strikes with.
 #include "tests/battle/combat/combatfix.h"
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 
 using namespace combatfix;

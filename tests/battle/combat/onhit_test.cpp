@@ -4,7 +4,7 @@
 
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/onhit.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "world/tables/weapon.h"
 
 using namespace combatfix;

@@ -4,7 +4,7 @@
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/swallow.h"
 #include "battle/units/batops.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "world/nations/kingdom.h"
 
 using namespace combatfix;

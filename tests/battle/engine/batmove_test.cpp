@@ -6,7 +6,7 @@
 #include "battle/engine/bfquery.h"
 #include "battle/setup/batitems.h"
 #include "battle/units/batops.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "battle/view/batlog.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "tests/battle/engine/runfix.h"
 #include "world/nations/kingdom.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/deploy.h"
 #include "tests/battle/bffix.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "battle/engine/batrun.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "tests/battle/engine/runfix.h"
 #include "world/provinces/land.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "battle/engine/batrun.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "battle/view/batlog.h"
-#include "startup/settings.h"
+#include "world/game/settings.h"
 #include "tests/battle/engine/runfix.h"
 #include "tests/world/fixture_common.h"
 #include "world/tables/monster.h"

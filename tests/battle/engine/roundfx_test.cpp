@@ -8,7 +8,7 @@
 #include "battle/engine/roundfx.h"
 #include "battle/setup/batstart.h"
 #include "battle/view/batlog.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "tests/battle/units/unitfix.h"
 #include "world/units/combatval.h"

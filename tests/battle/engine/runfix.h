@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "battle/engine/batrun.h"
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "battle/view/encmap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

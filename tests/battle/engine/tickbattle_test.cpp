@@ -9,7 +9,7 @@
 #include "battle/setup/atmosphere.h"
 #include "battle/field/clouds.h"
 #include "battle/units/batops.h"
-#include "magic/battle/blastlist.h"
+#include "battle/magic/blastlist.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"

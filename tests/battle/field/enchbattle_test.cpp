@@ -8,8 +8,8 @@
 
 #include "battle/field/enchbattle.h"
 #include "battle/units/battlecreate.h"
-#include "battle/view/sqflags.h"
-#include "magic/battle/blast.h"
+#include "world/battle/sqflags.h"
+#include "battle/magic/blast.h"
 #include "runtime/rng.h"
 #include "tests/battle/units/unitfix.h"
 #include "world/provinces/scales.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battle/field/fire.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"
 #include "tests/battle/bffix.h"

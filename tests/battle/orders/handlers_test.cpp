@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "ai/aivalues.h"
+#include "world/armies/aivalues.h"
 #include "battle/orders/handlers.h"
 #include "battle/view/encmap.h"
-#include "battle/view/sqflags.h"
-#include "magic/spell.h"
+#include "world/battle/sqflags.h"
+#include "world/tables/spell.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/monster.h"
 

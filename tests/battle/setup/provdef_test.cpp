@@ -9,7 +9,7 @@
 
 #include "battle/setup/provdef.h"
 #include "battle/setup/preorders.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "tests/battle/units/unitfix.h"
 #include "tests/world/fixture_nation.h"

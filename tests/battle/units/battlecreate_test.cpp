@@ -7,7 +7,7 @@
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
 #include "battle/units/battlecreate.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/sqflags.h"
 #include "tests/battle/units/unitfix.h"
 #include "world/units/combatval.h"
 #include "world/units/mountgroup.h"

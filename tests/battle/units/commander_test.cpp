@@ -2,7 +2,7 @@
 // leaves nothing behind, squad numbers and the communion questions.
 #include "tests/battle/units/unitfix.h"
 
-#include "magic/communion.h"
+#include "battle/magic/communion.h"
 #include "magic/items/itemuse.h"
 
 using namespace unitfix;

@@ -4,7 +4,7 @@
 
 #include "battle/units/commander.h"
 #include "screens/transferunit.h"
-#include "host/hostquery.h"
+#include "world/host/hostquery.h"
 #include "world/armies/squad.h"
 
 using namespace unitfix;

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
 #include "host/conditions.h"
-#include "host/mounts.h"
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/units/mounts.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "runtime/rng.h"
-#include "screens/msgstore.h"
+#include "world/messages/msgstore.h"
 #include "tests/battle/bffix.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"

@@ -5,7 +5,7 @@
 
 #include "common/glm/glm.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "battle/engine/battlefield.h"
+#include "world/battle/battlefield.h"
 #include "gamefiles/smallrecs.h"
 #include "magic/items/ench.h"
-#include "magic/items/enchquery.h"
-#include "magic/spell.h"
-#include "screens/msgstore.h"
+#include "world/magic/enchquery.h"
+#include "world/tables/spell.h"
+#include "world/messages/msgstore.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/scales.h"

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/items/ench.h"
 #include "magic/items/itemspells.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/tables/reset.h"

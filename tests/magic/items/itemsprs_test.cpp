@@ -2,9 +2,9 @@
 // sprite numbers of the item sprite file.
 #include <gtest/gtest.h>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/itemsprs.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "mods/core/builtindata.h"
 #include "world/tables/monster.h"

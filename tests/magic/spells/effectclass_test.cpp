@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "magic/casttime.h"
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/spells/effectclass.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"

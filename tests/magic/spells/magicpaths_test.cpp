@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "magic/spells/magicpaths.h"
-#include "magic/spells/monpath.h"
-#include "startup/exit.h"
+#include "world/units/monpath.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/armies/commagic.h"

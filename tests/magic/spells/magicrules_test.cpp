@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "events/evtstate.h"
-#include "magic/hitunit.h"
+#include "world/game/evtstate.h"
+#include "battle/magic/hitunit.h"
 #include "magic/spells/magicrules.h"
 #include "magic/spells/monchange.h"
 #include "magic/spells/undeadforms.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "magic/spells/research.h"
-#include "mods/gameconst.h"
+#include "world/game/gameconst.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"

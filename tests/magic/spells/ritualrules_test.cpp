@@ -3,11 +3,11 @@
 // strongly an effect takes hold of a unit.
 #include <gtest/gtest.h>
 
-#include "events/calendar.h"
-#include "events/event.h"
+#include "world/game/calendar.h"
+#include "world/tables/event.h"
 #include "magic/items/ench.h"
 #include "magic/spells/ritualrules.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/provinces/scales.h"

@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "magic/spells/ritualorders.h"
+#include "world/tables/spell.h"
 #include "magic/spells/ritualtarget.h"
 #include "magic/spells/spellbook.h"
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "map/provdist.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/armies/hostorder.h"

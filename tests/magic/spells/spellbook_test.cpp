@@ -7,7 +7,7 @@
 #include "magic/spells/research.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/rng.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"
 #include "tests/world/fixture_common.h"
 #include "world/tables/reset.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spells/spellattrs.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "mods/core/modbackup.h"
 #include "mods/parsers/item/itemattrcmds.h"
 #include "mods/parsers/item/itemflagcmds.h"
 #include "mods/parsers/monster/monattrcmds.h"
 #include "mods/parsers/parsers.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"
 #include "world/tables/monster.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "mods/core/modexec.h"
 #include "mods/parsers/parsers.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"
 #include "world/tables/monster.h"
 

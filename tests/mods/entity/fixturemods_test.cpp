@@ -7,15 +7,15 @@
 #include <fstream>
 #include <vector>
 
-#include "magic/item.h"
-#include "magic/spells/monpath.h"
+#include "world/tables/item.h"
+#include "world/units/monpath.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/parsers/parsers.h"
 #include "screens/dscr.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"
 #include "world/nations/names.h"
 #include "world/tables/armor.h"

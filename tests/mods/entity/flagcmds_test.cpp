@@ -6,8 +6,8 @@
 #include <string>
 
 #include "mods/parsers/parsers.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"

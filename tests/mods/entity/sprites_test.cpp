@@ -2,15 +2,15 @@
 // paths checked, and in text-only mode no image registered.
 #include <gtest/gtest.h>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
 #include "screens/dscr.h"
 #include "mods/parsers/parsers.h"
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "events/calendar.h"
-#include "events/event.h"
+#include "world/game/calendar.h"
+#include "world/tables/event.h"
 #include "events/evtkeys.h"
 #include "events/evtlookup.h"
 #include "mods/core/builtindata.h"

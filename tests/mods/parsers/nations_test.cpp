@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mods/core/tableops.h"
-#include "mods/nationend.h"
+#include "world/nations/nationend.h"
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
 #include "screens/dscr.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "events/event.h"
-#include "magic/spell.h"
+#include "world/tables/event.h"
+#include "world/tables/spell.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "magic/spellfind.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/spellkeys.h"

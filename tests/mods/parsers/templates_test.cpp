@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "mods/parsers/parsers.h"
 #include "newgame/aitemplate.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "tests/mods/parsers/modrun.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_preds.h"
-#include "screens/msgstore.h"
+#include "world/messages/msgstore.h"
 #include "world/armies/armycache.h"
 #include "world/nations/kingdom.h"
 

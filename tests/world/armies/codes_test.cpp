@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/units/affliction.h"
 #include "world/armies/batorder.h"
 #include "world/nations/controller.h"

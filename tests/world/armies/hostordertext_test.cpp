@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -7,7 +7,7 @@
 
 #include "tests/world/cross_helpers.h"
 #include "tests/world/fixture_nation.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "world/provinces/recruit.h"
 
 using namespace nfx;

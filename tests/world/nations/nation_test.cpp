@@ -2,7 +2,7 @@
 // fixture units.
 #include "tests/world/fixture_forts.h"
 #include "tests/world/fixture_nation.h"
-#include "mods/gameconst.h"
+#include "world/game/gameconst.h"
 #include "world/units/affliction.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortnames.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_nation.h"
-#include "magic/item.h"
-#include "screens/msgstore.h"
+#include "world/tables/item.h"
+#include "world/messages/msgstore.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/natvalues.h"
 #include "world/provinces/fort.h"

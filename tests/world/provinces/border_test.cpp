@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/provinces/border.h"
 #include "world/provinces/land.h"
 #include "world/provinces/terrain.h"

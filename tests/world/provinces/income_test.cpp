@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_nation.h"
-#include "mods/econconst.h"
+#include "world/game/econconst.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/income.h"

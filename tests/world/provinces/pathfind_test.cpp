@@ -6,7 +6,7 @@
 
 #include "tests/world/fixture_common.h"
 #include "tests/world/fixture_map.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/armies/moveflags.h"
 #include "world/provinces/pathfind.h"
 #include "world/provinces/provquery.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/world/fixture_nation.h"
-#include "magic/spell.h"
+#include "world/tables/spell.h"
 #include "world/provinces/recruit.h"
 #include "world/provinces/poptypes.h"
 #include "world/provinces/sites.h"

@@ -1,6 +1,6 @@
 // Effective dominion scales, their cache, the calendar, weather and light.
 #include "tests/world/fixture_nation.h"
-#include "map/contsize.h"
+#include "world/provinces/contsize.h"
 #include "runtime/rng.h"
 #include "world/provinces/scales.h"
 

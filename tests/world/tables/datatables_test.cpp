@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "startup/exit.h"
+#include "runtime/exit.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "map/plane.h"
+#include "world/provinces/plane.h"
 #include "runtime/checksum.h"
-#include "screens/msgstore.h"
+#include "world/messages/msgstore.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"

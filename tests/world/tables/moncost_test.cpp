@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_nation.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "world/tables/armor.h"
 #include "world/tables/moncost.h"
 #include "world/tables/weapon.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "battle/engine/battlefield.h"
-#include "magic/item.h"
-#include "map/landnames.h"
-#include "map/plane.h"
-#include "mods/nationend.h"
-#include "screens/comsel.h"
-#include "screens/msgstore.h"
-#include "startup/exit.h"
+#include "world/battle/battlefield.h"
+#include "world/tables/item.h"
+#include "world/provinces/landnames.h"
+#include "world/provinces/plane.h"
+#include "world/nations/nationend.h"
+#include "world/orders/comsel.h"
+#include "world/messages/msgstore.h"
+#include "runtime/exit.h"
 #include "world/provinces/income.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -6,8 +6,8 @@
 
 #include "events/delayed.h"
 #include "magic/items/ench.h"
-#include "map/plane.h"
-#include "startup/exit.h"
+#include "world/provinces/plane.h"
+#include "runtime/exit.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "tests/world/fixture_attr.h"
 #include "world/units/unitflags.h"
 

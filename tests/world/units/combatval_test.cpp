@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "battle/engine/batvalues.h"
+#include "world/battle/batvalues.h"
 #include "runtime/rng.h"
 #include "tests/world/fixture_combat.h"
 #include "world/units/combatval.h"

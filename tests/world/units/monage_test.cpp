@@ -2,7 +2,7 @@
 // reforming immortals.
 #include "tests/world/fixture_preds.h"
 #include "magic/items/ench.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "world/units/monage.h"
 #include "world/units/unitattr.h"
 

@@ -1,7 +1,7 @@
 // Shape chains and monster-type facts: base forms, forms for a province,
 // random types by flags, heroes and what recruiting a type needs.
 #include "tests/world/fixture_preds.h"
-#include "magic/spells/monpath.h"
+#include "world/units/monpath.h"
 #include "world/units/monshape.h"
 #include "world/units/montype.h"
 #include "world/nations/nation.h"

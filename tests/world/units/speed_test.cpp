@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "battle/engine/batvalues.h"
-#include "battle/view/sqflags.h"
+#include "world/battle/batvalues.h"
+#include "world/battle/sqflags.h"
 #include "tests/world/fixture_combat.h"
 #include "runtime/rng.h"
 #include "world/units/combatval.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "startup/exit.h"
-#include "startup/settings.h"
+#include "runtime/exit.h"
+#include "world/game/settings.h"
 #include "world/tables/monster.h"
-#include "world/units/sprlabels.h"
+#include "media/sprlabels.h"
 
 namespace {
 

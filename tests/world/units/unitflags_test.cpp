@@ -1,7 +1,7 @@
 // The combined flag words: what the unit record, worn items, the rider's
 // gear and unit effects each add.
 #include "tests/world/fixture_preds.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 

@@ -2,7 +2,7 @@
 // and darkness, the dominion, blessings, commanders' items and enchantments.
 #include "tests/world/fixture_preds.h"
 #include "magic/items/ench.h"
-#include "newgame/bless.h"
+#include "world/nations/bless.h"
 #include "world/tables/armor.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"

@@ -1,0 +1,120 @@
+#include "battle/magic/spellchoice.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "world/battle/battlefield.h"
+#include "magic/items/itemspells.h"
+#include "world/tables/spell.h"
+#include "magic/spells/spellbook.h"
+#include "battle/magic/spellscore.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "world/armies/commagic.h"
+#include "world/provinces/land.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
+
+int startchoice(spellchooser &ch, int c, int fav, int gems, int skipcap, const char *who)
+{
+    ch.cnr = c;
+    ch.unr = com[c].unr;
+    ch.fav = fav > 0 ? fav : 0;
+    ch.gems = gems;
+    ch.skipcap = skipcap;
+    ch.who = who;
+    const int u = ch.unr;
+    if (u < 0 || u >= MAXUNITS) return -9;
+    ch.nation = unit[u].owner;
+    const bool firstside = unit[u].owner == leftplayer;
+    ch.conservative = (unit[u].flags2 & (1ull << 31)) &&
+                      !(batland >= 0 && (landmap[batland].terrain & (1ull << 29)) && firstside);
+    if (unit[u].fatigue > 99 || unit[u].hp < 1 || unit[u].lnr < 0) return -9;
+    if (!haspaths(c) && gispl(c, 0) < 1) return -9;
+    resetspellaicache();
+    ch.choices = esc(c);
+    return 0;
+}
+
+int randomfavchance(const spellchooser &ch)
+{
+    if (ch.fav > 0) return 0;
+    const int64_t K = unitattr(ch.unr, ukey(389), 1);
+    if (K > 0 && rndn(100) < K) {
+        dbg("random favchance = %d\n", int(K));
+        return std::max(1, 100 / std::max(ch.choices, 2));
+    }
+    return 0;
+}
+
+int spellcandidate(const spellchooser &ch, int s, int withmod)
+{
+    const spellrec &r = spell[s];
+    const int u = ch.unr, c = ch.cnr;
+    const bool isfav = s == ch.fav;
+    if (r.school < 0 || r.path[0] < 0 || r.effect >= 10000) return -1;
+    if (spellbookindex(ch.nation, s) < 0) {
+        const int64_t a = unitattr(u, ukey(388), 1);
+        if (a < 1 || a < r.reslevel) return -1;
+    }
+    if (spellattr(s, ukey(779)) > 0 && isfixedmorale(u)) return -1;
+    const int64_t need = spellattr(s, ukey(718)), bar = spellattr(s, ukey(719));
+    if (need > 0 && unitattr(u, ukey(need), 1) < 1) return -1;
+    if (bar > 0 && unitattr(u, ukey(bar), 1) >= 1) return -1;
+    if (ch.choices > 50 && !isfav && rndn(100) < std::min(ch.choices - 50, ch.skipcap)) {
+        dbg2("%s: No eval %s, choices %d\n", ch.who, r.name, ch.choices);
+        return -1;
+    }
+    if (r.fatigue >= 100) {
+        if (ch.conservative && !isfav) {
+            dbg2("%s: No eval %s due to conservative\n", ch.who, r.name);
+            return -1;
+        }
+        if (!ch.gems) {
+            dbg2("%s: No eval %s due to gems\n", ch.who, r.name);
+            return -1;
+        }
+    }
+    if (ch.conservative && !isfav && gm(c, r.path[0]) < r.pathlevel[0]) {
+        dbg2("calcbestspell: No eval %s due to conservative and higher level (%d vs %d)\n", r.name,
+             gm(c, r.path[0]), r.pathlevel[0]);
+        return -1;
+    }
+    const int64_t bad = spellattr(s, ukey(735));
+    if (bad >= 1 && gm(c, r.path[0]) >= bad && !isfav) {
+        dbg2("calcbestspell: No eval %s due to aibadlvl\n", r.name);
+        return -1;
+    }
+    if (!isfav) {
+        const int64_t no = spellattr(s, ukey(742));
+        if (no > 0) {
+            dbg2("comp_castspell: eval %s  auto bad %d\n", r.name, int(no));
+            return -1;
+        }
+        if (stupidspell(c, s)) {
+            dbg2("comp_castspell: eval %s  spell is stupid now\n", r.name);
+            return -1;
+        }
+    }
+    if (withmod) {
+        const int64_t m = spellattr(s, ukey(743));
+        if (m < -99) {
+            dbg2("comp_castspell: eval %s  auto bad100 %d\n", r.name, int(m));
+            return -1;
+        }
+        if (spellattr(s, ukey(745)) > 0) {
+            int n = 0;
+            for (int v = 0; v <= highestunit; v++) {
+                if (unit[v].hp <= 0 || unit[v].lnr != batland || unit[v].owner == ch.nation) continue;
+                n += unit[v].cnr >= 0 ? 2 : 1;
+            }
+            const int want = ch.conservative ? dn(8) + 1 + r.fatigue / 50 : dn(3) + 1 + r.fatigue / 200;
+            if (n < want) {
+                dbg2("comp_castspell: eval %s  too few targets\n", r.name);
+                return -1;
+            }
+        }
+    }
+    return 1;
+}

@@ -1,7 +1,0 @@
-#include "events/evtstate.h"
-
-int highesteventlog = -1;
-
-int spelleventkind[SPELLEVENTS];
-int spelleventland[SPELLEVENTS];
-int highestspellevent = -1;

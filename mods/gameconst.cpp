@@ -1,5 +1,0 @@
-#include "mods/gameconst.h"
-
-int32_t researchscale = 3;
-int32_t deathdeath = 20;
-int32_t startresearch = 50;

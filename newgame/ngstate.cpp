@@ -1,6 +1,0 @@
-#include "newgame/ngstate.h"
-
-int highestngnation = -1;
-int ngstartland = -1;
-int ngcurnation = -1;
-int randomgoddesign = 0;

@@ -1,0 +1,443 @@
+// Casting in battle, the blast list, area effects on squares, chains and
+// bouncing bolts, on the small hit battle of the hit tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "battle/batsound.h"
+#include "world/battle/battlefield.h"
+#include "battle/magic/blast.h"
+#include "battle/magic/blastlist.h"
+#include "battle/magic/castspell.h"
+#include "battle/magic/chains.h"
+#include "battle/magic/communion.h"
+#include "world/tables/spell.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "scene3d/battlefx/movingspr.h"
+#include "tests/battle/magic/hitfix.h"
+#include "world/tables/weapon.h"
+#include "world/units/combatval.h"
+#include "world/units/unit.h"
+
+namespace {
+
+using namespace hitfix;
+
+constexpr int SPL = 700;   // fixture spell rows
+constexpr int CNR = 1;
+
+class BattleCast : public HitTest {
+protected:
+    void SetUp() override
+    {
+        HitTest::SetUp();
+        resetbattlemagic();
+        clearms();
+        for (int s = SPL; s < SPL + 4; s++) clearspell(s);
+        clearcom(CNR);
+        com[CNR].unr = ATT;
+        unit[ATT].cnr = CNR;
+        if (highestcom < CNR) highestcom = CNR;
+        // A one-square Fire spell of level 1, fatigue cost 100, range 20.
+        spellrec &s = spell[SPL];
+        setspellname(SPL, "Fixture Bolt");
+        s.path[0] = 0;
+        s.path[1] = -1;
+        s.pathlevel[0] = 1;
+        s.fatigue = 100;
+        s.range = 20;
+        s.aoe = 1;
+        s.nbr = 1;
+        s.prec = 100;
+        s.effect = 2;
+        s.damage = 5;
+    }
+    static int spellsinflight()
+    {
+        int n = 0;
+        for (int m = 0; m <= hms; m++) n += ms.tick[m] != ms_free && ms.spell[m] > 0;
+        return n;
+    }
+};
+
+TEST_F(BattleCast, LevelScalingOfValuesAndAreas)
+{
+    struct row {
+        int64_t v;
+        int level;
+        int64_t spell, missile;
+    };
+    for (const row &r : {row{2005, 3, 11, 7}, row{999, 5, 999, 999}, row{1000, 2, 2, 1}, row{5, 9, 5, 5}})
+        EXPECT_EQ(levelscaled(r.v, r.level), r.spell) << r.v;
+    for (const row &r : {row{2005, 3, 11, 7}, row{999, 5, 999, 999}, row{1000, 2, 2, 1}})
+        EXPECT_EQ(missilescaled(r.v), r.missile) << r.v;
+
+    struct arow {
+        int area, level, first, spell, missile;
+    };
+    for (const arow &a : {arow{5, 3, 1, 1, 1}, arow{5, 3, 0, 5, 5}, arow{1002, 3, 1, 1, 1}, arow{1002, 3, 0, 5, 3},
+                          arow{660, 3, 1, 660, 660}, arow{10002, 4, 1, 2, 2}, arow{11003, 4, 0, 7, 4},
+                          arow{0, 3, 0, 0, 0}})
+    {
+        EXPECT_EQ(spellchainarea(a.area, a.level, a.first), a.spell) << a.area << " " << a.first;
+        EXPECT_EQ(missilechainarea(a.area, a.first), a.missile) << a.area << " " << a.first;
+    }
+    for (int e : {1, 31, 144, 150, 500, 699, 166}) EXPECT_TRUE(damageiscode(e)) << e;
+    for (int e : {2, 3, 143, 151, 700}) EXPECT_FALSE(damageiscode(e)) << e;
+}
+
+TEST_F(BattleCast, EffectCountAndFatigueBase)
+{
+    EXPECT_EQ(spelleffects(1002, 3, 1), 5);
+    EXPECT_EQ(spelleffects(505, 3, 1), 6);
+    EXPECT_EQ(spelleffects(1, 9, 1), 1);
+    // Level 2 with 3 gems for a cost of 100: two spare gems, level 3 and a
+    // divisor of 3 - 1 + 1 + 1.
+    EXPECT_EQ(spellfatiguebase(100, 3, 1, 2), 25);
+    EXPECT_EQ(spellfatiguebase(100, 1, 1, 0), 100);
+}
+
+TEST_F(BattleCast, ResultCodes)
+{
+    struct row {
+        const char *what;
+        void (*set)();
+        int gems, x, kind, code;
+    };
+    const row rows[] = {
+        {"cast", [] {}, 1, 10, 0, cs_done},
+        {"busy", [] { unit[ATT].delay = 5; }, 1, 10, 0, cs_delay},
+        {"busy autospell", [] { unit[ATT].delay = 5; }, 0, 10, 2, cs_done},
+        {"tired", [] { unit[ATT].fatigue = 100; }, 1, 10, 0, cs_fatigue},
+        {"far", [] { spell[SPL].range = 2; }, 1, 10, 0, cs_range},
+        {"low", [] { com[CNR].path[0] = 0; }, 1, 10, 0, cs_level},
+        {"no gems", [] {}, 0, 10, 0, cs_gems},
+        {"off field", [] { unit[ATT].batx = unit[ATT].baty = -1; }, 1, 10, 0, cs_nocaster},
+        {"dead", [] { unit[ATT].hp = 0; }, 1, 10, 0, cs_nocaster},
+        {"in no province", [] { unit[ATT].lnr = -1; }, 1, 10, 0, cs_nounit},
+        {"no unit", [] { com[CNR].unr = -1; }, 1, 10, 0, cs_nounit},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        com[CNR].path[0] = 2;
+        com[CNR].gems[0] = 3;
+        r.set();
+        const int f0 = unit[ATT].fatigue;
+        EXPECT_EQ(castspell(CNR, SPL, r.gems, r.x, 3, r.kind, 0), r.code) << r.what;
+        if (r.code != cs_done) {
+            // Nothing is charged on a refusal.
+            EXPECT_EQ(com[CNR].gems[0], 3) << r.what;
+            EXPECT_EQ(unit[ATT].fatigue, f0) << r.what;
+            EXPECT_EQ(spellsinflight(), 0) << r.what;
+        }
+    }
+}
+
+TEST_F(BattleCast, GemsLowerTheFatigue)
+{
+    com[CNR].path[0] = 2;
+    com[CNR].gems[0] = 5;
+    com[CNR].battlegems[0] = 1;
+    ASSERT_EQ(castspell(CNR, SPL, 3, 10, 3, 0, 0), cs_done);
+    // The battle gem pays first, the carried gems the rest.
+    EXPECT_EQ(com[CNR].battlegems[0], 0);
+    EXPECT_EQ(com[CNR].gems[0], 3);
+    const int enc = getenc(ATT, 1);
+    EXPECT_EQ(unit[ATT].fatigue, enc + 25);
+    EXPECT_EQ(com[CNR].castcount, 1);
+    EXPECT_EQ(spellsinflight(), 1);
+    // Fewer gems than asked: the cast spends what there is.
+    unit[ATT].fatigue = 0;
+    com[CNR].battlegems[0] = 0;
+    com[CNR].gems[0] = 1;
+    ASSERT_EQ(castspell(CNR, SPL, 3, 10, 3, 0, 0), cs_done);
+    EXPECT_EQ(com[CNR].gems[0], 0);
+    EXPECT_EQ(unit[ATT].fatigue, enc + 50);
+}
+
+TEST_F(BattleCast, ItemAndAutospellFatigue)
+{
+    ASSERT_EQ(castspell(CNR, SPL, 0, 10, 3, 2, 0), cs_done);
+    EXPECT_EQ(unit[ATT].fatigue, 0);
+    EXPECT_EQ(unit[ATT].delay, 0);
+    ASSERT_EQ(castspell(CNR, SPL, 0, 10, 3, 1, 0), cs_done);
+    EXPECT_EQ(unit[ATT].fatigue, 5);
+    EXPECT_GE(unit[ATT].delay, 7000);
+    EXPECT_LT(unit[ATT].delay, 8000);
+}
+
+TEST_F(BattleCast, StrengthScalesTheEffectsAndArea)
+{
+    com[CNR].path[0] = 3;
+    com[CNR].gems[0] = 9;
+    spell[SPL].nbr = 1002;
+    ASSERT_EQ(castspell(CNR, SPL, 1, 10, 10, 0, 0), cs_done);
+    EXPECT_EQ(spellsinflight(), 5);
+    clearms();
+    spell[SPL].nbr = 505;
+    ASSERT_EQ(castspell(CNR, SPL, 1, 10, 10, 0, 0), cs_done);
+    EXPECT_EQ(spellsinflight(), 6);
+    // Area 1002 at level 3: five squares per effect in the open.
+    clearms();
+    spell[SPL].nbr = 1;
+    spell[SPL].aoe = 1002;
+    ASSERT_EQ(castspell(CNR, SPL, 1, 10, 10, 0, 0), cs_done);
+    EXPECT_EQ(spellsinflight(), 5);
+}
+
+TEST_F(BattleCast, NoBlastSquareInRowOrColumnZero)
+{
+    com[CNR].path[0] = 1;
+    com[CNR].gems[0] = 50;
+    spell[SPL].aoe = 30;
+    for (int i = 0; i < 5; i++) {
+        clearms();
+        unit[ATT].fatigue = 0;
+        ASSERT_EQ(castspell(CNR, SPL, 1, 1, 1, 0, 0), cs_done);
+        const int n = spellsinflight();
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 30);
+        for (int m = 0; m <= hms; m++)
+            if (ms.tick[m] != ms_free) {
+                EXPECT_GT(ms.tox[m], 0);
+                EXPECT_GT(ms.toy[m], 0);
+            }
+    }
+}
+
+TEST_F(BattleCast, BlastListAddersAndBeam)
+{
+    clearblasts();
+    addblastbeam(3, 3, 6, 3);
+    ASSERT_EQ(hblast, 2);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(blasts.x[i], 3 + i);
+        EXPECT_EQ(blasts.y[i], 3);
+    }
+    clearblasts();
+    EXPECT_EQ(addblast(-1, 3, -1), -1);
+    EXPECT_EQ(addblast(20, 3, -1), -1);
+    EXPECT_EQ(addblast(5, 5, -1), 0);
+    EXPECT_EQ(addblast(5, 5, -1), -1);  // a bare square only once
+    EXPECT_EQ(addblast(5, 5, VIC), 1);  // a named unit may share it
+}
+
+TEST_F(BattleCast, AreaIsCappedAndCutByTheEdge)
+{
+    EXPECT_EQ(addblasts(-1, 10, 10, 120, 0, 0), 100);
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i <= hblast; i++) seen.insert({blasts.x[i], blasts.y[i]});
+    EXPECT_EQ(seen.size(), 100u);
+    const int corner = addblasts(-1, 0, 0, 40, 0, 0);
+    EXPECT_GE(corner, 1);
+    EXPECT_LT(corner, 40);
+    // The same seed walks the same squares.
+    setgamernd(99);
+    addblasts(-1, 10, 10, 25, 0, 0);
+    std::vector<int> a;
+    for (int i = 0; i <= hblast; i++) a.push_back(blasts.x[i] * 100 + blasts.y[i]);
+    setgamernd(99);
+    addblasts(-1, 10, 10, 25, 0, 0);
+    std::vector<int> b;
+    for (int i = 0; i <= hblast; i++) b.push_back(blasts.x[i] * 100 + blasts.y[i]);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(BattleCast, WholeProvinceWithTheMindBitSparesTheMindless)
+{
+    unit_(OTHER, MON_MINDLESS, NATION_B, 8, 8);
+    unit_(4, MON_MAN, NATION_B, 12, 12);
+    blastsquare(ATT, 4, 3, 0, 0, 666, 0, bit(17), 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    std::set<int> named;
+    for (int i = 0; i <= hblast; i++) {
+        EXPECT_TRUE(battlefield.unit[blasts.x[i]][blasts.y[i]][0] >= 0) << "no empty squares";
+        named.insert(blasts.x[i] * 100 + blasts.y[i]);
+    }
+    EXPECT_EQ(named, (std::set<int>{303, 403, 1212}));
+}
+
+TEST_F(BattleCast, AMissileWithoutShieldPassThroughMissesOftenAgainstAnAirShield)
+{
+    unit[VIC].effkey[0] = int16_t(ukey::airshield);
+    unit[VIC].effval[0] = 90;
+    struct row {
+        uint64_t flags;
+        int lo, hi;
+    };
+    for (const row &r : {row{0, 0, 30}, row{bit(14), 100, 100}}) {
+        int struck = 0;
+        for (int i = 0; i < 100; i++) {
+            unit[VIC].hp = 30;
+            unit[VIC].fatigue = 0;
+            if (blastsquare(ATT, 4, 3, 0, 1, 0, 2, r.flags | bit(7), 0, -1, 0, 0, -1, 0, 0, 0, 0, 0) >= 0) struck++;
+        }
+        EXPECT_GE(struck, r.lo) << r.flags;
+        EXPECT_LE(struck, r.hi) << r.flags;
+    }
+}
+
+TEST_F(BattleCast, SelfTargetStrikesTheCasterAndTheWholeCommunion)
+{
+    blastsquare(ATT, 3, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(hblast, 0);
+    EXPECT_EQ(blasts.unr[0], ATT);
+}
+
+TEST_F(BattleCast, SameVictimIsStruckAgain)
+{
+    blastsquare(ATT, 4, 3, 0, 1, 0, 2, bit(14), 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(lastblastvictim, VIC);
+    bffix::put(OTHER, 9, 9);
+    blastsquare(ATT, 9, 9, 0, 1, 0, 2, bit(14), 0, -1, 0, 0, -1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(blasts.unr[0], VIC);
+}
+
+TEST_F(BattleCast, AChainIntoItselfStopsWithALogLine)
+{
+    spell[SPL].nextspell = SPL;
+    spell[SPL].nbr = 1;
+    debuglevel = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    spellblastsquare(CNR, SPL, 1, 15, 15);
+    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    debuglevel = 0;
+    EXPECT_NE(out.find("infinite nextspell loop 'Fixture Bolt'"), std::string::npos) << out;
+    weapon[90].dmg = 1;
+    weapon[90].effect = 2;
+    weapon[90].aoe = 1;
+    weapon[90].secondary = -90;
+    std::strcpy(weapon[90].name, "Looping Shot");
+    debuglevel = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    missileblastsquare(ATT, 90, 15, 15, 0, 0);
+    const std::string out2 = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    debuglevel = 0;
+    EXPECT_NE(out2.find("infinite nextmissile loop 'Looping Shot'"), std::string::npos) << out2;
+}
+
+TEST_F(BattleCast, ChainStrikesEveryMemberOnTheSquare)
+{
+    spell[SPL + 1] = spell[SPL];
+    spell[SPL + 1].damage = 7;
+    spell[SPL].nextspell = SPL + 1;
+    spell[SPL].aoe = 1;
+    const int hp0 = unit[VIC].hp;
+    spellblastsquare(CNR, SPL, 1, 4, 3);
+    EXPECT_LT(unit[VIC].hp, hp0);
+}
+
+TEST_F(BattleCast, BounceEndsWithNobodyInRange)
+{
+    const int b = newbounce();
+    ASSERT_EQ(b, 0);
+    bounce[b].caster = ATT;
+    bounce[b].x = 19;
+    bounce[b].y = 19;
+    bounce[b].range = 2;
+    bounce[b].bounces = 5;
+    bounce[b].effect = 2;
+    bounce[b].damage = 1;
+    bounceblast(b, 1);
+    EXPECT_EQ(bounce[b].caster, -2);
+    // In range, the bolt jumps and strikes.
+    const int c = newbounce();
+    bounce[c].caster = ATT;
+    bounce[c].x = 5;
+    bounce[c].y = 3;
+    bounce[c].range = 2;
+    bounce[c].bounces = 2;
+    bounce[c].effect = 2;
+    bounce[c].damage = 1;
+    bounce[c].interval = 3;
+    bounceblast(c, 1);
+    EXPECT_EQ(bounce[c].nstruck, 1);
+    EXPECT_EQ(bounce[c].bounces, 1);
+    EXPECT_EQ(bounce[c].countdown, 3);
+    bounceblast(c, 1);
+    EXPECT_EQ(bounce[c].nstruck, 1) << "still counting down";
+}
+
+TEST_F(BattleCast, IndependentSummonsByAmount)
+{
+    struct row {
+        int64_t amount;
+        int units;
+    };
+    for (const row &r : {row{4, 4}, row{0, 1}}) {
+        SetUp();
+        const int64_t dmg = (r.amount << 32) | MON_MAN;
+        blastsquare(ATT, 10, 10, 0, dmg, 0, 31, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+        int made = 0;
+        for (int u = 0; u <= highestunit; u++) made += unit[u].hp > 0 && unit[u].owner == 3 && unit[u].mnr == MON_MAN;
+        EXPECT_EQ(made, r.units) << r.amount;
+    }
+}
+
+TEST_F(BattleCast, BounceBlastEntersTheTable)
+{
+    spell[SPL].effect = 134;
+    setspellattr(SPL, ukey(617), 3);
+    blastsquare(ATT, 6, 6, 0, 4, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, SPL, 0, 0);
+    ASSERT_EQ(hbounce, 0);
+    EXPECT_EQ(bounce[0].caster, ATT);
+    EXPECT_EQ(bounce[0].bounces, 3);
+    EXPECT_EQ(bounce[0].damage, 4);
+    // A bolt of effect 2 with range 2, drawn as look 285 with sound 24, that
+    // first leaps after 25 ticks and then every 100.
+    EXPECT_EQ(bounce[0].effect, 2);
+    EXPECT_EQ(bounce[0].range, 2);
+    EXPECT_EQ(bounce[0].sprite, 285);
+    EXPECT_EQ(bounce[0].sound, 24);
+    EXPECT_EQ(bounce[0].countdown, 25);
+    EXPECT_EQ(bounce[0].interval, 100);
+    EXPECT_EQ(bounce[0].px, 6.0f);
+    EXPECT_EQ(bounce[0].py, 6.0f);
+    blastsquare(ATT, 6, 6, 0, 4, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(bounce[1].bounces, 5) << "five bounces by default";
+}
+
+// Each leap moves the bolt's drawn position to its victim and sounds there;
+// the sound waits for a shown battle.
+TEST_F(BattleCast, BounceLeapsWithItsLookAndSound)
+{
+    initbatsoundlock();
+    clearbatsounds();
+    batview_open = 1;
+    blastsquare(ATT, 5, 3, 0, 1, 0, 134, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(hbounce, 0);
+    bounceblast(0, 24);
+    EXPECT_EQ(bounce[0].nstruck, 0) << "still counting down";
+    EXPECT_EQ(batsoundswaiting(), 0);
+    bounceblast(0, 1);
+    ASSERT_EQ(bounce[0].nstruck, 1);
+    const int t = bounce[0].struck[0];
+    EXPECT_EQ(bounce[0].px, float(unit[t].batx));
+    EXPECT_EQ(bounce[0].py, float(unit[t].baty));
+    EXPECT_EQ(bounce[0].countdown, 100);
+    ASSERT_EQ(batsoundswaiting(), 1);
+    int vol = 0, pan = 0, due = 0;
+    EXPECT_EQ(batsoundat(batsoundhighest(), &vol, &pan, &due), 24);
+    EXPECT_EQ(pan, soundpan(unit[t].batx));
+    batview_open = 0;
+    bounceblast(0, 100);
+    EXPECT_EQ(bounce[0].nstruck, 2);
+    EXPECT_EQ(batsoundswaiting(), 1) << "no sound while no battle is shown";
+    clearbatsounds();
+}
+
+TEST_F(BattleCast, BounceTableFull)
+{
+    for (int i = 0; i < MAXBOUNCES; i++) {
+        const int b = newbounce();
+        ASSERT_EQ(b, i);
+        bounce[b].caster = ATT;
+    }
+    EXPECT_EQ(newbounce(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "world/game/evtstate.h"
+
+int highesteventlog = -1;
+
+int spelleventkind[SPELLEVENTS];
+int spelleventland[SPELLEVENTS];
+int highestspellevent = -1;
