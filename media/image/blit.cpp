@@ -7,7 +7,7 @@
 #include "media/image/imgfile.h"
 #include "media/image/pixops.h"
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

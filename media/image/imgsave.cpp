@@ -10,7 +10,7 @@
 #include "media/image/imgfile.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 

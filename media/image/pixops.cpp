@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "runtime/heap.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 
