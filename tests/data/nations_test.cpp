@@ -13,6 +13,7 @@
 #include "tests/data/builtin.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/recruit.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
@@ -221,6 +222,48 @@ TEST_F(GameNations, HeroesKeepTheirNamesThroughEveryReset)
         setfixednames();
     }
     for (const nationcase &c : nations) EXPECT_TRUE(fixedname[natattr(c.nat, 139)][0]) << c.name;
+}
+
+// No capital starts far easier to hold, or far richer, than another: the
+// home forts of the nations lie in one band of walls and administration.
+TEST_F(GameNations, CapitalFortsLieInOneBand)
+{
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        const int f = natattr(c.nat, 353);
+        ASSERT_GT(f, 0);
+        EXPECT_GE(fort[f].walldef, 150);
+        EXPECT_LE(fort[f].walldef, 250);
+        EXPECT_GE(fort[f].admin, 10);
+        EXPECT_LE(fort[f].admin, 20);
+    }
+}
+
+// A terrain recruit is something the nation gains in that terrain: never a
+// type it recruits everywhere already, never one its capital alone offers.
+TEST_F(GameNations, TerrainRecruitsAddWhatTheNationLacksElsewhere)
+{
+    const std::set<int> terrainkeys = {186, 187, 294, 295, 296, 297, 298, 299, 300, 301, 302, 303, 690, 691, 692,
+                                       693, 720, 721, 726, 727, 728, 729, 730, 731, 732, 733, 736, 737, 738, 739};
+    int found = 0;
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        const nationrec &n = nation[c.nat];
+        std::set<int> everywhere;
+        for (int i = 0; i < NATRECS && n.rec[i] != -1; i++)
+            if (n.rec[i] > 0) everywhere.insert(n.rec[i]);
+        const int start = natattr(c.nat, 52);
+        const std::vector<int> capital = siteoffers(start, {11, 12, 29, 30});
+        for (int i = 0; i < NATIONATTRS && n.attrkey[i] != 0; i++) {
+            if (!terrainkeys.count(n.attrkey[i])) continue;
+            const int t = static_cast<int>(n.attrval[i]);
+            found++;
+            EXPECT_TRUE(named(t)) << t;
+            EXPECT_FALSE(everywhere.count(t)) << monster[t].name << " is recruited everywhere already";
+            EXPECT_EQ(std::count(capital.begin(), capital.end(), t), 0) << monster[t].name << " belongs to the capital";
+        }
+    }
+    EXPECT_GE(found, 4);
 }
 
 }  // namespace
