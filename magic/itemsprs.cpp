@@ -1,7 +1,7 @@
 #include "magic/itemsprs.h"
 
+#include "media/sprite/sprstore.h"
 #include "world/tables/item.h"
-#include "media/sprfile.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "world/game/settings.h"
@@ -24,7 +24,7 @@ void itemsprites()
     int labels[maxlabels] = {};
     int count = 1;  // label 0 is sprite 0
     for (; count < maxlabels; count++) {
-        const int s = STBN(sprfilename(itemsprfile), count);
+        const int s = sprlabel(itemsprfile, count);
         if (s < 0) break;
         labels[count] = s;
         dbg2("Item sprite label %d = %d\n", count, s);

@@ -23,10 +23,3 @@ uint32_t atlastexture(int)
 {
     return 0;
 }
-
-int Sprite2RGBA(int, int, int, uint8_t **pixels, int *w, int *h)
-{
-    *pixels = nullptr;
-    *w = *h = 0;
-    return 0;
-}

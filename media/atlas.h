@@ -1,7 +1,7 @@
 // The sprite atlas: small RGBA pictures packed onto large texture pages, so
 // that the 3D world's plants and stones draw without texture changes. The
-// image and sprite decoders come with the picture code; until then every
-// picture read here fails and callers treat the atlas as unavailable.
+// pages are textures, which come with the window; until then every picture
+// read here fails and callers treat the atlas as unavailable.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,3 @@ int tgaatlas(const char *path, int *page, float rect[4], int *w, int *h);
 void PrepareAtlas();
 // The GL texture of a page, 0 before PrepareAtlas.
 uint32_t atlastexture(int page);
-// A sprite decoded to a new RGBA block (the caller frees it with myfree):
-// its size in bytes, 0 or less on failure.
-int Sprite2RGBA(int file, int nr, int variant, uint8_t **pixels, int *w, int *h);

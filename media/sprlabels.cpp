@@ -1,6 +1,6 @@
 #include "media/sprlabels.h"
 
-#include "media/sprfile.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/log.h"
 #include "world/game/settings.h"
 
@@ -12,8 +12,7 @@ void unitsprlabels()
     if (settings.textonly) return;
     sprlabels.first.fill(0);
     for (int j = 0; j < maxsprlabels; j++) {
-        fetchspr(unitsprfile, 0, 0);
-        int nr = STBN(sprfilename(unitsprfile), j);
+        int nr = sprlabel(unitsprfile, j);
         if (nr < 0) break;
         sprlabels.first[j] = nr;
         dbg2("Unit sprite label %d = %d\n", j, nr);

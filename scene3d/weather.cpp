@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "gui/view3d.h"
-#include "media/sprfile.h"
+#include "media/sprite/sprstore.h"
 #include "media/texload.h"
 #include "runtime/rng.h"
 #include "scene3d/fxcalls.h"

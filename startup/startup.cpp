@@ -11,7 +11,7 @@
 #include "magic/itemsprs.h"
 #include "media/imgcache.h"
 #include "media/mixer.h"
-#include "media/sprstore.h"
+#include "media/sprite/sprstore.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modenable.h"
 #include "mods/core/modfiles.h"

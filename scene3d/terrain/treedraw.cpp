@@ -9,6 +9,7 @@
 #include "gui/glcaps.h"
 #include "gui/view3d.h"
 #include "media/atlas.h"
+#include "media/sprite/sprstore.h"
 #include "media/texload.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"

@@ -3,6 +3,7 @@
 #include "runtime/exit.h"
 #include "world/game/settings.h"
 #include "world/tables/monster.h"
+#include "media/sprite/sprstore.h"
 #include "media/sprlabels.h"
 
 namespace {
@@ -119,11 +120,14 @@ TEST_F(UnitSprLabels, RunsOnceAndNeverInTextMode)
     EXPECT_EQ(monrow(2).spr, 2004);
 
     settings.textonly = 0;
-    // The sprite file offers no labels yet, so every label reads 0 and a
-    // labelled value becomes its offset.
+    // The build's placeholder unit file labels its sprites 0, 12, 24 and 36:
+    // label 2 starts at 12, and a label past the last reads 0.
+    initsprites(VRN_BUILD_DATA);
     unitsprlabels();
     EXPECT_EQ(sprlabels.done, 1);
-    EXPECT_EQ(monrow(2).spr, 4);
+    EXPECT_EQ(sprlabels.first[2], 12);
+    EXPECT_EQ(sprlabels.first[5], 0);
+    EXPECT_EQ(monrow(2).spr, 16);
     EXPECT_EQ(monrow(3).spr, 10);
 
     // A second call must not convert anything twice.
