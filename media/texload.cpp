@@ -2,11 +2,19 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
+
 int textrilinear = 1;
 
 unsigned CreateMaxTexture(const char *, int, int, int) { return 0; }
 
-unsigned bgload(const char *, int, int, int, int) { return 0; }
+int lastimgw = 0, lastimgh = 0;
+
+unsigned rgba2tex(int, int, const uint8_t *, int, int, int, int, int, int, int)
+{
+    static std::atomic<unsigned> made{0};
+    return ++made;
+}
 
 void setrendermode(int texture, int mode)
 {

@@ -227,7 +227,7 @@ int SDL_main(int argc, char **argv)
     logbanner();
     logsystem();
     mathinit();
-    initimagecache();
+    initconv();
     logfolders();
     makeuserdirs();
     // The built-in tables as shipped, before the enabled mods change them in

@@ -181,9 +181,9 @@ void CreatePart2DTex()
     }
     const int maxsize = settings.maxtexsize > 0 ? settings.maxtexsize : 4096;
     if (expltex2d == 0)
-        expltex2d = bgload(explpath2d, 2, 100, 0, maxsize);
+        expltex2d = bgload_std(explpath2d, 2, 100, 0, maxsize);
     if (smoketex2d == 0)
-        smoketex2d = bgload(smokepath2d, 2, 100, 0, maxsize);
+        smoketex2d = bgload_std(smokepath2d, 2, 100, 0, maxsize);
 }
 
 void drawparts(int brightpass, int smokepass, int layer)

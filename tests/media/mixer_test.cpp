@@ -27,8 +27,8 @@ TEST(ImageLoader, WorkerCountIsClampedAndFixedOnce)
     EXPECT_EQ(bgloadthreads(), 4);
     bgload_init(1);
     EXPECT_EQ(bgloadthreads(), 4);
-    initimagecache();
-    initimagecache();
+    initconv();
+    initconv();
     EXPECT_EQ(imagecacheready(), 1);
 }
 
