@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "media/sprite/sprstore.h"
 #include "world/tables/event.h"
 #include "world/tables/spell.h"
 #include "startup/cmdline.h"
@@ -83,6 +84,8 @@ bool operator==(const initcall &a, const initcall &b)
 
 TEST(StartWindow, AttemptsInOrder)
 {
+    // An opened window reads the unit sprite labels from the sprite files.
+    initsprites(VRN_BUILD_DATA);
     struct row {
         const char *what;
         int fullscreen, winx, fullx, fully, multisample;
