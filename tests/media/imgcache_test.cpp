@@ -141,7 +141,9 @@ protected:
     scratchdir d;
     void SetUp() override
     {
-        bgload_init(2);
+        // The start-up's own count, whichever test of this program starts
+        // the loader first.
+        bgload_init(9);
         bgloadhold(0);
     }
     void TearDown() override { bgloadhold(0); }
