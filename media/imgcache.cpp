@@ -14,7 +14,7 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/threads.h"
-#include "startup/exit.h"
+#include "runtime/exit.h"
 
 namespace {
 
