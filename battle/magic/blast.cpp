@@ -43,7 +43,6 @@ int forcedblastlnr = -1;
 int forcedblastnation = -1;
 int lastblastvictim = -1;
 int castsquad = -1;
-int blastspell = 0;
 
 namespace {
 
@@ -449,9 +448,10 @@ int blastsquare(int attacker, int x, int y, int, int64_t damage, int area, int e
         const int hp0 = unit[v].hp, fd0 = unit[v].falsedamage, fa0 = unit[v].fatigue;
         const bool mark = named && logsdamage(effect);
         if (mark) batlog_mark(3);
-        blastspell = spell;
+        // The spell rides along to the hit, so that a battle enchantment it
+        // lays remembers which spell made it.
+        curspellvalue = spell;
         int r = hitunit(attacker, v, damage, effect, flags, flags2, pen, value, area >= 1 ? -1 : 0, 0);
-        blastspell = 0;
         best = std::max(best, r);
         if (secondary) {
             applyifhiteffects(attacker, v, weapon > 0 ? weapon : -1, spell > 0 ? spell : -1, std::max(r, 0),

@@ -18,8 +18,6 @@ extern int forcedblastnation;
 extern int lastblastvictim;
 // The squad the summons of the casting in progress join, -1 none.
 extern int castsquad;
-// The spell of the hit being resolved, 0 none.
-extern int blastspell;
 
 // Strikes the square (x, y) and the area around it with the effect; the
 // best result of the hits made, -1 none. Attacker -1 for no attacker.

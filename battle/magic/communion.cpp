@@ -81,10 +81,12 @@ void lostcommunion(int unr)
     if (unr < 0 || lnr < 0)
         return;
     fatalif(unr >= MAXUNITS, "lostcommunion: bad unr");
-    // Battle enchantments of the caster that last only while he stands.
+    // Battle enchantments of the caster that last only while he stands, and
+    // those whose time has run out.
     for (int i = 0; i <= highestench && i < MAXENCH; i++) {
         enchrec &e = ench[i];
-        if (e.enchnr > 0 && e.caster == unr && e.target == lnr && e.power < 1)
+        const bool ended = e.escratch > 0 && e.escratch < batticks;
+        if (e.enchnr > 0 && e.caster == unr && e.target == lnr && (e.power < 1 || ended))
             e.enchnr = 0;
     }
     const int c = comof(unr);

@@ -29,6 +29,7 @@
 #include "magic/spells/magicrules.h"
 #include "magic/summon.h"
 #include "world/provinces/plane.h"
+#include "world/provinces/scales.h"
 #include "runtime/log.h"
 #include "scene3d/battlefx/battlespr.h"
 #include "runtime/rng.h"
@@ -290,13 +291,23 @@ int battleench(hitstate &h)
         dbg("unessecary enchantment\n");
         return 0;
     }
+    // A storm brings rain to a warm field and snow to a cold one; the
+    // scavengers of 78 and 86 start their spawning anew.
+    if (v == 1 && lnr >= 0) {
+        if (getscale(lnr, 2) < 1) battlefield.rain = 1;
+        else battlefield.snow = 1;
+    }
+    if (v == 78) spawnsa = 0;
+    if (v == 86) spawnsb = 0;
     const int slot = newench(v, lnr, h.attacker, 0);
     if (slot < 0) {
         dbg("hitunit: out of ench\n");
         return 1;
     }
-    ench[slot].power = static_cast<int16_t>(h.spellvalue);
-    if (h.effect == 133) ench[slot].eint[0] = batticks + 7500;
+    // The spell that laid it names it, gives its values and keeps it
+    // through twilight.
+    ench[slot].enchval = static_cast<int16_t>(h.spellvalue);
+    if (h.effect == 133) ench[slot].escratch = batticks + 7500;
     return 1;
 }
 
