@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "magic/item.h"
+#include "world/tables/item.h"
 #include "screens/dscr.h"
 #include "tests/data/builtin.h"
 #include "world/tables/armor.h"

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "magic/item.h"
-#include "magic/spell.h"
+#include "world/tables/item.h"
+#include "world/tables/spell.h"
 #include "magic/spellfind.h"
 #include "tests/data/builtin.h"
 #include "world/tables/monster.h"
