@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "runtime/seam.h"
+
 // ---------------------------------------------------------------- clock
 
 namespace {
@@ -30,7 +32,11 @@ uint32_t systicks()
 void settickorigin() { tickorigin = systicks(); }
 
 // The difference wraps like the 32-bit tick counter it comes from.
-int ticks() { return static_cast<int>(systicks() - tickorigin); }
+int ticks()
+{
+    if (testclockon()) return testclocknow();
+    return static_cast<int>(systicks() - tickorigin);
+}
 
 int ticks5() { return ticks() / 5; }
 
@@ -43,6 +49,10 @@ int clockms()
 
 void mysleep(int ms)
 {
+    if (testclockon()) {
+        if (ms > 0) testclockadvance(ms);
+        return;
+    }
     if (ms <= 0) {
         sched_yield();
         return;

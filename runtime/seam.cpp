@@ -87,3 +87,48 @@ int seamfixed()
 {
     return seam.fixed.load();
 }
+
+namespace {
+std::atomic<int> clockon{0};
+std::atomic<int> clocknow{0};
+}  // namespace
+
+void testclockstart(int now)
+{
+    clocknow.store(now);
+    clockon.store(1);
+}
+
+void testclockstop() { clockon.store(0); }
+
+int testclockon() { return clockon.load(); }
+
+int testclocknow() { return clocknow.load(); }
+
+void testclockadvance(int ms)
+{
+    if (ms > 0) clocknow.fetch_add(ms);
+}
+
+namespace {
+
+// A whole decimal number in 0 .. 2^31 - 1, else -1.
+long envnumber(const char *name)
+{
+    const char *v = getenv(name);
+    if (!v || !*v) return -1;
+    char *end = nullptr;
+    long n = strtol(v, &end, 10);
+    if (*end || n < 0 || n > 0x7fffffffL) return -1;
+    return n;
+}
+
+}  // namespace
+
+void seamfromenv()
+{
+    const long seed = envnumber("VRN6_SEAM");
+    if (seed >= 0) seamfix(static_cast<uint32_t>(seed));
+    const long start = envnumber("VRN6_TESTCLOCK");
+    if (start >= 0) testclockstart(static_cast<int>(start));
+}

@@ -26,3 +26,18 @@ void seamsrand(uint32_t seed);
 void seamfix(uint32_t seed);
 void seamunfix();
 int seamfixed();
+
+// The test clock: while it runs, ticks answers a simulated millisecond count
+// that only mysleep (and testclockadvance) moves forward, so loops that pace
+// themselves by sleeping run whole frames in fixed simulated time, as fast as
+// the machine allows.
+void testclockstart(int now);
+void testclockstop();
+int testclockon();
+int testclocknow();
+void testclockadvance(int ms);
+
+// Fixes the door from the environment, for whole-program runs that must
+// repeat: VRN6_SEAM=<seed> fixes the clock, entropy and cosmetic generator;
+// VRN6_TESTCLOCK=<start ms> starts the test clock. Called first at start.
+void seamfromenv();
