@@ -7,7 +7,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/view/bvstate.h"
-#include "gui/view3d.h"
+#include "scene3d/view/camera.h"
 #include "world/magic/enchquery.h"
 #include "media/playback.h"
 #include "media/samples.h"

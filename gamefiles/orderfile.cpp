@@ -9,6 +9,7 @@
 #include "gamefiles/msgio.h"
 #include "gamefiles/nationio.h"
 #include "gamefiles/unitio.h"
+#include "runtime/busy.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
@@ -305,6 +306,7 @@ void p2hd(int nat, FILE *f)
 int save2hfile(int nat, const char *gname, int turnnbr, int gnumber, int turnkey,
                const char *hdrpass)
 {
+    busymark busy;
     FILE *f = createfileheader(gname, gnumber, turnnbr, 0, nat, hdrpass ? hdrpass : "", 0,
                                turnkey);
     if (!f) {

@@ -14,6 +14,7 @@
 #include "gamefiles/unitio.h"
 #include "host/rebuildmounts.h"
 #include "world/provinces/plane.h"
+#include "runtime/busy.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "world/game/endstats.h"
@@ -121,6 +122,7 @@ int msgfornation(int nat, int m)
 
 void putturndata(int nat, FILE *f)
 {
+    busymark busy;
     fatalif(nat < 0 || nat >= MAXNATIONS, "putturndata: bad knr");
     dbg("put turn data for p%d (controller%d)\n", nat, kingdom[nat].controller);
     if (kingdom[nat].controller <= 0 && kingdom[nat].controller != -2)

@@ -15,6 +15,7 @@
 #include "gamefiles/unitio.h"
 #include "host/rebuildmounts.h"
 #include "world/provinces/plane.h"
+#include "runtime/busy.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
@@ -86,6 +87,8 @@ void hashpasswords()
 
 void putfatherland(FILE *f)
 {
+    // A player closing the window meanwhile must not leave half a world file.
+    busymark busy;
     dbg("putfatherland\n");
     hashpasswords();
     put_gameinfo(f);

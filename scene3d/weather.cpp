@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/view3d.h"
+#include "scene3d/view/camera.h"
 #include "media/sprite/sprstore.h"
 #include "media/texload.h"
 #include "runtime/rng.h"

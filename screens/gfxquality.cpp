@@ -1,6 +1,7 @@
 #include "screens/gfxquality.h"
 
 #include "runtime/log.h"
+#include "scene3d/relief/chunks.h"
 #include "world/game/settings.h"
 
 gfxquality gfxq = {0, 0, 0};
@@ -15,4 +16,10 @@ void SetGraphicsQuality(int level)
     if (p < 0) p = 0;
     gfxq.particles = settings.partamount >= 0 ? settings.partamount : p;
     dbg("SetGraphicsQuality level %d, particles %d (%d)\n", level, gfxq.particles, settings.partamount);
+}
+
+void gfxdistances(int level)
+{
+    const terraindists d = terraindistsof(level);
+    setterraindist(d.d3, d.d2, d.d1, d.d0, d.view);
 }

@@ -11,3 +11,7 @@ extern gfxquality gfxq;
 // Applies a detail level (view distance, terrain detail, particles); logs
 // "SetGraphicsQuality level %d, particles %d (%d)".
 void SetGraphicsQuality(int level);
+
+// The terrain distances of a graphics level (a negative level counts as
+// 10); the frame loop sets them every frame.
+void gfxdistances(int level);

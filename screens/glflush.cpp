@@ -1,9 +1,37 @@
 #include "screens/glflush.h"
 
+#include "gui/frame/glstart.h"
+#include "gui/frame/scenes.h"
 #include "runtime/exit.h"
+#include "runtime/log.h"
+#include "scene3d/particles/partdraw.h"
+#include "scene3d/relief/chunks.h"
+#include "scene3d/terrain/terrgrid.h"
+#include "startup/folders.h"
+#include "world/game/settings.h"
 
-// Nothing is held on the GPU until the graphics layers exist.
-void flushopengl() {}
+int glflushes = 0, glreloads = 0;
+
+void flushopengl()
+{
+    dbg2("flushopengl\n");
+    glflushes++;
+    freetiletex();
+    freeworldchunks();
+    flushtreelists();
+    freefxtex();
+    freepart2dtex();
+    freescenetex();
+}
+
+void reloadopengl()
+{
+    dbg2("reloadopengl\n");
+    glreloads++;
+    setglquality();
+    loadtiletex(datapath, settings.filtering >= 2);
+    loadfxtex(datapath, "expl_white.tga", "smoke_white.tga");
+}
 
 namespace {
 [[maybe_unused]] const bool torndown = (setteardown(teardown::glflush, flushopengl), true);

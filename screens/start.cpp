@@ -1,5 +1,6 @@
 #include "screens/start.h"
 
+#include "gui/frame/frame.h"
 #include "runtime/log.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
@@ -50,5 +51,10 @@ void start()
     // No batch road: the game named on the command line or the main menu,
     // both of which need the window. Without one there is nothing to do.
     if (s.textonly) return;
-    dbg("start: no screens in this build\n");
+    // Home of the main menu: until it exists, the title view runs behind an
+    // empty screen until the player closes the window (which ends the
+    // program in order).
+    dbg("start: title view\n");
+    SetMainEventMode(9);
+    for (;;) modechange(9, 0);
 }

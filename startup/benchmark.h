@@ -1,6 +1,9 @@
-// The graphics benchmark of --benchmark.
+// The graphics benchmark of --benchmark and of the preferences: two fixed
+// scenes of the title view, 20 seconds each with a fixed seed, and their
+// mean frame rate.
 #pragma once
 
-// Flies over the world with the scene the benchmark setting chooses and
-// logs the frame rates.
-void runbenchmark();
+// The mean frames per second of the two scenes; 0 when cancelled.
+int runbenchmark();
+// Milliseconds each scene runs.
+constexpr int BENCHSCENEMS = 20000;

@@ -5,10 +5,15 @@
 
 #include "battle/batfont.h"
 #include "battle/batsound.h"
-#include "gui/glinit.h"
+#include "gui/frame/glstart.h"
+#include "gui/frame/shot.h"
+#include "gui/input/events.h"
+#include "gui/window/glwindow.h"
+#include "gui/window/pads.h"
 #include "gui/guiclicks.h"
 #include "host/datacheck/datacheck.h"
 #include "magic/itemsprs.h"
+#include "media/gl/glcaps.h"
 #include "media/imgcache.h"
 #include "media/mixer.h"
 #include "media/sprite/sprstore.h"
@@ -23,6 +28,7 @@
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/seam.h"
 #include "runtime/sysinfo.h"
 #include "scene3d/scenestart.h"
 #include "screens/general.h"
@@ -83,7 +89,7 @@ void openwindow(const windowcalls &calls)
     char icon[folderlen + 32];
     std::snprintf(icon, sizeof icon, "%s/vrn6icon.bmp", datapath);
     seticonpath(icon);
-    usedisplay(dispinfo.display);
+    setdisplaynbr(winstate.display);
 
     if (s.winxres <= 0) {
         calls.checkmode(1280, 1024, s.bitplanes);
@@ -125,13 +131,16 @@ void openwindow(const windowcalls &calls)
 
     setfullres(s.fullxres, s.fullyres);
     setwinres(s.winxres, s.winyres);
-    if (s.maxtexsize > 0) dispinfo.maxtexsize = s.maxtexsize;
+    if (s.maxtexsize > 0) maxtexsize = s.maxtexsize;
     dbg("maxxres %d, maxyres %d, defxres %d, defyres %d\nfullxres %d, fullyres %d, winxres %d, winyres %d\n",
-        dispinfo.maxxres, dispinfo.maxyres, dispinfo.defxres, dispinfo.defyres, s.fullxres, s.fullyres,
+        winstate.maxxres, winstate.maxyres, winstate.defxres, winstate.defyres, s.fullxres, s.fullyres,
         s.winxres, s.winyres);
 
-    if (s.gamepad) dispinfo.gamepads = initgamepads();
-    if (s.softmouse) dispinfo.hidecursor = 1;
+    if (s.gamepad) winstate.gamepads = initgamepads();
+    if (s.softmouse) {
+        winstate.hidecursor = 1;
+        hidecursor(1);
+    }
     InitGLStuff();
     unitsprlabels();
 }
@@ -205,6 +214,7 @@ int textonlyallowed()
 int SDL_main(int argc, char **argv)
 {
     progsettings &s = settings;
+    seamfromenv();
     checkrandtab("main");
     s.fullscreen = 1;
     debuglevel = 0;
@@ -236,6 +246,7 @@ int SDL_main(int argc, char **argv)
     bgload_init(1);
     initsprites(datapath);
 
+    shotfromenv();
     if (!s.textonly) openwindow(windowcalls{opengl_init, checkdisplaymode});
     opensound();
     preparetables();

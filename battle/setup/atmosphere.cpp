@@ -13,9 +13,7 @@
 #include "world/provinces/scales.h"
 #include "world/tables/worldrecs.h"
 
-batatmosrec batatmos;
 float batlogcolor[3] = {1, 1, 1};
-int groundhidden = 0;
 int editmode = 0;
 
 namespace {

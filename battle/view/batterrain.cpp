@@ -136,6 +136,8 @@ void randbatmap(int lnr, int mode, float rug, float **out)
         if (tries >= 49) maxshare += 0.1f;
     }
     myfree(arr);
+    // The water plane and the sea tiles of the ground stand at this level.
+    terr.sealevel = sealevel;
     rebuildworldchunks();
     heightrange(&batgroundlow, &batgroundhigh);
     batgroundhigh += 10;
@@ -150,6 +152,7 @@ void levelbatmap()
     hfdata.shadowok = 0;
     placebattlefield();
     for (int x = 0; x < BATWORLD; x++) std::fill_n(&hfat(x, 0), BATWORLD, 0.0f);
+    terr.sealevel = -9999;
     rebuildworldchunks();
     batgroundlow = 0;
     batgroundhigh = 10;

@@ -30,3 +30,28 @@ extern std::mutex flashlock;
 
 // Milliseconds the 3D view's camera still shakes.
 extern int camshake;
+
+// The battle view's switches that the frame loop and the camera read.
+struct bvswitchrec {
+    int freemove;   // 0 camera held near the field, 1 free with ground clearance, 2 fully free
+    int visblock;   // the block view
+    int grid;       // the square grid on the ground
+    int marks;      // square markings
+    int markkey;    // the markings' key is held: the second kind of marking
+    int clouds;     // the cloud squares
+    int scenery;    // sky, trees, weather and overlays; 1 at start
+    int camkeys;    // the camera keys steer; 1 at start
+    int frozen;     // effects frozen
+};
+extern bvswitchrec bvsw;
+
+// Advances the battle's flash of light by t seconds; while it runs it lights
+// the scene's fog with its colour.
+void advanceflash(float t);
+// The battle view's drawings over the 3D ground. They come with the battle
+// view's screen; until then they draw nothing.
+void drawbattletexts();
+void drawsquareoutline();
+void drawsquaremarks(int kind);
+void drawblocks();
+void drawcloudsquares();

@@ -4,7 +4,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/view/bvstate.h"
-#include "gui/spr3d.h"
+#include "scene3d/view/spr3d.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "battle/view/bvstate.h"
-#include "gui/spr3d.h"
+#include "scene3d/view/spr3d.h"
 #include "runtime/arith.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gui/view3d.h"
+#include "scene3d/view/camera.h"
 #include "media/imgcache.h"
 #include "media/texload.h"
 #include "runtime/log.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gui/glcaps.h"
+#include "media/gl/glcaps.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "runtime/exit.h"

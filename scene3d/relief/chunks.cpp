@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/glcaps.h"
+#include "media/gl/glcaps.h"
 #include "scene3d/relief/heightfield.h"
 
 uint32_t chunklist[CHUNKCAP][CHUNKCAP][CHUNKLODS];

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "common/glm/glm.h"
-#include "gui/glcaps.h"
-#include "gui/view3d.h"
+#include "media/gl/glcaps.h"
+#include "scene3d/view/camera.h"
 #include "media/atlas.h"
 #include "media/sprite/sprstore.h"
 #include "media/texload.h"

@@ -7,7 +7,7 @@
 
 #include "battle/batsound.h"
 #include "world/battle/battlefield.h"
-#include "gui/view3d.h"
+#include "scene3d/view/camera.h"
 #include "media/playback.h"
 #include "media/samples.h"
 #include "runtime/seam.h"

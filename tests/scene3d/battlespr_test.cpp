@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/view/bvstate.h"
-#include "gui/spr3d.h"
+#include "scene3d/view/spr3d.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "scene3d/battlefx/battlespr.h"

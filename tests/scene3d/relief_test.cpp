@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixture_field.h"
-#include "gui/glcaps.h"
+#include "media/gl/glcaps.h"
 #include "runtime/heap.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"

@@ -1,4 +1,4 @@
-#include "gui/spr3d.h"
+#include "scene3d/view/spr3d.h"
 
 #include <GL/gl.h>
 

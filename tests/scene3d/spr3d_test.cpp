@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/spr3d.h"
+#include "scene3d/view/spr3d.h"
 
 TEST(SpriteList, FullListAndNegativeNumbersAddNothing)
 {

@@ -1,0 +1,4 @@
+#include "media/text/print.h"
+
+// Home of the text layer.
+void InitPrint() {}

@@ -1,0 +1,4 @@
+#include "screens/notice.h"
+
+// Home of the information screens' notices: none is ever set yet.
+void fadingnotice() {}
