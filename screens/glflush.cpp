@@ -2,6 +2,7 @@
 
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
+#include "gui/window/glwindow.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "scene3d/particles/partdraw.h"
@@ -14,6 +15,8 @@ int glflushes = 0, glreloads = 0;
 
 void flushopengl()
 {
+    // Without a live context no GL object was ever made.
+    if (!winstate.live) return;
     dbg2("flushopengl\n");
     glflushes++;
     freetiletex();

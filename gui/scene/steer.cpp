@@ -136,8 +136,9 @@ int screen2worldwith(const double model[16], const double proj[16], const int vi
 
 int screen2world(float sx, float sy, float h, float *outx, float *outz)
 {
-    double model[16], proj[16];
-    int view[4];
+    double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, proj[16];
+    int view[4] = {0, 0, 1, 1};
+    std::copy(model, model + 16, proj);
     glGetDoublev(GL_MODELVIEW_MATRIX, model);
     glGetDoublev(GL_PROJECTION_MATRIX, proj);
     glGetIntegerv(GL_VIEWPORT, view);
@@ -156,17 +157,23 @@ void viewboundswith(const double model[16], const double proj[16], const int vie
         minx = std::min(minx, x), maxx = std::max(maxx, x);
         minz = std::min(minz, z), maxz = std::max(maxz, z);
     }
-    viewrect.x0 = static_cast<int>(minx - 1);
-    viewrect.z0 = static_cast<int>(minz - 1);
-    viewrect.x1 = static_cast<int>(maxx + 1);
-    viewrect.z1 = static_cast<int>(maxz + 1);
+    // A view that meets no ground (or no matrices at all) sees the whole field.
+    auto cell = [](float v, int none) {
+        if (!std::isfinite(v)) return none;
+        return static_cast<int>(std::clamp(v, -1e6f, 1e6f));
+    };
+    viewrect.x0 = cell(minx - 1, 0);
+    viewrect.z0 = cell(minz - 1, 0);
+    viewrect.x1 = cell(maxx + 1, 99999);
+    viewrect.z1 = cell(maxz + 1, 99999);
     clampviewbounds();
 }
 
 void viewbounds(float hlow, float hhigh)
 {
-    double model[16], proj[16];
-    int view[4];
+    double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, proj[16];
+    int view[4] = {0, 0, 1, 1};
+    std::copy(model, model + 16, proj);
     glGetDoublev(GL_MODELVIEW_MATRIX, model);
     glGetDoublev(GL_PROJECTION_MATRIX, proj);
     glGetIntegerv(GL_VIEWPORT, view);
