@@ -54,14 +54,14 @@ int monvalue(int m)
     return v;
 }
 
-int squarevalue(int c, int s, int x, int y, bool single)
+int squarevalue(int c, int s, int x, int y, bool single, int round)
 {
     int sum = 0, n = 0;
     for (int i = 0; i < BFSQUNITS; i++) {
         const int u = battlefield.unit[x][y][i];
         if (u == -1) break;
         if (u < 0) continue;
-        sum += spellunitmountscore(c, s, u, 0);
+        sum += spellunitmountscore(c, s, u, round);
         n++;
     }
     if (single && n > 1) {
@@ -83,7 +83,7 @@ int summonvalue(int cnr, int snr, int64_t code, int nreff)
     return v;
 }
 
-int spellscore(int c, int s, int L, int, int *tx, int *ty)
+int spellscore(int c, int s, int L, int round, int *tx, int *ty)
 {
     fatalif(c < 0 || c >= MAXCOMS, "spellscore: bad caster");
     const int cu = com[c].unr;
@@ -104,13 +104,13 @@ int spellscore(int c, int s, int L, int, int *tx, int *ty)
         int sum = 0;
         for (int u = 0; u <= highestunit; u++) {
             if (unit[u].hp <= 0 || unit[u].lnr != unit[cu].lnr) continue;
-            sum += spellunitscore(c, s, u, 0);
+            sum += spellunitscore(c, s, u, round);
             contributed = true;
         }
         if (contributed) sum += drn(10);
         W = sum;
     } else if (R == 0 && A == 0) {
-        W = spellunitmountscore(c, s, cu, 0);
+        W = spellunitmountscore(c, s, cu, round);
     } else {
         const int h = hostileeffect(r.effect);
         const int xa = std::max(0, x0 - R), xb = std::min<int>(battlefield.width - 1, x0 + R);
@@ -171,7 +171,7 @@ int spellscore(int c, int s, int L, int, int *tx, int *ty)
                     for (int dy = -I; dy <= I; dy++) {
                         const int qx = x + dx, qy = y + dy;
                         if (!onfield(qx, qy)) continue;
-                        const int U = squarevalue(c, s, qx, qy, r.aoe == 0);
+                        const int U = squarevalue(c, s, qx, qy, r.aoe == 0, round);
                         sum += int64_t(U) * ((dx == 0 && dy == 0) ? M : Q);
                     }
                 int64_t S = sum > 0 && sum < 200 ? 1 : sum / 100;

@@ -134,6 +134,33 @@ TEST_F(SpellChoice, SelfSpellNeverMovesTheTarget)
     EXPECT_EQ(ty, 3);
 }
 
+// The worth of a spell on the own side weighs four times in the first
+// round, twice in the second and once after; the search hands the round of
+// the choice down to every unit it values.
+TEST_F(SpellChoice, BenefitsWeighLessAsTheBattleGoesOn)
+{
+    spell[S_SELF].effect = 10;
+    spell[S_SELF].damage = int64_t(1) << 7;
+    int byround[3] = {};
+    for (int round : {0, 1, 2, 7}) {
+        const int unitworth = spellunitmountscore(CNR, S_SELF, ATT, round);
+        setgamernd(21);
+        const int boost = drn(40);
+        const int luck = drn(10);
+        const int want = std::max(1, luck + unitworth * (boost + 80) / 100 - 5);
+        setgamernd(21);
+        int tx, ty;
+        EXPECT_EQ(spellscore(CNR, S_SELF, 2, round, &tx, &ty), want) << round;
+        setgamernd(21);
+        const int v = evalspell(CNR, S_SELF, 0, round, 0, &tx, &ty);
+        EXPECT_EQ(v, std::max(1, want * 100 / (spell[S_SELF].fatigue / 2 + 90))) << round;
+        if (round <= 2) byround[round] = unitworth;
+    }
+    EXPECT_EQ(byround[0], 4 * byround[2]);
+    EXPECT_EQ(byround[1], 2 * byround[2]);
+    EXPECT_GT(byround[2], 0);
+}
+
 TEST_F(SpellChoice, TiredOrDeadCommanderChoosesNothing)
 {
     unit[ATT].fatigue = 100;
