@@ -1,6 +1,7 @@
 #include "battle/magic/areahit.h"
 
 #include "world/battle/battlefield.h"
+#include "battle/magic/spellscore.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -33,5 +34,7 @@ void afterhit(int attacker, int victim)
     hitrecord(attacker, victim);
 }
 
-// Home of least behaviour until the unit effects land: nobody moves.
-void battleteleport(int) {}
+void battleteleport(int unr)
+{
+    randomteleport(unr);
+}

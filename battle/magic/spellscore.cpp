@@ -234,5 +234,8 @@ void randomteleport(int unr)
     if (unitattr(unr, ukey(376), 1) > 0 || lacksvoidsanity(unr)) return;  // unteleportable, or lost in the void
     if (unit[unr].master >= 0) return;
     unsquare(unr);
-    deploy_nf(unr, rndn(std::max(1, battlefield.width - 2)) + 1, rndn(std::max(1, battlefield.height - 2)) + 1);
+    // Column first, then row: the order of the draws is part of a replay.
+    const int x = rndn(std::max(1, battlefield.width - 2)) + 1;
+    const int y = rndn(std::max(1, battlefield.height - 2)) + 1;
+    deploy_nf(unr, x, y);
 }

@@ -13,6 +13,7 @@
 #include "battle/magic/castspell.h"
 #include "battle/magic/chains.h"
 #include "battle/magic/communion.h"
+#include "battle/magic/spellscore.h"
 #include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -206,6 +207,50 @@ TEST_F(BattleCast, NoBlastSquareInRowOrColumnZero)
                 EXPECT_GT(ms.toy[m], 0);
             }
     }
+}
+
+// A teleport cast on the enemy sends him to a random square away from the
+// field's edge; the column is drawn before the row.
+TEST_F(BattleCast, TeleportSendsTheVictimToARandomSquare)
+{
+    spellrec s = spell[SPL];
+    s.effect = 20;
+    s.aoe = 0;
+    s.damage = 50;
+    s.sflags = bit(14);
+    s.flightspr[0] = -1;
+    com[CNR].path[0] = 1;
+    bool moved = false;
+    for (int seed : {3, 4, 5}) {
+        SetUp();
+        spell[SPL] = s;
+        com[CNR].path[0] = 1;
+        com[CNR].gems[0] = 1;
+        setgamernd(seed);
+        ASSERT_EQ(castspell(CNR, SPL, 1, 4, 3, 0, 0), cs_done);
+        for (int i = 0; i < 1000 && spellsinflight() > 0; i++) tickallspr(1);
+        ASSERT_EQ(spellsinflight(), 0);
+        const int x = unit[VIC].batx, y = unit[VIC].baty;
+        ASSERT_GE(x, 1) << seed;
+        ASSERT_GE(y, 1) << seed;
+        EXPECT_LE(x, battlefield.width - 2) << seed;
+        EXPECT_LE(y, battlefield.height - 2) << seed;
+        bool there = false;
+        for (int k = 0; k < BFSQUNITS; k++) there |= battlefield.unit[x][y][k] == VIC;
+        EXPECT_TRUE(there) << seed;
+        moved |= x != 4 || y != 3;
+    }
+    EXPECT_TRUE(moved);
+    // On an empty field the unit lands on the drawn square itself.
+    battlefield.width = 30;
+    battlefield.height = 12;
+    setgamernd(77);
+    const int wantx = rndn(28) + 1;
+    const int wanty = rndn(10) + 1;
+    setgamernd(77);
+    randomteleport(VIC);
+    EXPECT_EQ(unit[VIC].batx, wantx);
+    EXPECT_EQ(unit[VIC].baty, wanty);
 }
 
 TEST_F(BattleCast, BlastListAddersAndBeam)
