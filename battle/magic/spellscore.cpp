@@ -206,10 +206,15 @@ int spellgems(int c, int s, int G, int b, int e, int conservative, int *lacks)
     int A = r.fatigue;
     if (comattr(c, ukey(616), 1) >= 1) A /= 2;
     if (!conservative) {
+        // A step that would leave fewer than two spare gems is taken back.
         while ((A / n > 24 && n < 2) || (A / n > 39 && n < 3)) {
-            if (W >= G - 2 + 1) break;
             n++;
             W++;
+            if (W - 1 >= G - 2) {
+                n--;
+                W--;
+                break;
+            }
         }
     }
     const int u = com[c].unr;

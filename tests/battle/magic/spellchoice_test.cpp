@@ -222,6 +222,28 @@ TEST_F(SpellChoice, SpellGemsNeverAboveTheLevel)
     }
 }
 
+// A master of the path puts an extra gem into a costly spell only while he
+// keeps two to spare; the gems come off his purse when the spell is cast.
+TEST_F(SpellChoice, ExtraGemsLeaveTwoToSpare)
+{
+    struct row {
+        int gems, spent;
+    };
+    for (const row &r : {row{2, 1}, row{3, 1}, row{4, 2}, row{9, 2}}) {
+        SetUp();
+        // A spell singer: the spell tires him no more than the extra gem
+        // takes off, so only the spare gems decide.
+        setmonattr(MON_MAN, ukey(616), 1);
+        com[CNR].path[0] = 3;
+        com[CNR].gems[0] = uint8_t(r.gems);
+        spell[S_GEM].pathlevel[0] = 3;
+        spell[S_GEM].fatigue = 100;
+        setgamernd(12);
+        ASSERT_EQ(comp_castspell(CNR, S_GEM, 0, 1, 1), S_GEM) << r.gems;
+        EXPECT_EQ(r.gems - com[CNR].gems[0], r.spent) << r.gems;
+    }
+}
+
 TEST_F(SpellChoice, HostileClassesAndStupidCasts)
 {
     EXPECT_EQ(hostileeffect(2), 1);
