@@ -29,6 +29,7 @@
 #include "battle/setup/batprep.h"
 #include "battle/setup/batstart.h"
 #include "battle/setup/bground.h"
+#include "battle/setup/deploy.h"
 #include "battle/setup/preorders.h"
 #include "battle/setup/provdef.h"
 #include "battle/units/batops.h"
@@ -350,6 +351,7 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int laststandd
     batfinder = -1;
     hshapechg = -1;
     clearsquadcache();
+    clearblockcache();
     clearbatpathcache();
 
     initbg(castlemode, spec);

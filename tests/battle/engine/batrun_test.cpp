@@ -94,4 +94,23 @@ TEST_F(BattleRun, SwordsmenDecideTheBattleByBlows)
     for (int k = 0; k < BATCHECKSUMS; k++) ASSERT_EQ(runs[0].o.crc[k], runs[1].o.crc[k]) << k;
 }
 
+// A squad too large for one column is placed as a growing block. The block
+// of the last battle is forgotten when the next one is prepared, so the
+// same large squad fought twice in one program deploys and fights alike,
+// set-up checksum and all.
+TEST_F(BattleRun, ALargeSquadFoughtTwiceDeploysAlike)
+{
+    outcome runs[2];
+    for (outcome &o : runs) {
+        world(19);
+        sharpsword();
+        army(ATT, 1, 300);
+        army(DEF, 2, 20);
+        o = fight(1);
+    }
+    EXPECT_EQ(runs[0].crc[0], runs[1].crc[0]) << "the set-up";
+    EXPECT_EQ(runs[0].winner, runs[1].winner);
+    for (int k = 0; k < BATCHECKSUMS; k++) ASSERT_EQ(runs[0].crc[k], runs[1].crc[k]) << k;
+}
+
 }  // namespace
