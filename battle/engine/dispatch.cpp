@@ -332,7 +332,7 @@ int randomfire(int u)
     if (r.delay > 0) return 1;
     int range = 0, shots = 0;
     if (getmissileweapon(u, &range, &shots) <= 0 || range <= 0) return 0;
-    const int t = pickenemy(r.owner, targ_cavalry, u, 3);
+    const int t = pickenemy(r.owner, targ_any, u, 3);
     if (t < 0) return 0;
     dbg2("ord: Random fire target for unr%d = x%d y%d\n", u, unit[t].batx, unit[t].baty);
     shoot(u, t);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "battle/engine/dispatch.h"
 #include "battle/orders/target.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
@@ -139,6 +140,31 @@ TEST_F(Target, NoEnemyAtAll)
     at(2, FOOT, OBJECTNATION, 7, 5);
     EXPECT_EQ(gettarget(A, targ_any, s, 0, 0), -1);
     EXPECT_EQ(gettarget(A, targ_any, 99999, 0, 0), -1);
+}
+
+// Holding fire, an archer shoots at a random enemy within its range: a
+// rider far beyond the range is not singled out, and the archer aims at the
+// footman in reach whatever the draws.
+TEST_F(Target, HoldFireShootsAtAnEnemyInRange)
+{
+    constexpr int RIDER = 45;
+    sizemon(RIDER, 3);
+    monstats m;
+    m.size = 3;
+    m.ap = 24;  // fast enough to count as cavalry
+    setmonstats(RIDER, m);
+    for (int seed = 1; seed <= 20; seed++) {
+        SCOPED_TRACE(seed);
+        field(40, 30);
+        const int s = at(0, ARCHER, A, 5, 10);
+        unit[s].ammo[0] = 10;
+        at(1, FOOT, B, 12, 10);   // 7 squares away
+        at(2, RIDER, B, 38, 25);  // far beyond the bow
+        setgamernd(seed);
+        EXPECT_EQ(randomfire(s), 1);
+        EXPECT_EQ(unit[s].actionstate, -9) << "aiming";
+        EXPECT_EQ(unit[s].preptarget, 1);
+    }
 }
 
 }  // namespace
