@@ -87,14 +87,16 @@ int shootone(int unr, int target, int share)
     for (int i = 0; i < 8; i++) {
         const int w = getitemweapon(unr, i);
         if (w <= 0) break;
+        // Every slot leads the target first, as when aiming, whether it
+        // fires or not.
+        int ax = tx, ay = ty;
+        aimsquare(unr, target, w, &ax, &ay);
         if (weapon[w].range == 0 || r.ammo[i] == 0 || !usableweapon(w)) continue;
         if (r.ammo[i] > 30) {
             r.ammo[i] = static_cast<uint8_t>(r.ammo[i] - 30);
             fired++;
             continue;
         }
-        int ax = tx, ay = ty;
-        aimsquare(unr, target, w, &ax, &ay);
         const int d = distance(sx, sy, ax, ay);
         if (d > 1 && d <= weaponrange(unr, i)) {
             fireweapon(unr, i, ax, ay);
@@ -102,8 +104,9 @@ int shootone(int unr, int target, int share)
         }
     }
     if (fired > 0) {
-        if (uattr(unr, wk(1056)) > 0 && r.master >= 0 && hasbit(r.flags2, 48) == false &&
-            ridermount(unr) >= 0) {
+        // A horse archer shoots from the saddle: he may ride on long
+        // before the shot's share of the round is over.
+        if (uattr(unr, wk(1056)) > 0 && ridermount(unr) >= 0) {
             r.firedelay = static_cast<int16_t>(share * 75);
             r.delay = static_cast<int16_t>(std::min(1000, stepdelay(unr)));
         } else {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "battle/engine/bfquery.h"
 #include "battle/orders/missile.h"
 #include "magic/items/ench.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
+#include "world/units/mountgroup.h"
 
 using namespace combatfix;
 
@@ -322,6 +324,85 @@ TEST_F(Missile, LeadingAMovingTarget)
     unit[n].movedx = -2;
     EXPECT_EQ(antic(a, n, 2, &x, &y), 1);
     EXPECT_EQ(x, 3);
+}
+
+// The draws from one state of the generator to another, by stepping a copy.
+int drawsbetween(gamerndstate from, gamerndstate to)
+{
+    const gamerndstate keep = gamernd;
+    int n = 0;
+    gamernd = from;
+    while (n < 1000 && !(gamernd.i == to.i && gamernd.s == to.s && gamernd.x == to.x)) {
+        rndn(2);
+        n++;
+    }
+    gamernd = keep;
+    return n;
+}
+
+// A horse archer (a rider with attribute 1056 on his mount) shoots from the
+// saddle: the shot's share goes to the fire delay, and the rider may move
+// again after at most a thousand ticks.
+TEST_F(Missile, HorseArcherShootsAndRidesOn)
+{
+    constexpr int mon_horse = 211;
+    mkmon(mon_horse, "Horse", 20, 3);
+    addmonweapon(mon_archer, w_bow);
+    setmonattr(mon_archer, static_cast<ukey>(1056), 1);
+    const int a = mk(1, mon_archer, LEFT, 2, 5);
+    const int h = mk(3, mon_horse, LEFT);
+    unit[a].master = -2;
+    unit[a].flags2 |= uint64_t{1} << 47;
+    unit[h].master = a;
+    unit[h].flags2 |= uint64_t{1} << 48;
+    unit[a].mount[0] = h;
+    unit[a].mount[1] = -1;
+    const int t = mk(2, mon_giant, RIGHT, 12, 5);
+    unit[a].ammo[0] = 10;
+    ASSERT_EQ(ridermount(a), h);
+    EXPECT_GT(shootforreal(a, t, 60), 0);
+    EXPECT_EQ(unit[a].firedelay, 60 * 75);
+    EXPECT_LE(unit[a].delay, 1000);
+    EXPECT_EQ(unit[a].delay, std::min(1000, stepdelay(a)));
+    // The same archer on foot waits out the whole share.
+    unit[a].master = -1;
+    unit[a].firedelay = 0;
+    EXPECT_GT(shootforreal(a, t, 60), 0);
+    EXPECT_EQ(unit[a].delay, 60 * 75);
+    EXPECT_EQ(unit[a].firedelay, 0);
+}
+
+// Every slot leads a moving target before it is asked whether it can fire,
+// as when aiming: a flying weapon with an empty quiver ahead of the bow costs
+// the two draws of its lead.
+TEST_F(Missile, EmptySlotStillLeadsAMovingTarget)
+{
+    constexpr int w_flybow = 34;
+    mkweapon(w_flybow, "Longbow", 20, 1);
+    weapon[w_flybow].flyspr[0] = 1;
+    weapon[w_flybow].att = 90;  // lands where aimed: no draws of its own
+    int draws[2] = {0, 0};
+    for (int empty = 0; empty < 2; empty++) {
+        SCOPED_TRACE(empty);
+        clearmonweapons(mon_archer);
+        if (empty) addmonweapon(mon_archer, w_flybow);
+        addmonweapon(mon_archer, w_flybow);
+        for (int x = 0; x < 20; x++)
+            for (int y = 0; y < 10; y++) battlefield.unit[x][y][0] = -1;
+        clearms();
+        const int a = mk(1, mon_archer, LEFT, 2, 5);
+        const int t = mk(2, mon_giant, RIGHT, 16, 5);
+        unit[t].movedx = -2;
+        unit[t].marchdx = -3;
+        unit[a].ammo[0] = static_cast<uint8_t>(empty ? 0 : 10);
+        unit[a].ammo[1] = 10;
+        setgamernd(17);
+        const gamerndstate before = gamernd;
+        EXPECT_EQ(shootforreal(a, t, 100), 1);
+        draws[empty] = drawsbetween(before, gamernd);
+    }
+    EXPECT_GT(draws[0], 2);
+    EXPECT_EQ(draws[1], draws[0] + 2);
 }
 
 }  // namespace
