@@ -129,12 +129,12 @@ int64_t protections(int attacker, int unr, int64_t r, uint64_t flags, int cause,
         } else {
             dbg("Ethereal failed due to magic damage");
         }
-    }
-    // Drawn for every unit, so the stream does not depend on whether the
-    // unit has the power.
-    if (rndn(100) < ua(unr, bk::negatechance) && cause != DMGCAUSE_FATIGUE) {
-        batlog(attacker, unr, 4, "Ethereal negated the damage");
-        return 0;
+        // An ethereal body may let any blow pass through it: drawn for
+        // every ethereal unit, whether it has the chance or not.
+        if (rndn(100) < ua(unr, bk::negatechance) && cause != DMGCAUSE_FATIGUE) {
+            batlog(attacker, unr, 4, "Ethereal negated the damage");
+            return 0;
+        }
     }
 
     if (has(getunitflags2(unr), uf2_mistform)) {

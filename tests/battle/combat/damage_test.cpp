@@ -97,20 +97,14 @@ TEST_F(Damage, MossbodyOnAFivePointBlowNegatesItAll)
 {
     const int u = mk(1, mon_man, RIGHT, 4, 4);
     unit[u].flags2 |= bit(uf2_mossbody);
-    // The outright-negation draw, then the moss draw below 75, then the
-    // moss's own draw decides whether it is spent.
-    seedwhere([] {
-        rndn(100);
-        return rndn(100) < 75 && rndn(30) >= 5;
-    });
+    // The moss draw below 75 (a solid body draws nothing for shrugging a
+    // blow off), then the moss's own draw decides whether it is spent.
+    seedwhere([] { return rndn(100) < 75 && rndn(30) >= 5; });
     EXPECT_EQ(damage(-1, u, 5, BLUNT, 0, 2), 0);
     EXPECT_EQ(unit[u].hp, 20);
     EXPECT_TRUE(logged("Mossbody negated 5 points of damage"));
     EXPECT_TRUE(unit[u].flags2 & bit(uf2_mossbody)) << "a draw of 5 or more keeps the moss";
-    seedwhere([] {
-        rndn(100);
-        return rndn(100) < 75 && rndn(30) < 5;
-    });
+    seedwhere([] { return rndn(100) < 75 && rndn(30) < 5; });
     EXPECT_EQ(damage(-1, u, 5, BLUNT, 0, 2), 0);
     EXPECT_FALSE(unit[u].flags2 & bit(uf2_mossbody)) << "a draw below the points negated spends it";
 }
@@ -127,10 +121,7 @@ TEST_F(Damage, LuckNegatesOnlyAFatalBlowAndOnlyThreeTimesInFour)
         SCOPED_TRACE(r.points);
         const int u = mk(1, mon_man, RIGHT, 2, 2);
         unit[u].flags |= bit(uf1_lucky);
-        seedwhere([&] {
-            rndn(100);
-            return (rndn(100) < 75) == r.luckydraw;
-        });
+        seedwhere([&] { return (rndn(100) < 75) == r.luckydraw; });
         EXPECT_EQ(damage(-1, u, r.points, BLUNT, 0, 2), r.dealt);
     }
 }
@@ -240,6 +231,47 @@ TEST_F(Damage, NestingLimit)
 TEST_F(Damage, BadVictimStops)
 {
     EXPECT_EXIT(damage(-1, MAXUNITS, 1, 0, 0, 2), ::testing::ExitedWithCode(1), "damage: bad vic");
+}
+
+// The chance to shrug a blow off (attribute 260) belongs to the ethereal:
+// a solid unit with it takes the blow, and only an ethereal body draws for
+// it, even when a magic blow leaves its ethereal nature no say.
+TEST_F(Damage, ShruggingOffBelongsToTheEthereal)
+{
+    struct row {
+        const char *what;
+        bool ethereal;
+        int chance;
+        uint64_t flags;
+        int dealt;
+        int draws;
+    };
+    const row rows[] = {
+        {"solid, no chance", false, 0, BLUNT, 5, 0},
+        {"solid with the chance", false, 100, BLUNT, 5, 0},
+        {"ethereal, magic blow, no chance", true, 0, BLUNT, 5, 1},
+        {"ethereal, magic blow, sure chance", true, 100, BLUNT, 0, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const int u = mk(1, mon_giant, RIGHT, 3, 3);
+        if (r.ethereal) unit[u].flags |= bit(27);
+        setunitfx(u, bk::negatechance, r.chance);
+        setgamernd(5);
+        const gamerndstate before = gamernd;
+        EXPECT_EQ(damage(-1, u, 5, r.flags, 0x80, 2), r.dealt);
+        EXPECT_EQ(unit[u].hp, 2000 - r.dealt);
+        // No affliction roll (extra flag 7): the ethereal draw is the only
+        // one.
+        int n = 0;
+        const gamerndstate after = gamernd;
+        gamernd = before;
+        while (n < 50 && !(gamernd.i == after.i && gamernd.s == after.s && gamernd.x == after.x)) {
+            rndn(2);
+            n++;
+        }
+        EXPECT_EQ(n, r.draws);
+    }
 }
 
 }  // namespace
