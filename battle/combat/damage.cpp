@@ -256,7 +256,9 @@ int64_t reflections(int attacker, int unr, int64_t r, uint64_t flags, int loc, i
 
 // Wounds give afflictions: a limb cut off by a blow that reached its area's
 // cap, or random afflictions by the share of the unit's life the blow took.
-void afflictions(int unr, int64_t r, uint64_t flags, int loc, bool reachedcap)
+// dead: the unit has had its death already (a false-damage overload): the
+// blow still makes its first roll, and nothing follows from it.
+void afflictions(int unr, int64_t r, uint64_t flags, int loc, bool reachedcap, bool dead)
 {
     unitrec &u = unit[unr];
     const int64_t h = u.hp;
@@ -270,6 +272,10 @@ void afflictions(int unr, int64_t r, uint64_t flags, int loc, bool reachedcap)
     if (w > 0 && rndn(100) > 100 / (w + 1)) c = 1;
 
     const bool illusory = has(flags, hf_illusory);
+    if (dead) {
+        rndn(1000);
+        return;
+    }
     bool limblost = false;
     if (reachedcap && has(flags, hf_slash) && !illusory) {
         if (loc == 3) {
@@ -402,8 +408,12 @@ int damage(int attacker, int unr, int64_t points, uint64_t flags, int extra, int
         damage(-1, unr, hp, ufbit(hf_overload), 0, 2);
         const int64_t mx = u.hp > 0 ? getmaxhp(unr) : 0;
         u.falsedamage = clamp16(std::max<int64_t>(std::min<int64_t>(u.falsedamage, mx - 1), 0));
-        // The overload has already been this unit's death.
-        if (u.hp <= 0) return static_cast<int>(std::min<int64_t>(r, 2000000000));
+        // The overload has already been this unit's death; the blow still
+        // makes its affliction roll, as it would have after the overload.
+        if (u.hp <= 0) {
+            if (r > 0 && r < 9000 && !(extra & 0x80)) afflictions(unr, r, flags, loc, false, true);
+            return static_cast<int>(std::min<int64_t>(r, 2000000000));
+        }
     }
 
     // From here on the unit may be dead, yet its wound and its dying read
@@ -422,7 +432,7 @@ int damage(int attacker, int unr, int64_t points, uint64_t flags, int extra, int
             if (u.hp > 0 && (getmonflags2(unr) & mf_glamour) && monattr(u.mnr, bk::glamourimages) > 0)
                 setunitfx(unr, bk::mirrorimages, glamourpower2(unr));
         }
-        if (r < 9000 && !(extra & 0x80)) afflictions(unr, r, flags, loc, reachedcap);
+        if (r < 9000 && !(extra & 0x80)) afflictions(unr, r, flags, loc, reachedcap, false);
         autoreturn(unr);
     }
 

@@ -274,4 +274,37 @@ TEST_F(Damage, ShruggingOffBelongsToTheEthereal)
     }
 }
 
+// A false-damage overload is the unit's one death, and the blow that caused
+// it still makes its own affliction roll after it: the draws of the blow are
+// those of the overload's death alone and one more.
+TEST_F(Damage, OverloadKillStillRollsTheBlowsAffliction)
+{
+    int draws[2] = {0, 0};
+    for (int overload = 0; overload < 2; overload++) {
+        SCOPED_TRACE(overload);
+        batlog_reset();
+        for (int i = 0; i < BFCORPSES; i++) battlefield.corpse[6][6][i] = 0;
+        rightdead = 0;
+        const int u = mk(1, mon_man, RIGHT, 6, 6);
+        unit[u].falsedamage = static_cast<int16_t>(overload ? 5 : 0);
+        setgamernd(8);
+        const gamerndstate before = gamernd;
+        if (overload)
+            damage(-1, u, 15, ILLUSORY, 0, 2);
+        else
+            damage(-1, u, 20, bit(55), 0, 2);  // the overload's death alone
+        EXPECT_LE(unit[u].hp, 0);
+        EXPECT_EQ(rightdead, 1);
+        const gamerndstate after = gamernd;
+        gamernd = before;
+        int n = 0;
+        while (n < 200 && !(gamernd.i == after.i && gamernd.s == after.s && gamernd.x == after.x)) {
+            rndn(2);
+            n++;
+        }
+        draws[overload] = n;
+    }
+    EXPECT_EQ(draws[1], draws[0] + 1);
+}
+
 }  // namespace
