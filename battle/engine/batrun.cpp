@@ -217,13 +217,8 @@ void decayclouds(int n)
     for (int x = n % 64; x < battlefield.width; x += 64) {
         if (lookwhole && std::memcmp(battlefield.cloud[x], noclouds, column) == 0) continue;
         for (int y = (n / 64) % 2; y < battlefield.height; y += 2) {
-            int32_t &c = battlefield.cloud[x][y];
-            if (c == 0 || rndn(100) < (h >= 0 ? h : holds())) continue;
-            if (rndn(2) == 0)
-                for (int32_t b : {1, 512, 4096, 0x8000, 0x200000, 0x1000000})
-                    if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);
-            for (int32_t b : {8, 64, 0x40000, 0x8000000})
-                if (cloudlevel(c, b) > 0) c = setcloudlevel(c, b, cloudlevel(c, b) - 1);
+            if (battlefield.cloud[x][y] == 0 || rndn(100) < (h >= 0 ? h : holds())) continue;
+            thinclouds(x, y);
         }
     }
 }

@@ -222,7 +222,7 @@ TEST_F(Tick, ScatteredCloudsThinAsRecorded)
             h *= 16777619u;
         }
     h ^= static_cast<uint32_t>(rndn(1 << 30));
-    EXPECT_EQ(h, 436392449u);
+    EXPECT_EQ(h, 2640743576u);
 }
 
 // Bouncing bolts move on every fourth call, a quarter of the list at a time
@@ -271,6 +271,37 @@ TEST_F(Tick, BouncingBoltsLeapOnTheirQuarterOfTheCalls)
     TickBattle(10);
     EXPECT_EQ(bounce[1].caster, -2);
     EXPECT_EQ(hbounce, -1);
+}
+
+// A cloud that does not hold loses a level of its lasting kinds, and of its
+// fleeting kinds only one time in two: the same even chance, drawn the same
+// way, as when a square's clouds are thinned on their own.
+TEST_F(Tick, CloudDecayThinsAsASquaresThinning)
+{
+    int thinned = 0, kept = 0;
+    for (int seed = 1; seed <= 60; seed++) {
+        SCOPED_TRACE(seed);
+        field(30, 20);
+        leftplayer = A;
+        rightplayer = B;
+        batticks = 0;
+        batatmos.fogon = 0;
+        battlefield.rain = battlefield.snow = 0;
+        battlefield.cloud[1][0] = 3 * CLOUD_FROST | 3 * CLOUD_HEAT;  // visited by call 1
+        setgamernd(seed);
+        // What the call will draw for the square: whether the cloud holds,
+        // then the even chance of a square's thinning.
+        const gamerndstate keep = gamernd;
+        const bool holds = rndn(100) < 70;
+        const bool frost = rndn(100) < 50;
+        gamernd = keep;
+        TickBattle(10);
+        EXPECT_EQ(cloudlevelof(battlefield.cloud[1][0], CLOUD_HEAT), holds ? 3 : 2);
+        EXPECT_EQ(cloudlevelof(battlefield.cloud[1][0], CLOUD_FROST), !holds && frost ? 2 : 3);
+        if (!holds) (frost ? thinned : kept)++;
+    }
+    EXPECT_GT(thinned, 0);
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace
