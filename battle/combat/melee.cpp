@@ -21,6 +21,7 @@
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
 #include "battle/view/batlog.h"
+#include "battle/magic/areahit.h"
 #include "battle/magic/blast.h"
 #include "battle/magic/hitunit.h"
 #include "runtime/log.h"
@@ -675,6 +676,7 @@ int trample(int unr, int x, int y)
         deploy_nf(unr, x, y);
     }
     curattacker = tr;
+    tramplingunit = tr;
     int diff = 6;
     const int tsize = getsize(tr);
     for (int i = 0; i < n; i++) {
@@ -705,7 +707,9 @@ int trample(int unr, int x, int y)
             unsquare(m);
             deploy_nf(m, x, y);
         }
+        hitrecord(tr, v);
     }
+    tramplingunit = -1;
     curattacker = -1;
     const int sd = std::clamp(diff, 1, 6);
     r.delay = static_cast<int16_t>(

@@ -21,6 +21,7 @@ void hitrecord(int attacker, int victim)
         a.flags |= B(45);
     } else {
         a.kills++;
+        if (attacker == tramplingunit) a.meleekills++;  // the trample kills
         if (batrunning) a.batkills++;
         if (a.hp > 0 && a.batx >= 0 && unitattr(attacker, ukey(554), 1) > 0 && !isinanimate(victim)) a.flags |= B(38);
         a.flags |= B(43) | B(45);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "battle/combat/auraweapon.h"
+#include "battle/combat/combatkeys.h"
 #include "battle/combat/melee.h"
 #include "battle/units/create.h"
 #include "world/units/unitstate.h"
@@ -329,6 +330,42 @@ TEST_F(Melee, LoopingSecondaryChainStops)
         stopped = logged("infinite nextweapon loop");
     }
     EXPECT_TRUE(stopped) << logtext();
+}
+
+// A trample that kills is the trampler's kill like any blow: his kill count
+// and his trample kills rise, the battle's kills too, and he is marked as
+// having killed, by trampling, in combat (and, with attribute 554, as one
+// who delights in it).
+TEST_F(Melee, TrampleKillsAreTheTramplersKills)
+{
+    clearmon(mon_beast);
+    mkmon(mon_beast, "Mammoth", 200, 6, 10, mf_trample);
+    setmonattr(mon_beast, static_cast<ukey>(554), 1);
+    constexpr int mon_rat = 223;
+    mkmon(mon_rat, "Rat", 1, 1);
+    const int t = mk(1, mon_beast, LEFT, 5, 5);
+    const int r = mk(2, mon_rat, RIGHT, 6, 5);
+    batrunning = 1;
+    setgamernd(3);
+    EXPECT_EQ(trample(t, 6, 5), 1);
+    batrunning = 0;
+    ASSERT_LE(unit[r].hp, 0) << logtext();
+    EXPECT_EQ(unit[t].kills, 1);
+    EXPECT_EQ(unit[t].meleekills, 1);
+    EXPECT_EQ(unit[t].batkills, 1);
+    for (int b : {38, 43, 44, 45}) EXPECT_TRUE(unit[t].flags & (uint64_t{1} << b)) << b;
+    // A plain blow's kill is no trample kill.
+    const int r2 = mk(3, mon_rat, RIGHT, 6, 4);
+    addmonweapon(mon_beast, w_club);
+    for (int seed = 1; seed <= 50 && unit[r2].hp > 0; seed++) {
+        setgamernd(seed);
+        unit[t].delay = 0;
+        unit[t].fatigue = 0;
+        ma(t, 0, r2);
+    }
+    ASSERT_LE(unit[r2].hp, 0);
+    EXPECT_EQ(unit[t].kills, 2);
+    EXPECT_EQ(unit[t].meleekills, 1);
 }
 
 }  // namespace
