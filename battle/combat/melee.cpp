@@ -142,7 +142,8 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
             gotp = true;
         }
         int64_t dmg = c.dmg;
-        if (!aura && hasbit(unit[attacker].affl, 42) && (c.flags & wf_mundane) && (c.flags & wf_ironweapon) &&
+        // A corroded weapon deals less, in an aura as in the hand.
+        if (hasbit(unit[attacker].affl, 42) && (c.flags & wf_mundane) && (c.flags & wf_ironweapon) &&
             c.effect == 2) {
             int loss = 0;
             if ((c.flags & wf_pierce) && (c.flags & wf_blunt)) loss = rndn(100) < 50 ? 2 : 1;

@@ -368,4 +368,28 @@ TEST_F(Melee, TrampleKillsAreTheTramplersKills)
     EXPECT_EQ(unit[t].meleekills, 1);
 }
 
+// An aura blow with a weapon that has corroded deals less, as any blow does.
+TEST_F(Melee, AuraBlowsOfADamagedWeaponDealLess)
+{
+    constexpr int w_iron = 44;
+    mkweapon(w_iron, "Iron thorns", 0);
+    weapon[w_iron].flags = wf_mundane | wf_ironweapon | wf_pierce;
+    weapon[w_iron].dmg = 6;
+    weapon[w_iron].att = 30;  // hits the giant as a rule
+    const int s = mk(1, mon_man, LEFT, 5, 5);
+    unit[s].affl |= uint64_t{1} << 42;
+    const int v = mk(2, mon_giant, RIGHT, 6, 5);
+    int reduced = 0;
+    for (int seed = 1; seed <= 20; seed++) {
+        batlog_reset();
+        setgamernd(seed);
+        EXPECT_EQ(maa(s, v, w_iron), 1);
+        if (logged("Damaged weapon reduced damaged by 2")) reduced++;
+        if (logged("hit Giant")) {
+            EXPECT_TRUE(logged("Damaged weapon reduced damaged by 2")) << seed << logtext();
+        }
+    }
+    EXPECT_GT(reduced, 0);
+}
+
 }  // namespace
