@@ -201,6 +201,9 @@ bool prestrike(int attacker, int defender, int wnr)
 void retaliate(int attacker, int defender, int wnr, int, int, uint64_t defflags2)
 {
     if (attacker < 0 || defender < 0 || wnr < 1) return;
+    // A defender the blow has killed strikes back with what it carried:
+    // its shields, barbs and curse are read as in its dying.
+    dyingscope dying(unit[defender].hp <= 0 ? defender : dyingunit);
     const int L = weaponlength(attacker, wnr);
     auto strike = [&](int64_t value, int effect, uint64_t flags, int strength, int mode) {
         hitunit_s(defender, attacker, value, effect, flags, strength, mode, 0);
@@ -235,8 +238,6 @@ void retaliate(int attacker, int defender, int wnr, int, int, uint64_t defflags2
         strike(v, 46, barbflags, 0, 0);
     }
     if (unit[defender].hp <= 0) {
-        // The curse is the dead defender's own: read what it carried.
-        dyingscope dying(defender);
         if ((v = ua(defender, bk::deathcurse)) > 0) {
             batlog(attacker, defender, 3, "Death curse strikes %s", an);
             strike(int64_t{1} << 1, 11, 4096, static_cast<int>(v), 4);

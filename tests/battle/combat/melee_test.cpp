@@ -392,4 +392,29 @@ TEST_F(Melee, AuraBlowsOfADamagedWeaponDealLess)
     EXPECT_GT(reduced, 0);
 }
 
+// A defender that the blow kills still burns its slayer with its fire
+// shield: the strike back reads what the dying defender carried.
+TEST_F(Melee, AKilledDefendersShieldStrikesBack)
+{
+    constexpr int mon_salamander = 224;
+    mkmon(mon_salamander, "Salamander", 1);
+    setmonattr(mon_salamander, bk::fireshield, 6);
+    int kills = 0;
+    for (int seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(seed);
+        for (int x = 4; x <= 7; x++)
+            for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][5][i] = -1;
+        for (int i = 0; i < BFCORPSES; i++) battlefield.corpse[6][5][i] = 0;
+        const int a = mk(1, mon_fighter, LEFT, 5, 5);
+        const int v = mk(2, mon_salamander, RIGHT, 6, 5);
+        batlog_reset();
+        setgamernd(seed);
+        ma(a, 0, v);
+        if (unit[v].hp > 0 || !logged("hit Salamander")) continue;
+        kills++;
+        EXPECT_TRUE(logged("Fighter is hit by fire shield")) << logtext();
+    }
+    EXPECT_GT(kills, 0);
+}
+
 }  // namespace
