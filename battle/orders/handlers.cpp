@@ -718,7 +718,9 @@ int ord_fly(int unr, int target, int squad)
     }
     const int tx = unit[t].batx;
     int ty = unit[t].baty;
-    if (encountermap() && (getsqflags(tx, ty) & 0x7) && sqexcess(unr, tx, ty, 0) > 0) {
+    // Raised ground (castle walls, a scene's heights) that is full sends the
+    // flyer to the nearest row of the column with room.
+    if ((getsqflags(tx, ty) & SQF_ELEVATION) && sqexcess(unr, tx, ty, 0) > 0) {
         int rows[10], n = 0;
         if (ty < battlefield.height / 2) {
             rows[n++] = ty + 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "world/armies/aivalues.h"
+#include "battle/engine/bfquery.h"
 #include "battle/orders/handlers.h"
 #include "battle/view/encmap.h"
 #include "world/battle/sqflags.h"
@@ -289,6 +290,40 @@ TEST_F(Handlers, BraveCommander)
     }
     EXPECT_EQ(bebrave(-1), 0);
     EXPECT_EQ(bebrave(5), 0) << "no unit";
+}
+
+// A flyer aimed at a full square on raised ground (a castle wall, a hill of
+// the map) lands in the nearest row of the column with room, on any map,
+// not only on a scene: from the lower half it tries the row above first,
+// then the rows below.
+TEST_F(Handlers, FlyerAtAFullRaisedSquareLandsInAnotherRow)
+{
+    for (int encounter = 0; encounter < 2; encounter++) {
+        SCOPED_TRACE(encounter);
+        std::strcpy(battlefield.mapname, encounter ? "scene" : "randomcastle");
+        std::strcpy(batmapenc, encounter ? "scene.zemp" : "");
+        for (int x = 0; x < 20; x++)
+            for (int y = 0; y < 10; y++) {
+                setsqflags(x, y, 0);
+                for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
+            }
+        setsqflags(10, 7, 0x2);  // a wall
+        const int t = mk(2, mon_giant, RIGHT, 10, 7);
+        mk(3, mon_giant, RIGHT, 10, 7);
+        mk(4, mon_giant, RIGHT, 10, 6);  // the row above is full as well
+        mk(5, mon_giant, RIGHT, 10, 6);
+        const int u = mk(1, mon_man, LEFT, 2, 2);
+        ASSERT_GT(sqexcess(u, 10, 7, 0), 0);
+        ASSERT_GT(sqexcess(u, 10, 6, 0), 0);
+        unit[u].actionstate = -2;
+        setgamernd(5);
+        EXPECT_EQ(ord_fly(u, t, -1), 1);
+        EXPECT_EQ(unit[u].batx, 10);
+        EXPECT_EQ(unit[u].baty, 8);
+        EXPECT_EQ(unit[u].actionstate, -3);
+    }
+    battlefield.mapname[0] = 0;
+    batmapenc[0] = 0;
 }
 
 }  // namespace
