@@ -1,5 +1,7 @@
 #include "gamefiles/nationio.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "gamefiles/fileheader.h"
@@ -7,6 +9,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
+#include "world/nations/bless.h"
 #include "world/nations/kingdom.h"
 
 namespace {
@@ -14,7 +17,6 @@ namespace {
 constexpr int KINGDOMEND = 8838;
 constexpr int DOMINIONEND = 2988;
 constexpr int MAXLABREAD = 1000;   // laboratory entries a file may list
-constexpr int MAXBLESSREAD = 1000; // blessings a file may list
 
 bool badnation(int knr, const char *msg)
 {
@@ -142,9 +144,11 @@ void put_dominion(int knr, FILE *f)
         wrint64(d.attrval[k], f);
     }
     wrint(0, f);
-    int nb = d.nbless < -1 ? -1 : (d.nbless >= MAXBLESS ? MAXBLESS - 1 : d.nbless);
-    wrint(nb, f);
-    for (int k = 0; k <= nb; k++) wrint(d.blesses[k], f);
+    // In memory the list keeps its length; the file keeps the highest slot
+    // (-1 none) and then that many entries plus one.
+    const int count = std::clamp(d.nbless, 0, MAXBLESS);
+    wrint(count - 1, f);
+    for (int k = 0; k < count; k++) wrint(d.blesses[k], f);
     for (const auto &n : d.dname) put_string(n, f);
     wrshort(DOMINIONEND, f);
 }
@@ -175,19 +179,24 @@ void get_dom(int knr, FILE *f)
             d.attrval[k] = v;
         }
     }
-    d.nbless = -1;
+    d.nbless = 0;
     int nb = rdint(f);
-    if (nb < -1 || nb >= MAXBLESSREAD) {
+    if (nb < -1 || nb >= MAXBLESS) {
         gfrefuse("get_dom: bad blessings %d", nb);
         return;
     }
     memset(d.blesses, 0, sizeof d.blesses);
     for (int k = 0; k <= nb; k++) {
         int32_t b = rdint(f);
-        if (k < MAXBLESS)
-            d.blesses[k] = b;
+        // Designs come from other players and servers: a blessing the
+        // table cannot hold is a damaged design, not a lookup to make.
+        if (b < 0 || b >= MAXBLESSTYPES) {
+            gfrefuse("get_dom: bad blessing %d", b);
+            return;
+        }
+        d.blesses[k] = b;
     }
-    d.nbless = nb < MAXBLESS ? nb : MAXBLESS - 1;
+    d.nbless = nb + 1;
     for (auto &n : d.dname) gfgetstr(n, f, sizeof n);
     if (rdshort(f) != DOMINIONEND) {
         gfrefuse("get_dom: bad magic");

@@ -58,6 +58,7 @@ struct nationfix : testing::Test {
         k.kset3[0] = 3;
         k.hostval[0] = 5;
     }
+    // nbless blessings (a count, as the rules read the list).
     static void filldominion(int n, int npairs, int nbless)
     {
         dominionrec &d = dominion[n];
@@ -71,7 +72,7 @@ struct nationfix : testing::Test {
             d.attrval[i] = -((int64_t)1 << 40) + i;
         }
         d.nbless = nbless;
-        for (int i = 0; i <= nbless; i++) d.blesses[i] = 3 * i + 1;
+        for (int i = 0; i < nbless; i++) d.blesses[i] = (3 * i + 1) % 93;
         snprintf(d.dname[0], 36, "Ysolde");
         snprintf(d.dname[1], 36, "Fenmother");
         snprintf(d.dname[2], 36, "The Quiet One");
@@ -152,8 +153,12 @@ TEST_F(nationfix, DominionRoundTrips)
         long len;  // bytes of the record
     } rows[] = {
         {64, 5, -1},
-        {0, -1, 2 + 6 + 1 + 8 + 4 + 4 + 3 + 2},
-        {3, 39, -1},
+        // No blessing: the file says -1 and lists none.
+        {0, 0, 2 + 6 + 1 + 8 + 4 + 4 + 3 + 2},
+        // One blessing: the highest slot 0 and one entry.
+        {0, 1, 2 + 6 + 1 + 8 + 4 + 4 + 4 + 3 + 2},
+        // A full list of 40 comes back whole.
+        {3, 40, -1},
     };
     for (const row &r : rows) {
         filldominion(NAT, r.pairs, r.nbless);
@@ -177,7 +182,7 @@ TEST_F(nationfix, DominionRoundTrips)
 
 TEST_F(nationfix, DominionBeyondItsTablesKeepsWhatFits)
 {
-    // 66 attribute pairs and 45 blessings written by hand.
+    // 66 attribute pairs and 40 blessings written by hand.
     wrshort(12546, s.f);
     wrzeros(6, s.f);
     put_string("", s.f);
@@ -188,16 +193,49 @@ TEST_F(nationfix, DominionBeyondItsTablesKeepsWhatFits)
         wrint64(i, s.f);
     }
     wrint(0, s.f);
-    wrint(44, s.f);
-    for (int i = 0; i <= 44; i++) wrint(i, s.f);
+    wrint(39, s.f);
+    for (int i = 0; i <= 39; i++) wrint(i + 50, s.f);
     for (int i = 0; i < 3; i++) put_string("x", s.f);
     wrshort(2988, s.f);
     s.rewind();
     get_dom(NAT, s.f);
     EXPECT_EQ(s.pos(), s.size());
     EXPECT_EQ(dominion[NAT].attrkey[63], 64);
-    EXPECT_EQ(dominion[NAT].nbless, MAXBLESS - 1);
-    EXPECT_EQ(dominion[NAT].blesses[39], 39);
+    EXPECT_EQ(dominion[NAT].nbless, MAXBLESS);
+    EXPECT_EQ(dominion[NAT].blesses[0], 50);
+    EXPECT_EQ(dominion[NAT].blesses[39], 89);
+}
+
+TEST_F(nationfix, DominionWithBlessingsNoTableHoldsIsRefused)
+{
+    // Designs travel between players: a list longer than 40 or a number
+    // outside the bless table is a damaged design.
+    struct row {
+        int highest, bad;
+        const char *msg;
+    } rows[] = {
+        {40, -1, "get_dom: bad blessings 40"},
+        {-2, -1, "get_dom: bad blessings -2"},
+        {2, 100, "get_dom: bad blessing 100"},
+        {2, 150, "get_dom: bad blessing 150"},
+        {2, -1, "get_dom: bad blessing -1"},
+        {2, -32768, "get_dom: bad blessing -32768"},
+    };
+    for (const row &r : rows) {
+        scratchstream t;
+        wrshort(12546, t.f);
+        wrzeros(6, t.f);
+        put_string("", t.f);
+        wrint(0, t.f);
+        wrint(0, t.f);
+        wrint(0, t.f);
+        wrint(r.highest, t.f);
+        for (int i = 0; i <= r.highest; i++) wrint(i == 1 ? r.bad : 3, t.f);
+        for (int i = 0; i < 3; i++) put_string("x", t.f);
+        wrshort(2988, t.f);
+        t.rewind();
+        EXPECT_EXIT(get_dom(NAT, t.f), testing::ExitedWithCode(1), r.msg) << r.highest << " " << r.bad;
+    }
 }
 
 TEST_F(nationfix, DominionMarksAreChecked)

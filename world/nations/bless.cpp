@@ -127,6 +127,19 @@ static_assert(builtincount == 93);
 
 const bool bless_ready = (resetblesses(), countbless(), true);
 
+// Blessings that need more than four points of their first path count only
+// while the pretender walks the world: awake at the start, and not dormant,
+// imprisoned or dead since (the host marks a dead god's design -1).
+bool incarnateonly(const blessrec &b)
+{
+    return b.cost0 > 4;
+}
+
+int blessawake(int lead)
+{
+    return dominion[lead].prison == 0 ? 3 : 2;
+}
+
 bool reachesunblessed(const blessrec &b)
 {
     for (int i = 0; i < BLESSFX && b.fx[i][0] > 0; i++)
@@ -201,7 +214,7 @@ void gpbb(int nat, int level, int sacredonly, uint64_t *w1, uint64_t *w2)
         fatalif(b < 0, "gpbb");
         if (b >= MAXBLESSTYPES) continue;
         const blessrec &r = bless[b];
-        if (r.cost0 > 4 && level < 3) continue;
+        if (incarnateonly(r) && level < 3) continue;
         if (sacredonly && !reachesunblessed(r)) continue;
         if (w1) *w1 |= r.word1;
         if (w2) *w2 |= r.word2;
@@ -216,8 +229,7 @@ uint64_t blesswords(int nat, int sacredonly, bool second)
     // took no blessing answers at once.
     if (!nationblesses(nat)) return 0;
     const int lead = blessleader(nat);
-    // A pretender that starts imprisoned grants only the lesser blessings.
-    const int level = dominion[lead].prison == 0 ? 3 : 2;
+    const int level = blessawake(lead);
     uint64_t a = 0, b = 0;
     gpbb(nat, level, sacredonly, &a, &b);
     return second ? b : a;
@@ -235,25 +247,41 @@ uint64_t blessword2(int nat, int sacredonly)
     return blesswords(nat, sacredonly, true);
 }
 
-int blessfx(int nat, int key, int sum, int sacredonly)
+int blessrowfx(int b, int key, int afteronly)
+{
+    if (b < 0 || b >= MAXBLESSTYPES) return 0;
+    const blessrec &r = bless[b];
+    bool after = false;
+    for (int k = 0; k < BLESSFX && r.fx[k][0] > 0; k++) {
+        if (r.fx[k][0] == BLESSSACREDKEY) after = true;
+        if (r.fx[k][0] == key && (after || !afteronly)) return static_cast<int32_t>(r.fx[k][1]);
+    }
+    return 0;
+}
+
+int gpbfx(int nat, int awake, int afteronly, int key, int sum)
 {
     const int lead = blessleader(nat);
-    if (lead < 0 || key <= 0) return 0;
+    if (lead < 0 || awake <= 0 || key <= 0) return 0;
     const dominionrec &d = dominion[lead];
     const int n = std::clamp(d.nbless, 0, MAXBLESS);
     int v = 0;
     for (int i = 0; i < n; i++) {
         const int b = d.blesses[i];
-        if (b < 0 || b >= MAXBLESSTYPES) continue;
-        const blessrec &r = bless[b];
-        if (sacredonly && !reachesunblessed(r)) continue;
-        for (int k = 0; k < BLESSFX && r.fx[k][0] > 0; k++) {
-            if (r.fx[k][0] != key) continue;
-            const int fv = static_cast<int>(r.fx[k][1]);
-            v = sum ? v + fv : std::max(v, fv);
-        }
+        fatalif(b < 0, "gpbfx");
+        if (b >= MAXBLESSTYPES) continue;
+        if (incarnateonly(bless[b]) && awake < 3) continue;
+        const int fv = blessrowfx(b, key, afteronly);
+        v = sum ? v + fv : std::max(v, fv);
     }
     return v;
+}
+
+int blessfx(int nat, int key, int sum, int afteronly)
+{
+    const int lead = blessleader(nat);
+    if (lead < 0) return 0;
+    return gpbfx(nat, blessawake(lead), afteronly, key, sum);
 }
 
 uint32_t blessgives(int nat, const ukey *keys, int n)
@@ -276,32 +304,14 @@ uint32_t blessgives(int nat, const ukey *keys, int n)
 int blessattr(int unr, ukey key, int sum)
 {
     if (unr < 0 || unr >= MAXUNITS || !nationblesses(unit[unr].owner)) return 0;
-    const int lead = blessleader(unit[unr].owner);
-    const dominionrec &d = dominion[lead];
-    const int n = std::clamp(d.nbless, 0, MAXBLESS);
+    const int nat = unit[unr].owner;
     // Most attributes are given by none of the nation's blessings; then the
     // unit's holiness need not be looked into at all.
-    bool given = false;
-    for (int i = 0; i < n && !given; i++) {
-        const int b = d.blesses[i];
-        if (b < 0 || b >= MAXBLESSTYPES) continue;
-        for (int k = 0; k < BLESSFX && bless[b].fx[k][0] > 0; k++)
-            if (bless[b].fx[k][0] == keynr(key)) given = true;
-    }
-    if (!given) return 0;
-    const bool blessed = isblessed(unr) != 0;
-    if (!blessed && !issacred(unr)) return 0;
+    if (!blessgives(nat, &key, 1)) return 0;
     int v = 0;
-    for (int i = 0; i < n; i++) {
-        const int b = d.blesses[i];
-        if (b < 0 || b >= MAXBLESSTYPES) continue;
-        const blessrec &r = bless[b];
-        if (!blessed && !reachesunblessed(r)) continue;
-        for (int k = 0; k < BLESSFX && r.fx[k][0] > 0; k++) {
-            if (r.fx[k][0] != keynr(key)) continue;
-            const int fv = static_cast<int>(r.fx[k][1]);
-            v = sum ? v + fv : std::max(v, fv);
-        }
-    }
+    if (isblessed(unr))
+        v = blessfx(nat, keynr(key), sum, 0);
+    else if (issacred(unr))
+        v = blessfx(nat, keynr(key), sum, 1);
     return (!sum && v <= 0) ? 0 : v;
 }

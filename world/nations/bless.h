@@ -53,13 +53,23 @@ void gpbb(int nat, int level, int sacredonly, uint64_t *w1, uint64_t *w2);
 // them; 0 when the team leader is not a playable nation.
 uint64_t blessword(int nat, int sacredonly);
 uint64_t blessword2(int nat, int sacredonly);
-// The value of a bless effect (key) that the pretender of the nation's team
-// leader grants: summed over its blessings with sum set, else the largest;
-// with sacredonly only blessings that reach unblessed sacred units. 0 when
-// the team leader is not a playable nation.
-int blessfx(int nat, int key, int sum, int sacredonly);
-// The blessings' contribution to a unit attribute: 0 unless the unit is
-// blessed or sacred.
+// The value of the first effect with the key in bless row b (read as 32
+// bits); with afteronly only the entries after the row's sacred marker
+// count. 0 when absent or b is outside the table.
+int blessrowfx(int b, int key, int afteronly);
+// Over the list of the nation's team leader: the blessrowfx values of the
+// key, summed (sum set) or the largest. awake 3 counts the blessings that
+// need an incarnate pretender, 2 leaves them out; awake 0 or less, a key of
+// 0 or less or a team leader that is no playable nation give 0. A negative
+// number in the list stops the program ("gpbfx").
+int gpbfx(int nat, int awake, int afteronly, int key, int sum);
+// gpbfx as the nation's units feel it: the blessings that need an incarnate
+// pretender count only while the team leader's pretender is awake (its
+// design's imprisonment value exactly 0).
+int blessfx(int nat, int key, int sum, int afteronly);
+// The blessings' contribution to a unit attribute: every effect for a
+// blessed unit, those after the sacred marker for a sacred unit that is not
+// blessed, 0 for any other unit. With sum clear, nothing below 1.
 int blessattr(int unr, ukey key, int sum);
 // The team leader whose pretender's blessings a nation's units carry; -1
 // when that is no playable nation.
