@@ -203,6 +203,8 @@ void singletarget(int attacker, int x, int y, int spell, uint64_t flags, int fli
         return;
     }
     if (!onfield(x, y)) return;
+    // Only units the spell can take enter the draw, so a unit the spell
+    // cannot touch never turns a single target into the whole square.
     int pool[BFSQUNITS * 12];
     int n = 0;
     for (int i = 0; i < BFSQUNITS; i++) {
@@ -213,22 +215,24 @@ void singletarget(int attacker, int x, int y, int spell, uint64_t flags, int fli
         if (spellattr(spell, ukey(405)) > 0) {
             int c = unit[u].cnr;
             if (c < 0 || gm(c, 4) <= 0) {
-                dbg("skipping %d due to no astral\n", u);
+                dbg("skipping %s due to no astral\n", unitname(u));
                 continue;
             }
+        }
+        if ((flags & B(17)) && isfixedmorale(u)) {
+            dbg("skipping %s due to no mind\n", unitname(u));
+            continue;
         }
         for (int k = std::max(1, getsize(u)); k > 0 && n < int(std::size(pool)); k--) pool[n++] = u;
     }
     int v = -1;
     if (n > 0) {
         v = pool[rndn(n)];
+        // The blow may fall on a rider or his mount instead, but never on
+        // one the spell cannot touch.
         if (unit[v].master == -2 || unit[v].master >= 0) {
             int m = randgroupmbr(v, 999);
             if (m >= 0 && !((flags & B(17)) && isfixedmorale(m))) v = m;
-        }
-        if ((flags & B(17)) && isfixedmorale(v)) {
-            dbg("skipping %d due to no mind\n", v);
-            v = -1;
         }
     }
     addblast(x, y, v);

@@ -253,6 +253,31 @@ TEST_F(BattleCast, TeleportSendsTheVictimToARandomSquare)
     EXPECT_EQ(unit[VIC].baty, wanty);
 }
 
+// A single-target mind spell landing on a square of a man and a mindless
+// husk draws the man every time; it never falls on the whole square.
+TEST_F(BattleCast, ASingleMindTargetIsDrawnFromWhatItCanTouch)
+{
+    spellrec &s = spell[SPL];
+    s.effect = 4;
+    s.aoe = 0;
+    s.damage = 1;
+    s.sflags = bit(17) | bit(14);
+    unit_(OTHER, MON_MINDLESS, NATION_B, 4, 3);
+    for (int seed = 1; seed <= 60; seed++) {
+        setgamernd(seed);
+        unit[VIC].hp = unit[OTHER].hp = 30;
+        spellblastsquare(CNR, SPL, 1, 4, 3);
+        ASSERT_EQ(hblast, 0) << seed;
+        EXPECT_EQ(blasts.unr[0], VIC) << seed;
+        EXPECT_EQ(lastblastvictim, VIC) << seed;
+    }
+    // With nothing it could touch, the square itself is struck.
+    unit_(VIC, MON_MINDLESS, NATION_B, 4, 3);
+    spellblastsquare(CNR, SPL, 1, 4, 3);
+    ASSERT_EQ(hblast, 0);
+    EXPECT_EQ(blasts.unr[0], -1);
+}
+
 TEST_F(BattleCast, BlastListAddersAndBeam)
 {
     clearblasts();
