@@ -16,6 +16,7 @@
 #include "battle/magic/blastlist.h"
 #include "battle/magic/communion.h"
 #include "battle/magic/hitunit.h"
+#include "world/tables/monster.h"
 #include "world/tables/spell.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
@@ -386,15 +387,16 @@ int blastsquare(int attacker, int x, int y, int, int64_t damage, int area, int e
                                     TEMP_SUMMONED);
         return -1;
     case 31: {
-        int mnr = getsummonmnr(3, attacker, lnr, int32_t(damage & 0xffffffff), nullptr);
-        // The code rides in the low half of the damage, the amount in the high.
-        const int64_t n = damage >= 0 ? (damage >> 32) : 0;
-        dbg("sum24 %d = %d amount%d\n", int(damage), mnr, int(n));
+        // The summon code tells how many come: a horror brings its band, a
+        // lone lord comes as one commander (-1).
+        int n = 0;
+        int mnr = getsummonmnr(3, attacker, lnr, int(damage), &n);
+        dbg("sum24 %d = %s(%d) amount%d\n", int(damage), mnr >= 0 ? monrow(mnr).name : "none", mnr, n);
         if (mnr < 0) return -1;
         if (n == -1) {
             newtempcom(mnr, x, y, 3, -1, TEMP_SUMMONED);
         } else {
-            for (int i = 0; i < std::max<int64_t>(1, n); i++) newtempunit(mnr, x, y, 3, castsquad, TEMP_SUMMONED);
+            for (int i = 0; i < std::max(1, n); i++) newtempunit(mnr, x, y, 3, castsquad, TEMP_SUMMONED);
         }
         return -1;
     }

@@ -432,19 +432,28 @@ TEST_F(BattleCast, BounceEndsWithNobodyInRange)
     EXPECT_EQ(bounce[c].nstruck, 1) << "still counting down";
 }
 
-TEST_F(BattleCast, IndependentSummonsByAmount)
+// Independents summoned by a spell come as many as the summon code says:
+// one of a plain type, and a lone lord as a single commander.
+TEST_F(BattleCast, IndependentSummonsByTheirCode)
 {
+    constexpr int LONELORD = 1948;
     struct row {
-        int64_t amount;
-        int units;
+        int code, units, commanders;
     };
-    for (const row &r : {row{4, 4}, row{0, 1}}) {
+    for (const row &r : {row{MON_MAN, 1, 0}, row{LONELORD, 0, 1}}) {
         SetUp();
-        const int64_t dmg = (r.amount << 32) | MON_MAN;
-        blastsquare(ATT, 10, 10, 0, dmg, 0, 31, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0);
-        int made = 0;
-        for (int u = 0; u <= highestunit; u++) made += unit[u].hp > 0 && unit[u].owner == 3 && unit[u].mnr == MON_MAN;
-        EXPECT_EQ(made, r.units) << r.amount;
+        mon(LONELORD, "Lone Lord");
+        spell[SPL].effect = 31;
+        spell[SPL].damage = r.code;
+        spellblastsquare(CNR, SPL, 1, 10, 10);
+        int made = 0, lords = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].owner == 3 && unit[u].mnr == r.code) {
+                made++;
+                lords += unit[u].cnr >= 0 && com[unit[u].cnr].unr == u;
+            }
+        EXPECT_EQ(made - lords, r.units) << r.code;
+        EXPECT_EQ(lords, r.commanders) << r.code;
     }
 }
 
