@@ -49,7 +49,7 @@ namespace {
 
 constexpr uint64_t B(int n) { return 1ull << n; }
 
-constexpr int MAXVICTIMS = 2000;
+constexpr int MAXVICTIMS = 14999;
 int victims[MAXVICTIMS];
 int nvictims = 0;
 

@@ -219,7 +219,7 @@ int castspell(int c, int s, int g, int x, int y, int k, int sound)
             for (int guard = 0; guard < 10000; guard++) {
                 qx += rndn(3) - 1;
                 qy += rndn(3) - 1;
-                if (!listed(qx, qy) && !(qx == hx && qy == hy)) break;
+                if (!listed(qx, qy)) break;
             }
             keep(qx, qy);
         }

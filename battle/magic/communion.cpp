@@ -38,7 +38,8 @@ int commbrs(int cnr, int masters, int lnr, int kind)
     if (masters) {
         for (int c = 0; c <= highestcom; c++) {
             const int o = com[c].unr;
-            if (c == cnr || o < 0 || o >= MAXUNITS)
+            // The lesser kinds count the master himself too.
+            if ((c == cnr && kind != 1 && kind != 2) || o < 0 || o >= MAXUNITS)
                 continue;
             const unitrec &r = unit[o];
             if (r.hp > 0 && r.owner == owner && r.lnr == lnr && iscommunionmaster(o, kind))

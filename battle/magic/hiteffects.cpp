@@ -47,6 +47,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitstrat.h"
 
 namespace {
 
@@ -180,10 +181,13 @@ void benefits(hitstate &h)
         infectunit(h.victim);
         mask &= ~bit(0);
     }
-    const int before = getmaxhp(h.victim);
+    // A diseased living body gains only what undying gives it.
+    const bool sick = (v.affl & bit(0)) && isliving(h.victim);
+    const auto hpworth = [&] { return sick ? getundying(h.victim) : getmaxhp(h.victim); };
+    const int before = hpworth();
     v.flags |= mask;
     enforceben(h.victim);
-    const int gain = getmaxhp(h.victim) - before;
+    const int gain = hpworth() - before;
     if (gain > 0) v.hp = static_cast<int16_t>(std::min(v.hp + gain, 25000));
     unitvisfx(h.victim, 6);
 }
@@ -461,7 +465,7 @@ int objectchange(hitstate &h)
     int code = int(h.value);
     if (h.effect == 166) {
         const int own = int(unitattr(h.victim, hk::objtype, 0));
-        if (own >= 0 && code >= 0) code = own;
+        if (own >= 0) code = own;
     }
     const int nation = h.attacker >= 0 ? unit[h.attacker].owner : v.owner;
     const int m = getsummonmnr(nation, h.attacker, batland, code, nullptr);

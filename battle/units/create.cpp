@@ -111,6 +111,7 @@ int takeoverunique(int mnr, int nation, int lnr)
     }
     u.hp = monster[mnr].hp;
     u.hploss = 0;
+    u.poison = 0;
     u.order = 0;
     u.owner = static_cast<int16_t>(nation);
     u.squad = -1;

@@ -22,6 +22,8 @@
 #include "world/tables/weapon.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
+#include "world/nations/nation.h"
+#include "world/nations/kingdom.h"
 
 namespace {
 
@@ -276,6 +278,74 @@ TEST_F(BattleCast, ASingleMindTargetIsDrawnFromWhatItCanTouch)
     spellblastsquare(CNR, SPL, 1, 4, 3);
     ASSERT_EQ(hblast, 0);
     EXPECT_EQ(blasts.unr[0], -1);
+}
+
+// A blessing that makes a prophet of its victim lends him the god's hit
+// points; a diseased living body gains only what undying gives it.
+TEST_F(BattleCast, ABenefitHealsTheDiseasedOnlyByItsUndying)
+{
+    kingdom[NATION_B].nationnr = NATION_B;
+    dominion[NATION_B].attrkey[0] = 1004;  // undying points of the blessed
+    dominion[NATION_B].attrval[0] = 3;
+    dominion[NATION_B].attrkey[1] = 1005;  // hit points of the blessed
+    dominion[NATION_B].attrval[1] = 5;
+    dominion[NATION_B].attrkey[2] = 0;
+    spell[SPL].effect = 10;
+    spell[SPL].aoe = 0;
+    spell[SPL].damage = int64_t(1) << 25;
+    spell[SPL].sflags = bit(14);
+    struct row {
+        bool diseased;
+        int gain;
+    };
+    for (const row &r : {row{false, 8}, row{true, 3}}) {
+        victim(MON_MAN, NATION_B);
+        unit[VIC].hp = 20;
+        if (r.diseased) unit[VIC].affl |= 1;
+        spellblastsquare(CNR, SPL, 1, 4, 3);
+        EXPECT_TRUE(unit[VIC].flags & (uint64_t(1) << 25)) << r.diseased;
+        EXPECT_EQ(unit[VIC].hp, 20 + r.gain) << r.diseased;
+    }
+    dominion[NATION_B].attrkey[0] = 0;
+}
+
+// A battlefield object that knows what it becomes turns into that, whatever
+// the spell's own code says.
+TEST_F(BattleCast, AnObjectTurnsIntoItsOwnKind)
+{
+    mon(MON_STATUE, "Statue", mf_inanimate);
+    setmonattr(MON_STATUE, ukey(1138), MON_BEAST);
+    unit_(OTHER, MON_STATUE, OBJECTNATION, 9, 9);
+    spell[SPL].effect = 166;
+    spell[SPL].aoe = 0;
+    spell[SPL].damage = -1;
+    spell[SPL].sflags = bit(14);
+    spellblastsquare(CNR, SPL, 1, 9, 9);
+    EXPECT_EQ(unit[OTHER].mnr, MON_BEAST);
+    EXPECT_EQ(unit[OTHER].owner, NATION_A);
+}
+
+// A field-wide blast strikes every unit on a crowded field, well past two
+// thousand.
+TEST_F(BattleCast, AFieldWideBlastStrikesACrowdedField)
+{
+    bffix::field(50, 50);
+    mon(MON_MAN, "Man");
+    int n = 0;
+    for (int x = 0; x < 50; x++)
+        for (int y = 0; y < 50; y++) {
+            const int u = 10 + n++;
+            unit_(u, MON_MAN, NATION_B, x, y);
+        }
+    forcedblastlnr = bffix::BFLAND;
+    forcedblastnation = NATION_A;
+    fieldblastchance = 1000;
+    fieldblastskip = 0;
+    blastsquare(-1, 1, 1, 0, 99, 660, 2, bit(7), 0, -1, 0, 0, -1, 0, 0, 0, 0, 1);
+    int struck = 0;
+    for (int i = 0; i < n; i++) struck += unit[10 + i].hp < 30;
+    EXPECT_EQ(struck, n);
+    for (int i = 0; i < n; i++) clearunit(10 + i);
 }
 
 TEST_F(BattleCast, BlastListAddersAndBeam)

@@ -195,6 +195,27 @@ TEST_F(Commander, CommunionBonusBySlaves)
     }
 }
 
+// Fellow masters of a communion: the plain kind counts the others, the
+// lesser kinds every master there, the asking one too.
+TEST_F(Commander, FellowMastersByKind)
+{
+    struct row {
+        int kind, masterbit, want;
+    };
+    for (const row &r : {row{0, 57, 1}, row{1, 59, 2}}) {
+        SetUp();
+        batland = 4;
+        addmonpath(mon_mage, 0, 2);
+        const int m = newcom(mon_mage, 1, 4);
+        unit[com[m].unr].flags2 |= ufbit(r.masterbit);
+        const int f = newcom(mon_mage, 1, 4);
+        unit[com[f].unr].flags2 |= ufbit(r.masterbit);
+        const int away = newcom(mon_mage, 1, 9);
+        unit[com[away].unr].flags2 |= ufbit(r.masterbit);
+        EXPECT_EQ(commbrs(m, 1, 4, r.kind), r.want) << r.kind;
+    }
+}
+
 TEST_F(Commander, CommunionBacklashOnlyForTheLastMaster)
 {
     for (int fellow : {0, 1}) {

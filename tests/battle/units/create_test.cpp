@@ -138,6 +138,18 @@ TEST_F(Create, UniqueTypeTakesOverItsLivingRecordWithAMessage)
     EXPECT_NE(newunit(mon_unique, 3, 9, 1), old);
 }
 
+// A unique that comes back starts clean of the poison it died with.
+TEST_F(Create, UniqueComesBackWithoutItsPoison)
+{
+    const int old = newunit(mon_unique, 2, 5, 0);
+    unit[old].poison = 40;
+    unit[old].hp = 0;
+    const int again = newunit(mon_unique, 2, 7, 0);
+    ASSERT_EQ(again, old);
+    EXPECT_EQ(unit[again].poison, 0);
+    EXPECT_EQ(unit[again].hp, 10);
+}
+
 TEST_F(Create, UniqueTakesOverTheUnitItTurnedInto)
 {
     const int other = newunit(mon_soldier, 2, 5, 0);
