@@ -88,13 +88,21 @@ void ctrsf(int file)
 }
 
 // The window's half makes the variant's texture and records the shown size;
-// without it a fetch only loads the file, which the labels and the tree
-// pictures need.
+// without it a fetch only loads the file, which the labels need. Of the 38
+// files the build makes only the unit and flag files so far: a file that is
+// not there is said once and left unloaded, so that a screen showing one of
+// its sprites draws without it instead of ending the game.
 int fetchspr(int file, int nr, int)
 {
     fatalif(file < 0 || file >= SPRFILES, "bad sprite filenbr");
     fatalif(nr < 0 || nr > MAXSPRNBR, "bad sprite nbr");
-    if (file < 0 || file >= SPRFILES) return 0;
+    if (file < 0 || file >= SPRFILES || store.files[file]) return 0;
+    static std::array<bool, SPRFILES> told{};
+    if (!sprdatapath[0] || !fileexistsf("%s/%s", sprdatapath, filenames[file])) {
+        if (!told[file]) mess("*** Sprite file %d '%s' is not there yet\n", file, filenames[file]);
+        told[file] = true;
+        return 0;
+    }
     ctrsf(file);
     return 0;
 }

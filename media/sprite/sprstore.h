@@ -26,7 +26,8 @@ uint8_t *sprfiledata(int file);
 // The file name of sprite file 0..37, "" for any other number.
 const char *sprfilename(int file);
 // Makes sure the sprite's file is loaded; answers its texture slot (always
-// 0 until the window makes textures).
+// 0 until the window makes textures). A file the data folder lacks is left
+// unloaded with one log line.
 int fetchspr(int file, int nr, int variant);
 // The first sprite of label k of the file (after loading it); -1 for a file
 // above 37 or a label the file lacks.

@@ -84,6 +84,13 @@ TEST_F(SpriteStore, FreedFilesLoadAgainOnTheirNextUse)
     ctrsf(-1);
 }
 
+TEST_F(SpriteStore, AFetchFromAFileTheDataFolderLacksDrawsWithout)
+{
+    EXPECT_EQ(fetchspr(27, 5, 0), 0);
+    EXPECT_EQ(sprfiledata(27), nullptr);
+    EXPECT_EQ(sprlabel(27, 1), -1);
+}
+
 using SpriteStoreDeath = SpriteStore;
 
 TEST_F(SpriteStoreDeath, AMissingSpriteFileEndsTheProgramByName)
