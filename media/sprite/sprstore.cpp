@@ -88,10 +88,9 @@ void ctrsf(int file)
 }
 
 // The window's half makes the variant's texture and records the shown size;
-// without it a fetch only loads the file, which the labels need. Of the 38
-// files the build makes only the unit and flag files so far: a file that is
-// not there is said once and left unloaded, so that a screen showing one of
-// its sprites draws without it instead of ending the game.
+// without it a fetch only loads the file, which the labels need. A file the
+// data folder lacks is said once and left unloaded, so that a screen showing
+// one of its sprites draws without it instead of ending the game.
 int fetchspr(int file, int nr, int)
 {
     fatalif(file < 0 || file >= SPRFILES, "bad sprite filenbr");

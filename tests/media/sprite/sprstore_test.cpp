@@ -7,6 +7,7 @@
 #include "media/sprite/sprstore.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
+#include "tests/runtime/scratchdir.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ TEST_F(SpriteStore, FreedFilesLoadAgainOnTheirNextUse)
 
 TEST_F(SpriteStore, AFetchFromAFileTheDataFolderLacksDrawsWithout)
 {
+    scratchdir empty;
+    initsprites(empty.path.c_str());
     EXPECT_EQ(fetchspr(27, 5, 0), 0);
     EXPECT_EQ(sprfiledata(27), nullptr);
     EXPECT_EQ(sprlabel(27, 1), -1);
