@@ -16,7 +16,7 @@ for f in monster.trs flag.trs; do
     fi
 done
 # Text-only mode without a batch road logs its folders and then refuses.
-(cd "$work" && env -u VRN6_DATA HOME="$work" timeout 60 "$prog" -T -d >out.txt 2>&1)
+(cd "$work" && env -u VRN6_DATA HOME="$work" timeout 60 "$prog" -T -d --nocrashbox >out.txt 2>&1)
 if ! grep -qF "datapath='$data'" "$work/log.txt" "$work/out.txt" 2>/dev/null; then
     echo "FAIL: the program did not take $data as its data folder"
     grep -h "datapath" "$work/log.txt" "$work/out.txt" 2>/dev/null
