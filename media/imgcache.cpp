@@ -106,7 +106,12 @@ int findcachedimg(const char *path)
     return findslot(path);
 }
 
-int imgcachehighest() { return cache.highest; }
+int imgcachehighest()
+{
+    if (!cache.lock) return cache.highest;
+    cachehold hold;
+    return cache.highest;
+}
 
 int loadcachedimg(const char *path, int *w, int *h, uint8_t **pixels)
 {
