@@ -15,7 +15,10 @@ namespace {
 long shotframe = -1;
 long drawn = 0;
 char shotfile[2500];
+char nextfile[2500];
 }  // namespace
+
+void shotnextframe(const char *path) { mystrcpy(nextfile, path ? path : "", sizeof nextfile); }
 
 void shotfromenv()
 {
@@ -53,6 +56,10 @@ int savescreenshot(const char *path)
 
 void shotbeforeswap()
 {
+    if (nextfile[0]) {
+        if (!savescreenshot(nextfile)) dbg("could not write %s\n", nextfile);
+        nextfile[0] = 0;
+    }
     if (shotframe < 1) return;
     if (++drawn != shotframe) return;
     dbg("frame %ld to %s\n", drawn, shotfile);

@@ -8,5 +8,8 @@
 void shotfromenv();
 // Called before each swap: counts drawn frames and takes the picture.
 void shotbeforeswap();
+// The next drawn frame goes to this PNG file (before its swap); the program
+// goes on.
+void shotnextframe(const char *path);
 // The back buffer as a PNG file; 1 on success.
 int savescreenshot(const char *path);
