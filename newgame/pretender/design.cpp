@@ -9,6 +9,7 @@
 #include "newgame/pretender/blesslist.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "runtime/rng.h"
 #include "world/nations/bless.h"
 #include "world/nations/designvals.h"
 #include "world/nations/disciple.h"
@@ -18,6 +19,7 @@
 #include "world/provinces/fort.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/monpath.h"
 #include "world/units/monshape.h"
 #include "world/units/unit.h"
@@ -185,6 +187,16 @@ int godchassisok(int nation, int mnr, int godtype)
         if (home == -1) return 0;
         if (home == realm) return 1;
     }
+}
+
+int randchassis(int nation, int godtype)
+{
+    for (int tries = 0; tries <= 500000; tries++) {
+        const int m = rndn(lastmonster + 1);
+        if (godchassisok(nation, m, godtype)) return m;
+    }
+    fatal("Nation %d has no valid god. (hm %d)", nation, lastmonster);
+    return -1;
 }
 
 int aidpbonus(int nation)

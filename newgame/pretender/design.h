@@ -33,6 +33,9 @@ void storedesignmagic(int nation);
 // 1 when the monster type is a chassis the nation may take (nation -1: the
 // rules that do not depend on the nation).
 int godchassisok(int nation, int mnr, int godtype);
+// A random legal chassis for the nation: types drawn until one passes
+// godchassisok; 500000 refusals stop the program.
+int randchassis(int nation, int godtype);
 // Extra design points of a computer nation by its level.
 int aidpbonus(int nation);
 // Creates the nation's god commander of the chassis, off the map.

@@ -158,3 +158,25 @@ int countmercbands()
         if (m.boss >= 0 && (m.mterm[0] == 0 || m.mterm[0] == 1)) n++;
     return n;
 }
+
+int teamsize(int nat)
+{
+    if (nat < 0 || nat >= MAXNATIONS) return 0;
+    const int lead = teamleader(nat);
+    if (lead < FIRSTPLAYABLE) return 1;
+    int n = 0;
+    for (int i = FIRSTPLAYABLE; i < MAXNATIONS; i++)
+        if (teamleader(i) == lead) n++;
+    return n;
+}
+
+int teamhumans(int nat)
+{
+    if (nat < 0 || nat >= MAXNATIONS) return 0;
+    int n = kingdom[nat].controller > 0 ? 1 : 0;
+    const int lead = teamleader(nat);
+    if (lead < FIRSTPLAYABLE) return n;
+    for (int i = FIRSTPLAYABLE; i < MAXNATIONS; i++)
+        if (i != nat && teamleader(i) == lead && kingdom[i].controller > 0) n++;
+    return n;
+}

@@ -34,3 +34,10 @@ int countseanations();
 int recmercs(int nat, int band);
 // Mercenary bands in play that are free or hired.
 int countmercbands();
+// Nations on the nation's team: 0 for a negative nation, 1 when its team
+// leader is below 5, else every nation 5..499 led by that leader.
+int teamsize(int nat);
+// Players of the nation's team, human or computer: the nation itself when
+// its controller is above 0, and, when its team leader is 5 or more, every
+// other nation of that team whose controller is above 0.
+int teamhumans(int nat);
