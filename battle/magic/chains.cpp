@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "world/battle/battlefield.h"
+#include "battle/batsound.h"
 #include "battle/magic/blast.h"
 #include "battle/magic/blastlist.h"
 #include "battle/magic/communion.h"
 #include "world/tables/spell.h"
 #include "battle/magic/spellscore.h"
 #include "runtime/log.h"
+#include "battle/units/batops.h"
 #include "scene3d/fxcalls.h"
 #include "world/armies/commagic.h"
 #include "world/provinces/land.h"
@@ -178,12 +180,39 @@ static void fx_blast(int, int blastarg, int u, int x, int y, int64_t dmg, int ef
     blastsquare(u, x, y, 0, dmg, blastarg >= 0 ? blastarg : 0, eff, 0, 0, -1, 0, 1, blastval, 0, 0, 0, 0, 0);
 }
 
+static void fx_batpos(int u, int *x, int *y)
+{
+    getbatpos(u, x, y);
+}
+
+static void fx_sound(int sound, int volume, int pan, int spread)
+{
+    batsound(sound, volume, pan, spread);
+}
+
+static int fx_soundvol(int x, int y)
+{
+    return bv_soundvol(x, y);
+}
+
+static int fx_soundpan(int x, int)
+{
+    return soundpan(x);
+}
+
+// The moving sprites ask the battle where a unit stands (a spell flies from
+// its caster's square, an explosion shows on its unit) and play their
+// impact sounds through the battle's queue.
 void setblastcalls()
 {
     fxcalls.missileblastsquare = fx_missile;
     fxcalls.spellblastsquare = spellblastsquare;
     fxcalls.addblasts = fx_addblasts;
     fxcalls.blastsquare = fx_blast;
+    fxcalls.getbatpos = fx_batpos;
+    fxcalls.batsound = fx_sound;
+    fxcalls.bv_soundvol = fx_soundvol;
+    fxcalls.soundpan = fx_soundpan;
 }
 
 void resetbattlemagic()

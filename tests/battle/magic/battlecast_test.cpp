@@ -348,6 +348,35 @@ TEST_F(BattleCast, AFieldWideBlastStrikesACrowdedField)
     for (int i = 0; i < n; i++) clearunit(10 + i);
 }
 
+// A spell flies from its caster's square: one square away it lands after 32
+// ticks of flight and strikes on the next.
+TEST_F(BattleCast, ASpellFliesFromItsCastersSquare)
+{
+    resetbattlemagic();
+    spell[SPL].flightspr[0] = 7;
+    spell[SPL].flightspr[1] = 1;
+    spell[SPL].sflags = bit(14) | bit(7);
+    spell[SPL].damage = 20;
+    com[CNR].path[0] = 1;
+    com[CNR].gems[0] = 1;
+    ASSERT_EQ(castspell(CNR, SPL, 1, 4, 3, 0, 0), cs_done);
+    ASSERT_EQ(spellsinflight(), 1);
+    int m = -1;
+    for (int i = 0; i <= hms; i++)
+        if (ms.tick[i] != ms_free && ms.spell[i] == SPL) m = i;
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(ms.fromx[m], 3);
+    EXPECT_EQ(ms.fromy[m], 3);
+    EXPECT_EQ(ms.tox[m], 4);
+    EXPECT_EQ(ms.toy[m], 3);
+    for (int t = 0; t < 32; t++) tickallspr(1);
+    EXPECT_EQ(spellsinflight(), 1);
+    EXPECT_EQ(unit[VIC].hp, 30);
+    tickallspr(1);
+    EXPECT_EQ(spellsinflight(), 0);
+    EXPECT_LT(unit[VIC].hp, 30);
+}
+
 TEST_F(BattleCast, BlastListAddersAndBeam)
 {
     clearblasts();
