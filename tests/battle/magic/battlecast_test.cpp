@@ -377,6 +377,34 @@ TEST_F(BattleCast, ASpellFliesFromItsCastersSquare)
     EXPECT_LT(unit[VIC].hp, 30);
 }
 
+// A spell scattered onto the field's first column has no centre square; the
+// second square's walk may step back onto that centre, where it ends with
+// nothing. On a field three columns wide, a third of the casts land in
+// column 0 and two thirds of those launch no spell at all.
+TEST_F(BattleCast, AWalkMayEndOnTheCentreItDidNotKeep)
+{
+    battlefield.width = 3;
+    battlefield.height = 20;
+    bffix::put(ATT, 2, 10);
+    spell[SPL].aoe = 2;
+    setspellattr(SPL, ukey(579), 1);
+    spell[SPL].fatigue = 0;
+    com[CNR].path[0] = 1;
+    constexpr int casts = 20000;
+    int none = 0;
+    setgamernd(2718);
+    for (int i = 0; i < casts; i++) {
+        clearms();
+        unit[ATT].fatigue = 0;
+        unit[ATT].delay = 0;
+        ASSERT_EQ(castspell(CNR, SPL, 0, 1, 10, 2, 0), cs_done);
+        none += spellsinflight() == 0;
+    }
+    // Two in nine; were the centre skipped, five in twenty-four.
+    EXPECT_GT(none * 1000 / casts, 214);
+    EXPECT_LT(none * 1000 / casts, 230);
+}
+
 TEST_F(BattleCast, BlastListAddersAndBeam)
 {
     clearblasts();
