@@ -4,6 +4,7 @@
 
 #include "battle/magic/communion.h"
 #include "magic/items/itemuse.h"
+#include "runtime/log.h"
 
 using namespace unitfix;
 
@@ -234,9 +235,16 @@ TEST_F(Commander, CommunionBacklashOnlyForTheLastMaster)
         unit[com[s].unr].hp = 500;
         // The backlash stuns and drains the slave (effects 128 and 3), which
         // the hit code resolves; here only whether it strikes at all.
+        // The backlash shows in the debug log, read here from standard
+        // output whatever an earlier test left of the log settings.
+        const int level = debuglevel, tofile = logtofile;
+        debuglevel = 1;
+        logtofile = 0;
         ::testing::internal::CaptureStdout();
         lostcommunion(com[m].unr);
         const std::string out = ::testing::internal::GetCapturedStdout();
+        debuglevel = level;
+        logtofile = tofile;
         EXPECT_EQ(out.find("communion backlash for") != std::string::npos, fellow == 0) << out;
     }
 }
