@@ -1,5 +1,7 @@
 // Small armies made on the spot, the emptying of a province, and random
 // pretenders, on a fixture world.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "newgame/gangs.h"
@@ -13,6 +15,7 @@
 #include "world/nations/nationteams.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
 
@@ -90,13 +93,14 @@ TEST_F(Gangs, KillandEmptiesOnlyItsProvince)
 TEST_F(Gangs, RandgodPicksAmongTheNationsChoices)
 {
     nation[7].god[0] = GOD1;
-    nation[7].god[1] = -GOD2;  // removed from the choices
-    nation[7].god[2] = GOD2;
-    nation[7].god[3] = 0;
+    nation[7].god[1] = GOD2;
+    nation[7].god[2] = 0;
     nation[8].god[0] = 0;
     int seen1 = 0, seen2 = 0;
     for (int seed = 1; seed <= 20; seed++) {
         clearworld(1);
+        for (int m : {GOD1, GOD2}) setmonattr(m, static_cast<ukey>(242), 1);  // a dominion of its own
+        lastmonster = std::max(lastmonster, GOD2);
         setgamernd(seed);
         const int c = randgod(7, 0, 0);
         ASSERT_GE(c, 0);
@@ -110,7 +114,7 @@ TEST_F(Gangs, RandgodPicksAmongTheNationsChoices)
     EXPECT_EQ(seen1 + seen2, 20);
     EXPECT_GT(seen1, 0);
     EXPECT_GT(seen2, 0);
-    EXPECT_EQ(randgod(8, 0, 0), -1) << "no choices, no pretender";
+    EXPECT_EXIT(randgod(8, 0, 0), testing::ExitedWithCode(1), "no legal god chassi") << "no choices";
     EXPECT_EXIT(randgod(MAXNATIONS, 0, 0), testing::ExitedWithCode(1), "randgod: bad nation");
 }
 
