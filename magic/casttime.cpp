@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/magic/communion.h"
+#include "world/units/communion.h"
 #include "world/magic/enchquery.h"
 #include "magic/items/itemspells.h"
 #include "world/tables/spell.h"
