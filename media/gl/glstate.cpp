@@ -36,7 +36,9 @@ void initglstate()
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
+    // Faint particles and water must not be cut away: the drawings that want
+    // an alpha test (sprites, tree pictures) switch it on themselves.
+    glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.25f);
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);

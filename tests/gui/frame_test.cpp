@@ -12,6 +12,7 @@
 #include "gui/window/glwindow.h"
 #include "media/gl/glcaps.h"
 #include "media/sprite/sprstore.h"
+#include "scene3d/particles/particle.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
@@ -81,6 +82,7 @@ TEST_F(Frame, ParticleFlightWarmsUpFor999FramesThenDrawsOne)
     EXPECT_EQ(count(frametrace, "warm-up"), 1000);
     EXPECT_EQ(count(frametrace, "gui step"), 0) << "no gui step while warming up";
     EXPECT_EQ(count(frametrace, "draw"), 1);
+    EXPECT_GT(liveparticles(), 500) << "the flight's clouds";
     EXPECT_EQ(frametrace.rfind("\ndraw\n") + 1, frametrace.rfind("frame\n") + std::strlen("frame\ntievt\nwarm-up\n"))
         << "only the last frame draws";
     // The next call of the same mode warms nothing up.
