@@ -42,7 +42,7 @@
 #include "world/tables/monster.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
-#include "world/units/itemresist.h"
+#include "world/units/itemslots.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -451,7 +451,7 @@ void breakitems(hitstate &h)
             roll = t == it_armor && rndn(2) == 0;
         if (!roll && t == it_shield && rndn(2) == 0) roll = true;
         if (!roll) continue;
-        const int res = itemresistance(inr);
+        const int res = itembreakres(inr);
         const int att = 10 + drnsum(6, 2);
         dbg("breakarmor on %s %s (%d vs %d)\n", unitname(h.victim), item[inr].name, att, res);
         if (att > res) takeitem(h.victim, inr, 2);

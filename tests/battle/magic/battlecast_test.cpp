@@ -14,6 +14,8 @@
 #include "battle/magic/chains.h"
 #include "battle/magic/communion.h"
 #include "battle/magic/spellscore.h"
+#include "world/tables/armor.h"
+#include "world/tables/item.h"
 #include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -403,6 +405,37 @@ TEST_F(BattleCast, AWalkMayEndOnTheCentreItDidNotKeep)
     // Two in nine; were the centre skipped, five in twenty-four.
     EXPECT_GT(none * 1000 / casts, 214);
     EXPECT_LT(none * 1000 / casts, 230);
+}
+
+// A spell that shatters armour breaks a plain helmet however thick it is:
+// the roll of 10 + 2d6 meets the helmet's craft, not its protection.
+TEST_F(BattleCast, ShatteringBreaksPlainGearHoweverThick)
+{
+    struct row {
+        int level;
+        bool broken;
+    };
+    for (const row &r : {row{0, true}, row{6, false}}) {
+        SetUp();
+        armrec &a = armrow(31);
+        a = armrec{};
+        std::strcpy(a.name, "Fixture helm");
+        a.type = armtype_helmet;
+        a.prot[0] = armprot{loc_head, 100};
+        fxcommon::baseitem(42);
+        setitemtype(42, it_helmet, r.level);
+        item[42].armor = 31;
+        constexpr int VCNR = 2;
+        fxcommon::basecom(VCNR, VIC);
+        com[VCNR].itemslot[12] = 42;
+        spell[SPL].effect = 159;
+        spell[SPL].aoe = 1;
+        spell[SPL].damage = 30;
+        spell[SPL].sflags = bit(7) | bit(14);
+        setgamernd(8);
+        spellblastsquare(CNR, SPL, 1, 4, 3);
+        EXPECT_EQ(com[VCNR].itemslot[12] == 0, r.broken) << r.level;
+    }
 }
 
 TEST_F(BattleCast, BlastListAddersAndBeam)

@@ -210,16 +210,19 @@ TEST_F(HitTest, DrainingTheLifelessGivesNothingBack)
 
 namespace {
 
-// Worn armour meets 10 + 2d6 against how firm it is.
+// Worn armour meets 10 + 2d6 against how firm its making left it: 10, and
+// 2 more for each level of craft up to the fourth; how well it protects
+// does not matter.
 TEST_F(HitTest, ArmourBreakingBlowsDestroyWeakWornArmour)
 {
     const struct {
         const char *name;
-        int prot;
+        int prot, level;
         bool broken;
     } rows[] = {
-        {"flimsy armour breaks", 5, true},
-        {"armour beyond any blow holds", 120, false},
+        {"plain armour breaks", 5, 0, true},
+        {"plain armour breaks however thick", 120, 0, true},
+        {"fine armour holds against a weak roll", 5, 6, false},
     };
     for (const auto &r : rows) {
         victim(MON_MAN, NATION_B);
@@ -229,7 +232,7 @@ TEST_F(HitTest, ArmourBreakingBlowsDestroyWeakWornArmour)
         a.type = armtype_body;
         a.prot[0] = armprot{loc_body, int16_t(r.prot)};
         fxcommon::baseitem(41);
-        setitemtype(41, it_armor, 1);
+        setitemtype(41, it_armor, r.level);
         item[41].armor = 30;
         fxcommon::basecom(0, VIC);
         com[0].itemslot[0] = 41;
