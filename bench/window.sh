@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The window's speed on a virtual screen with software GL (Mesa):
+#  1. one frame of the title view at 1280 x 720 over ten seeds, split into
+#     scene, GUI and swap (vrn_bench_window);
+#  2. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#     which shows its two fixed scenes for 20 seconds each; both scene
+#     rates are recorded.
+# Usage: bench/window.sh [BUILD]   (default build/); results on standard output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+screen="-screen 0 1280x1024x24"
+echo "== one frame of the title view"
+xvfb-run -a -s "$screen" "$dir/bench/vrn_bench_window" --benchmark_counters_tabular=true
+echo "== Varnholde6 -w --benchmark"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
+out=$(cd "$work" && HOME="$work/home" xvfb-run -a -s "$screen" "$OLDPWD/$dir/Varnholde6" -w --benchmark --nocrashbox)
+echo "$out" | grep -E "^Scene [12]:" || { echo "no scene rates in the output:"; echo "$out"; exit 1; }

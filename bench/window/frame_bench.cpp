@@ -1,0 +1,114 @@
+// One frame of the title view (display mode 9) at 1280 x 720 with the GL
+// the machine has, split into the 3D scene, the GUI and the buffer swap,
+// over ten seeds of the title view's province. Needs a display: run it
+// through bench/window.sh, which starts a virtual screen with software GL.
+#include <benchmark/benchmark.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gui/areas/guistep.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/glstart.h"
+#include "gui/frame/scenes.h"
+#include "gui/window/glwindow.h"
+#include "media/sprite/sprstore.h"
+#include "runtime/platform.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "scene3d/particles/partdraw.h"
+#include "screens/gfxquality.h"
+#include "screens/notice.h"
+#include "startup/folders.h"
+#include "world/game/settings.h"
+
+namespace {
+
+bool opened = false;
+
+bool openonce()
+{
+    if (opened) return true;
+    resetsettings();
+    settings.fullscreen = 0;
+    mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
+    initsprites(datapath);
+    if (!opengl_init("Varnholde 6", 1280, 720, 24, 16, 1, 0, 0)) return false;
+    setwinres(1280, 720);
+    SetGraphicsQuality(10);
+    InitGLStuff();
+    opened = true;
+    return true;
+}
+
+// Enters the title view of the seed's province.
+bool title(int seed)
+{
+    if (!openonce()) return false;
+    seamfix(static_cast<uint32_t>(seed));
+    setgamernd(seed);
+    SetMainEventMode(-1);
+    modechange(0, 9);
+    return true;
+}
+
+void BM_TitleScene(benchmark::State &state)
+{
+    if (!title(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        drawscene(ticks());
+        glFinish();
+        clearscene();
+    }
+}
+
+void BM_TitleGui(benchmark::State &state)
+{
+    if (!title(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        drawparts(0, 1, 0);
+        drawparts(1, 0, 0);
+        drawguiareas();
+        drawpopup();
+        fadingnotice();
+        glFinish();
+    }
+}
+
+void BM_TitleSwap(benchmark::State &state)
+{
+    if (!title(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        opengl_swap();
+        glFinish();
+    }
+}
+
+// A whole frame as the frame loop runs it (events, scene, GUI, swap and
+// the updates), at no frame-rate limit.
+void BM_TitleFrame(benchmark::State &state)
+{
+    if (!title(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no display");
+        return;
+    }
+    settings.maxfps = 200;
+    for (auto _ : state) modechange(0, 9);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TitleScene)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_TitleGui)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleSwap)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
