@@ -87,11 +87,14 @@ inline int mkunit(int unr, int mnr, int nation)
     return unr;
 }
 
-// Writes the unit straight into the square's next slot.
+// Writes the unit straight into the square's next slot. A square whose ten
+// slots are taken refuses it, as deployment does: the unit stays off the
+// field.
 inline void put(int unr, int x, int y)
 {
     int i = 0;
     while (i < BFSQUNITS && battlefield.unit[x][y][i] >= 0) i++;
+    if (i == BFSQUNITS) return;
     battlefield.unit[x][y][i] = unr;
     unit[unr].batx = x;
     unit[unr].baty = y;

@@ -92,8 +92,11 @@ inline int mk(int unr, int mnr, int owner, int x = -1, int y = 0)
     unitrec &u = baseunit(unr, mnr, monster[mnr].hp, LAND, owner);
     unlinkunit(u);
     if (x >= 0) {
+        // A square whose ten slots are taken refuses the unit, as deployment
+        // does: it stays off the field.
         int i = 0;
         while (i < BFSQUNITS && battlefield.unit[x][y][i] >= 0) i++;
+        if (i == BFSQUNITS) return unr;
         battlefield.unit[x][y][i] = unr;
         u.batx = x;
         u.baty = y;

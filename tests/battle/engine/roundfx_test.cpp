@@ -71,8 +71,8 @@ TEST_F(RoundFx, LingeringPoisonBitesATenthAtATime)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.poison);
         batlog_reset();
+        emptysquare(5, 5);
         const int u = stand(1, NAT, 5, 5, mon_soldier, 200);
-        battlefield.unit[5][5][0] = u;
         unit[u].poison = static_cast<uint8_t>(c.poison);
         roundeffects(u, 1);
         EXPECT_EQ(unit[u].poison, c.left);
@@ -80,8 +80,8 @@ TEST_F(RoundFx, LingeringPoisonBitesATenthAtATime)
         std::snprintf(text, sizeof text, "took %d points of damage from the lingering poison", c.dealt);
         EXPECT_EQ(lines(text), 1);
     }
+    emptysquare(5, 5);
     const int u = stand(1, NAT, 5, 5);
-    battlefield.unit[5][5][0] = u;
     batlog_reset();
     roundeffects(u, 1);
     EXPECT_EQ(lines("lingering poison"), 0);
@@ -141,8 +141,8 @@ TEST_F(RoundFx, IllusionsFadeWithoutTheirMages)
 {
     int faded = 0;
     for (int t = 0; t < 60; t++) {
+        emptysquare(4, 4);
         const int u = stand(1, NAT, 4, 4, mon_phantom);
-        battlefield.unit[4][4][0] = u;
         mages[NAT] = 0;
         const bool expect = rndnpeek(100) < 50;
         roundeffects(u, 1);
@@ -154,8 +154,8 @@ TEST_F(RoundFx, IllusionsFadeWithoutTheirMages)
     EXPECT_GT(lines("dissolved due to no glamour mages"), 0);
 
     for (int t = 0; t < 30; t++) {
+        emptysquare(4, 4);
         const int u = stand(1, NAT, 4, 4, mon_phantom);
-        battlefield.unit[4][4][0] = u;
         mages[NAT] = 1;
         roundeffects(u, 1);
         ASSERT_GT(unit[u].hp, 0) << "one glamour mage upholds them";
@@ -168,8 +168,8 @@ TEST_F(RoundFx, FireproofUnitsBurnForNothingButStillMayGoOut)
     int out = 0;
     for (int t = 0; t < 40; t++) {
         batlog_reset();
+        emptysquare(4, 4);
         const int u = stand(1, NAT, 4, 4, mon_soldier, 20);
-        battlefield.unit[4][4][0] = u;
         unit[u].affl = bit(9);
         const gamerndstate start = gamernd;
         roundeffects(u, 1);

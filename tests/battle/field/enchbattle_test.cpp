@@ -269,8 +269,8 @@ TEST_F(EnchBattle, SlumberFallsOnTheEnchantersEnemies)
     const int friendunit = stand(17, NAT, 6, 6);
     int slept = 0;
     for (int t = 0; t < 600; t++) {
+        emptysquare(3, 3);
         const int u = stand(1, FOE, 3, 3);
-        battlefield.unit[3][3][0] = u;
         enchstep = 0;  // this call visits units 1, 17, 33 ...
         const gamerndstate start = gamernd;
         bool expect = false;

@@ -63,14 +63,17 @@ protected:
         batround = 0;
     }
 
-    // A living soldier of the nation standing on (x, y).
+    // A living soldier of the nation standing on (x, y). A square whose ten
+    // slots are taken refuses him, as deployment does: he stays off the
+    // field.
     int soldier(int unr, int nation, int x = -1, int y = -1)
     {
         unitrec &u = baseunit(unr, mon_soldier, 10, BATLAND, nation);
         unlinkunit(u);
         if (x >= 0) {
             int i = 0;
-            while (battlefield.unit[x][y][i] >= 0) i++;
+            while (i < BFSQUNITS && battlefield.unit[x][y][i] >= 0) i++;
+            if (i == BFSQUNITS) return unr;
             battlefield.unit[x][y][i] = unr;
             u.batx = x;
             u.baty = y;
@@ -389,6 +392,7 @@ TEST_F(BatStart, OverkillBoundary)
     // Every unit is worth 5: the enemy 5, so 5 x (5 + 2) = 35 is not enough.
     soldier(3, FOE, 1, 1);
     for (int n : {7, 8}) {
+        for (int &slot : battlefield.unit[2][2]) slot = -1;  // the same soldiers again
         for (int i = 10; i < 10 + n; i++) soldier(i, NAT, 2, 2);
         setgamernd(3);
         EXPECT_EQ(calcoverkill(NAT), n == 8 ? 1 : 0) << n * 5;
@@ -587,7 +591,7 @@ TEST_F(BatStart, PreBattleSpellsMindTheWater)
 
 TEST_F(BatStart, MightyEnemyMageSpoilsTheOverkill)
 {
-    for (int i = 10; i < 40; i++) soldier(i, NAT, 2, 2);
+    for (int i = 10; i < 40; i++) soldier(i, NAT, 2 + (i - 10) / BFSQUNITS, 2);  // ten a square
     const int foe = newcom(mon_mage, FOE, BATLAND);
     ASSERT_GE(foe, 0);
     setgamernd(3);

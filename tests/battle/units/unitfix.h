@@ -85,17 +85,29 @@ protected:
     static void emptybattle(int lnr, int w, int h) { bffix::emptyfield(lnr, w, h, 64); }
 
     // A living unit of the type, owned by nation, standing at (x, y) of the
-    // battle in province lnr: it takes the square's next free slot.
+    // battle in province lnr: it takes the square's next free slot. A square
+    // whose ten slots are taken refuses it, as deployment does: the unit
+    // stays off the field.
     static int standat(int unr, int mnr, int hp, int lnr, int nation, int x, int y)
     {
         unitrec &u = baseunit(unr, mnr, hp, lnr, nation);
         unlinkunit(u);
+        int i = 0;
+        while (i < BFSQUNITS && battlefield.unit[x][y][i] >= 0) i++;
+        if (i == BFSQUNITS) {
+            u.batx = u.baty = -1;
+            return unr;
+        }
+        battlefield.unit[x][y][i] = unr;
         u.batx = x;
         u.baty = y;
-        int i = 0;
-        while (battlefield.unit[x][y][i] >= 0) i++;
-        battlefield.unit[x][y][i] = unr;
         return unr;
+    }
+
+    // Every slot of the square free again.
+    static void emptysquare(int x, int y)
+    {
+        for (int &s : battlefield.unit[x][y]) s = -1;
     }
 
     // Units 0..h alive, so that no record below the top is free.
