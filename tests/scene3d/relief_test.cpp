@@ -92,12 +92,16 @@ TEST(HeightField, ColourBuffersAreTakenBackAtTheSameSize)
 TEST(HeightField, NoWorldHasAnEmptyRange)
 {
     field(8, plane);
+    // Clearing the world forgets the colour buffer without freeing it (its
+    // owner frees it); here the test is its owner and gives it back.
+    uint8_t *colors = hfdata.rgba;
     clearworld3d();
     float lo, hi;
     heightrange(&lo, &hi);
     EXPECT_FLOAT_EQ(lo, 99999);
     EXPECT_FLOAT_EQ(hi, -99999);
     EXPECT_FLOAT_EQ(getheight(3, 3), hfat(0, 0));  // reads stay inside the buffer
+    myfree(colors);
 }
 
 TEST(HeightField, RoughnessCountsOnlyNeighboursInside)
