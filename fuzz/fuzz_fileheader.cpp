@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "gamefiles/fileheader.h"
 #include "gfharness.h"
@@ -38,6 +41,16 @@ constexpr ask ASKS[4] = {
 };
 
 char paths[4][2600];
+char scratch[64];
+
+// The scratch folder and the files the run wrote into it go when the run
+// ends, however many inputs it took.
+void removescratch()
+{
+    if (scratch[0] == 0) return;
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+}
 
 }  // namespace
 
@@ -46,6 +59,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     gfuzz::init();
     static char tmpl[] = "/tmp/vrnfuzzhdrXXXXXX";
     if (!mkdtemp(tmpl)) __builtin_trap();
+    std::snprintf(scratch, sizeof scratch, "%s", tmpl);
+    std::atexit(removescratch);
     std::snprintf(savepath, sizeof savepath, "%s", tmpl);
     std::snprintf(nation[PLAYER].filestem, sizeof nation[PLAYER].filestem, "fuzzland");
     newlordslot = 3;
