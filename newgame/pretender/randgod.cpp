@@ -210,11 +210,10 @@ void setscales(int nation, int extra, int mnr)
         if (rndn(2) == 0) { sc[0] = 5; sc[4] = -5; }   // Turmoil 5, Luck 5
         else { sc[0] = -5; sc[4] = 5; }                 // Order 5, Misfortune 5
     }
-    if (sc[0] >= 2 && sc[4] >= 2) {
-        sc[4] = static_cast<int8_t>(-rndn(6));
-        // Order 3 with Luck 3 or more is mended the other way.
-        if (sc[0] <= -3 && sc[4] <= -3) sc[4] = static_cast<int8_t>(rndn(6));
-    }
+    // Turmoil with Misfortune is turned towards Luck, and strong Order with
+    // strong Luck towards Misfortune.
+    if (sc[0] >= 2 && sc[4] >= 2) sc[4] = static_cast<int8_t>(-rndn(6));
+    if (sc[0] <= -3 && sc[4] <= -3) sc[4] = static_cast<int8_t>(rndn(6));
     fsds(nation, mnr);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "newgame/pretender/blesslist.h"
+#include "tests/newgame/pretender/pretenderfix.h"
 #include "tests/world/fixture_preds.h"
 #include "world/nations/bless.h"
 #include "world/nations/nation.h"
@@ -39,14 +40,6 @@ protected:
         resetblesses();
         countbless();
         for (int n : {nat_a, nat_b}) std::memset(&dominion[n], 0, sizeof dominion[n]);
-    }
-    static void nationattr(int n, int key, int value)
-    {
-        nationrec &r = nation[n];
-        int i = 0;
-        while (r.attrkey[i] != 0) i++;
-        r.attrkey[i] = key;
-        r.attrval[i] = value;
     }
     static void design(std::initializer_list<int> rows)
     {

@@ -5,6 +5,7 @@
 #include "newgame/pretender/blesslist.h"
 #include "newgame/pretender/design.h"
 #include "mods/genconst.h"
+#include "tests/newgame/pretender/pretenderfix.h"
 #include "tests/world/fixture_preds.h"
 #include "world/nations/bless.h"
 #include "world/nations/nation.h"
@@ -29,16 +30,7 @@ protected:
         resetblesses();
         countbless();
         tempscalecap = 3;
-        for (int n : {nat_a, nat_b}) {
-            std::memset(&dominion[n], 0, sizeof dominion[n]);
-            kingdom[n].nationnr = static_cast<int16_t>(n);
-            kingdom[n].god = -1;
-            kingdom[n].controller = 1;
-            std::memset(kingdom[n].pathbyte, 0, sizeof kingdom[n].pathbyte);
-            std::memset(nation[n].attrkey, 0, sizeof nation[n].attrkey);
-            std::memset(nation[n].god, 0, sizeof nation[n].god);
-            nationattr(n, 289, 1);  // home realm 1
-        }
+        for (int n : {nat_a, nat_b}) cleardesign(n, 1);
         chassis(mon_god, "Stone Colossus", 200, 40, 1);
         addmonpath(mon_god, 3, 2);
         chassis(mon_godform, "Colossus Adrift", 200, 20, 1);
@@ -59,14 +51,6 @@ protected:
         setmonattr(mnr, static_cast<ukey>(242), 1);   // start dominion
         setmonattr(mnr, static_cast<ukey>(243), 40);  // new path cost
         setmonattr(mnr, static_cast<ukey>(602), realm);
-    }
-    static void nationattr(int n, int key, int value)
-    {
-        nationrec &r = nation[n];
-        int i = 0;
-        while (r.attrkey[i] != 0) i++;
-        r.attrkey[i] = key;
-        r.attrval[i] = value;
     }
     // The nation's god of the chassis at dominion 1 with the chassis's own
     // magic paid for.

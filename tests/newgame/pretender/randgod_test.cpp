@@ -19,6 +19,7 @@
 #include "tests/mods/parsers/modrun.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "tests/newgame/pretender/pretenderfix.h"
 #include "tests/world/fixture_preds.h"
 #include "world/nations/bless.h"
 #include "world/nations/nation.h"
@@ -48,16 +49,7 @@ protected:
         resetblesses();
         countbless();
         tempscalecap = 3;
-        for (int n : {nat_a, nat_b}) {
-            std::memset(&dominion[n], 0, sizeof dominion[n]);
-            kingdom[n].nationnr = static_cast<int16_t>(n);
-            kingdom[n].god = -1;
-            kingdom[n].controller = 2;
-            std::memset(kingdom[n].pathbyte, 0, sizeof kingdom[n].pathbyte);
-            std::memset(nation[n].attrkey, 0, sizeof nation[n].attrkey);
-            std::memset(nation[n].god, 0, sizeof nation[n].god);
-            nationattr(n, 289, 1);  // home realm 1
-        }
+        for (int n : {nat_a, nat_b}) cleardesign(n, 2);
         // Rows other tests made chassis are no chassis here.
         for (int m = mon_spare; m < mon_spare + 20; m++) {
             setmonattr(m, static_cast<ukey>(242), 0);
@@ -83,14 +75,6 @@ protected:
         setmonattr(mnr, static_cast<ukey>(242), dom);
         setmonattr(mnr, static_cast<ukey>(243), 40);
         setmonattr(mnr, static_cast<ukey>(602), realm);
-    }
-    static void nationattr(int n, int key, int value)
-    {
-        nationrec &r = nation[n];
-        int i = 0;
-        while (r.attrkey[i] != 0) i++;
-        r.attrkey[i] = key;
-        r.attrval[i] = value;
     }
     static design take(int n, int c)
     {
