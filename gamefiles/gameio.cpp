@@ -49,7 +49,7 @@ void put_gameinfo(FILE *f)
     for (int i = 0; i <= np; i++) putmany(g.plint[i], 4, 4, f);
     for (int i = 0; i <= np; i++) put_string(g.pltext[i], f);
     wrint(g.gameseed, f);
-    wrint(g.gint1, f);
+    wrint(g.saildist, f);
     int nm = g.nmods < -1 ? -1 : (g.nmods >= MAXMODS ? MAXMODS - 1 : g.nmods);
     wrshort(nm, f);
     for (int i = 0; i <= nm; i++) {
@@ -100,7 +100,7 @@ void get_gameinfo(FILE *f)
     for (int i = 0; i <= g.nplayers; i++) getmany(g.plint[i], 4, 4, f);
     for (int i = 0; i <= g.nplayers; i++) gfgetstr(g.pltext[i], f, sizeof g.pltext[i]);
     g.gameseed = rdint(f);
-    g.gint1 = rdint(f);
+    g.saildist = rdint(f);
     g.nmods = rdshort(f);
     if (g.nmods < -1 || g.nmods >= MAXMODS) {
         gfrefuse("get_gameinfo: mm");

@@ -205,3 +205,16 @@ int ccls(int cnr, int snr, int *cost)
         return ccls_nogems;
     return ccls_ok;
 }
+
+int varcostspell(int snr)
+{
+    if (snr < 0 || snr >= MAXSPELLS) return 0;
+    int fx = spell[snr].effect;
+    if (fx < 10000) fx += 10000;
+    for (int v : {10030, 10081, 10082, 10117, 10152, 10153})
+        if (fx == v) return 1;
+    // Only the first entry of the key counts.
+    for (int i = 0; i < spellattrcap && spell[snr].attrkey[i] != 0; i++)
+        if (spell[snr].attrkey[i] == 773) return spell[snr].attrval[i] > 0 ? 1 : 0;
+    return 0;
+}

@@ -42,6 +42,9 @@ enum cclsresult : int {
 // tested. A negative commander or spell, or a commander without a unit,
 // stops the program.
 int ccls(int cnr, int snr, int *cost);
+// 1 for a ritual whose gem cost the caster chooses (the gems paid decide
+// its strength), else 0.
+int varcostspell(int snr);
 // Gems of the spell's first path that this commander pays: its base cost
 // changed by the caster's size and by site, event and enchantment rebates.
 int ritualgemcost(int cnr, int snr);

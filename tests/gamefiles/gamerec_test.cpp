@@ -52,7 +52,7 @@ struct gamefix : testing::Test {
         g.era = 2;
         g.gameflags = 0x80;
         g.gameseed = 0x12345678;
-        g.gint1 = 2;
+        g.saildist = 2;
         g.gint2 = -3;
         g.nmods = 1;
         for (int i = 0; i <= 1; i++) {

@@ -293,3 +293,8 @@ int compatrolvalue(int cnr)
     const int t = sumown(cnr, [](int i) { return getpatrolvalue(i); });
     return t < 0 ? 0 : t;
 }
+
+int sailcapacity(int cnr)
+{
+    return armyfitsships(cnr);
+}

@@ -21,6 +21,8 @@ int comgemtotal(int cnr);
 // path 0..8, or a group code (56 all but Blood, any other all paths).
 int comgems(int cnr, int path, int withbattle);
 int cansail(int cnr);
+// Non-zero when the army has ships enough to sail with all its units.
+int sailcapacity(int cnr);
 int armyfitsships(int cnr);
 int armysailsize(int cnr);
 int armytotalsize(int cnr);

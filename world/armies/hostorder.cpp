@@ -36,15 +36,15 @@ constexpr ordertext ordertexts[] = {
     {ho_buildlab, "Build lab", 0},
     {ho_buildtemple, "Build temple", 0},
     {ho_buildfort, "Build fort", 1},
-    {ho_reanimghouls, "Reanimate Ghouls", 0},
-    {ho_reanimsoulless, "Reanimate Soulless", 0},
-    {ho_reanimwarriors, "Reanimate Warriors", 0},
-    {ho_reanimhorsemen, "Reanimate Horsemen", 0},
-    {ho_reanimlictors, "Reanimate Lictors", 0},
-    {ho_reanimwyrms, "Reanimate Wyrms", 0},
+    {ho_reanimgravelings, "Reanimate Gravelings", 0},
+    {ho_reanimhollowmen, "Reanimate Hollowmen", 0},
+    {ho_reanimbarrowguards, "Reanimate Barrow Guards", 0},
+    {ho_reanimboneriders, "Reanimate Bone Riders", 0},
+    {ho_reanimmourners, "Reanimate Mourners", 0},
+    {ho_reanimduskdrakes, "Reanimate Dusk Drakes", 0},
     {ho_reanimate, "Reanimate", 0},
-    {ho_reanimchariots, "Reanimate Chariots", 0},
-    {ho_callsupayas, "Call Supayas", 0},
+    {ho_reanimbonecarts, "Reanimate Bone Carts", 0},
+    {ho_callmistwardens, "Call Mist Wardens", 0},
     {ho_pillage, "Pillage", 0},
     {ho_stormcastle, "Storm Castle", 0},
     {ho_breaksiege, "Break Siege", 0},
@@ -60,13 +60,13 @@ constexpr ordertext ordertexts[] = {
     {ho_entersite, "Enter Site", 0},
     {ho_slaves, "Capture Slaves", 1},
     {ho_callspirits, "Call Spirits", 0},
-    {ho_callshadows, "Call Shadows", 0},
-    {ho_callapparitions, "Call Apparitions", 0},
-    {ho_callshadebeasts, "Call Shade Beasts", 0},
+    {ho_calldimlings, "Call Dimlings", 0},
+    {ho_callwraithlights, "Call Wraithlights", 0},
+    {ho_callgloomhounds, "Call Gloom Hounds", 0},
     {ho_corrupt, "Corrupt", 0},
     {ho_monthlyritual, "Cast (monthly)", 1},
     {ho_lure, "Lure", 0},
-    {ho_cultrite, "Fhtagn", 1},
+    {ho_cultrite, "Ulqatharr", 1},
     {ho_deathrite, "Attend funeral", 1},
     {ho_demolishtemple, "Demolish Temple", 0},
     {ho_raid, "Raid", 0},
@@ -79,7 +79,7 @@ constexpr ordertext ordertexts[] = {
     {ho_seduce, "Seduce", 0},
     {ho_wait, "Wait", 0},
     {ho_hidewait, "Hide and Wait", 0},
-    {ho_callspectres, "Call Spectres", 0},
+    {ho_callpalewatchers, "Call Pale Watchers", 0},
     {ho_trainmonster, "Train Monster", 0},
     {ho_unify, "Unify", 0},
     {ho_carcasses, "Carcass collection", 1},
@@ -112,10 +112,10 @@ constexpr const char *cultrites[] = {
     "Heretic preachings",
     "The stars are right",
     "Hear the void",
-    "Hear my dreams of Vael-Ummoth",
-    "See the signs of Vael-Ummoth",
+    "Hear the deep chorus",
+    "Read the drowned sigils",
     "That is not a star",
-    "Vael-Ummoth is rising",
+    "The sleeper turns",
     "See the signs in the sky",
 };
 
@@ -172,7 +172,7 @@ int hostorderhasargs(int order)
 
 const char *cultritename(int arg)
 {
-    if (arg < 0 || arg >= static_cast<int>(std::size(cultrites))) return "Fhtagn";
+    if (arg < 0 || arg >= static_cast<int>(std::size(cultrites))) return "Ulqatharr";
     return cultrites[arg];
 }
 

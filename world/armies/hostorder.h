@@ -25,15 +25,15 @@ enum hostordercode : int {
     ho_buildlab = 18,
     ho_buildtemple = 19,
     ho_buildfort = 20,
-    ho_reanimghouls = 21,
-    ho_reanimsoulless = 22,
-    ho_reanimwarriors = 23,
-    ho_reanimhorsemen = 24,
-    ho_reanimlictors = 25,
-    ho_reanimwyrms = 26,
+    ho_reanimgravelings = 21,
+    ho_reanimhollowmen = 22,
+    ho_reanimbarrowguards = 23,
+    ho_reanimboneriders = 24,
+    ho_reanimmourners = 25,
+    ho_reanimduskdrakes = 26,
     ho_reanimate = 27,
-    ho_reanimchariots = 28,
-    ho_callsupayas = 29,
+    ho_reanimbonecarts = 28,
+    ho_callmistwardens = 29,
     ho_pillage = 30,
     ho_stormcastle = 31,
     ho_breaksiege = 32,
@@ -49,9 +49,9 @@ enum hostordercode : int {
     ho_entersite = 50,
     ho_slaves = 51,          // "Mobilize Heathens" with attribute 686
     ho_callspirits = 54,
-    ho_callshadows = 55,
-    ho_callapparitions = 56,
-    ho_callshadebeasts = 57,
+    ho_calldimlings = 55,
+    ho_callwraithlights = 56,
+    ho_callgloomhounds = 57,
     ho_corrupt = 58,
     ho_monthlyritual = 60,
     ho_lure = 61,
@@ -68,7 +68,7 @@ enum hostordercode : int {
     ho_seduce = 72,
     ho_wait = 73,
     ho_hidewait = 74,
-    ho_callspectres = 75,
+    ho_callpalewatchers = 75,
     ho_trainmonster = 76,
     ho_unify = 77,
     ho_carcasses = 80,
@@ -95,14 +95,14 @@ inline constexpr int untargetedritualfx[] = {10030, 10039, 10152, 10153, 10156};
 // depends on the commander or its arguments (0, 2, 9, 11, 14, 20, 51, 60,
 // 62, 63, 70, 71, 80) answer their plain form: "Defend", "Hide", "Cast",
 // "Forge", "Call God", "Build fort", "Capture Slaves", "Cast (monthly)",
-// "Fhtagn", "Attend funeral", "Cultivate pearls", "Forge (monthly)",
+// "Ulqatharr", "Attend funeral", "Cultivate pearls", "Forge (monthly)",
 // "Carcass collection". Codes without an order answer "Unknown order".
 const char *hostordername(int order);
 
 // 1 when the order's full text needs more than its code.
 int hostorderhasargs(int order);
 
-// The rite named by order 62 for step arg ("Fhtagn" for any other step).
+// The rite named by order 62 for step arg ("Ulqatharr" for any other step).
 const char *cultritename(int arg);
 // The rite named by order 63 for step arg ("Attend funeral" for any other).
 const char *deathritename(int arg);
@@ -132,9 +132,12 @@ struct hostorderfacts {
 // ("hot: bad spell").
 void hostorderformat(const hostorderfacts &f, char *buf, int size);
 
+// Room an order text needs.
+constexpr int HOSTORDERTEXTLEN = 1000;
 // The display text of a commander's current order, gathered from the world:
 // his province and nation, the province's fort, the spell, item or nation
-// his order names. "" for a negative number or a free slot; a number past
-// the table stops the program ("hostordertext: bad cnr"). The text lives in
-// a ring of four buffers.
-const char *hostordertext(int cnr);
+// his order names, written into buf (HOSTORDERTEXTLEN characters) after the
+// English fix-up; answers buf. A negative or too high commander stops the
+// program ("hostordertext: bad cnr"), so does a commander without a unit
+// ("hostordertext: bad unr").
+char *hostordertext(int cnr, char *buf);

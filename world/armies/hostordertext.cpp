@@ -1,24 +1,27 @@
 #include <cstdio>
 
-#include "world/tables/itemnames.h"
-#include "world/tables/spellnames.h"
+#include "runtime/english.h"
 #include "runtime/exit.h"
-#include "world/nations/disciple.h"
-#include "world/provinces/fortnames.h"
 #include "world/armies/hostorder.h"
+#include "world/nations/disciple.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nationteams.h"
+#include "world/provinces/fortnames.h"
 #include "world/provinces/land.h"
 #include "world/provinces/landname.h"
+#include "world/tables/itemnames.h"
+#include "world/tables/spellnames.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
 namespace {
 
-constexpr int ringsize = 4;
-char ring[ringsize][256];
-int ringpos = 0;
-
 // The attribute that turns slave raids into mobilising the heathens.
 constexpr ukey heathenkey = static_cast<ukey>(686);
+constexpr ukey voidsanitykey = static_cast<ukey>(277);
+// The nations whose void-touched pretender lends his name to the cult rite,
+// in the order they are asked.
+constexpr int riteleadernations[] = {127, 89, 44};
 
 int isprovince(int lnr)
 {
@@ -43,22 +46,34 @@ void fortfacts(hostorderfacts &f, int nation)
     f.fortmonths = fortbuildtime(type);
 }
 
+// The pretender who names a cult rite step beyond the known ones, or null.
+const char *riteleader()
+{
+    for (int n : riteleadernations) {
+        if (!ishumanorai(n)) continue;
+        const int g = kingdom[n].god;
+        if (g < 0 || g >= MAXCOMS || com[g].unr < 0) return nullptr;
+        if (getitemfx(g, voidsanitykey, 1) > 0) return com[g].name;
+        return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-const char *hostordertext(int cnr)
+char *hostordertext(int cnr, char *buf)
 {
-    if (cnr < 0) return "";
-    fatalif(cnr >= MAXCOMS, "hostordertext: bad cnr");
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "hostordertext: bad cnr");
     const comrec &c = com[cnr];
-    int unr = c.unr;
-    if (unr < 0 || unr >= MAXUNITS) return "";
+    const int unr = c.unr;
+    fatalif(unr < 0 || unr >= MAXUNITS, "hostordertext: bad unr");
     const unitrec &u = unit[unr];
 
     hostorderfacts f;
     f.order = c.hostorder;
     for (int i = 0; i < 5; i++) f.arg[i] = c.orderarg[i];
     f.lnr = u.lnr;
-    int nation = u.owner;
+    const int nation = u.owner;
 
     switch (f.order) {
     case ho_defend:
@@ -88,12 +103,14 @@ const char *hostordertext(int cnr)
     case ho_slaves:
         f.heathens = unitattr(unr, heathenkey, 1) > 0;
         break;
+    case ho_cultrite:
+        if (f.arg[0] < 0 || f.arg[0] > 7) f.riteleader = riteleader();
+        break;
     default:
         break;
     }
 
-    char *buf = ring[ringpos];
-    ringpos = (ringpos + 1) % ringsize;
-    hostorderformat(f, buf, sizeof ring[0]);
+    hostorderformat(f, buf, HOSTORDERTEXTLEN);
+    fixtext2(buf, 0);
     return buf;
 }

@@ -235,3 +235,15 @@ int nationlandstr(int nat, int lnr, int sneaking)
     }
     return s;
 }
+
+int countcomsorder(int lnr, int order, ukey key, int least)
+{
+    int n = 0;
+    for (int c = 0; c <= lastcom(); c++) {
+        const int unr = livingcom(c, -1, lnr);
+        if (unr < 0 || com[c].hostorder != order) continue;
+        if (key != ukey::none && unitattr(unr, key, 1) < least) continue;
+        n++;
+    }
+    return n;
+}

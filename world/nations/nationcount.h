@@ -34,6 +34,9 @@ int maxcompath(int nat, int lnr, int path);
 int findcom(int nat, int lnr, int order);
 // Living commanders whose host order lies in low..high.
 int countcomsbyorder(int nat, int lnr, int low, int high);
+// Commanders with a living unit in the province whose order is the code; with
+// a key (not 0) only those whose unit has at least least of it.
+int countcomsorder(int lnr, int order, ukey key, int least);
 // The same, leaving out commander skip.
 int countcomsbyorder2(int nat, int lnr, int low, int high, int skip);
 // Sum of a unit attribute over living commanders with the host order.

@@ -219,7 +219,7 @@ int landownedfor(int nation, int lnr)
     if (l.fortowner != nation) return 0;
     if (l.lab > 0) return 1;
     if (provattr(lnr, nation, ukey::ownershipaid, 0) >= 1) return 1;
-    return reachesbuilding(nation, lnr, 0, 1, 0) >= 1 ? 1 : 0;
+    return connectedto(nation, lnr, 0, 1, 0) >= 1 ? 1 : 0;
 }
 
 int landcontrolled(int nation, int lnr)
@@ -229,7 +229,7 @@ int landcontrolled(int nation, int lnr)
     if (l.owner != nation && l.fortowner != nation) return 0;
     if (l.fortnr > 0 && l.fortowner == nation) return 1;
     if (provattr(lnr, nation, ukey::taxcollector, 0) > 0) return 1;
-    return reachesbuilding(nation, lnr, 1, 0, 0) > 0 ? 1 : 0;
+    return connectedto(nation, lnr, 1, 0, 0) > 0 ? 1 : 0;
 }
 
 int capitalnation(int lnr)

@@ -1,7 +1,9 @@
 #include "world/tables/itemnames.h"
 
-// The item table comes with the magic rules; until then no item has a name.
-const char *itemname(int)
+#include "world/tables/item.h"
+
+const char *itemname(int inr)
 {
-    return "";
+    if (inr < 0 || inr >= MAXITEMS) return "";
+    return item[inr].name;
 }

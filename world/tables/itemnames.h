@@ -1,5 +1,4 @@
-// What other screens and rules need of a magic item by its number before the
-// item table itself is in place.
+// What other screens and rules need of a magic item by its number.
 #pragma once
 
 // The item's name, "" for a number outside the table or an empty row.

@@ -130,7 +130,7 @@ void resetgameinfo()
     gameinfo.resmult4 = 100;
     gameinfo.nplayers = -1;
     gameinfo.nmods = -1;
-    gameinfo.gint1 = 2;
+    gameinfo.saildist = 2;
 }
 
 // Counts what the compiled-in monster table holds, for the name functions

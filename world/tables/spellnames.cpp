@@ -1,13 +1,15 @@
 #include "world/tables/spellnames.h"
 
-// The spell table comes with the magic rules; until then no spell has a
-// name or an effect.
-const char *spellname(int)
+#include "world/tables/spell.h"
+
+const char *spellname(int snr)
 {
-    return "";
+    if (snr < 0 || snr >= MAXSPELLS) return "";
+    return spell[snr].name;
 }
 
-int spelleffect(int)
+int spelleffect(int snr)
 {
-    return 0;
+    if (snr < 0 || snr >= MAXSPELLS) return 0;
+    return spell[snr].effect;
 }

@@ -1,5 +1,4 @@
-// What other screens and rules need of a spell by its number before the
-// spell table itself is in place.
+// What other screens and rules need of a spell by its number.
 #pragma once
 
 // The spell's name, "" for a number outside the table or an empty row.

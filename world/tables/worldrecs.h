@@ -89,7 +89,7 @@ struct gameinforec {
     int16_t yearning;    // artifact yearning chance
     int32_t gameflags;
     int32_t gint0;
-    int32_t gint1;
+    int32_t saildist;    // sea provinces a fleet crosses in a month (#saildist, 0..100)
     int32_t gint2;
     int32_t gameseed;
     int16_t nmods;       // highest enabled-mod index, -1 none

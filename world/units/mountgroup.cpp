@@ -5,7 +5,9 @@
 
 #include "world/units/mounts.h"
 #include "world/tables/item.h"
+#include "runtime/exit.h"
 #include "runtime/log.h"
+#include "world/nations/names.h"
 #include "runtime/rng.h"
 #include "world/units/combatterms.h"
 #include "world/units/combatval.h"
@@ -257,4 +259,16 @@ int squadcount(int key)
         n++;
     }
     return n;
+}
+
+int removesingleunit(int unr)
+{
+    if (unr < 0) return 0;
+    fatalif(unr >= MAXUNITS, "removesingleunit: bad unr");
+    dbg2("squad: removesingleunit %s\n", unitdesc(unr));
+    unit[unr].squad = -1;
+    eachmember(unr, [](int m) {
+        if (unit[m].hp > 0) unit[m].squad = -1;
+    });
+    return 1;
 }

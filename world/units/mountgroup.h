@@ -19,6 +19,9 @@ int nextgroupmbr(int unr);
 int samegroup(int a, int b);
 void setgrouphome(int unr, int value);
 void setgroupsquad(int unr, int value);
+// Takes the unit, and every living member of its mount group, out of its
+// squad. 0 for a negative unit, else 1.
+int removesingleunit(int unr);
 // Flag words a commander's items lend to its mount.
 uint64_t mountitemflags(int unr);
 uint64_t mountitemflags2(int unr);

@@ -776,3 +776,13 @@ uint64_t nationunitflags2(int lnr, int nation)
     }
     return f;
 }
+
+int canlivein(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return 0;
+    const unitrec &u = unit[unr];
+    if (u.lnr < 1 || u.lnr >= MAXLAND || u.mnr < 0 || u.mnr >= monstercap) return 0;
+    const uint64_t f = monster[u.mnr].flags;
+    if (issea(u.lnr)) return (f & (mf_amphibian | mf_aquatic)) ? 1 : 0;
+    return (f & mf_aquatic) ? 0 : 1;
+}

@@ -35,6 +35,10 @@ int needsfood(int unr);        // 1 also for a negative unit
 int unitaway(int unr);         // 1 for a negative or dead unit
 int unitaquatic(int unr);
 int canliveonland(int unr);
+// 1 when the unit's type can exist in its own province: at sea it must be
+// amphibious or aquatic, on land it must not be aquatic. 0 for a unit or
+// province out of range.
+int canlivein(int unr);
 int fitsterrain(int unr);
 int hassurvival(int unr);
 int swimkind(int unr);

@@ -41,17 +41,17 @@ TEST(HostOrderText, FixedTexts)
         {1, "Move"}, {3, "Patrol"}, {4, "Research"}, {5, "Empowerment"}, {6, "Preach"},
         {7, "Search"}, {8, "Blood hunt"}, {10, "Prophet"}, {12, "Recruit"}, {15, "Dispelling"},
         {16, "Heal"}, {17, "Summon Allies"}, {18, "Build lab"}, {19, "Build temple"},
-        {21, "Reanimate Ghouls"}, {22, "Reanimate Soulless"}, {23, "Reanimate Warriors"},
-        {24, "Reanimate Horsemen"}, {25, "Reanimate Lictors"}, {26, "Reanimate Wyrms"},
-        {27, "Reanimate"}, {28, "Reanimate Chariots"}, {29, "Call Supayas"}, {30, "Pillage"},
+        {21, "Reanimate Gravelings"}, {22, "Reanimate Hollowmen"}, {23, "Reanimate Barrow Guards"},
+        {24, "Reanimate Bone Riders"}, {25, "Reanimate Mourners"}, {26, "Reanimate Dusk Drakes"},
+        {27, "Reanimate"}, {28, "Reanimate Bone Carts"}, {29, "Call Mist Wardens"}, {30, "Pillage"},
         {31, "Storm Castle"}, {32, "Break Siege"}, {33, "Sacrifice"}, {34, "Instill Uprising"},
         {43, "Preach"}, {44, "Demolish Fort"}, {45, "Demolish Lab"}, {46, "Move Patrol"},
         {47, "Attack"}, {48, "Assassinate"}, {49, "Death Match"}, {50, "Enter Site"},
-        {54, "Call Spirits"}, {55, "Call Shadows"}, {56, "Call Apparitions"},
-        {57, "Call Shade Beasts"}, {58, "Corrupt"}, {61, "Lure"}, {64, "Demolish Temple"},
+        {54, "Call Spirits"}, {55, "Call Dimlings"}, {56, "Call Wraithlights"},
+        {57, "Call Gloom Hounds"}, {58, "Corrupt"}, {61, "Lure"}, {64, "Demolish Temple"},
         {65, "Raid"}, {66, "Relinquish"}, {67, "Infiltrate"}, {68, "Sneak and attack"},
         {69, "Claim throne"}, {72, "Seduce"}, {73, "Wait"}, {74, "Hide and Wait"},
-        {75, "Call Spectres"}, {76, "Train Monster"}, {77, "Unify"}, {81, "Make Plague"},
+        {75, "Call Pale Watchers"}, {76, "Train Monster"}, {77, "Unify"}, {81, "Make Plague"},
         {82, "Enter Gateway"}, {84, "Reacquire mount"}, {85, "Auto Search"},
         {100, "Investigate (event)"}, {101, "Continue (event)"}, {102, "Accept (event)"},
         {103, "Decline (event)"}, {104, "Withdraw (event)"}, {105, "Attack (event)"},
@@ -176,8 +176,8 @@ TEST(HostOrderText, CultRiteSteps)
         {ho_cultrite, 2, "Hear the void"},
         {ho_cultrite, 5, "That is not a star"},
         {ho_cultrite, 7, "See the signs in the sky"},
-        {ho_cultrite, 8, "Fhtagn"},
-        {ho_cultrite, -1, "Fhtagn"},
+        {ho_cultrite, 8, "Ulqatharr"},
+        {ho_cultrite, -1, "Ulqatharr"},
         {ho_deathrite, 8, "Attend funeral"},
         {ho_deathrite, 9, "Build mausoleum"},
         {ho_deathrite, 10, "Call the dead"},
@@ -195,7 +195,7 @@ TEST(HostOrderText, CultRiteSteps)
         EXPECT_EQ(formatted(order(r.order, r.arg)), r.text);
     }
     // Steps 3, 4 and 6 have their own names, all different from the rest.
-    for (int step : {3, 4, 6}) EXPECT_STRNE(cultritename(step), "Fhtagn");
+    for (int step : {3, 4, 6}) EXPECT_STRNE(cultritename(step), "Ulqatharr");
     hostorderfacts led = order(ho_cultrite, 0);
     led.riteleader = "Orm the Pale";
     EXPECT_EQ(formatted(led), "Orm the Pale");

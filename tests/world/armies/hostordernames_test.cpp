@@ -75,7 +75,8 @@ TEST_F(OrderNames, RitualTargetAsTheNationKnowsIt)
     };
     for (const row &r : rows) {
         land[target].knows[nation] = r.knows;
-        const std::string t = hostordertext(cnr);
+        char buf[HOSTORDERTEXTLEN];
+        const std::string t = hostordertext(cnr, buf);
         EXPECT_EQ(tail(t, std::strlen(r.want)), r.want) << t;
     }
 }

@@ -69,7 +69,8 @@ protected:
     {
         com[cnr].hostorder = static_cast<uint8_t>(order);
         com[cnr].orderarg[0] = arg0;
-        return hostordertext(cnr);
+        char buf[HOSTORDERTEXTLEN];
+        return hostordertext(cnr, buf);
     }
 };
 
@@ -99,18 +100,16 @@ TEST_F(HostOrderWorld, ReadsTheCommanderAndHisProvince)
     EXPECT_EQ(text(200), "Unknown order");
 }
 
-TEST_F(HostOrderWorld, NoCommanderNoText)
-{
-    EXPECT_STREQ(hostordertext(-1), "");
-    com[cnr].unr = -1;
-    EXPECT_STREQ(hostordertext(cnr), "");
-}
-
 using HostOrderWorldDeath = HostOrderWorld;
 
 TEST_F(HostOrderWorldDeath, BadCommanderOrSpellStops)
 {
     nocrashbox = 1;
-    EXPECT_EXIT(hostordertext(MAXCOMS), testing::ExitedWithCode(1), "hostordertext: bad cnr");
+    char buf[HOSTORDERTEXTLEN];
+    EXPECT_EXIT(hostordertext(MAXCOMS, buf), testing::ExitedWithCode(1), "hostordertext: bad cnr");
+    EXPECT_EXIT(hostordertext(-1, buf), testing::ExitedWithCode(1), "hostordertext: bad cnr");
+    com[cnr].unr = -1;
+    EXPECT_EXIT(hostordertext(cnr, buf), testing::ExitedWithCode(1), "hostordertext: bad unr");
+    com[cnr].unr = unr;
     EXPECT_EXIT(text(ho_ritual, 8000), testing::ExitedWithCode(1), "hot: bad spell");
 }

@@ -16,6 +16,12 @@ using namespace nfx;
 
 namespace {
 
+std::string hot(int cnr)
+{
+    char buf[HOSTORDERTEXTLEN];
+    return hostordertext(cnr, buf);
+}
+
 constexpr int coast = 1, inland = 2, bay = 3;
 constexpr int item_banner = 97;
 constexpr ukey heathens = static_cast<ukey>(686);
@@ -103,45 +109,50 @@ TEST_F(CrossHostOrder, FortOrdersNameTheFortOfThePlace)
         SetUp();
         r.setup();
         int c = leader(r.lnr, ho_buildfort);
-        EXPECT_EQ(std::string(hostordertext(c)), r.want) << r.name;
+        EXPECT_EQ(hot(c), r.want) << r.name;
     }
 }
 
 TEST_F(CrossHostOrder, HeathensComeWithTheCharm)
 {
     int c = leader(inland, ho_slaves);
-    EXPECT_STREQ(hostordertext(c), "Capture Slaves");
+    EXPECT_EQ(hot(c), "Capture Slaves");
     xfx::wear(c, 17, item_banner, it_misc, {{heathens, 1}});
-    EXPECT_STREQ(hostordertext(c), "Mobilize Heathens");
+    EXPECT_EQ(hot(c), "Mobilize Heathens");
     com[c].itemslot[17] = 0;
-    EXPECT_STREQ(hostordertext(c), "Capture Slaves");
+    EXPECT_EQ(hot(c), "Capture Slaves");
 }
 
 TEST_F(CrossHostOrder, SiegeFollowsTheFortHolder)
 {
     int c = leader(coast, ho_defend);
-    EXPECT_STREQ(hostordertext(c), "Defend");
+    EXPECT_EQ(hot(c), "Defend");
     land[coast].fortowner = nat_b;
-    EXPECT_STREQ(hostordertext(c), "Siege");
+    EXPECT_EQ(hot(c), "Siege");
     unit[com[c].unr].owner = nat_b;
-    EXPECT_STREQ(hostordertext(c), "Defend");
+    EXPECT_EQ(hot(c), "Defend");
 }
 
-// Four texts stay readable at once, as a screen listing several commanders
-// relies on.
-TEST_F(CrossHostOrder, FourTextsAtOnce)
+// The text goes into the caller's buffer and is answered there, so a screen
+// listing several commanders keeps every text it asked for.
+TEST_F(CrossHostOrder, EachTextInTheCallersBuffer)
 {
     int a = leader(inland, ho_buildfort);
     int b = mkmage(1, mon_leader, {}, coast);
     com[b].hostorder = ho_move;
-    const char *t1 = hostordertext(a);
-    const char *t2 = hostordertext(b);
-    const char *t3 = hostordertext(a);
-    const char *t4 = hostordertext(b);
+    char buf[5][HOSTORDERTEXTLEN];
+    const char *t1 = hostordertext(a, buf[0]);
+    const char *t2 = hostordertext(b, buf[1]);
+    const char *t3 = hostordertext(a, buf[2]);
+    const char *t4 = hostordertext(b, buf[3]);
+    const char *t5 = hostordertext(b, buf[4]);
+    EXPECT_EQ(t1, buf[0]);
+    EXPECT_EQ(t5, buf[4]);
     EXPECT_STREQ(t1, "Build Palisades, 2 months remaining");
     EXPECT_STREQ(t2, "Move");
     EXPECT_STREQ(t3, "Build Palisades, 2 months remaining");
     EXPECT_STREQ(t4, "Move");
+    EXPECT_STREQ(t5, "Move");
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ void expectgameinfo()
         {"resmult2", g.resmult[2], 100}, {"era", g.era, 0},
         {"cataclysm", g.cataclysm, 0}, {"resmult4", g.resmult4, 100},
         {"yearning", g.yearning, 0},   {"gameflags", g.gameflags, 0},
-        {"gint1", g.gint1, 2},         {"gameseed", g.gameseed, 0},
+        {"saildist", g.saildist, 2},         {"gameseed", g.gameseed, 0},
         {"nmods", g.nmods, -1},        {"mapfile", g.mapfile[0], 0},
         {"modname", g.modname[499][99], 0},
     };
