@@ -1,0 +1,34 @@
+#include "host/mercband.h"
+
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+
+// The band record keeps the employer and the months left in its term words.
+int mercok(int band, int)
+{
+    fatalif(band < 0 || band >= MAXMERC, "mercok: bad band");
+    mercrec &m = merc[band];
+    if (m.boss < 0) return 0;
+    const int u = m.boss < MAXCOMS ? com[m.boss].unr : -1;
+    fatalif(u >= MAXUNITS, "mercok: bad u");
+    if (u < 0 || unit[u].hp <= 0) {
+        mess("*** Warning: merc commander dead\n");
+        m.boss = -1;
+        return 0;
+    }
+    return 1;
+}
+
+int mercemployer(int band)
+{
+    fatalif(band < 0 || band >= MAXMERC, "mercemployer: bad band");
+    return merc[band].mterm[0];
+}
+
+int mercmonthsleft(int band)
+{
+    fatalif(band < 0 || band >= MAXMERC, "mercmonthsleft: bad band");
+    return merc[band].mterm2[0];
+}

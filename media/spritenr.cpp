@@ -1,0 +1,6 @@
+#include "media/spritenr.h"
+
+int spritenr(int, int)
+{
+    return 0;
+}

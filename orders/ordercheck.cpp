@@ -1,0 +1,170 @@
+#include "orders/ordercheck.h"
+
+#include <cstring>
+
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "world/armies/hostorder.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/moncost.h"
+#include "world/tables/monster.h"
+#include "world/units/unit.h"
+
+namespace {
+
+constexpr int lastprovince = 1989;
+constexpr int lastspell = 7999;
+constexpr int lastitem = 1999;
+constexpr int lastnation = 499;
+constexpr int lastfort = 49;
+constexpr int lastslot = 11;
+constexpr int lastpath = 8;
+constexpr int lastyield = 100;
+constexpr int lastmonster = 19999;
+
+bool within(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+// A destination: a province, or 0 / -1 for none.
+bool destination(int v)
+{
+    return v == 0 || v == -1 || within(v, 1, lastprovince);
+}
+
+bool moveorder(int k)
+{
+    return k == ho_move || k == ho_hide || k == ho_movepatrol || k == ho_raid ||
+           k == ho_sneakattack;
+}
+
+// The field of the order that no honest order carries, or null.
+const char *badfield(int k, const int *a, int gembound)
+{
+    if (std::strcmp(hostordername(k), "Unknown order") == 0) return "code";
+    auto amount = [gembound](int v) { return v < 0 || v > gembound; };
+    if (moveorder(k)) {
+        if (!destination(a[0])) return "destination";
+        if (!destination(a[1])) return "second destination";
+    }
+    switch (k) {
+    case ho_empower:
+        if (!within(a[0], 0, lastpath)) return "path";
+        break;
+    case ho_ritual:
+    case ho_monthlyritual:
+        if (!within(a[0], 1, lastspell)) return "spell";
+        if (amount(a[1])) return "gems paid";
+        if (!destination(a[2])) return "target";
+        if (a[4] != 0 && !within(a[4], 1, lastitem)) return "laboratory item";
+        break;
+    case ho_forge:
+    case ho_monthlyforge:
+        if (!within(a[0], 1, lastitem)) return "item";
+        if (amount(a[1])) return "gems paid";
+        if (amount(a[2])) return "second gems paid";
+        break;
+    case ho_callgod:
+        if (!within(a[0], 0, lastnation)) return "nation";
+        break;
+    case ho_dispel:
+        if (amount(a[1])) return "pearls paid";
+        break;
+    case ho_buildfort:
+        if (!within(a[0], 1, lastfort)) return "fort type";
+        break;
+    case ho_entersite:
+        if (!within(a[0], 0, lastslot)) return "site slot";
+        if (!destination(a[1])) return "target";
+        break;
+    case ho_entergateway:
+        if (!within(a[0], 0, lastslot)) return "gateway slot";
+        if (!destination(a[1])) return "exit";
+        break;
+    case ho_pearls:
+    case ho_carcasses:
+        if (!within(a[0], 0, lastyield) || amount(a[0])) return "yield";
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+// The gold an entry of type m may hold: its price here, or the half-price
+// mark of an entry that took a partial unit.
+bool honestentry(int m, int gold, int commander, int lnr)
+{
+    if (!within(m, 1, lastmonster) || m >= monstercap) return false;
+    const int price = gmcfull(m, commander, lnr);
+    if (gold > price) return false;
+    if (gold < 0 && (commander || -gold > (price + 1) / 2)) return false;
+    return true;
+}
+
+int checkqueues(int nation, int lnr)
+{
+    landrec &l = land[lnr];
+    int refused = 0;
+    if (l.ncomq < 0) l.ncomq = 0;
+    if (l.ncomq > COMQLEN) l.ncomq = COMQLEN;
+    if (l.nunitq < 0) l.nunitq = 0;
+    if (l.nunitq > UNITQLEN) l.nunitq = UNITQLEN;
+    for (int i = 0; i < l.ncomq;) {
+        if (honestentry(l.comq[i], l.comqval[i], 1, lnr)) {
+            i++;
+            continue;
+        }
+        mess("*** order check: nation %d province %d commander queue %d type %d gold %d refused\n",
+             nation, lnr, i, l.comq[i], l.comqval[i]);
+        for (int k = i; k < COMQLEN - 1; k++) {
+            l.comq[k] = l.comq[k + 1];
+            l.comqval[k] = l.comqval[k + 1];
+        }
+        l.comq[COMQLEN - 1] = -1;
+        l.comqval[COMQLEN - 1] = 0;
+        l.ncomq--;
+        refused++;
+    }
+    for (int i = 0; i < l.nunitq;) {
+        if (honestentry(l.unitq[i], l.unitqval[i], 0, lnr)) {
+            i++;
+            continue;
+        }
+        mess("*** order check: nation %d province %d unit queue %d type %d gold %d refused\n",
+             nation, lnr, i, l.unitq[i], l.unitqval[i]);
+        for (int k = i; k < UNITQLEN - 1; k++) {
+            l.unitq[k] = l.unitq[k + 1];
+            l.unitqval[k] = l.unitqval[k + 1];
+        }
+        l.unitq[UNITQLEN - 1] = -1;
+        l.unitqval[UNITQLEN - 1] = 0;
+        l.nunitq--;
+        refused++;
+    }
+    return refused;
+}
+
+}  // namespace
+
+int checkorderfields(int nation, int gembound)
+{
+    fatalif(nation < 0 || nation >= MAXNATIONS, "checkorderfields: bad nation");
+    int refused = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        comrec &cm = com[c];
+        if (cm.unr < 0 || cm.unr >= MAXUNITS || unit[cm.unr].owner != nation) continue;
+        const char *why = badfield(cm.hostorder, cm.orderarg, gembound);
+        if (!why) continue;
+        mess("*** order check: nation %d commander %d order %d: bad %s\n", nation, c, cm.hostorder,
+             why);
+        cm.hostorder = ho_defend;
+        std::memset(cm.orderarg, 0, sizeof cm.orderarg);
+        refused++;
+    }
+    for (int l = 1; l <= highestland && l < MAXLAND; l++)
+        if (land[l].fortowner == nation) refused += checkqueues(nation, l);
+    return refused;
+}
