@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the host's order-file merge as the body of a
-// nation's order file: every player controls his own, so a bad one must be
-// refused for that nation alone and never end the host.
+// nation's order file, then the check of the orders it brought: every
+// player controls his own, so a bad one must be refused for that nation
+// alone and never end the host.
 #include <cstdio>
 #include <cstring>
 
 #include "gamefiles/orderfile.h"
 #include "gfharness.h"
+#include "orders/ordercheck.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/units/unit.h"
@@ -114,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int merged = 0;
     gfuzz::run(data, size, [&merged](FILE *f) { merged = get2hdata(PLAYER, f, 1); }, false);
     if (!merged) return 0;
+    // The host checks every order the file brought; whatever they say, the
+    // check ends, and what it lets through passes it again unchanged.
+    int bound = 0;
+    for (int g : savedkingdom.gems) bound += g > 0 ? g : 0;
+    checkorderfields(PLAYER, bound);
+    if (checkorderfields(PLAYER, bound) != 0) __builtin_trap();
     // Whatever the file says, the player's province keeps its geography and
     // the others stay as they were.
     const landrec &own = land[1];

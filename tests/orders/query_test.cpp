@@ -11,6 +11,8 @@
 #include "world/orders/orderrules.h"
 #include "world/provinces/sites.h"
 #include "world/tables/worldrecs.h"
+#include "world/orders/reaches.h"
+#include "runtime/log.h"
 
 using namespace ofx;
 
@@ -213,4 +215,92 @@ TEST_F(Query, MapMoveToANeighbour)
     EXPECT_EQ(mapmove(mage, 0, 0), 0);
     unit[100].lnr = 0;
     EXPECT_EQ(mapmove(mage, field, 0), 0);
+}
+
+namespace {
+
+// The log of one call at debug level 2.
+template <class F>
+std::string logof(F call, int *result)
+{
+    const int was = debuglevel;
+    debuglevel = 2;
+    testing::internal::CaptureStdout();
+    *result = call();
+    debuglevel = was;
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST_F(Query, AnImmobileArmyLeavesItsImmobileUnitsBehind)
+{
+    mkmon(mon_soldier);
+    monster[mon_soldier].mapmove = 0;
+    com[mage].squad[0] = 4001;
+    fxcommon::baseunit(200, mon_soldier, 10, home, nat_a);
+    fxcommon::unlinkunit(unit[200]);
+    unit[200].squad = 4001;
+    fxcommon::baseunit(201, mon_mage, 10, home, nat_a);
+    fxcommon::unlinkunit(unit[201]);
+    unit[201].squad = 4001;
+    EXPECT_EQ(mapmove(mage, field, 0), 1);
+    EXPECT_EQ(unit[200].squad, -1);
+    EXPECT_EQ(unit[201].squad, 4001);
+    // A commander who cannot move himself stays put whatever he sheds.
+    monster[mon_mage].mapmove = 0;
+    EXPECT_EQ(mapmove(mage, field, 0), 0);
+}
+
+TEST_F(Query, FrozenSeaAndUnknownPathsRefuseWithTheirLines)
+{
+    monster[mon_mage].flags |= mf_amphibian;
+    int r = -1;
+    EXPECT_EQ(logof([] { return mapmove(mage, sea, 0); }, &r).find("sea is frozen"),
+              std::string::npos);
+    EXPECT_EQ(r, 1);
+    fxcommon::worldench(ench_frozenseas);
+    const std::string frozen = logof([] { return mapmove(mage, sea, 0); }, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(frozen.find("sea is frozen"), std::string::npos) << frozen;
+    highestench = -1;
+    land[field].knows[nat_a] = 0;
+    const std::string unknown = logof([] { return mapmove(mage, field, 0); }, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(unknown.find("no known path exists"), std::string::npos) << unknown;
+}
+
+TEST_F(Query, AnArmyThatCanSailGoesByBoat)
+{
+    // The rival's coast lies beyond the sea, out of a walker's reach.
+    int r = -1;
+    logof([] { return mapmove(mage, rival, 0); }, &r);
+    EXPECT_EQ(r, 0);
+    addmonattr(mon_mage, ukey::cansail, 1);
+    addmonattr(mon_mage, ukey::sailspace, 10);
+    const std::string boat = logof([] { return mapmove(mage, rival, 0); }, &r);
+    EXPECT_EQ(r, 1);
+    EXPECT_NE(boat.find("ok by boat"), std::string::npos) << boat;
+}
+
+TEST_F(Query, TerritoryLinksCrossTheTeamsSea)
+{
+    // far holds a fort of A behind the rival; the sea is nobody's.
+    land[far].fortnr = 1;
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 1);  // its own fort
+    land[home].fortnr = 0;
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 0);
+    land[rival].owner = nat_a;  // the way by land opens
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 0);  // still the sea between
+    nation[nat_a].attrkey[0] = 264;
+    nation[nat_a].attrval[0] = 1;
+    nation[nat_a].attrkey[1] = 0;
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 1);
+    land[rival].owner = nat_b;
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 0);
+    land[sea].owner = nat_a;  // a sea province of the team is passable
+    land[rival].owner = nat_a;
+    nation[nat_a].attrkey[0] = 0;
+    EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 1);
+    EXPECT_EQ(connectedto(-1, home, 1, 0, 0), 0);
 }
