@@ -196,6 +196,8 @@ int expiringmercs(int n)
     if (n < 0 || n >= MAXNATIONS) return 0;
     int count = 0;
     for (int b = 0; b < MAXMERC; b++) {
+        // The bands belong to the host step's mercenary phase, which keeps
+        // them sound; its check lives there.
         mercok(b, -1);
         const mercrec &m = merc[b];
         if (m.boss < 0 || mercemployer(b) != n || mercmonthsleft(b) != 1) continue;
@@ -239,6 +241,8 @@ void comordersummary(int cnr, char *buf, int size)
     buf[0] = 0;
     if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0) return;
     char part[200];
+    // The words of battle orders belong to the battle-order screen; this
+    // summary only strings them together.
     for (int i = 0; i < 5; i++) {
         if (!batscripttext(cnr, i, part, sizeof part)) break;
         std::strncat(buf, part, size - std::strlen(buf) - 1);

@@ -100,8 +100,8 @@ int uselessorder(int cnr, int k, char *buf, int size)
         }
         break;
     case ho_autosearch:
-        // The order menus only ask about the search a commander would make;
-        // the host step's wider search comes with the host.
+        // Where an auto-searcher goes next is the host step's rule, which
+        // the order menus ask here.
         if (autosearchtarget(cnr, 200, 1) < 0) {
             useless = 1;
             why = "A spellcaster this good or better has already searched all nearby friendly "

@@ -304,3 +304,26 @@ TEST_F(Query, TerritoryLinksCrossTheTeamsSea)
     EXPECT_EQ(connectedto(nat_a, home, 1, 0, 0), 1);
     EXPECT_EQ(connectedto(-1, home, 1, 0, 0), 0);
 }
+
+TEST_F(Query, SiteClassesAndTheNearestProvince)
+{
+    EXPECT_EQ(siteclass(site_plain), 0);
+    EXPECT_EQ(siteclass(site_gate), 2);
+    setsiteattr(site_plain, static_cast<nkey>(11), 40, 0);  // recruits
+    EXPECT_EQ(siteclass(site_plain), 1);
+    setsiteattr(site_plain, static_cast<nkey>(62), 10, 0);  // cheaper research
+    EXPECT_EQ(siteclass(site_plain), 4);
+    EXPECT_EQ(siteclass(-1), 0);
+    for (int l = 1; l <= highestland; l++) {
+        landmap[l].x = static_cast<int16_t>(100 * l);
+        landmap[l].y = 50;
+    }
+    EXPECT_EQ(nearestprov(290, 60), 3);
+    EXPECT_EQ(nearestprov(250, 50), 2);  // the first of two as near
+    EXPECT_EQ(nearestprov(-1, 5), -1);
+    EXPECT_EQ(nearestprov(30000, 30000), -1);  // nothing nearer than 9999
+    char buf[100] = "stale";
+    comordersummary(mage, buf, sizeof buf);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(sitesprite(-1), 0);
+}
