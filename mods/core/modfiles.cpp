@@ -94,14 +94,14 @@ int ParseModInfo(int idx, const char *file, const char *folder, const char *fold
     mystrcpy(m.description, "This mod has no description", sizeof m.description);
     m.crc = filechecksum("%s", path);
 
-    char line[restoflinecap];
+    descrmemo descr;
     for (int i = 0; i < len; i++) {
         if (text[i] != '#') continue;
         const char *p = text + i + 1;
         if (modcmd(p, "modname")) {
             i += modcmdlen + getquoted(p + modcmdlen, m.modname, sizeof m.modname);
         } else if (modcmd(p, "description")) {
-            i += modcmdlen + getdescr(p + modcmdlen, m.description, sizeof m.description);
+            i += modcmdlen + getdescr(p + modcmdlen, m.description, sizeof m.description, &descr);
         } else if (modcmd(p, "icon")) {
             i += modcmdlen + getquoted(p + modcmdlen, m.icon, sizeof m.icon);
             // The icon is opened below the mod's folder: nothing else.
@@ -110,7 +110,10 @@ int ParseModInfo(int idx, const char *file, const char *folder, const char *fold
                 m.icon[0] = 0;
             }
         } else if (modcmd(p, "version")) {
-            getrestofline(p + modcmdlen, line);
+            // Two numbers need no more of the line than this: a line of
+            // thousands of #version commands is not copied for each.
+            char line[64];
+            getrestofline(p + modcmdlen, line, sizeof line);
             int a = 0, b = 0;
             std::sscanf(line, "%d.%d", &a, &b);
             m.vermajor = static_cast<int16_t>(a);

@@ -166,6 +166,7 @@ void modrelease(modsource &src)
     src.len = 0;
     src.hashes = nullptr;
     src.nhashes = 0;
+    src.descr = {};
 }
 
 void modfatal(const char *fmt, ...)

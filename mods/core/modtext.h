@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "map/cmdread.h"
+
 constexpr int modfilecap = 100;   // file and folder names of a mod
 constexpr int modlabelcap = 300;
 
@@ -22,6 +24,9 @@ struct modsource {
     // every parser walks the text from one to the next.
     int *hashes = nullptr;
     int nhashes = 0;
+    // What the description reader found in the text so far (every parser
+    // reads its description commands through it).
+    mutable descrmemo descr;
 };
 
 // 1 while the built-in game data is being read: the parsers may then select

@@ -43,6 +43,37 @@ struct modsfolder {
     }
 };
 
+// Mods of thousands of header commands with few quotes, as a hostile
+// download might be, read as the same commands in a plain mod would.
+TEST(ModList, HostileHeaderCommandsReadAsPlainOnes)
+{
+    scratchdir d;
+    std::snprintf(modpath, sizeof modpath, "%s", (d / "mods").c_str());
+    prefs.workshoppath[0] = 0;
+    settings.nomods = 0;
+    mkdirs((d / "mods/h").c_str());
+    std::string lines;
+    for (int i = 0; i < 20000; i++) lines += "#description\n";
+    // One quote at the end: a text never closed reads as empty.
+    d.put("mods/h/a.zqm", "#modname \"A\"\n" + lines + "\"\n");
+    // A long text after them: every command reads its first 1999 characters.
+    d.put("mods/h/b.zqm", "#modname \"B\"\n" + lines + "\"" + std::string(2500, 'y') + "\"\n");
+    // A later command with a text of its own wins.
+    d.put("mods/h/c.zqm", "#modname \"C\"\n" + lines + "\"first\"\n" + lines + "#description \"last\"\n");
+    // #version commands on one line: the last one counts.
+    std::string versions;
+    for (int i = 0; i < 20000; i++) versions += "#version 1.2 ";
+    d.put("mods/h/d.zqm", "#modname \"D\"\n" + versions + "#version 7.8\n");
+    GetModInfo();
+    ASSERT_EQ(hmod, 3);
+    EXPECT_STREQ(modinfo[0].description, "");
+    EXPECT_EQ(std::string(modinfo[1].description), std::string(1999, 'y'));
+    EXPECT_STREQ(modinfo[2].description, "last");
+    EXPECT_EQ(modinfo[3].vermajor, 7);
+    EXPECT_EQ(modinfo[3].verminor, 8);
+    modpath[0] = 0;
+}
+
 TEST(ModList, ListsSortsAndReadsTheHeaderCommands)
 {
     modsfolder f;

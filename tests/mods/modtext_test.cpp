@@ -227,6 +227,36 @@ TEST(ModText, ArgumentReaders)
     EXPECT_STREQ(buf, "");
 }
 
+// The reader that remembers what it found along a text answers every
+// command of the text as a fresh search would, in any layout of quotes.
+TEST(ModText, DescriptionMemoAnswersAsAFreshSearch)
+{
+    const std::string far(3000, 'x');
+    const std::string texts[] = {
+        "#d\n#d\n#d\n\"",                                  // one quote, never closed
+        "#d\n#d \"a\"\n#d\n#d \"b\n#d\nc\" #d\n",          // texts over lines, '#' inside
+        "#d\n#d\n\"" + far + "\"\n#d\n",                     // a text longer than the buffer
+        "#d \"\n#d \"\n#d \"\n#d\n",                          // each line opens, the next closes
+        "#d\n#d\n",                                          // no quote at all
+        "#d \"\" #d \" \t\n\" #d\"\"",                           // empty and blank texts
+    };
+    for (const std::string &t : texts) {
+        descrmemo memo;
+        // Forwards over every '#', then again from the start with the same
+        // memo, as the next parser walks the same text.
+        for (int round = 0; round < 2; round++) {
+            for (size_t i = t.find('#'); i != std::string::npos; i = t.find('#', i + 1)) {
+                char fresh[100], memoed[100];
+                const int a = getdescr(t.c_str() + i + 2, fresh, sizeof fresh);
+                const int b = getdescr(t.c_str() + i + 2, memoed, sizeof memoed, &memo);
+                EXPECT_EQ(a, b) << t << " at " << i;
+                EXPECT_STREQ(fresh, memoed) << t << " at " << i;
+                EXPECT_EQ(descropen(t.c_str() + i), std::strchr(t.c_str() + i, '"')) << t << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(ModText, CutlineQuotesOneLine)
 {
     EXPECT_STREQ(cutline("newmonster 5\r\n#end"), "newmonster 5");
