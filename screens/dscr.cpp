@@ -17,8 +17,10 @@ const int dscr_ready = (resetdscrs(), 1);
 int findin(const char *const *tab, int cap, const char *prefix, const char *key)
 {
     if (!key) return -1;
+    // Keys stand at the even slots, each text behind its key: a text that
+    // reads ":end" or like a key is never taken for one.
     int end = 0;
-    while (end < cap && tab[end] && std::strcmp(tab[end], dscrend) != 0) end++;
+    while (end < cap && tab[end] && std::strcmp(tab[end], dscrend) != 0) end += 2;
     if (end >= cap) end = cap - 1;
     char want[200];
     // The two-colon key a mod writes ("::mon5001", "::era1 nation5") wins over
@@ -27,10 +29,10 @@ int findin(const char *const *tab, int cap, const char *prefix, const char *key)
         std::snprintf(want, sizeof want, "::%s %s", prefix, key);
     else
         std::snprintf(want, sizeof want, "::%s", key);
-    for (int i = end - 1; i >= 0; i--)
+    for (int i = (end - 1) & ~1; i >= 0; i -= 2)
         if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
     std::snprintf(want, sizeof want, ":%s", key);
-    for (int i = end - 1; i >= 0; i--)
+    for (int i = (end - 1) & ~1; i >= 0; i -= 2)
         if (tab[i] && mystrcasecmp(tab[i], want) == 0) return i + 1 < cap ? i + 1 : -1;
     return -1;
 }

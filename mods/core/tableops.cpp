@@ -92,19 +92,21 @@ void takesum(const slotsums &sums, int idx, const char *text)
     sums.sum[idx] = text ? textsum(text) : 0;
 }
 
-// The first slot from idx on that holds the end or the key, cap when none.
+// The first key slot from idx on (idx, idx + 2, ...: the slots between
+// hold texts) that holds the end or the key, cap when none. A text that
+// reads ":end" or a key is only a text.
 int findslot(const char **tab, const slotsums &sums, int cap, int idx, const char *key)
 {
     const uint32_t endsum = textsum(dscrend);
     const uint32_t keysum = textsum(key);
     constexpr int block = 16;
     while (idx < cap) {
-        // A block at a time while every slot of it holds the text its sum
-        // was taken of and no sum is the end's or the key's.
+        // A block at a time while every key slot of it holds the text its
+        // sum was taken of and no sum is the end's or the key's.
         if (idx + block <= cap) {
             uintptr_t changed = 0;
             uint32_t hit = 0;
-            for (int j = idx; j < idx + block; j++) {
+            for (int j = idx; j < idx + block; j += 2) {
                 changed |= reinterpret_cast<uintptr_t>(tab[j]) ^ reinterpret_cast<uintptr_t>(sums.text[j]);
                 hit |= static_cast<uint32_t>(sums.sum[j] == endsum) | static_cast<uint32_t>(sums.sum[j] == keysum);
             }
@@ -117,7 +119,7 @@ int findslot(const char **tab, const slotsums &sums, int cap, int idx, const cha
         if (sums.text[idx] != t) takesum(sums, idx, t);
         if (t && ((sums.sum[idx] == endsum && sametext(t, dscrend)) || (sums.sum[idx] == keysum && sametext(t, key))))
             return idx;
-        idx++;
+        idx += 2;
     }
     return cap;
 }

@@ -170,7 +170,8 @@ TEST(TableOps, DescriptionsGoBehindTheBuiltInEnd)
 
 // Each description is held against the entries behind the built-in end
 // through short sums of their texts: the table must come out as the plain
-// search (the first entry from that end that is ":end" or the key) leaves it.
+// search (the first key entry from that end that is ":end" or the key; the
+// entries between keys are texts) leaves it.
 TEST(TableOps, DescriptionsMatchThePlainSearch)
 {
     constexpr int slots = 64;
@@ -185,7 +186,7 @@ TEST(TableOps, DescriptionsMatchThePlainSearch)
     basedescrend = -1;
     auto plainadd = [&](const std::string &key, const std::string &text) {
         int idx = 2;
-        while (idx < slots && !(model[idx] == ":end" || (!model[idx].empty() && model[idx] == key))) idx++;
+        while (idx < slots && !(model[idx] == ":end" || (!model[idx].empty() && model[idx] == key))) idx += 2;
         ASSERT_LT(idx, slots - 2);
         if (model[idx] == ":end") model[idx + 2] = ":end";
         model[idx] = key.substr(0, 51);
@@ -202,7 +203,7 @@ TEST(TableOps, DescriptionsMatchThePlainSearch)
         {":" + same32 + "1", "c"},       // the first of them replaced
         {longkey, "cut"},                // kept cut to 51 characters ...
         {longkey, "again"},              // ... so the long key is never found again
-        {"w2", "a text taken for a key"},  // a key that equals an earlier text
+        {"w2", "a text never taken for a key"},  // a key that equals an earlier text
         {":wolf", "w5"},
     };
     for (const auto &[key, text] : steps) {
