@@ -16,6 +16,8 @@
 int modbuiltin = 0;
 int modfreshstart = 0;
 char modlabel[modlabelcap] = "";
+const char *modplacetext = nullptr;
+int modplacepos = 0;
 
 int preparemodtext(char *text, int length)
 {
@@ -108,6 +110,7 @@ void indexhashes(modsource &src)
 void settext(modsource &src, const char *bytes, long long length)
 {
     modrelease(src);
+    modplacetext = nullptr;
     src.text = static_cast<char *>(mymalloc(length + 1));
     if (length > 0) std::memcpy(src.text, bytes, static_cast<size_t>(length));
     const int n = static_cast<int>(length);
@@ -122,6 +125,7 @@ void settext(modsource &src, const char *bytes, long long length)
 void modload(const char *file, const char *folder, modsource &src)
 {
     setmodlabel(file, folder);
+    modplacetext = nullptr;
     char path[2600];
     if (modfilepath(file, folder, path, sizeof path) == 0) modfatal("the mod file is not installed");
     void *bytes = tryloadmalloc(path);
@@ -160,6 +164,7 @@ void modloadtext(const char *text, int length, const char *label, modsource &src
 
 void modrelease(modsource &src)
 {
+    if (src.text && modplacetext == src.text) modplacetext = nullptr;
     if (src.text) myfree(src.text);
     if (src.hashes) myfree(src.hashes);
     src.text = nullptr;
@@ -176,7 +181,14 @@ void modfatal(const char *fmt, ...)
     va_start(ap, fmt);
     std::vsnprintf(msg, sizeof msg, fmt, ap);
     va_end(ap);
-    fatal("Mod %s: %s", modlabel, msg);
+    if (modplacetext) {
+        int line = 1;
+        for (const char *p = modplacetext; p < modplacetext + modplacepos && *p; p++)
+            if (*p == '\n') line++;
+        fatal("Mod %s, line %d: %s", modlabel, line, msg);
+    } else {
+        fatal("Mod %s: %s", modlabel, msg);
+    }
     // fatal returns only under an exit hook that does not jump away; the
     // parser must not go on with the broken command.
     std::abort();

@@ -56,9 +56,16 @@ int preparemodtext(char *text, int length);
 // every reader alike).
 int modtextlen(const char *text, int bound);
 
+// Where the parser at work stands: its text and the position of the '#'
+// of the command at hand (the text's length once the walk has ended). The
+// mod errors name that line. Null text while no walk stands anywhere.
+extern const char *modplacetext;
+extern int modplacepos;
+
 // A parser's walk through m from '#' to '#': next(i) is the first '#' at or
 // after position i, m.len when there is none. The walk keeps its place in
-// the list of the text's '#'s, as the positions asked for only grow.
+// the list of the text's '#'s, as the positions asked for only grow. Each
+// step is noted as the place the mod errors name.
 class modhashwalk {
 public:
     explicit modhashwalk(const modsource &m)
@@ -67,13 +74,21 @@ public:
     }
     int next(int i)
     {
+        const int n = step(i);
+        modplacetext = text;
+        modplacepos = n;
+        return n;
+    }
+
+private:
+    int step(int i)
+    {
         if (!first) return scan(i);
         while (at > first && at[-1] >= i) at--;
         while (at < last && *at < i) at++;
         return at < last ? *at : len;
     }
 
-private:
     // A text without its list of '#'s is searched.
     int scan(int i) const
     {
@@ -95,5 +110,7 @@ int modloadbuiltin(const char *name, modsource &src);
 void modloadtext(const char *text, int length, const char *label, modsource &src);
 void modrelease(modsource &src);
 
-// Ends the program with a mod error: the message, and which mod said it.
+// Ends the program with a mod error: the message, which mod said it and,
+// while a parser walks its text, on which line (counted in the file: the
+// cleaning keeps every line end).
 [[noreturn]] void modfatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

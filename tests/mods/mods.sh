@@ -43,7 +43,7 @@ run -T --lobbyserver --nocrashbox
 before=$(cd "$HOME" && find . -type f -exec md5sum {} + | sort)
 run -T --lobbyserver --nocrashbox --enablemod broken/broken.zqm
 [ "$code" = 1 ] || fail "broken mod: exit code $code"
-case "$err" in *"Mod broken/broken.zqm: bad selectsound [300]"*) ;; *) fail "broken mod: stderr '$err'" ;; esac
+case "$err" in *"Mod broken/broken.zqm, line 2: bad selectsound [300]"*) ;; *) fail "broken mod: stderr '$err'" ;; esac
 after=$(cd "$HOME" && find . -type f -exec md5sum {} + | sort)
 [ "$before" = "$after" ] || fail "broken mod: saved files changed"
 [ -z "$(ls -A "$work/tmp")" ] || fail "broken mod: left a temporary folder"

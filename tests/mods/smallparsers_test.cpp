@@ -212,25 +212,25 @@ TEST_F(SmallParsers, FatalErrorsNameTheModAndTheCommand)
         const char *text, *message;
     };
     const row rows[] = {
-        {parsemodnametypes, "#selectnametype 99\n", "Mod fixture.zqm: Bad #selectnametype command \\[99\\]"},
-        {parsemodnametypes, "#selectnametype 500\n", "Mod fixture.zqm: Bad #selectnametype command \\[500\\]"},
-        {parsemodnametypes, "#selectnametype 101\n#addname \"\"\n", "Mod fixture.zqm: #addname \\(name\\), empty name"},
-        {parsemodsounds, "#selectsound 249\n", "Mod fixture.zqm: bad selectsound \\[249\\]"},
+        {parsemodnametypes, "#selectnametype 99\n", "Mod fixture.zqm, line 1: Bad #selectnametype command \\[99\\]"},
+        {parsemodnametypes, "#selectnametype 500\n", "Mod fixture.zqm, line 1: Bad #selectnametype command \\[500\\]"},
+        {parsemodnametypes, "#selectnametype 101\n#addname \"\"\n", "Mod fixture.zqm, line 2: #addname \\(name\\), empty name"},
+        {parsemodsounds, "#selectsound 249\n", "Mod fixture.zqm, line 1: bad selectsound \\[249\\]"},
         {parsemodsounds, "#selectsound 3\n#sample \"/etc/passwd\"\n#end\n",
-         "Mod fixture.zqm: #sample '/etc/passwd', not a relative path"},
+         "Mod fixture.zqm, line 2: #sample '/etc/passwd', not a relative path"},
         {parsemodsounds, "#selectsound 3\n#sample \"a/../../x.sw\"\n#end\n", "not a relative path"},
         {parsemodsounds, "#selectsound 3\n#newweapon 5\n", "Must end modding the sound .*\\(newweapon 5\\)"},
-        {parsemodsounds, "#selectsound 3\n#loop 1\n", "Mod fixture.zqm: no #end for modded sound"},
-        {parsemodpoptypes, "#selectpoptype 250\n", "Mod fixture.zqm: Bad #selectpoptype command"},
+        {parsemodsounds, "#selectsound 3\n#loop 1\n", "Mod fixture.zqm, line 2: no #end for modded sound"},
+        {parsemodpoptypes, "#selectpoptype 250\n", "Mod fixture.zqm, line 1: Bad #selectpoptype command"},
         {parsemodpoptypes, "#selectpoptype 2\n#addrecunit \"Dragon\"\n", "#addrecunit: no monster called 'Dragon'"},
         {parsemodpoptypes, "#selectpoptype 2\n#addreccom \"Dragon\"\n", "#addreccom: no monster called 'Dragon'"},
         {parsemodpoptypes, "#selectpoptype 2\n#defunit1 \"Dragon\"\n", "Bad #defunit1 command, no monster called 'Dragon'"},
-        {parsemodmercs, "#newmerc\n#com \"Dragon\"\n", "Mod fixture.zqm: bad #com, no monster called 'Dragon'"},
+        {parsemodmercs, "#newmerc\n#com \"Dragon\"\n", "Mod fixture.zqm, line 2: bad #com, no monster called 'Dragon'"},
         {parsemodmercs, "#newmerc\n#unit \"Dragon\"\n", "bad #unit, no monster called 'Dragon'"},
-        {parseblesses, "#selectbless 100\n", "Mod fixture.zqm: bad selectbless \\[100\\]"},
+        {parseblesses, "#selectbless 100\n", "Mod fixture.zqm, line 1: bad selectbless \\[100\\]"},
         {parseblesses, "#selectbless 5\n#name \"\"\n", "#name, empty bless name"},
         {parseblesses, "#selectbless 5\n#selectmonster 3\n", "You must end modding the bless .*\\(selectmonster 3\\)"},
-        {parseblesses, "#selectbless 5\n#cost0 1\n", "Mod fixture.zqm: no #end for modded bless"},
+        {parseblesses, "#selectbless 5\n#cost0 1\n", "Mod fixture.zqm, line 2: no #end for modded bless"},
     };
     for (const row &r : rows) EXPECT_EXIT(run(r.p, r.text), ::testing::ExitedWithCode(1), r.message) << r.text;
 }
@@ -243,7 +243,7 @@ TEST_F(SmallParsers, TheMercenaryTableEndsAtItsLastRow)
     run(parsemodmercs, "#newmerc\n#end\n");  // the end row at 298 is taken
     EXPECT_EQ(merctempl[299].level, merclevel_end);
     EXPECT_EXIT(run(parsemodmercs, "#newmerc\n#end\n"), ::testing::ExitedWithCode(1),
-                "Mod fixture.zqm: too many #newmerc");
+                "Mod fixture.zqm, line 1: too many #newmerc");
     restoremoddata();
     resetmerctempls();
 }

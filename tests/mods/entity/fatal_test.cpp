@@ -47,10 +47,14 @@ struct fatalcase {
     std::string message;
 };
 
+// Each case's fault stands on its last line.
 void expectfatal(const fatalcase &c)
 {
+    int line = 0;
+    for (char ch : c.text) line += ch == '\n';
+    if (!c.text.empty() && c.text.back() != '\n') line++;
     EXPECT_EXIT(runparser(c.parser, c.text), ::testing::ExitedWithCode(1),
-                "Mod fixture\\.zqm: " + escaped(c.message) + "\n")
+                "Mod fixture\\.zqm, line " + std::to_string(line) + ": " + escaped(c.message) + "\n")
         << c.text;
 }
 
@@ -146,6 +150,23 @@ std::vector<fatalcase> monsterscases()
                              std::string("#") + s + " '" + bad + "', not a relative path"});
     }
     return cases;
+}
+
+// The message names the line of the file: comments, CR-LF line ends, '$'
+// signs and texts over several lines do not shift the count.
+TEST_F(EntityFatal, MessagesNameTheLineOfTheFile)
+{
+    const char *text = "-- made by hand\r\n"
+                       "#newmonster 5000\r\n"
+                       "#descr \"one\r\n"
+                       "two\"\r\n"
+                       "\r\n"
+                       "#name \"$$\" -- dollar signs vanish\r\n"
+                       "#end\r\n";
+    EXPECT_EXIT(runparser(parsemodmonsters, text), ::testing::ExitedWithCode(1),
+                "Mod fixture\\.zqm, line 6: #name, empty name\n");
+    EXPECT_EXIT(runparser(parsemoditems, "#newitem\n#name \"Fine\"\n#end\n\n#newitem\n#newitem\n"),
+                ::testing::ExitedWithCode(1), "Mod fixture\\.zqm, line 6: You must end modding the item");
 }
 
 TEST_F(EntityFatal, MonsterSpritesRunOut)
