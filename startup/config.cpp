@@ -58,9 +58,10 @@ bool readmods(std::FILE *f)
         // inside the list ends it.
         if (!trygetnstring(name, f, sizeof name) || !trygetnstring(folder, f, sizeof folder)) return false;
         if (settings.nomods) continue;
-        char found[folderlen + 2 * modnamesize];
-        // A mod that is no longer there is left out without a word.
-        if (findmodfile(name, folder, found, sizeof found) > 0) enablemod(name, folder);
+        // A mod that can no longer be read (gone, empty, or in a folder
+        // deeper than its own) is left out, with the reason in the log.
+        if (const char *why = modfileproblem(name, folder)) dbg("Mod %s in '%s' not enabled: %s\n", name, folder, why);
+        else enablemod(name, folder);
     }
     return count <= maxmods;
 }

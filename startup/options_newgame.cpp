@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "mods/modfind.h"
 #include "mods/modlist.h"
 #include "runtime/arith.h"
 #include "runtime/fileops.h"
@@ -32,10 +33,11 @@ void enablemodword()
     hem = -1;
 }
 
-// --enablemod FILE: a mod file relative to the mods folder, perhaps in a
-// folder of its own there. A path that would leave the mods folder, or one
-// too long for the mod list to keep whole, is treated as a mod that is not
-// there.
+// --enablemod FILE: a mod file relative to the mods folder, in a folder of
+// its own there or in the mods folder itself. A path that would leave the
+// mods folder, or one too long for the mod list to keep whole, is treated
+// as a mod that is not there; a mod in a deeper folder or an empty mod file
+// is refused with the reason, as no game could read it.
 bool enablemodarg(const optentry &, int, const char *word)
 {
     if (modpath[0] && std::strlen(word) < modnamesize && isrelpath(word) && fileexistsf("%s/%s", modpath, word)) {
@@ -43,7 +45,8 @@ bool enablemodarg(const optentry &, int, const char *word)
         char folder[modnamesize];
         strippath(word, name, sizeof name);
         dirpart(word, folder, sizeof folder);
-        enablemod(name, folder);
+        if (const char *why = modfileproblem(name, folder)) std::printf("Can't use mod %s: %s\n", word, why);
+        else enablemod(name, folder);
     } else {
         std::printf("Can't find mod: %s\n", word);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fileops.h"
 #include "mods/modlist.h"
 #include "runtime/log.h"
 #include "startup/cmdline.h"
@@ -368,8 +369,8 @@ protected:
 
 TEST_F(CmdlineFiles, EnablemodReplacesTheSettingsFileMods)
 {
-    write("a.zqm", "");
-    write("b.zqm", "");
+    write("a.zqm", "#modname \"A\"\n");
+    write("b.zqm", "#modname \"B\"\n");
     resetcmdline();
     enablemod("fromfile.zqm", "./");
     testing::internal::CaptureStdout();
@@ -382,6 +383,30 @@ TEST_F(CmdlineFiles, EnablemodReplacesTheSettingsFileMods)
     EXPECT_STREQ(modname[0], "a.zqm");
     EXPECT_STREQ(moddir[0], "./");
     EXPECT_STREQ(modname[1], "b.zqm");
+}
+
+// A mod the game could not read is refused with the reason: a folder below
+// a mod's own folder, an empty mod file. A mod in its own folder is taken.
+TEST_F(CmdlineFiles, UnreadableModsAreRefusedWithTheReason)
+{
+    mkdirs((dir + "/a/b").c_str());
+    mkdirs((dir + "/own").c_str());
+    write("a/b/x.zqm", "#modname \"X\"\n");
+    write("own/y.zqm", "#modname \"Y\"\n");
+    write("empty.zqm", "");
+    resetcmdline();
+    testing::internal::CaptureStdout();
+    std::vector<std::string> store{"vrn6", "-M", "a/b/x.zqm", "-M", "empty.zqm", "-M", "own/y.zqm"};
+    std::vector<char *> argv;
+    for (std::string &w : store) argv.push_back(w.data());
+    feedcommandline(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Can't use mod a/b/x.zqm: a mod lies in a folder of its own directly in the mods folder, not deeper\n"
+              "Can't use mod empty.zqm: the mod file is empty\n");
+    ASSERT_EQ(hem, 0);
+    EXPECT_STREQ(modname[0], "y.zqm");
+    EXPECT_STREQ(moddir[0], "own/");
+    for (const char *f : {"/a/b/x.zqm", "/own/y.zqm", "/a/b", "/a", "/own"}) std::remove((dir + f).c_str());
 }
 
 TEST_F(CmdlineFiles, MissingModStillEmptiesTheList)

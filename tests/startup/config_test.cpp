@@ -326,6 +326,35 @@ TEST_F(Config, MissingModsAreDroppedAndNomodsEmptiesTheList)
     EXPECT_STREQ(modname[0], "other.vrnm");
 }
 
+// Mods that no game could read are left out where the file is read, each
+// with its reason in the log: a folder below a mod's own folder (the mod
+// list never holds one) and an empty mod file.
+TEST_F(Config, UnreadableModsAreLeftOutWithTheReason)
+{
+    addmodfile("deep/er/nested.vrnm");
+    addmodfile("fine/fine.vrnm");
+    mkdirs((d / "mods/hollow").c_str());
+    d.put("mods/hollow/empty.vrnm", "");
+    configimage c;
+    c.mods = {{"nested.vrnm", "deep/er/"}, {"empty.vrnm", "hollow/"}, {"fine.vrnm", "fine/"}, {"fine.vrnm", "./fine/"}};
+    write(c);
+    debuglevel = 1;
+    logtofile = 0;
+    testing::internal::CaptureStdout();
+    loadconfig();
+    const std::string out = testing::internal::GetCapturedStdout();
+    debuglevel = 0;
+    ASSERT_EQ(hem, 0);
+    EXPECT_STREQ(modname[0], "fine.vrnm");
+    EXPECT_STREQ(moddir[0], "fine/");
+    EXPECT_NE(out.find("Mod nested.vrnm in 'deep/er/' not enabled: a mod lies in a folder of its own directly in the "
+                       "mods folder, not deeper\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Mod empty.vrnm in 'hollow/' not enabled: the mod file is empty\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Mod fine.vrnm in './fine/' not enabled: a mod lies"), std::string::npos) << out;
+}
+
 TEST_F(Config, NoFileKeepsBuiltInValues)
 {
     loadconfig();
