@@ -675,15 +675,21 @@ void insertat(int32_t *list, int n, int at, int v)
 
 }  // namespace
 
-void addnatrec(int nat, int mnr, int section)
+int addnatrec(int nat, int mnr, int section)
 {
-    if (nat < 0 || nat >= MAXNATIONS || mnr < 0) return;
+    if (nat < 0 || nat >= MAXNATIONS || mnr < 0) return 0;
     int32_t *rec = nation[nat].rec;
+    // The list ends at its first -1, which must stay inside it: the last
+    // entry is always that -1, so one entry fewer takes inserts.
+    const int end = findentry(rec, NATRECS, -1);
+    if (end < 0) return 0;  // no list at all: no section to insert into
+    int need = 1;
+    for (int marker : {-3, -4, -5, -6})
+        if (findentry(rec, NATRECS, marker) < 0) need++;
+    if (end + need > NATRECS - 1) return -1;
     for (int marker : {-3, -4, -5, -6}) {
         if (findentry(rec, NATRECS, marker) >= 0) continue;
-        const int end = findentry(rec, NATRECS, -1);
-        if (end < 0) break;
-        insertat(rec, NATRECS, end, marker);
+        insertat(rec, NATRECS, findentry(rec, NATRECS, -1), marker);
         rec[NATRECS - 1] = -1;
     }
     int marker = -1;
@@ -696,9 +702,10 @@ void addnatrec(int nat, int mnr, int section)
     default: marker = -1; break;
     }
     const int at = findentry(rec, NATRECS, marker);
-    if (at < 0) return;
+    if (at < 0) return 0;
     insertat(rec, NATRECS, at, mnr);
     rec[NATRECS - 1] = -1;
+    return 1;
 }
 
 void addnatgod(int nat, int entry)

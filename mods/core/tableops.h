@@ -81,8 +81,13 @@ void copymonster(int to, int from);
 void remsa(int mnr);
 void newsa(int mnr, int path, int level);
 // Inserts the monster into the nation's recruitment section (0 units, -2
-// commanders, -3 foreign units, -4 foreign commanders, -5 the further one).
-void addnatrec(int nat, int mnr, int section);
+// commanders, -3 foreign units, -4 foreign commanders, -5 the further one),
+// adding the section markers the list lacks first. 1 when inserted, 0 when
+// there was nothing to insert (a bad nation or monster, no such section, a
+// list without its ending -1),
+// -1 when the list has no room for all of it: then nothing changes, as an
+// insert would push the list's last entries, markers among them, out.
+int addnatrec(int nat, int mnr, int section);
 void addnatgod(int nat, int entry);
 // Inserts before the marker (-2 units, -1 commanders): the index, or -1.
 int addpoprec(int pop, int mnr, int marker);

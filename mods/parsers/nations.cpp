@@ -76,7 +76,9 @@ void readcolor(const char *arg, float *c)
     getrestofline(arg, line);
     float v[3] = {0, 0, 0};
     std::sscanf(line, "%f %f %f", &v[0], &v[1], &v[2]);
-    for (int k = 0; k < 3; k++) c[k] = v[k] < 0 ? 0 : v[k] > 1 ? 1 : v[k];
+    // Only values in 0..1 are stored: not a number reads as 0, as no number
+    // does, and infinities clamp like any large value.
+    for (int k = 0; k < 3; k++) c[k] = !(v[k] >= 0) ? 0 : v[k] > 1 ? 1 : v[k];
 }
 
 void textcmd(const char *arg, int size, const char *fail, const char *key)
@@ -192,7 +194,8 @@ int nationcommand(const modsource &m, const char *p, int nat)
             if (is(r.word)) {
                 const int mnr = unitarg(p, r.word, false);
                 if (mnr >= 20000) modfatal("Bad #%s command", r.word);
-                addnatrec(nat, mnr, r.section);
+                if (addnatrec(nat, mnr, r.section) < 0)
+                    modfatal("#%s: the recruitment list of nation %d is full (%s)", r.word, nat, cutline(p - 1));
                 return 1;
             }
         for (const startrow &s : startunits)

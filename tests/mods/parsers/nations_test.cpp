@@ -128,6 +128,47 @@ TEST_F(ModNations, DisableOldNationsAndRestore)
     EXPECT_EQ(std::memcmp(before.data(), nation.data(), sizeof nation), 0);
 }
 
+// Colours keep only numbers in 0..1: not-a-number reads as 0, as no number
+// does, and infinities clamp like any large value.
+TEST_F(ModNations, ColoursStoreOnlyNumbersInRange)
+{
+    runmod(parsemodnations, "#selectnation 40\n#color nan 0.5 inf\n#secondarycolor -inf 2 -nan\n#end\n");
+    const float want[6] = {0, 0.5f, 1, 0, 1, 0};
+    for (int k = 0; k < 6; k++) EXPECT_EQ(nation[40].colours[k], want[k]) << k;
+}
+
+// A recruitment list takes entries while its ending -1 stays inside it;
+// the insert that would push its last entries out is refused with the
+// command, and every section marker stays.
+TEST_F(ModNations, AFullRecruitmentListIsRefusedWhole)
+{
+    std::string mod = "#selectnation 7\n";
+    std::vector<int> want;
+    for (int u = 1; u <= 36; u++) {
+        mod += "#addrecunit " + std::to_string(u) + "\n";
+        want.push_back(u);
+    }
+    runmod(parsemodnations, mod + "#end\n");
+    for (int m : {-2, -3, -4, -5, -6, -1}) want.push_back(m);
+    EXPECT_EQ(reclist(7), want);
+    for (const char *cmd : {"#addrecunit 50", "#addreccom 50", "#addforeigncom 51"}) {
+        const std::string text = std::string("#selectnation 7\n") + cmd + "\n#end\n";
+        EXPECT_EXIT(runmod(parsemodnations, text), ::testing::ExitedWithCode(1),
+                    "Mod test\\.zqm, line 2: #add[a-z]*: the recruitment list of nation 7 is full \\(#add")
+            << cmd;
+    }
+    // A list that lacks its markers needs room for them too.
+    std::memset(nation[8].rec, 0, sizeof nation[8].rec);
+    for (int i = 0; i < 37; i++) nation[8].rec[i] = 100 + i;
+    nation[8].rec[37] = -2;
+    nation[8].rec[38] = -1;
+    EXPECT_EXIT(runmod(parsemodnations, "#selectnation 8\n#addreccom 60\n#end\n"), ::testing::ExitedWithCode(1),
+                "line 2: #addreccom: the recruitment list of nation 8 is full");
+    EXPECT_EQ(addnatrec(8, 60, -2), -1);
+    EXPECT_EQ(nation[8].rec[38], -1);
+    EXPECT_EQ(nation[8].rec[39], 0);
+}
+
 using ModNationsDeath = ModNations;
 
 TEST_F(ModNationsDeath, FatalCommands)
