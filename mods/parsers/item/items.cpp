@@ -57,9 +57,14 @@ int flagmatch(const char *text, const char *word)
     return n;
 }
 
+constexpr int itemsprcap = 24576;  // sprite numbers of the item sprite file
+
 void sprcmd(const modsource &m, int inr, const char *arg)
 {
     itemrec &it = item[inr];
+    // The sprite file has no number past its last, whether or not this run
+    // shows pictures: a text-only host takes no mod its players refuse.
+    if (lastitemspr + 1 >= itemsprcap) modfatal("Too many sprites in mod");
     lastitemspr++;
     itemsprmax = lastitemspr;
     it.spr = static_cast<int16_t>(lastitemspr);
@@ -164,6 +169,12 @@ int handled(const modsource &m, int inr, const char *p)
     } else if (modcmd(p, "copyitem")) {
         const int from = itemarg(p + modcmdlen);
         dbg2("#copyitem %d -> %d\n", from, inr);
+        // A copy of the end row would end the table twice: the rows after
+        // the first end would never be found free again.
+        if (from >= 0 && isitemend(from)) {
+            getrestofline(p + modcmdlen, buf);
+            modfatal("bad #copyitem for item [%s], the end row is no item", buf);
+        }
         if (from >= 0) it = item[from];
     } else if (modcmd(p, "mainpath")) {
         const int64_t n = modoptnum(p + modcmdlen, -1);

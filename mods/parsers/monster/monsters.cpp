@@ -1,6 +1,7 @@
 // The mod commands of the monster types: selecting and making a type, its
 // name, sprites, combat values, gear, costs, flags, leadership, shape,
 // magic, description and, last, the attribute commands.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -246,6 +247,20 @@ void copystats(monstate &s, int from)
     }
 }
 
+// A cost: values above hi (and, when lo is not 0, below lo) are refused
+// with the command's message and the line; values below 1 of a cost whose
+// lo is 0 are the caller's to handle.
+int64_t costnum(const char *arg, const char *fail, int64_t lo, int64_t hi)
+{
+    const int64_t n = modreqnum(arg, fail);
+    if (n > hi || (lo != 0 && n < lo)) {
+        char line[restoflinecap];
+        getrestofline(arg, line);
+        modfatal("%s [%s]", fail, line);
+    }
+    return n;
+}
+
 int valuecmd(monstate &s, const char *p)
 {
     monrec &r = monster[s.cur];
@@ -256,13 +271,15 @@ int valuecmd(monstate &s, const char *p)
         r.*v.field = static_cast<int16_t>(n);
         return 1;
     }
+    // Costs are bounded by the fields that keep them: a value past the
+    // field is refused, never stored wrapped round.
     if (modcmd(p, "gcost")) {
-        const int64_t n = modreqnum(p + modcmdlen, "bad gcost for new monster");
+        const int64_t n = costnum(p + modcmdlen, "bad gcost for new monster", 0, INT16_MAX);
         r.gcost = static_cast<int16_t>(n < 1 ? 0 : n);
     } else if (modcmd(p, "rcost")) {
-        r.rcost = static_cast<int16_t>(modreqnum(p + modcmdlen, "bad rcost for new monster"));
+        r.rcost = static_cast<int16_t>(costnum(p + modcmdlen, "bad rcost for new monster", INT16_MIN, INT16_MAX));
     } else if (modcmd(p, "rpcost")) {
-        r.rpcost = static_cast<int32_t>(modreqnum(p + modcmdlen, "bad rpcost for new monster"));
+        r.rpcost = static_cast<int32_t>(costnum(p + modcmdlen, "bad rpcost for new monster", INT32_MIN, INT32_MAX));
     } else if (modcmd(p, "mapmove")) {
         const int64_t n = modreqnum(p + modcmdlen, "bad mapmove for new monster");
         if (n >= 0) r.mapmove = static_cast<int16_t>(n > 100 ? 100 : n);

@@ -2,6 +2,7 @@
 // and exit code 1; each runs in a child process.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,6 +134,11 @@ std::vector<fatalcase> monsterscases()
         {m, "#newmonster\n#armor\n", "bad armor for new monster"},
         {m, "#newmonster\n#descr \"\"\n", "bad descr for new monster"},
         {m, "#newmonster\n#gcost\n", "bad gcost for new monster"},
+        {m, "#newmonster\n#gcost 40000\n", "bad gcost for new monster [40000]"},
+        {m, "#newmonster\n#gcost 99999999999\n", "bad gcost for new monster [99999999999]"},
+        {m, "#newmonster\n#rcost 32768\n", "bad rcost for new monster [32768]"},
+        {m, "#newmonster\n#rcost -32769\n", "bad rcost for new monster [-32769]"},
+        {m, "#newmonster\n#rpcost 2147483648\n", "bad rpcost for new monster [2147483648]"},
         {m, "#newmonster\n#rcost\n", "bad rcost for new monster"},
         {m, "#newmonster\n#rpcost\n", "bad rpcost for new monster"},
         {m, "#newmonster\n#mapmove\n", "bad mapmove for new monster"},
@@ -199,6 +205,7 @@ std::vector<fatalcase> itemscases()
         {i, "#newitem\n#newitem\n", "You must end modding the item before using a #new... or #select... command (newitem)"},
         {i, "#newitem\n#selectitem 1\n", "You must end modding the item before using a #new... or #select... command (selectitem 1)"},
         {i, "#newitem\n#descr \"\"\n", "bad descr for magic item"},
+        {i, "#newitem\n#copyitem 1999\n", "bad #copyitem for item [1999], the end row is no item"},
         {i, "#newitem\n#name \"\"\n", "bad name for magic item"},
         {i, "#newitem\n#spr \"\"\n", "#spr, no filename"},
         {i, "#newitem\n#spr \"/pic.tga\"\n", "#spr '/pic.tga', not a relative path"},
@@ -211,6 +218,31 @@ std::vector<fatalcase> itemscases()
         {i, "#newitem\n#summon1 \"Nobody\"\n", "Bad #summon1 command, no monster called 'Nobody'"},
     };
     return cases;
+}
+
+// Costs fill the whole of their fields, and no more.
+TEST_F(EntityFatal, CostsFillTheirFields)
+{
+    runparser(parsemodmonsters, "#selectmonster 2\n#gcost 32767\n#rcost -32768\n#rpcost 2147483647\n#end\n"
+                                "#selectmonster 3\n#gcost -40000\n#rcost 32767\n#rpcost -2147483648\n#end\n");
+    EXPECT_EQ(monster[2].gcost, 32767);
+    EXPECT_EQ(monster[2].rcost, -32768);
+    EXPECT_EQ(monster[2].rpcost, 2147483647);
+    EXPECT_EQ(monster[3].gcost, 0);
+    EXPECT_EQ(monster[3].rcost, 32767);
+    EXPECT_EQ(monster[3].rpcost, INT32_MIN);
+}
+
+// The item sprite file ends at the same number whether or not pictures are
+// shown (this fixture runs text-only): a host takes no mod its players
+// would refuse.
+TEST_F(EntityFatal, ItemSpritesRunOutInTextOnlyMode)
+{
+    ASSERT_EQ(settings.textonly, 1);
+    lastitemspr = 24574;
+    runparser(parsemoditems, "#newitem\n#name \"Last\"\n#spr \"pics/last.tga\"\n#end\n");
+    EXPECT_EQ(item[500].spr, 24575);
+    expectfatal({parsemoditems, "#newitem\n#name \"One Too Many\"\n#spr \"pics/more.tga\"\n", "Too many sprites in mod"});
 }
 
 TEST_F(EntityFatal, FullItemTable)
