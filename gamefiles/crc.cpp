@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "runtime/heap.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"
@@ -64,6 +65,9 @@ int addcrc(const char *path)
         unlink(temp);
         fatalerror("addcrc: can't write file");
     }
+    // The rename lasts only once the folder is synced too.
+    if (syncfolderof(path) != 0)
+        dbg("addcrc: the folder of %s could not be synced\n", path);
     dbg2("addcrc: done\n");
     return crc;
 }

@@ -254,6 +254,10 @@ int closegamefile(FILE *f, int withcrc)
         dbg("closegamefile: %s not written, the old file is kept\n", p.path);
         return -1;
     }
+    // The rename itself lasts only once the folder is synced too; the file
+    // is written whole either way, so a failure here is only logged.
+    if (syncfolderof(p.path) != 0)
+        dbg("closegamefile: the folder of %s could not be synced\n", p.path);
     if (withcrc)
         dbg2("addcrc: done\n");
     return crc;

@@ -1,8 +1,10 @@
 #include "runtime/fileops.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -376,6 +378,28 @@ int fileexistsf(const char *fmt, ...)
     vformat(path, pathlen, fmt, ap);
     va_end(ap);
     return fileexists(path);
+}
+
+int syncfolderof(const char *path)
+{
+    if (!path || !path[0]) return -1;
+    char dir[pathlen];
+    const char *slash = std::strrchr(path, '/');
+    if (!slash) {
+        std::snprintf(dir, sizeof dir, ".");
+    } else if (slash == path) {
+        std::snprintf(dir, sizeof dir, "/");
+    } else {
+        const size_t n = static_cast<size_t>(slash - path);
+        if (n >= sizeof dir) return -1;
+        std::memcpy(dir, path, n);
+        dir[n] = 0;
+    }
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int rc = fsync(fd);
+    close(fd);
+    return rc == 0 ? 0 : -1;
 }
 
 int direxists(const char *path)

@@ -59,6 +59,12 @@ int freadline_raw(FILE *f, char *buf, int n);
 // read, 0 when the file is missing, empty or holds only newlines.
 int lastline(const char *path, char *buf, int n);
 
+// Syncs the folder that holds path, so that a file just created or renamed
+// there (written under a temporary name, synced, then renamed over the old
+// one) is still there, under its name, after a power loss. 0 when done, -1
+// when the folder cannot be opened or synced.
+int syncfolderof(const char *path);
+
 int fileexists(const char *path);
 int fileexistsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int direxists(const char *path);

@@ -10,6 +10,7 @@
 #include "mods/modfind.h"
 #include "mods/modlist.h"
 #include "runtime/binio.h"
+#include "runtime/fileops.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -212,7 +213,9 @@ void saveconfig()
     std::FILE *f = std::fopen(tmp, "wb");
     bugcheck(f == nullptr, "cannot create config file: %s\n", path);
     writeconfig(f);
-    const bool failed = std::ferror(f) != 0;
+    // On the disk before it takes the old file's place, and the folder
+    // synced after, so a power loss leaves the old file or the new one.
+    const bool failed = std::ferror(f) != 0 || std::fflush(f) != 0 || fsync(fileno(f)) != 0;
     if (std::fclose(f) != 0 || failed) {
         std::remove(tmp);
         bugcheck(1, "cannot create config file: %s\n", path);
@@ -221,5 +224,7 @@ void saveconfig()
     if (std::rename(tmp, path) != 0) {
         std::remove(tmp);
         bugcheck(1, "cannot create config file: %s\n", path);
+        return;
     }
+    if (syncfolderof(path) != 0) dbg("the folder of %s could not be synced\n", path);
 }

@@ -6,7 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "startup/folders.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"
+#include "../runtime/synctrace.h"
 
 namespace {
 
@@ -99,6 +103,62 @@ TEST_F(safewrite, ChecksumOnAFullDiskKeepsTheFile)
     EXPECT_EQ(scratchdir::get(p + ".tmp"), "");
     addcrc(p.c_str());
     EXPECT_EQ(checkcrc(p.c_str()), 1);
+}
+
+// The path as the kernel names an open file of it.
+std::string real(const std::string &p)
+{
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+// Where the event stands in the trace, -1 when it is not there.
+int at(const std::vector<std::string> &trace, const std::string &event)
+{
+    for (size_t i = 0; i < trace.size(); i++)
+        if (trace[i] == event) return static_cast<int>(i);
+    return -1;
+}
+
+// A game file is synced under its temporary name, renamed over the old
+// one, and then its folder is synced, so that a power loss cannot undo the
+// rename itself: the game files written whole, and the checksum added to a
+// file.
+TEST_F(safewrite, TheFolderIsSyncedAfterTheRename)
+{
+    const std::string dir = real(d / "rivers");
+    struct row {
+        const char *what;
+        std::function<std::string()> write;
+    };
+    const row rows[] = {
+        {"order file", [] { save2hfile(rich::HUMAN, "rivers", 4, 4242, 778, "sesame"); return std::string(lastcreatedfile); }},
+        {"world file",
+         [] {
+             FILE *f = createfileheader("rivers", 4242, 4, 1, -1, "father", 0, 778);
+             putfatherland(f);
+             closegamefile(f, 0);
+             return std::string(lastcreatedfile);
+         }},
+        {"checksum added",
+         [this] {
+             const std::string p = d.put("rivers/body.bin", std::string(300, 'x'));
+             addcrc(p.c_str());
+             return p;
+         }},
+    };
+    for (const row &r : rows) {
+        synctrace::start();
+        const std::string file = real(r.write());
+        const std::vector<std::string> trace = synctrace::stop();
+        std::string all;
+        for (const std::string &e : trace) all += e + "\n";
+        const int synced = at(trace, "fsync " + file + ".tmp"), renamed = at(trace, "rename " + file);
+        const int folder = at(trace, "fsync " + dir);
+        EXPECT_GE(synced, 0) << r.what << "\n" << all;
+        EXPECT_GT(renamed, synced) << r.what << "\n" << all;
+        EXPECT_GT(folder, renamed) << r.what << "\n" << all;
+    }
 }
 
 TEST_F(safewrite, WholeFilesReplaceTheOldOnes)

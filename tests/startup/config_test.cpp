@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "startup/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
+#include "tests/runtime/synctrace.h"
 
 namespace {
 
@@ -353,6 +356,24 @@ TEST_F(Config, UnreadableModsAreLeftOutWithTheReason)
         << out;
     EXPECT_NE(out.find("Mod empty.vrnm in 'hollow/' not enabled: the mod file is empty\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Mod fine.vrnm in './fine/' not enabled: a mod lies"), std::string::npos) << out;
+}
+
+// The settings file is synced under its temporary name, renamed over the
+// old one, and then its folder is synced: a power loss leaves the old file
+// or the new one, never the rename undone.
+TEST_F(Config, TheFileIsSyncedAndThenItsFolder)
+{
+    char buf[PATH_MAX];
+    ASSERT_NE(realpath(d.path.c_str(), buf), nullptr);
+    const std::string dir = buf, path = dir + "/vrn6config";
+    synctrace::start();
+    saveconfig();
+    const std::vector<std::string> trace = synctrace::stop();
+    std::vector<std::string> want = {"fsync " + path + ".new", "rename " + path, "fsync " + dir};
+    std::vector<std::string> got;
+    for (const std::string &e : trace)
+        if (e.find(dir) != std::string::npos) got.push_back(e);
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(Config, NoFileKeepsBuiltInValues)
