@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -400,6 +401,7 @@ namespace {
 void secondpass(reader &r, objmodel *m)
 {
     uint32_t nv = 1, nn = 1, nt = 1, ntri = 0, material = 0;
+    std::set<std::string> unknown;  // material names already reported missing
     objgroup *g = findgroup(m, "default");
     std::string_view w;
     while (word(r, w)) {
@@ -441,7 +443,9 @@ void secondpass(reader &r, objmodel *m)
                     break;
                 }
             }
-            if (!ok)
+            // Said once for each missing material of the model, not at
+            // every use of it.
+            if (!ok && unknown.insert(name).second)
                 printf("_glmFindMaterial():  can't find material \"%s\".\n", name.c_str());
             material = found;
             g->material = material;

@@ -110,6 +110,22 @@ TEST(Obj, GroupsAndMaterials)
     glmFree(m);
 }
 
+// A missing material is reported once for the model, however many faces
+// or groups use it.
+TEST(Obj, MissingMaterialIsReportedOncePerMaterial)
+{
+    std::string text = "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 50; i++) text += i % 2 ? "usemtl nosuch\nf 1 2 3\n" : "usemtl other\nf 1 2 3\nusemtl red\n";
+    objmodel *m = nullptr;
+    std::string why;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(parse(text, &m, why, "newmtl red\nKd 1 0 0\n"), 0) << why;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "_glmFindMaterial():  can't find material \"other\".\n"
+                   "_glmFindMaterial():  can't find material \"nosuch\".\n");
+    glmFree(m);
+}
+
 TEST(Obj, PlainModelDropsWhatItCannotServe)
 {
     objmodel *m = load("plain.obj");
