@@ -15,7 +15,7 @@
 #include "runtime/rng.h"
 #include "runtime/exit.h"
 #include "world/armies/comlinks.h"
-#include "world/armies/longmarch.h"
+#include "battle/units/longmarch.h"
 #include "world/nations/names.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"

@@ -1,8 +1,5 @@
-// Moving an army into a province in the host's movement phase, with the
-// losses that crippled and limping units suffer on a long march.
+// Putting a unit and its mount group into a province.
 #pragma once
 
-// 1 when the army was moved, 0 when nothing was done.
-int longmarch(int cnr, int to);
 // Puts a unit and its mount group into a province.
 void setulnr(int unr, int lnr);

@@ -6,7 +6,7 @@
 #include "magic/spells/research.h"
 #include "world/armies/armyval.h"
 #include "world/nations/kinvalues.h"
-#include "world/armies/longmarch.h"
+#include "battle/units/longmarch.h"
 #include "world/armies/moveflags.h"
 #include "runtime/rng.h"
 #include "world/units/affliction.h"
