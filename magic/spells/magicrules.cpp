@@ -16,6 +16,7 @@
 #include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "battle/units/longmarch.h"
+#include "world/armies/longmarch.h"
 #include "world/nations/names.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
