@@ -7,6 +7,7 @@
 #include "world/armies/armyval.h"
 #include "world/nations/kinvalues.h"
 #include "battle/units/longmarch.h"
+#include "world/armies/longmarch.h"
 #include "world/armies/moveflags.h"
 #include "runtime/rng.h"
 #include "world/units/affliction.h"
