@@ -4,7 +4,9 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
-#include "host/unitlists.h"
+// The host's shuffled lists: removing an item visits its wearers in the
+// host's random order, a rule that starts in the host step.
+#include "host/lists/unitlists.h"
 #include "world/tables/item.h"
 #include "magic/items/unitfx.h"
 #include "runtime/log.h"
@@ -494,7 +496,9 @@ int removeitem(int inr, int message, int fromcoms, int fromlabs)
     if (inr < 1)
         return -1;
     fatalif(inr >= MAXITEMS, "removeitem: bad item");
+    // Own slots on the stacks: a caller may be walking a list of its own.
     if (fromcoms) {
+        pushunitlist();
         makeunitlist(-1, -1, 1, 0);
         for (int u = nextunit(); u >= 0; u = nextunit()) {
             const int c = comof(u);
@@ -518,6 +522,7 @@ int removeitem(int inr, int message, int fromcoms, int fromlabs)
         popunitlist();
     }
     if (fromlabs) {
+        pushplayerlist();
         makeplayerlist();
         for (int n = nextplayer(); n >= 0; n = nextplayer()) {
             int16_t *lab = kingdom[n].labitem;
