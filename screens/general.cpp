@@ -5,6 +5,7 @@
 #include "runtime/exit.h"
 #include "startup/folders.h"
 #include "startup/listings.h"
+#include "world/tables/guards.h"
 #include "world/tables/reset.h"
 
 void general_init()
@@ -15,5 +16,7 @@ void general_init()
     // removed first, and a new unique name can never be a stale one.
     maketempdir();
     clearworld(1);
+    // Before the first consistency check, which arms itself on them.
+    setguardwords();
     startcheck();
 }
