@@ -40,3 +40,15 @@ void scoutreport(int m, int *units, int *type1, int *count1, int *type2, int *co
     if (type2) *type2 = r ? r->val[3] : -1;
     if (count2) *count2 = r ? r->ref[1] : 0;
 }
+
+int scoutobs(int m)
+{
+    if (m < 0 || m >= MAXMSG) return 0;
+    return msg[m].ref[2];
+}
+
+void addscoutobs(int m, int bits)
+{
+    if (m < 0 || m >= MAXMSG) return;
+    msg[m].ref[2] |= bits;
+}

@@ -84,6 +84,7 @@ enum class ukey : int {
     airshield = 208,
     assassin = 213,
     spy = 214,
+    popspy = 215,        // counts the people of the province it stands in
     ambidextrous = 217,
     cold = 220,          // cold aura
     setitem = 227,       // two or more worn give the set bonus
@@ -351,12 +352,14 @@ enum class nkey : int {
     nationinc = 358,
     halfdeathpop = 360,
     site362 = 362,
+    domdeathsense = 363, // the nation's dominion tells of the dead in it
     nat = 373,
     site377 = 377,
     site382 = 382,
     minegold = 383,
     site384 = 384,
     k386 = 386,
+    domdisguise = 403,   // the nation's dominion shows provinces under their second names
     forestlabcost = 387,
     foresttemplecost = 388,
     swamplabcost = 389,

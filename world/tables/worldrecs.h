@@ -72,7 +72,7 @@ struct gameinforec {
     uint8_t eventfreq;   // random events common or rare
     uint8_t hofnow;      // hall-of-fame places in use
     uint8_t research;    // research difficulty
-    int8_t research2;
+    int8_t research2;    // the winner: a nation, -2 the horrors, -1 none yet
     uint8_t startprov;   // starting provinces
     uint8_t globslots;   // global enchantment slots
     uint8_t hofsize;     // hall of fame entries
@@ -110,6 +110,10 @@ struct gameinforec {
 };
 
 extern gameinforec gameinfo;
+
+// The nation that won the game, -2 when the horrors did, -1 (read as the
+// byte 255 in the files) while the game goes on.
+inline int gamewinner() { return gameinfo.research2; }
 extern int turn;  // the current turn, -1 before the first
 
 // ---- Nation-by-nation matrices, indexed [a][b] ----
