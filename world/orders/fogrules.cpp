@@ -1,0 +1,99 @@
+#include "world/orders/fogrules.h"
+
+#include "world/armies/commagic.h"
+#include "world/host/hostquery.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nationteams.h"
+#include "world/provinces/land.h"
+#include "world/provinces/terrain.h"
+#include "world/tables/attrkeys.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+
+namespace fog {
+
+namespace {
+constexpr int path_death = 5;
+}  // namespace
+
+bool comstands(int cnr, int lnr, int nat)
+{
+    const int u = com[cnr].unr;
+    if (u < 0 || u >= MAXUNITS) return false;
+    const unitrec &r = unit[u];
+    return r.hp > 0 && r.lnr == lnr && r.owner == nat;
+}
+
+bool sensesdeath(int cnr)
+{
+    return gm(cnr, path_death) > 0 || reanimstd(cnr) || reanimghost(cnr) || reanimmanikin(cnr, nullptr);
+}
+
+int addcomflags(int flags, int cnr)
+{
+    flags |= uf_any;
+    if (getitemfx(cnr, ukey::spy, 1) > 0) flags |= uf_spy;
+    if (compriestlevel(cnr) != 0) flags |= uf_priest;
+    // A spy already tells what a counter of people would.
+    if (!(flags & (uf_spy | uf_popspy)) && getitemfx(cnr, ukey::popspy, 1) > 0) flags |= uf_popspy;
+    return flags;
+}
+
+uint32_t flaggrants(int flags)
+{
+    uint32_t v = 0;
+    if (flags & uf_any) v |= compresent;
+    if (flags & uf_spy) v |= spy;
+    if (flags & uf_priest) v |= priest;
+    if (flags & uf_popspy) v |= popspy;
+    return v;
+}
+
+int domnationof(int lnr)
+{
+    const landrec &l = land[lnr];
+    return l.domstr > 0 ? l.domnation : -1;
+}
+
+uint32_t holdgrants(int lnr, int nat, bool worldsight, bool provsight, bool *indomain)
+{
+    const landrec &l = land[lnr];
+    uint32_t v = 0;
+    if (sameteam(nat, l.owner)) v |= teamland;
+    if (sameteam(nat, l.fortowner)) v |= teamfort;
+    if (l.knows[nat] > 0) v |= known;
+    const bool indom = fd(nat, lnr) > 0;
+    if (worldsight) {
+        v |= fog::worldsight;
+        if (indom) v |= worldsightdom;
+    }
+    if (provsight) v |= fog::provsight;
+    if (indom) v |= owndom;
+    *indomain = indom;
+    return v;
+}
+
+uint32_t disguisebit(uint32_t v, bool notedteam, bool worldsight, int nat, int dom, int disguiseattr,
+                     int mirage)
+{
+    if (!(v & disguisable) || (v & undisguised) || notedteam || worldsight) return 0;
+    if (dom < 0) return 0;
+    if (dom >= 5 && disguiseattr > 0 && !sameteam(dom, nat)) return 0x20000;
+    if (mirage < 0) return 0;
+    const int caster = ench[mirage].castnation;
+    if (caster >= 0 && sameteam(caster, dom) && !sameteam(caster, nat)) return 0x20000;
+    return 0;
+}
+
+bool cavewall(int lnr)
+{
+    return (landmap[lnr].terrain & tmask(tb_cavewall)) != 0;
+}
+
+bool heldbyteam(int lnr, int nat)
+{
+    return sameteam(nat, land[lnr].owner) && sameteam(nat, land[lnr].fortowner);
+}
+
+}  // namespace fog
