@@ -224,6 +224,8 @@ void getturndata(int nat, FILE *f)
 {
     fatalif(nat < 0 || nat >= MAXNATIONS, "getturndata: bad knr");
     binreadfailed = 0;
+    // The answers kept are of the world before this turn's.
+    clearinfocache();
     dbg2("  gtd\n");
     get_gameinfo(f);
     dbg("got turn info for player %d\n", nat);

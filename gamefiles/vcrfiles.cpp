@@ -20,6 +20,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
+#include "world/orders/infolevel.h"
 #include "startup/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
@@ -411,6 +412,8 @@ int readvcr(int *lnr, int *defnation, int *attnation, int *val1, int *seed, int 
             int *val3, int *val4, int world, FILE *f)
 {
     setfileversion(FILEVERSION);
+    // A replay read with its world replaces the one the fog was asked of.
+    if (world) clearinfocache();
     binreadfailed = 0;
     vcrhead h;
     if (!readhead(&h, f, "bad vcr ver", "rv: 0 seed", 0) || !nothingcut("readvcr"))

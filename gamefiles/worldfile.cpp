@@ -20,6 +20,7 @@
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
 #include "runtime/exit.h"
+#include "world/orders/infolevel.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
@@ -219,6 +220,9 @@ void putfatherland(FILE *f)
 void getfatherland(FILE *f)
 {
     dbg("getfatherland\n");
+    // Nothing asks the fog while the world is read; the answers kept are of
+    // the world before it.
+    clearinfocache();
     if (fileversion < 599) {
         fatal("gatherland too old");
         return;

@@ -246,7 +246,7 @@ void markobservers(int lnr, int def, int att)
 {
     std::memset(observer, 0, sizeof observer);
     for (int n = 5; n < MAXNATIONS; n++) {
-        const bool marked = (infolevel(lnr, n) >> 18 & 1) || n == def || n == att || publicbattle ||
+        const bool marked = (infolevel(lnr, n) & il_battles) || n == def || n == att || publicbattle ||
                             n == battlecauser;
         if (!marked) continue;
         const int ctl = kingdom[n].controller;
@@ -468,6 +468,8 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
 {
     std::memset(observer, 0, sizeof observer);
     fatalif(lnr > 1989, "h_b: bad lnr");
+    // Who watches is asked of the world as the month's moves left it.
+    clearinfocache();
     const int causer = battlecauser;
     battlecauser = -1;
     landrec &l = land[lnr];
@@ -486,12 +488,14 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     if (attcoms == 0 && att != 1) {
         disperse(lnr, att);
         removeemptysquads();
+        clearinfocache();
         return -1;
     }
     if (def < 0) {
         if (lnr > 0) {
             undefended(lnr, mode, att);
             removeemptysquads();
+            clearinfocache();
             return -1;
         }
         return 0;
@@ -560,6 +564,8 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     godslain(att, def, attgod, true);
     godslain(def, att, defgod, false);
     removeemptysquads();
+    // The battle changed owners, forts and commanders.
+    clearinfocache();
     return replays ? seed : -1;
 }
 

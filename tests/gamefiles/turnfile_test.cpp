@@ -121,6 +121,31 @@ TEST_F(turnfix, ProvincesOutOfSightGoInTheShortForm)
     EXPECT_EQ(highestland, 10);
 }
 
+// The fog decides: the nation's own and its ally's provinces travel whole,
+// one it only knows in the short form, with its name but no owner.
+TEST_F(turnfix, TheFogDecidesWhichProvincesTravelWhole)
+{
+    land[5].owner = land[5].fortowner = rich::RIVAL;
+    land[5].population = 500;
+    land[5].knows[rich::HUMAN] = 1;
+    clearinfocache();
+    const uint32_t own = infolevel(1, rich::HUMAN), ally = infolevel(7, rich::HUMAN);
+    const uint32_t known = infolevel(5, rich::HUMAN);
+    // What the readers of a nation's own province read, as before: seen,
+    // known, its dominion scales seen.
+    for (uint32_t v : {own, ally}) {
+        EXPECT_EQ(v & (il_sees | il_known | il_scales), il_sees | il_known | il_scales);
+        EXPECT_EQ(v & il_secondname, 0u);
+    }
+    EXPECT_EQ(known & (il_sees | il_known), il_known);
+    roundtrip(rich::HUMAN);
+    EXPECT_EQ(land[1].owner, rich::HUMAN);
+    EXPECT_EQ(land[7].owner, rich::ALLY);
+    EXPECT_STREQ(land[5].name, "Vale 5");
+    EXPECT_EQ(land[5].owner, 0) << "only known: the short form";
+    EXPECT_EQ(land[5].population, 0);
+}
+
 TEST_F(turnfix, ANationOutOfTheGameGetsNothing)
 {
     kingdom[9].controller = 0;

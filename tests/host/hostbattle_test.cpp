@@ -15,6 +15,8 @@
 #include "tests/battle/engine/runfix.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/armies/hostorder.h"
+#include "world/orders/infolevel.h"
+#include "world/tables/worldrecs.h"
 
 using namespace runfix;
 
@@ -104,6 +106,32 @@ TEST_F(HostBattle, FightHoldsBystandersOutAndBringsTheWorldBack)
     // Nobody could win: both sides are told of the battle, nothing changes hands.
     EXPECT_TRUE(said(ATT, "There was a battle in Fixtureland."));
     EXPECT_EQ(land[LAND].owner, DEF);
+}
+
+// A nation that watches the province (an eye on it gives the battle bit)
+// gets the replay though it takes no side; without the eye it does not.
+TEST_F(HostBattle, ANationWatchingTheProvinceGetsTheReplay)
+{
+    for (int watched : {0, 1}) {
+        SetUp();
+        kingdom[BYSTANDER].controller = 1;
+        for (enchrec &e : ench) e = enchrec{};
+        highestench = -1;
+        if (watched) {
+            ench[0].enchnr = 36;  // an eye on one province
+            ench[0].target = LAND;
+            ench[0].castnation = BYSTANDER;
+            highestench = 0;
+        }
+        army(ATT, 1, 4);
+        army(DEF, 1, 4);
+        clearinfocache();
+        EXPECT_EQ((infolevel(LAND, BYSTANDER) & il_battles) != 0, watched != 0);
+        host_battle(LAND, 0, 1, LAND);
+        EXPECT_EQ(fileexists((tmp / (std::to_string(BYSTANDER) + "_0.vcr")).c_str()), watched != 0);
+        highestench = -1;
+        ench[0] = enchrec{};
+    }
 }
 
 TEST_F(HostBattle, ReplaySeedsAreNeverHandedOutTwice)

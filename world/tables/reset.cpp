@@ -14,6 +14,7 @@
 #include "world/game/ngstate.h"
 #include "runtime/log.h"
 #include "world/orders/comsel.h"
+#include "world/orders/infolevel.h"
 #include "world/game/endstats.h"
 #include "world/messages/msgstore.h"
 #include "runtime/rowfill.h"
@@ -197,6 +198,7 @@ void clearcom(int cnr)
 void clearworld(int16_t flag)
 {
     dbg("clearworld %d\n", flag);
+    clearinfocache();
     highestunit = -1;
     highestcom = -1;
     highestench = -1;

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "world/orders/infolevel.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/land.h"
 #include "world/nations/names.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     comrec savedcom;
     unitrec savedunit;
     landrec savedland;
-    int savedhighcom = -1, savedhighunit = -1, savedhighland = -1;
+    int savedhighcom = -1, savedhighunit = -1, savedhighland = -1, savedwinner = -1;
 
     void SetUp() override
     {
@@ -31,6 +33,8 @@ protected:
         savedhighcom = highestcom;
         savedhighunit = highestunit;
         savedhighland = highestland;
+        savedwinner = gameinfo.research2;
+        gameinfo.research2 = -1;  // a game still going on
         std::memset(&com[cnr], 0, sizeof com[cnr]);
         std::memset(&unit[unr], 0, sizeof unit[unr]);
         com[cnr].unr = unr;
@@ -55,6 +59,7 @@ protected:
         highestcom = savedhighcom;
         highestunit = savedhighunit;
         highestland = savedhighland;
+        gameinfo.research2 = int8_t(savedwinner);
     }
 };
 
@@ -75,6 +80,7 @@ TEST_F(OrderNames, RitualTargetAsTheNationKnowsIt)
     };
     for (const row &r : rows) {
         land[target].knows[nation] = r.knows;
+        clearinfocache();  // what the nation knows changed
         char buf[HOSTORDERTEXTLEN];
         const std::string t = hostordertext(cnr, buf);
         EXPECT_EQ(tail(t, std::strlen(r.want)), r.want) << t;
