@@ -1,5 +1,6 @@
 #include "world/orders/infolevel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,10 +34,24 @@ uint32_t fogclock = 1;
 
 // ---- What every nation's questions share, laid out once a clock ----
 uint32_t laidout = 0;
-std::array<int32_t, MAXLAND> comfirst;   // commanders standing there, in number order
-std::array<int32_t, MAXCOMS> comnext;
-std::array<int16_t, MAXLAND> scoutfirst; // scout reports on the province, in slot order
-std::array<int16_t, MAXMSG> scoutnext;
+// The live commanders standing in each province, in number order, with
+// their nations: those of province l are comat[comstart[l] .. comstart[l+1]).
+struct comhere {
+    int32_t cnr;
+    int16_t owner;
+};
+std::array<int32_t, MAXLAND + 1> comstart;
+std::array<comhere, MAXCOMS> comat;
+// The scout reports on each province, in slot order, with what the fog
+// reads of them, so that a question never reaches into the long message
+// records: those of province l are repat[repstart[l] .. repstart[l+1]).
+struct report {
+    int16_t player;
+    uint8_t own;      // the nation's own report, not an ally's
+    uint8_t detailed; // observation bits above 0
+};
+std::array<int32_t, MAXLAND + 1> repstart;
+std::array<report, MAXMSG> repat;
 std::array<uint8_t, MAXLAND> eyeon;      // some province sight enchantment targets it
 int mirage = -1;                         // the mirage over the world, -1 none
 
@@ -48,32 +63,46 @@ void layout()
     if (laidout == fogclock) return;
     laidout = fogclock;
 
-    comfirst.fill(-1);
-    std::array<int32_t, MAXLAND> comlast;
-    comlast.fill(-1);
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+    // Counted per province first, then laid out in commander order.
+    auto standsin = [](int c) {
         const int u = com[c].unr;
-        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;
+        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) return -1;
         const int l = unit[u].lnr;
-        if (l < 1 || l >= MAXLAND) continue;
-        comnext[c] = -1;
-        if (comlast[l] < 0) comfirst[l] = c;
-        else comnext[comlast[l]] = c;
-        comlast[l] = c;
+        return l >= 1 && l < MAXLAND ? l : -1;
+    };
+    const int lastc = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
+    comstart.fill(0);
+    for (int c = 0; c <= lastc; c++) {
+        const int l = standsin(c);
+        if (l >= 0) comstart[l + 1]++;
+    }
+    for (int l = 1; l <= MAXLAND; l++) comstart[l] += comstart[l - 1];
+    static std::array<int32_t, MAXLAND> next;
+    std::copy(comstart.begin(), comstart.begin() + MAXLAND, next.begin());
+    for (int c = 0; c <= lastc; c++) {
+        const int l = standsin(c);
+        if (l >= 0) comat[next[l]++] = comhere{c, unit[com[c].unr].owner};
     }
 
-    scoutfirst.fill(-1);
-    std::array<int16_t, MAXLAND> scoutlast;
-    scoutlast.fill(-1);
-    for (int m = 0; m <= highmsg && m < MAXMSG; m++) {
+    auto reporton = [](int m) {
         const msgrec &r = msg[m];
-        if (r.msgtype != mt_scoutown && r.msgtype != mt_scoutally) continue;
+        if (r.msgtype != mt_scoutown && r.msgtype != mt_scoutally) return -1;
         const int l = r.ref[0];
-        if (l < 1 || l >= MAXLAND) continue;
-        scoutnext[m] = -1;
-        if (scoutlast[l] < 0) scoutfirst[l] = int16_t(m);
-        else scoutnext[scoutlast[l]] = int16_t(m);
-        scoutlast[l] = int16_t(m);
+        return l >= 1 && l < MAXLAND ? l : -1;
+    };
+    const int lastm = highmsg < MAXMSG ? highmsg : MAXMSG - 1;
+    repstart.fill(0);
+    for (int m = 0; m <= lastm; m++) {
+        const int l = reporton(m);
+        if (l >= 0) repstart[l + 1]++;
+    }
+    for (int l = 1; l <= MAXLAND; l++) repstart[l] += repstart[l - 1];
+    std::copy(repstart.begin(), repstart.begin() + MAXLAND, next.begin());
+    for (int m = 0; m <= lastm; m++) {
+        const int l = reporton(m);
+        if (l < 0) continue;
+        repat[next[l]++] = report{msg[m].player, uint8_t(msg[m].msgtype == mt_scoutown),
+                                  uint8_t(scoutobs(m) > 0)};
     }
 
     eyeon.fill(0);
@@ -189,11 +218,8 @@ int unitflags(int p, int n)
     if (e.flagclock == fogclock) return e.flags;
     layout();
     int flags = 0;
-    for (int c = comfirst[p]; c >= 0; c = comnext[c]) {
-        if (!fog::comstands(c, p, n)) continue;
-        flags = fog::addcomflags(flags, c);
-        if (flags == 7) break;
-    }
+    for (int i = comstart[p]; i < comstart[p + 1] && flags != 7; i++)
+        if (comat[i].owner == n) flags = fog::addcomflags(flags, comat[i].cnr);
     e.flags = flags;
     e.flagclock = fogclock;
     return flags;
@@ -209,8 +235,8 @@ uint32_t ownfog(int p, int n)
     layout();
     uint32_t v = 0;
     if (!fog::cavewall(p)) {
-        for (int c = comfirst[p]; c >= 0; c = comnext[c]) {
-            if (fog::comstands(c, p, n) && fog::sensesdeath(c)) {
+        for (int i = comstart[p]; i < comstart[p + 1]; i++) {
+            if (comat[i].owner == n && fog::sensesdeath(comat[i].cnr)) {
                 v = fog::deathsense;
                 break;
             }
@@ -224,16 +250,20 @@ uint32_t ownfog(int p, int n)
 
         if (!fog::heldbyteam(p, n)) v |= fog::flaggrants(unitflags(p, n));
 
-        int own = -1, ally = -1;
-        for (int m = scoutfirst[p]; m >= 0 && own < 0; m = scoutnext[m]) {
-            if (msg[m].player != n) continue;
-            if (msg[m].msgtype == mt_scoutown) own = m;
-            else if (ally < 0) ally = m;
+        // The nation's own report, else an ally's report to it.
+        int found = -1;
+        for (int i = repstart[p]; i < repstart[p + 1]; i++) {
+            const report &r = repat[i];
+            if (r.player != n) continue;
+            if (r.own) {
+                found = i;
+                break;
+            }
+            if (found < 0) found = i;
         }
-        const int m = own >= 0 ? own : ally;
-        if (m >= 0) {
+        if (found >= 0) {
             v |= fog::scouted;
-            if (scoutobs(m) > 0) v |= fog::scoutdetail;
+            if (repat[found].detailed) v |= fog::scoutdetail;
         }
     }
     e.own = v;
