@@ -572,6 +572,15 @@ int reanimstd(int cnr)
     return r.level;
 }
 
+int reanimany(int cnr)
+{
+    const reanimrule r = reanimof(cnr);
+    if (r.level <= 0 || !r.allowed) return 0;
+    if (r.ghost > 0) return 1;
+    if (r.manikin > 0) return seaprovince(unit[r.unr].lnr) ? 0 : 1;
+    return r.greek > 0 ? 0 : 1;
+}
+
 int reanimghost(int cnr)
 {
     const reanimrule r = reanimof(cnr);

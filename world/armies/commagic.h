@@ -50,6 +50,9 @@ int reanimgreek(int cnr);
 // The same for manikins; *capacity (may be null) gets how many it can raise
 // this month.
 int reanimmanikin(int cnr, int *capacity);
+// 1 when the commander may raise the standard dead, spirits or manikins
+// (any of reanimstd, reanimghost, reanimmanikin), worked out once.
+int reanimany(int cnr);
 // 1 when some stored path level is above 0 and the mind is sound (or the
 // morale fixed).
 int haspaths(int cnr);

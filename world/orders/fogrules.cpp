@@ -27,7 +27,7 @@ bool comstands(int cnr, int lnr, int nat)
 
 bool sensesdeath(int cnr)
 {
-    return gm(cnr, path_death) > 0 || reanimstd(cnr) || reanimghost(cnr) || reanimmanikin(cnr, nullptr);
+    return gm(cnr, path_death) > 0 || reanimany(cnr);
 }
 
 int addcomflags(int flags, int cnr)
@@ -56,21 +56,18 @@ int domnationof(int lnr)
     return l.domstr > 0 ? l.domnation : -1;
 }
 
-uint32_t holdgrants(int lnr, int nat, bool worldsight, bool provsight, bool *indomain)
+uint32_t holdgrants(int nat, int owner, int fortowner, int knows, bool indom, bool worldsight, bool provsight)
 {
-    const landrec &l = land[lnr];
     uint32_t v = 0;
-    if (sameteam(nat, l.owner)) v |= teamland;
-    if (sameteam(nat, l.fortowner)) v |= teamfort;
-    if (l.knows[nat] > 0) v |= known;
-    const bool indom = fd(nat, lnr) > 0;
+    if (sameteam(nat, owner)) v |= teamland;
+    if (sameteam(nat, fortowner)) v |= teamfort;
+    if (knows > 0) v |= known;
     if (worldsight) {
         v |= fog::worldsight;
         if (indom) v |= worldsightdom;
     }
     if (provsight) v |= fog::provsight;
     if (indom) v |= owndom;
-    *indomain = indom;
     return v;
 }
 
@@ -91,9 +88,9 @@ bool cavewall(int lnr)
     return (landmap[lnr].terrain & tmask(tb_cavewall)) != 0;
 }
 
-bool heldbyteam(int lnr, int nat)
+bool heldbyteam(int nat, int owner, int fortowner)
 {
-    return sameteam(nat, land[lnr].owner) && sameteam(nat, land[lnr].fortowner);
+    return sameteam(nat, owner) && sameteam(nat, fortowner);
 }
 
 }  // namespace fog

@@ -52,10 +52,10 @@ int addcomflags(int flags, int cnr);
 // What the unit flags grant.
 uint32_t flaggrants(int flags);
 // Team land, team fort, known, world sight, province sight and own dominion,
-// with the two enchantment questions already answered; *indomain tells
-// whether the nation's dominion covers the province (the caller adds what
-// that dominion's nation senses).
-uint32_t holdgrants(int lnr, int nat, bool worldsight, bool provsight, bool *indomain);
+// from the province's owner, fort holder and knowledge byte of the nation,
+// whether the nation's dominion covers it, and the two enchantment
+// questions already answered.
+uint32_t holdgrants(int nat, int owner, int fortowner, int knows, bool indom, bool worldsight, bool provsight);
 // The nation whose dominion covers the province, -1 none.
 int domnationof(int lnr);
 // The second-name bit for a province of mask v. dom is domnationof, disguiseattr
@@ -67,6 +67,6 @@ uint32_t disguisebit(uint32_t v, bool notedteam, bool worldsight, int nat, int d
 bool cavewall(int lnr);
 // 1 when both the owner and the fort's holder are on the nation's team, so
 // the commanders there tell nothing more.
-bool heldbyteam(int lnr, int nat);
+bool heldbyteam(int nat, int owner, int fortowner);
 
 }  // namespace fog

@@ -58,6 +58,58 @@ int mirage = -1;                         // the mirage over the world, -1 none
 constexpr int mt_scoutown = 5;
 constexpr int mt_scoutally = 8;
 
+// Who lists each province as a neighbour, with what a step from there to
+// here is: those of province l are linkat[linkstart[l] .. linkstart[l+1]).
+// The era's reach is spread backwards from team land through them.
+struct inlink {
+    int16_t from;
+    uint8_t samekind;  // both sea or both land
+    uint8_t passable;  // no impassable border
+};
+std::array<int32_t, MAXLAND + 1> linkstart;
+std::array<inlink, MAXLAND * MAXNBR> linkat;
+// What the fog reads of each province's long record, copied out once.
+struct provsnap {
+    int16_t owner, fortowner;
+    int16_t domnation;  // the dominion's nation, as the record keeps it
+    int8_t domstr;
+    uint8_t cave;       // a cave wall
+};
+std::array<provsnap, MAXLAND> snap;
+std::array<int16_t, MAXLAND> ownerof;    // each province's owner
+
+bool seaprov(int l) { return (landmap[l].terrain & tmask(tb_sea)) != 0; }
+
+void layoutlinks()
+{
+    linkstart.fill(0);
+    for (int l = 1; l < MAXLAND; l++) {
+        const landrec &r = land[l];
+        ownerof[l] = r.owner;
+        snap[l] = provsnap{r.owner, r.fortowner, r.domnation, r.domstr, uint8_t(fog::cavewall(l))};
+        const landmaprec &m = landmap[l];
+        for (int i = 0; i < MAXNBR; i++) {
+            const int nb = m.nbr[i];
+            if (nb <= 0) break;
+            if (nb < MAXLAND) linkstart[nb + 1]++;
+        }
+    }
+    for (int l = 1; l <= MAXLAND; l++) linkstart[l] += linkstart[l - 1];
+    static std::array<int32_t, MAXLAND> next;
+    std::copy(linkstart.begin(), linkstart.begin() + MAXLAND, next.begin());
+    for (int l = 1; l < MAXLAND; l++) {
+        const landmaprec &m = landmap[l];
+        const bool sea = seaprov(l);
+        for (int i = 0; i < MAXNBR; i++) {
+            const int nb = m.nbr[i];
+            if (nb <= 0) break;
+            if (nb >= MAXLAND) continue;
+            linkat[next[nb]++] = inlink{int16_t(l), uint8_t(seaprov(nb) == sea),
+                                        uint8_t(!(m.nbrflag[i] & bf_impassable))};
+        }
+    }
+}
+
 void layout()
 {
     if (laidout == fogclock) return;
@@ -113,12 +165,14 @@ void layout()
             eyeon[e.target] = 1;
     }
     mirage = findench(fog::ench_mirage, -1, -1);
+    layoutlinks();
 }
 
 // ---- Per nation ----
 struct natfog {
     uint32_t clock = 0;
     bool worldsight = false;
+    int leader = -1;         // whose dominion counts as the nation's own
     uint32_t attrclock = 0;  // the nation's defining attributes, when it is a dominion's nation
     int deathattr = 0, disguiseattr = 0;
     uint32_t reachclock = 0;
@@ -131,8 +185,15 @@ natfog &nationfog(int n)
     if (f.clock != fogclock) {
         f.clock = fogclock;
         f.worldsight = findench_ally(fog::ench_worldsight, -1, n) >= 0;
+        f.leader = kingdom[n].nationnr < 0 ? n : kingdom[n].nationnr;
     }
     return f;
+}
+
+// fd(n, l) > 0: the nation's team holds the dominion there.
+bool owndominion(int l, const natfog &f)
+{
+    return snap[l].domstr > 0 && snap[l].domnation == f.leader;
 }
 
 const natfog &domattrs(int d)
@@ -160,45 +221,42 @@ std::array<std::array<provfog, MAXLAND>, MAXNATIONS> provinfo;
 // for all provinces at once the first time one is asked.
 std::array<std::array<uint8_t, MAXLAND>, MAXNATIONS> inreach;
 
-bool seaprov(int l) { return (landmap[l].terrain & tmask(tb_sea)) != 0; }
-
 // The same answer as asking nearteamland(n, p, era + 100) of every province
-// p: the first step may change kind, the era - 1 after it may not.
+// p: the first step may change kind, the era - 1 after it may not. Spread
+// backwards from the team's land, era - 1 steps of one kind, then one step
+// of any kind.
 void layreach(int n, int era)
 {
-    static std::array<uint8_t, MAXLAND> near, step;
-    for (int l = 1; l < MAXLAND; l++) near[l] = sameteam(n, land[l].owner) ? 1 : 0;
-    near[0] = 0;
+    static std::array<uint8_t, MAXLAND> near;
+    static std::array<int16_t, MAXLAND> members;
+    near.fill(0);
+    int count = 0;
+    for (int l = 1; l < MAXLAND; l++)
+        if (sameteam(n, ownerof[l])) {
+            near[l] = 1;
+            members[count++] = int16_t(l);
+        }
     std::array<uint8_t, MAXLAND> &out = inreach[n];
+    out = near;
+    // Only what the last round added has steps left to take.
+    int from = 0;
     for (int k = 1; k <= era - 1; k++) {
-        step = near;
-        for (int l = 1; l < MAXLAND; l++) {
-            if (step[l]) continue;
-            const landmaprec &m = landmap[l];
-            const bool sea = seaprov(l);
-            for (int i = 0; i < MAXNBR; i++) {
-                const int nb = m.nbr[i];
-                if (nb <= 0) break;
-                if (nb >= MAXLAND || (m.nbrflag[i] & bf_impassable) || seaprov(nb) != sea) continue;
-                if (near[nb]) {
-                    step[l] = 1;
-                    break;
-                }
+        const int upto = count;
+        for (int i = from; i < upto; i++) {
+            const int q = members[i];
+            for (int j = linkstart[q]; j < linkstart[q + 1]; j++) {
+                const inlink &e = linkat[j];
+                if (!e.passable || !e.samekind || near[e.from]) continue;
+                near[e.from] = 1;
+                members[count++] = e.from;
             }
         }
-        near = step;
+        from = upto;
     }
-    out[0] = 0;
-    for (int l = 1; l < MAXLAND; l++) {
-        uint8_t r = sameteam(n, land[l].owner) ? 1 : 0;
-        const landmaprec &m = landmap[l];
-        for (int i = 0; i < MAXNBR && !r; i++) {
-            const int nb = m.nbr[i];
-            if (nb <= 0) break;
-            if (nb >= MAXLAND || (m.nbrflag[i] & bf_impassable)) continue;
-            if (near[nb]) r = 1;
-        }
-        out[l] = r;
+    for (int i = 0; i < count; i++) {
+        const int q = members[i];
+        for (int j = linkstart[q]; j < linkstart[q + 1]; j++)
+            if (linkat[j].passable) out[linkat[j].from] = 1;
     }
 }
 
@@ -234,7 +292,8 @@ uint32_t ownfog(int p, int n)
     if (e.ownclock == fogclock) return e.own;
     layout();
     uint32_t v = 0;
-    if (!fog::cavewall(p)) {
+    const provsnap &ps = snap[p];
+    if (!ps.cave) {
         for (int i = comstart[p]; i < comstart[p + 1]; i++) {
             if (comat[i].owner == n && fog::sensesdeath(comat[i].cnr)) {
                 v = fog::deathsense;
@@ -243,12 +302,13 @@ uint32_t ownfog(int p, int n)
         }
         const bool provsight = eyeon[p] && (findench_ally(fog::ench_provsight, p, n) >= 0 ||
                                             findench_ally(fog::ench_provsight2, p, n) >= 0);
-        bool indom = false;
-        v |= fog::holdgrants(p, n, nationfog(n).worldsight, provsight, &indom);
-        const int dom = fog::domnationof(p);
+        const natfog &nf = nationfog(n);
+        const bool indom = owndominion(p, nf);
+        v |= fog::holdgrants(n, ps.owner, ps.fortowner, land[p].knows[n], indom, nf.worldsight, provsight);
+        const int dom = ps.domstr > 0 ? ps.domnation : -1;
         if (indom && dom >= 0 && dom < MAXNATIONS && domattrs(dom).deathattr > 0) v |= fog::domdeath;
 
-        if (!fog::heldbyteam(p, n)) v |= fog::flaggrants(unitflags(p, n));
+        if (!fog::heldbyteam(n, ps.owner, ps.fortowner)) v |= fog::flaggrants(unitflags(p, n));
 
         // The nation's own report, else an ally's report to it.
         int found = -1;
@@ -277,15 +337,16 @@ uint32_t infolevel(int lnr, int nat)
 {
     fatalif(lnr < 0 || lnr >= MAXLAND, "infolevel: bad lnr");
     if (lnr <= 0 || lnr >= MAXLAND || nat < 0 || nat >= MAXNATIONS) return 0;
-    if (fog::cavewall(lnr)) return 0;
     provfog &e = provinfo[nat][lnr];
     if (e.fullclock == fogclock) return e.full;
     // Not kept: a cached answer from before the winner stands until the next
     // clearinfocache, as the rule has it.
+    layout();
+    if (snap[lnr].cave) return 0;
     if (gamewinner() != -1) return il_decided;
 
-    layout();
     uint32_t v = ownfog(lnr, nat);
+    const natfog &nf = nationfog(nat);
     bool noted = false;
     if ((v & fog::fullyseen) != fog::fullyseen) {
         const landmaprec &lm = landmap[lnr];
@@ -293,18 +354,17 @@ uint32_t infolevel(int lnr, int nat)
             const int nb = lm.nbr[i];
             if (nb <= 0) break;
             if (nb >= MAXLAND) continue;
-            if (sameteam(nat, land[nb].owner)) noted = true;
+            if (sameteam(nat, snap[nb].owner)) noted = true;
             if (ownfog(nb, nat) & il_spread) v |= fog::nbrseen;
-            if (fd(nat, nb) > 0) v |= fog::nbrdom;
+            if (owndominion(nb, nf)) v |= fog::nbrdom;
         }
     }
 
     const int era = gameinfo.era;
     if ((era == 2 || era == 3) && !(v & il_known) && withinreach(nat, lnr, era)) v |= fog::erareach;
 
-    const int dom = fog::domnationof(lnr);
+    const int dom = snap[lnr].domstr > 0 ? snap[lnr].domnation : -1;
     const int disguiseattr = dom >= 0 && dom < MAXNATIONS ? domattrs(dom).disguiseattr : 0;
-    const natfog &nf = nationfog(nat);
     v |= fog::disguisebit(v, noted, nf.worldsight, nat, dom, disguiseattr, mirage);
 
     e.full = v;

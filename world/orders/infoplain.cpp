@@ -47,12 +47,13 @@ uint32_t plainrule(int p, int n, int depth)
     const bool worldsight = findench_ally(fog::ench_worldsight, -1, n) >= 0;
     const bool provsight =
         findench_ally(fog::ench_provsight, p, n) >= 0 || findench_ally(fog::ench_provsight2, p, n) >= 0;
-    bool indom = false;
-    v |= fog::holdgrants(p, n, worldsight, provsight, &indom);
+    const landrec &l = land[p];
+    const bool indom = fd(n, p) > 0;
+    v |= fog::holdgrants(n, l.owner, l.fortowner, l.knows[n], indom, worldsight, provsight);
     const int dom = fog::domnationof(p);
     if (indom && nationdefattr(dom, nkey::domdeathsense) > 0) v |= fog::domdeath;
 
-    if (!fog::heldbyteam(p, n)) v |= fog::flaggrants(plainflags(p, n));
+    if (!fog::heldbyteam(n, l.owner, l.fortowner)) v |= fog::flaggrants(plainflags(p, n));
 
     int m = sctmsg(n, p);
     if (m < 0) m = sctmsg2(n, p);

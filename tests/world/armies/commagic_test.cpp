@@ -256,6 +256,21 @@ TEST_F(CommanderMagic, ReanimationFollowsTheNation)
     EXPECT_EQ(ishighpriest(0), 0);
 }
 
+TEST_F(CommanderMagic, AnyReanimationIsOneOfTheThree)
+{
+    const nkey kinds[] = {nk_priestreanim, nk_manikinreanim, nk_greekreanim, nk_ghostreanim};
+    for (int mask = 0; mask < 16; mask++)
+        for (int holy : {0, 2})
+            for (int lnr : {prov_plain, prov_sea}) {
+                playnation(nat_a);
+                for (int k = 0; k < 4; k++)
+                    if (mask >> k & 1) nationattr(nat_a, kinds[k], 1);
+                mkmage(0, mon_mage, {0, 0, 0, 0, 0, 0, 0, 0, 0, holy}, lnr);
+                const bool any = reanimstd(0) || reanimghost(0) || reanimmanikin(0, nullptr);
+                EXPECT_EQ(reanimany(0), any ? 1 : 0) << "mask " << mask << " holy " << holy << " lnr " << lnr;
+            }
+}
+
 TEST_F(CommanderMagic, StoredPathQuestions)
 {
     mkmage(0, mon_mage, {2, 0, 0, 0, 0, 0, 0, 0, 3, 4});
