@@ -12,6 +12,7 @@
 #include "world/provinces/sites.h"
 #include "world/tables/worldrecs.h"
 #include "world/orders/reaches.h"
+#include "world/orders/infolevel.h"
 #include "runtime/log.h"
 
 using namespace ofx;
@@ -264,8 +265,16 @@ TEST_F(Query, FrozenSeaAndUnknownPathsRefuseWithTheirLines)
     EXPECT_EQ(r, 0);
     EXPECT_NE(frozen.find("sea is frozen"), std::string::npos) << frozen;
     highestench = -1;
+    // Whatever lies beside one's own land is seen; a province past a
+    // neighbour nobody holds, never visited, is not.
+    constexpr int beyond = 6;
+    mkland(beyond, 0);
+    land[beyond].knows[nat_a] = 0;
+    fxcommon::linkprovs(field, beyond);
+    land[field].owner = land[field].fortowner = 0;
     land[field].knows[nat_a] = 0;
-    const std::string unknown = logof([] { return mapmove(mage, field, 0); }, &r);
+    clearinfocache();
+    const std::string unknown = logof([] { return mapmove(mage, beyond, 0); }, &r);
     EXPECT_EQ(r, 0);
     EXPECT_NE(unknown.find("no known path exists"), std::string::npos) << unknown;
 }
