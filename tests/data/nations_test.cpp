@@ -18,6 +18,8 @@
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 #include "world/units/unitattr.h"
+#include "world/tables/moncost.h"
+#include "mods/genconst.h"
 
 namespace {
 
@@ -28,19 +30,30 @@ struct nationcase {
     const char *name;
     std::vector<int> paths;  // the paths it claims, its main path first
     int namelist;            // the list its men are named from
+    int era;
 };
 
 const nationcase nations[] = {
-    {5, "Haldemar", {4, 0}, 7},
-    {7, "Thornmere", {6, 3, 2}, 9},
-    {13, "Kharduun", {3, 0, 8}, 31},
-    {16, "Ashkarr", {0, 1, 3}, 1},
-    {19, "Ulvasse", {2, 6, 5}, 51},
-    {22, "Sarathi", {4, 1, 2}, 21},
-    {24, "Vinterhal", {1, 2, 5}, 11},
-    {25, "Tzocalli", {8, 0, 6}, 23},
-    {31, "Gormarok", {3, 2, 4}, 15},
-    {44, "Morvaine", {7, 4, 5}, 17},
+    {5, "Haldemar", {4, 0}, 7, 1},
+    {7, "Thornmere", {6, 3, 2}, 9, 1},
+    {13, "Kharduun", {3, 0, 8}, 31, 1},
+    {16, "Ashkarr", {0, 1, 3}, 1, 1},
+    {19, "Ulvasse", {2, 6, 5}, 51, 1},
+    {22, "Sarathi", {4, 1, 2}, 21, 1},
+    {24, "Vinterhal", {1, 2, 5}, 11, 1},
+    {25, "Tzocalli", {8, 0, 6}, 23, 1},
+    {31, "Gormarok", {3, 2, 4}, 15, 1},
+    {44, "Morvaine", {7, 4, 5}, 17, 1},
+    {50, "Ostvald", {4, 3, 0}, 7, 2},
+    {51, "Carrowmere", {2, 1, 4}, 0, 2},
+    {52, "Sylvarre", {6, 2, 3}, 9, 2},
+    {53, "Caprith", {6, 7, 5}, 9, 2},
+    {54, "Ossuvar", {5, 3, 0}, 0, 2},
+    {55, "Kesh Tamur", {5, 0, 3}, 6, 2},
+    {56, "Esmerane", {3, 4, 2}, 6, 2},
+    {57, "Brannoc", {1, 3, 8}, 2, 2},
+    {58, "Qesh Amar", {0, 1, 4}, 42, 2},
+    {59, "Thrumhal", {3, 4, 5}, 53, 2},
 };
 
 bool named(int mnr)
@@ -85,7 +98,7 @@ TEST_F(GameNations, EachCanFieldAnArmyFromItsOwnLands)
         SCOPED_TRACE(c.name);
         const nationrec &n = nation[c.nat];
         EXPECT_STREQ(n.name, c.name);
-        EXPECT_EQ(n.era, 1);
+        EXPECT_EQ(n.era, c.era);
         const std::vector<int> units = athome(c.nat, 1);
         std::vector<int> coms = athome(c.nat, 2);
         ASSERT_FALSE(units.empty());
@@ -145,6 +158,19 @@ TEST_F(GameNations, StartArmySitesHeroesAndGodsExist)
             gods++;
         }
         EXPECT_GE(gods, 6);
+    }
+}
+
+// A player of any nation can afford a god: at least one chassis on its list
+// leaves design points over for dominion, paths and scales.
+TEST_F(GameNations, SomeGodFitsTheDesignBudget)
+{
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        int cheapest = 100000;
+        for (int i = 0; i < NATGODS && nation[c.nat].god[i] != 0; i++)
+            cheapest = std::min(cheapest, godchassiscost(c.nat, nation[c.nat].god[i], 0));
+        EXPECT_LT(cheapest, designpoints);
     }
 }
 

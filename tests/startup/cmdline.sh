@@ -80,7 +80,18 @@ want="----- Era 1 -----
  24  Vinterhal, The Storm Coast
  25  Tzocalli, The Sun-Blood Dominion
  31  Gormarok, Hall of the Hill Giants
- 44  Morvaine, The Dreaming Realm"
+ 44  Morvaine, The Dreaming Realm
+----- Era 2 -----
+ 50  Ostvald, The Chapter Kingdom
+ 51  Carrowmere, The Canal Republic
+ 52  Sylvarre, The Verdant Compact
+ 53  Caprith, The Wild Chase
+ 54  Ossuvar, The Empire of Bones
+ 55  Kesh Tamur, The Kingdom of Veiled Tombs
+ 56  Esmerane, The Emerald Courts
+ 57  Brannoc, The Horse Clans of the Steppe
+ 58  Qesh Amar, The Sultanate of Glass Sands
+ 59  Thrumhal, The Sealed Mountain"
 [ "$out" = "$want" ] || fail "--listnations: printed '$out'"
 [ -z "$err" ] || fail "--listnations: stderr '$err'"
 
