@@ -180,6 +180,25 @@ void restoremoddata()
     syncreclists();
 }
 
+namespace {
+
+constexpr int nconsts = 30;
+
+void getconsts(int32_t (&c)[nconsts])
+{
+    const int32_t now[nconsts] = {poppergold, resourcemult, supplymult, unresthalfinc, unresthalfres, eventisrare,
+                                  turmoilincome, turmoilevents, deathincome, deathsupply, deathdeath, slothincome,
+                                  slothresources, coldincome, coldsupply, misfortune, luckevents, researchscale,
+                                  startresearch, tempscalecap, arenagold, arenagems, turmoilunrestval, unrestdecay,
+                                  popgrowth, designpoints, designpoints2, capitalconst, startconst, throneconst};
+    std::memcpy(c, now, sizeof c);
+}
+
+void *snapshot[ntabs];
+int32_t snapconsts[nconsts];
+
+}  // namespace
+
 uint32_t modtablechecksum()
 {
     uint32_t sum = 0;
@@ -187,12 +206,30 @@ uint32_t modtablechecksum()
         const tablearea a = area(static_cast<modtab>(i));
         sum = sum * 31 + checksum(a.at, a.size);
     }
-    const int32_t consts[] = {poppergold, resourcemult, supplymult, unresthalfinc, unresthalfres, eventisrare,
-                              turmoilincome, turmoilevents, deathincome, deathsupply, deathdeath, slothincome,
-                              slothresources, coldincome, coldsupply, misfortune, luckevents, researchscale,
-                              startresearch, tempscalecap, arenagold, arenagems, turmoilunrestval, unrestdecay,
-                              popgrowth, designpoints, designpoints2, capitalconst, startconst, throneconst};
+    int32_t consts[nconsts];
+    getconsts(consts);
     return sum * 31 + checksum(consts, sizeof consts);
+}
+
+void modtablesnapshot()
+{
+    for (int i = 0; i < ntabs; i++) {
+        const tablearea a = area(static_cast<modtab>(i));
+        if (!snapshot[i]) snapshot[i] = mymalloc(a.size);
+        std::memcpy(snapshot[i], a.at, static_cast<size_t>(a.size));
+    }
+    getconsts(snapconsts);
+}
+
+int modtablesmatch()
+{
+    for (int i = 0; i < ntabs; i++) {
+        const tablearea a = area(static_cast<modtab>(i));
+        if (!snapshot[i] || std::memcmp(snapshot[i], a.at, static_cast<size_t>(a.size)) != 0) return 0;
+    }
+    int32_t consts[nconsts];
+    getconsts(consts);
+    return std::memcmp(consts, snapconsts, sizeof consts) == 0;
 }
 
 void keepbuiltintables()

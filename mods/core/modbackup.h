@@ -25,6 +25,12 @@ void marksoundslot(int s);
 // A checksum of every table the mods may change and of the game-wide
 // constants: equal values mean equal bytes.
 uint32_t modtablechecksum();
+// The same tables and constants kept whole (the snapshot is held for the
+// program's life), and 1 while every one still holds the kept bytes: a
+// cheap check after every run of a mod, where a checksum would read every
+// byte through its own loop.
+void modtablesnapshot();
+int modtablesmatch();
 
 // Puts every copied table back and resets what mods change (constants,
 // fixed names, sprite maxima, replacement sprites, flags, templates).

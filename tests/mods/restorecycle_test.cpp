@@ -70,10 +70,13 @@ struct cyclefixture : ::testing::Test {
 TEST_F(cyclefixture, DisablingEveryModGivesBackTheBuiltInBytes)
 {
     const uint32_t builtin = modtablechecksum();
+    modtablesnapshot();
+    EXPECT_EQ(modtablesmatch(), 1);
     enablemod("one.zqm", "one");
     enablemod("two.zqm", "two");
     maybeexecutemods();
     EXPECT_NE(modtablechecksum(), builtin);
+    EXPECT_EQ(modtablesmatch(), 0);
     EXPECT_STREQ(bless[4].name, "Keener Edge");  // the later mod wins
     EXPECT_EQ(bless[4].cost0, 3);
     EXPECT_EQ(poppergold, 70);
@@ -90,6 +93,7 @@ TEST_F(cyclefixture, DisablingEveryModGivesBackTheBuiltInBytes)
     clearenabledmods();
     maybeexecutemods();
     EXPECT_EQ(modtablechecksum(), builtin);
+    EXPECT_EQ(modtablesmatch(), 1);
     EXPECT_EQ(poppergold, 100);
     EXPECT_EQ(deathdeath, 20);
     for (modtab t : {modtab::bless, modtab::sound, modtab::nametype, modtab::poptype, modtab::merctempl})
