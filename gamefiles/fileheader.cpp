@@ -215,9 +215,23 @@ FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
     return f;
 }
 
-int closegamefile(FILE *f, int withcrc)
+namespace {
+
+// Files of the host step complete but not yet under their names, and the
+// old files to delete with them.
+constexpr int MAXHELD = 1100;
+struct heldfile {
+    char temp[2610];
+    char path[2600];
+    bool del;   // a deletion: path goes, temp is unused
+};
+heldfile held[MAXHELD];
+int nheld = 0;
+
+// Completes the pending file: flushes, appends the checksum, syncs, closes.
+// Answers the checksum or -1 (the temporary file is then removed).
+int finishpending(FILE *f, int withcrc, pendingfile &p)
 {
-    pendingfile p{};
     {
         std::lock_guard<std::mutex> hold(pendinglock);
         for (pendingfile &q : pending)
@@ -247,9 +261,107 @@ int closegamefile(FILE *f, int withcrc)
     }
     ok = ok && fsync(fileno(f)) == 0;
     ok = fclose(f) == 0 && ok;
-    if (ok && rename(p.temp, p.path) != 0)
-        ok = false;
     if (!ok) {
+        unlink(p.temp);
+        dbg("closegamefile: %s not written, the old file is kept\n", p.path);
+        return -1;
+    }
+    return crc;
+}
+
+bool isworldfile(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    return strcmp(slash ? slash + 1 : path, "ftherlnd") == 0;
+}
+
+bool commitone(const heldfile &h)
+{
+    if (h.del) {
+        if (unlink(h.path) != 0 && exists(h.path)) {
+            dbg("commit: could not delete %s\n", h.path);
+            return false;
+        }
+        return true;
+    }
+    if (rename(h.temp, h.path) != 0) {
+        dbg("commit: could not rename %s\n", h.temp);
+        return false;
+    }
+    if (syncfolderof(h.path) != 0)
+        dbg("closegamefile: the folder of %s could not be synced\n", h.path);
+    return true;
+}
+
+}  // namespace
+
+int holdgamefile(FILE *f, int withcrc)
+{
+    pendingfile p{};
+    int crc = finishpending(f, withcrc, p);
+    if (crc < 0)
+        return -1;
+    if (nheld >= MAXHELD) {
+        unlink(p.temp);
+        dbg("holdgamefile: too many files held, %s not written\n", p.path);
+        return -1;
+    }
+    heldfile &h = held[nheld++];
+    snprintf(h.temp, sizeof h.temp, "%s", p.temp);
+    snprintf(h.path, sizeof h.path, "%s", p.path);
+    h.del = false;
+    return crc;
+}
+
+int holddelete(const char *path)
+{
+    if (!path || !path[0] || nheld >= MAXHELD)
+        return 0;
+    heldfile &h = held[nheld++];
+    h.temp[0] = 0;
+    snprintf(h.path, sizeof h.path, "%s", path);
+    h.del = true;
+    return 1;
+}
+
+int commitgamefiles()
+{
+    bool ok = true;
+    // Turn files first, then the deletions, the world file last: a stop
+    // part-way leaves the old world, which hosts the same turn again.
+    for (int pass = 0; pass < 3 && ok; pass++)
+        for (int i = 0; i < nheld && ok; i++) {
+            const heldfile &h = held[i];
+            const bool world = !h.del && isworldfile(h.path);
+            const int mine = world ? 2 : h.del ? 1 : 0;
+            if (mine == pass)
+                ok = commitone(h);
+        }
+    if (!ok) {
+        dropgamefiles();
+        return 0;
+    }
+    nheld = 0;
+    return 1;
+}
+
+void dropgamefiles()
+{
+    for (int i = 0; i < nheld; i++)
+        if (!held[i].del && held[i].temp[0])
+            unlink(held[i].temp);
+    nheld = 0;
+}
+
+int heldgamefiles() { return nheld; }
+
+int closegamefile(FILE *f, int withcrc)
+{
+    pendingfile p{};
+    int crc = finishpending(f, withcrc, p);
+    if (crc < 0)
+        return -1;
+    if (rename(p.temp, p.path) != 0) {
         unlink(p.temp);
         dbg("closegamefile: %s not written, the old file is kept\n", p.path);
         return -1;

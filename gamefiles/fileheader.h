@@ -69,6 +69,26 @@ FILE *createfileheader(const char *gname, int gnumber, int turnnbr, int kind,
 // without), or -1 when it could not be written whole: the temporary file is
 // removed and the old file kept, and the caller reports the failure.
 int closegamefile(FILE *f, int withcrc);
+// The host step's form: completes and closes the file as closegamefile does
+// but keeps it under its temporary name, so that the step's world and turn
+// files replace the old ones together (commitgamefiles) or not at all
+// (dropgamefiles). Answers the checksum (0 without), or -1 when the file
+// could not be written whole (its temporary file is removed).
+int holdgamefile(FILE *f, int withcrc);
+// Deletes the file at the commit, after the held turn files take their
+// names and before the world file does (a nation that no longer gets turn
+// files). Answers 0 when the list is full.
+int holddelete(const char *path);
+// Renames every held file over its own name in the order held, except the
+// world file ("ftherlnd"), which goes last, with the held deletions just
+// before it. Answers 1, or 0 when a rename failed (logged; the files not
+// yet renamed stay under their temporary names).
+int commitgamefiles();
+// Removes every held temporary file and forgets the held deletions; the old
+// files stay as they were.
+void dropgamefiles();
+// Files held now.
+int heldgamefiles();
 
 // Opens and checks a file's header; the stream at the body, or null.
 // wantgnr 0 takes any game; wantturn -1 any turn (the world file is never

@@ -11,7 +11,7 @@
 #include "battle/units/remove.h"
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
-#include "host/battlecount.h"
+#include "host/reports/battlecount.h"
 #include "host/hostcheck.h"
 #include "world/host/hostquery.h"
 #include "host/seasonshape.h"

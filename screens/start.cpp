@@ -1,6 +1,7 @@
 #include "screens/start.h"
 
 #include "gui/frame/frame.h"
+#include "host/driver/host.h"
 #include "runtime/log.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
@@ -27,7 +28,7 @@ const road roads[] = {
     {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
     {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { missing("Making a random map"); }},
     {"Creating a new game", [] { return settings.newgamemode != 0; }, [] { missing("Creating a new game"); }},
-    {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { missing("Hosting"); }},
+    {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { hostfromcommandline(); }},
     {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; },
      [] { missing("Simulation"); }},
     {"Network server", [] { return settings.netmode == 1; }, [] { missing("Network server"); }},

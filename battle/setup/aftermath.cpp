@@ -17,7 +17,7 @@
 #include "battle/units/remove.h"
 #include "battle/units/shape.h"
 #include "battle/view/bvrun.h"
-#include "host/battlecount.h"
+#include "host/reports/battlecount.h"
 #include "host/firstshape.h"
 #include "world/tables/item.h"
 #include "magic/items/itemuse.h"

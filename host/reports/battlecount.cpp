@@ -1,7 +1,7 @@
 // Home of least behaviour until the battle counts land: nothing is counted,
 // and the block a replay carries is the empty one (its marker, the end mark
 // and the closing number), which readers take as "no counts".
-#include "host/battlecount.h"
+#include "host/reports/battlecount.h"
 
 #include "runtime/binio.h"
 

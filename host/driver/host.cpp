@@ -1,0 +1,229 @@
+#include "host/driver/host.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/turnfile.h"
+#include "gamefiles/worldfile.h"
+#include "host/driver/backup.h"
+#include "host/driver/hoststate.h"
+#include "host/driver/orders.h"
+#include "host/driver/progress.h"
+#include "host/hostcheck.h"
+#include "host/phases/sequence.h"
+#include "host/reports/endgame.h"
+#include "host/reports/hostack.h"
+#include "host/reports/statusdump.h"
+#include "mods/core/modenable.h"
+#include "net/gamename.h"
+#include "net/hoststatus.h"  // the server's status text: a home of the network play
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "screens/scoregraphs.h"  // the score pages: a home of the information screens
+#include "startup/folders.h"
+#include "world/battle/battlefield.h"
+#include "world/game/settings.h"
+#include "world/messages/msgstore.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/nations/natvalues.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+
+namespace {
+
+constexpr int TURNKEYS = 10000000;  // keys are 1..TURNKEYS
+constexpr int NATITEMBYTES = 4000;
+
+// The wealth-check snapshot of the human nations, taken before their
+// orders are merged; the wealth check compares the merged world with it.
+struct wealthsnap {
+    int32_t kvalue;
+    int32_t gems[9];
+    int16_t *items;  // NATITEMBYTES, kept for the life of the process
+};
+wealthsnap snapshot[HOSTNATIONS];
+
+void takesnapshot()
+{
+    for (int n = 0; n < HOSTNATIONS; n++) {
+        if (kingdom[n].controller != 1) continue;
+        wealthsnap &w = snapshot[n];
+        w.kvalue = kdvsimple(n);
+        kgv(n, w.gems);
+        if (!w.items) w.items = (int16_t *)mymalloc(NATITEMBYTES);
+        std::memset(w.items, 0, NATITEMBYTES);
+        cni(n, w.items);
+    }
+}
+
+// The world file cannot be read: the game cannot be hosted.
+void noworld()
+{
+    if (rfhresult == RFH_BADMAGIC) fatalerror("no Varnholde file");
+    fatalerror("no fatherland file found");
+}
+
+// A file of the step could not be written whole: nothing of the new turn
+// takes its place and the previous turn stays as it was.
+void writefailed(const char *what)
+{
+    dropgamefiles();
+    fatal("host: could not write %s; the previous turn is kept", what);
+}
+
+void writeworld(const char *gname)
+{
+    showprogress("Create fatherland file");
+    worldkey = 1 + rnd(TURNKEYS);
+    hashpasswords();
+    FILE *f = createfileheader(gname, worldgamenumber, turn + 1, 1, -1, "father", 0, worldkey);
+    if (!f) writefailed("the world file");
+    putfatherland(f);
+    if (holdgamefile(f, 0) < 0) writefailed("the world file");
+}
+
+void writeturnfiles(const char *gname)
+{
+    showprogress("");
+    for (int n = 0; n < MAXNATIONS; n++) {
+        const int c = kingdom[n].controller;
+        dbg2("kingdom %d controller %d\n", n, c);
+        const bool gets = c == 1 || c == -2 || (c == 2 && settings.comptrn) ||
+                          (c == 3 && settings.indeptrn);
+        const bool loses = c == -1 || (c == 2 && !settings.comptrn) || (c == 3 && !settings.indeptrn);
+        if (gets) {
+            FILE *f = createfileheader(gname, worldgamenumber, turn + 1, 1, n, passwd[n], 0, worldkey);
+            if (!f) writefailed("a turn file");
+            putturndata(n, f);
+            if (holdgamefile(f, 1) < 0) writefailed(nation[n].filestem);
+        } else if (loses) {
+            char path[2600];
+            if (gamefilepath(path, sizeof path, gname, 1, n, 0)) holddelete(path);
+        }
+        if (gets || loses) showprogress("Create trn files");
+    }
+    if (!commitgamefiles()) fatal("host: could not put the new turn's files in place");
+}
+
+void writestatfile(const char *gname)
+{
+    showprogress("Stats");
+    char path[folderlen + 100];
+    snprintf(path, sizeof path, "%s/%s/stats.txt", savepath, gname);
+    FILE *f = fopen(path, "wb");
+    if (!f) fatalerror("error creating statfile");
+    fprintf(f, "Statistics for game '%s' turn %d\n\n", gname, turn);
+    for (int n = 0; n < MAXNATIONS; n++) {
+        const int c = kingdom[n].controller;
+        if (c == 1)
+            fprintf(f, ordersmerged[n] ? "%s played this turn\n" : "%s didn't play this turn\n",
+                    nation[n].name);
+        else if (c == 2)
+            fprintf(f, "%s is computer controlled\n", nation[n].name);
+    }
+    fclose(f);
+}
+
+}  // namespace
+
+void host(const char *gname, int expturn)
+{
+    // The name becomes folder and file names: it is checked before any
+    // path of the step is made from it.
+    if (!gname || !gname[0] || badgamename(gname, 1, 0)) {
+        fatal("host: '%s' is no game name", gname ? gname : "");
+        return;
+    }
+    dbg("Generating new turn\n");
+    hosting = 1;
+    if (!settings.textonly) startprogress("Generating new turn", 1, 1);
+    progress.active = 1;
+    showprogress("Please Wait");
+    hostcount++;
+    snprintf(hostinggame, sizeof hostinggame, "%s", gname);
+    hostrunning = 1;
+    clearworld(1);
+    batland = -1;
+
+    int worldturn = -1;
+    FILE *f = rfh(gname, 0, -1, 1, -1, &worldturn, nullptr, 0, nullptr, &worldkey);
+    if (!f) noworld();
+    worldgamenumber = filegamenumber;
+    dbg2("hosting from turn nbr %d to turn nbr %d (turnnbr %d)\n", worldturn, worldturn + 1, expturn);
+
+    if (settings.backup) {
+        char dir[folderlen + 40];
+        snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+        backupturn(dir, worldturn);
+    }
+    if (settings.superhost && settings.textonly) printf("Turn nbr %d\n", worldturn);
+
+    turn = worldturn;
+    getfatherland(f);
+    fclose(f);
+    worldcheck(debuglevel, "getfatherland");
+    dbg("fatherland ok\n");
+
+    showprogress("Loading mods");
+    EnableGameInfoMods();
+    maybeexecutemods();
+
+    if (settings.endturn >= 0 && turn >= settings.endturn) {
+        dbg("Game ended at turn %d\n", turn);
+        writeendstats(gname);
+        fatalerror("");
+        return;
+    }
+
+    remmsg(1, 0);
+    takesnapshot();
+    for (int n = 0; n < MAXNATIONS; n++) {
+        mergeorders(gname, n);
+        showprogress("Loading 2h files");
+    }
+
+    dbg2("  ....\n");
+    runphases(1, PHASEROWS - 1);
+    runphases(PHASEROWS, PHASEROWS);
+
+    writeworld(gname);
+    writeturnfiles(gname);
+
+    if (settings.scoredump) {
+        showprogress("Scoredump");
+        writescores(gname, turn);
+    }
+    if (settings.statfile) writestatfile(gname);
+    createstatusdump(gname, turn + 1, nullptr);
+
+    dbg2("-----------------------------------\n");
+    showprogress("new turn completed");
+    showprogress("refresh");
+    endprogress();
+    hosting = 0;
+    sethoststatus("");
+    hostack(gamevictory >= 0 ? 3 : 1);
+    hostrunning = 0;
+    hostinggame[0] = 0;
+
+    if (settings.superhost > 0) {
+        settings.superhost--;
+        if (settings.superhost == 0) {
+            dbg("superhost finished\n");
+            fatalerror("");
+        }
+    }
+}
+
+void hostfromcommandline()
+{
+    const char *gname = settings.gamename;
+    for (;;) {
+        host(gname, -1);
+        if (!settings.superhost) break;
+    }
+}

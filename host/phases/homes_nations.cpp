@@ -1,0 +1,51 @@
+// Homes of least behaviour: the nations' month: start of turn, computer
+// players, settings and passwords, research and recruiting, forging and
+// pearls, upkeep, mercenaries, items in play, scores and order checks. Each
+// logs its name and changes nothing until its part of the host step lands.
+#include "host/phases/phases.h"
+
+#include "host/driver/hoststate.h"
+#include "host/phases/home.h"
+
+// The turn's start-up: the winner of the game is decided anew each turn.
+void host_init()
+{
+    phasehome("host_init");
+    gamevictory = -1;
+}
+void host_passwords() { phasehome("host_passwords"); }
+void host_options() { phasehome("host_options"); }
+void host_kiv() { phasehome("host_kiv"); }
+void host_repair() { phasehome("host_repair"); }
+void fixwarlevels() { phasehome("fixwarlevels"); }
+void host_winners() { phasehome("host_winners"); }
+void host_ai() { phasehome("host_ai"); }
+void itembenaffs() { phasehome("itembenaffs"); }
+void validatecomorders() { phasehome("validatecomorders"); }
+void validatebatscripts() { phasehome("validatebatscripts"); }
+void host_msgages() { phasehome("host_msgages"); }
+void host_messages() { phasehome("host_messages"); }
+void hostres() { phasehome("hostres"); }
+void host_bua() { phasehome("host_bua"); }
+void h_train() { phasehome("h_train"); }
+void upditemsinplay0() { phasehome("upditemsinplay0"); }
+void upditemsinplay1() { phasehome("upditemsinplay1"); }
+void homi() { phasehome("homi"); }
+void host_pearls() { phasehome("host_pearls"); }
+void horrorseeds() { phasehome("horrorseeds"); }
+void updateindepgems() { phasehome("updateindepgems"); }
+void host_starve() { phasehome("host_starve"); }
+void host_upkeep() { phasehome("host_upkeep"); }
+void host_payup() { phasehome("host_payup"); }
+void host_overpop() { phasehome("host_overpop"); }
+void conscription() { phasehome("conscription"); }
+void hostm() { phasehome("hostm"); }
+void randomheroes() { phasehome("randomheroes"); }
+void updatescorelist() { phasehome("updatescorelist"); }
+void host_heroes() { phasehome("host_heroes"); }
+void updknowby() { phasehome("updknowby"); }
+void finalscores() { phasehome("finalscores"); }
+void expirestates() { phasehome("expirestates"); }
+void shareknowledge() { phasehome("shareknowledge"); }
+void host_statistics() { phasehome("host_statistics"); }
+void indepmoves() { phasehome("indepmoves"); }

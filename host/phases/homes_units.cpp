@@ -1,0 +1,13 @@
+// Homes of least behaviour: units: mounts and riders, immortals (the units of
+// the host step). Each logs its name and changes nothing until its part of
+// the host step lands.
+#include "host/phases/phases.h"
+
+#include "host/phases/home.h"
+
+void cleanupmounts() { phasehome("cleanupmounts"); }
+void claimhorses() { phasehome("claimhorses"); }
+void lonehorse() { phasehome("lonehorse"); }
+void regainriders() { phasehome("regainriders"); }
+void reformimmortals() { phasehome("reformimmortals"); }
+void host_promotions() { phasehome("host_promotions"); }

@@ -1,0 +1,50 @@
+// The fixed order of the host step's phases: the caption shown before each,
+// what runs, and the tag of the whole-world check that follows. The order is
+// a rule of the game (rituals before movement, the month's battles after the
+// events, income after pillage and before upkeep ...).
+#pragma once
+
+constexpr int PHASEROWS = 107;
+constexpr int PHASESTEPS = 4;
+
+// One step of a row. caption: null shows nothing (the row goes on under the
+// caption before), "" only keeps the window alive. run: null for a row that
+// only checks. tag: the check after the step, null for none.
+struct phasestep {
+    const char *caption;
+    const char *name;
+    void (*run)();
+    const char *tag;
+};
+
+struct phaserow {
+    int nr;
+    phasestep step[PHASESTEPS];  // ended by a step with neither name nor tag
+};
+
+extern const phaserow phaserows[PHASEROWS];
+
+// Runs the rows first..last (1..107) in order. The check after a step runs
+// at the debug level as its depth, except in row 1 (depth 3, before the
+// turn's start-up) and row 107 (depth 100). "Final?" runs its phase only
+// when the step is the game's final one (--finalhost).
+void runphases(int first, int last);
+
+// Called for every step as it runs, with the row, its caption (null when
+// none is shown), the phase's name (null when the phase is skipped) and the
+// check's tag (null when none); tests record the sequence with it.
+extern void (*phasetrace)(int row, const char *caption, const char *name, const char *tag);
+
+// Steps of the sequence's own.
+// Row 8: the diplomatic turn messages go once the computer players have
+// read them.
+void removediplomsgs();
+// Rows 64 and 95: the supply the owner's team and the owner's allies eat in
+// every province, stored in the province record.
+void supplyusage();
+// The after-battle update: god presence of every nation, mind vessels,
+// riders regained.
+void afterbattleupdate();
+// Row 92: the score-graph statistics of the turn, then who may see whose.
+void scoregraphsofturn();
+void graphknowersofturn();
