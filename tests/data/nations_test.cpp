@@ -54,6 +54,16 @@ const nationcase nations[] = {
     {57, "Brannoc", {1, 3, 8}, 2, 2},
     {58, "Qesh Amar", {0, 1, 4}, 42, 2},
     {59, "Thrumhal", {3, 4, 5}, 53, 2},
+    {95, "Aurenthal", {4, 6, 0}, 7, 3},
+    {96, "Corvessa", {3, 0, 1}, 0, 3},
+    {97, "Lantheer", {6, 2, 5}, 9, 3},
+    {98, "Ssarith", {2, 6, 8}, 0, 3},
+    {99, "Kallevan", {1, 4, 2}, 0, 3},
+    {100, "Drumhollow", {3, 5, 7}, 0, 3},
+    {101, "Grimholt", {2, 5, 1}, 4, 3},
+    {102, "Vitrea", {4, 3, 0}, 53, 3},
+    {103, "Lawmere", {1, 4, 3}, 14, 3},
+    {104, "Cindrath", {0, 3, 8}, 1, 3},
 };
 
 bool named(int mnr)

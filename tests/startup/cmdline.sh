@@ -91,7 +91,18 @@ want="----- Era 1 -----
  56  Esmerane, The Emerald Courts
  57  Brannoc, The Horse Clans of the Steppe
  58  Qesh Amar, The Sultanate of Glass Sands
- 59  Thrumhal, The Sealed Mountain"
+ 59  Thrumhal, The Sealed Mountain
+----- Era 3 -----
+ 95  Aurenthal, The Wheel of Rebirth
+ 96  Corvessa, The Geared Republic
+ 97  Lantheer, The League of Physicians
+ 98  Ssarith, The Serpent Delta
+ 99  Kallevan, The Sky Isles
+100  Drumhollow, The Burrow Kingdom
+101  Grimholt, The Rime Witches
+102  Vitrea, The Glass City
+103  Lawmere, The Assize of Lawmere
+104  Cindrath, The Burning Dominion"
 [ "$out" = "$want" ] || fail "--listnations: printed '$out'"
 [ -z "$err" ] || fail "--listnations: stderr '$err'"
 
