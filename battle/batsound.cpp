@@ -9,8 +9,8 @@
 #include "battle/view/bvstate.h"
 #include "scene3d/view/camera.h"
 #include "world/magic/enchquery.h"
-#include "media/playback.h"
-#include "media/samples.h"
+#include "media/sound/mixer.h"
+#include "media/sound/samples.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/threads.h"
@@ -95,17 +95,17 @@ void batambient()
 {
     const bool slowed = batland >= 0 && findench(104, batland, -1) >= 0;
     if (slowed) {
-        if (soundslowdown == 0) pitchshift(-2, -0.6666f, 0.3f, 1.5f);
+        if (soundslowdown == 0) changerate(-2, -0.6666f, 0.3f, 1.5f);
         soundslowdown = 3;
     } else {
-        if (soundslowdown == 3) pitchshift(-2, 0.6666f, 0.3f, 1.5f);
+        if (soundslowdown == 3) changerate(-2, 0.6666f, 0.3f, 1.5f);
         soundslowdown = 0;
     }
     const int32_t now = nowticks();
     queuelock hold;
     for (int j = 0; j <= q.highest; j++) {
         if (q.sound[j] < 0 || now < q.due[j]) continue;
-        playsamplepitch(q.sound[j], q.volume[j], q.pan[j], 0, soundpitch(q.sound[j]));
+        playsample_ex(q.sound[j], q.volume[j], q.pan[j], 0, soundpitch(q.sound[j]));
         q.sound[j] = -1;
         while (q.highest >= 0 && q.sound[q.highest] < 0) q.highest--;
     }

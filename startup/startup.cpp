@@ -15,7 +15,7 @@
 #include "magic/itemsprs.h"
 #include "media/gl/glcaps.h"
 #include "media/imgcache.h"
-#include "media/mixer.h"
+#include "media/sound/mixer.h"
 #include "media/sprite/sprstore.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modenable.h"
@@ -168,7 +168,7 @@ void preparetables()
     const progsettings &s = settings;
     inittreesprites();
     setbatfontpath();
-    setmastervol(50);
+    setmastervolume(50);
     setguiclicks(-1, 6, 5);
     const int vol = std::min(s.fxvol, s.clickvol);
     setguiclickvol(vol, vol, vol);

@@ -23,7 +23,7 @@
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/magicpaths.h"
-#include "media/playback.h"
+#include "media/sound/mixer.h"
 #include "runtime/english.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

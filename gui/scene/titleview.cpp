@@ -10,6 +10,7 @@
 #include "battle/view/batterrain.h"
 #include "gui/frame/scenes.h"
 #include "world/magic/enchquery.h"
+#include "media/sound/music.h"
 #include "media/texload.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -285,6 +286,9 @@ void drawwater(float level)
 
 void entertitleview()
 {
+    // The menu tune plays behind the title view; a second entry while it
+    // plays changes nothing.
+    startmusic(-1, 1);
     RandomizeLand(0);
     const uint64_t mask = landmap[0].terrain;
     randbatmap(0, 0, frnd() * 0.5f, nullptr);

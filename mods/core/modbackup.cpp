@@ -7,7 +7,7 @@
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
 #include "world/tables/spell.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "media/sprreplace.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"

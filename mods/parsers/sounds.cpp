@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "map/cmdread.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/parsers/parsers.h"

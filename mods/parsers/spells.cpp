@@ -7,7 +7,7 @@
 #include "world/tables/spell.h"
 #include "magic/spellfind.h"
 #include "map/cmdread.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"

@@ -8,8 +8,8 @@
 #include "battle/batsound.h"
 #include "world/battle/battlefield.h"
 #include "scene3d/view/camera.h"
-#include "media/playback.h"
-#include "media/samples.h"
+#include "media/sound/mixer.h"
+#include "media/sound/samples.h"
 #include "runtime/seam.h"
 #include "world/game/settings.h"
 

@@ -231,4 +231,15 @@ TEST_F(BackgroundLoader, PicturesAndSgiSavesByPolling)
     EXPECT_EQ(bgloadthreads(), workers);
 }
 
+TEST(ImageLoader, WorkerCountIsClampedAndFixedOnce)
+{
+    bgload_init(9);
+    EXPECT_EQ(bgloadthreads(), 4);
+    bgload_init(1);
+    EXPECT_EQ(bgloadthreads(), 4);
+    initconv();
+    initconv();
+    EXPECT_EQ(imagecacheready(), 1);
+}
+
 }  // namespace

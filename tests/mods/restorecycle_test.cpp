@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/merctempl.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modenable.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/merctempl.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modtext.h"
 #include "mods/genconst.h"

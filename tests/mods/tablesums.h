@@ -14,7 +14,7 @@
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
 #include "world/units/monpath.h"
-#include "media/samples.h"
+#include "media/sound/samples.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
 #include "newgame/aitemplate.h"

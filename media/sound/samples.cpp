@@ -1,14 +1,67 @@
-#include "media/samples.h"
+#include "media/sound/samples.h"
 
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "media/sound/mixer.h"
+#include "media/sound/music.h"
+#include "runtime/exit.h"
 #include "runtime/fileops.h"
+#include "runtime/heap.h"
 #include "runtime/log.h"
+#include "runtime/paths.h"
 #include "runtime/platform.h"
 
 soundrec sound[SOUNDROWS];
 uint8_t modmark[SOUNDROWS];
 int samplestate[SOUNDROWS];
+int samplekind[SOUNDROWS];
+int samplelen[SOUNDROWS];
+int samplestereo[SOUNDROWS];
+void *sampledata[SOUNDROWS];
+int samplehdr[SOUNDROWS];
+uint8_t samplefailed[SOUNDROWS];
+char soundfolder[SOUNDNAMELEN];
+
+namespace {
+
+constexpr int16_t alawvalue(int a)
+{
+    a ^= 0x55;
+    int t = (a & 0x0F) << 4;
+    const int seg = (a & 0x70) >> 4;
+    if (seg == 0)
+        t += 8;
+    else
+        t = (t + 0x108) << (seg - 1);
+    return static_cast<int16_t>((a & 0x80) ? t : -t);
+}
+
+constexpr std::array<int16_t, 256> buildalaw()
+{
+    std::array<int16_t, 256> t{};
+    for (int i = 0; i < 256; i++) t[i] = alawvalue(i);
+    return t;
+}
+
+constexpr std::array<int16_t, 256> alawbuilt = buildalaw();
+static_assert(alawbuilt[0x00] == -5504 && alawbuilt[0x80] == 5504);
+
+}  // namespace
+
+const int16_t alawtab[256] = {
+#define A(i) alawbuilt[i]
+#define A8(i) A(i), A(i + 1), A(i + 2), A(i + 3), A(i + 4), A(i + 5), A(i + 6), A(i + 7)
+#define A64(i) A8(i), A8(i + 8), A8(i + 16), A8(i + 24), A8(i + 32), A8(i + 40), A8(i + 48), A8(i + 56)
+    A64(0), A64(64), A64(128), A64(192)
+#undef A64
+#undef A8
+#undef A
+};
 
 namespace {
 
@@ -197,12 +250,200 @@ int highestsample()
     return SOUNDROWS - 1;
 }
 
-// Loaded sample data arrives with the sound device; until then a row only
-// forgets that it was loaded.
 void unloadsample(int s)
 {
     if (s < 0 || s >= SOUNDROWS) return;
-    samplestate[s] = 0;
+    void *old;
+    {
+        audioguard hold;
+        stopvoicesof(s);
+        old = sampledata[s];
+        sampledata[s] = nullptr;
+        samplestate[s] = 0;
+        samplelen[s] = 0;
+        samplefailed[s] = 0;
+    }
+    if (old) myfree(old);
+}
+
+void unloadallsamples()
+{
+    for (int i = 0; i < SOUNDROWS; i++) unloadsample(i);
+}
+
+namespace {
+
+int64_t filesize64(const char *path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
+// A row that cannot be loaded: the program's own rows end the program with
+// the message; a mod's row is logged once and plays nothing.
+int refusesample(int s, const char *msg, const char *path)
+{
+    if (!modmark[s]) fatal(msg, path);
+    if (!samplefailed[s]) dbg("sound: mod sample %d '%s' cannot be played\n", s, path);
+    samplefailed[s] = 1;
+    return 0;
+}
+
+// The kind by the end of the name: 3 A-law, else 2.
+int kindofname(const char *name)
+{
+    const int n = static_cast<int>(std::strlen(name));
+    auto ends = [&](const char *e) {
+        const int k = static_cast<int>(std::strlen(e));
+        return n >= k && std::strcmp(name + n - k, e) == 0;
+    };
+    return ends(".al2") || ends(".al") ? 3 : 2;
+}
+
+int stereoofname(const char *name)
+{
+    const int n = static_cast<int>(std::strlen(name));
+    auto ends = [&](const char *e) {
+        const int k = static_cast<int>(std::strlen(e));
+        return n >= k && std::strcmp(name + n - k, e) == 0;
+    };
+    return ends(".al2") || ends(".sw2") ? 1 : 0;
+}
+
+bool beginsriff(const char *path)
+{
+    char head[3] = {0, 0, 0};
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    const size_t got = std::fread(head, 1, 3, f);
+    std::fclose(f);
+    return got == 3 && std::memcmp(head, "RIF", 3) == 0;
+}
+
+}  // namespace
+
+const char *samplepath(int s)
+{
+    thread_local char buf[SOUNDNAMELEN + SOUNDNAMELEN + 2];
+    buf[0] = 0;
+    if (s < 0 || s >= SOUNDROWS) return buf;
+    if (modmark[s])
+        mystrcpy(buf, sound[s].name, sizeof buf);
+    else
+        std::snprintf(buf, sizeof buf, "%s/%s", soundfolder, sound[s].name);
+    return buf;
+}
+
+int samplechannels(int s)
+{
+    if (s < 0 || s >= SOUNDROWS) return 1;
+    return stereoofname(samplepath(s)) ? 2 : 1;
+}
+
+int sound_fetch(int s, int musicflag)
+{
+    if (s < 0 || s >= SOUNDROWS) return 0;
+    if (samplestate[s] != 0) return 1;
+    if (samplefailed[s]) return 0;
+    char path[sizeof sound[0].name + SOUNDNAMELEN + 2];
+    mystrcpy(path, samplepath(s), sizeof path);
+    dbg2("sound: Fetch sample %d '%s' %d bits\n", s, path, sound[s].bits);
+    const int64_t size = filesize64(path);
+    if (size < 1 || (modmark[s] && sound[s].name[0] == 0))
+        return refusesample(s, "cannot load sound file '%s'", path);
+    const int kind = kindofname(path);
+    const int stereo = stereoofname(path);
+    int state = 0, len = 0, hdr = 0;
+    void *data = nullptr;
+    if (size >= 250000 && sound[s].bits != 8) {
+        state = 2;
+        if (kind != 3 && beginsriff(path)) hdr = 44;
+        const int64_t bytes = size - hdr;
+        int64_t frames = kind == 3 ? bytes : bytes / 2;
+        if (stereo) frames /= 2;
+        len = static_cast<int>(std::min<int64_t>(frames, 0x7FFFFFFF));
+    } else {
+        FILE *f = std::fopen(path, "rb");
+        if (!f) return refusesample(s, "cannot load sound file '%s'", path);
+        unsigned char *bytes = static_cast<unsigned char *>(trymalloc(size));
+        if (!bytes) {
+            std::fclose(f);
+            if (!modmark[s]) fatal("sound_fetch: out of mem");
+            return refusesample(s, "cannot load sound file '%s'", path);
+        }
+        int64_t n = static_cast<int64_t>(std::fread(bytes, 1, static_cast<size_t>(size), f));
+        std::fclose(f);
+        if (kind == 3) {
+            data = bytes;
+            len = static_cast<int>(n);
+            dbg("sound:  Fetched as alaw %p %d\n", data, len);
+        } else {
+            if (n >= 3 && std::memcmp(bytes, "RIF", 3) == 0) {
+                if (n < 50) {
+                    myfree(bytes);
+                    return refusesample(s, "rif sample to short", path);
+                }
+                std::memmove(bytes, bytes + 44, static_cast<size_t>(n - 44));
+                n -= 44;
+            }
+            if (sound[s].bits == 8) {
+                const int twice = sound[s].freq < 16000 ? 2 : 1;
+                int16_t *v = static_cast<int16_t *>(trymalloc((n * twice + 1) * 2));
+                if (!v) fatal("sound_fetch: out of mem");
+                int k = 0;
+                for (int64_t i = 0; i < n; i++) {
+                    const int16_t x = static_cast<int16_t>(static_cast<signed char>(bytes[i]) * 256);
+                    for (int j = 0; j < twice; j++) v[k++] = x;
+                }
+                myfree(bytes);
+                data = v;
+                len = k;
+            } else {
+                data = bytes;
+                len = static_cast<int>(n / 2);
+            }
+        }
+        if (stereo) len /= 2;
+        state = 1;
+    }
+    {
+        audioguard hold;
+        samplekind[s] = kind;
+        samplestereo[s] = stereo;
+        samplehdr[s] = hdr;
+        samplelen[s] = len;
+        sampledata[s] = data;
+        samplestate[s] = state;
+    }
+    const int loop = sound[s].loop;
+    if (loop >= 0 && loop <= highestsample() && samplestate[loop] == 0) sound_fetch(loop, 0);
+    if (loop <= -2 && musicflag) fetchmusic();
+    dbg2("sound:  Fetch sample done %d, loaded %d, len %d\n", s, samplestate[s], samplelen[s]);
+    return 1;
+}
+
+void fetchsample(int s) { sound_fetch(s, 0); }
+
+void touchsample(int s)
+{
+    if (s < 0 || s >= SOUNDROWS) return;
+    char path[sizeof sound[0].name + SOUNDNAMELEN + 2];
+    mystrcpy(path, samplepath(s), sizeof path);
+    dbg2("sound: touch sample %d '%s' %d bits\n", s, path, sound[s].bits);
+    if (filesize64(path) < 1) {
+        refusesample(s, "cannot touch sound file '%s'", path);
+        return;
+    }
+    FILE *f = std::fopen(path, "rb");
+    if (!f) {
+        refusesample(s, "error touching %s", path);
+        return;
+    }
+    static thread_local char block[100000];
+    while (std::fread(block, 1, sizeof block, f) == sizeof block) {
+    }
+    std::fclose(f);
 }
 
 void unloadmodsamples()

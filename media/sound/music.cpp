@@ -1,0 +1,135 @@
+#include "media/sound/music.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "media/sound/mixer.h"
+#include "media/sound/samples.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "world/game/settings.h"
+
+int musicon = 1;
+int curtune = -1;
+int nexttune = -1;
+
+namespace {
+
+struct tunelist {
+    int tune[TUNESPERLIST];
+    int count;
+    int built;
+};
+
+tunelist lists[TUNELISTS];
+int history[3] = {-1, -1, -1};
+
+// picktune runs on the main thread and, through customloop, on the audio
+// thread.
+std::mutex tunemutex;
+
+void buildlist(int k)
+{
+    tunelist &l = lists[k];
+    l.count = 0;
+    for (int i = 0; i < SOUNDROWS && sound[i].bits != -1; i++) {
+        if (sound[i].loop != -k) continue;
+        if (l.count >= TUNESPERLIST) fatalerror("too many tunes");
+        l.tune[l.count++] = i;
+    }
+    l.built = 1;
+}
+
+bool inhistory(int t) { return t == history[0] || t == history[1] || t == history[2]; }
+
+}  // namespace
+
+void resetmusic()
+{
+    std::lock_guard<std::mutex> hold(tunemutex);
+    for (tunelist &l : lists) l = tunelist{};
+    history[0] = history[1] = history[2] = -1;
+    curtune = nexttune = -1;
+}
+
+int picktune(int k)
+{
+    const int n = k < 0 ? -k : 2;
+    if (n >= TUNELISTS) fatalerror("bad type");
+    std::lock_guard<std::mutex> hold(tunemutex);
+    tunelist &l = lists[n];
+    if (!l.built) buildlist(n);
+    // A list without a tune plays nothing.
+    if (l.count == 0) return -1;
+    int t = l.tune[rnd(l.count)];
+    for (int tries = 0; tries < 10 && inhistory(t); tries++) t = l.tune[rnd(l.count)];
+    history[2] = history[1];
+    history[1] = history[0];
+    history[0] = t;
+    return t;
+}
+
+int tunefor(int era)
+{
+    if (era == -1) return 55;
+    return picktune(era < -3 ? era : -2);
+}
+
+void startmusic(int era, int fadein)
+{
+    if (settings.musicvol <= 0 || settings.soundmode == 0) return;
+    const int tune = tunefor(era);
+    if (tune >= 0 && isplaying(tune)) return;
+    dbg("sound: startmusic era %d, fadein %d, tune %d\n", era, fadein, tune);
+    setsamplevol(-1, -1, 0, -0.25f);
+    if (!musicon || tune < 0) return;
+    if (fadein) stopsample(tune);
+    touchsample(tune);
+    playsample(tune, settings.musicvol, 128, 0);
+    if (fadein) setsamplevol(tune, 1, settings.musicvol, 0.1f);
+    const int next = (era == -4 || era == -5) ? picktune(era) : tune + 1;
+    {
+        std::lock_guard<std::mutex> hold(tunemutex);
+        curtune = tune;
+        nexttune = next;
+    }
+    if (next >= 0 && next < SOUNDROWS) touchsample(next);
+}
+
+int customloop(int s)
+{
+    int t;
+    {
+        std::lock_guard<std::mutex> hold(tunemutex);
+        t = nexttune;
+    }
+    if (t < 0 || t == s) t = picktune(-2);
+    int next = -1;
+    if (t >= 0) {
+        if (t + 1 < SOUNDROWS && sound[t + 1].loop == -3)
+            next = t + 1;
+        else
+            next = picktune(sound[t].loop == -4 ? -4 : -2);
+    }
+    {
+        std::lock_guard<std::mutex> hold(tunemutex);
+        curtune = t;
+        nexttune = next;
+    }
+    dbg("sound: customloop %d -> %d (next %d)\n", s, t, next);
+    return t;
+}
+
+void fetchmusic()
+{
+    for (int i = 0; i < SOUNDROWS; i++)
+        if (sound[i].loop < -1) fetchsample(i);
+}
+
+void playsoundvol(int s, int v)
+{
+    if (settings.soundmode == 0) return;
+    const int w = v * settings.fxvol / 100;
+    playsample(s, w < 0 ? 0 : std::min(w, 255), 128, 0);
+}
