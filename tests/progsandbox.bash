@@ -12,6 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/home" "$work/cwd"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/tmp" TEMP="$work/tmp" TMP="$work/tmp" TMPDIR="$work/tmp"
+# The sound server's client keeps its own runtime files apart from the
+# program's temporary folder, which the scripts check is left empty.
+export PULSE_RUNTIME_PATH="$work/pulse"
 unset DISPLAY WAYLAND_DISPLAY VRN6_CONF VRN6_SAVE VRN6_MODS VRN6_LOCALMAPS
 cd "$work/cwd" || exit 1
 
