@@ -78,7 +78,8 @@ int tunefor(int era)
 
 void startmusic(int era, int fadein)
 {
-    if (settings.musicvol <= 0 || settings.soundmode == 0) return;
+    // Without an open device nothing could play: the tune's file is not read.
+    if (settings.musicvol <= 0 || settings.soundmode == 0 || !soundopen) return;
     const int tune = tunefor(era);
     if (tune >= 0 && isplaying(tune)) return;
     dbg("sound: startmusic era %d, fadein %d, tune %d\n", era, fadein, tune);
