@@ -118,6 +118,72 @@ TEST_F(CoreData, NamedMonsterRowsHaveTheirRoles)
     EXPECT_TRUE(hasflag(3012, mf_aquatic));
 }
 
+bool startswith(int mnr, const char *w) { return std::strncmp(monster[mnr].name, w, std::strlen(w)) == 0; }
+
+// The walking dead a nation raises, the shapes a slain mage or a lich rises
+// in, a reborn hero and what the holy are reincarnated as: each row is there
+// with what its rule needs of it.
+TEST_F(CoreData, RowsOfTheDeadAndTheRebornHaveTheirRoles)
+{
+    using pred = std::function<bool(int)>;
+    const pred longdead = [](int m) { return canfight(m) && hasflag(m, mf_undead) && startswith(m, "Longdead"); };
+    const pred soulless = [](int m) { return canfight(m) && hasflag(m, mf_undead) && startswith(m, "Soulless"); };
+    const pred deadmage = [](int m) { return canfight(m) && leads(m) && hasflag(m, mf_undead); };
+    const pred leader = [](int m) { return canfight(m) && leads(m); };
+    const pred holyleader = [](int m) { return canfight(m) && leads(m) && hasflag(m, mf_holy); };
+    const pred fighter = canfight;
+    struct group {
+        const char *role;
+        std::initializer_list<int> rows;
+        pred ok;
+    };
+    const group groups[] = {
+        {"longdead of the nations",
+         {316, 2484, 186, 187, 1657, 1658, 2120, 2121, 2122, 2123, 2124, 3360, 3361, 2451, 615, 616, 617, 618,
+          619, 2701, 2702, 2703, 2704, 2705, 2706, 2041, 2042, 2043, 2044, 1720, 1721, 1722, 1727, 1728, 1729,
+          1732, 3871, 3872},
+         longdead},
+        {"soulless of the nations",
+         {914, 915, 2119, 315, 916, 917, 317, 2242, 2243, 2981, 2982, 2983, 2707, 2708, 2709, 2710, 2711, 2364,
+          2365, 2366, 2367, 318, 919, 920, 319, 921, 922, 1716, 1717, 1718, 2274, 1724, 1725, 1726, 1731, 3873,
+          3075, 918, 771},
+         soulless},
+        {"twiceborn and lich forms",
+         {299, 3178, 3179, 3189, 710, 711, 714, 3180, 3181, 3195, 3444, 3445, 3446, 3447, 3448, 3449, 3450, 178,
+          3941, 3942, 3944, 3945, 3946, 3950, 3951, 3952},
+         deadmage},
+        {"panic apostate and reborn heroes", {709, 398, 742, 743}, leader},
+        {"reincarnated commanders", {3172, 1119, 1135, 1136}, holyleader},
+        {"reincarnated units", {1116, 1117, 1118, 1130, 1131, 1132, 1133}, fighter},
+    };
+    for (const group &g : groups)
+        for (int m : g.rows) {
+            ASSERT_TRUE(named(m)) << g.role << ": row " << m << " missing";
+            EXPECT_TRUE(g.ok(m)) << g.role << ": row " << m << " " << monster[m].name;
+        }
+    // The forms are chosen by the size and kind of the one who died: each
+    // form has that size and kind itself.
+    const struct {
+        int mnr, size;
+        uint64_t flags;
+    } forms[] = {
+        {316, 6, 0},          {2484, 6, 0},         {315, 6, 0},          {916, 6, 0},
+        {917, 6, 0},          {3075, 1, 0},         {918, 4, mf_flying},  {3179, 6, 0},
+        {3189, 6, 0},         {711, 3, mf_female},  {714, 4, 0},          {3180, 3, mf_flying},
+        {3181, 3, mf_coldblood}, {3444, 6, mf_female}, {3445, 8, 0},     {3446, 8, mf_female},
+        {3447, 2, mf_flying}, {3449, 2, mf_female}, {3450, 6, 0},         {3941, 4, mf_flying},
+        {3942, 6, mf_female}, {3944, 2, mf_female}, {3945, 6, 0},         {3946, 3, mf_coldblood},
+        {3950, 3, mf_flying}, {3951, 8, mf_female}, {3952, 8, 0},         {742, 6, 0},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(monster[f.mnr].name);
+        EXPECT_EQ(monster[f.mnr].size, f.size);
+        EXPECT_EQ(monster[f.mnr].flags & f.flags, f.flags);
+    }
+    EXPECT_TRUE(atsea(3195));
+    EXPECT_FALSE(hasflag(3448, mf_flying) || hasflag(3448, mf_female));
+}
+
 TEST_F(CoreData, TypesThatLoseANaturalWeaponCarryIt)
 {
     const struct { int mnr, wnr; } rows[] = {
