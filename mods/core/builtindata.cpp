@@ -129,6 +129,17 @@ void rebasenations()
         return nation[i].name[0] && nation[i].rowstate != NATROW_END && nation[i].rowstate != NATROW_EMPTY;
     });
     const int end = std::max(last + 1, nationendrow);
+    // The end row the program image holds sits right behind the
+    // independents. Left there, the first world reset would take it for the
+    // end of the table and empty every nation the data gave behind it.
+    for (int i = 0; i <= last; i++) {
+        nationrec &n = nation[i];
+        if (n.rowstate != NATROW_END) continue;
+        std::memset(&n, 0, sizeof n);
+        n.rowstate = NATROW_EMPTY;
+        n.rec[0] = -2;
+        n.rec[1] = -1;
+    }
     for (int i = last + 1; i < MAXNATIONS; i++) {
         nationrec &n = nation[i];
         std::memset(&n, 0, sizeof n);
