@@ -10,10 +10,7 @@
 #include "host/hostbattle.h"
 #include "magic/spells/spellbook.h"
 #include "newgame/gangs.h"
-#include "newgame/randgod.h"
-#include "world/units/unitflags.h"
-#include "world/nations/nation.h"
-#include "battle/units/commander.h"
+#include "newgame/pretender/randgod.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "screens/vcrplay.h"
@@ -67,32 +64,6 @@ void arenasettings()
     testbatspeed = 1;
 }
 
-// The attackers' god: one chassis drawn from the nation's own pretender list
-// as a god commander, nothing designed. (The designed random pretender does
-// not yet find a chassis for the arena's nation in the built-in data; until
-// it does, the arena keeps its own draw, and its replays stay as recorded.)
-static void arenagod()
-{
-    const nationrec &n = nation[ARENANATION];
-    int choices = 0;
-    for (int i = 0; i < NATGODS && n.god[i] != 0; i++)
-        if (n.god[i] > 0 && n.god[i] < monstercap) choices++;
-    if (choices == 0) return;
-    int pick = rndn(choices);
-    int type = -1;
-    for (int i = 0; i < NATGODS && n.god[i] != 0; i++) {
-        if (n.god[i] <= 0 || n.god[i] >= monstercap) continue;
-        if (pick-- == 0) {
-            type = n.god[i];
-            break;
-        }
-    }
-    const int c = newcom_nowhere(type, ARENANATION);
-    if (c < 0) return;
-    unit[com[c].unr].flags2 |= ufbit(uf2_god);
-    kingdom[ARENANATION].god = static_cast<int16_t>(c);
-}
-
 int arenabuild(arenaresult *out)
 {
     arenaresult &r = *out;
@@ -103,7 +74,8 @@ int arenabuild(arenaresult *out)
     r.seed = settings.vcrseed != 0 ? settings.vcrseed : rnd(1000000);
     setgamernd(r.seed);
 
-    arenagod();
+    // The attackers get a designed god, as a computer nation would.
+    randgod(ARENANATION, 0, 0);
     dbg("setuparena: lnr %d, night %d\n", ARENA, 0);
     // The attackers' nation sits as a human player: the host step writes
     // replays only for nations that receive turn files.

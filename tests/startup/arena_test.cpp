@@ -19,6 +19,10 @@
 #include "host/hostbattle.h"
 #include "screens/vcrplay.h"
 #include "mods/core/builtindata.h"
+#include "newgame/pretender/design.h"
+#include "world/nations/kingdom.h"
+#include "world/units/unit.h"
+#include "world/units/unitflags.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "startup/arena.h"
@@ -126,10 +130,10 @@ TEST_F(Arena, SeedDrawsTheSameArmies)
 {
     settings.vcrseed = 4711;
     const int want[2][ARENASLOTS][3] = {
-        {{753, 14, 647}, {-1, 0, -1}, {1820, 14, 744}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {360, 2, 2940},
+        {{1891, 9, 1965}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1},
          {-1, 0, -1}},
-        {{811, 11, 605}, {3821, 0, 1887}, {-1, 0, -1}, {-1, 0, -1}, {-1, 0, -1}, {3575, 13, 1098}, {-1, 0, -1},
-         {370, 19, 749}},
+        {{1097, 15, 811}, {-1, 0, -1}, {231, 18, 465}, {2768, 19, 1284}, {523, 16, 1257}, {-1, 0, -1},
+         {-1, 0, -1}, {-1, 0, -1}},
     };
     arenaresult a{}, b{};
     EXPECT_EQ(arenapass(&a), 4711);
@@ -292,3 +296,23 @@ TEST_F(Arena, TamperedChecksumEndsTheFreshReplay)
 }
 
 }  // namespace
+// The attackers' god is a random pretender designed as for a computer
+// nation: a legal design within the budget, the same for the same seed.
+TEST_F(Arena, TheAttackersGetALegalDesignedGod)
+{
+    settings.vcrseed = 4711;
+    int chassis[2] = {-1, -1};
+    for (int k = 0; k < 2; k++) {
+        arenaresult r{};
+        arenabuild(&r);
+        const int c = kingdom[5].god;
+        ASSERT_GE(c, 0);
+        const int u = com[c].unr;
+        ASSERT_GE(u, 0);
+        EXPECT_NE(unit[u].flags2 & ufbit(uf2_god), 0u);
+        EXPECT_EQ(fg(5, -1, 0), 0) << "the design is legal";
+        EXPECT_LE(gdp(5, 0), DESIGNPOINTS);
+        chassis[k] = unit[u].mnr;
+    }
+    EXPECT_EQ(chassis[0], chassis[1]);
+}
