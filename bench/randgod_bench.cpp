@@ -1,6 +1,6 @@
-// Random pretenders on the game's own data: one god for every nation of the
-// first era, as game creation makes them for its computer nations (with the
-// extra points of a middling computer player). Reports gods per second.
+// Random pretenders on the game's own data: one god for every nation of an
+// era, as game creation makes them for its computer nations (with the extra
+// points of a middling computer player). Reports gods per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -33,7 +33,13 @@ void BM_randgod_era(benchmark::State &state)
     prepare();
     const int era = static_cast<int>(state.range(0));
     int gods = 0, seed = 1;
-    state.counters["nations"] = maxnationsinera(era);
+    const int nations = maxnationsinera(era);
+    state.counters["nations"] = nations;
+    // Timing no god at all would read as a fast design.
+    if (nations == 0) {
+        state.SkipWithError("the game's data has no nation of this era");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         clearworld(1);
@@ -49,6 +55,6 @@ void BM_randgod_era(benchmark::State &state)
     }
     state.counters["gods/s"] = benchmark::Counter(gods, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_randgod_era)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_randgod_era)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
