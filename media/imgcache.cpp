@@ -8,7 +8,7 @@
 
 #include "media/image/imgfile.h"
 #include "media/image/pixops.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"

@@ -6,7 +6,7 @@
 
 #include "scene3d/view/camera.h"
 #include "media/sprite/sprstore.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/rng.h"
 #include "scene3d/fxcalls.h"
 

@@ -20,7 +20,7 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
 #include "media/imgcache.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/particles/partdraw.h"

@@ -11,7 +11,7 @@
 #include "gui/frame/scenes.h"
 #include "world/magic/enchquery.h"
 #include "media/sound/music.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/gl/glcaps.h"
+#include "media/gl/glseam.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
 
@@ -82,6 +83,7 @@ int hasexttoken(const char *list, const char *name)
 void initglext()
 {
     dbg("Init OpenGL extensions\n");
+    glusecontext(1);
     glcaps.npot = probe("GL_ARB_texture_non_power_of_two");
     dbg("supported_ARB_texture_non_power_of_two = %d\n", glcaps.npot);
     glcaps.vbo = probe("GL_ARB_vertex_buffer_object");

@@ -1,4 +1,5 @@
 #include "gui/window/glwindow.h"
+#include "media/gl/glseam.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -481,6 +482,7 @@ void opengl_deinit()
     dbg("opengl_deinit\n");
     if (winstate.win && winstate.fullscreen != 0) opengl_resize(0, 0, 0);
     if (winstate.ctx) SDL_GL_DeleteContext(winstate.ctx);
+    glusecontext(0);
     winstate.ctx = nullptr;
     if (winstate.win) SDL_DestroyWindow(winstate.win);
     winstate.win = nullptr;

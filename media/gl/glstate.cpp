@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "media/gl/texture.h"
+
 int sprvirtw = 800, sprvirth = 600;
 
 void setspritevirtual(int w, int h)
@@ -18,6 +20,7 @@ void glstatelight()
 
 void initglstate()
 {
+    resetrenderstate();
     static const GLfloat ambient[4] = {0.45f, 0.45f, 0.45f, 1};
     static const GLfloat diffuse[4] = {0.75f, 0.75f, 0.75f, 1};
     glDisable(GL_FOG);

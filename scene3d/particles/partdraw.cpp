@@ -6,7 +6,7 @@
 
 #include "scene3d/view/camera.h"
 #include "media/imgcache.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/log.h"
 #include "scene3d/relief/chunks.h"
 

@@ -8,9 +8,9 @@
 #include "common/glm/glm.h"
 #include "media/gl/glcaps.h"
 #include "scene3d/view/camera.h"
-#include "media/atlas.h"
+#include "media/gl/atlas.h"
 #include "media/sprite/sprstore.h"
-#include "media/texload.h"
+#include "media/gl/texture.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "scene3d/relief/heightfield.h"
@@ -34,10 +34,10 @@ void atlasimage(int kind, const char *file, int second)
 {
     char path[folderlen + 260];
     std::snprintf(path, sizeof path, "%s/%s", datapath, file);
-    int page = -1, w = 0, h = 0;
+    int w = 0, h = 0;
     float rect[4];
-    const int ok = tgaatlas(path, &page, rect, &w, &h);
-    fatalif(!ok || page != 0, "sa0 full");
+    const int page = tgaatlas(path, &rect[0], &rect[1], &rect[2], &rect[3], &w, &h);
+    fatalif(page != 0, "sa0 full");
     for (int i = 0; i < 4; i++) terrrect[kind][second * 4 + i] = rect[i];
     const float size = terrobj[kind].size;
     terrsize[kind][second * 2] = h > 0 ? size * w / h : 0;
@@ -56,7 +56,7 @@ void atlassprite(int kind)
     fatalif(n <= 0 || !pix, "Sprite2RGBA failed");
     int page = -1;
     float rect[4];
-    const int ok = atlasaddrgba(pix, w, h, &page, rect);
+    const int ok = addtoatlas(pix, w, h, &page, &rect[0], &rect[1], &rect[2], &rect[3]);
     myfree(pix);
     fatalif(!ok, "Failed adding to sprite atlas");
     dbg2("  atlas %d: %.2f,%.2f - %.2f,%.2f\n", page, rect[0], rect[1], rect[2], rect[3]);
@@ -214,7 +214,7 @@ void treeatlas()
     const int last = lastterrkind();
     if (settings.textonly) return;
     filltreevariation();
-    atlasstart(4096, glcaps.npot ? 3072 : 4096, 8);
+    initatlas(4096, glcaps.npot ? 3072 : 4096, 8);
     for (int k = 0; k < TERRSLOTS; k++) terrpage[k] = -1;
     for (int k = 0; k < last; k++) {
         const terrobjrec &t = terrobj[k];
@@ -230,7 +230,7 @@ void treeatlas()
             atlassprite(k);
         }
     }
-    PrepareAtlas();
+    PrepareAtlas(0, 0);
 }
 
 void drawtrees_dl(int camx, int camy, int camz, int minx, int minz, int maxx, int maxz)

@@ -1,0 +1,273 @@
+// Render modes and texture makers without a context: every GL call goes
+// through a recording table.
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "media/gl/atlas.h"
+#include "media/gl/glcaps.h"
+#include "media/gl/glseam.h"
+#include "media/gl/texture.h"
+
+namespace {
+
+std::vector<std::string> calls;
+int failmipmaps = 0;
+unsigned nextname = 0;
+
+std::string capname(unsigned c)
+{
+    switch (c) {
+    case GL_CULL_FACE: return "cull";
+    case GL_BLEND: return "blend";
+    case GL_ALPHA_TEST: return "alphatest";
+    case GL_LIGHTING: return "lighting";
+    case GL_TEXTURE_2D: return "texture";
+    default: return std::to_string(c);
+    }
+}
+
+void add(const std::string &s) { calls.push_back(s); }
+
+const glfns recorder = {
+    [](unsigned c) { add("enable " + capname(c)); },
+    [](unsigned c) { add("disable " + capname(c)); },
+    [](unsigned t) { add("bind " + std::to_string(t)); },
+    [](unsigned s, unsigned d) { add(std::string("blend ") + (d == GL_ONE ? "additive" : "alpha")); (void)s; },
+    [](int on) { add(on ? "depthwrites on" : "depthwrites off"); },
+    [](unsigned, float r) { add("alphafunc " + std::to_string(static_cast<int>(r * 100))); },
+    [](int m) { add(m == GL_REPLACE ? "env replace" : "env modulate"); },
+    [](unsigned, const float *) { add("material"); },
+    [](unsigned, float) { add("shininess"); },
+    []() -> unsigned { add("gen"); return ++nextname; },
+    [](unsigned t) { add("delete " + std::to_string(t)); },
+    [](int level, int internal, int w, int h, unsigned, unsigned, const void *) {
+        add("image " + std::to_string(level) + " " + texformatname(internal) + " " + std::to_string(w) + "x" +
+            std::to_string(h));
+    },
+    [](unsigned p, int v) {
+        if (p == GL_TEXTURE_MIN_FILTER)
+            add(std::string("min ") + (v == GL_LINEAR ? "linear" : v == GL_NEAREST ? "nearest" : "mipmap"));
+    },
+    [](unsigned, int) {},
+    [](int internal, int w, int h, unsigned, unsigned, const void *) -> int {
+        add("mipmaps " + std::string(texformatname(internal)) + " " + std::to_string(w) + "x" + std::to_string(h));
+        return failmipmaps > 0 ? (failmipmaps--, 1) : 0;
+    },
+};
+
+class GlRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gl = &recorder;
+        calls.clear();
+        failmipmaps = 0;
+        resetrenderstate();
+        glcaps = glcapsrec{};
+        glcaps.npot = 1;
+        maxtexsize = 4096;
+    }
+    void TearDown() override
+    {
+        glusecontext(0);
+        glcaps = glcapsrec{};
+        maxtexsize = 4096;
+    }
+    static std::string joined()
+    {
+        std::string s;
+        for (const std::string &c : calls) s += (s.empty() ? "" : ", ") + c;
+        return s;
+    }
+};
+
+TEST_F(GlRecord, RenderModeTransitionsTouchOnlyWhatChanges)
+{
+    struct row { int from, to; const char *want; };
+    const row rows[] = {
+        {22, 24, "blend additive"},
+        {24, 22, "blend alpha"},
+        {6, 22, "disable cull, enable blend, disable alphatest, env modulate"},
+        {6, 0, "depthwrites on, enable cull, disable blend, disable alphatest, env replace"},
+        {0, 6, "disable cull, disable blend, disable alphatest, env replace, depthwrites off"},
+        {23, 0, "depthwrites on, alphafunc 25, enable cull, disable blend, disable alphatest, env replace"},
+        {50, 3, "disable lighting, enable cull, disable blend, disable alphatest, env modulate"},
+        {2, 50, "enable cull, disable blend, disable alphatest, enable lighting, material, material, material, "
+                "shininess"},
+        {3, 3, ""},
+        {3, -1, ""},
+        {3, 12, ""},
+    };
+    for (const row &r : rows) {
+        resetrenderstate();
+        setrendermode(-1, r.from);
+        calls.clear();
+        setrendermode(-1, r.to);
+        EXPECT_EQ(joined(), r.want) << r.from << " -> " << r.to;
+    }
+}
+
+TEST_F(GlRecord, TextureMinusOneKeepsTheBindingAndZeroTurnsTexturingOff)
+{
+    setrendermode(5, 3);
+    EXPECT_EQ(calls.front(), "enable texture");
+    EXPECT_EQ(calls[1], "bind 5");
+    calls.clear();
+    setrendermode(-1, 3);
+    setrendermode(5, -1);
+    EXPECT_EQ(joined(), "");
+    setrendermode(0, -1);
+    EXPECT_EQ(joined(), "disable texture");
+    EXPECT_EQ(currendermode, 3);
+}
+
+TEST_F(GlRecord, TexturesAreMadeAsTheSettingsAsk)
+{
+    std::vector<uint8_t> px(6000 * 3000 * 4, 0);
+    struct row { int w, h, npot, alpha, mipmaps, minfilt, depth, compress; const char *want; };
+    const row rows[] = {
+        // Without sizes of any power the library resamples while building mipmaps.
+        {100, 60, 0, 0, 0, 1, 0, 0, "gen, bind 1, min mipmap, mipmaps GL_RGB 100x60"},
+        {100, 60, 1, 0, 0, 1, 0, 0, "gen, bind 2, min linear, image 0 GL_RGB 100x60"},
+        {6000, 3000, 1, 0, 0, 0, 0, 0, "gen, bind 3, min nearest, image 0 GL_RGB 3000x1500"},
+        {64, 64, 1, 1, 0, 0, 5, 0, "gen, bind 4, min nearest, image 0 GL_RGBA4 64x64"},
+        {64, 64, 1, 1, 0, 0, 5, 1, "gen, bind 5, min nearest, image 0 GL_COMPRESSED_RGBA_ARB 64x64"},
+        {64, 64, 1, 0, 0, 0, 12, 1, "gen, bind 6, min nearest, image 0 GL_RGB5 64x64"},
+        {4, 2, 1, 1, 2, 1, 0, 0,
+         "gen, bind 7, min mipmap, image 0 GL_RGBA 4x2, image 1 GL_RGBA 2x1, image 2 GL_RGBA 1x1"},
+    };
+    nextname = 0;
+    for (const row &r : rows) {
+        calls.clear();
+        glcaps.npot = r.npot;
+        glcaps.compression = r.compress;
+        const unsigned t = rgba2tex(r.w, r.h, px.data(), r.alpha, 0, r.mipmaps, r.minfilt, 1, 0, r.depth);
+        EXPECT_NE(t, 0u);
+        EXPECT_EQ(joined(), r.want) << r.w << "x" << r.h;
+    }
+    calls.clear();
+    EXPECT_EQ(rgba2tex(0, 5, px.data(), 1, 0, 0, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(joined(), "");
+}
+
+TEST_F(GlRecord, FailedMipmapsAreRetriedAndASecondFailureUploadsOneLevel)
+{
+    std::vector<uint8_t> px(100 * 60 * 4, 0);
+    glcaps.npot = 0;
+    failmipmaps = 1;
+    nextname = 0;
+    rgba2tex(100, 60, px.data(), 0, 0, 0, 1, 1, 0, 0);
+    EXPECT_EQ(joined(), "gen, bind 1, min mipmap, mipmaps GL_RGB 100x60, delete 1, gen, bind 2, min linear, "
+                        "image 0 GL_RGB 100x60");
+    calls.clear();
+    failmipmaps = 5;
+    rgba2tex(64, 64, px.data(), 0, 0, 1, 1, 1, 0, 0);
+    EXPECT_EQ(joined(), "gen, bind 3, min mipmap, mipmaps GL_RGB 64x64, delete 3, gen, bind 4, min linear, "
+                        "image 0 GL_RGB 64x64");
+}
+
+TEST_F(GlRecord, TheBleedFillsTransparentTexelsWithTheirNeighboursMean)
+{
+    // 3 x 2: one transparent texel between two visible ones.
+    uint8_t px[] = {10, 20, 30, 255, 0, 0, 0, 0, 50, 60, 70, 255, 0, 0, 0, 255, 9, 9, 9, 0, 100, 100, 100, 255};
+    uint8_t keep[sizeof px];
+    std::copy(px, px + sizeof px, keep);
+    rgba2tex(3, 2, px, 1, 0, 0, 0, 0, 0, 0);  // no mipmaps, nearest: no bleed
+    EXPECT_TRUE(std::equal(px, px + sizeof px, keep));
+    rgba2tex(3, 2, px, 1, 0, 0, 1, 0, 0, 0);
+    // (1, 0): mean of (10,20,30), (50,60,70), (0,0,0), (100,100,100).
+    EXPECT_EQ(px[4], 40);
+    EXPECT_EQ(px[5], 45);
+    EXPECT_EQ(px[6], 50);
+    EXPECT_EQ(px[7], 0);
+    // (1, 1): the same neighbours.
+    EXPECT_EQ(px[16], 40);
+}
+
+TEST_F(GlRecord, WithoutAContextNamesComeFromACounter)
+{
+    glusecontext(0);
+    std::vector<uint8_t> px(16 * 16 * 4, 0);
+    const unsigned a = rgba2tex(16, 16, px.data(), 1, 0, 1, 1, 1, 0, 0);
+    const unsigned b = rgba2tex(16, 16, px.data(), 1, 0, 1, 1, 1, 0, 0);
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(calls.size(), 0u);
+    EXPECT_EQ(glhascontext(), 0);
+}
+
+// The atlas packs shelf by shelf.
+class Atlas : public GlRecord {
+protected:
+    std::vector<uint8_t> img = std::vector<uint8_t>(1024 * 1024 * 4, 255);
+    int page = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int add(int w, int h) { return addtoatlas(img.data(), w, h, &page, &u0, &v0, &u1, &v1); }
+};
+
+TEST_F(Atlas, RowsByHeightClassAndPagesInTurn)
+{
+    EXPECT_EQ(atlasclass(20), 32);
+    EXPECT_EQ(atlasclass(33), 64);
+    EXPECT_EQ(atlasclass(64), 64);
+    EXPECT_EQ(atlasclass(65), 128);
+    EXPECT_EQ(atlasclass(129), 256);
+    initatlas(256, 128, 8);
+    initatlas(999, 999, 1);  // only the first start counts
+    EXPECT_EQ(atlas.w, 256);
+    ASSERT_EQ(add(50, 20), 1);
+    EXPECT_EQ(page, 0);
+    EXPECT_FLOAT_EQ(v0, 0);
+    ASSERT_EQ(add(50, 30), 1);  // the same class-32 row
+    EXPECT_FLOAT_EQ(u0, 58.0f / 256);
+    EXPECT_FLOAT_EQ(v0, 0);
+    ASSERT_EQ(add(50, 40), 1);  // a class-64 row below at 32 + 8
+    EXPECT_FLOAT_EQ(u0, 0);
+    EXPECT_FLOAT_EQ(v0, 40.0f / 128);
+    EXPECT_EQ(atlas.nextrow, 40 + 72);
+    ASSERT_EQ(add(60, 60), 1);  // room left in the class-64 row
+    EXPECT_EQ(page, 0);
+    EXPECT_FLOAT_EQ(u0, 58.0f / 256);
+    ASSERT_EQ(add(60, 100), 1);  // the page is full: (0, 0) of the next
+    EXPECT_EQ(page, 1);
+    EXPECT_FLOAT_EQ(u0, 0);
+    EXPECT_FLOAT_EQ(v0, 0);
+    EXPECT_EQ(atlas.nextrow, 136);
+    for (int p = 2; p < ATLASPAGES; p++) {
+        ASSERT_EQ(add(250, 100), 1);
+        EXPECT_EQ(page, p);
+    }
+    EXPECT_EQ(add(250, 100), 0);  // the ninth page is refused
+    EXPECT_EQ(page, -1);
+    EXPECT_EQ(add(300, 10), 0);   // wider than a page
+    EXPECT_EQ(add(0, 10), 0);
+    EXPECT_EQ(atlastexture(0), 0u);
+    PrepareAtlas(0, 0);
+    EXPECT_NE(atlastexture(0), 0u);
+}
+
+TEST_F(Atlas, APathIsPackedOnce)
+{
+    atlas.cur = -1;  // a fresh atlas for this test
+    initatlas(1024, 1024, 8);
+    const std::string path = std::string(VRN_BUILD_DATA) + "/../progdata/placeholder.tga";
+    int w = 0, h = 0;
+    const int p1 = tgaatlas(path.c_str(), &u0, &v0, &u1, &v1, &w, &h);
+    const float first[4] = {u0, v0, u1, v1};
+    const int rowx = atlas.rowx[atlasclass(h)];
+    const int p2 = tgaatlas(path.c_str(), &u0, &v0, &u1, &v1, &w, &h);
+    EXPECT_EQ(p1, 0);
+    EXPECT_EQ(p2, 0);
+    EXPECT_EQ(atlas.rowx[atlasclass(h)], rowx);
+    EXPECT_FLOAT_EQ(u1, first[2]);
+    EXPECT_FLOAT_EQ(v1, first[3]);
+    EXPECT_GT(w, 0);
+    EXPECT_EXIT(tgaatlas("", &u0, &v0, &u1, &v1, &w, &h), testing::ExitedWithCode(1), "no imgfile");
+}
+
+}  // namespace
