@@ -62,6 +62,7 @@ constexpr int nk_aigoodbless = 319;
 constexpr int nk_musthavemag = 320;
 constexpr int nk_cold = 340;
 constexpr int nk_aiholyranged = 364;
+constexpr int nk_minprison = 498;
 constexpr int nk_maxprison = 499;
 constexpr int nk_heat = 650;
 constexpr int nk_aicheapholy = 662;
@@ -289,7 +290,7 @@ int drawdesign(int nation, int extra, int godtype, int budget)
             if (rndn(100) < 33) pr = 0;
             else if (rndn(100) < natattr(nation, nk_aiawake)) pr = 0;
             else pr = rndn(100) < 60 ? 1 : 2;
-            pr = std::max(pr, monattr(m, mk_minprison));
+            pr = std::max({pr, monattr(m, mk_minprison), natattr(nation, nk_minprison)});
             d.prison = std::min(pr, maxpr);
 
             int l = drn(4);

@@ -150,6 +150,34 @@ TEST_F(Randgod, NoExtraPointsNoTurmoilLuckSwap)
     }
 }
 
+// The nation's least imprisonment raises every draw, its most lowers it
+// again, and a disciple stays awake whatever its nation asks.
+TEST_F(Randgod, TheNationsImprisonmentBoundsHoldTheDraw)
+{
+    const struct {
+        int least, most, godtype, want;
+    } rows[] = {
+        {2, 0, 0, 2}, {1, 0, 0, -1}, {2, 1, 0, 1}, {1, 1, 0, 1}, {2, 0, 2, 0},
+    };
+    for (const auto &r : rows) {
+        cleardesign(nat_a, 2);
+        kingdom[nat_a].nationnr = static_cast<int16_t>(r.godtype == 2 ? nat_b : nat_a);
+        nationattr(nat_a, 498, r.least);
+        if (r.most > 0) nationattr(nat_a, 499, r.most);
+        for (int seed = 1; seed <= 12; seed++) {
+            SCOPED_TRACE(testing::Message() << "least " << r.least << " most " << r.most << " godtype "
+                                            << r.godtype << " seed " << seed);
+            const design d = draw(nat_a, seed, 0, r.godtype);
+            if (r.want >= 0) {
+                EXPECT_EQ(d.prison, r.want);
+            } else {
+                EXPECT_GE(d.prison, r.least);
+            }
+        }
+    }
+    kingdom[nat_a].nationnr = nat_a;
+}
+
 TEST_F(Randgod, AnUnreachableMustHavePathTakesTheSeventyFifthAttempt)
 {
     nationattr(nat_a, 320, 8);  // Blood 3, which the budget never reaches
