@@ -3,6 +3,7 @@
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
 #include "gui/window/glwindow.h"
+#include "media/text/print.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "scene3d/particles/partdraw.h"
@@ -25,6 +26,7 @@ void flushopengl()
     freefxtex();
     freepart2dtex();
     freescenetex();
+    flushtextcache();
 }
 
 void reloadopengl()
