@@ -33,7 +33,7 @@ const char *const everytable =
     "#selectpoptype 20\n#clearrec\n#addrecunit 1\n#end\n"
     "#newmerc\n#name \"Bench Band\"\n#end\n"
     "#newevent\n#rarity 5\n#msg \"Bench.\"\n#end\n"
-    "#newtemplate\n#end\n";
+    "#newtemplate 5\n#end\n";
 
 void setupmods(const scratchdir &d)
 {

@@ -63,21 +63,24 @@ tablearea area(modtab t)
 }
 
 constexpr int ntabs = static_cast<int>(modtab::count);
+// Each table's copy block is taken once and kept for the program's life: a
+// mod switch copies into the same memory each time instead of asking the
+// system for tens of megabytes and faulting them in again.
 void *copies[ntabs];
+bool held[ntabs];  // the block holds the table as it stood before the mods
 bool touched[ntabs];
 uint8_t soundmark[SOUNDROWS];
 
 bool putback(modtab t)
 {
     const int i = static_cast<int>(t);
-    if (!copies[i]) {
+    if (!held[i]) {
         touched[i] = false;
         return false;
     }
     const tablearea a = area(t);
     std::memcpy(a.at, copies[i], static_cast<size_t>(a.size));
-    myfree(copies[i]);
-    copies[i] = nullptr;
+    held[i] = false;
     touched[i] = false;
     return true;
 }
@@ -86,7 +89,7 @@ bool putback(modtab t)
 // puts the table back.
 void restoredescrtable(modtab t, const char **tab, int cap, int &base)
 {
-    if (!copies[static_cast<int>(t)]) return;
+    if (!held[static_cast<int>(t)]) return;
     int stop = base;
     if (base >= 0 && base < cap) {
         for (stop = base; stop < cap; stop++) {
@@ -109,8 +112,9 @@ int modtouch(modtab t)
     touched[i] = true;
     if (!modbuiltin) {
         const tablearea a = area(t);
-        copies[i] = mymalloc(a.size);
+        if (!copies[i]) copies[i] = mymalloc(a.size);
         std::memcpy(copies[i], a.at, static_cast<size_t>(a.size));
+        held[i] = true;
     }
     return 1;
 }
@@ -124,7 +128,7 @@ int modtouched(modtab t)
 int modhascopy(modtab t)
 {
     const int i = static_cast<int>(t);
-    return i >= 0 && i < ntabs && copies[i] != nullptr;
+    return i >= 0 && i < ntabs && held[i];
 }
 
 void marksoundslot(int s)
@@ -235,8 +239,7 @@ int modtablesmatch()
 void keepbuiltintables()
 {
     for (int i = 0; i < ntabs; i++) {
-        if (copies[i]) myfree(copies[i]);
-        copies[i] = nullptr;
+        held[i] = false;
         touched[i] = false;
     }
     std::memset(soundmark, 0, sizeof soundmark);

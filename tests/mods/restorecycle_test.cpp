@@ -100,6 +100,56 @@ TEST_F(cyclefixture, DisablingEveryModGivesBackTheBuiltInBytes)
         EXPECT_FALSE(modhascopy(t));
 }
 
+// Switching a mod that reaches most tables on and off again and again: each
+// switch on gives the same tables (names aside: the list holds their
+// addresses, which change), each switch off the built-in bytes, and after
+// the first round the copies go into the blocks already held.
+TEST_F(cyclefixture, RepeatedSwitchesGiveTheSameTablesInTheSameBlocks)
+{
+    mkdirs((d / "mods/wide").c_str());
+    d.put("mods/wide/wide.zqm",
+          "#modname \"Wide\"\n"
+          "#selectsound 20\n#smpmode 5\n#end\n"
+          "#newweapon\n#name \"Round Blade\"\n#end\n"
+          "#newarmor\n#name \"Round Mail\"\n#end\n"
+          "#newmonster\n#name \"Round Beast\"\n#hp 17\n#end\n"
+          "#selectbless 4\n#name \"Keen Edge\"\n#cost0 3\n#end\n"
+          "#newsite\n#name \"Round Spring\"\n#end\n"
+          "#newnation\n#name \"Roundland\"\n#end\n"
+          "#newspell\n#name \"Round Bolt\"\n#end\n"
+          "#newitem\n#name \"Round Ring\"\n#end\n"
+          "#poppergold 50\n"
+          "#selectpoptype 12\n#clearrec\n#addrecunit 0\n#end\n"
+          "#newmerc\n#name \"Round Band\"\n#end\n"
+          "#newevent\n#rarity 5\n#msg \"Round.\"\n#end\n");
+    const uint32_t builtin = modtablechecksum();
+    uint32_t withmods = 0;
+    long long held = -1;
+    for (int round = 0; round < 4; round++) {
+        enablemod("wide.zqm", "wide");
+        enablemod("one.zqm", "one");
+        maybeexecutemods();
+        EXPECT_STREQ(nametype[100][0], "Fresh");
+        for (int t = 0; t < static_cast<int>(modtab::count); t++)
+            if (static_cast<modtab>(t) != modtab::nametype)
+                EXPECT_TRUE(modhascopy(static_cast<modtab>(t)) || !modtouched(static_cast<modtab>(t)));
+        clearenabledmods();
+        enablemod("wide.zqm", "wide");
+        maybeexecutemods();
+        if (round == 0) withmods = modtablechecksum();
+        EXPECT_EQ(modtablechecksum(), withmods) << "round " << round;
+        EXPECT_STREQ(bless[4].name, "Keen Edge");
+        EXPECT_EQ(poppergold, 50);
+        EXPECT_TRUE(modhascopy(modtab::event));
+        clearenabledmods();
+        maybeexecutemods();
+        EXPECT_EQ(modtablechecksum(), builtin) << "round " << round;
+        EXPECT_FALSE(modhascopy(modtab::event));
+        if (round == 0) held = heapinuse();
+        EXPECT_EQ(heapinuse(), held) << "round " << round;
+    }
+}
+
 TEST_F(cyclefixture, OrderAndFolderChangesExecuteAgain)
 {
     enablemod("one.zqm", "one");
