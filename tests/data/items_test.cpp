@@ -57,6 +57,18 @@ TEST_F(GameItems, EveryItemTheRulesNameExists)
         "Amulet of Antimagic", "Star of Heroes", "Dancing Trident", "Flesh Eater", "Enchanted Shield", "Ring of Fire",
         "Knife of the Damned", "Eye Shield", "Fire Plate", "Lightning Rod", "Lightning Spear",
         "Weightless Scale Mail", "Enchanted Spear", "Wall Shaker", "Amulet of Resilience", "Eye of the Void",
+        // the named independent leaders
+        "Amulet of Missile Protection", "Astral Serpent", "Bane Blade", "Barkskin Amulet", "Bear Claw Talisman",
+        "Berserker Pelt", "Blacksteel Full Plate", "Blacksteel Helmet", "Blacksteel Tower Shield", "Bone Armor",
+        "Boots of Long Strides", "Boots of Stone", "Boots of the Messenger", "Carcator the Pocket Lich",
+        "Champion's Skull", "Copper Plate", "Crown of Katafagus", "Crown of Ptah", "Crystal Heart", "Elf Bane",
+        "Fenris' Pelt", "Fire Brand", "Flambeau", "Hammer of the Cyclops", "Hammer of the Mountains", "Herald Lance",
+        "Horned Helmet", "Hydra Skin Armor", "Ice Mist Scimitar", "Ivy Crown", "Lead Shield",
+        "Lightweight Scale Mail", "Marble Armor", "Midget Masher", "Rat Tail", "Raw Hide Shield", "Ring of Sorcery",
+        "Robe of Invulnerability", "Robe of Shadows", "Robe of the Sea", "Robe of the Sorceress",
+        "Scutata Volturnus", "Shortsword", "Skull Staff", "Snake Ring", "Spell Focus", "Summer Sword", "Sun Armor",
+        "Sun Helmet", "Sun Shield", "Sun Sword", "Thorn Staff", "Totem Shield", "Vial of Frozen Tears",
+        "Vine Shield", "Vine Whip", "Wave Breaker", "Weightless Tower Shield",
     };
     for (const char *n : names) {
         const int inr = itemname2nr(n);

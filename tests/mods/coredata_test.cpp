@@ -19,6 +19,7 @@
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
+#include "world/units/monpath.h"
 
 namespace {
 
@@ -181,6 +182,52 @@ TEST_F(CoreData, RowsOfTheDeadAndTheRebornHaveTheirRoles)
         EXPECT_EQ(monster[f.mnr].flags & f.flags, f.flags);
     }
     EXPECT_TRUE(atsea(3195));
+}
+
+bool mounted(int mnr) { return hasflag(mnr, mf_mounted); }
+// A mage or a priest: some path of magic, holy included.
+bool mage(int mnr)
+{
+    for (int p = 0; p < 10; p++)
+        if (monpath(mnr, p) > 0) return true;
+    return false;
+}
+
+// The independent troops and leaders the garrisons place by number: each
+// row can do what its place in a garrison asks of it.
+TEST_F(CoreData, GarrisonRowsHaveTheirRoles)
+{
+    using pred = std::function<bool(int)>;
+    const pred archer = [](int m) { return canfight(m) && ranged(m); };
+    const pred rider = [](int m) { return canfight(m) && mounted(m); };
+    const pred leader = [](int m) { return canfight(m) && leads(m); };
+    const pred magician = [](int m) { return canfight(m) && mage(m); };
+    const pred dead = [](int m) { return canfight(m) && hasflag(m, mf_undead); };
+    const pred seafighter = [](int m) { return canfight(m) && atsea(m); };
+    const pred fighter = canfight;
+    struct group {
+        const char *role;
+        std::initializer_list<int> rows;
+        pred ok;
+    };
+    const group groups[] = {
+        {"archers and slingers", {17, 32, 33, 47, 48, 49, 55, 1395, 2163, 1758, 3276}, archer},
+        {"cavalry", {19, 20, 21, 24, 25, 26, 44, 45, 46, 150, 3187}, rider},
+        {"leaders", {34, 35, 36, 44, 45, 46, 3182, 3186, 188, 190, 207, 1067, 3278, 3839, 1394, 1750, 1639}, leader},
+        {"mages and priests",
+         {170, 321, 1514, 178, 179, 299, 302, 312, 332, 339, 575, 1417, 576, 1521, 3279, 252}, magician},
+        {"the dead", {191, 192, 193, 194, 195, 197, 317, 625, 741}, dead},
+        {"the sea folk", {174, 176, 1060, 1065, 1067, 2903, 2904, 573, 1419, 1482, 1489}, seafighter},
+        {"troops", {18, 28, 29, 30, 31, 38, 39, 40, 82, 139, 140, 206, 279, 287, 289, 335, 348, 351, 354, 357,
+                    437, 522, 1118, 1260, 1381, 1592, 1593, 1684, 1749, 1756, 2131, 2172, 2505, 2801, 3111,
+                    3118, 3184, 3185, 3188, 3836, 3837, 3838},
+         fighter},
+    };
+    for (const group &g : groups)
+        for (int m : g.rows) {
+            ASSERT_TRUE(named(m)) << g.role << ": row " << m << " missing";
+            EXPECT_TRUE(g.ok(m)) << g.role << ": row " << m << " " << monster[m].name;
+        }
     EXPECT_FALSE(hasflag(3448, mf_flying) || hasflag(3448, mf_female));
 }
 
