@@ -30,6 +30,7 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "runtime/sysinfo.h"
+#include "scene3d/nebula/nebula.h"
 #include "scene3d/scenestart.h"
 #include "screens/general.h"
 #include "screens/gfxquality.h"

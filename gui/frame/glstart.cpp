@@ -19,7 +19,7 @@
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
-#include "scene3d/sky.h"
+#include "scene3d/sky/skybox.h"
 #include "startup/folders.h"
 #include "world/game/settings.h"
 

@@ -28,7 +28,8 @@
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/shading.h"
-#include "scene3d/sky.h"
+#include "scene3d/nebula/nebula.h"
+#include "scene3d/sky/skybox.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/view/camera.h"
 #include "scene3d/view/scene.h"
@@ -304,7 +305,7 @@ void drawscene(int framestartms)
     if (is3d(m) && modestate.scenery && batatmos.skykind >= 0) {
         ftrace("sky");
         glDisable(GL_FOG);
-        DrawSkybox(batatmos.skykind, 0, batatmos.skytint[0], batatmos.skytint[1], batatmos.skytint[2]);
+        DrawSkybox(skypicture(batatmos.skykind), 0, batatmos.skytint[0], batatmos.skytint[1], batatmos.skytint[2]);
         if (batatmos.fogon > 0 && !settings.fastgrx) glEnable(GL_FOG);
     }
     if (is3d(m)) {
@@ -323,7 +324,7 @@ void drawscene(int framestartms)
                                     modestate.mapfade >= 1))) {
         ftrace("nebula");
         drawnebula(modestate.nebula1, modestate.nebula2);
-        if (m == 5) animnebula(static_cast<float>(framestate.frametime));
+        if (m == 5) fadenebula(static_cast<float>(framestate.frametime));
     }
     if (m == 5 || mapmode(m)) {
         modestate.nebula1 += 0.1f * framestate.frametime;
@@ -404,4 +405,6 @@ void freescenetex()
     }
     modestate.cloudtex = 0;
     cloudtried = 0;
+    freeskybox();
+    FlushNebula();
 }
