@@ -12,7 +12,7 @@
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
 #include "host/reports/battlecount.h"
-#include "host/hostcheck.h"
+#include "host/check/bugtrap.h"
 #include "world/host/hostquery.h"
 #include "host/seasonshape.h"
 #include "runtime/fileops.h"
@@ -519,7 +519,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     battlecauser = -1;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (unit[u].hp > 0 && unit[u].lnr == lnr) seasonshape(u);
-    worldcheck(3, "hostbat, before battle");
+    bugtrap(3, "hostbat, before battle");
     holdout(lnr, def, att, mode);
     char parked[folderlen + 16];
     parkworld(lnr, parked, sizeof parked);
@@ -556,7 +556,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     restoreworld(parked);
     landmap[lnr].terrain &= ~(uint64_t{1} << tb_peace);
     dbg("bc, after battle\n");
-    worldcheck(3, "bataftermath");
+    bugtrap(3, "bataftermath");
     outcome(lnr, mode, def, att, winner, withmsgs, seed);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (unit[u].hp > 0 && unit[u].lnr == PLACE_HELD) unit[u].lnr = static_cast<int16_t>(lnr);

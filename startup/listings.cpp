@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "world/tables/event.h"
-#include "host/bugtrap.h"
+#include "host/check/bugtrap.h"
 #include "world/units/monpath.h"
 #include "world/tables/spell.h"
 #include "magic/summon.h"

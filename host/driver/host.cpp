@@ -10,7 +10,7 @@
 #include "host/driver/hoststate.h"
 #include "host/driver/orders.h"
 #include "host/driver/progress.h"
-#include "host/hostcheck.h"
+#include "host/check/bugtrap.h"
 #include "host/phases/sequence.h"
 #include "host/reports/endgame.h"
 #include "host/reports/hostack.h"
@@ -165,7 +165,7 @@ void host(const char *gname, int expturn)
     turn = worldturn;
     getfatherland(f);
     fclose(f);
-    worldcheck(debuglevel, "getfatherland");
+    bugtrap(debuglevel, "getfatherland");
     dbg("fatherland ok\n");
 
     showprogress("Loading mods");

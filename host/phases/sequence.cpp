@@ -1,7 +1,7 @@
 #include "host/phases/sequence.h"
 
 #include "host/driver/progress.h"
-#include "host/hostcheck.h"
+#include "host/check/bugtrap.h"
 #include "host/phases/phases.h"
 #include "runtime/log.h"
 #include "world/game/settings.h"
@@ -156,7 +156,7 @@ void runphases(int first, int last)
             const bool skip = r.nr == FINALROW && settings.hostmode != 2;
             if (phasetrace) phasetrace(r.nr, s.caption, skip ? nullptr : s.name, s.tag);
             if (s.run && !skip) s.run();
-            if (s.tag) worldcheck(depth, s.tag);
+            if (s.tag) bugtrap(depth, s.tag);
         }
     }
 }

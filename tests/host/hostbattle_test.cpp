@@ -13,6 +13,7 @@
 #include "world/messages/msgstore.h"
 #include "startup/folders.h"
 #include "tests/battle/engine/runfix.h"
+#include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/armies/hostorder.h"
 #include "world/orders/infolevel.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int OTHER = 6;     // a province away from the battle
 constexpr int BYSTANDER = 12;
+constexpr int GODLAND = 30;  // where the nations' gods wait
 
 class HostBattle : public ::testing::Test {
 protected:
@@ -45,6 +47,8 @@ protected:
         battlecauser = -1;
         publicbattle = 0;
         settings.nothread = 1;
+        // Every battle is checked before and after; the gods stand far off.
+        consistent::makeconsistent(mon_captain, GODLAND);
     }
     void TearDown() override
     {

@@ -1,3 +1,0 @@
-#include "host/bugtrap.h"
-
-void bugtrap0(int) {}

@@ -1,0 +1,21 @@
+// The whole-world consistency check. The host step runs it after every
+// phase with the phase's tag, the battles in provinces before and after each
+// battle, the new-game pipeline once the world exists, and loading a turn in
+// its short form, so a fault surfaces at the step that caused it and a game
+// is never saved with a broken world.
+//
+// Depth below 1 tests only the guard words; 9 stops after the research and
+// neighbour checks; any other depth runs every check. A few faults are
+// repaired (with a log line) while the debug level is 0 and end the program
+// from -d on; all others end it with a message that carries the tag.
+#pragma once
+
+// Set by the first call that finds the first guard word intact; until then
+// no guard word is tested.
+extern int bugtraparmed;
+
+// Runs the checks; the result is 0 (no caller reads it).
+int bugtrap(int depth, const char *tag);
+// bugtrap with an empty tag.
+void bugtrap0(int depth);
+
