@@ -89,7 +89,15 @@ protected:
         setguardwords();
         bugtraparmed = 1;
     }
-    void TearDown() override { debuglevel = savedlevel; }
+    // The tables changed here go back to their plain state for the tests
+    // that run after these in the same process.
+    void TearDown() override
+    {
+        debuglevel = savedlevel;
+        settings.nobugcheck = 0;
+        setbuiltinnations();
+        setguardwords();
+    }
     static void unitat(int unr, int lnr)
     {
         fxcommon::baseunit(unr, MON, 10, lnr, NAT);
