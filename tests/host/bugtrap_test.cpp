@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/check/bugtrap.h"
+#include "mods/core/builtindata.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "tests/world/fixture_common.h"
@@ -46,6 +47,10 @@ protected:
     void SetUp() override
     {
         nocrashbox = 1;
+        // The game's data comes before the first world reset of the process,
+        // as at the program's start; the other host tests rely on it.
+        static const bool loaded = (loadbuiltindata(), true);
+        (void)loaded;
         savedlevel = debuglevel;
         debuglevel = 0;
         settings.nobugcheck = 0;
@@ -55,7 +60,6 @@ protected:
         resetweapons();
         resetarmors();
         resetsites();
-        setbuiltinnations();
 
         clearweapon(SWORD);
         setweapname(SWORD, "Sword");
@@ -89,14 +93,14 @@ protected:
         setguardwords();
         bugtraparmed = 1;
     }
-    // The tables changed here go back to their plain state for the tests
-    // that run after these in the same process.
+    // The data tables emptied here are read again for the tests that run
+    // after these in the same process.
     void TearDown() override
     {
         debuglevel = savedlevel;
         settings.nobugcheck = 0;
-        setbuiltinnations();
         setguardwords();
+        loadbuiltindata();
     }
     static void unitat(int unr, int lnr)
     {
@@ -384,6 +388,7 @@ TEST_F(Check, AmmunitionBeyondThirty)
 
 TEST_F(Check, NoBugCheckSkipsOnlyTheNationDefinitions)
 {
+    const nationrec keep = nation[9];
     nation[9].attrkey[0] = 138;
     nation[9].attrval[0] = 100;
     nation[9].attrkey[1] = 0;
@@ -392,6 +397,7 @@ TEST_F(Check, NoBugCheckSkipsOnlyTheNationDefinitions)
     land[2].population = -1;
     EXPECT_EXIT(bugtrap(3, "n"), testing::ExitedWithCode(1), "Land 2 has pop -1 \\[n\\]");
     settings.nobugcheck = 0;
+    nation[9] = keep;
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ inline void buildworld()
         land[caps[i]].fortnr = 1;
         setunit(2 * i, 20 + i, 10, caps[i], k);
         setcom(i, 2 * i, nats[i] == HUMAN ? "Fixture Warden" : "Fixture Scout");
+        // Each nation's first commander is its god, as the world check asks.
+        x.god = (int16_t)i;
+        unit[2 * i].flags2 |= uint64_t{1} << 10;
         setunit(2 * i + 1, 30 + i, 8, caps[i], k);
     }
     hashpassword(PASSWORD, passwd[HUMAN]);
