@@ -10,7 +10,8 @@
 #include "world/provinces/terrain.h"
 
 std::array<planerec, MAXPLANES> plane;
-int highestplane = -1;
+int highestplane = 0;
+int activeplane = 0;
 int demiplane = -1;
 int undergroundplane = -1;
 int voidplane = -1;
@@ -77,20 +78,72 @@ void clearlands(int flag)
     for (int i = 0; i < MAXLAND; i++) {
         if (!laid)
             landdefaults(land[i]);
-        // Without the map being dropped the geography keeps what the map
-        // loader wrote, battleground colours and start markers included.
-        if (flag == 1)
-            landmapdefaults(landmap[i]);
+        // A map kept for the next game keeps its links, terrain and markers,
+        // but the gates, team starts and battleground colours belong to the
+        // game that is being dropped: the next game's set-up gives them
+        // anew.
+        landmapdefaults(landmap[i]);
     }
-    if (flag == 1) {
+    if (flag != 0) {
         highestland = -1;
         memset(plane.data(), 0, sizeof(plane));
-        highestplane = -1;
+        highestplane = 0;
+        activeplane = 0;
+        plane[0].first = 1;
+        plane[0].last = 0;
         demiplane = -1;
         undergroundplane = -1;
         voidplane = -1;
+        // The map view's own plane choice belongs to the map view, which
+        // falls back to plane 0 when its plane is gone.
     }
     clearcomsel();
+}
+
+int sameplane(int a, int b)
+{
+    return land2plane(a) == land2plane(b) ? 1 : 0;
+}
+
+int planelands(int p)
+{
+    if (p < 0 || p > highestplane || p >= MAXPLANES)
+        return 0;
+    const int n = plane[p].last - plane[p].first + 1;
+    return n > 0 ? n : 0;
+}
+
+int planeexplored(int nation, int p)
+{
+    if (nation < 0 || p < 0 || p > highestplane || p >= MAXPLANES)
+        return 0;
+    fatalif(nation >= LANDNATIONS, "planeexplored: bad nation");
+    const int first = plane[p].first < 1 ? 1 : plane[p].first;
+    const int last = plane[p].last < MAXLAND ? plane[p].last : MAXLAND - 1;
+    for (int l = first; l <= last; l++)
+        if (static_cast<int8_t>(land[l].knows[nation]) > 0)
+            return 1;
+    return 0;
+}
+
+void updatecaveplane(int p)
+{
+    if (p < 0)
+        return;
+    fatalif(p >= MAXPLANES, "updatecaveplane: bad plane");
+    const uint64_t cavebits = tmask(tb_cave) | tmask(tb_cavewall);
+    int caves = 0, open = 0;
+    const int first = plane[p].first < 1 ? 1 : plane[p].first;
+    const int last = plane[p].last < MAXLAND ? plane[p].last : MAXLAND - 1;
+    for (int l = first; l <= last; l++) {
+        if (landmap[l].terrain & cavebits)
+            caves++;
+        else
+            open++;
+    }
+    plane[p].pflags &= ~pf_caveplane;
+    if (caves > 0 && open == 0)
+        plane[p].pflags |= pf_caveplane;
 }
 
 int nbrflags(int a, int b)

@@ -15,22 +15,46 @@ struct planerec {
     uint8_t wrap;        // 1 wraps horizontally, 2 vertically
     int32_t first;       // first and last province on the plane
     int32_t last;
-    int32_t pflags;      // 0x100: the plane lies underground
+    int32_t pflags;      // the pf_ flags below
 };
 
+// Plane flags.
+constexpr int pf_keepterrain = 0x4;   // homes keep their terrain; start scoring weighs terrain in full
+constexpr int pf_hidden = 0x8;        // not offered among the map view's planes
+constexpr int pf_realmbeneath = 0x10; // the cave plane made under the surface
+constexpr int pf_nohide = 0x20;       // unexplored parts of the picture are shown
+constexpr int pf_nodeepcaves = 0x40;  // no cave plane is made under this one
+constexpr int pf_nooverlay = 0x80;    // no overlay over the picture (The Void)
+constexpr int pf_underground = 0x100; // every province on it lies underground
+constexpr int pf_caveplane = 0x200;   // every province is cave or cave wall
+
 extern std::array<planerec, MAXPLANES> plane;
-extern int highestplane;      // -1 no plane
+extern int highestplane;      // planes 0..highestplane are in use
+extern int activeplane;       // the plane the map view shows
 extern int demiplane;         // plane numbers kept beside the table, -1 none
 extern int undergroundplane;
 extern int voidplane;
 
 // The plane whose province range holds the province, -1 for none.
 int land2plane(int lnr);
+// 1 when both lie on the same plane (two numbers on no plane count as one).
+int sameplane(int a, int b);
+// Provinces on the plane; 0 for a plane not in use.
+int planelands(int p);
+// 1 when the nation has explored at least one province of the plane.
+int planeexplored(int nation, int p);
+// Sets or clears the cave-plane flag: set when every province of the plane
+// is cave or cave wall and there is at least one. Nothing for a negative p.
+void updatecaveplane(int p);
 // Clears one province slot, game state and geography, to its reset values.
 // A negative number is ignored.
 void clearland(int lnr);
-// Clears every province's game state and, with flag 1, its geography and the
-// plane list too; the per-slot defaults are given in both cases.
+// Clears every province's game state and, with a non-zero flag, its
+// geography and the plane list too. The per-slot defaults (no dominion, no
+// population type, battleground colours unaltered, no gate, no team start)
+// are given in both cases, so a world that keeps its map still loses the
+// gates and team starts of the last game. After a full clear plane 0 is the
+// only plane and holds no province.
 void clearlands(int flag);
 
 // The border flags of the link from province a to b as stored beside a's

@@ -4,6 +4,8 @@
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
+#include "world/game/settings.h"
+#include "runtime/exit.h"
 
 namespace {
 
@@ -67,4 +69,21 @@ int nbrwithterrain(int lnr, uint64_t mask)
         if (c < MAXLAND && (landmap[c].terrain & mask) == mask) return c;
     }
     return -1;
+}
+
+uint64_t knownterrain(int nation, int lnr)
+{
+    if (lnr < 0)
+        return 0;
+    fatalif(lnr >= MAXLAND, "knownterrain: bad lnr");
+    fatalif(nation < 0 || nation >= LANDNATIONS, "knownterrain: bad nation");
+    const uint64_t t = landmap[lnr].terrain;
+    if (nation < 5 || !settings.hiddenmap)
+        return t;
+    if (static_cast<int8_t>(land[lnr].knows[nation]) > 0)
+        return t;
+    // What lies under water or under the earth shows on the map's picture
+    // from afar; the rest stays a blank until the nation has been there.
+    constexpr uint64_t seen = tmask(tb_sea) | tmask(tb_cave) | tmask(tb_cavewall) | tmask(tb_cavelook) | tmask(60);
+    return (t & seen) | tmask(32);
 }

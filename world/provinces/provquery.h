@@ -15,3 +15,9 @@ int isneighbour(int a, int b);
 int nbronplane(int lnr, int plane);
 // The first neighbour whose terrain holds every bit of mask, -1 when none.
 int nbrwithterrain(int lnr, uint64_t mask);
+// The terrain mask a nation may see of a province: the whole mask for
+// nations 0..4, with the hidden map off, or when the nation has explored the
+// province; otherwise only the water and cave bits (sea, cave, cave wall,
+// cave look, water look) with the unexplored bit 32 added. 0 for a negative
+// province.
+uint64_t knownterrain(int nation, int lnr);

@@ -335,7 +335,9 @@ TEST_F(WorldReset, FullResetEmptiesEveryTable)
     fresh.teamstart = -1;
     for (int l = 0; l < MAXLAND; l++)
         ASSERT_EQ(memcmp(&landmap[l], &fresh, sizeof fresh), 0) << "province " << l;
-    EXPECT_EQ(highestplane, -1);
+    // Plane 0 is the one plane left, without provinces.
+    EXPECT_EQ(highestplane, 0);
+    EXPECT_EQ(plane[0].first, 1);
     EXPECT_EQ(plane[0].last, 0);
     // Every turn message and player message is gone.
     EXPECT_EQ(highmsg, -1);
@@ -355,11 +357,21 @@ TEST_F(WorldReset, KeepingTheMapLeavesGeographyAndMessages)
     landmap[500].nbr[0] = 499;
     landmap[500].terrain = 1ull << 37;
     landmap[500].gate = 3;
+    landmap[500].teamstart = 2;
+    landmap[500].groundcol[1] = 40;
     before = landmap[500];
     clearworld(0);
     expectgamestatefresh();
+    // The links, terrain and markers stay; the gate, the team start and the
+    // battleground colours belong to the dropped game.
+    for (int i = 0; i < 3; i++)
+        before.groundcol[i] = before.rockcol[i] = before.fogcol[i] = -1;
+    before.gate = 0;
+    before.teamstart = -1;
     EXPECT_EQ(memcmp(&landmap[500], &before, sizeof before), 0);
-    EXPECT_TRUE(allbytes(landmap[MAXLAND - 1], GARBAGE));
+    EXPECT_EQ(landmap[500].nbr[0], 499);
+    EXPECT_EQ(landmap[MAXLAND - 1].nbr[3], static_cast<int16_t>(0xA5A5));
+    EXPECT_EQ(landmap[MAXLAND - 1].teamstart, -1);
     EXPECT_EQ(highestplane, 0);
     EXPECT_EQ(plane[0].last, 40);
     EXPECT_EQ(highmsg, MAXMSG - 1);
