@@ -30,7 +30,7 @@ int getquoted(const char *text, char *buf, int size)
     buf[0] = 0;
     if (!text) return 0;
     const char *p = text;
-    while (!lineend(*p) && *p != '"') p++;
+    while (*p && *p != '\n' && *p != '"') p++;
     if (*p != '"') return 0;
     p++;
     int n = 0;
@@ -38,6 +38,8 @@ int getquoted(const char *text, char *buf, int size)
     buf[n] = 0;
     return n;
 }
+
+int getquotedname(const char *text, char *buf) { return getquoted(text, buf, quotednamecap); }
 
 const char *descropen(const char *text, descrmemo *memo)
 {

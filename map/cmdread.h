@@ -13,8 +13,13 @@ int getrestofline(const char *text, char *buf);
 int getrestofline(const char *text, char *buf, int size);
 // The string between the first double quote of the line and the next one
 // (or the end of the text), at most size - 1 characters; 0 and an empty
-// buffer when the line holds no double quote.
+// buffer when the line holds no double quote. Only LF ends the line here: a
+// lone CR that the clean-up left is passed over in the search.
 int getquoted(const char *text, char *buf, int size);
+constexpr int quotednamecap = 496;  // getquotedname's buffer must hold this
+// A quoted name of a unit, an item or a province: getquoted with room for
+// 495 characters.
+int getquotedname(const char *text, char *buf);
 // What the description reader has learnt of one text that it reads front to
 // back: where its last search for an opening quote began and the quote it
 // found (none up to the end when null), and the last opening quote whose

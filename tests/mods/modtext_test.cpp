@@ -227,6 +227,54 @@ TEST(ModText, ArgumentReaders)
     EXPECT_STREQ(buf, "");
 }
 
+
+// The tokenisers' edge cases, one row each: which reader, the text behind
+// the command word, the buffer size, what it answers and keeps.
+TEST(ModText, TokeniserEdgeCases)
+{
+    enum { rest, quoted, qname, descr };
+    const std::string long3000(3000, 'x');
+    const std::string long600 = " \"" + std::string(600, 'n') + "\"";
+    const std::string bigdescr = " \"" + std::string(8000, 'd') + "\"";
+    struct row {
+        const char *name;
+        int reader;
+        std::string text;
+        int size;
+        int want;
+        std::string keeps;
+    };
+    const row rows[] = {
+        {"blanks around a file name", rest, "   map.tga   \n", restoflinecap, 7, "map.tga"},
+        {"word at the very end", rest, "", restoflinecap, 0, ""},
+        {"word before a line end", rest, "\n#next", restoflinecap, 0, ""},
+        {"3000 characters keep 2499", rest, long3000, restoflinecap, 2499, std::string(2499, 'x')},
+        {"a lone CR ends the line", rest, " left\rright\n", restoflinecap, 4, "left"},
+        {"two quoted texts give the first", quoted, " \"one\" \"two\"\n", 100, 3, "one"},
+        {"an empty pair", quoted, " \"\" x\n", 100, 0, ""},
+        {"no closing quote runs to the end", quoted, " \"open\nmore", 100, 9, "open\nmore"},
+        {"no closing quote, bounded", quoted, " \"open\nmore", 5, 4, "open"},
+        {"no quote on the line", quoted, " none\n\"later\"", 100, 0, ""},
+        {"a lone CR before the quote", quoted, " \r\"after\"", 100, 5, "after"},
+        {"a name keeps 495", qname, long600, quotednamecap, 495, std::string(495, 'n')},
+        {"description keeps the inner line end", descr, " \"first\nsecond  \n\"", 7500, 12, "first\nsecond"},
+        {"description cut at the size", descr, bigdescr, 7500, 7499, std::string(7499, 'd')},
+        {"description never closed", descr, " \"open", 7500, 0, ""},
+    };
+    for (const row &r : rows) {
+        std::vector<char> buf(static_cast<size_t>(r.size) + 1, '?');
+        int got = -1;
+        switch (r.reader) {
+        case rest: got = getrestofline(r.text.c_str(), buf.data()); break;
+        case quoted: got = getquoted(r.text.c_str(), buf.data(), r.size); break;
+        case qname: got = getquotedname(r.text.c_str(), buf.data()); break;
+        case descr: got = getdescr(r.text.c_str(), buf.data(), r.size); break;
+        }
+        EXPECT_EQ(got, r.want) << r.name;
+        EXPECT_EQ(std::string(buf.data()), r.keeps) << r.name;
+    }
+}
+
 // The reader that remembers what it found along a text answers every
 // command of the text as a fresh search would, in any layout of quotes.
 TEST(ModText, DescriptionMemoAnswersAsAFreshSearch)
