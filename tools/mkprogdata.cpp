@@ -1,12 +1,14 @@
 // Makes the program's own data files into a folder: the window icon
-// "vrn6icon.bmp" and the terrain objects' models (walls, towers, stairs,
-// palisades, bramble hedges and arena pieces) as OBJ files with their MTL
-// material libraries. Every shape is simple geometry of our own design,
+// "vrn6icon.bmp", the Void's map "nexus.map" with its picture "nexus.tga",
+// and the terrain objects' models (walls, towers, stairs, palisades, bramble
+// hedges and arena pieces) as OBJ files with their MTL material libraries. Every shape is simple geometry of our own design,
 // built from boxes, prisms and pyramids; one model unit is half a cell.
 //   mkprogdata FOLDER
 //   mkprogdata --placeholder FILE.tga
 //       a small picture for the sprite files no later part has filled yet
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -303,6 +305,62 @@ bool writeplaceholder(const std::string &path)
     return std::fclose(f) == 0;
 }
 
+// The Void's own map: seven provinces around a central one, as a picture
+// "nexus.tga" (a dim violet haze, each province its own shade, a pure white
+// marker dot at each province's centre; uncompressed 24-bit, top row first)
+// and its map file "nexus.map". The markers are listed in reading order
+// (top row first), which is the order the map numbers its provinces.
+struct voidprov {
+    int x, y;
+    long long terrain;
+};
+constexpr voidprov voidprovs[] = {
+    {256, 60, 0}, {120, 130, 128}, {392, 130, 64}, {256, 192, 0}, {120, 254, 16}, {392, 254, 32}, {256, 324, 0},
+};
+constexpr int voidlinks[][2] = {
+    {1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 4}, {2, 5}, {3, 6}, {4, 5}, {4, 6}, {4, 7}, {5, 7}, {6, 7},
+};
+constexpr int voidw = 512, voidh = 384;
+
+bool writenexus(const std::string &dir)
+{
+    FILE *f = std::fopen((dir + "/nexus.tga").c_str(), "wb");
+    if (!f) return false;
+    const unsigned char head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, voidw & 255, voidw >> 8, voidh & 255, voidh >> 8, 24, 0x20};
+    std::fwrite(head, 1, sizeof head, f);
+    constexpr int n = static_cast<int>(std::size(voidprovs));
+    for (int y = 0; y < voidh; y++)
+        for (int x = 0; x < voidw; x++) {
+            int best = 0;
+            long long bd = -1, sd = -1;
+            for (int i = 0; i < n; i++) {
+                const long long dx = x - voidprovs[i].x, dy = y - voidprovs[i].y, d = dx * dx + dy * dy;
+                if (bd < 0 || d < bd) sd = bd, bd = d, best = i;
+                else if (sd < 0 || d < sd) sd = d;
+            }
+            // Darker towards the borders between provinces, a little swirl
+            // of light inside them.
+            const double edge = std::sqrt(static_cast<double>(sd)) - std::sqrt(static_cast<double>(bd));
+            const double lit = std::min(1.0, edge / 40.0);
+            const double swirl = 0.5 + 0.5 * std::sin(x * 0.05 + y * 0.03 + best);
+            int r = static_cast<int>(40 + 50 * lit + 20 * swirl + best * 6);
+            int g = static_cast<int>(20 + 25 * lit + 10 * swirl);
+            int b = static_cast<int>(70 + 80 * lit + 30 * swirl - best * 4);
+            // Pure white is kept for the marker dots alone.
+            r = std::min(r, 250), g = std::min(g, 250), b = std::min(b, 250);
+            if (x == voidprovs[best].x && y == voidprovs[best].y) r = g = b = 255;
+            std::fputc(b, f), std::fputc(g, f), std::fputc(r, f);
+        }
+    if (std::fclose(f) != 0) return false;
+    FILE *m = std::fopen((dir + "/nexus.map").c_str(), "w");
+    if (!m) return false;
+    std::fprintf(m, "-- The Void: the realm between the planes, where the mages of every land meet\n");
+    std::fprintf(m, "#vrn2title The Void\n#planename The Void\n#imagefile nexus.tga\n#mapsize %d %d\n#mapnohide\n", voidw, voidh);
+    for (const auto &l : voidlinks) std::fprintf(m, "#neighbour %d %d\n", l[0], l[1]);
+    for (int i = 0; i < n; i++) std::fprintf(m, "#terrain %d %lld\n", i + 1, voidprovs[i].terrain);
+    return std::fclose(m) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -318,6 +376,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mkprogdata: cannot write %s in %s\n", r.name, dir.c_str());
             return 1;
         }
+    if (!writenexus(dir)) {
+        std::fprintf(stderr, "mkprogdata: cannot write the Void's map in %s\n", dir.c_str());
+        return 1;
+    }
     if (!writeicon(dir)) {
         std::fprintf(stderr, "mkprogdata: cannot write the icon in %s\n", dir.c_str());
         return 1;

@@ -1,0 +1,186 @@
+#include "map/picture/bigmap.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "map/list/maplist.h"
+#include "map/reader/mapfile.h"
+#include "media/image/imgfile.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/paths.h"
+#include "runtime/platform.h"
+#include "runtime/rng.h"
+#include "world/game/settings.h"
+#include "world/provinces/land.h"
+#include "world/provinces/plane.h"
+
+std::array<bigmaprec, 10> bigmap;
+
+namespace {
+
+template <typename T>
+void release(T *&q)
+{
+    if (q) myfree(q);
+    q = nullptr;
+}
+
+}  // namespace
+
+int LoadBigMap()
+{
+    const int p = activeplane;
+    fatalif(p < 0 || p >= MAXPLANES, "LoadBigMap: bad plane");
+    bigmaprec &b = bigmap[p];
+    if (b.imagepath[0] == 0) {
+        char folder[1500];
+        if (findmapfilefromimg(settings.gamename, plane[p].text2, folder, sizeof folder) < 1) {
+            maprefuse("imagefile not found '%.200s' gn '%s'", plane[p].text2, settings.gamename);
+            return 0;
+        }
+        std::snprintf(b.imagepath, BIGMAPPATHLEN, "%s/%s", folder, plane[p].text2);
+        dbg("Finding imagefile: '%s'\n", b.imagepath);
+    }
+    // The picture itself is rendered by the map picture; what the provinces
+    // and border images need of it here is its size.
+    if (hasext(b.imagepath, "zmp")) return 1;
+    int w = 0, h = 0;
+    if (tgafileinfo(b.imagepath, &w, &h) < 0 || w < 1 || h < 1) {
+        maprefuse("Failed to render map tga '%.300s'", b.imagepath);
+        return 0;
+    }
+    if (w > BIGMAPMAXSIDE || h > BIGMAPMAXSIDE) {
+        maprefuse("map picture '%.300s' of %dx%d pixels is too large", b.imagepath, w, h);
+        return 0;
+    }
+    b.width = w;
+    b.height = h;
+    b.outdated = 0;
+    return 1;
+}
+
+void FlushBigMap(int p)
+{
+    fatalif(p < 0 || p > 9, "FBM");
+    bigmaprec &b = bigmap[p];
+    if (b.rgba) dbg("Flushing bigmap rgba, pn%d\n", p);
+    release(b.rgba);
+    if (b.border) dbg("Flushing bigmap border, pn%d\n", p);
+    release(b.border);
+    b.borderw = b.borderh = 0;
+    release(b.borddist);
+    release(b.bordland);
+    release(b.borddist2);
+    release(b.bordland2);
+}
+
+void freeoverlay(int p)
+{
+    for (int i = 0; i <= highestplane && i < MAXPLANES; i++) {
+        if (p != -1 && i != p) continue;
+        if (bigmap[i].overlay) dbg2("Flushing bigmap overlay, pn%d\n", i);
+        release(bigmap[i].overlay);
+        bigmap[i].ovmode = 0;
+    }
+}
+
+void freeplanetex(int p)
+{
+    dbg2("Free bigmap tex pn%d\n", p);
+}
+
+void FlushBigMapCache()
+{
+    dbg("FlushBigMapCache\n");
+    for (int p = 0; p <= highestplane && p < MAXPLANES; p++) {
+        FlushBigMap(p);
+        freeoverlay(p);
+        bigmap[p].autozoom = 0;
+    }
+    for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
+}
+
+int FindCapitals(const char *gn, const char *file)
+{
+    const int p = activeplane;
+    dbg("FindCapitals for '%s' on '%s' (plane %d)\n", gn, file, p);
+    fatalif(p < 0, "FC: no plane");
+    char folder[1500];
+    if (findmapfilefromimg(gn, file, folder, sizeof folder) < 1) {
+        mess("*** FindCapitals: map recipe '%s' not found\n", file);
+        return 1;
+    }
+    char path[3100];
+    std::snprintf(path, sizeof path, "%s/%s", folder, file);
+    if (!hasext(file, "zmp")) {
+        mystrcpy(bigmap[p].imagepath, path, BIGMAPPATHLEN);
+        if (!LoadBigMap() || !FindCapitalsFromImg(path, p)) return 0;
+    }
+    dbg("FindCapitals: %d capitals found\n", highestland);
+    return 1;
+}
+
+int FindCapitalsFromImg(const char *path, int p)
+{
+    dbg("FindCapitalsFromImg plane %d, '%s'\n", p, path);
+    fatalif(p < 0 || p >= MAXPLANES, "FCFI: bad ap");
+    int w = 0, h = 0;
+    uint8_t *img = loadtga32(path, &w, &h, 6);
+    if (!img) {
+        maprefuse("failed to load '%.300s'", path);
+        return 0;
+    }
+    if (highestland < 0) {
+        highestland = 0;
+        landmap[0].x = -500;
+        landmap[0].y = -500;
+        landmap[0].mapint = rnd(1000000);
+    }
+    int first = 999999, last = -1;
+    // The loader gives the bottom row first; markers count rows from the top.
+    for (int y = 0; y < h; y++) {
+        const uint8_t *row = img + static_cast<long long>(h - 1 - y) * w * 4;
+        for (int x = 0; x < w; x++) {
+            const uint8_t *px = row + x * 4;
+            if (px[0] != 255 || px[1] != 255 || px[2] != 255) continue;
+            if (highestland >= 1988) continue;
+            const int l = ++highestland;
+            landmap[l].x = static_cast<int16_t>(x);
+            landmap[l].y = static_cast<int16_t>(y);
+            landmap[l].mapint = rnd(1000000);
+            if (l < first) first = l;
+            if (l > last) last = l;
+        }
+    }
+    myfree(img);
+    if (last >= 0) {
+        plane[p].first = first;
+        plane[p].last = last;
+    }
+    dbg("FindCapitalsFromImg: %d capitals found (%d - %d)\n", highestland, first, last);
+    return 1;
+}
+
+int minborderland(int p)
+{
+    if (p < 0 || p >= MAXPLANES || !bigmap[p].border) return -1;
+    const bigmaprec &b = bigmap[p];
+    const long long n = static_cast<long long>(b.borderw) * b.borderh;
+    int m = 999999;
+    for (long long i = 0; i < n; i++)
+        if (b.border[i] > 0 && b.border[i] < m) m = b.border[i];
+    return m;
+}
+
+int maxborderland(int p)
+{
+    if (p < 0 || p >= MAXPLANES || !bigmap[p].border) return -1;
+    const bigmaprec &b = bigmap[p];
+    const long long n = static_cast<long long>(b.borderw) * b.borderh;
+    int m = -9;
+    for (long long i = 0; i < n; i++)
+        if (b.border[i] > 0 && b.border[i] > m) m = b.border[i];
+    return m;
+}

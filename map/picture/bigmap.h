@@ -1,0 +1,67 @@
+// The picture state of each map plane: where its picture lies, its size,
+// the picture itself once rendered, the border image (a province number per
+// pixel) and the coarse border caches drawn from it. One record per plane,
+// parallel to the plane table.
+//
+// Rendering the picture, its textures and the overlay come with the map
+// picture; until then LoadBigMap records the picture's path and size and
+// renders nothing, and the overlay and texture fields stay empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int BIGMAPPATHLEN = 2500;
+// A picture is cut into at most 64 x 64 tiles of 1024 pixels: no side of a
+// map may be larger.
+constexpr int BIGMAPMAXSIDE = 64 * 1024;
+
+struct bigmaprec {
+    int32_t outdated;      // 1: the picture no longer matches the provinces
+    int32_t texready;      // 1: the tile textures exist
+    int32_t width, height; // picture size in pixels
+    char imagepath[BIGMAPPATHLEN];  // folder "/" imagefile; empty = not looked up
+    uint8_t *rgba;         // the rendered picture, top row first; owned
+    int16_t *border;       // province per pixel, borderw x borderh; owned
+    int32_t borderw, borderh;
+    float autozoom;        // 0 = not computed
+    int32_t lasttilew, lasttileh;
+    int32_t ovmode, ovplayer, ovturn;
+    uint8_t *borddist;     // coarse caches, one value per border pixel
+    int16_t *bordland;
+    uint8_t *borddist2;
+    int16_t *bordland2;
+    int32_t overlayw, overlayh;
+    uint16_t *overlay;     // RGBA4444 per pixel; owned
+    uint32_t overlaytex;
+};
+
+extern std::array<bigmaprec, 10> bigmap;
+
+// Makes sure the active plane's picture is known: finds its folder when
+// imagepath is empty and takes the picture's size from the file. 1 when it
+// is known, 0 when the picture cannot be found or read (logged).
+int LoadBigMap();
+// Frees the plane's picture, border image and coarse caches.
+void FlushBigMap(int p);
+// Frees the overlay of plane p, or of every plane for -1.
+void freeoverlay(int p);
+// Frees the pictures, caches and overlays of every plane in use.
+void FlushBigMapCache();
+// Frees the plane's picture textures (none exist without the window).
+void freeplanetex(int p);
+
+// Creates the provinces of the active plane from the marker dots of its
+// picture (file, looked up for the game gn). A missing picture leaves the
+// plane without provinces (logged). 0 when the picture exists but cannot
+// be read (the reason is in maperror), else 1.
+int FindCapitals(const char *gn, const char *file);
+// One new province per pure white pixel of the picture at path, in reading
+// order from the top row, numbered after highestland, up to province 1988;
+// sets the plane's first and last province when any were made. 0 when the
+// picture cannot be read (the reason is in maperror), else 1.
+int FindCapitalsFromImg(const char *path, int p);
+// Smallest and largest province number above 0 in the plane's border image:
+// -1 without an image, 999999 and -9 when it holds none.
+int minborderland(int p);
+int maxborderland(int p);
