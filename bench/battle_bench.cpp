@@ -73,13 +73,13 @@ void types()
 
 // Both armies in the province: troops soldiers each side, one commander
 // per 10 of them leading a squad of up to 10.
-void armies(int troops)
+void armies(int troops, int seed = 99)
 {
     debuglevel = 0;
     nocrashbox = 1;
     clearworld(1);
-    seamfix(99);
-    setgamernd(99);
+    seamfix(seed);
+    setgamernd(seed);
     types();
     for (int n : {ATT, DEF}) kingdom[n].controller = 2;
     std::strcpy(land[LAND].name, "Benchland");
@@ -115,6 +115,32 @@ void WholeBattle(benchmark::State &state)
     state.counters["rounds"] = batround;
 }
 BENCHMARK(WholeBattle)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same battle over 25 fixed seeds, one seed a repetition: the median
+// is the figure to read, as one seed may be a short or a long fight.
+constexpr int battleseeds = 25;
+
+void WholeBattleSeeds(benchmark::State &state)
+{
+    const int troops = static_cast<int>(state.range(0));
+    static int next = 0;
+    const int seed = 1000 + 7 * (next++ % battleseeds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        armies(troops, seed);
+        state.ResumeTiming();
+        initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
+        benchmark::DoNotOptimize(dobatl2(DEF, ATT, 0, 1, 0, -1));
+    }
+    state.counters["rounds"] = batround;
+}
+BENCHMARK(WholeBattleSeeds)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(battleseeds)
+    ->ReportAggregatesOnly(true);
 
 // The first ten rounds of the same battle: the armies close in.
 void BattleTicks(benchmark::State &state)

@@ -66,6 +66,8 @@ std::atomic<int> batsimstarted{0};
 std::mutex batmutex;
 
 int batstrict = 0;
+int tickorderplain = 0;
+int tickordermisses = 0;
 int testbatspeed = 0;
 int endcond = 0;
 
@@ -154,6 +156,106 @@ int collectside(int *list, int defenders)
 }
 
 int ticklist[15000];
+
+// Every unit number standing on the squares, in the order collectside
+// visits them for one side (defenders: ascending columns) before it
+// looks at owners; kept while no square changes. Owners and group links
+// change without a square changing, so the side is still picked from it
+// afresh for every pass.
+constexpr int FIELDORDERMAX = 30000;
+struct fieldorder {
+    bool valid = false;
+    uint32_t gen = 0;
+    int w = 0, h = 0;
+    int n = 0;
+    int list[FIELDORDERMAX];
+};
+fieldorder orders[2];  // [0] the others' order, [1] the defenders'
+
+// The unit numbers of one square in slot order, added to o; false when
+// the order is full.
+inline bool ordersquare(const int32_t *sq, fieldorder &o)
+{
+    for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
+        const int u = *e;
+        if (static_cast<unsigned>(u) >= static_cast<unsigned>(MAXUNITS)) {
+            if (u == -1) return true;
+            continue;
+        }
+        if (o.n >= FIELDORDERMAX) return false;
+        o.list[o.n++] = u;
+    }
+    return true;
+}
+
+// The order of every unit on the field for one direction, anew; false
+// when it does not fit (then the plain collection serves).
+bool buildorder(fieldorder &o, int defenders, int w, int h)
+{
+    o.n = 0;
+    o.valid = false;
+    constexpr int colstride = BFMAX * BFSQUNITS;
+    for (int y = 0; y < h; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        const int32_t *row = battlefield.unit[0][y];
+        if (defenders) {
+            for (int j = 0; j < k; j++) {
+                const int x = cols[j];
+                if (x < w && !ordersquare(row + x * colstride, o)) return false;
+            }
+        } else {
+            for (int j = k - 1; j >= 0; j--) {
+                const int x = cols[j];
+                if (x < w && !ordersquare(row + x * colstride, o)) return false;
+            }
+        }
+    }
+    o.valid = true;
+    o.gen = fieldgen;
+    o.w = w;
+    o.h = h;
+    return true;
+}
+
+// The side's units from the kept order: what collectside answers, without
+// walking the squares while none changed.
+int collectkept(int *list, int defenders)
+{
+    const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
+    fieldorder &o = orders[defenders ? 1 : 0];
+    if (!o.valid || o.gen != fieldgen || o.w != w || o.h != h) {
+        if (!buildorder(o, defenders, w, h)) return collectside(list, defenders);
+    }
+    const int right = rightplayer;
+    const bool others = defenders == 0;
+    int n = 0;
+    for (int i = 0; i < o.n; i++) {
+        const int u = o.list[i];
+        const unitrec &r = unit[u];
+        if ((r.owner == right) == others || r.master >= 0) continue;
+        if (n >= 15000) break;
+        list[n++] = u;
+    }
+    return n;
+}
+
+int collectfor(int *list, int defenders)
+{
+    if (tickorderplain == 1) return collectside(list, defenders);
+    const int n = collectkept(list, defenders);
+    if (tickorderplain == 2) {
+        static int plain[15000];
+        const int m = collectside(plain, defenders);
+        if (m != n || std::memcmp(plain, list, sizeof(int) * static_cast<size_t>(n)) != 0) {
+            tickordermisses++;
+            dbg("kept tick order differs (side %d, %d against %d units, tick %d)\n", defenders, n, m, batticks);
+            std::memcpy(list, plain, sizeof(int) * static_cast<size_t>(m));
+            return m;
+        }
+    }
+    return n;
+}
 
 // The tick of every unit of the list in turn. A unit dead by its turn does
 // nothing then: it is passed over here without the call.
@@ -560,10 +662,10 @@ int TickBattle(int a)
         // Squares left empty cost a look each until dropped; dropping them
         // now and then is enough.
         if (n % 16 == 0) dropemptysquares();
-        const int k = collectside(ticklist, 1);
+        const int k = collectfor(ticklist, 1);
         tickall(ticklist, k, a);
         if (!batover) {
-            const int m = collectside(ticklist, 0);
+            const int m = collectfor(ticklist, 0);
             tickall(ticklist, m, a);
         }
     }

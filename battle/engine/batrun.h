@@ -29,6 +29,11 @@ extern std::mutex batmutex;
 extern int batstrict;     // a checksum mismatch stops the program (test arena)
 extern int testbatspeed;  // speed forced by the test arena, 0 none
 extern int endcond;       // 1: units with fatigue 100 or more do not hold the field
+// How the tick finds the units of a side: 0 from the order kept while no
+// square changes, 1 by walking the squares every pass, 2 both, taking
+// the walk's answer and counting the passes where they differ (for tests).
+extern int tickorderplain;
+extern int tickordermisses;
 
 // Prepares the battle in province lnr (0..1989).
 void initbtl(int lnr, int defender, int attacker, int castlemode, int laststanddef,

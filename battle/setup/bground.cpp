@@ -34,6 +34,7 @@ bool specplace(int spec, int code, const char *name) { return spec == code || (s
 void initbg(int castlemode, int spec)
 {
     std::memset(&battlefield, 0, sizeof battlefield);
+    fieldchanged();
     batcastle = 0;
     batfortbonus = 0;
     if ((castlemode == 1 || castlemode == 5) && batland >= 0 && batland < MAXLAND) {

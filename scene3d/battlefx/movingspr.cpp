@@ -293,10 +293,11 @@ void explrain(int chance, int border, int explspr, int linger)
     }
 }
 
-void tickspr(int m, int dt)
+namespace {
+
+// One step of one entry, the lock already held.
+void steplocked(int m, int dt)
 {
-    fatalif(m < 0 || m >= MAXMS, "tickspr: bad ms");
-    std::lock_guard<std::recursive_mutex> hold(mslock);
     if (ms.tick[m] < 0)
         return;
     if (debuglevel >= 3)
@@ -337,18 +338,33 @@ void tickspr(int m, int dt)
     }
 }
 
+}  // namespace
+
+void tickspr(int m, int dt)
+{
+    fatalif(m < 0 || m >= MAXMS, "tickspr: bad ms");
+    std::lock_guard<std::recursive_mutex> hold(mslock);
+    steplocked(m, dt);
+}
+
 void tickallspr(int n)
 {
+    // One hold for the whole upkeep: the drawing waits at most one call.
     std::lock_guard<std::recursive_mutex> hold(mslock);
     for (int pass = 0; pass < n; pass++) {
         // An arrival may launch more entries: the highest is read anew.
         for (int m = 0; m <= hms; m++) {
+            // A free entry does nothing however fast it last flew, and one
+            // freed by its step stays free for the rest of its steps: an
+            // arrival launches its followers while it still holds the entry.
+            if (ms.tick[m] < 0)
+                continue;
             const int steps = std::max(1, ms.speed[m]);
-            for (int s = 0; s < steps; s++)
-                tickspr(m, 1);
+            for (int s = 0; s < steps && ms.tick[m] >= 0; s++)
+                steplocked(m, 1);
         }
         for (int m = lms; m < MAXMS; m++)
-            tickspr(m, 1);
+            steplocked(m, 1);
         while (lms < MAXMS && ms.tick[lms] < 0)
             lms++;
     }

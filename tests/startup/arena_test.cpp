@@ -316,3 +316,32 @@ TEST_F(Arena, TheAttackersGetALegalDesignedGod)
     }
     EXPECT_EQ(chassis[0], chassis[1]);
 }
+
+// The battle tick's kept order of the units on the game's own data: random
+// armies of every kind (missiles, mounts, casters, summons, the dead rising)
+// fight the battle the walk over the squares fights, checksum for checksum.
+TEST_F(Arena, KeptTickOrderFightsTheBattlesTheWalkFights)
+{
+    for (int seed : {4711, 31337, 8, 90210, 77, 2024, 123, 999, 5, 64}) {
+        SCOPED_TRACE(seed);
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        tickorderplain = 1;
+        const keptbattle walk = resolvekept(tmp, seed);
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        tickorderplain = 2;
+        tickordermisses = 0;
+        const keptbattle checked = resolvekept(tmp, seed);
+        EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        tickorderplain = 0;
+        const keptbattle kept = resolvekept(tmp, seed);
+        EXPECT_NE(walk.crc[1], 0u);
+        EXPECT_EQ(checked.winner, walk.winner);
+        EXPECT_EQ(checked.crc, walk.crc);
+        EXPECT_EQ(kept.winner, walk.winner);
+        EXPECT_EQ(kept.crc, walk.crc);
+    }
+}

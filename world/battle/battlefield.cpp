@@ -62,6 +62,7 @@ uint8_t batrunning = 0;
 
 uint8_t fieldrowcols[BFMAX][BFMAX];
 int16_t fieldrowsize[BFMAX];
+uint32_t fieldgen = 0;
 
 namespace {
 
@@ -69,6 +70,7 @@ uint8_t listed[BFMAX][BFMAX];
 
 void clearsquares()
 {
+    fieldchanged();
     for (int y = 0; y < BFMAX; y++) {
         for (int j = 0; j < fieldrowsize[y]; j++) listed[fieldrowcols[y][j]][y] = 0;
         fieldrowsize[y] = 0;
@@ -102,6 +104,7 @@ void clearbattleglobals()
     } else {
         std::memset(&battlefield, 0, sizeof battlefield);
     }
+    fieldchanged();
     batland = -1;
     bforiginx = bforiginy = 0;
     speclnr = -1;
@@ -139,6 +142,8 @@ void clearbattleglobals()
 
 void noteonfield(int x, int y)
 {
+    // Called for every unit put on a square, listed or not.
+    fieldchanged();
     if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
     listed[x][y] = 1;
     uint8_t *cols = fieldrowcols[y];
@@ -149,6 +154,7 @@ void noteonfield(int x, int y)
 
 void rebuildfieldsquares()
 {
+    fieldchanged();
     clearsquares();
     for (int y = 0; y < battlefield.height && y < BFMAX; y++)
         for (int x = 0; x < battlefield.width && x < BFMAX; x++)
@@ -166,6 +172,7 @@ void dropemptysquares()
                 cols[k++] = static_cast<uint8_t>(x);
             } else {
                 listed[x][y] = 0;
+                fieldchanged();
             }
         }
         fieldrowsize[y] = static_cast<int16_t>(k);

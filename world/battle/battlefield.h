@@ -115,6 +115,12 @@ void clearbattleglobals();
 // every square that holds any entry.
 void noteonfield(int x, int y);
 void rebuildfieldsquares();
+// Counts every change of what stands on the squares: a unit put on or taken
+// off a square, a square cleared, the list of squares rebuilt or thinned.
+// The battle tick keeps its order of the units from pass to pass while this
+// stays the same. Whatever writes a square's unit list bumps it.
+extern uint32_t fieldgen;
+inline void fieldchanged() { fieldgen++; }
 // The columns of the squares in use per row, ascending, and how many there
 // are; kept by the functions above and below, read through fieldsquares.
 extern uint8_t fieldrowcols[BFMAX][BFMAX];
