@@ -1,10 +1,11 @@
 #include "scene3d/scenestart.h"
 
+#include "scene3d/terrain/terrgrid.h"
 #include "world/game/settings.h"
 
-// The atlas and the flag sprites arrive with the 3D
-// world; in text-only mode none of them is ever wanted.
-void inittreesprites() {}
+// The flag sprites arrive with the nations' flags; in text-only mode
+// neither they nor the atlas are ever wanted.
+void inittreesprites() { treeatlas(); }
 
 void createflags(int)
 {

@@ -5,9 +5,13 @@
 // is value noise of our own from fixed seeds, so a rebuild makes the same
 // bytes. The ground's detail tile comes from here too.
 //   mkpictures FOLDER
+//   mkpictures --plants FOLDER SPRITEFOLDER
+//       the terrain objects' plants, rocks and materials into FOLDER, and
+//       the pictures of their sprite file into SPRITEFOLDER
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,12 +172,210 @@ bool maketile(const std::string &dir)
     return savetga(dir + "/tile.tga", n, n, px);
 }
 
+
+// ---- Plants, rocks and materials of the terrain objects ----
+
+struct canvas {
+    int w, h;
+    std::vector<rgba> px;
+    canvas(int cw, int ch) : w(cw), h(ch), px(static_cast<size_t>(cw) * ch, rgba{1, 1, 1, 0}) {}
+    // y counted from the bottom, as the rows are written.
+    void put(int x, int y, rgba c)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        px[static_cast<size_t>(y) * w + x] = c;
+    }
+    void disc(double cx, double cy, double rx, double ry, rgba c, uint32_t seed, double shade)
+    {
+        for (int y = static_cast<int>(cy - ry) - 1; y <= cy + ry + 1; y++)
+            for (int x = static_cast<int>(cx - rx) - 1; x <= cx + rx + 1; x++) {
+                const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+                const double d = dx * dx + dy * dy;
+                const double n = lattice(x, y, 1 << 20, seed) * 0.3 + 0.85;
+                if (d > 1 - 0.25 * lattice(x / 3, y / 3, 1 << 20, seed + 1)) continue;
+                const double l = n * (1 - shade * (0.5 - 0.5 * dy) * 0.5 - shade * 0.25 * dx);
+                put(x, y, {c.r * l, c.g * l, c.b * l, 1});
+            }
+    }
+    void bar(double x0, double y0, double x1, double y1, double width, rgba c)
+    {
+        const double len = std::hypot(x1 - x0, y1 - y0);
+        const int steps = static_cast<int>(len * 2) + 1;
+        for (int i = 0; i <= steps; i++) {
+            const double t = static_cast<double>(i) / steps;
+            const double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
+            const double hw = width * (1 - 0.5 * t) / 2;
+            for (int k = static_cast<int>(-hw); k <= hw; k++) put(static_cast<int>(x + k), static_cast<int>(y), c);
+        }
+    }
+};
+
+bool has(const char *name, const char *word) { return std::strstr(name, word) != nullptr; }
+
+uint32_t namehash(const char *name)
+{
+    uint32_t h = 2166136261u;
+    for (const char *p = name; *p; p++) h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
+    return h;
+}
+
+// An upright plant of its name's kind: trees 128 x 256, the rest smaller.
+canvas plant(const char *name)
+{
+    const uint32_t seed = namehash(name);
+    const rgba bark = {0.35, 0.25, 0.15, 1}, birch = {0.85, 0.85, 0.8, 1};
+    const rgba leaf = {0.25, 0.5, 0.18, 1}, pine = {0.12, 0.32, 0.18, 1}, autumn = {0.8, 0.6, 0.15, 1};
+    if (has(name, "gran") || has(name, "tall") || has(name, "topp")) {
+        canvas c(128, 256);
+        c.bar(64, 0, 64, 240, 10, bark);
+        for (int i = 0; i < 9; i++) {
+            const double y = 40 + i * 22, r = 58 - i * 6;
+            c.disc(64, y, r, 16, has(name, "topp") ? leaf : pine, seed + i, 0.6);
+        }
+        return c;
+    }
+    if (has(name, "palm")) {
+        canvas c(128, 256);
+        c.bar(60, 0, 70, 200, 10, bark);
+        for (int i = 0; i < 7; i++) {
+            const double a = i * 0.9;
+            c.bar(70, 200, 70 + 55 * std::cos(a), 200 + 30 * std::sin(a) - 20, 8, leaf);
+        }
+        return c;
+    }
+    if (has(name, "bjork") || has(name, "lonn") || has(name, "piltrad") || has(name, "hangpil") ||
+        has(name, "gultrad")) {
+        canvas c(128, 256);
+        c.bar(64, 0, 64, 170, 12, has(name, "bjork") ? birch : bark);
+        const rgba col = has(name, "gultrad") ? autumn : leaf;
+        for (int i = 0; i < 14; i++) {
+            const double x = 64 + 40 * (lattice(i, 1, 997, seed) - 0.5), y = 130 + 100 * lattice(i, 2, 997, seed);
+            c.disc(x, y, 26, has(name, "hangpil") ? 40 : 24, col, seed + i, 0.5);
+        }
+        return c;
+    }
+    if (has(name, "sg") || has(name, "kaveldun") || has(name, "ormbunke")) {
+        canvas c(64, 128);
+        for (int i = 0; i < 7; i++) {
+            const double x = 12 + i * 7, top = 60 + 60 * lattice(i, 3, 997, seed);
+            c.bar(x, 0, x + 10 * (lattice(i, 4, 997, seed) - 0.5), top, 4, has(name, "sg") ? rgba{0.2, 0.45, 0.3, 1} : leaf);
+        }
+        return c;
+    }
+    if (has(name, "korall") || has(name, "deeppillar")) {
+        canvas c(64, 128);
+        const rgba col = has(name, "korall") ? rgba{0.85, 0.4, 0.45, 1} : rgba{0.45, 0.45, 0.5, 1};
+        if (has(name, "korall"))
+            for (int i = 0; i < 5; i++) c.bar(32, 0, 32 + 24 * (lattice(i, 5, 997, seed) - 0.5), 50 + 60 * lattice(i, 6, 997, seed), 6, col);
+        else
+            for (int i = 0; i < 6; i++) c.disc(32, 10 + i * 19, 16 - i, 12, col, seed + i, 0.5);
+        return c;
+    }
+    // Bushes and berry sprigs.
+    canvas c(64, 64);
+    const rgba col = has(name, "lingon") || has(name, "dott") ? rgba{0.2, 0.4, 0.15, 1} : leaf;
+    for (int i = 0; i < 9; i++)
+        c.disc(32 + 36 * (lattice(i, 7, 997, seed) - 0.5), 14 + 26 * lattice(i, 8, 997, seed), 12, 10, col, seed + i, 0.5);
+    if (has(name, "lingon") || has(name, "smor"))
+        for (int i = 0; i < 6; i++)
+            c.disc(12 + 40 * lattice(i, 9, 997, seed), 8 + 30 * lattice(i, 10, 997, seed), 2, 2,
+                   has(name, "smor") ? rgba{0.95, 0.85, 0.2, 1} : rgba{0.8, 0.1, 0.1, 1}, seed, 0);
+    return c;
+}
+
+// A material or floor: an opaque square of its colour with noise.
+canvas material(const char *name)
+{
+    const uint32_t seed = namehash(name);
+    rgba base = {0.55, 0.55, 0.52, 1};
+    if (has(name, "ice")) base = {0.75, 0.85, 0.95, 1};
+    if (has(name, "purp")) base = {0.6, 0.45, 0.75, 1};
+    if (has(name, "wood")) base = {0.5, 0.35, 0.2, 1};
+    if (has(name, "bronze")) base = {0.7, 0.5, 0.25, 1};
+    if (has(name, "iron")) base = {0.4, 0.4, 0.42, 1};
+    if (has(name, "granite")) base = {0.5, 0.48, 0.5, 1};
+    canvas c(128, 128);
+    for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 128; x++) {
+            double f = fbm(x / 128.0, y / 128.0, 8, seed);
+            if (has(name, "wood")) f = 0.5 + 0.5 * std::sin(y * 0.4 + 6 * f);
+            if (has(name, "cobble") || has(name, "hex")) f *= 0.6 + 0.4 * (((x / 16) + (y / 16)) % 2);
+            if (has(name, "vines") && fbm(x / 128.0, y / 128.0, 4, seed + 9) > 0.55) {
+                c.put(x, y, {0.2, 0.45, 0.15, 1});
+                continue;
+            }
+            const double l = 0.75 + 0.4 * f;
+            // Never pure white: opaque white is the atlas's transparent key.
+            c.put(x, y, {std::fmin(0.97, base.r * l), std::fmin(0.97, base.g * l), std::fmin(0.97, base.b * l), 1});
+        }
+    return c;
+}
+
+// The sprites of the terrain objects' sprite file: grass tufts, cacti,
+// boulders, stumps and logs, one 64 x 64 picture each.
+canvas treesprite(int nr)
+{
+    const uint32_t seed = 7000u + static_cast<uint32_t>(nr);
+    canvas c(64, 64);
+    if (nr == 12 || nr == 13 || nr == 14) {  // boulders
+        c.disc(32, 18 + (nr == 12 ? 6 : 0), nr == 12 ? 30 : nr == 13 ? 22 : 14, nr == 12 ? 24 : 16, {0.5, 0.5, 0.48, 1}, seed, 0.8);
+    } else if (nr >= 15 && nr <= 17) {  // stumps
+        c.bar(32, 0, 32, 20, 18, nr == 17 ? rgba{0.4, 0.3, 0.2, 1} : rgba{0.15, 0.12, 0.1, 1});
+    } else if (nr == 20 || nr == 21) {  // logs
+        for (int y = 4; y < 16; y++) c.bar(4, y, 60, y, 1, {0.4, 0.28, 0.16, 1});
+    } else if (nr >= 5 && nr <= 7) {  // cacti
+        c.bar(32, 0, 32, 50, 10, {0.25, 0.5, 0.25, 1});
+        c.bar(32, 25, 46, 40, 6, {0.25, 0.5, 0.25, 1});
+    } else {  // grass tufts of several colours
+        const rgba cols[] = {{0.75, 0.7, 0.3, 1}, {0.3, 0.55, 0.2, 1}, {0.5, 0.6, 0.25, 1}, {0.6, 0.45, 0.6, 1}};
+        const rgba col = cols[nr % 4];
+        for (int i = 0; i < 12; i++) {
+            const double x = 8 + 48 * lattice(i, 1, 997, seed);
+            c.bar(x, 0, x + 10 * (lattice(i, 2, 997, seed) - 0.5), 20 + 30 * lattice(i, 3, 997, seed), 3, col);
+        }
+    }
+    return c;
+}
+
+const char *const plantfiles[] = {
+    "deeppillar1", "deeppillar2", "deeppillar3", "deeppillar4", "deeppillar5", "deeppillar6", "dottris1a",
+    "dottris1b", "enbuske1a", "gultrad1a", "gultrad1b", "kaveldun1a", "kaveldun1b", "korall1", "korall2",
+    "korall3", "larkbuske1a", "larkbuske1b", "lingonris1a", "lingonris1b", "lonn1a", "lonn1b", "lonn2a",
+    "lonn2b", "murgrona1a", "murgrona1b", "nybjork1", "nybjork2", "nygran1", "nygran2", "nyhangpil1",
+    "nyhangpil2", "nypiltrad1", "nypiltrad2", "nytall1", "nytall2", "nytopp1", "nytopp2", "ormbunke1a",
+    "ormbunke1b", "palm1a", "palm1b", "palm2a", "palm2b", "sg1", "sg2", "sg3", "sg4", "sg5", "sg6",
+    "smorbuske1a", "smorbuske1b"};
+const char *const materialfiles[] = {"stone", "ice", "wood", "woodvines", "bronze", "iron", "woodrock", "purpice",
+                                     "floor_cobble", "floor_hexstone", "floor_granite", "floor_sumcircle"};
+constexpr int TREESPRITES = 49;
+
+bool makeplants(const std::string &data, const std::string &sprdir)
+{
+    bool ok = true;
+    for (const char *f : plantfiles) {
+        const canvas c = plant(f);
+        ok = ok && savetga(data + "/" + f + ".tga", c.w, c.h, c.px);
+    }
+    for (const char *f : materialfiles) {
+        const canvas c = material(f);
+        ok = ok && savetga(data + "/" + f + ".tga", c.w, c.h, c.px);
+    }
+    for (int i = 0; i < TREESPRITES; i++) {
+        const canvas c = treesprite(i);
+        char name[64];
+        std::snprintf(name, sizeof name, "/treespr%02d.tga", i);
+        ok = ok && savetga(sprdir + name, c.w, c.h, c.px);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--plants") return makeplants(argv[2], argv[3]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: mkpictures FOLDER\n");
+        std::fprintf(stderr, "usage: mkpictures FOLDER | --plants FOLDER SPRITEFOLDER\n");
         return 2;
     }
     const std::string dir = argv[1];
