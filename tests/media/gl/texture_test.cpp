@@ -12,6 +12,7 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
 #include "media/gl/texture.h"
+#include "runtime/heap.h"
 
 namespace {
 
@@ -199,6 +200,25 @@ TEST_F(GlRecord, WithoutAContextNamesComeFromACounter)
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(calls.size(), 0u);
     EXPECT_EQ(glhascontext(), 0);
+}
+
+TEST_F(GlRecord, ASpriteTextureOfModeZeroIsOpaque)
+{
+    const std::string path = std::string(VRN_BUILD_DATA) + "/tree.trs";
+    uint8_t *file = static_cast<uint8_t *>(myloadmalloc(path.c_str()));
+    calls.clear();
+    ASSERT_NE(cst(file, 12, 0, 0, 100, 0), 0u);  // a boulder with transparent corners
+    EXPECT_EQ(lastimgw, 64);
+    bool rgb = false;
+    for (const std::string &c : calls) rgb = rgb || c.find("GL_RGB 64x64") != std::string::npos;
+    EXPECT_TRUE(rgb) << joined();
+    calls.clear();
+    ASSERT_NE(cst(file, 12, 1, 0, 100, 0), 0u);
+    bool rgba = false;
+    for (const std::string &c : calls) rgba = rgba || c.find("GL_RGBA 64x64") != std::string::npos;
+    EXPECT_TRUE(rgba) << joined();
+    EXPECT_EXIT(cst(file, 49, 0, 0, 100, 0), testing::ExitedWithCode(1), "cst: bad sprnr \\(49/49 a0\\)");
+    myfree(file);
 }
 
 // The atlas packs shelf by shelf.
