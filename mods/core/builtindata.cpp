@@ -184,6 +184,7 @@ void runbuiltin(modsource &src)
     runallparsers(src);
     parsebuiltinepithets(src);
     parsebuiltinforts(src);
+    parsebuiltinprovnames(src);
     modrelease(src);
 }
 

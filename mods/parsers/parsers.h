@@ -25,3 +25,4 @@ void parseaitemplates(const modsource &m);   // 15 pretender templates
 // reach them (they pass over a text that is not built-in data).
 void parsebuiltinepithets(const modsource &m);  // epithets of the gods
 void parsebuiltinforts(const modsource &m);  // forts, fort and blessing descriptions
+void parsebuiltinprovnames(const modsource &m);  // province names by terrain
