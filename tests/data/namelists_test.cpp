@@ -9,6 +9,8 @@
 #include "tests/data/builtin.h"
 #include "world/nations/names.h"
 #include "world/provinces/landnamedata.h"
+#include "world/provinces/landnames.h"
+#include "runtime/rng.h"
 
 namespace {
 
@@ -79,6 +81,32 @@ TEST_F(GameNameLists, EveryProvinceListHasItsSizeAndOpeningNames)
         }
     }
     EXPECT_EQ(all.size(), 875u);
+}
+
+// The pickers of the world map draw from the game data's lists, over their
+// whole length and never the end mark.
+TEST_F(GameNameLists, PickersDrawFromTheDataLists)
+{
+    countlandnames();
+    void (*const pickers[])(char *) = {randgenericname, randfarmname,  randcoastfarmname, randforestname,
+                                       randhighlandname, randswampname, randwastename,      randseaname,
+                                       randdeepseaname, randcavename};
+    setgamernd(58);
+    for (int k = 0; k < LANDNAMEDATALISTS; k++) {
+        SCOPED_TRACE(k);
+        const int n = landnamedatacount(k);
+        EXPECT_EQ(landnamelast[k], n - 1);
+        EXPECT_EQ(landnameword(k, n), "end");
+        std::set<std::string> data, drawn;
+        for (int i = 0; i < n; i++) data.insert(landnamedataword(k, i));
+        for (int d = 0; d < 40 * n; d++) {
+            char field[36];
+            pickers[k](field);
+            EXPECT_TRUE(data.count(field)) << field;
+            drawn.insert(field);
+        }
+        EXPECT_EQ(drawn.size(), data.size());
+    }
 }
 
 }  // namespace

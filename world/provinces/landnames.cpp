@@ -6,12 +6,16 @@
 #include "runtime/exit.h"
 #include "runtime/rng.h"
 #include "world/provinces/land.h"
+#include "world/provinces/landnamedata.h"
 
 int landnamelast[NLANDNAMELISTS];
 
 namespace {
 
-// Each list opens with its three oldest names; the rest are the land's own.
+// The lists a program without its game data draws from (tests of the
+// rules, a world reset before the data is read); the game data gives each
+// list its full set of names (landnamedata.h). Each opens with its three
+// oldest names.
 constexpr std::string_view generic[] = {
     "Andoria", "Epernia", "Ferra", "Brannmoor", "Wide Reach", "Tessengrass", "Hollin Lea",
     "Orrin Plain", "Wendmark", "Grey Steppe", "Ashcombe Flats", "Sallow Fields", "Corveth",
@@ -69,15 +73,23 @@ constexpr bool namesfit()
 }
 static_assert(namesfit(), "a province name holds at most 35 characters");
 
+// Entries of list k up to and including "end": the game data's names when
+// the data filled the list, else the compiled-in ones.
+int listsize(int k)
+{
+    const int d = landnamedatacount(k);
+    return d > 0 ? d + 1 : lists[k].n;
+}
+
 void pick(int k, char *dest)
 {
     fatalif(dest == nullptr, "landname pick: no field");
-    // A list not counted yet (no world reset so far) is counted here, so a
-    // draw never reaches "end".
-    if (landnamelast[k] < 0 || landnamelast[k] + 1 >= lists[k].n || lists[k].words[landnamelast[k] + 1] != "end")
+    // A list not counted yet (no world reset so far), or filled since, is
+    // counted here, so a draw never reaches "end".
+    if (landnamelast[k] < 0 || landnamelast[k] + 1 >= listsize(k) || landnameword(k, landnamelast[k] + 1) != "end")
         countlandnames();
     const int i = rndn(landnamelast[k] + 1);
-    const std::string_view w = lists[k].words[i];
+    const std::string_view w = landnameword(k, i);
     std::memset(dest, 0, 36);
     std::memcpy(dest, w.data(), w.size() < 35 ? w.size() : 35);
 }
@@ -87,15 +99,18 @@ void pick(int k, char *dest)
 std::string_view landnameword(int k, int i)
 {
     fatalif(k < 0 || k >= NLANDNAMELISTS, "landnameword: bad list");
-    fatalif(i < 0 || i >= lists[k].n, "landnameword: bad index");
+    fatalif(i < 0 || i >= listsize(k), "landnameword: bad index");
+    const int d = landnamedatacount(k);
+    if (d > 0) return i < d ? std::string_view(landnamedataword(k, i)) : std::string_view("end");
     return lists[k].words[i];
 }
 
 void countlandnames()
 {
     for (int k = 0; k < NLANDNAMELISTS; k++) {
+        const int n = listsize(k);
         int i = 0;
-        while (i < lists[k].n && lists[k].words[i] != "end")
+        while (i < n && landnameword(k, i) != "end")
             i++;
         landnamelast[k] = i - 1;
     }

@@ -2,6 +2,7 @@
 // the count of start provinces.
 #include "../mapfx.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "map/names/landnaming.h"
@@ -140,7 +141,12 @@ TEST_F(Naming, UniqueNamesAndTheGenericFallback)
     debuglevel = saved;
     EXPECT_NE(log.find(", dup2 tries25"), std::string::npos) << log;
     EXPECT_NE(log.find("  setlandname generic "), std::string::npos) << log;
-    EXPECT_NE(log.find("setlandname " + std::to_string(deepnames + 1) + ", dup2 tries25"), std::string::npos) << log;
+    // At the latest the province after the last free name runs out of
+    // tries; with a long list a draw can miss the few free names earlier.
+    const size_t at = log.find(", dup2 tries25");
+    const size_t from = log.rfind("setlandname ", at);
+    ASSERT_NE(from, std::string::npos) << log;
+    EXPECT_LE(std::atoi(log.c_str() + from + 12), deepnames + 1) << log;
     for (int l = 1; l <= highestland; l++) EXPECT_EQ(namecount(land[l].name), 1) << land[l].name;
     EXPECT_EQ(namecount("Nowhere at all"), 0);
     setlandname(-1);
