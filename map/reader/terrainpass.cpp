@@ -80,10 +80,26 @@ int terrainpass(mapscan &s, int p)
 {
     fatalif(p < 0 || p >= MAXPLANES, "pmt: bad pn");
     planerec &pl = plane[p];
-    for (int l = pl.first < 1 ? 1 : pl.first; l <= pl.last && l < MAXLAND; l++) {
+    const int first = pl.first < 1 ? 1 : pl.first, last = pl.last < MAXLAND ? pl.last : MAXLAND - 1;
+    for (int l = first; l <= last; l++) {
         std::memset(landmap[l].nbr, 0, sizeof landmap[l].nbr);
         std::memset(landmap[l].nbrflag, 0, sizeof landmap[l].nbrflag);
         landmap[l].teamstart = -1;
+    }
+    // The plane's geography is read anew: a link that another plane's file
+    // made into it goes on the other side too, or it would stay one-sided.
+    if (last >= first) {
+        for (int l = 1; l < MAXLAND; l++) {
+            if (l >= first && l <= last) continue;
+            landmaprec &m = landmap[l];
+            int n = 0, k = 0;
+            for (; n < MAXNBR && m.nbr[n] > 0; n++) {
+                if (m.nbr[n] >= first && m.nbr[n] <= last) continue;
+                m.nbr[k] = m.nbr[n];
+                m.nbrflag[k++] = m.nbrflag[n];
+            }
+            for (int i = k; i < n; i++) m.nbr[i] = m.nbrflag[i] = 0;
+        }
     }
     static constexpr uint8_t defdomcol[4] = {255, 242, 160, 25};
     std::memcpy(gameinfo.planedomcol[p], defdomcol, 4);

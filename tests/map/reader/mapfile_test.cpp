@@ -238,3 +238,28 @@ TEST_F(mapfolders, MapVersionGates)
 }
 
 }  // namespace
+
+namespace {
+
+// A plane file that names provinces past its own links into the next plane;
+// reading the next plane's geography anew takes those links off both sides.
+TEST_F(mapfolders, RereadingAPlaneKeepsEveryLinkTwoSided)
+{
+    const std::string a = put("x", "a.map", "#vrn2title A\n#neighbour 1 2\n#neighbour 2 4\n");
+    const std::string b = put("x", "b.map", "#vrn2title B\n#neighbour 1 2\n");
+    highestland = 5;
+    plane[0].first = 1;
+    plane[0].last = 3;
+    highestplane = 1;
+    plane[1].first = 4;
+    plane[1].last = 5;
+    ASSERT_EQ(ParseMapFile("__", a.c_str(), mp_terrain, 0), 1);
+    EXPECT_EQ(landmap[2].nbr[1], 4);
+    ASSERT_EQ(ParseMapFile("__", b.c_str(), mp_terrain, 1), 1);
+    EXPECT_EQ(landmap[2].nbr[0], 1);
+    EXPECT_EQ(landmap[2].nbr[1], 0);
+    EXPECT_EQ(landmap[4].nbr[0], 5);
+    mapfx::expectsymmetric();
+}
+
+}  // namespace
