@@ -18,6 +18,7 @@
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "world/game/endstats.h"
+#include "world/host/hostquery.h"
 #include "world/orders/infolevel.h"
 #include "world/messages/msgstore.h"
 #include "runtime/exit.h"
@@ -36,16 +37,6 @@ namespace {
 
 constexpr int TRUNCATED = -999;
 constexpr uint64_t SHOWNTOALL = (1ull << 10) | (1ull << 53);
-
-int inhalloffame(int cnr)
-{
-    if (cnr < 0)
-        return 0;
-    for (int h : hoflist)
-        if (h == cnr)
-            return 1;
-    return 0;
-}
 
 // The nation's name for the truncated-file message, bounded whatever the
 // table holds.

@@ -184,6 +184,7 @@ inline void build()
     setcom(FAMOUSCOM, FAMOUSDEAD, "Cetha the Fallen");
     highestcom = 2;
     hoflist[0] = FAMOUSCOM;
+    gameinfo.hofnow = 1;
 
     name(merc[0].bandname, sizeof merc[0].bandname, "The Grey Lances");
     merc[0].boss = RIVALCOM;

@@ -6,6 +6,7 @@
 #include "world/armies/comlinks.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/monshape.h"
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
@@ -62,46 +63,150 @@ int issneaking(int unr)
     return hiddenorder(com[cnr].hostorder) ? 1 : 0;
 }
 
+namespace {
+
+constexpr int MCTYPES = 20000;
+
+// Living units per base type and the lowest and highest province they stand
+// in; the state is 0 off, 1 valid.
+struct mccache {
+    int state = 0;
+    int32_t count[MCTYPES];
+    int16_t lowlnr[MCTYPES];
+    int16_t highlnr[MCTYPES];
+};
+mccache mcc;
+
+// A unit of the type, or of its base type in shape mode: mode 2 also takes
+// a unit whose true form under another shape is of that base type.
+bool typematch(int u, int want, int mnr, int base)
+{
+    if (mnr < 0)
+        return true;
+    const unitrec &r = unit[u];
+    fatalif(r.mnr < 0, "mc: bad m");
+    if (base <= 0)
+        return r.mnr == mnr;
+    if (basemonster(r.mnr) == want)
+        return true;
+    if (base != 2)
+        return false;
+    const int shape = (int)getunitfx(u, k_trueshape);
+    return shape > 0 && basemonster(shape) == want;
+}
+
+bool placematch(const unitrec &r, int lnr)
+{
+    // Units in special places count only for -1; -2 and -3 ask for the map.
+    if (r.lnr <= 0 && (lnr == -2 || lnr == -3))
+        return false;
+    return lnr < 0 || r.lnr == lnr;
+}
+
+bool unseen(int u, int hidden)
+{
+    if (hidden)
+        return false;
+    const unitrec &r = unit[u];
+    return (r.mnr >= 0 && monattr(r.mnr, k_hiddentype) > 0) || issneaking(u);
+}
+
+}  // namespace
+
+int mccachestate() { return mcc.state; }
+
+void setmccache(int state)
+{
+    if (state != 1) {
+        mcc.state = state;
+        return;
+    }
+    for (int m = 0; m < MCTYPES; m++) {
+        mcc.count[m] = 0;
+        mcc.lowlnr[m] = 32000;
+        mcc.highlnr[m] = -9999;
+    }
+    const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int u = 0; u <= top; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.mnr < 0)
+            continue;
+        const int b = basemonster(r.mnr);
+        if (b < 0 || b >= MCTYPES)
+            continue;
+        mcc.count[b]++;
+        if (r.lnr < mcc.lowlnr[b])
+            mcc.lowlnr[b] = r.lnr;
+        if (r.lnr > mcc.highlnr[b])
+            mcc.highlnr[b] = r.lnr;
+    }
+    mcc.state = 1;
+}
+
+void refreshmccache()
+{
+    if (mcc.state != 0)
+        setmccache(1);
+}
+
 int mc(int mnr, int lnr, int nation, int hidden, int base)
 {
-    fatalif(mnr >= 20000, "mc: bad m");
+    fatalif(mnr >= MCTYPES, "mc: bad m");
     int want = mnr;
     if (mnr >= 0 && base > 0)
         want = basemonster(mnr);
-    int n = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        const unitrec &r = unit[u];
-        if (r.hp <= 0)
-            continue;
-        if (lnr == -2) {
-            if (r.lnr < 1)
-                continue;
-        } else if (lnr != -1 && r.lnr != lnr) {
-            continue;
+    if (mcc.state == 1 && mnr >= 0) {
+        const int b = basemonster(mnr);
+        if (b >= 0 && b < MCTYPES) {
+            if (mcc.count[b] == 0)
+                return 0;
+            if (lnr >= 0 && (lnr < mcc.lowlnr[b] || lnr > mcc.highlnr[b]))
+                return 0;
         }
+    }
+    int n = 0;
+    const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int u = 0; u <= top; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || !placematch(r, lnr))
+            continue;
         if (nation >= 0 && r.owner != nation)
             continue;
-        if (mnr >= 0) {
-            bool match;
-            if (base > 0) {
-                match = basemonster(r.mnr) == want;
-                if (!match && base == 2) {
-                    int shape = (int)getunitfx(u, k_trueshape);
-                    match = shape > 0 && basemonster(shape) == want;
-                }
-            } else {
-                match = r.mnr == mnr;
-            }
-            if (!match)
-                continue;
-        }
-        if (hidden == 0) {
-            if (r.mnr >= 0 && monattr(r.mnr, k_hiddentype) > 0)
-                continue;
-            if (issneaking(u))
-                continue;
-        }
+        if (!typematch(u, want, mnr, base) || unseen(u, hidden))
+            continue;
         n++;
     }
     return n;
+}
+
+int mc1(int mnr, int lnr, int nation, int hidden, int base)
+{
+    fatalif(mnr >= MCTYPES, "mc: bad m");
+    int want = mnr;
+    if (mnr >= 0 && base > 0)
+        want = basemonster(mnr);
+    const int mode = base > 0 ? 1 : 0;
+    const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int u = 0; u <= top; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || !placematch(r, lnr))
+            continue;
+        if (nation >= 0 && r.owner != nation)
+            continue;
+        if (!typematch(u, want, mnr, mode) || unseen(u, hidden))
+            continue;
+        return u;
+    }
+    return -1;
+}
+
+int inhalloffame(int cnr)
+{
+    if (cnr < 0)
+        return 0;
+    const int used = gameinfo.hofnow < HOFLEN ? gameinfo.hofnow : HOFLEN;
+    for (int i = 0; i < used; i++)
+        if (hoflist[i] == cnr)
+            return 1;
+    return 0;
 }
