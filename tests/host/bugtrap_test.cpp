@@ -7,9 +7,13 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/check/bugtrap.h"
+#include "host/reports/hostack.h"
+#include "startup/folders.h"
+#include "tests/runtime/scratchdir.h"
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -398,6 +402,32 @@ TEST_F(Check, NoBugCheckSkipsOnlyTheNationDefinitions)
     EXPECT_EXIT(bugtrap(3, "n"), testing::ExitedWithCode(1), "Land 2 has pop -1 \\[n\\]");
     settings.nobugcheck = 0;
     nation[9] = keep;
+}
+
+// A stop while a host step runs with --hostack leaves "hosted" in the
+// game's marker file first, so whoever waits on the step learns of it.
+TEST_F(Check, AStopWhileHostingWritesTheMarkerFirst)
+{
+    scratchdir tmp;
+    snprintf(savepath, sizeof savepath, "%s", tmp.path.c_str());
+    const std::string game = tmp.path + "/ackgame";
+    mkdir(game.c_str(), 0700);
+    snprintf(settings.gamename, sizeof settings.gamename, "ackgame");
+    EXPECT_EXIT(
+        {
+            settings.hostackfile = 1;
+            hosting = 1;
+            land[2].owner = 500;
+            bugtrap(3, "ack");
+        },
+        testing::ExitedWithCode(1), "Land 2 has owner 500 \\[ack\\]");
+    FILE *f = fopen((game + "/hostack").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[64] = {0};
+    const size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    EXPECT_EQ(std::string(buf, n).rfind("hosted", 0), 0u) << buf;
+    settings.gamename[0] = 0;
 }
 
 }  // namespace
