@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes as the replays at the end of a turn file: the
-// viewer walks them to the chosen battle and reads it with its checksums.
+// viewer walks them to the chosen battle and reads it with its checksums,
+// and the battle report reads its battle counts.
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
+#include "host/reports/battlecount.h"
 #include "gfharness.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         int lnr, def, att, v1, seed, v2, v3, v4;
         if (readvcr(&lnr, &def, &att, &v1, &seed, &v2, &v3, &v4, 1, f) == 1)
             readchecksums(f);
+        // The battle report then reads the counts that follow.
+        getbattlecountfromvcr(f);
     });
     return 0;
 }

@@ -40,8 +40,8 @@ namespace scen {
 // Nations of the fixture game: two humans (one with a password) and a
 // computer player.
 constexpr int HUMAN = 5;   // password "sesame"
-constexpr int OPEN = 6;    // no password
-constexpr int COMP = 7;    // computer player
+constexpr int OPEN = 7;    // no password
+constexpr int COMP = 13;   // computer player
 constexpr int GAMENR = 4242;
 constexpr int WORLDKEY = 777;
 constexpr int TURN = 3;
@@ -51,7 +51,7 @@ constexpr const char *PASSWORD = "sesame";
 inline void loaddata()
 {
     debuglevel = 0;
-    static const bool loaded = (loadbuiltindata(), true);
+    static const bool loaded = (clearworld(1), loadbuiltindata(), true);
     (void)loaded;
 }
 
