@@ -1,6 +1,7 @@
 #include "mods/core/builtindata.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +140,22 @@ void rebasenations()
         n.rowstate = NATROW_EMPTY;
         n.rec[0] = -2;
         n.rec[1] = -1;
+    }
+    // A nation's files are named after it: its era and its name in plain
+    // lower-case letters ("early_haldemar.trn").
+    static const char *const ERAS[4] = {"nation", "early", "middle", "late"};
+    for (int i = 0; i <= last; i++) {
+        nationrec &n = nation[i];
+        if (n.filestem[0] || !n.name[0] || n.rowstate == NATROW_EMPTY) continue;
+        int k = snprintf(n.filestem, sizeof n.filestem, "%s_", ERAS[n.era >= 1 && n.era <= 3 ? n.era : 0]);
+        for (const char *c = n.name; *c && k < (int)sizeof n.filestem - 1; c++) {
+            const unsigned char ch = (unsigned char)*c;
+            if (std::isalnum(ch))
+                n.filestem[k++] = (char)std::tolower(ch);
+            else if (k > 0 && n.filestem[k - 1] != '_')
+                n.filestem[k++] = '_';
+        }
+        n.filestem[k] = 0;
     }
     for (int i = last + 1; i < MAXNATIONS; i++) {
         nationrec &n = nation[i];

@@ -13,6 +13,7 @@
 #include "tests/data/builtin.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
+#include "world/nations/nationend.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/recruit.h"
 #include "world/provinces/sites.h"
@@ -303,3 +304,35 @@ TEST_F(GameNations, TerrainRecruitsAddWhatTheNationLacksElsewhere)
 }
 
 }  // namespace
+
+// The table has one end row, after the data's last nation: the resets that
+// move the end row keep every nation of the data.
+TEST(GameNationRows, OneEndRowAfterTheLastNation)
+{
+    loadgamedata();
+    int ends = 0, last = -1;
+    for (int i = 0; i < MAXNATIONS; i++) {
+        if (nation[i].rowstate == NATROW_END) ends++;
+        if (nation[i].rowstate != NATROW_END && nation[i].rowstate != NATROW_EMPTY && nation[i].name[0])
+            last = i;
+    }
+    EXPECT_EQ(ends, 1);
+    ASSERT_GT(last, 5);
+    const std::string name = nation[5].name;
+    movenationend();
+    EXPECT_EQ(nation[5].name, name);
+    EXPECT_NE(nation[last].rowstate, NATROW_EMPTY);
+}
+
+// Every nation of the data has files of its own name.
+TEST(GameNationRows, FileNamesFromEraAndName)
+{
+    loadgamedata();
+    EXPECT_STREQ(nation[5].filestem, "early_haldemar");
+    std::set<std::string> stems;
+    for (int i = 5; i < MAXNATIONS && nation[i].rowstate != NATROW_END; i++) {
+        if (nation[i].rowstate == NATROW_EMPTY || !nation[i].name[0]) continue;
+        EXPECT_TRUE(nation[i].filestem[0]) << i;
+        EXPECT_TRUE(stems.insert(nation[i].filestem).second) << nation[i].filestem;
+    }
+}

@@ -4,7 +4,9 @@
 // seam fixed.
 #include <gtest/gtest.h>
 
+#include "runtime/fileops.h"
 #include "tests/host/scenario.h"
+#include "world/armies/hostorder.h"
 
 using namespace scen;
 
@@ -43,6 +45,140 @@ TEST_F(HostDriver, HostsATurnAndWritesTurnFiles)
         EXPECT_EQ(kk, key);
     }
     EXPECT_FALSE(exists(trn(COMP)));
+}
+
+// Step 12's refusals, one nation each time: the message the nation finds
+// in its next turn, and whether its orders (a changed research queue) were
+// merged.
+TEST_F(HostDriver, OrderFileRefusals)
+{
+    enum kind { none, othergame, oldturn, noheader, ninebytes, otherkey, wrongpass, badcrc, good };
+    const struct row {
+        const char *what;
+        kind k;
+        int nat;
+        const char *said;  // in the nation's messages, null: no message
+        bool merged;
+    } rows[] = {
+        {"no file", none, HUMAN, "Stale Turn\n\nYou had no 2h file. You have not given any new orders this last turn.", false},
+        {"another game", othergame, HUMAN, "Your 2h file was from another saved game.", false},
+        {"one turn behind", oldturn, HUMAN, "Your 2h file was too old.", false},
+        {"unreadable header", noheader, HUMAN, "You had no 2h file.", false},
+        {"nine bytes", ninebytes, HUMAN, "Your 2h file was too short and could not be used.", false},
+        {"earlier hosting", otherkey, HUMAN, "Your 2h file was from an alternate universe. You have not given any new orders this last turn. (777, 778)", false},
+        {"wrong password", wrongpass, HUMAN, "Stale Turn\n\nYour 2h file had an incorrect password. You have not given any new orders this last turn.", false},
+        {"bad checksum", badcrc, HUMAN, "Corrupted 2h file\n\nYour 2h file containing all your orders was corrupted.", false},
+        {"good", good, HUMAN, nullptr, true},
+        {"open nation, any password", good, OPEN, nullptr, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        buildworld();
+        writeworld();
+        unlink(orderpath(r.nat).c_str());
+        spellstuff[r.nat].resqueue[0] = 3;
+        const char *pass = r.nat == OPEN ? "anything" : PASSWORD;
+        switch (r.k) {
+        case none: break;
+        case othergame: writeorders(r.nat, pass, WORLDKEY, TURN, GAMENR + 1); break;
+        case oldturn: writeorders(r.nat, pass, WORLDKEY, TURN - 1); break;
+        case noheader: savefilestr(orderpath(r.nat).c_str(), "this is no order file at all, only words"); break;
+        case ninebytes: savefilestr(orderpath(r.nat).c_str(), "123456789"); break;
+        case otherkey: writeorders(r.nat, pass, WORLDKEY + 1); break;
+        case wrongpass: writeorders(r.nat, "opensesame"); break;
+        case badcrc: {
+            writeorders(r.nat, pass);
+            FILE *f = fopen(orderpath(r.nat).c_str(), "r+b");
+            fseek(f, -1, SEEK_END);
+            const int c = getc(f);
+            fseek(f, -1, SEEK_END);
+            putc(c ^ 0x55, f);
+            fclose(f);
+            break;
+        }
+        case good: writeorders(r.nat, pass); break;
+        }
+        // The other human always sends good orders and is merged.
+        const int other = r.nat == HUMAN ? OPEN : HUMAN;
+        spellstuff[other].resqueue[0] = 4;
+        writeorders(other, other == HUMAN ? PASSWORD : "");
+        result res = hostgame(box, {"--statfile"});
+        ASSERT_EQ(res.code, 0) << res.err;
+        EXPECT_EQ(res.log.find("opensesame"), std::string::npos);
+        EXPECT_EQ(res.out.find("opensesame"), std::string::npos);
+        EXPECT_EQ(res.err.find("opensesame"), std::string::npos);
+        const std::string stats = slurp(box.file("stats.txt"));
+        ASSERT_TRUE(loadhosted());
+        const std::string said = messagesfor(r.nat);
+        if (r.said)
+            EXPECT_NE(said.find(r.said), std::string::npos) << said;
+        else
+            EXPECT_EQ(said.find("Stale Turn"), std::string::npos) << said;
+        EXPECT_EQ(said.find("opensesame"), std::string::npos);
+        EXPECT_EQ(spellstuff[r.nat].resqueue[0], r.merged ? 3 : 2);
+        EXPECT_EQ(spellstuff[other].resqueue[0], 4);
+        const std::string played = std::string(nation[r.nat].name) + " played this turn";
+        EXPECT_EQ(stats.find(played) != std::string::npos, r.merged) << stats << "|" << played;
+        EXPECT_EQ(messagesfor(COMP).find("Stale Turn"), std::string::npos);
+    }
+}
+
+// A computer nation read with --comptrn and without an order file gets no
+// message; its turn file is written.
+TEST_F(HostDriver, ComputerNationsWithComptrn)
+{
+    result r = hostgame(box, {"--comptrn"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(exists(trn(COMP)));
+    ASSERT_TRUE(loadhosted());
+    EXPECT_EQ(messagesfor(COMP).find("Stale Turn"), std::string::npos);
+}
+
+// Fields no honest order screen gives are emptied at merge, each with a
+// log line, and the step completes.
+TEST_F(HostDriver, HostileFieldsAreEmptiedAtMerge)
+{
+    for (int i = 0; i < 6; i++) {
+        setunit(20 + i, 20, 10, 1, HUMAN);
+        setcom(20 + i, 20 + i, "Hostile Clerk");
+    }
+    writeworld();
+    com[20].hostorder = ho_pearls;
+    com[20].orderarg[0] = 101;
+    com[21].hostorder = ho_empower;
+    com[21].orderarg[0] = 9;
+    com[22].hostorder = ho_ritual;
+    com[22].orderarg[0] = 8000;
+    com[23].hostorder = ho_entersite;
+    com[23].orderarg[0] = 12;
+    com[24].hostorder = ho_callgod;
+    com[24].orderarg[0] = 500;
+    com[25].squadval[0] = 8000;
+    land[1].comq[0] = -1;
+    land[1].comqval[0] = 0;
+    land[1].ncomq = 1;
+    pmsg[HUMAN][0].to = OPEN;
+    pmsg[HUMAN][0].giftkind = 1;
+    pmsg[HUMAN][0].giftval = -100;
+    snprintf(pmsg[HUMAN][0].text, sizeof pmsg[HUMAN][0].text, "A gift");
+    pmsg[HUMAN][1].to = OPEN;
+    pmsg[HUMAN][1].giftkind = 2;
+    pmsg[HUMAN][1].giftval = 2000;
+    writeorders(HUMAN, PASSWORD);
+
+    result r = hostgame(box, {"--statfile"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int lines = 0;
+    for (size_t p = 0; (p = r.log.find("*** order check:", p)) != std::string::npos; p++) lines++;
+    EXPECT_EQ(lines, 9) << r.log;
+    ASSERT_TRUE(loadhosted());
+    for (int c = 20; c <= 24; c++) EXPECT_EQ(com[c].hostorder, ho_defend) << c;
+    EXPECT_EQ(com[25].squadval[0], -1);
+    EXPECT_EQ(land[1].ncomq, 0);
+    EXPECT_EQ(pmsg[HUMAN][0].to, -1);
+    EXPECT_EQ(pmsg[HUMAN][1].to, -1);
+    EXPECT_NE(slurp(box.file("stats.txt")).find(std::string(nation[HUMAN].name) + " played this turn"),
+              std::string::npos);
 }
 
 }  // namespace

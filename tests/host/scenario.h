@@ -51,7 +51,7 @@ constexpr const char *PASSWORD = "sesame";
 inline void loaddata()
 {
     debuglevel = 0;
-    static const bool loaded = (clearworld(1), loadbuiltindata(), true);
+    static const bool loaded = (loadbuiltindata(), true);
     (void)loaded;
 }
 
@@ -148,6 +148,9 @@ inline void buildworld()
         x.gold = 300 + k;
         x.nationnr = (int16_t)k;
         x.capital = (int16_t)caps[i];
+        spellstuff[k].check = SPELLCHECK;
+        spellstuff[k].resqueue[0] = 2;
+        spellstuff[k].resqueue[1] = -1;
         land[caps[i]].owner = (int16_t)k;
         land[caps[i]].fortowner = (int16_t)k;
         land[caps[i]].fortnr = 1;
@@ -267,6 +270,39 @@ inline bool header(const char *g, int nation, int kind, int *turnout, int *key)
     if (!f) return false;
     fclose(f);
     return true;
+}
+
+}  // namespace scen
+
+namespace scen {
+
+// Reads the world file the host wrote back into the test's world.
+inline bool loadhosted(const char *g = GAME)
+{
+    clearworld(1);
+    int t = -1, key = 0;
+    FILE *f = rfh(g, 0, -1, 1, -1, &t, nullptr, 1, nullptr, &key);
+    if (!f) return false;
+    turn = t;
+    getfatherland(f);
+    fclose(f);
+    return true;
+}
+
+// Every turn message to the nation, one after another.
+inline std::string messagesfor(int nat)
+{
+    std::string all;
+    for (int m = 0; m <= highmsg && m < MAXMSG; m++)
+        if (msg[m].msgtype != MSGFREE && msg[m].player == nat) all += std::string(msg[m].text) + "|";
+    return all;
+}
+
+inline std::string orderpath(int nat, const char *g = GAME)
+{
+    char p[2600];
+    gamefilepath(p, sizeof p, g, 0, nat, 0);
+    return p;
 }
 
 }  // namespace scen
