@@ -9,7 +9,8 @@
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"
 
-void (*phasetrace)(int row, const char *caption, const char *name, const char *tag) = nullptr;
+void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
+                   int depth) = nullptr;
 
 namespace {
 
@@ -154,7 +155,7 @@ void runphases(int first, int last)
             if (!s.name && !s.tag) break;
             if (s.caption) showprogress(s.caption);
             const bool skip = r.nr == FINALROW && settings.hostmode != 2;
-            if (phasetrace) phasetrace(r.nr, s.caption, skip ? nullptr : s.name, s.tag);
+            if (phasetrace) phasetrace(r.nr, s.caption, skip ? nullptr : s.name, s.tag, s.tag ? depth : 0);
             if (s.run && !skip) s.run();
             if (s.tag) bugtrap(depth, s.tag);
         }

@@ -31,9 +31,11 @@ extern const phaserow phaserows[PHASEROWS];
 void runphases(int first, int last);
 
 // Called for every step as it runs, with the row, its caption (null when
-// none is shown), the phase's name (null when the phase is skipped) and the
-// check's tag (null when none); tests record the sequence with it.
-extern void (*phasetrace)(int row, const char *caption, const char *name, const char *tag);
+// none is shown), the phase's name (null when the phase is skipped), the
+// check's tag (null when none) and its depth; tests record the sequence
+// with it.
+extern void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
+                          int depth);
 
 // Steps of the sequence's own.
 // Row 8: the diplomatic turn messages go once the computer players have

@@ -181,4 +181,144 @@ TEST_F(HostDriver, HostileFieldsAreEmptiedAtMerge)
               std::string::npos);
 }
 
+// The game name becomes folder and file names: one that could leave the
+// save folder is refused before any path is made from it.
+TEST_F(HostDriver, GameNamesThatAreNoNamesAreRefused)
+{
+    for (const char *bad : {"../fixgame", "a/b", "..", "fix/../game"}) {
+        result r = run(box, {"-T", "--host", bad});
+        EXPECT_EQ(r.code, 1) << bad;
+        EXPECT_NE(r.err.find("game name"), std::string::npos) << bad << r.err;
+        EXPECT_EQ(r.err.find("no fatherland file found"), std::string::npos) << bad;
+    }
+    // A good name without a world file ends as the missing world.
+    result r = run(box, {"-T", "--host", "nosuchgame"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no fatherland file found"), std::string::npos) << r.err;
+}
+
+// With the seam fixed, hosting the same files twice writes the same bytes;
+// left free, the turn keys differ.
+TEST_F(HostDriver, FixedSeamRepeatsFreeSeamDoesNot)
+{
+    writeorders(HUMAN, PASSWORD);
+    const auto start = gamefiles(box);
+    ASSERT_EQ(hostgame(box).code, 0);
+    const auto first = gamefiles(box);
+    restorefiles(box, start);
+    ASSERT_EQ(hostgame(box).code, 0);
+    const auto second = gamefiles(box);
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
+    EXPECT_TRUE(first.count("ftherlnd"));
+    EXPECT_TRUE(first.count(std::string(nation[HUMAN].filestem) + ".trn"));
+
+    int keys[2];
+    for (int k = 0; k < 2; k++) {
+        restorefiles(box, start);
+        ASSERT_EQ(hostgame(box, {}, 0).code, 0);
+        int t;
+        ASSERT_TRUE(header(GAME, -1, 1, &t, &keys[k]));
+    }
+    EXPECT_NE(keys[0], keys[1]);
+}
+
+// A step stopped while it writes its files (killed when a file grows past
+// the limit, or refused the write) leaves the previous turn whole; hosting
+// again with the seam fixed gives the files of an uninterrupted step.
+TEST_F(HostDriver, AStoppedStepLeavesThePreviousTurn)
+{
+    writeorders(HUMAN, PASSWORD);
+    const auto start = gamefiles(box);
+    ASSERT_EQ(hostgame(box).code, 0);
+    const auto clean = gamefiles(box);
+    const long worldsize = (long)clean.at("ftherlnd").size();
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "write refused" : "killed");
+        restorefiles(box, start);
+        result r = hostgame(box, {}, 1, GAME, {}, limits{worldsize / 2, ignore});
+        EXPECT_NE(r.code, 0);
+        const auto after = gamefiles(box);
+        for (const auto &[name, bytes] : start) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+        for (const auto &[name, bytes] : after)
+            if (!start.count(name) && name.find(".tmp") == std::string::npos) ADD_FAILURE() << "new file " << name;
+        if (ignore) {
+            EXPECT_NE(r.err.find("the previous turn is kept"), std::string::npos) << r.err;
+            for (const auto &[name, bytes] : after) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        }
+        ASSERT_EQ(hostgame(box).code, 0);
+        const auto again = gamefiles(box);
+        for (const auto &[name, bytes] : clean)
+            EXPECT_TRUE(again.count(name) && again.at(name) == bytes) << name;
+    }
+}
+
+TEST_F(HostDriver, EndTurnWritesTheEndStatisticsAndHostsNothing)
+{
+    const std::string world = slurp(box.file("ftherlnd"));
+    result r = hostgame(box, {"--endturn", std::to_string(TURN)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(box.file("endstats.txt")).rfind("Result of fixgame at turn 3\n", 0), 0u);
+    EXPECT_EQ(slurp(box.file("ftherlnd")), world);
+    EXPECT_FALSE(exists(trn(HUMAN)));
+}
+
+TEST_F(HostDriver, SuperhostCountsItsSteps)
+{
+    result r = run(box, {"-T", "--superhost=1", GAME});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Turn nbr 3\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Turn nbr 4"), std::string::npos) << r.out;
+    int t, k;
+    ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
+    EXPECT_EQ(t, 4);
+    // Plain --superhost goes on until something ends the game: here the
+    // end turn two steps on.
+    r = run(box, {"-T", "--superhost", "--endturn", "6", GAME});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Turn nbr 4\nTurn nbr 5\nTurn nbr 6\n"), std::string::npos) << r.out;
+    ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
+    EXPECT_EQ(t, 6);
+    EXPECT_TRUE(exists(box.file("endstats.txt")));
+}
+
+TEST_F(HostDriver, StatFileHasItsThreeKindsOfLine)
+{
+    writeorders(HUMAN, PASSWORD);
+    ASSERT_EQ(hostgame(box, {"--statfile"}).code, 0);
+    const std::string want = "Statistics for game 'fixgame' turn 3\n\n" + std::string(nation[HUMAN].name) +
+                             " played this turn\n" + nation[OPEN].name + " didn't play this turn\n" +
+                             nation[COMP].name + " is computer controlled\n";
+    EXPECT_EQ(slurp(box.file("stats.txt")), want);
+}
+
+// --backup archives the turn hosted from; without the archive program the
+// step logs it and goes on.
+TEST_F(HostDriver, BackupWithoutAShell)
+{
+    writeorders(HUMAN, PASSWORD);
+    result r = hostgame(box, {"--backup"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(exists(box.file("turnbup3.txz"))) << r.log;
+    int t, k;
+    ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
+    EXPECT_EQ(t, 4);
+
+    const std::string empty = box.root + "/nobin";
+    mkdir(empty.c_str(), 0700);
+    r = hostgame(box, {"--backup"}, 1, GAME, {{"PATH", empty}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.log.find("system command 'tar cJf turnbup4.txz' failed"), std::string::npos) << r.log;
+    EXPECT_FALSE(exists(box.file("turnbup4.txz")));
+    ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
+    EXPECT_EQ(t, 5);
+}
+
+// --hostack leaves "hostack" after a step.
+TEST_F(HostDriver, HostackAfterTheStep)
+{
+    ASSERT_EQ(hostgame(box, {"--hostack"}).code, 0);
+    EXPECT_EQ(slurp(box.file("hostack")), "hosted");
+}
+
 }  // namespace

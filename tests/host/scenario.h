@@ -4,11 +4,14 @@
 // bytes. The host scenarios of every host test build on these.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,8 +210,15 @@ struct result {
 
 // Runs the program in the sandbox with an argument vector; seam 0 leaves
 // the seam free. The log is the program's log file, read and removed.
+// File size limit of the next run (0 none) and whether the run ignores
+// the signal of a file grown too large (then its writes fail instead).
+struct limits {
+    long fsize = 0;
+    bool ignorexfsz = false;
+};
+
 inline result run(const sandbox &box, std::vector<std::string> args, int seam = 1,
-                  const std::map<std::string, std::string> &env = {})
+                  const std::map<std::string, std::string> &env = {}, limits lim = {})
 {
     const std::string outp = box.root + "/out", errp = box.root + "/err";
     const std::string cwd = box.root + "/cwd";
@@ -234,6 +244,11 @@ inline result run(const sandbox &box, std::vector<std::string> args, int seam = 
         else
             unsetenv("VRN6_SEAM");
         for (const auto &[k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        if (lim.fsize > 0) {
+            rlimit rl{(rlim_t)lim.fsize, (rlim_t)lim.fsize};
+            setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        if (lim.ignorexfsz) signal(SIGXFSZ, SIG_IGN);
         std::vector<char *> argv;
         std::string prog = program();
         argv.push_back(prog.data());
@@ -255,12 +270,36 @@ inline result run(const sandbox &box, std::vector<std::string> args, int seam = 
 
 // Hosts the fixture game once, text-only, with the given extra words.
 inline result hostgame(const sandbox &box, std::vector<std::string> extra = {}, int seam = 1,
-                       const char *g = GAME)
+                       const char *g = GAME, const std::map<std::string, std::string> &env = {},
+                       limits lim = {})
 {
     std::vector<std::string> args = {"-T", "-d", "--host"};
     for (auto &e : extra) args.push_back(e);
     args.push_back(g);
-    return run(box, args, seam);
+    return run(box, args, seam, env, lim);
+}
+
+// Every file of the game's folder with its bytes.
+inline std::map<std::string, std::string> gamefiles(const sandbox &box, const char *g = GAME)
+{
+    std::map<std::string, std::string> all;
+    DIR *d = opendir(box.gamedir(g).c_str());
+    if (!d) return all;
+    while (dirent *e = readdir(d))
+        if (e->d_name[0] != '.') all[e->d_name] = slurp(box.file(e->d_name, g));
+    closedir(d);
+    return all;
+}
+
+// Puts the game's folder back to the files given (others are removed).
+inline void restorefiles(const sandbox &box, const std::map<std::string, std::string> &files,
+                         const char *g = GAME)
+{
+    for (const auto &[name, bytes] : gamefiles(box, g)) unlink(box.file(name, g).c_str());
+    for (const auto &[name, bytes] : files) {
+        std::ofstream out(box.file(name, g), std::ios::binary);
+        out << bytes;
+    }
 }
 
 // Reads a game file's header: its turn and key (-1 when unreadable).
