@@ -5,9 +5,14 @@
 // whole world after a change.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "runtime/log.h"
 #include "tests/world/fixture_fog.h"
+#include "world/nations/nation.h"
 #include "world/orders/infolevel.h"
+#include "world/tables/monster.h"
 
 namespace {
 
@@ -24,14 +29,42 @@ fogfx::seedsize largeworld()
     return z;
 }
 
-void buildlarge()
-{
-    static bool built = false;
-    if (built) return;
-    built = true;
-    debuglevel = 0;
-    fogfx::seedworld(7, largeworld());
-}
+// The large world writes its own nation and monster rows over the game's
+// data. Each benchmark lays them in while it runs and puts the data's rows
+// back when it ends, so that the benchmarks after it in the same binary
+// read the game's own nations and monsters.
+struct tablebytes {
+    std::vector<unsigned char> nations, monsters;
+    void take()
+    {
+        nations.assign(reinterpret_cast<unsigned char *>(nation.data()),
+                       reinterpret_cast<unsigned char *>(nation.data()) + sizeof nation);
+        monsters.assign(reinterpret_cast<unsigned char *>(monster),
+                        reinterpret_cast<unsigned char *>(monster) + sizeof monster);
+    }
+    void put() const
+    {
+        std::memcpy(nation.data(), nations.data(), nations.size());
+        std::memcpy(monster, monsters.data(), monsters.size());
+    }
+};
+tablebytes datarows, fogrows;
+
+struct largeworldin {
+    largeworldin()
+    {
+        datarows.take();
+        static bool built = false;
+        if (!built) {
+            built = true;
+            debuglevel = 0;
+            fogfx::seedworld(7, largeworld());
+            fogrows.take();
+        }
+        fogrows.put();
+    }
+    ~largeworldin() { datarows.put(); }
+};
 
 uint32_t everymask(const fogfx::seedsize &z)
 {
@@ -43,7 +76,7 @@ uint32_t everymask(const fogfx::seedsize &z)
 
 void BM_FogAfterAChange(benchmark::State &state)
 {
-    buildlarge();
+    largeworldin in;
     const fogfx::seedsize z = largeworld();
     for (auto _ : state) {
         clearinfocache();
@@ -54,7 +87,7 @@ BENCHMARK(BM_FogAfterAChange)->Unit(benchmark::kMillisecond);
 
 void BM_FogKept(benchmark::State &state)
 {
-    buildlarge();
+    largeworldin in;
     const fogfx::seedsize z = largeworld();
     clearinfocache();
     everymask(z);

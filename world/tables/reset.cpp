@@ -272,12 +272,10 @@ void clearworld(int16_t flag)
     resetgameinfo();
 
     if (flag == 1) {
-        if (firstclear) {
-            freshmsgs();
-        } else {
-            remmsg(1, 1);
-            clearpmsgs();
-        }
+        // Every message slot reads free and zero after every reset, the
+        // first or a later one: the two tables are laid out again rather
+        // than written slot by slot.
+        freshmsgs();
         turnmsgcount = 0;
     }
 

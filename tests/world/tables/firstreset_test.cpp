@@ -56,11 +56,23 @@ int firstreset()
     unit[599999].owner = 4;
     land[1000].owner = 3;
     msg[20].msgtype = 1;
+    msg[20].ref[0] = 77;
+    msg[20].player = 6;
+    std::strcpy(msg[20].text, "The harvest failed.");
+    msg[9999].msgtype = 30;
+    msg[9999].val16 = 2;
     highmsg = 20;
     std::strcpy(pmsg[3][4].text, "x");
     pmsg[3][4].to = 2;
+    pmsg[499][31].giftval = 40;
     clearworld(1);
     if (!(takesums() == laid) || highmsg != -1) return 4;
+    // And a third, over a game that wrote its messages again.
+    msg[5].msgtype = 2;
+    msg[5].val[3] = 12;
+    highmsg = 5;
+    clearworld(1);
+    if (!(takesums() == laid) || highmsg != -1) return 5;
     return 0;
 }
 
