@@ -1,0 +1,119 @@
+// The host step on a large world (1500 provinces, 40 playing nations,
+// 200000 units): the world check at depth 100, a shuffled list of every
+// unit, and writing the world file and a turn file. Goals: the check under
+// 50 ms, the list under 10 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "gamefiles/turnfile.h"
+#include "gamefiles/worldfile.h"
+#include "host/check/bugtrap.h"
+#include "host/lists/unitlists.h"
+#include "mods/core/builtindata.h"
+#include "runtime/log.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/provinces/plane.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+#include "world/units/unitflags.h"
+
+namespace {
+
+constexpr int LANDS = 1500;
+constexpr int NATIONS = 40;
+constexpr int UNITS = 200000;
+
+void largeworld()
+{
+    static bool built = false;
+    if (built) return;
+    built = true;
+    debuglevel = 0;
+    loadbuiltindata();
+    clearworld(1);
+    gameinfo.era = 1;
+    highestplane = 0;
+    plane[0].first = 1;
+    plane[0].last = LANDS;
+    highestland = LANDS;
+    for (int l = 1; l <= LANDS; l++) {
+        snprintf(land[l].name, sizeof land[l].name, "Bench Vale %d", l);
+        land[l].population = 2000;
+        landmap[l].nbr[0] = (int16_t)(l == LANDS ? 1 : l + 1);
+    }
+    for (int k = 0; k < NATIONS; k++) {
+        const int n = 5 + k;
+        kingdom[n].controller = k % 4 ? 1 : 2;
+        kingdom[n].nationnr = (int16_t)n;
+        kingdom[n].capital = (int16_t)(1 + k * 30);
+        land[1 + k * 30].owner = land[1 + k * 30].fortowner = (int16_t)n;
+    }
+    for (int u = 0; u < UNITS; u++) {
+        unitrec &x = unit[u];
+        x.mnr = (int16_t)(20 + u % 7);
+        x.hp = 10;
+        x.lnr = (int16_t)(1 + u % LANDS);
+        x.homelnr = x.lnr;
+        x.owner = (int16_t)(5 + u % NATIONS);
+        x.master = -1;
+        x.squad = -1;
+        x.cnr = -1;
+    }
+    highestunit = UNITS - 1;
+    // Each nation's god leads from its capital.
+    for (int k = 0; k < NATIONS; k++) {
+        unit[k].cnr = k;
+        unit[k].owner = (int16_t)(5 + k);
+        unit[k].lnr = unit[k].homelnr = (int16_t)(1 + k * 30);
+        com[k].unr = k;
+        for (int s = 0; s < COMSQUADS; s++) com[k].squad[s] = com[k].squadval[s] = -1;
+        unit[k].flags2 |= ufbit(uf2_god);
+        kingdom[5 + k].god = (int16_t)k;
+    }
+    highestcom = NATIONS - 1;
+}
+
+void BM_HostCheckDepth100(benchmark::State &state)
+{
+    largeworld();
+    for (auto _ : state) bugtrap(100, "check");
+}
+BENCHMARK(BM_HostCheckDepth100)->Unit(benchmark::kMillisecond);
+
+void BM_HostShuffleEveryUnit(benchmark::State &state)
+{
+    largeworld();
+    for (auto _ : state) {
+        pushunitlist();
+        benchmark::DoNotOptimize(makeunitlist(-1, -1, 0, 0));
+        popunitlist();
+    }
+}
+BENCHMARK(BM_HostShuffleEveryUnit)->Unit(benchmark::kMillisecond);
+
+void BM_HostWriteWorld(benchmark::State &state)
+{
+    largeworld();
+    for (auto _ : state) {
+        FILE *f = tmpfile();
+        putfatherland(f);
+        fclose(f);
+    }
+}
+BENCHMARK(BM_HostWriteWorld)->Unit(benchmark::kMillisecond);
+
+void BM_HostWriteTurnFile(benchmark::State &state)
+{
+    largeworld();
+    for (auto _ : state) {
+        FILE *f = tmpfile();
+        putturndata(5, f);
+        fclose(f);
+    }
+}
+BENCHMARK(BM_HostWriteTurnFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
