@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/sprite/sprstore.h"
+#include "world/tables/reset.h"
 #include "world/tables/event.h"
 #include "world/tables/spell.h"
 #include "startup/cmdline.h"
@@ -266,7 +267,9 @@ TEST_F(Listings, EventCheckStopsOnASuperCommonEvent)
     addevtreq(0, req_unique, 4);
     EXPECT_EXIT(eventcheck(), testing::ExitedWithCode(1), "Super common event \\(r0 u4\\): Rain of frogs");
     EXPECT_EXIT(startcheck(), testing::ExitedWithCode(1), "Super common event");
-    // --nobugcheck skips the event check; the consistency trap still runs.
+    // --nobugcheck skips the event check; the consistency trap still runs,
+    // on the empty world the program's check resets first.
+    clearworld(1);
     settings.nobugcheck = 1;
     startcheck();
 }
