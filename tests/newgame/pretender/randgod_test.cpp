@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "mods/genconst.h"
 #include "newgame/pretender/blesslist.h"
@@ -264,7 +265,8 @@ protected:
         clearaitemplates();
         haitemplate = -1;
         kingdom[nat_a].aiset[0] = 5;  // 150 extra points
-        file = testing::TempDir() + "godtemplate.txt";
+        // ctest runs these tests side by side: one file per process.
+        file = testing::TempDir() + "godtemplate_" + std::to_string(getpid()) + ".txt";
         // Names are looked up up to the table's end row: move it behind a
         // mod's rows.
         for (int e = monendrow(); e < 5100 && e < monstercap; e = monendrow()) {
