@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/heap.h"
 #include "runtime/platform.h"
 #include "runtime/strutil.h"
 #include "world/tables/monster.h"
@@ -9,6 +10,8 @@
 const char dscrend[] = ":end";
 const char *dscrtab[DSCRCAP];
 const char *spelldscrtab[SPELLDSCRCAP];
+bool dscrheap[DSCRCAP];
+bool spelldscrheap[SPELLDSCRCAP];
 
 namespace {
 
@@ -39,10 +42,24 @@ int findin(const char *const *tab, int cap, const char *prefix, const char *key)
 
 }  // namespace
 
+namespace {
+
+template <int N>
+void emptytable(const char *(&tab)[N], bool (&heap)[N])
+{
+    for (int i = 0; i < N; i++) {
+        if (heap[i] && tab[i]) myfree(const_cast<char *>(tab[i]));
+        heap[i] = false;
+        tab[i] = nullptr;
+    }
+}
+
+}  // namespace
+
 void resetdscrs()
 {
-    for (auto &e : dscrtab) e = nullptr;
-    for (auto &e : spelldscrtab) e = nullptr;
+    emptytable(dscrtab, dscrheap);
+    emptytable(spelldscrtab, spelldscrheap);
     dscrtab[0] = dscrend;
     spelldscrtab[0] = dscrend;
 }

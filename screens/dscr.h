@@ -8,6 +8,10 @@ constexpr int SPELLDSCRCAP = 16000;
 
 extern const char *dscrtab[DSCRCAP];
 extern const char *spelldscrtab[SPELLDSCRCAP];
+// Slots whose text the table owns: the heap copies the description commands
+// write. Only these are ever freed.
+extern bool dscrheap[DSCRCAP];
+extern bool spelldscrheap[SPELLDSCRCAP];
 // The closing entry both tables start with.
 extern const char dscrend[];
 
@@ -19,5 +23,5 @@ int findspelldscr(const char *key);
 // The description of a monster type: "mon<nr>", else its name; 0 when none.
 int mondscridx(int mnr);
 // Both tables back to only their ":end" entry (the state before the game
-// data is read); heap texts already in them are not freed.
+// data is read); the texts the tables own are freed.
 void resetdscrs();

@@ -87,14 +87,15 @@ bool putback(modtab t)
 
 // Frees the texts mods added behind the built-in end of one table, then
 // puts the table back.
-void restoredescrtable(modtab t, const char **tab, int cap, int &base)
+void restoredescrtable(modtab t, const char **tab, bool *heap, int cap, int &base)
 {
     if (!held[static_cast<int>(t)]) return;
     int stop = base;
     if (base >= 0 && base < cap) {
         for (stop = base; stop < cap; stop++) {
             if (tab[stop] && std::strcmp(tab[stop], dscrend) == 0) break;
-            if (tab[stop] && tab[stop] != dscrend) myfree(const_cast<char *>(tab[stop]));
+            if (heap[stop] && tab[stop]) myfree(const_cast<char *>(tab[stop]));
+            heap[stop] = false;
             tab[stop] = nullptr;
         }
     }
@@ -138,8 +139,8 @@ void marksoundslot(int s)
 
 void restoredescrs()
 {
-    restoredescrtable(modtab::dscr, dscrtab, DSCRCAP, basedescrend);
-    restoredescrtable(modtab::spelldscr, spelldscrtab, SPELLDSCRCAP, basespelldescrend);
+    restoredescrtable(modtab::dscr, dscrtab, dscrheap, DSCRCAP, basedescrend);
+    restoredescrtable(modtab::spelldscr, spelldscrtab, spelldscrheap, SPELLDSCRCAP, basespelldescrend);
 }
 
 void restoremoddata()

@@ -124,7 +124,8 @@ int findslot(const char **tab, const slotsums &sums, int cap, int idx, const cha
     return cap;
 }
 
-void adddescr(const char **tab, const slotsums &sums, int cap, int &base, const char *key, const char *text, bool spells)
+void adddescr(const char **tab, bool *heap, const slotsums &sums, int cap, int &base, const char *key, const char *text,
+              bool spells)
 {
     if (!key || !text) return;
     if (base < 0) {
@@ -142,11 +143,15 @@ void adddescr(const char **tab, const slotsums &sums, int cap, int &base, const 
     if (idx < cap - 2) {
         char *k = heapcopy(key, 51);
         char *t = heapcopy(text, 1999);
-        if (atend) tab[idx + 2] = dscrend;
+        if (atend) {
+            tab[idx + 2] = dscrend;
+            heap[idx + 2] = false;
+        }
         for (int j = idx; j <= idx + 1; j++)
-            if (tab[j] && tab[j] != dscrend) myfree(const_cast<char *>(tab[j]));
+            if (heap[j] && tab[j]) myfree(const_cast<char *>(tab[j]));
         tab[idx] = k;
         tab[idx + 1] = t;
+        heap[idx] = heap[idx + 1] = true;
         // Freed texts' memory comes back for later ones, at the same address
         // as a text a slot's sum was once taken of: the slots written here
         // take the sums of their new texts at once.
@@ -264,13 +269,13 @@ void remnatattr(int nat, int key)
 void setdescr(const char *key, const char *text)
 {
     modtouch(modtab::dscr);
-    adddescr(dscrtab, {dscrsumtext, dscrsum}, DSCRCAP, basedescrend, key, text, false);
+    adddescr(dscrtab, dscrheap, {dscrsumtext, dscrsum}, DSCRCAP, basedescrend, key, text, false);
 }
 
 void setspelldescr(const char *key, const char *text)
 {
     modtouch(modtab::spelldscr);
-    adddescr(spelldscrtab, {spelldscrsumtext, spelldscrsum}, SPELLDSCRCAP, basespelldescrend, key, text, true);
+    adddescr(spelldscrtab, spelldscrheap, {spelldscrsumtext, spelldscrsum}, SPELLDSCRCAP, basespelldescrend, key, text, true);
 }
 
 // ---- Free rows ----

@@ -12,7 +12,8 @@ void clearworld3d()
 {
     hfdata.w = 0;
     hfdata.h = 0;
-    hfdata.rgba = nullptr;
+    // The colours are given back, not dropped: the next ground reuses them.
+    freeworldcolors();
 }
 
 namespace {

@@ -130,9 +130,11 @@ TEST_F(cyclefixture, RepeatedSwitchesGiveTheSameTablesInTheSameBlocks)
         enablemod("one.zqm", "one");
         maybeexecutemods();
         EXPECT_STREQ(nametype[100][0], "Fresh");
-        for (int t = 0; t < static_cast<int>(modtab::count); t++)
-            if (static_cast<modtab>(t) != modtab::nametype)
+        for (int t = 0; t < static_cast<int>(modtab::count); t++) {
+            if (static_cast<modtab>(t) != modtab::nametype) {
                 EXPECT_TRUE(modhascopy(static_cast<modtab>(t)) || !modtouched(static_cast<modtab>(t)));
+            }
+        }
         clearenabledmods();
         enablemod("wide.zqm", "wide");
         maybeexecutemods();

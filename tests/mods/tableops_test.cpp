@@ -9,7 +9,10 @@
 #include "host/merctempl.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
+#include "mods/core/modtext.h"
+#include "mods/core/modbackup.h"
 #include "mods/core/tableops.h"
+#include "runtime/heap.h"
 #include "runtime/strutil.h"
 #include "screens/dscr.h"
 #include "world/nations/nation.h"
@@ -269,3 +272,34 @@ TEST(TableOps, FreeRowsAndNewRowValues)
 }
 
 }  // namespace
+
+// The tables own the texts the description commands copy: emptying them
+// gives every copy back and leaves the entries it does not own (these
+// tests' own fixed texts) alone; putting the mods back frees only theirs.
+TEST(TableOps, EmptyingTheDescriptionsFreesTheTextsTheyOwn)
+{
+    resetdscrs();
+    setdescr(":Warm", "x");  // the mods' backup of the table is made once and kept
+    restoredescrs();
+    const long long before = heapinuse();
+    modbuiltin = 1;  // as the game data is read
+    setdescr(":Ember Hound", "Sparks gather about the hound.");
+    modbuiltin = 0;
+    keepbuiltintables();
+    const int idx = finddscr(nullptr, "Ember Hound");
+    ASSERT_GE(idx, 0);
+    const long long loaded = heapinuse();
+    EXPECT_GT(loaded, before);
+    setdescr(":Bear", "A modded bear.");
+    restoredescrs();
+    EXPECT_EQ(heapinuse(), loaded) << "the mod's texts are freed, the game data's kept";
+    EXPECT_STREQ(dscrtab[idx], "Sparks gather about the hound.");
+    resetdscrs();
+    EXPECT_EQ(heapinuse(), before);
+    dscrtab[0] = ":Fixed";
+    dscrtab[1] = "Not the table's.";
+    dscrtab[2] = dscrend;
+    resetdscrs();
+    EXPECT_EQ(dscrtab[0], dscrend);
+    EXPECT_EQ(heapinuse(), before);
+}

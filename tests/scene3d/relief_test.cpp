@@ -92,16 +92,24 @@ TEST(HeightField, ColourBuffersAreTakenBackAtTheSameSize)
 TEST(HeightField, NoWorldHasAnEmptyRange)
 {
     field(8, plane);
-    // Clearing the world forgets the colour buffer without freeing it (its
-    // owner frees it); here the test is its owner and gives it back.
+    // Clearing the world gives the colour buffer back (a window that starts
+    // again after a battle must not lose it): the next ground of the same
+    // size takes it without a new block.
     uint8_t *colors = hfdata.rgba;
     clearworld3d();
+    EXPECT_EQ(hfdata.rgba, nullptr);
     float lo, hi;
     heightrange(&lo, &hi);
     EXPECT_FLOAT_EQ(lo, 99999);
     EXPECT_FLOAT_EQ(hi, -99999);
     EXPECT_FLOAT_EQ(getheight(3, 3), hfat(0, 0));  // reads stay inside the buffer
-    myfree(colors);
+    const int allocs = heapallocs();
+    const long long live = heapinuse();
+    hfdata.w = hfdata.h = 8;
+    allocworldcolors();
+    EXPECT_EQ(hfdata.rgba, colors);
+    EXPECT_EQ(heapallocs(), allocs);
+    EXPECT_EQ(heapinuse(), live);
 }
 
 TEST(HeightField, RoughnessCountsOnlyNeighboursInside)
