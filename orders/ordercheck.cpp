@@ -104,47 +104,39 @@ bool honestentry(int m, int gold, int commander, int lnr)
     return true;
 }
 
-int checkqueues(int nation, int lnr)
+// Drops the queue's entries whose gold does not fit their type and closes
+// up behind them; the number dropped.
+template <std::size_t N>
+int checkqueue(int16_t (&q)[N], int16_t (&val)[N], int16_t &count, int commander, int nation, int lnr)
 {
-    landrec &l = land[lnr];
+    constexpr int len = static_cast<int>(N);
+    if (count < 0) count = 0;
+    if (count > len) count = len;
     int refused = 0;
-    if (l.ncomq < 0) l.ncomq = 0;
-    if (l.ncomq > COMQLEN) l.ncomq = COMQLEN;
-    if (l.nunitq < 0) l.nunitq = 0;
-    if (l.nunitq > UNITQLEN) l.nunitq = UNITQLEN;
-    for (int i = 0; i < l.ncomq;) {
-        if (honestentry(l.comq[i], l.comqval[i], 1, lnr)) {
+    for (int i = 0; i < count;) {
+        if (honestentry(q[i], val[i], commander, lnr)) {
             i++;
             continue;
         }
-        mess("*** order check: nation %d province %d commander queue %d type %d gold %d refused\n",
-             nation, lnr, i, l.comq[i], l.comqval[i]);
-        for (int k = i; k < COMQLEN - 1; k++) {
-            l.comq[k] = l.comq[k + 1];
-            l.comqval[k] = l.comqval[k + 1];
+        mess("*** order check: nation %d province %d %s queue %d type %d gold %d refused\n", nation, lnr,
+             commander ? "commander" : "unit", i, q[i], val[i]);
+        for (int k = i; k < len - 1; k++) {
+            q[k] = q[k + 1];
+            val[k] = val[k + 1];
         }
-        l.comq[COMQLEN - 1] = -1;
-        l.comqval[COMQLEN - 1] = 0;
-        l.ncomq--;
-        refused++;
-    }
-    for (int i = 0; i < l.nunitq;) {
-        if (honestentry(l.unitq[i], l.unitqval[i], 0, lnr)) {
-            i++;
-            continue;
-        }
-        mess("*** order check: nation %d province %d unit queue %d type %d gold %d refused\n",
-             nation, lnr, i, l.unitq[i], l.unitqval[i]);
-        for (int k = i; k < UNITQLEN - 1; k++) {
-            l.unitq[k] = l.unitq[k + 1];
-            l.unitqval[k] = l.unitqval[k + 1];
-        }
-        l.unitq[UNITQLEN - 1] = -1;
-        l.unitqval[UNITQLEN - 1] = 0;
-        l.nunitq--;
+        q[len - 1] = -1;
+        val[len - 1] = 0;
+        count--;
         refused++;
     }
     return refused;
+}
+
+int checkqueues(int nation, int lnr)
+{
+    landrec &l = land[lnr];
+    return checkqueue(l.comq, l.comqval, l.ncomq, 1, nation, lnr) +
+           checkqueue(l.unitq, l.unitqval, l.nunitq, 0, nation, lnr);
 }
 
 }  // namespace

@@ -55,17 +55,43 @@ bool existsin(const char *folder, const char *name)
     return fileexists(path);
 }
 
+// What both lookups check first: an empty answer, and only plain names.
+bool plainlookup(const char *who, const char *&dir, const char *name, char *out, int size)
+{
+    if (size > 0) out[0] = 0;
+    if (!dir) dir = "";
+    if (!plainmapname(name) || !plainkey(dir)) {
+        mess("*** %s: '%.200s' (%.100s) is not a plain name\n", who, name, dir);
+        return false;
+    }
+    return true;
+}
+
+// A file in the game's own folder, or a random map the player made: the
+// folder it lies in goes to out.
+bool ingamefolders(const char *dir, const char *name, char *out, int size)
+{
+    if (dir[0]) {
+        char folder[3000];
+        std::snprintf(folder, sizeof folder, "%s/%s", savepath, dir);
+        if (existsin(folder, name)) {
+            mystrcpy(out, folder, size);
+            return true;
+        }
+    }
+    if (std::strcmp(dir, "randommap") == 0 && existsin(localmappath, name)) {
+        mystrcpy(out, localmappath, size);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int findmapfile(const char *dir, const char *name, char *out, int size)
 {
     dbg2("  findmapfile '%s' highestmapfile %d\n", name, highestmapfile);
-    if (size > 0) out[0] = 0;
-    if (!dir) dir = "";
-    if (!plainmapname(name) || !plainkey(dir)) {
-        mess("*** findmapfile: '%.200s' (%.100s) is not a plain name\n", name, dir);
-        return 0;
-    }
+    if (!plainlookup("findmapfile", dir, name, out, size)) return 0;
     if (std::strcmp(name, "nexus.map") == 0) {
         mystrcpy(out, datapath, size);
         return 1;
@@ -82,18 +108,7 @@ int findmapfile(const char *dir, const char *name, char *out, int size)
             return findmapfile(dir, main, out, size);
         }
     }
-    if (dir[0]) {
-        char folder[3000];
-        std::snprintf(folder, sizeof folder, "%s/%s", savepath, dir);
-        if (existsin(folder, name)) {
-            mystrcpy(out, folder, size);
-            return 1;
-        }
-    }
-    if (std::strcmp(dir, "randommap") == 0 && existsin(localmappath, name)) {
-        mystrcpy(out, localmappath, size);
-        return 1;
-    }
+    if (ingamefolders(dir, name, out, size)) return 1;
     for (int j = 0; j <= highestmapfile; j++) {
         dbg2("   installed map %d = %s (%s)\n", j, maplist[j].file, maplist[j].folder);
         if (std::strcmp(maplist[j].file, name) != 0) continue;
@@ -124,12 +139,7 @@ void removeall(char *s, const char *pat)
 int findmapfilefromimg(const char *dir, const char *picture, char *out, int size)
 {
     dbg2("findmapfilefromimg '%s' (%s)\n", picture, dir);
-    if (size > 0) out[0] = 0;
-    if (!dir) dir = "";
-    if (!plainmapname(picture) || !plainkey(dir)) {
-        mess("*** findmapfilefromimg: '%.200s' (%.100s) is not a plain name\n", picture, dir);
-        return 0;
-    }
+    if (!plainlookup("findmapfilefromimg", dir, picture, out, size)) return 0;
     if (std::strcmp(picture, "nexus.tga") == 0) {
         mystrcpy(out, datapath, size);
         return 1;
@@ -152,18 +162,7 @@ int findmapfilefromimg(const char *dir, const char *picture, char *out, int size
             }
         }
     }
-    if (dir[0]) {
-        char folder[3000];
-        std::snprintf(folder, sizeof folder, "%s/%s", savepath, dir);
-        if (existsin(folder, name)) {
-            mystrcpy(out, folder, size);
-            return 1;
-        }
-    }
-    if (std::strcmp(dir, "randommap") == 0 && existsin(localmappath, name)) {
-        mystrcpy(out, localmappath, size);
-        return 1;
-    }
+    if (ingamefolders(dir, name, out, size)) return 1;
     dbg2("installed maps (%d):\n", highestmapfile + 1);
     for (int j = 0; j <= highestmapfile; j++) {
         dbg2("  %d '%s' in '%s'\n", j, maplist[j].image, maplist[j].folder);

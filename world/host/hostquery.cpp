@@ -149,6 +149,25 @@ void refreshmccache()
         setmccache(1);
 }
 
+namespace {
+
+// A living unit of the type asked for (by the rules of typematch's mode) at
+// the place asked for, of the nation asked for (-1 any), and seen unless
+// hidden ones count.
+bool mcmatch(int u, int lnr, int nation, int want, int mnr, int mode, int hidden)
+{
+    const unitrec &r = unit[u];
+    if (r.hp <= 0 || !placematch(r, lnr))
+        return false;
+    if (nation >= 0 && r.owner != nation)
+        return false;
+    return typematch(u, want, mnr, mode) && !unseen(u, hidden);
+}
+
+int lastunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
+
+}  // namespace
+
 int mc(int mnr, int lnr, int nation, int hidden, int base)
 {
     fatalif(mnr >= MCTYPES, "mc: bad m");
@@ -165,17 +184,8 @@ int mc(int mnr, int lnr, int nation, int hidden, int base)
         }
     }
     int n = 0;
-    const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
-    for (int u = 0; u <= top; u++) {
-        const unitrec &r = unit[u];
-        if (r.hp <= 0 || !placematch(r, lnr))
-            continue;
-        if (nation >= 0 && r.owner != nation)
-            continue;
-        if (!typematch(u, want, mnr, base) || unseen(u, hidden))
-            continue;
-        n++;
-    }
+    for (int u = 0, top = lastunit(); u <= top; u++)
+        n += mcmatch(u, lnr, nation, want, mnr, base, hidden);
     return n;
 }
 
@@ -185,18 +195,9 @@ int mc1(int mnr, int lnr, int nation, int hidden, int base)
     int want = mnr;
     if (mnr >= 0 && base > 0)
         want = basemonster(mnr);
-    const int mode = base > 0 ? 1 : 0;
-    const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
-    for (int u = 0; u <= top; u++) {
-        const unitrec &r = unit[u];
-        if (r.hp <= 0 || !placematch(r, lnr))
-            continue;
-        if (nation >= 0 && r.owner != nation)
-            continue;
-        if (!typematch(u, want, mnr, mode) || unseen(u, hidden))
-            continue;
-        return u;
-    }
+    for (int u = 0, top = lastunit(); u <= top; u++)
+        if (mcmatch(u, lnr, nation, want, mnr, base > 0 ? 1 : 0, hidden))
+            return u;
     return -1;
 }
 
