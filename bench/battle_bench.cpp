@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "bench/battlefield_fix.h"
 #include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/aftermath.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int LAND = 5, ATT = 10, DEF = 11;
+using namespace benchfield;
 constexpr int soldier = 301, captain = 302, spear = 20, broadsword = 21;
 
 // A weapon row as the game's data makes it: every weapon deals plain damage
@@ -75,30 +76,10 @@ void types()
 // per 10 of them leading a squad of up to 10.
 void armies(int troops, int seed = 99)
 {
-    debuglevel = 0;
-    nocrashbox = 1;
-    clearworld(1);
-    seamfix(seed);
-    setgamernd(seed);
+    clear(seed);
     types();
-    for (int n : {ATT, DEF}) kingdom[n].controller = 2;
-    std::strcpy(land[LAND].name, "Benchland");
-    land[LAND].owner = land[LAND].fortowner = DEF;
-    landmap[LAND].terrain = 0;
-    landmap[LAND].mapint = 77;
-    if (highestland < LAND) highestland = LAND;
-    batmapenc[0] = 0;
-    for (int n : {ATT, DEF})
-        for (int left = troops; left > 0; left -= 10) {
-            const int c = newcom(captain, n, LAND);
-            const int sq = newsquadnr(n);
-            com[c].squad[0] = sq;
-            com[c].batorder[0] = 1;
-            com[c].comorder = 1;
-            newunits(soldier, n, left < 10 ? left : 10, LAND, sq);
-        }
-    settings.nothread = 1;
-    std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
+    for (int n : {ATT, DEF}) squads(captain, soldier, n, troops, 1);
+    ready();
 }
 
 void WholeBattle(benchmark::State &state)
@@ -108,8 +89,7 @@ void WholeBattle(benchmark::State &state)
         state.PauseTiming();
         armies(troops);
         state.ResumeTiming();
-        initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
-        benchmark::DoNotOptimize(dobatl2(DEF, ATT, 0, 1, 0, -1));
+        benchmark::DoNotOptimize(fight());
     }
     // Rounds fought, the after-battle rounds of the winner included.
     state.counters["rounds"] = batround;
@@ -129,8 +109,7 @@ void WholeBattleSeeds(benchmark::State &state)
         state.PauseTiming();
         armies(troops, seed);
         state.ResumeTiming();
-        initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
-        benchmark::DoNotOptimize(dobatl2(DEF, ATT, 0, 1, 0, -1));
+        benchmark::DoNotOptimize(fight());
     }
     state.counters["rounds"] = batround;
 }

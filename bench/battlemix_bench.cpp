@@ -5,29 +5,13 @@
 // as the spearmen's battle, one a repetition: read the median.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
-#include "battle/engine/batrun.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
-#include "battle/view/encmap.h"
+#include "bench/battlefield_fix.h"
 #include "magic/spells/spellbook.h"
 #include "mods/core/builtindata.h"
-#include "runtime/exit.h"
-#include "runtime/log.h"
-#include "runtime/rng.h"
-#include "runtime/seam.h"
-#include "world/battle/battlefield.h"
-#include "world/game/settings.h"
-#include "world/nations/kingdom.h"
-#include "world/provinces/land.h"
-#include "world/tables/reset.h"
-#include "world/tables/worldrecs.h"
-#include "world/units/unit.h"
 
 namespace {
 
-constexpr int LAND = 5, ATT = 10, DEF = 11;
+using namespace benchfield;
 constexpr int seeds = 25;
 
 // One squad of the army: its troop type, the squad's order before battle
@@ -51,16 +35,7 @@ constexpr armykind grove = {3528, {{3524, 2, 3}, {3526, 1, 2}, {3523, 1, 3}, {35
 
 void army(const armykind &k, int nation, int troops)
 {
-    for (const squadkind &s : k.squads)
-        for (int left = troops * s.tenths / 10; left > 0; left -= 10) {
-            const int c = newcom(k.captain, nation, LAND);
-            if (c < 0) fatal("mixed battle bench: no commander");
-            const int sq = newsquadnr(nation);
-            com[c].squad[0] = sq;
-            com[c].batorder[0] = s.order;
-            com[c].comorder = 1;
-            newunits(s.troop, nation, left < 10 ? left : 10, LAND, sq);
-        }
+    for (const squadkind &s : k.squads) squads(k.captain, s.troop, nation, troops * s.tenths / 10, s.order);
     for (int m : k.mages) {
         const int c = newcom(m, nation, LAND);
         if (c < 0) fatal("mixed battle bench: no mage");
@@ -72,23 +47,12 @@ void setup(int troops, int seed)
 {
     static const bool loaded = (debuglevel = 0, nocrashbox = 1, loadbuiltindata(), true);
     (void)loaded;
-    debuglevel = 0;
-    clearworld(1);
-    seamfix(seed);
-    setgamernd(seed);
-    for (int n : {ATT, DEF}) kingdom[n].controller = 2;
-    std::strcpy(land[LAND].name, "Benchland");
-    land[LAND].owner = land[LAND].fortowner = DEF;
-    landmap[LAND].terrain = 0;
-    landmap[LAND].mapint = 77;
-    if (highestland < LAND) highestland = LAND;
-    batmapenc[0] = 0;
+    clear(seed);
     arenaspellbook(ATT, 5);
     arenaspellbook(DEF, 5);
     army(oath, ATT, troops);
     army(grove, DEF, troops);
-    settings.nothread = 1;
-    std::memset(battlefield.crctab, 0, sizeof battlefield.crctab);
+    ready();
 }
 
 void MixedBattle(benchmark::State &state)
@@ -100,8 +64,7 @@ void MixedBattle(benchmark::State &state)
         state.PauseTiming();
         setup(troops, seed);
         state.ResumeTiming();
-        initbtl(LAND, DEF, ATT, 0, 0, 0, -1);
-        benchmark::DoNotOptimize(dobatl2(DEF, ATT, 0, 1, 0, -1));
+        benchmark::DoNotOptimize(fight());
     }
     state.counters["rounds"] = batround;
 }
