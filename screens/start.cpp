@@ -1,10 +1,17 @@
 #include "screens/start.h"
 
+#include <string>
+
 #include "gui/frame/frame.h"
 #include "host/driver/host.h"
+#include "map/gen/crm.h"
+#include "map/gen/islands.h"
+#include "map/gen/mapwrite.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
+#include "startup/folders.h"
 #include "world/game/settings.h"
 
 namespace {
@@ -23,10 +30,27 @@ void missing(const char *what)
     fatal("%s is not available in this build", what);
 }
 
+// --makemap: a random map made with the command line's options into a
+// folder of its name in the local map folder.
+void makemap()
+{
+    const progsettings &s = settings;
+    const std::string folder = std::string(localmappath) + "/" + s.makemapname;
+    if (mkdirs(folder.c_str()) < 0) fatal("Failed to create the map folder '%s'", folder.c_str());
+    rmextraislands = s.extraislands;
+    const int progress = s.textonly ? 0 : 1;
+    CRM("Generating Random Map", s.makemapname, folder.c_str(), s.mapwidth, s.mapheight, s.mapprov, s.rugedness * 0.01f,
+        s.seapart * 0.01f, s.mountpart * 0.01f, progress, s.riverpart, s.hwrap, s.vwrap, s.hills, s.seasize,
+        s.blueprint, 0);
+    const std::string path = folder + "/" + s.makemapname + ".map";
+    createmapfile(path.c_str(), s.makemapname, progress);
+    dbg("makemap: '%s' written\n", path.c_str());
+}
+
 const road roads[] = {
     {"Arena battle test", [] { return settings.vcrtest != 0; }, [] { setuparena(); }},
     {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
-    {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { missing("Making a random map"); }},
+    {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { makemap(); }},
     {"Creating a new game", [] { return settings.newgamemode != 0; }, [] { missing("Creating a new game"); }},
     {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { hostfromcommandline(); }},
     {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; },

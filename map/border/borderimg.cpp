@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map/gen/recipe.h"
+#include "map/gen/rmstate.h"
 #include "map/list/maplist.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
@@ -296,8 +297,11 @@ int maybeloadmapborder()
         dbg("Found imagefile: '%s'\n", b.imagepath);
         if (b.border) continue;
         dbg("Loading map border plane %d, '%s'\n", p, img);
-        if (hasext(img, "zmp")) {
-            LPR(b.imagepath, p, 1);
+        if (hasext(img, ".zmp")) {
+            if (LPR(b.imagepath, p, 1) != 1) {
+                ok = 0;
+                break;
+            }
             if (!rmowner) {
                 maprefuse("no rmowner: the recipe '%.200s' holds no provinces", b.imagepath);
                 ok = 0;
@@ -315,7 +319,7 @@ int maybeloadmapborder()
                 }
             }
             const long long n = static_cast<long long>(b.width) * b.height;
-            if (rmownerw == b.width && rmownerh == b.height) std::memcpy(b.border, rmowner, static_cast<size_t>(n) * 2);
+            if (rm.w == b.width && rm.h == b.height) std::memcpy(b.border, rmowner, static_cast<size_t>(n) * 2);
             dbg("  got map border from rmdata %dx%d\n", b.width, b.height);
         } else if (plane[p].text1[0]) {
             if (ParseMapFile(settings.gamename, plane[p].text1, mp_borders, p) == MAPREFUSED) {

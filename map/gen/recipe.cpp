@@ -1,15 +1,257 @@
 #include "map/gen/recipe.h"
 
-#include "runtime/exit.h"
-#include "runtime/log.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
-int16_t *rmowner = nullptr;
-int rmownerw = 0;
-int rmownerh = 0;
+#include <sys/stat.h>
+
+#include "map/gen/grid.h"
+#include "map/gen/paint.h"
+#include "map/gen/rmstate.h"
+#include "map/gen/workq.h"
+#include "map/picture/bigmap.h"
+#include "map/reader/mapfile.h"
+#include "media/image/imgfile.h"
+#include "media/image/pixops.h"
+#include "runtime/binio.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/platform.h"
+#include "world/game/settings.h"
+#include "world/orders/comsel.h"
+#include "world/provinces/land.h"
+#include "world/provinces/plane.h"
+#include "world/provinces/scales.h"
+
+namespace {
+
+// The highest province number a plane's range may reach.
+constexpr int LASTPROVINCE = MAXLAND - 2;
+
+struct fileguard {
+    FILE *f;
+    ~fileguard()
+    {
+        if (f) std::fclose(f);
+    }
+};
+
+}  // namespace
+
+int16_t recipeheight(float above)
+{
+    const float v = std::clamp(above, -2000.0f, 2000.0f) * 16.0f;
+    return static_cast<int16_t>(v);
+}
+
+int SaveMapRecipe(const char *path)
+{
+    dbg("SaveMapRecipe '%s'\n", path);
+    fileguard g{std::fopen(path, "wb")};
+    if (!g.f) {
+        char msg[RMPATHLEN + 40];
+        std::snprintf(msg, sizeof msg, "Failed to create %s\n", path);
+        fatalerror(msg);
+        return -1;
+    }
+    FILE *f = g.f;
+    wrint(RECIPEMAGIC1, f);
+    wrint(RECIPEVERSION, f);
+    wrint(rm.w, f);
+    wrint(rm.h, f);
+    wrint64(0, f);
+    wrfixed(rm.mindist, f);
+    const int n = std::max(highestland, 0);
+    wrint(n, f);
+    for (int i = 1; i <= n; i++) {
+        wrshort(landmap[i].x, f);
+        wrshort(landmap[i].y, f);
+        wrint64(static_cast<int64_t>(landmap[i].terrain), f);
+    }
+    fatalif(!rmh, "SMR: no rmh");
+    const long long npix = static_cast<long long>(rm.w) * rm.h;
+    float maxh = -999999;
+    int16_t *row = static_cast<int16_t *>(mymalloc(std::max(1, rm.w) * 2LL));
+    for (int y = 0; y < rm.h; y++) {
+        for (int x = 0; x < rm.w; x++) {
+            const float a = rmh[rmidx(x, y)] - rm.sealevel;
+            maxh = std::max(maxh, a);
+            row[x] = recipeheight(a);
+        }
+        putmany(row, 2, rm.w, f);
+    }
+    freeif(row);
+    fatalif(!rmowner, "SMR: no rmowner");
+    putmany(rmowner, 2, static_cast<int>(npix), f);
+    wrint(RECIPEMAGIC2, f);
+    if (std::ferror(f)) {
+        char msg[RMPATHLEN + 40];
+        std::snprintf(msg, sizeof msg, "Failed to write %s\n", path);
+        fatalerror(msg);
+    }
+    dbg("SaveMapRecipe maxh = %f\n", maxh);
+    if (activeplane >= 0 && activeplane < MAXPLANES) mystrcpy(bigmap[activeplane].imagepath, path, BIGMAPPATHLEN);
+    return 1;
+}
 
 int LPR(const char *path, int pnr, int flags)
 {
+    dbg("LoadPartialRecipe '%s' planenr %d\n", path, pnr);
     fatalif(pnr < 0 || pnr > 9, "LPR: bad pnr");
-    dbg("LoadPartialRecipe '%s' planenr %d (flags %d): recipes are not read yet\n", path ? path : "", pnr, flags);
-    return 0;
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return maprefuse("'%.300s' is a dir", path);
+    fileguard g{std::fopen(path, "rb")};
+    if (!g.f) return maprefuse("Failed to open '%.300s'", path);
+    FILE *f = g.f;
+    const long long flen = static_cast<long long>(st.st_size);
+    const int magic = rdint_def(f, -1);
+    if (magic != RECIPEMAGIC1) return maprefuse("LPR: bad magic1 (%d) in '%.300s'", magic, path);
+    const int version = rdint(f);
+    const int w = rdint(f);
+    const int h = rdint(f);
+    if (version < 1 || version > RECIPEVERSION)
+        return maprefuse("map recipe '%.300s' has version %d, which this program does not read", path, version);
+    if (w < 1 || h < 1 || w > BIGMAPMAXSIDE || h > BIGMAPMAXSIDE)
+        return maprefuse("map recipe '%.300s' has a size of %d x %d pixels", path, w, h);
+    if (version >= 2) rdint64(f);
+    const float mindist = rdfixed(f);
+    const int n = rdint(f);
+    const int first = pnr == 0 ? 1 : plane[pnr - 1].last + 1;
+    if (n < 0 || first < 1 || static_cast<long long>(first) + n - 1 > LASTPROVINCE)
+        return maprefuse("map recipe '%.300s' has %d provinces, more than the %d left for plane %d", path, n,
+                         std::max(0, LASTPROVINCE - first + 1), pnr);
+    const long long headlen = 16 + (version >= 2 ? 8 : 0) + 6 + 4;
+    const long long provlen = version >= 3 ? 12 : 4;
+    const long long want = headlen + provlen * n + 4LL * w * h + 4;
+    if (flen != want)
+        return maprefuse("map recipe '%.300s' is cut or damaged: %lld bytes where its header promises %lld", path,
+                         flen, want);
+    bigmaprec &b = bigmap[pnr];
+    if (b.width != w || b.height != h) {
+        FlushBigMap(pnr);
+        freeoverlay(pnr);
+        b.width = w;
+        b.height = h;
+    }
+    const int last = first + n - 1;
+    plane[pnr].first = first;
+    plane[pnr].last = last;
+    if (pnr > highestplane) highestplane = pnr;
+    highestland = std::max(highestland, last);
+    dbg("hl %d, highestland %d\n", n, highestland);
+    landmap[0].x = landmap[0].y = 0;
+    landmap[0].terrain = 0;
+    for (int l = first; l <= last; l++) {
+        landmap[l].x = rdshort(f);
+        landmap[l].y = rdshort(f);
+        const uint64_t t = version >= 3 ? static_cast<uint64_t>(rdint64(f)) : 0;
+        if (flags & 2) landmap[l].terrain = t;
+    }
+    if (flags & 1) {
+        if (std::strcmp(path, rm.loadedrecipe) == 0 && rmh && rmowner && rm.w == w && rm.h == h) {
+            dbg("rmdata already loaded\n");
+        } else {
+            dbg("loading rmdata (old '%s', %d %d)\n", rm.loadedrecipe, rmh != nullptr, rmowner != nullptr);
+            const long long npix = static_cast<long long>(w) * h;
+            int16_t *buf = static_cast<int16_t *>(mymalloc(npix * 2));
+            float *nh = static_cast<float *>(mymalloc(npix * 4));
+            int16_t *no = static_cast<int16_t *>(mymalloc(npix * 2));
+            getmany(buf, 2, static_cast<int>(npix), f);
+            for (long long i = 0; i < npix; i++) nh[i] = static_cast<float>(buf[i]) / 16.0f;
+            getmany(buf, 2, static_cast<int>(npix), f);
+            int bad = 0;
+            for (long long i = 0; i < npix; i++) {
+                const int v = buf[i];
+                if (v < 0 || v > n) bad = v;
+                no[i] = static_cast<int16_t>(v > 0 && v <= n ? first + v - 1 : 0);
+            }
+            freeif(buf);
+            const int m2 = rdint_def(f, -1);
+            if (bad || m2 != RECIPEMAGIC2) {
+                freeif(nh);
+                freeif(no);
+                if (bad) return maprefuse("map recipe '%.300s' gives a pixel to province %d of %d", path, bad, n);
+                return maprefuse("RMR: bad magic2 in '%.300s'", path);
+            }
+            freeif(rmh);
+            freeif(rmowner);
+            rmh = nh;
+            rmowner = no;
+            rm.w = w;
+            rm.h = h;
+            rm.sealevel = 0;
+            rm.mindist = mindist;
+            mystrcpy(rm.loadedrecipe, path, RMPATHLEN);
+        }
+    }
+    clearcomsel();
+    return 1;
+}
+
+int RMR(const char *path, int pnr, int progress)
+{
+    if (!settings.nothread) createworkthreads();
+    initrmnoise();
+    fatalif(pnr < 0, "RMR: bad plane");
+    rm.genplane = pnr;
+    // The wrap of the plane decides both ways: a recipe of a map that does
+    // not wrap is painted without wrap whatever the last map made had.
+    rm.hwrap = (plane[pnr].wrap & 1) ? 1 : 0;
+    rm.vwrap = (plane[pnr].wrap & 2) ? 1 : 0;
+    rm.lava = (plane[pnr].pflags & 1) ? 1 : 0;
+    rm.dryseas = (plane[pnr].pflags & 2) ? 1 : 0;
+    rm.noseaborders = (plane[pnr].pflags & 16) ? 1 : 0;
+    dbg("RenderMapRecipe '%s' plane %d\n", path, pnr);
+    if (LPR(path, pnr, 1) != 1) return MAPREFUSED;
+    clearallscales();
+    freeif(rmimage);
+    const long long npix = static_cast<long long>(rm.w) * rm.h;
+    rmimage = static_cast<uint8_t *>(mymalloc(npix * 4));
+    std::memset(rmimage, 0, static_cast<size_t>(npix) * 4);
+    initrmtrees();
+    freebordhere();
+    precalc(progress);
+    // The rest of the redraw (rivers, colours, terrain, borders, lit edges,
+    // the fading of unknown terrain) comes with the map painting.
+    Height2Col(progress);
+    freebordercache();
+    freebordhere();
+    return 1;
+}
+
+uint8_t *makepreview(int *ow, int *oh)
+{
+    fatalif(!rmh, "SMR: no rmh");
+    int w = rm.w, h = rm.h;
+    uint8_t *img = static_cast<uint8_t *>(mymalloc(std::max(1LL, static_cast<long long>(w) * h * 4)));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t *p = &img[rmidx(x, y) * 4];
+            const bool dry = rmh[rmidx(x, y)] > rm.sealevel;
+            p[0] = dry ? 75 : 25;
+            p[1] = dry ? 125 : 25;
+            p[2] = dry ? 25 : 155;
+            p[3] = 255;
+        }
+    while (w > 1023) {
+        halfimg32(img, w, h);
+        w /= 2;
+        h /= 2;
+    }
+    *ow = w;
+    *oh = h;
+    return img;
+}
+
+int SaveMapPreview(const char *path)
+{
+    dbg("SaveMapPreview '%s' (%dx%d)\n", path, rm.w, rm.h);
+    int w = 0, h = 0;
+    uint8_t *img = makepreview(&w, &h);
+    flipimg32(img, w, h);
+    const int r = savetga(img, w, h, path);
+    freeif(img);
+    return r < 1 ? r : 1;
 }

@@ -45,8 +45,8 @@ int fillplane(int p, const char *imagefile, const char *mapfile, const char *key
     } else {
         char path[3100];
         std::snprintf(path, sizeof path, "%s/%s", imgfolder, imagefile);
-        if (hasext(imagefile, "zmp")) {
-            LPR(path, p, 2);
+        if (hasext(imagefile, ".zmp")) {
+            if (LPR(path, p, 2) != 1) return MAPREFUSED;
         } else {
             mystrcpy(bigmap[p].imagepath, path, BIGMAPPATHLEN);
             if (!LoadBigMap()) return MAPREFUSED;

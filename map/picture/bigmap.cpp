@@ -1,8 +1,11 @@
 #include "map/picture/bigmap.h"
 
+#include "map/gen/recipe.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "map/gen/recipe.h"
 #include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
 #include "media/image/imgfile.h"
@@ -45,7 +48,7 @@ int LoadBigMap()
     }
     // The picture itself is rendered by the map picture; what the provinces
     // and border images need of it here is its size.
-    if (hasext(b.imagepath, "zmp")) return 1;
+    if (hasext(b.imagepath, ".zmp")) return 1;
     int w = 0, h = 0;
     if (tgafileinfo(b.imagepath, &w, &h) < 0 || w < 1 || h < 1) {
         maprefuse("Failed to render map tga '%.300s'", b.imagepath);
@@ -114,7 +117,10 @@ int FindCapitals(const char *gn, const char *file)
     }
     char path[3100];
     std::snprintf(path, sizeof path, "%s/%s", folder, file);
-    if (!hasext(file, "zmp")) {
+    if (hasext(file, ".zmp")) {
+        // A generated map: its recipe holds the markers and terrain.
+        if (LPR(path, p, 2) != 1) return 0;
+    } else {
         mystrcpy(bigmap[p].imagepath, path, BIGMAPPATHLEN);
         if (!LoadBigMap() || !FindCapitalsFromImg(path, p)) return 0;
     }

@@ -8,44 +8,45 @@
 
 namespace {
 
-// Size of each province's connected area, 0 while not yet measured.
-int32_t contcache[MAXLAND];
-
-bool seaof(int lnr)
-{
-    return (landmap[lnr].terrain & tmask(tb_sea)) != 0;
-}
+// Size of each province's connected area per mode, 0 while not measured.
+int16_t contcache[2][MAXLAND];
+uint8_t visited[MAXLAND];
 
 }  // namespace
 
 void clearcontsize()
 {
-    for (int32_t &c : contcache) c = 0;
+    for (auto &c : contcache)
+        for (int16_t &v : c) v = 0;
 }
 
-int contsize(int lnr, int, int usecache)
+int ContSize2(int p, int count, uint64_t must, uint64_t mustnot, int borderbits, int vpmask)
+{
+    fatalif(p < 1, "ContSize2, bad lnr");
+    fatalif(p >= MAXLAND, "ContSize2, bad lnr");
+    if (visited[p]) return count;
+    const uint64_t t = landmap[p].terrain;
+    if ((t & must) != must || (t & mustnot) || ((land[p].lbyte1 & 7) & vpmask)) return count;
+    visited[p] = 1;
+    count++;
+    for (int i = 0; i < MAXNBR && landmap[p].nbr[i] > 0; i++) {
+        const int n = landmap[p].nbr[i];
+        if (n >= MAXLAND || (landmap[p].nbrflag[i] & borderbits) || visited[n]) continue;
+        count = ContSize2(n, count, must, mustnot, borderbits, vpmask);
+    }
+    return count;
+}
+
+int contsize(int lnr, int mode, int vp)
 {
     if (lnr < 1) return 0;
     fatalif(lnr >= MAXLAND, "contsize: bad lnr");
-    if (usecache && contcache[lnr] > 0) return contcache[lnr];
-    // Walk the area of the same kind; every province reached shares its size.
-    static thread_local int16_t queue[MAXLAND];
-    static thread_local uint8_t seen[MAXLAND];
-    for (uint8_t &s : seen) s = 0;
-    const bool sea = seaof(lnr);
-    int head = 0, tail = 0;
-    queue[tail++] = static_cast<int16_t>(lnr);
-    seen[lnr] = 1;
-    while (head < tail) {
-        const int p = queue[head++];
-        for (int i = 0; i < MAXNBR; i++) {
-            const int n = landmap[p].nbr[i];
-            if (n <= 0) break;
-            if (n >= MAXLAND || seen[n] || seaof(n) != sea) continue;
-            seen[n] = 1;
-            queue[tail++] = static_cast<int16_t>(n);
-        }
-    }
-    for (int i = 0; i < tail; i++) contcache[queue[i]] = tail;
-    return tail;
+    int16_t &c = contcache[mode == 1 ? 1 : 0][lnr];
+    if (c > 0) return c;
+    for (uint8_t &v : visited) v = 0;
+    const uint64_t sea = landmap[lnr].terrain & tmask(tb_sea);
+    const uint64_t mustnot = sea ? 0 : tmask(tb_sea);
+    const int borderbits = mode == 1 ? bf_impassable : (bf_pass | bf_river | bf_impassable);
+    c = static_cast<int16_t>(ContSize2(lnr, 0, sea, mustnot, borderbits, vp == 0 ? 7 : 0));
+    return c;
 }

@@ -1,0 +1,318 @@
+#include "map/gen/capitals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "map/gen/rmstate.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "world/provinces/land.h"
+#include "world/provinces/terrain.h"
+
+namespace {
+
+constexpr uint64_t SEABIT = uint64_t{1} << tb_sea;
+constexpr uint64_t DEEPBIT = uint64_t{1} << tb_deepsea;
+
+int clampx(int x)
+{
+    return std::clamp(x, 0, rm.w - 1);
+}
+
+int clampy(int y)
+{
+    return std::clamp(y, 0, rm.h - 1);
+}
+
+int seaat(int x, int y)
+{
+    return rmh[rmidx(clampx(x), clampy(y))] < rm.sealevel;
+}
+
+struct spacing {
+    int m, d, minsea;
+};
+
+spacing calcspacing(int n, int margin)
+{
+    spacing s;
+    s.m = std::max(margin, std::min({25, rm.w / 40, rm.h / 40}));
+    const long long a = (static_cast<long long>(rm.h - s.m) * (rm.w - s.m)) / (5LL * std::max(n, 1));
+    s.d = static_cast<int>(std::sqrt(static_cast<double>(std::max(a, 0LL))));
+    if (rm.seapart > 0.5f) s.d = static_cast<int>((1 - (rm.seapart - 0.5f)) * static_cast<float>(s.d));
+    s.minsea = static_cast<int>(static_cast<float>(s.d) * rm.minseadist);
+    rm.mindist = static_cast<float>(s.d);
+    return s;
+}
+
+void newcap(int x, int y, uint64_t mask)
+{
+    const int l = ++highestland;
+    landmap[l].x = static_cast<int16_t>(x);
+    landmap[l].y = static_cast<int16_t>(y);
+    landmap[l].terrain = mask;
+}
+
+}  // namespace
+
+int seasquare(int x, int y, int d)
+{
+    const int h = d / 2;
+    long long n = 0, sea = 0;
+    for (int r = y - h; r < y + h; r++)
+        for (int c = x - h; c < x + h; c++) {
+            n++;
+            sea += seaat(c, r);
+        }
+    if (n == 0) return 0;
+    return static_cast<double>(sea) / static_cast<double>(n) > 0.75;
+}
+
+int coastsquare(int x, int y, int d)
+{
+    const int h = d / 2;
+    long long n = 0, sea = 0;
+    for (int r = y - h; r <= y + h; r++)
+        for (int c = x - h; c <= x + h; c++) {
+            n++;
+            sea += seaat(c, r);
+        }
+    const double s = static_cast<double>(sea) / static_cast<double>(n);
+    return s > 0.01 && s < 0.99;
+}
+
+float nearestseacap(int x, int y)
+{
+    double best = 99999999;
+    for (int i = 1; i <= highestland; i++) {
+        if (!(landmap[i].terrain & SEABIT)) continue;
+        const double dx = landmap[i].x - x, dy = landmap[i].y - y;
+        best = std::min(best, dx * dx + dy * dy);
+    }
+    return static_cast<float>(std::sqrt(best));
+}
+
+void CreateCapitals(int progress, int nof, int margin)
+{
+    highestland = 0;
+    spacing s = calcspacing(nof, margin);
+    dbg("CreateCapitals: nof %d, mindist %d,  minseadist %d (hl %d)\n", nof, s.d, s.minsea, 0);
+    int d = s.d, minsea = s.minsea;
+    for (int k = 0; k < nof && highestland < MAXLAND - 2; k++) {
+        for (int i = 1;; i++) {
+            int x, y;
+            if (nof == 1 && i <= 5) {
+                x = rm.w / 2 - 2 + rnd(5);
+                y = rm.h / 2 - 2 + rnd(5);
+            } else {
+                x = s.m + rnd(rm.w - 2 * s.m);
+                y = s.m + rnd(rm.h - 2 * s.m);
+            }
+            bool ok = !coastsquare(x, y, static_cast<int>(d * 0.25));
+            if (ok && seasquare(x, y, static_cast<int>(d * 0.5)) && nearestseacap(x, y) < static_cast<float>(minsea))
+                ok = false;
+            if (i % 64 == 0) {
+                checkkillfile();
+                rmprogress(progress, 100 * k / nof, "Placing capitals");
+            }
+            if (i > 10000) {
+                d = static_cast<int>(0.9 * d);
+                minsea = static_cast<int>(0.9 * minsea);
+                dbg("trouble placing capitals %d %d\n", d, minsea);
+                i = 0;
+            }
+            if (!ok) continue;
+            uint64_t mask = 0;
+            if (seasquare(x, y, static_cast<int>(d * 0.5))) {
+                mask |= SEABIT;
+                if (rm.deeplevel > rmh[rmidx(clampx(x), clampy(y))]) mask |= DEEPBIT;
+            }
+            newcap(x, y, mask);
+            break;
+        }
+    }
+    dbg("CreateCapitals: done (hl %d)\n", highestland);
+}
+
+namespace {
+
+// One region-filling search for CSC (sea) or CEC (dry).
+void extracaps(int progress, int margin, bool sea)
+{
+    const char *who = sea ? "CSC" : "CEC";
+    spacing s = calcspacing(std::max(highestland, 1), margin);
+    dbg("%s: mindist %d, minseadist %d, highestland %d\n", who, s.d, s.minsea, highestland);
+    const int K = s.d / 3;
+    const long long n = static_cast<long long>(rm.w) * rm.h;
+    uint8_t *mask = static_cast<uint8_t *>(mymalloc(n));
+    auto kind = [&](int x, int y) { return sea ? rmsea(x, y) : !rmsea(x, y); };
+    for (;;) {
+        checkkillfile();
+        rmprogress(progress, 0, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
+        std::memset(mask, 0, static_cast<size_t>(n));
+        dbg2("%s: put initial sea caps\n", who);
+        for (int i = 1; i <= highestland; i++) {
+            int x = landmap[i].x, y = landmap[i].y;
+            if (rm.hwrap) x = rmwrapx(x);
+            if (rm.vwrap) y = rmwrapy(y);
+            if (x < 0 || y < 0 || x >= rm.w || y >= rm.h) continue;
+            if (kind(x, y)) mask[rmidx(x, y)] = 1;
+        }
+        dbg2("%s: spread\n", who);
+        int pct = 3;
+        for (int cycle = 0;; cycle++) {
+            long long added = 0;
+            for (int pass = 0; pass < 2; pass++) {
+                rmprogress(progress, pct, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
+                if (cycle == 0) pct = pass == 0 ? 5 : 7;
+                else pct += pass == 1 ? 4 : 0;
+                const bool fwd = pass == 0;
+                for (int yy = 0; yy < rm.h; yy++) {
+                    const int y = fwd ? yy : rm.h - 1 - yy;
+                    for (int xx = 0; xx < rm.w; xx++) {
+                        const int x = fwd ? xx : rm.w - 1 - xx;
+                        if (!mask[rmidx(x, y)]) continue;
+                        for (int dy = -1; dy <= 1; dy++)
+                            for (int dx = -1; dx <= 1; dx++) {
+                                int nx = x + dx, ny = y + dy;
+                                if (nx < 0 || nx >= rm.w) {
+                                    if (!rm.hwrap) continue;
+                                    nx = rmwrapx(nx);
+                                }
+                                if (ny < 0 || ny >= rm.h) {
+                                    if (!rm.vwrap) continue;
+                                    ny = rmwrapy(ny);
+                                }
+                                uint8_t &m = mask[rmidx(nx, ny)];
+                                if (!m && kind(nx, ny)) {
+                                    m = 1;
+                                    added++;
+                                }
+                            }
+                    }
+                }
+            }
+            dbg2("  spread %lld\n", added);
+            if (added == 0) break;
+        }
+        dbg2("%s: check for new\n", who);
+        int fx = -1, fy = -1;
+        int scanpct = sea ? pct + 5 : 75;
+        const int sq = static_cast<int>(0.25 * s.d);
+        for (int y = K; y <= rm.h - K - 1 && fx < 0; y++) {
+            if ((y - K) % 10 == 9) scanpct++;
+            rmprogress(progress, scanpct, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
+            for (int x = K; x <= rm.w - K - 1; x++) {
+                if (mask[rmidx(x, y)] || !kind(x, y)) continue;
+                if (highestland + 5 >= MAXLAND) continue;
+                const bool a = seasquare(x, y, static_cast<int>(0.8 * s.d));
+                const bool b = seasquare(x, y, static_cast<int>(0.55 * s.d));
+                if (sea ? !(a && b) : (a || b)) continue;
+                bool all = true;
+                for (int r = y - sq / 2; r < y + sq / 2 && all; r++)
+                    for (int c = x - sq / 2; c < x + sq / 2 && all; c++)
+                        if (seaat(c, r) != (sea ? 1 : 0)) all = false;
+                if (!all) continue;
+                fx = x;
+                fy = y;
+                break;
+            }
+        }
+        if (fx < 0) break;
+        uint64_t m = 0;
+        if (sea && seasquare(fx, fy, static_cast<int>(0.5 * s.d))) {
+            m |= SEABIT;
+            if (rm.deeplevel > rmh[rmidx(fx, fy)]) m |= DEEPBIT;
+        }
+        newcap(fx, fy, m);
+        dbg("%s: new cap at %d,%d!!! (hl %d)\n", who, fx, fy, highestland);
+    }
+    freeif(mask);
+    dbg2("%s: done\n", who);
+}
+
+}  // namespace
+
+void CSC(int progress, int margin)
+{
+    extracaps(progress, margin, true);
+}
+
+void CEC(int progress, int margin)
+{
+    extracaps(progress, margin, false);
+}
+
+void FC(int lnr, int *ox, int *oy)
+{
+    fatalif(lnr < 1, "FC: bad lnr");
+    const int mx = landmap[lnr].x, my = landmap[lnr].y;
+    int x0 = mx - rm.w / 3, x1 = mx + rm.w / 3, y0 = my - rm.h / 3, y1 = my + rm.h / 3;
+    if (!rm.hwrap) {
+        x0 = clampx(x0);
+        x1 = clampx(x1);
+    }
+    if (!rm.vwrap) {
+        y0 = clampy(y0);
+        y1 = clampy(y1);
+    }
+    long long sx = 0, sy = 0, n = 0;
+    for (int y = y0; y <= y1; y++) {
+        const int wy = rm.vwrap ? rmwrapy(y) : y;
+        for (int x = x0; x <= x1; x++) {
+            const int wx = rm.hwrap ? rmwrapx(x) : x;
+            if (rmowner[rmidx(wx, wy)] != lnr) continue;
+            sx += x;
+            sy += y;
+            n++;
+        }
+    }
+    *ox = n ? static_cast<int>(sx / n) : 0;
+    *oy = n ? static_cast<int>(sy / n) : 0;
+}
+
+void CenterCapitals(int progress)
+{
+    dbg("CenterCapitals: hl %d\n", highestland);
+    for (int i = 1; i <= highestland; i++) {
+        checkkillfile();
+        rmprogress(progress, 100 * i / highestland, "Center capitals");
+        int cx, cy;
+        FC(i, &cx, &cy);
+        if (rm.hwrap) {
+            if (cx < 0) cx += rm.w;
+            else if (cx >= rm.w) cx -= rm.w;
+        }
+        if (rm.vwrap) {
+            if (cy < 0) cy += rm.h;
+            else if (cy >= rm.h) cy -= rm.h;
+        }
+        cx = clampx(cx);
+        cy = clampy(cy);
+        const bool seaprov = (landmap[i].terrain & SEABIT) != 0;
+        if (rm.underground || (rmsea(cx, cy) != 0) == seaprov) {
+            landmap[i].x = static_cast<int16_t>(cx);
+            landmap[i].y = static_cast<int16_t>(cy);
+        }
+    }
+    sortcapitals();
+}
+
+void sortcapitals()
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int k = 2; k <= highestland; k++) {
+            landmaprec &a = landmap[k - 1], &b = landmap[k];
+            if (a.y > b.y || (a.y == b.y && a.x > b.x)) {
+                std::swap(a.x, b.x);
+                std::swap(a.y, b.y);
+                std::swap(a.terrain, b.terrain);
+                changed = true;
+            }
+        }
+    }
+}

@@ -1,0 +1,368 @@
+#include "map/gen/grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "map/gen/rmstate.h"
+#include "runtime/arith.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "world/provinces/terrain.h"
+
+rmboxrec rmbox[MAXLAND];
+int rmhidden = 0;
+
+namespace {
+
+int16_t *distcache = nullptr;
+
+template <typename T>
+T *newgrid(long long n)
+{
+    T *g = static_cast<T *>(mymalloc(n * static_cast<long long>(sizeof(T))));
+    std::memset(g, 0, static_cast<size_t>(n) * sizeof(T));
+    return g;
+}
+
+void eachmarker(int mul, int div, int dx, int dy)
+{
+    for (int i = 1; i <= highestland && i < MAXLAND; i++) {
+        landmap[i].x = static_cast<int16_t>(landmap[i].x * mul / div + dx);
+        landmap[i].y = static_cast<int16_t>(landmap[i].y * mul / div + dy);
+    }
+}
+
+}  // namespace
+
+void halvemap()
+{
+    const int ow = rm.w, oh = rm.h;
+    const int nw = ow / 2, nh = oh / 2;
+    const long long n = static_cast<long long>(nw) * nh;
+    if (rmimage) {
+        uint8_t *g = newgrid<uint8_t>(n * 4);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++)
+                for (int c = 0; c < 4; c++) {
+                    auto at = [&](int xx, int yy) { return rmimage[(static_cast<long long>(yy) * ow + xx) * 4 + c]; };
+                    g[(static_cast<long long>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(
+                        (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2);
+                }
+        freeif(rmimage);
+        rmimage = g;
+    }
+    if (rmowner) {
+        int16_t *g = newgrid<int16_t>(n);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(2 * y) * ow + 2 * x];
+        freeif(rmowner);
+        rmowner = g;
+    }
+    if (rmh) {
+        float *g = newgrid<float>(n);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(2 * y) * ow + 2 * x];
+        freeif(rmh);
+        rmh = g;
+    }
+    rm.w = nw;
+    rm.h = nh;
+    eachmarker(1, 2, 0, 0);
+    rm.mindist *= 0.5f;
+}
+
+void doublemap()
+{
+    const int ow = rm.w, oh = rm.h;
+    const int nw = ow * 2, nh = oh * 2;
+    const long long n = static_cast<long long>(nw) * nh;
+    if (rmimage) {
+        uint8_t *g = newgrid<uint8_t>(n * 4);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++)
+                std::memcpy(&g[(static_cast<long long>(y) * nw + x) * 4], &rmimage[(static_cast<long long>(y / 2) * ow + x / 2) * 4], 4);
+        freeif(rmimage);
+        rmimage = g;
+    }
+    if (rmowner) {
+        int16_t *g = newgrid<int16_t>(n);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(y / 2) * ow + x / 2];
+        freeif(rmowner);
+        rmowner = g;
+    }
+    if (rmh) {
+        float *g = newgrid<float>(n);
+        for (int y = 0; y < nh; y++)
+            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(y / 2) * ow + x / 2];
+        freeif(rmh);
+        rmh = g;
+    }
+    rm.w = nw;
+    rm.h = nh;
+    eachmarker(2, 1, 0, 0);
+    rm.mindist *= 2.0f;
+}
+
+namespace {
+
+// Copies every grid into a new one of nw x nh, sample (x, y) to (x + dx,
+// y + dy); samples that fall outside are lost.
+void regrid(int nw, int nh, int dx, int dy)
+{
+    const int ow = rm.w, oh = rm.h;
+    const long long n = static_cast<long long>(nw) * nh;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < nw && y < nh; };
+    if (rmimage) {
+        uint8_t *g = newgrid<uint8_t>(n * 4);
+        for (int y = 0; y < oh; y++)
+            for (int x = 0; x < ow; x++)
+                if (inside(x + dx, y + dy))
+                    std::memcpy(&g[(static_cast<long long>(y + dy) * nw + x + dx) * 4], &rmimage[(static_cast<long long>(y) * ow + x) * 4], 4);
+        freeif(rmimage);
+        rmimage = g;
+    }
+    if (rmowner) {
+        int16_t *g = newgrid<int16_t>(n);
+        for (int y = 0; y < oh; y++)
+            for (int x = 0; x < ow; x++)
+                if (inside(x + dx, y + dy)) g[static_cast<long long>(y + dy) * nw + x + dx] = rmowner[static_cast<long long>(y) * ow + x];
+        freeif(rmowner);
+        rmowner = g;
+    }
+    if (rmh) {
+        float *g = newgrid<float>(n);
+        for (int y = 0; y < oh; y++)
+            for (int x = 0; x < ow; x++)
+                if (inside(x + dx, y + dy)) g[static_cast<long long>(y + dy) * nw + x + dx] = rmh[static_cast<long long>(y) * ow + x];
+        freeif(rmh);
+        rmh = g;
+    }
+    rm.w = nw;
+    rm.h = nh;
+}
+
+}  // namespace
+
+void padmap(int dx, int dy)
+{
+    regrid(rm.w + dx, rm.h + dy, 0, 0);
+}
+
+void padmapcentred(int dx, int dy)
+{
+    regrid(rm.w, rm.h, dx, dy);
+    eachmarker(1, 1, dx, dy);
+}
+
+void blendwrapx(float share)
+{
+    if (!(share > 0) || !rmh) return;
+    const int n = static_cast<int>(static_cast<float>(rm.w) * share);
+    if (n <= 0) return;
+    for (int y = 0; y < rm.h; y++)
+        for (int i = 0; i < n; i++) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            float &h = rmh[rmidx(i, y)];
+            h = (1 - t) * rmh[rmidx(rm.w - 1 - i, y)] + t * h;
+        }
+}
+
+void blendwrapy(float share)
+{
+    if (!(share > 0) || !rmh) return;
+    const int n = static_cast<int>(static_cast<float>(rm.h) * share);
+    if (n <= 0) return;
+    for (int x = 0; x < rm.w; x++)
+        for (int r = 0; r < n; r++) {
+            const float t = static_cast<float>(r) / static_cast<float>(n);
+            float &h = rmh[rmidx(x, r)];
+            h = (1 - t) * rmh[rmidx(x, rm.h - 1 - r)] + t * h;
+        }
+}
+
+float partbelow(float level)
+{
+    long long n = 0, below = 0;
+    for (int y = 0; y < rm.h; y += 4)
+        for (int x = 0; x < rm.w; x += 2) {
+            n++;
+            if (rmh[rmidx(x, y)] < level) below++;
+        }
+    return n > 0 ? static_cast<float>(below) / static_cast<float>(n) : 0.0f;
+}
+
+void rmsetpixel(int x, int y, int r, int g, int b, int a)
+{
+    if (!rmimage || x < 0 || y < 0 || x >= rm.w || y >= rm.h) return;
+    uint8_t *p = &rmimage[rmidx(x, y) * 4];
+    p[0] = static_cast<uint8_t>(std::min(r, 255));
+    p[1] = static_cast<uint8_t>(std::min(g, 255));
+    p[2] = static_cast<uint8_t>(std::min(b, 255));
+    p[3] = static_cast<uint8_t>(a);
+}
+
+void rmblendpixel(int x, int y, int r, int g, int b, int s)
+{
+    if (!rmimage || x < 0 || y < 0 || x >= rm.w || y >= rm.h) return;
+    const uint8_t *p = &rmimage[rmidx(x, y) * 4];
+    int nr = (r * s + p[0] * (255 - s)) / 255;
+    int ng = (g * s + p[1] * (255 - s)) / 255;
+    int nb = (b * s + p[2] * (255 - s)) / 255;
+    // Pure white marks a province's marker dot; no painting may make it.
+    if (nr == 255 && ng == 255 && nb == 255) nr = ng = nb = 254;
+    rmsetpixel(x, y, nr, ng, nb, p[3]);
+}
+
+void rmdisc(int x, int y, float c, int r, int g, int b, int s)
+{
+    const float l = std::min(c, c * static_cast<float>(s) / 15.0f);
+    if (!(l > 0)) return;
+    auto paint = [&](int px, int py, float d) {
+        px = rmwrapx(px);
+        py = rmwrapy(py);
+        if (rmsea(px, py)) return;
+        const float n = rmnoisef(0);
+        const int str = static_cast<int>(((n - 0.5f) * 0.1f + (c - d) / c) * static_cast<float>(s));
+        rmblendpixel(px, py, r, g, b, str);
+    };
+    for (int i = 0; static_cast<float>(i) < l; i++)
+        for (int j = 0; static_cast<float>(j) < l; j++) {
+            if (static_cast<float>(i * i + j * j) >= l * l) continue;
+            const float d = std::sqrt(static_cast<float>(i * i + j * j));
+            paint(x - j, y - i, d);
+            if (j != 0) paint(x + j, y - i, d);
+            if (i != 0) paint(x - j, y + i, d);
+            if (i != 0 && j != 0) paint(x + j, y + i, d);
+        }
+}
+
+void precalc(int progress)
+{
+    rmprogress(progress, 0, "Precalculating Stuff");
+    for (rmboxrec &b : rmbox) b = {32001, -1, 32001, -1};
+    for (int y = 0; y < rm.h; y++) {
+        rmprogress(progress, 100 * y / rm.h, "Precalculating Stuff");
+        for (int x = 0; x < rm.w; x++) {
+            const int o = rmowner[rmidx(x, y)];
+            if (o < 0 || o >= MAXLAND) continue;
+            rmboxrec &b = rmbox[o];
+            if (x < b.x0) b.x0 = static_cast<int16_t>(x);
+            if (x > b.x1) b.x1 = static_cast<int16_t>(x);
+            if (y < b.y0) b.y0 = static_cast<int16_t>(y);
+            if (y > b.y1) b.y1 = static_cast<int16_t>(y);
+        }
+    }
+    freeif(distcache);
+    const long long n = static_cast<long long>(rm.w) * rm.h;
+    distcache = static_cast<int16_t *>(mymalloc(std::max(1LL, n) * 2));
+    for (long long i = 0; i < n; i++) distcache[i] = -1;
+    rmhidden = 0;
+    for (int i = 1; i <= highestland && i < MAXLAND; i++)
+        if (landmap[i].terrain & tmask(32)) rmhidden = 1;
+}
+
+void freebordercache()
+{
+    freeif(distcache);
+    distcache = nullptr;
+}
+
+int borderdist(int p, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= rm.w || y >= rm.h || rmowner[rmidx(x, y)] != p) return 0;
+    fatalif(!distcache, "precalc not done");
+    int16_t &c = distcache[rmidx(x, y)];
+    if (c >= 0) return c;
+    fatalif(p < 0 || p >= MAXLAND, "borderdist: bad lnr");
+    const rmboxrec &b = rmbox[p];
+    int best = 9999999;
+    for (int r = b.y0 - 1; r <= b.y1 + 1; r += 2)
+        for (int k = b.x0 - 1; k <= b.x1 + 1; k += 2) {
+            if (rmownerat(k, r) == p && k >= 0 && r >= 0 && k < rm.w && r < rm.h) continue;
+            int dx = std::abs(k - x), dy = std::abs(r - y);
+            if (rm.hwrap) dx = std::min(dx, std::abs(rm.w - dx));
+            if (rm.vwrap) dy = std::min(dy, std::abs(rm.h - dy));
+            best = std::min(best, dx * dx + dy * dy);
+        }
+    c = static_cast<int16_t>(isqrt(best));
+    return c;
+}
+
+int countlandsea(int p, int *land, int *sea)
+{
+    if (p <= 0) return 0;
+    fatalif(p >= MAXLAND, "countlandsea: bad lnr");
+    const rmboxrec &b = rmbox[p];
+    if (b.x1 < 0) {
+        *land = *sea = 0;
+        return 0;
+    }
+    int l = 0, s = 0;
+    for (int y = b.y0; y <= b.y1; y++)
+        for (int x = b.x0; x <= b.x1; x++) {
+            if (rmowner[rmidx(x, y)] != p) continue;
+            if (rmsea(x, y)) s++;
+            else l++;
+        }
+    *land = l;
+    *sea = s;
+    return l + s;
+}
+
+namespace {
+
+// Border pixels between a and b of one class: 0 land, 1 sea, 2 river.
+int borderlen(int a, int b, int kind, const char *noowner, const char *noh, const char *badpre)
+{
+    fatalif(!rmowner, noowner);
+    fatalif(!rmh, noh);
+    fatalif(a < 0 || a >= MAXLAND || rmbox[a].x1 < 0, badpre);
+    const rmboxrec &bx = rmbox[a];
+    const int y0 = std::max(bx.y0 - 1, 0), y1 = bx.y1 - 1;
+    const int x0 = std::max(bx.x0 - 1, 0), x1 = bx.x1 - 1;
+    if (y0 > y1) return 0;
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            const int f = rmownerat(x, y);
+            int g = rmownerat(x + 1, y);
+            if (g == f) {
+                g = rmownerat(x, y + 1);
+                if (g == f) continue;
+            }
+            if (!((a == f && b == g) || (a == g && b == f))) continue;
+            const float h = rmh[rmidx(x, y)];
+            if (kind == 0 ? h >= rm.sealevel : kind == 1 ? h < rm.sealevel : h == RIVERHEIGHT) n++;
+        }
+    return n;
+}
+
+}  // namespace
+
+int LB(int a, int b)
+{
+    return borderlen(a, b, 0, "LB: no rmowner", "LB: no rmh", "LB: bad precalc");
+}
+
+int SB(int a, int b)
+{
+    return borderlen(a, b, 1, "SB: no rmowner", "SB: no rmh", "SB: bad precalc");
+}
+
+int RB(int a, int b)
+{
+    return borderlen(a, b, 2, "RB: no rmowner", "RB: no rmh", "RB: bad precalc");
+}
+
+int landnear(int x, int y, int d)
+{
+    const int pts[4][2] = {{x - d, y}, {x + d, y}, {x, y - d}, {x, y + d}};
+    for (const auto &p : pts) {
+        const int px = std::clamp(p[0], 0, rm.w - 1), py = std::clamp(p[1], 0, rm.h - 1);
+        if (!rmsea(px, py)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+// Operations on the generator's grids that its phases share: resolution and
+// size, the seam of a wrapping map, the share below a level, picture pixels,
+// soft discs, and per-province bookkeeping (bounding boxes, distances to the
+// border, pixel counts and border lengths).
+#pragma once
+
+#include <cstdint>
+
+#include "world/provinces/land.h"
+
+// Bounding box of the pixels of each owner value 0..1989; an empty box
+// holds 32001, -1, 32001, -1.
+struct rmboxrec {
+    int16_t x0, x1, y0, y1;
+};
+extern rmboxrec rmbox[MAXLAND];
+// 1 when a province of the map has the unknown-terrain bit (precalc).
+extern int rmhidden;
+
+void halvemap();
+void doublemap();
+void padmap(int dx, int dy);
+void padmapcentred(int dx, int dy);
+// Blends the west columns (blendwrapx) or the top rows (blendwrapy) of the
+// heights with the opposite edge over the given share of the grid.
+void blendwrapx(float share);
+void blendwrapy(float share);
+// Share of the samples (every 2nd column of every 4th row) below the level.
+float partbelow(float level);
+
+void rmsetpixel(int x, int y, int r, int g, int b, int a);
+void rmblendpixel(int x, int y, int r, int g, int b, int s);
+void rmdisc(int x, int y, float radius, int r, int g, int b, int s);
+
+void precalc(int progress);
+// Frees the distance cache of borderdist.
+void freebordercache();
+int borderdist(int p, int x, int y);
+int countlandsea(int p, int *land, int *sea);
+int LB(int a, int b);
+int SB(int a, int b);
+int RB(int a, int b);
+int landnear(int x, int y, int d);

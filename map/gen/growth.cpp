@@ -1,0 +1,222 @@
+#include "map/gen/growth.h"
+
+#include <cstring>
+
+#include "map/gen/grid.h"
+#include "map/gen/rmstate.h"
+#include "map/gen/territory.h"
+#include "map/graph/graph.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "world/provinces/land.h"
+#include "world/provinces/terrain.h"
+
+namespace {
+
+bool seaprov(int l)
+{
+    return (landmap[l].terrain & tmask(tb_sea)) != 0;
+}
+
+// Land near a pixel: coasts are judged a fifth of the capital spacing away.
+int nearland(int x, int y)
+{
+    return landnear(x, y, static_cast<int>(0.2f * rm.mindist));
+}
+
+int16_t *copyowners()
+{
+    const long long n = static_cast<long long>(rm.w) * rm.h;
+    int16_t *c = static_cast<int16_t *>(mymalloc(n * 2));
+    std::memcpy(c, rmowner, static_cast<size_t>(n) * 2);
+    return c;
+}
+
+}  // namespace
+
+int seedowners(int s)
+{
+    int claims = 0;
+    const long long limit = static_cast<long long>(rm.w) * rm.h;
+    for (int i = 1; i <= highestland; i++) {
+        int x = landmap[i].x, y = landmap[i].y;
+        if (s == 2) {
+            x &= ~1;
+            y &= ~1;
+        }
+        x = rmwrapx(x);
+        y = rmwrapy(y);
+        // A province that owns every pixel its walk can reach would walk
+        // for ever: the walk gives up after as many steps as the map has
+        // pixels.
+        long long steps = 0;
+        bool gaveup = false;
+        do {
+            const int dx = rnd(3) - 1;
+            const int dy = rnd(3) - 1;
+            x = rmwrapx(x + s * dx);
+            y = rmwrapy(y + s * dy);
+            if (++steps > limit) {
+                gaveup = true;
+                break;
+            }
+        } while (rmowner[rmidx(x, y)] == i);
+        if (gaveup) continue;
+        int16_t &o = rmowner[rmidx(x, y)];
+        if (o != 0) continue;
+        const bool sea = rmsea(x, y);
+        if (seaprov(i)) {
+            if (!sea) continue;
+        } else if (sea && rnd(100) > 14) {
+            continue;
+        }
+        o = static_cast<int16_t>(i);
+        claims++;
+    }
+    return claims;
+}
+
+int growowners(int a, int b)
+{
+    int16_t *copy = copyowners();
+    int unowned = 0;
+    for (int y = 0; y < rm.h; y++)
+        for (int x = 0; x < rm.w; x++) {
+            const int e = copy[rmidx(x, y)];
+            if (e == 0) {
+                unowned++;
+                continue;
+            }
+            const int dy = rnd(3) - 1;
+            const int dx = rnd(3) - 1;
+            const int tx = rmwrapx(x + dx), ty = rmwrapy(y + dy);
+            int16_t &t = rmowner[rmidx(tx, ty)];
+            if (t != 0) continue;
+            const bool sea = rmsea(tx, ty);
+            bool claim;
+            if (seaprov(e)) {
+                if (sea && !nearland(tx, ty)) claim = true;
+                else claim = rnd(100) < b;
+            } else {
+                if (!sea) claim = true;
+                else claim = rnd(100) < a || nearland(tx, ty);
+            }
+            if (claim) t = static_cast<int16_t>(e);
+        }
+    freeif(copy);
+    return unowned;
+}
+
+int expown(int a, int b)
+{
+    dbg2("expown\n");
+    int16_t *copy = copyowners();
+    int unowned = 0;
+    for (int y = 0; y < rm.h; y++)
+        for (int x = 0; x < rm.w; x++) {
+            int16_t &p = rmowner[rmidx(x, y)];
+            if (p != 0) continue;
+            unowned++;
+            const bool sea = rmsea(x, y);
+            bool done = false;
+            for (int dy = -1; dy <= 1 && !done; dy++)
+                for (int dx = -1; dx <= 1 && !done; dx++) {
+                    const int nx = rmwrapx(x + dx), ny = rmwrapy(y + dy);
+                    const int w = copy[rmidx(nx, ny)];
+                    if (w == 0) continue;
+                    if (rnd(100) >= a) continue;
+                    bool claim;
+                    if (!seaprov(w)) {
+                        if (!sea) claim = true;
+                        else claim = rnd(100) < 25 || nearland(nx, ny);
+                    } else {
+                        if (sea && !nearland(nx, ny)) claim = true;
+                        else claim = rnd(100) < b;
+                    }
+                    if (claim) {
+                        p = static_cast<int16_t>(w);
+                        done = true;
+                    }
+                }
+        }
+    freeif(copy);
+    return unowned;
+}
+
+void prettifyborders(int passes, int progress)
+{
+    int last = 1;
+    for (int n = 0; n < passes; n++) {
+        int16_t *copy = copyowners();
+        for (int y = 0; y < rm.h; y++) {
+            checkkillfile();
+            rmprogress(progress, 100 * y / rm.h, "Prettifying borders");
+            for (int x = 0; x < rm.w; x++) {
+                const int u = copy[rmidx(x, y)];
+                int same = 0;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        const int o = copy[rmidx(rmwrapx(x + dx), rmwrapy(y + dy))];
+                        if (o == u) same++;
+                        else last = o;
+                    }
+                if (same <= 4) rmowner[rmidx(x, y)] = static_cast<int16_t>(last);
+            }
+        }
+        freeif(copy);
+    }
+}
+
+void FindAllNbors(int progress)
+{
+    for (int i = 0; i <= highestland && i < MAXLAND; i++) {
+        for (int k = 0; k < MAXNBR; k++) {
+            landmap[i].nbr[k] = 0;
+            landmap[i].nbrflag[k] = 0;
+        }
+    }
+    // Each province's rows and columns, so that its count scans only them:
+    // no other row holds a pixel of it, and the counts are the same.
+    static rmboxrec box[MAXLAND];
+    for (rmboxrec &b : box) b = {32001, -1, 32001, -1};
+    for (int y = 0; y < rm.h; y++)
+        for (int x = 0; x < rm.w; x++) {
+            const int o = rmowner[rmidx(x, y)];
+            if (o < 1 || o >= MAXLAND) continue;
+            rmboxrec &b = box[o];
+            if (x < b.x0) b.x0 = static_cast<int16_t>(x);
+            if (x > b.x1) b.x1 = static_cast<int16_t>(x);
+            if (y < b.y0) b.y0 = static_cast<int16_t>(y);
+            if (y > b.y1) b.y1 = static_cast<int16_t>(y);
+        }
+    for (int i = 1; i <= highestland; i++) {
+        checkkillfile();
+        rmprogress(progress, 100 * i / highestland, "Finding all neighbors");
+        if (box[i].x1 < 0) {
+            for (int &c : bordercount) c = 0;
+        } else {
+            countborderpixbox(i, box[i].x0, box[i].x1, box[i].y0, box[i].y1);
+        }
+        int made = 0;
+        for (int j = 1; j <= highestland; j++) {
+            if (j == i || bordercount[j] <= 3) continue;
+            dbg3("  nbor %d-%d  %d pix\n", i, j, bordercount[j]);
+            addnborpair(i, j);
+            made++;
+        }
+        dbg2("  Nbors for %d = %d\n", i, made);
+    }
+}
+
+void disownedges(int progress)
+{
+    dbg("disownedges\n");
+    if (!rmimage) return;
+    for (int y = 0; y < rm.h; y++) {
+        rmprogress(progress, 50 * y / rm.h, "Disown Edges");
+        for (int x = 0; x < rm.w; x++)
+            if (rmimage[rmidx(x, y) * 4 + 3] < 50) rmowner[rmidx(x, y)] = 0;
+    }
+}

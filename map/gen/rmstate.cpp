@@ -1,0 +1,126 @@
+#include "map/gen/rmstate.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "runtime/exit.h"
+#include "runtime/fileops.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "screens/progress.h"
+#include "startup/folders.h"
+#include "world/game/settings.h"
+
+float *rmh = nullptr;
+int16_t *rmowner = nullptr;
+uint8_t *rmimage = nullptr;
+rmstaterec rm = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 1, {}};
+float rmnoise[RMNOISELEN];
+int64_t rmnoisecur[RMNOISECURSORS];
+
+void initrmnoise()
+{
+    for (float &f : rmnoise) f = frand();
+    for (int k = 0; k < RMNOISECURSORS; k++) rmnoisecur[k] = (k * 627LL + (k % 4) * 10017LL) % RMNOISELEN;
+}
+
+float rmnoisef(int cursor)
+{
+    fatalif(cursor < 0 || cursor >= RMNOISECURSORS, "rmnoise: bad cursor");
+    int64_t &c = rmnoisecur[cursor];
+    c++;
+    if (c >= RMNOISELEN) c = 0;
+    return rmnoise[c];
+}
+
+int rmnoisei(int cursor, int n)
+{
+    return static_cast<int>(rmnoisef(cursor) * static_cast<float>(n));
+}
+
+int rmwrapx(int x)
+{
+    if (rm.hwrap) {
+        x %= rm.w;
+        if (x < 0) x += rm.w;
+        return x;
+    }
+    return x < 0 ? 0 : (x >= rm.w ? rm.w - 1 : x);
+}
+
+int rmwrapy(int y)
+{
+    if (rm.vwrap) {
+        y %= rm.h;
+        if (y < 0) y += rm.h;
+        return y;
+    }
+    return y < 0 ? 0 : (y >= rm.h ? rm.h - 1 : y);
+}
+
+int rmownerat(int x, int y)
+{
+    if (!rmowner || x < 0 || y < 0 || x >= rm.w || y >= rm.h) return 0;
+    return rmowner[rmidx(x, y)];
+}
+
+void freermbuffers()
+{
+    freeif(rmh);
+    freeif(rmowner);
+    freeif(rmimage);
+    rmh = nullptr;
+    rmowner = nullptr;
+    rmimage = nullptr;
+    rm.w = rm.h = 0;
+    rm.loadedrecipe[0] = 0;
+}
+
+void killfilepath(char *buf, int n, int nbr)
+{
+    std::snprintf(buf, n, "%s/.killvrn6_%d", confpath, nbr);
+}
+
+void checkkillfile()
+{
+    const int nbr = settings.killnbr;
+    if (nbr == 0) return;
+    char path[folderlen + 40];
+    killfilepath(path, sizeof path, nbr);
+    if (!fileexists(path)) return;
+    dbg("vrn6 exited on killfile %d\n", nbr);
+    fatalerror("");
+}
+
+void rmgmess(const char *fmt, ...)
+{
+    checkkillfile();
+    if (settings.quiet) return;
+    if (debuglevel < 1 && !settings.textonly) return;
+    char text[5000];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void rmprogress(int progress, int pct, const char *caption)
+{
+    // The progress box belongs to the player interface above this floor:
+    // long map making reports through it on every road.
+    progressbox(progress, RMGTITLE, pct, "%s", caption);
+}
+
+void rmhprogress(int pct)
+{
+    checkkillfile();
+    rmprogress(1, pct, "Generating height data");
+}
+
+void rmhkillcheck(int)
+{
+    checkkillfile();
+}

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Making a random map from the command line: --makemap writes the map file
+# and its recipe (and with --tgapreview a preview) into a folder of the
+# map's name in the local map folder and ends with exit code 0; with the
+# seam fixed for the whole run two runs write the same bytes; a parent's
+# kill file ends a map-making child quietly at its next step.
+source "$(dirname "$0")/../progsandbox.bash"
+export VRN6_LOCALMAPS="$work/maps"
+mkdir -p "$VRN6_LOCALMAPS"
+m="$VRN6_LOCALMAPS"
+
+run -T --nocrashbox --makemap t --mapsize 1024 768 --mapprov 60 --nothread
+[ "$code" -eq 0 ] || fail "makemap: exit code $code: $err"
+[ -s "$m/t/t.map" ] || fail "no t/t.map"
+[ -s "$m/t/t.zmp" ] || fail "no t/t.zmp"
+[ ! -e "$m/t/t.tga" ] || fail "a preview without --tgapreview"
+grep -qx "#imagefile t.zmp" "$m/t/t.map" || fail "t.map does not name its recipe"
+grep -q "^#neighbour " "$m/t/t.map" || fail "t.map has no neighbours"
+
+# The extension of the name is cut, a preview is written on request.
+run -T --nocrashbox --makemap p.map --mapsize 600 500 --mapprov 20 --nothread --tgapreview --quiet
+[ "$code" -eq 0 ] || fail "preview: exit code $code: $err"
+[ -s "$m/p/p.tga" ] || fail "no p/p.tga with --tgapreview"
+[ -z "$out" ] || fail "--quiet printed: $out"
+
+# Repeatable with the seam fixed: the same bytes twice, with and without
+# the worker threads.
+for threads in --nothread ""; do
+    rm -rf "$m/r" "$work/first"
+    VRN6_SEAM=4242 run -T --nocrashbox --makemap r --mapsize 800 600 --mapprov 40 --tgapreview $threads --quiet
+    [ "$code" -eq 0 ] || fail "repeat 1 $threads: exit code $code: $err"
+    mv "$m/r" "$work/first"
+    VRN6_SEAM=4242 run -T --nocrashbox --makemap r --mapsize 800 600 --mapprov 40 --tgapreview $threads --quiet
+    [ "$code" -eq 0 ] || fail "repeat 2 $threads: exit code $code: $err"
+    for f in r.map r.zmp r.tga; do
+        cmp -s "$work/first/$f" "$m/r/$f" || fail "$f differs between two runs with the seam fixed $threads"
+    done
+done
+
+# A bad map name is refused before a path is made of it.
+run -T --nocrashbox --makemap ../escape --nothread
+[ "$code" -eq 1 ] || fail "bad name: exit code $code"
+[ ! -e "$work/escape" ] && [ ! -e "$m/../escape" ] || fail "a folder was made outside the map folder"
+
+# The kill file of the child's number ends it at its next step, code 0.
+conf="$HOME/.varnholde6"
+mkdir -p "$conf"
+touch "$conf/.killvrn6_5"
+run -T -d --nocrashbox --makemap k --mapsize 512 512 --mapprov 20 --nothread --killnbr 5
+[ "$code" -eq 0 ] || fail "kill file: exit code $code: $err"
+grep -qF "vrn6 exited on killfile 5" <<<"$log$out" || fail "kill file: no log line"
+[ ! -e "$m/k/k.zmp" ] || fail "kill file: the recipe was written"
+rm -f "$conf/.killvrn6_5"
+# Another number's file does not stop it.
+touch "$conf/.killvrn6_6"
+run -T --nocrashbox --makemap k --mapsize 512 512 --mapprov 20 --nothread --killnbr 5 --quiet
+[ "$code" -eq 0 ] && [ -s "$m/k/k.zmp" ] || fail "another kill number stopped the map: $code"
+exit $((fails > 0))
