@@ -12,6 +12,7 @@
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
 #include "host/reports/battlecount.h"
+#include "host/armies/forts.h"
 #include "host/check/bugtrap.h"
 #include "world/host/hostquery.h"
 #include "host/seasonshape.h"
@@ -267,21 +268,8 @@ void markobservers(int lnr, int def, int att)
 
 void disperse(int lnr, int att)
 {
-    dbg("disperseunits %d %d\n", lnr, att);
-    int all = 0, fled = 0, deserted = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (unit[u].owner != att || !present(u, lnr)) continue;
-        all++;
-        if (getmorale(u) + drnsum(6, 2) < drnsum(6, 2) + 10) {
-            slaygroup(u);
-            deserted++;
-        } else {
-            unit[u].squad = -1;
-            unit[u].lnr = PLACE_RETREAT;
-            fled++;
-        }
-    }
-    if (all > 0) removeemptysquads();
+    int fled = 0, deserted = 0;
+    const int all = disperseunits(lnr, att, &fled, &deserted);
     char text[600];
     std::snprintf(text, sizeof text,
                   "There were %d leaderless unit in the hostile province %s. %d units have retreated to "
@@ -303,7 +291,7 @@ void undefended(int lnr, int castlemode, int att)
         report(att, 1, lnr, 0, text);
         std::snprintf(text, sizeof text, "Our undefended fortress in %s has been conquered by the enemy.\n", l.name);
         report(old, 1, lnr, 0, text);
-        l.fortowner = static_cast<int16_t>(att);
+        conquerfort(lnr, att);
         return;
     }
     dbg("  Undefended land %d was conquered by %d\n", lnr, att);
@@ -355,7 +343,8 @@ void outcome(int lnr, int castlemode, int def, int att, int winner, int withmsgs
             addfind(a, attfind);
             std::snprintf(d, sizeof d,
                           "There was a battle at our fortress in %s.\n\nThe Enemy captured our fortress!\n", name);
-            l.fortowner = static_cast<int16_t>(att);
+            templemsg(a, sizeof a, att, lnr, def);
+            conquerfort(lnr, att);
         } else if (lnr == 0) {
             std::snprintf(a, sizeof a, "There was a battle in %s.\n", name);
             addfind(a, attfind);
@@ -370,6 +359,7 @@ void outcome(int lnr, int castlemode, int def, int att, int winner, int withmsgs
                           "There was a battle in %s.\n\nOur military force has been beaten by a stronger force from "
                           "%s. The enemy now controls our province.\n",
                           name, nationname(att, 0));
+            templemsg(a, sizeof a, att, lnr, def);
             lq(lnr, att);
         } else if (l.fortowner == att) {
             std::snprintf(a, sizeof a, "There was a battle in %s.\n\nThe sieging force has been beaten by our forces.\n",

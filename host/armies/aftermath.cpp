@@ -1,0 +1,144 @@
+// The world's repairs after the month's battles.
+#include <algorithm>
+#include <cstdint>
+
+#include "battle/units/remove.h"
+#include "battle/units/shape.h"
+#include "host/armies/battles.h"
+#include "host/check/bugtrap.h"
+#include "host/seasonshape.h"
+#include "magic/items/itemuse.h"
+#include "orders/rho.h"
+#include "runtime/log.h"
+#include "world/armies/comlinks.h"
+#include "world/armies/hostorder.h"
+#include "world/armies/squad.h"
+#include "world/messages/msgstore.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
+#include "world/tables/attrkeys.h"
+#include "world/tables/monster.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+
+namespace {
+
+constexpr ukey k_battleform = static_cast<ukey>(193);
+
+template <class T>
+T clampv(T v, int lo, int hi)
+{
+    return static_cast<T>(std::clamp<int>(v, lo, hi));
+}
+
+// Battle forms fall back to their smaller shape once the fighting is over.
+void smallershapes()
+{
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.cnr >= 0) continue;
+        const int64_t to = unitattr(u, k_battleform, 1);
+        if (to <= 0 || to >= monstercap || r.mnr < 0 || r.mnr >= monstercap) continue;
+        if (monster[to].hp < monster[r.mnr].hp) shapechange(u);
+    }
+}
+
+void squadsandorders()
+{
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int cu = com[c].unr;
+        if (cu >= 0 && cu < MAXUNITS) itemviolation(cu, 1);
+    }
+    removeemptysquads();
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        comrec &k = com[c];
+        if (k.unr < 0 || k.unr >= MAXUNITS || unit[k.unr].hp <= 0) continue;
+        for (int s = 0; s < COMSQUADS; s++)
+            if (k.squad[s] >= 0 && squadundisciplined(k.squad[s])) k.squadflag[s] = 3;
+    }
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const comrec &k = com[c];
+        if (k.unr < 0) continue;
+        if (k.hostorder == ho_search || k.hostorder == ho_breaksiege) rho(c);
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) unit[u].ordpar = 0;
+}
+
+void provinces()
+{
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        landrec &x = land[l];
+        if (x.fortnr == 0 && x.fortowner != x.owner) {
+            dbg2("  land %d has double ownership %d/%d\n", l, x.owner, x.fortowner);
+            x.fortowner = x.owner;
+        }
+    }
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        landmap[l].terrain &= ~((uint64_t{1} << 24) | (uint64_t{1} << 29));
+        if (!((landmap[l].terrain >> tb_cavewall) & 1)) continue;
+        landrec &x = land[l];
+        x.unrest = 0;
+        x.domstr = 0;
+        x.lab = x.temple = x.fortnr = x.pd = 0;
+        for (int8_t &s : x.scale) s = 0;
+        x.population = 0;
+    }
+    for (int l = 0; l < MAXLAND; l++) {
+        landrec &x = land[l];
+        x.ncomq2 = x.ncomq;
+        x.nunitq2 = x.nunitq;
+        std::copy(std::begin(x.comq), std::end(x.comq), std::begin(x.comq2));
+        std::copy(std::begin(x.unitq), std::end(x.unitq), std::begin(x.unitq2));
+        std::copy(std::begin(x.comqval), std::end(x.comqval), std::begin(x.comq2val));
+        std::copy(std::begin(x.unitqval), std::end(x.unitqval), std::begin(x.unitq2val));
+        std::copy(std::begin(x.recval), std::end(x.recval), std::begin(x.recval2));
+    }
+}
+
+// Messages that ended up without a word in them are dropped.
+void emptymessages()
+{
+    for (int m = 0; m <= highmsg && m < MAXMSG; m++)
+        if (msg[m].msgtype != MSGFREE && msg[m].text[0] == 0) msg[m].msgtype = MSGFREE;
+}
+
+void clamps()
+{
+    for (int l = 1; l <= 1989 && l < MAXLAND; l++) {
+        landrec &x = land[l];
+        for (int8_t &s : x.scale) s = clampv(s, -5, 5);
+        x.unrest = clampv(x.unrest, 0, 500);
+        if (x.unrest > x.population) x.unrest = std::max<int16_t>(x.population, 0);
+        x.population = clampv(x.population, 0, 30000);
+    }
+    for (int n = 0; n < MAXNATIONS; n++) {
+        kingdomrec &k = kingdom[n];
+        k.gold = std::clamp(k.gold, 0, 90000);
+        for (int g = 0; g < 8; g++) k.gems[g] = std::clamp(k.gems[g], 0, 90000);
+    }
+}
+
+}  // namespace
+
+void aftermath()
+{
+    dbg2("host: aftermath\n");
+    smallershapes();
+    bugtrap(debuglevel, "aftermath1");
+    dbg2("  shape people \n");
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) seasonshape(u);
+    squadsandorders();
+    bugtrap(debuglevel, "aftermath2");
+    dbg2("  drown people \n");
+    drownunits();
+    drownbloodslaves();
+    bugtrap(debuglevel, "aftermath3");
+    freedeadcommanders();
+    clearscalecache(-1);
+    provinces();
+    emptymessages();
+    clamps();
+    clearscalecache(-1);
+}
