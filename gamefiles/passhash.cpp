@@ -3,8 +3,34 @@
 #include <cstring>
 
 #include "runtime/log.h"
+#include "runtime/seam.h"
 
 namespace {
+
+// While the seam is fixed (tests, a repeated host step) the salts come from
+// a generator of their own started from the seam's seed, so that hosting the
+// same files twice writes the same password hashes whatever else drew from
+// the seam; otherwise the library's own source is used.
+uint32_t saltstate = 0;
+uint32_t seamrandom()
+{
+    saltstate ^= saltstate << 13;
+    saltstate ^= saltstate >> 17;
+    saltstate ^= saltstate << 5;
+    return saltstate;
+}
+void seambuf(void *const buf, const size_t size)
+{
+    unsigned char *p = static_cast<unsigned char *>(buf);
+    for (size_t i = 0; i < size; i++) p[i] = static_cast<unsigned char>(seamrandom() >> 11);
+}
+const char *seamname() { return "seam"; }
+randombytes_implementation seamimpl = {seamname, seamrandom, nullptr, nullptr, seambuf, nullptr};
+int useseam()
+{
+    saltstate = seamentropy() | 1;
+    return randombytes_set_implementation(&seamimpl);
+}
 
 // The cost of one hash: the library's interactive limits, quick enough for
 // a host step that checks every nation's order file.
@@ -13,7 +39,8 @@ const size_t PWMEMLIMIT = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 bool sodiumready()
 {
-    static const int ok = sodium_init();
+    static const int ok = (seamfixed() ? useseam() : 0,
+                           sodium_init());
     return ok >= 0;
 }
 

@@ -36,4 +36,3 @@ void doheal() { phasehome("doheal"); }
 void host_insanity() { phasehome("host_insanity"); }
 void host_tartarian() { phasehome("host_tartarian"); }
 void updknowsites() { phasehome("updknowsites"); }
-void expirenap() { phasehome("expirenap"); }
