@@ -30,6 +30,8 @@ constexpr int GIFTGOLD = 1;
 constexpr int GIFTITEM = 2;
 constexpr int GIFTGEMS = 10;   // 10..18: gems of path kind - 10
 constexpr int GIFTGEMSLAST = 18;
+constexpr int MISSIVEFIRST = 3;  // 3..6: war, pact proposal, acceptance, refusal
+constexpr int MISSIVELAST = 6;
 
 const char *STALEOTHERGAME =
     "Stale Turn\n\nYour 2h file was from another saved game. You have not given any new orders "
@@ -94,6 +96,8 @@ bool scriptok(int entry) { return entry <= LASTSPELL; }
 bool giftok(const pmsgrec &m)
 {
     if (m.giftkind == 0) return true;
+    // Diplomatic missives carry nothing.
+    if (m.giftkind >= MISSIVEFIRST && m.giftkind <= MISSIVELAST) return true;
     if (m.giftkind == GIFTITEM) return m.giftval >= 1 && m.giftval <= LASTITEM;
     if (m.giftkind == GIFTGOLD || (m.giftkind >= GIFTGEMS && m.giftkind <= GIFTGEMSLAST))
         return m.giftval > 0;

@@ -1,0 +1,109 @@
+// The nations' month hosted from order files: missives, gifts and password
+// changes travel in a nation's orders and take effect in the host step; the
+// same files hosted twice with the seam fixed give the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "events/diplomacy/warlevel.h"
+#include "tests/host/scenario.h"
+#include "world/messages/pmsg.h"
+
+using namespace scen;
+
+namespace {
+
+class NationsMonth : public ::testing::Test {
+protected:
+    sandbox box;
+    void SetUp() override
+    {
+        buildworld();
+        clearpmsgs();
+        writeworld();
+    }
+    void gift(int from, int to, int kind, int val, const char *text = "")
+    {
+        const int s = newpmsg(from, to);
+        pmsg[from][s].giftkind = uint8_t(kind);
+        pmsg[from][s].giftval = val;
+        t2pmsg(from, s, "%s", text);
+    }
+    // Hosts twice from the same files; the files of the second run must
+    // equal those of the first.
+    void hosttwice()
+    {
+        const auto start = gamefiles(box);
+        result r = hostgame(box);
+        ASSERT_EQ(r.code, 0) << r.err << r.log;
+        log = r.log;
+        const auto first = gamefiles(box);
+        restorefiles(box, start);
+        ASSERT_EQ(hostgame(box).code, 0);
+        const auto second = gamefiles(box);
+        ASSERT_EQ(first.size(), second.size());
+        for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
+        ASSERT_TRUE(loadhosted());
+    }
+    std::string log;
+};
+
+TEST_F(NationsMonth, MissivesAndGiftsFromOrderFiles)
+{
+    setwarlevel(HUMAN, OPEN, WL_PACT);
+    writeworld();
+    clearpmsgs();
+    declarewar(HUMAN, OPEN);
+    gift(HUMAN, OPEN, pm_gold, 50);
+    gift(HUMAN, OPEN, pm_letter, 0, "Forgive the ashes.");
+    proposenap(HUMAN, COMP);
+    writeorders(HUMAN, PASSWORD);
+    const int gold = kingdom[OPEN].gold;
+    hosttwice();
+    // The declaration left -4; the month's countdown at its end makes it -3.
+    EXPECT_EQ(rawwarlevel(HUMAN, OPEN), -3);
+    EXPECT_EQ(kingdom[OPEN].gold, gold + 50);
+    EXPECT_EQ(kingdom[HUMAN].kset1[COMP], HERALD_SENT);
+    const std::string m = messagesfor(OPEN);
+    EXPECT_NE(m.find("We have received 50 gold from"), std::string::npos) << m;
+    EXPECT_NE(m.find("Forgive the ashes."), std::string::npos);
+    EXPECT_NE(m.find("A message from"), std::string::npos);
+}
+
+// Gifts of nothing, or of items that do not exist, are emptied when the
+// orders are merged and never delivered.
+TEST_F(NationsMonth, EmptiedGiftsNeverArrive)
+{
+    gift(HUMAN, OPEN, pm_gold, 0);
+    gift(HUMAN, OPEN, pm_gold, -40);
+    gift(HUMAN, OPEN, pm_gems + 2, -3);
+    gift(HUMAN, OPEN, pm_item, 2000);
+    gift(HUMAN, OPEN, pm_item, 0);
+    writeorders(HUMAN, PASSWORD);
+    const int gold = kingdom[OPEN].gold;
+    hosttwice();
+    EXPECT_EQ(kingdom[OPEN].gold, gold);
+    EXPECT_EQ(kingdom[OPEN].gems[2], 0);
+    EXPECT_EQ(messagesfor(OPEN).find("We have received"), std::string::npos);
+    EXPECT_EQ(log.find("pmsg from"), std::string::npos) << log;
+}
+
+TEST_F(NationsMonth, PasswordChangeAndTeamLevels)
+{
+    std::snprintf(pwold[HUMAN], PWCHANGELEN, "%s", PASSWORD);
+    std::snprintf(pwnew[HUMAN], PWCHANGELEN, "%s", "quicksilver");
+    writeorders(HUMAN, PASSWORD);
+    std::memset(pwnew, 0, sizeof pwnew);
+    std::memset(pwold, 0, sizeof pwold);
+    kingdom[OPEN].nationnr = HUMAN;
+    warmatrix[HUMAN][OPEN] = 60;
+    writeworld();
+    hosttwice();
+    EXPECT_TRUE(checkpassword(passwd[HUMAN], "quicksilver"));
+    EXPECT_FALSE(checkpassword(passwd[HUMAN], PASSWORD));
+    EXPECT_EQ(rawwarlevel(HUMAN, OPEN), WL_TEAM);
+    EXPECT_EQ(rawwarlevel(OPEN, HUMAN), WL_TEAM);
+    EXPECT_EQ(log.find("quicksilver"), std::string::npos);
+}
+
+}  // namespace
