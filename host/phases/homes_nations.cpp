@@ -13,19 +13,10 @@ void host_init()
     phasehome("host_init");
     gamevictory = -1;
 }
-void host_passwords() { phasehome("host_passwords"); }
-void host_options() { phasehome("host_options"); }
 void host_kiv() { phasehome("host_kiv"); }
-void host_repair() { phasehome("host_repair"); }
-void fixwarlevels() { phasehome("fixwarlevels"); }
 void host_winners() { phasehome("host_winners"); }
 void host_ai() { phasehome("host_ai"); }
 void itembenaffs() { phasehome("itembenaffs"); }
-void validatecomorders() { phasehome("validatecomorders"); }
-void validatebatscripts() { phasehome("validatebatscripts"); }
-void host_msgages() { phasehome("host_msgages"); }
-void host_messages() { phasehome("host_messages"); }
-void hostres() { phasehome("hostres"); }
 void host_bua() { phasehome("host_bua"); }
 void h_train() { phasehome("h_train"); }
 void upditemsinplay0() { phasehome("upditemsinplay0"); }
@@ -46,6 +37,5 @@ void host_heroes() { phasehome("host_heroes"); }
 void updknowby() { phasehome("updknowby"); }
 void finalscores() { phasehome("finalscores"); }
 void expirestates() { phasehome("expirestates"); }
-void shareknowledge() { phasehome("shareknowledge"); }
 void host_statistics() { phasehome("host_statistics"); }
 void indepmoves() { phasehome("indepmoves"); }
