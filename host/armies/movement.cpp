@@ -9,7 +9,7 @@
 #include "host/armies/gateways.h"
 #include "host/check/bugtrap.h"
 #include "host/driver/progress.h"
-#include "host/nations/warlevel.h"
+#include "events/diplomacy/warlevel.h"
 #include "host/seasonshape.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

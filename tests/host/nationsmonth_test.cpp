@@ -48,8 +48,21 @@ protected:
     std::string log;
 };
 
+// OPEN's gold after a month without gifts.
+int baselinegold(const sandbox &box)
+{
+    const auto start = gamefiles(box);
+    EXPECT_EQ(hostgame(box).code, 0);
+    EXPECT_TRUE(loadhosted());
+    const int gold = kingdom[OPEN].gold;
+    restorefiles(box, start);
+    buildworld();
+    return gold;
+}
+
 TEST_F(NationsMonth, MissivesAndGiftsFromOrderFiles)
 {
+    const int gold = baselinegold(box);
     setwarlevel(HUMAN, OPEN, WL_PACT);
     writeworld();
     clearpmsgs();
@@ -58,7 +71,6 @@ TEST_F(NationsMonth, MissivesAndGiftsFromOrderFiles)
     gift(HUMAN, OPEN, pm_letter, 0, "Forgive the ashes.");
     proposenap(HUMAN, COMP);
     writeorders(HUMAN, PASSWORD);
-    const int gold = kingdom[OPEN].gold;
     hosttwice();
     // The declaration left -4; the month's countdown at its end makes it -3.
     EXPECT_EQ(rawwarlevel(HUMAN, OPEN), -3);
@@ -74,13 +86,13 @@ TEST_F(NationsMonth, MissivesAndGiftsFromOrderFiles)
 // orders are merged and never delivered.
 TEST_F(NationsMonth, EmptiedGiftsNeverArrive)
 {
+    const int gold = baselinegold(box);
     gift(HUMAN, OPEN, pm_gold, 0);
     gift(HUMAN, OPEN, pm_gold, -40);
     gift(HUMAN, OPEN, pm_gems + 2, -3);
     gift(HUMAN, OPEN, pm_item, 2000);
     gift(HUMAN, OPEN, pm_item, 0);
     writeorders(HUMAN, PASSWORD);
-    const int gold = kingdom[OPEN].gold;
     hosttwice();
     EXPECT_EQ(kingdom[OPEN].gold, gold);
     EXPECT_EQ(kingdom[OPEN].gems[2], 0);
