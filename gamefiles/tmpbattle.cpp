@@ -3,7 +3,7 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
 #include "gamefiles/unitio.h"
-#include "host/rebuildmounts.h"
+#include "world/units/mounts.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
@@ -59,7 +59,7 @@ int loadfor(FILE *f)
         if (u > highestunit)
             highestunit = u;
     }
-    rebuildmounts();
+    relinkallmounts();
     for (;;) {
         int c = tmpindex(f, MAXCOMS - 1, "loadfor: bad cnr");
         if (c < 0)

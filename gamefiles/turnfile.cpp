@@ -12,7 +12,7 @@
 #include "gamefiles/nationio.h"
 #include "gamefiles/smallrecs.h"
 #include "gamefiles/unitio.h"
-#include "host/rebuildmounts.h"
+#include "world/units/mounts.h"
 #include "world/provinces/plane.h"
 #include "runtime/busy.h"
 #include "runtime/binio.h"
@@ -281,7 +281,7 @@ void getturndata(int nat, FILE *f)
         highestunit = std::max(highestunit, u);
     }
     dbg("units %d ", n);
-    rebuildmounts();
+    relinkallmounts();
 
     highestcom = -1;
     n = 0;

@@ -15,7 +15,7 @@
 #include "gamefiles/smallrecs.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/unitio.h"
-#include "host/rebuildmounts.h"
+#include "world/units/mounts.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -179,7 +179,7 @@ int readworldpart(FILE *f)
         count++;
     }
     if (!dry)
-        rebuildmounts();
+        relinkallmounts();
     dbg("units %d ", count);
 
     if (!dry)

@@ -13,7 +13,7 @@
 #include "gamefiles/passhash.h"
 #include "gamefiles/smallrecs.h"
 #include "gamefiles/unitio.h"
-#include "host/rebuildmounts.h"
+#include "world/units/mounts.h"
 #include "world/provinces/plane.h"
 #include "runtime/busy.h"
 #include "runtime/binio.h"
@@ -286,7 +286,7 @@ void getfatherland(FILE *f)
         get_unit(u, f, GET_FULL, -1);
         highestunit = std::max(highestunit, u);
     }
-    rebuildmounts();
+    relinkallmounts();
 
     highestcom = -1;
     for (int c; (c = listindex(f, MAXCOMS - 1, "getfatherland3: file is truncated")) >= 0;) {

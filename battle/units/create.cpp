@@ -97,7 +97,7 @@ int takeoverunique(int mnr, int nation, int lnr)
         decayconditions(found);
         u.flags2 &= ~groupbits;
         u.master = -1;
-        buildmemberlist(found);
+        relinkmounts(found);
     } else {
         const int m = newmsg(-1, u.owner, 1, u.lnr);
         if (m >= 0)
@@ -107,7 +107,7 @@ int takeoverunique(int mnr, int nation, int lnr)
         u.flags2 &= ~groupbits;
         u.mnr = static_cast<int16_t>(mnr);
         u.master = -1;
-        buildmemberlist(found);
+        relinkmounts(found);
     }
     u.hp = monster[mnr].hp;
     u.hploss = 0;
@@ -164,7 +164,7 @@ void cutstalelinks(int nr)
         unitrec &o = unit[i];
         if (o.master == nr) {
             dbg("*** newunit: old %s has bad master\n", unitname(i));
-            unlinkmount(i);
+            vanishgroup(i);
             continue;
         }
         for (int k = 0; k < MOUNTSLOTS && o.mount[k] >= 0; k++)
@@ -342,7 +342,7 @@ void setgroupowner(int unr, int nation)
     unitrec &u = unit[unr];
     if (u.master >= 0)
         return;
-    buildmemberlist(unr);
+    relinkmounts(unr);
     u.owner = static_cast<int16_t>(nation);
     for (int k = 0; k < MOUNTSLOTS && u.mount[k] >= 0; k++)
         unit[u.mount[k]].owner = static_cast<int16_t>(nation);

@@ -331,7 +331,7 @@ void remount(int lnr)
                 rider.master = -2;
                 mount.flags2 = (mount.flags2 & ~f2_lostrider) | f2_mounted;
                 rider.flags2 = (rider.flags2 & ~f2_lostmount) | f2_rider;
-                buildmemberlist(j);
+                relinkmounts(j);
                 dbg("re-mount %s on %s\n", unitname(j), unitname(k));
                 break;
             }
@@ -339,11 +339,11 @@ void remount(int lnr)
     }
 }
 
-void unlinkmount(int unr)
+void vanishgroup(int unr)
 {
     if (unr < 0)
         return;
-    fatalif(unr >= MAXUNITS, "unlinkmount: bad unr");
+    fatalif(unr >= MAXUNITS, "vanishgroup: bad unr");
     if (unit[unr].master == -1) {
         unit[unr].lnr = -1;
         unit[unr].mount[0] = -1;

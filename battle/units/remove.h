@@ -1,7 +1,7 @@
 // How units leave the game: they die (killunit, slayunit and the group
 // forms), their records are cleared outright (purge, removegroup), or they
 // are taken off the map while their record stays (dropunit, run for every
-// member by the host's unlinkmount). Also the freeing of commander records
+// member by the host's vanishgroup). Also the freeing of commander records
 // whose units are gone for good, and the breaking and re-forming of
 // rider-and-mount groups.
 #pragma once
@@ -34,4 +34,4 @@ void remount(int lnr);
 // Takes a unit off the map with its whole mount group: province -1, the
 // per-unit clean-up, links broken, riders and mounts marked as having lost
 // each other.
-void unlinkmount(int unr);
+void vanishgroup(int unr);

@@ -43,7 +43,7 @@ int setunitmonster(int unr, int mnr, int force)
     if (monattr(u.mnr, ukey::unique) > 0) setunitfx(unr, k_formertype, u.mnr);
     u.mnr = static_cast<int16_t>(mnr);
     u.hp = static_cast<int16_t>(getmaxhp(unr));
-    buildmemberlist(unr);
+    relinkmounts(unr);
     seasonshape(unr);
     if (battle) {
         itemviolation(unr, 1);

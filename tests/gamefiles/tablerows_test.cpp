@@ -7,7 +7,7 @@
 
 #include "gamefiles/passhash.h"
 #include "gamefiles/tablerows.h"
-#include "host/rebuildmounts.h"
+#include "world/units/mounts.h"
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
 #include "recfix.h"
@@ -254,7 +254,7 @@ TEST(MountGroups, RebuiltFromTheMasters)
     for (int u : {5, 7, 8}) unit[u].master = 2;
     unit[4].master = -2;
     unit[9].master = 4;
-    rebuildmounts();
+    relinkallmounts();
     EXPECT_EQ(unit[2].mount[0], 5);
     EXPECT_EQ(unit[2].mount[1], 7);
     EXPECT_EQ(unit[2].mount[2], 8);

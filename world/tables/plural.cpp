@@ -1,32 +1,75 @@
 #include "world/tables/plural.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "runtime/platform.h"
 
 namespace {
 
-constexpr int PLURALLEN = 80;  // 79 characters and the end
+constexpr size_t NAMECAP = PLURALLEN - 1;  // 79 characters
+constexpr size_t PARTCAP = 99;             // each side of " of "
 
-struct irregular {
+struct fixedplural {
     std::string_view one;
     std::string_view many;
 };
 
-// Last words whose plural the suffix rules get wrong. Words ending in "man"
-// that are no man keep a plain s.
-constexpr irregular irregulars[] = {
-    {"Moose", "Moose"},       {"Deer", "Deer"},         {"Sheep", "Sheep"},
-    {"Fish", "Fish"},         {"Swine", "Swine"},       {"Elk", "Elk"},
-    {"Mouse", "Mice"},        {"Louse", "Lice"},        {"Ox", "Oxen"},
-    {"Child", "Children"},    {"Foot", "Feet"},         {"Tooth", "Teeth"},
-    {"Goose", "Geese"},       {"Shaman", "Shamans"},    {"Talisman", "Talismans"},
-    {"Human", "Humans"},      {"Caiman", "Caimans"},    {"Roc", "Rocs"},
-    {"Dwarf", "Dwarves"},     {"Elf", "Elves"},         {"Wolf", "Wolves"},
-    {"Thief", "Thieves"},     {"Staff", "Staves"},      {"Cyclops", "Cyclopes"},
-    {"Sphinx", "Sphinxes"},   {"Vortex", "Vortices"},   {"Cactus", "Cacti"},
-    {"Magus", "Magi"},        {"Fungus", "Fungi"},      {"Host", "Hosts"},
+// Whole names whose plural no ending rule gives (exact match, case counts).
+constexpr fixedplural fixedplurals[] = {
+    {"...", "..."},
+    {"Shaman", "Shamans"},
+    {"Moose", "Moose"},
+    {"Sheep", "Sheep"},
+    {"Batab", "Batabob"},
+    {"Bacab", "Bacabob"},
+    {"Ah Itz", "Ah Itzob"},
+    {"Chilan", "Chilanob"},
+    {"Ah Nakom", "Ah Nakomob"},
+    {"Ah K'in", "Ah K'inob"},
+    {"Way", "Wayob"},
+    {"Lar", "Lares"},
+    {"Sahir", "Sahara"},
+    {"Hermit Sahir", "Hermit Sahara"},
+    {"Human Sahir", "Human Sahara"},
+    {"Jinn Sahir", "Jinn Sahara"},
+    {"Malikah", "Malikat"},
+    {"Shaytan", "Shayatin"},
+    {"Ifrit", "Afarit"},
+    {"Nin", "Nin"},
+};
+
+// What an ending does to the name: keep it, add to it, or replace the
+// ending with another.
+enum class how { keep, add, replace };
+
+struct endingrule {
+    std::string_view ending;
+    how what;
+    std::string_view with;
+};
+
+// Tried in this order; a rule needs a name longer than its ending, so a
+// name that is only the ending ("Man", "Child") falls through to the later
+// rules and takes a plain s.
+constexpr endingrule endingrules[] = {
+    {"less", how::keep, ""},
+    {"ess", how::add, "es"},
+    {"Child", how::replace, "Children"},
+    {"Shaman", how::replace, "Shamans"},
+    {"Chosen", how::keep, ""},
+    {"man", how::replace, "men"},
+    {"Man", how::replace, "Men"},
+    {"lf", how::replace, "lves"},
+    {"ey", how::add, "s"},
+    {"ay", how::add, "s"},
+    {"oy", how::add, "s"},
+    {"y", how::replace, "ies"},
+    {"ch", how::add, "es"},
+    {"ro", how::add, "es"},
+    {"sh", how::add, "es"},
+    {"s", how::keep, ""},
 };
 
 bool endswith(std::string_view s, std::string_view tail)
@@ -34,49 +77,31 @@ bool endswith(std::string_view s, std::string_view tail)
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-bool isvowel(char c)
+// The plural of a name with no " of " in it.
+std::string pluralword(std::string_view name)
 {
-    return std::strchr("aeiouAEIOU", c) != nullptr && c != '\0';
-}
-
-// Appends the plural of word (no blanks after its last word) to out.
-void pluralword(std::string_view word, char *out)
-{
-    size_t sp = word.rfind(' ');
-    std::string_view last = sp == std::string_view::npos ? word : word.substr(sp + 1);
-    std::string_view stem = word.substr(0, word.size() - last.size());
-    char buf[PLURALLEN];
-    size_t n = stem.size() < PLURALLEN - 1 ? stem.size() : PLURALLEN - 1;
-    std::memcpy(buf, stem.data(), n);
-    buf[n] = '\0';
-    mystrcat(out, buf, PLURALLEN);
-
-    std::string_view many;
-    std::string_view cut = last;
-    const char *add = "s";
-    for (const irregular &i : irregulars)
-        if (last == i.one) {
-            many = i.many;
-            break;
+    for (const fixedplural &f : fixedplurals)
+        if (name == f.one)
+            return std::string(f.many);
+    if (name.substr(0, 10) == "Favored of")
+        return std::string(name);
+    if (name.substr(0, 9) == "Magister ")
+        return "Magisters " + std::string(name.substr(9));
+    if (name.size() > NAMECAP)
+        name = name.substr(0, NAMECAP);
+    for (const endingrule &r : endingrules) {
+        if (name.size() <= r.ending.size() || !endswith(name, r.ending))
+            continue;
+        switch (r.what) {
+        case how::keep:
+            return std::string(name);
+        case how::add:
+            return std::string(name) + std::string(r.with);
+        case how::replace:
+            return std::string(name.substr(0, name.size() - r.ending.size())) + std::string(r.with);
         }
-    if (!many.empty()) {
-        cut = many;
-        add = "";
-    } else if (endswith(last, "man") || endswith(last, "Man")) {
-        cut = last.substr(0, last.size() - 2);
-        add = "en";
-    } else if (endswith(last, "s") || endswith(last, "x") || endswith(last, "z") ||
-               endswith(last, "ch") || endswith(last, "sh")) {
-        add = "es";
-    } else if (last.size() >= 2 && last.back() == 'y' && !isvowel(last[last.size() - 2])) {
-        cut = last.substr(0, last.size() - 1);
-        add = "ies";
     }
-    n = cut.size() < PLURALLEN - 1 ? cut.size() : PLURALLEN - 1;
-    std::memcpy(buf, cut.data(), n);
-    buf[n] = '\0';
-    mystrcat(out, buf, PLURALLEN);
-    mystrcat(out, add, PLURALLEN);
+    return std::string(name) + "s";
 }
 
 }  // namespace
@@ -88,18 +113,38 @@ char *pluralname(int count, const char *name, char *out)
     out[0] = '\0';
     if (name == nullptr)
         return out;
-    if (count == 1 || name[0] == '\0') {
+    if (count == 1) {
         mystrcpy(out, name, PLURALLEN);
         return out;
     }
     std::string_view s(name);
+    std::string result;
     size_t of = s.find(" of ");
-    std::string_view head = of == std::string_view::npos ? s : s.substr(0, of);
-    pluralword(head, out);
     if (of != std::string_view::npos) {
-        char rest[PLURALLEN];
-        mystrcpy(rest, name + of, PLURALLEN);
-        mystrcat(out, rest, PLURALLEN);
+        // "Priest of the Sun" counts its priests, not its suns.
+        std::string_view head = s.substr(0, of), tail = s.substr(of + 4);
+        result = pluralword(head.substr(0, PARTCAP)) + " of " + std::string(tail.substr(0, PARTCAP));
+    } else {
+        result = pluralword(s);
     }
+    mystrcpy(out, result.c_str(), PLURALLEN);
     return out;
 }
+
+const char *pluralname_buf(const char *name, int count)
+{
+    static char bufs[5][1000];
+    static int next = 0;
+    next = next >= 4 ? 0 : next + 1;
+    pluralname(count, name, bufs[next]);
+    return bufs[next];
+}
+
+static bool startsvowel(const char *word)
+{
+    return word != nullptr && word[0] != '\0' && std::strchr("aeiouAEIOU", word[0]) != nullptr;
+}
+
+const char *article_A(const char *word) { return startsvowel(word) ? "An" : "A"; }
+const char *article_a(const char *word) { return startsvowel(word) ? "an" : "a"; }
+const char *wasword(int count) { return count == 1 || count == -1 ? "was" : "were"; }

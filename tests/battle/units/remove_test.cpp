@@ -89,7 +89,7 @@ TEST_F(Remove, GodTakenOffTheMapWaitsWithItemsDropped)
     com[c].gems[3] = 4;
     com[c].squad[0] = 38001;
     com[c].deaths = 7;
-    unlinkmount(u);
+    vanishgroup(u);
     EXPECT_EQ(unit[u].lnr, -7);
     EXPECT_EQ(unit[u].hp, 0);
     EXPECT_EQ(com[c].deaths, 8);

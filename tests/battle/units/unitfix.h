@@ -124,7 +124,7 @@ protected:
 // The members listed by a fresh build of the unit's member list.
 inline int members(int unr)
 {
-    buildmemberlist(unr);
+    relinkmounts(unr);
     int n = 0;
     while (n < MOUNTSLOTS && unit[unr].mount[n] >= 0)
         n++;

@@ -126,7 +126,8 @@ TEST_F(HostQuery, PluralNames)
         {4, "Knight of the Chalice", "Knights of the Chalice"},
         {2, "Wolf", "Wolves"},
         {0, "Archer", "Archers"},
-        {2, "", ""},
+        // A name that is only an ending takes a plain s.
+        {2, "", "s"},
     };
     for (const row &r : rows) {
         char out[80];
@@ -139,7 +140,7 @@ TEST_F(HostQuery, PluralNames)
     EXPECT_EQ(std::strlen(out), 79u);
 }
 
-TEST_F(HostQuery, StaleMountListIsRebuiltFromTheLinks)
+TEST_F(HostQuery, MountListIsBuiltOnlyWhenNotBuiltYet)
 {
     int rider = mkunit(0, mon_man);
     int horse = mkunit(1, mon_horse);
@@ -147,21 +148,53 @@ TEST_F(HostQuery, StaleMountListIsRebuiltFromTheLinks)
     unit[rider].master = -2;
     unit[horse].master = rider;
     unit[dog].master = rider;
+    unit[rider].mount[0] = -1;
+    // A member stands for its leader.
     linkmounts_if(horse);
     EXPECT_EQ(unit[rider].mount[0], horse);
     EXPECT_EQ(unit[rider].mount[1], dog);
     EXPECT_EQ(unit[rider].mount[2], -1);
-    // A sound list is left as it is.
-    unit[rider].mount[0] = dog;
-    unit[rider].mount[1] = horse;
-    linkmounts_if(rider);
-    EXPECT_EQ(unit[rider].mount[0], dog);
-    // A member that left makes it stale.
+    // A built list is left as it is, even when a member has left since.
     unit[dog].master = -1;
     linkmounts_if(rider);
+    EXPECT_EQ(unit[rider].mount[1], dog);
+    relinkmounts(rider);
     EXPECT_EQ(unit[rider].mount[0], horse);
     EXPECT_EQ(unit[rider].mount[1], -1);
+    // A lone unit's list reads as built and empty.
+    relinkmounts(dog);
+    EXPECT_EQ(unit[dog].mount[0], -2);
     linkmounts_if(-1);
+}
+
+TEST_F(HostQuery, AllMountListsAreRebuiltFromTheLinks)
+{
+    int rider = mkunit(0, mon_man);
+    int horse = mkunit(1, mon_horse);
+    int other = mkunit(2, mon_man);
+    int pony = mkunit(3, mon_horse);
+    unit[rider].master = -2;
+    unit[horse].master = rider;
+    unit[other].master = -2;
+    unit[pony].master = other;
+    unit[rider].mount[0] = pony;
+    unit[other].mount[0] = horse;
+    relinkallmounts();
+    EXPECT_EQ(unit[rider].mount[0], horse);
+    EXPECT_EQ(unit[rider].mount[1], -1);
+    EXPECT_EQ(unit[other].mount[0], pony);
+    EXPECT_EQ(unit[horse].mount[0], -1);
+}
+
+TEST_F(HostQuery, AUnitLinkedToItselfIsFatal)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    int rider = mkunit(0, mon_man);
+    int loop = mkunit(1, mon_horse);
+    unit[rider].master = -2;
+    unit[loop].master = loop;
+    EXPECT_EXIT(relinkmounts(rider), testing::ExitedWithCode(1), "Unit is his own master");
+    unit[loop].master = -1;
 }
 
 }  // namespace
