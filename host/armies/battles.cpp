@@ -33,6 +33,8 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 
+int (*provincebattle)(int lnr, int castlemode, int withmsgs, int homelnr) = host_battle;
+
 namespace {
 
 constexpr int LASTLAND = 1989;  // the last province never drowns nor loses lone units
@@ -45,7 +47,7 @@ constexpr int GOODORDER = -555;   // retreating in good order
 void battles(int lnr, int mode, int tries)
 {
     for (int i = 0; i < tries; i++)
-        if (host_battle(lnr, mode, 1, lnr) == 0) break;
+        if (provincebattle(lnr, mode, 1, lnr) == 0) break;
 }
 
 bool attached(int u) { return unit[u].master >= 0; }

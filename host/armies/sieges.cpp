@@ -85,8 +85,6 @@ void buildorders()
                 x.walls = static_cast<int16_t>(gfdef(lnr));
                 std::snprintf(text, sizeof text, "The construction of the %s in %s is completed.", fortname(f), x.name);
                 tell(x.owner, lnr, text);
-                x.fortbuild = 0;
-                x.fortprogress = 0;
                 done = true;
             } else {
                 std::snprintf(text, sizeof text,
@@ -95,9 +93,13 @@ void buildorders()
                               fortname(f), x.name);
                 tell(x.owner, lnr, text);
             }
-            // Everyone else's Build fort order here has nothing left to do.
+            // Every Build fort order here ends, while the work done still
+            // shows, so a finished fort is not paid back.
             rhofilter(-1, lnr, ho_buildfort, 1);
-            (void)done;
+            if (done) {
+                x.fortbuild = 0;
+                x.fortprogress = 0;
+            }
             break;
         }
         case ho_demolishfort:
