@@ -5,6 +5,7 @@
 #include "battle/units/remove.h"
 #include "battle/units/shape.h"
 #include "host/armies/battles.h"
+#include "host/armies/unitchecks.h"
 #include "host/check/bugtrap.h"
 #include "host/seasonshape.h"
 #include "magic/items/itemuse.h"
@@ -75,6 +76,7 @@ void provinces()
             x.fortowner = x.owner;
         }
     }
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) checkqueues(l, 0);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         landmap[l].terrain &= ~((uint64_t{1} << 24) | (uint64_t{1} << 29));
         if (!((landmap[l].terrain >> tb_cavewall) & 1)) continue;

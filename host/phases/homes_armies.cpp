@@ -8,12 +8,8 @@
 
 void preautosearch() { phasehome("preautosearch"); }
 void postautosearch() { phasehome("postautosearch"); }
-void godpresence() { phasehome("godpresence"); }
-void mindvessels() { phasehome("mindvessels"); }
 void host_assassin() { phasehome("host_assassin"); }
-void validatemoves() { phasehome("validatemoves"); }
 void gatemove() { phasehome("gatemove"); }
 void throneblessings() { phasehome("throneblessings"); }
 void host_spy() { phasehome("host_spy"); }
 void losers() { phasehome("losers"); }
-void recycle() { phasehome("recycle"); }
