@@ -31,6 +31,8 @@ struct workqrec {
     std::atomic<int> started{0};
 };
 workqrec wq;
+long long takencount = 0;  // chunks taken so far, under the lock
+thread_local int takenindex = -1;
 std::once_flag semsmade;
 
 void makesems()
@@ -61,6 +63,7 @@ int workthread(void *)
             c = wq.q[0];
             for (int i = 0; i < wq.last; i++) wq.q[i] = wq.q[i + 1];
             wq.last--;
+            takenindex = static_cast<int>(takencount++);
         }
         wq.running++;
         sempost(wq.lock);
@@ -72,6 +75,11 @@ int workthread(void *)
 }
 
 }  // namespace
+
+int worktakenindex()
+{
+    return takenindex;
+}
 
 int workthreadcount(int cpus)
 {

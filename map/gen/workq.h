@@ -24,5 +24,8 @@ int addwork(int type, int a, int b, int c, int d);
 void postwork(int type, int a, int b, int c, int d);
 // Returns when every chunk posted since the last wait is done.
 void waitwork();
+// The place of the chunk this thread runs in the order the workers took
+// chunks from the queue (0, 1, 2 ... for the process; -1 on a poster).
+int worktakenindex();
 // Runs one chunk's row function on this thread.
 void runwork(int type, int a, int b, int c, int d);

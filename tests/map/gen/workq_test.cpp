@@ -33,11 +33,13 @@ TEST(WorkQueue, WaitWithoutPostingReturnsAtOnce)
 std::atomic<int> ran{0};
 std::atomic<int> started{0};
 int startorder[3000];
+int takenat[3000];
 std::atomic<int> poster{-1};
 
 void countrow(int a, int, int, int)
 {
     startorder[started.fetch_add(1)] = a;
+    if (a >= 0 && a < 3000) takenat[a] = worktakenindex();
     ran.fetch_add(1);
 }
 
@@ -77,16 +79,12 @@ TEST(WorkQueue, ChunksStartInPostingOrder)
     for (int i = 0; i < 500; i++) postwork(10, i, 0, 0, 0);
     waitwork();
     ASSERT_EQ(ran.load(), 500);
-    // Workers take chunks first in, first out; a worker may reach its row
-    // function a little after one that took a later chunk, never more than
-    // the number of workers later.
-    const int workers = workthreadcount(numcpus());
+    // Workers take chunks first in, first out (a worker may then reach its
+    // row function after one that took a later chunk).
     std::vector<int> seen(500, 0);
-    for (int i = 0; i < 500; i++) {
-        ASSERT_LT(std::abs(startorder[i] - i), workers) << "chunk " << startorder[i] << " started " << i << "th";
-        seen[startorder[i]]++;
-    }
+    for (int i = 0; i < 500; i++) seen[startorder[i]]++;
     for (int i = 0; i < 500; i++) EXPECT_EQ(seen[i], 1) << i;
+    for (int i = 1; i < 500; i++) ASSERT_EQ(takenat[i], takenat[i - 1] + 1) << "chunk " << i;
     workrows[10] = nullptr;
 }
 
