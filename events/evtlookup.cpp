@@ -47,15 +47,6 @@ int evteffhas(int evt, int key, int64_t value)
     }
 }
 
-int64_t ggea(int key, int64_t def)
-{
-    const int t = turn - 1;
-    int64_t res = def;
-    if (t >= 0 && t < GECTURNS) res = evteffn(gecevt[t], key, def, 0);
-    dbg2("ggea: %d %d = %d\n", key, static_cast<int>(def), static_cast<int>(res));
-    return res;
-}
-
 int eventbytext(const char *text)
 {
     if (!text) return -1;

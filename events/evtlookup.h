@@ -11,9 +11,6 @@ int64_t evteffn(int evt, int key, int64_t def, int n);
 int evtreqn(int evt, int key, int def, int n);
 // 1 when some effect of the event has both the key and the value.
 int evteffhas(int evt, int key, int64_t value);
-// The first effect value with the key of the global event now in force (the
-// calendar's event of the previous turn), else def.
-int64_t ggea(int key, int64_t def);
 // The first row whose text begins with the text, -1 when none.
 int eventbytext(const char *text);
 // The first row carrying the identifier effect with that value, -1 when none.

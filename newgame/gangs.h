@@ -10,3 +10,9 @@
 int popgang(int unittype, int comtype, int count, int nation, int lnr);
 // Removes every unit and commander standing in the province.
 void killand(int lnr);
+
+// A commander of the type (a negative summon code picks one) for the nation
+// in the province; -1 when none could be made.
+int popcom(int comtype, int nation, int lnr);
+// Gems for a commander by his magic paths, at the level given.
+int randcomboost(int cnr, int level);

@@ -23,11 +23,11 @@ int ggea(int key, int def)
         const int e = gecevt[t];
         if (e > 0 && e < MAXEVENTS)
             for (int i = 0; i < EVTEFFS && event[e].eff[i][0] != 0; i++)
-                if (event[e].eff[i][0] == key) {
+                if (static_cast<int32_t>(event[e].eff[i][0]) == key) {
                     v = int(event[e].eff[i][1]);
                     break;
                 }
     }
-    dbg3("ggea: %d %d = %d\n", key, def, v);
+    dbg2("ggea: %d %d = %d\n", key, def, v);
     return v;
 }

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "events/engine/keys.h"
+#include "events/engine/process.h"
+#include "tests/events/evfix.h"
+
+using namespace evfix;
+
+namespace {
+
+struct Process : ::testing::Test {
+    void SetUp() override { build(); }
+    int gain(int key, int64_t value)
+    {
+        row(1, 0);
+        addevteff(1, key, value);
+        const int before = kingdom[A].gold;
+        processevent(1, 1);
+        return kingdom[A].gold - before;
+    }
+};
+
+TEST_F(Process, GoldGiftsKeepToTheirRanges)
+{
+    std::set<int> seen;
+    for (int i = 0; i < 300; i++) {
+        const int g = gain(ef::gold, 100);
+        EXPECT_GE(g, 50);
+        EXPECT_LE(g, 149);
+        seen.insert(g);
+        EXPECT_EQ(gain(ef::exactgold, 100), 100);
+        const int b = gain(ef::goldbonus, 100);
+        EXPECT_GE(b, 100);
+        EXPECT_LE(b, 199);
+    }
+    EXPECT_GT(seen.size(), 20u);
+}
+
+TEST_F(Process, SpreadValuesDrawTwiceOutsideTwoEvenWhenUnused)
+{
+    row(1, 0);
+    addevteff(1, ef::code, 2);
+    // The other nation draws until it finds a rival: count what this
+    // province's effects add on top of a row with no effects.
+    row(2, 0);
+    const gamerndstate s = gamernd;
+    const int base = DRAWS(processevent(1, 2));
+    gamernd = s;
+    EXPECT_EQ(DRAWS(processevent(1, 1)), base);
+    row(3, 0);
+    addevteff(3, ef::code, 3);
+    gamernd = s;
+    EXPECT_EQ(DRAWS(processevent(1, 3)), base + 2);
+    EXPECT_EQ(provcode(1), 3);
+}
+
+TEST_F(Process, ChanceNextGuardsOnlyTheNextEffect)
+{
+    row(1, 0);
+    addevteff(1, ef::chancenext, 30);
+    addevteff(1, ef::exactgold, 100);
+    addevteff(1, ef::exactgold, 1);
+    int hits = 0;
+    const int n = 1000;
+    for (int i = 0; i < n; i++) {
+        const int before = kingdom[A].gold;
+        processevent(1, 1);
+        const int g = kingdom[A].gold - before;
+        ASSERT_TRUE(g == 1 || g == 101) << g;
+        hits += g == 101;
+    }
+    EXPECT_GT(hits, 230);
+    EXPECT_LT(hits, 370);
+}
+
+TEST_F(Process, UnrestFallsToZeroAndTheLineShowsTheChange)
+{
+    row(1, 0, "Riots end.");
+    addevteff(1, ef::unrest, -50);
+    land[1].unrest = 20;
+    processevent(1, 1);
+    EXPECT_EQ(land[1].unrest, 0);
+    EXPECT_NE(messages(A).find("Unrest +-20\n"), std::string::npos) << messages(A);
+}
+
+TEST_F(Process, IncscaleRisesAndAtFiveChangesNothing)
+{
+    row(1, 0);
+    addevteff(1, ef::incscale, 2);
+    land[1].scale[2] = 2;
+    processevent(1, 1);
+    EXPECT_EQ(land[1].scale[2], 3);
+    EXPECT_NE(messages(A).find("Cold +1\n"), std::string::npos);
+    land[1].scale[2] = 5;
+    processevent(1, 1);
+    EXPECT_EQ(land[1].scale[2], 5);
+    EXPECT_NE(messages(A).find("Cold +0\n"), std::string::npos);
+}
+
+TEST_F(Process, ScaleChangesSlowDownPastThree)
+{
+    const struct {
+        int cur, step, after;
+    } cases[] = {{2, 1, 3}, {2, 3, 3}, {3, 1, 4}, {4, 2, 5}, {5, 1, 5}, {1, 3, 3}, {-2, -3, -3}, {-3, -1, -4}, {-5, -1, -5}};
+    for (auto c : cases) {
+        land[2].scale[0] = int8_t(c.cur);
+        scalechange(2, 0, c.step);
+        EXPECT_EQ(land[2].scale[0], c.after) << c.cur << " " << c.step;
+    }
+}
+
+TEST_F(Process, DelaySchedulesTheNextRowOrSkipsOne)
+{
+    for (int e = 100; e <= 102; e++) row(e, 0);
+    addevteff(100, ef::delay, 3);
+    processevent(1, 100);
+    ASSERT_EQ(highestdelayed, 0);
+    EXPECT_EQ(delayevt[0], 101);
+    EXPECT_EQ(delayturn[0], turn + 3);
+    EXPECT_EQ(delaylnr[0], 1);
+    addevteff(100, ef::delayskip, 100);
+    processevent(1, 100);
+    EXPECT_EQ(delayevt[1], 102);
+}
+
+TEST_F(Process, NotextChangesTheWorldWithoutAMessage)
+{
+    row(1, 0);
+    addevteff(1, ef::notext, 1);
+    addevteff(1, ef::exactgold, 40);
+    const int msgs = messagecount();
+    processevent(1, 1);
+    EXPECT_EQ(kingdom[A].gold, 140);
+    EXPECT_EQ(messagecount(), msgs);
+    EXPECT_EQ(land[1].eventtext[0], 0);
+}
+
+TEST_F(Process, AProvinceEventWritesItsMessageAndHistory)
+{
+    row(1, 0, "Rain fell on ##landname##.");
+    addevteff(1, ef::exactgold, 5);
+    processevent(1, 1);
+    const std::string m = messages(A);
+    EXPECT_NE(m.find("An unexpected event has occured in Vale 1.\n\n Rain fell on Vale 1."), std::string::npos) << m;
+    EXPECT_NE(m.find("##EFF"), std::string::npos);
+    EXPECT_NE(m.find("Gold +5\n"), std::string::npos);
+    EXPECT_NE(std::string(land[1].eventtext).find("Rain fell on Vale 1."), std::string::npos);
+    EXPECT_EQ(evtuses(1), 1);
+    EXPECT_EQ(evtfiredturn[1], 1);
+    EXPECT_EQ(evtinland[1], 1);
+}
+
+TEST_F(Process, TheGroupGiftOfOneToSixCanGiveNothing)
+{
+    row(1, 0);
+    addevteff(1, ef::vis1d6, 51);
+    bool nothing = false;
+    for (int i = 0; i < 20000 && !nothing; i++) {
+        int before = 0, after = 0;
+        for (int t = 0; t < 9; t++) before += kingdom[A].gems[t];
+        processevent(1, 1);
+        for (int t = 0; t < 9; t++) after += kingdom[A].gems[t];
+        nothing = after == before;
+    }
+    EXPECT_TRUE(nothing);
+}
+
+TEST_F(Process, TheGroupGiftOfOneToThreeGivesAtLeastOne)
+{
+    row(1, 0);
+    addevteff(1, ef::vis1d3, 51);
+    for (int i = 0; i < 500; i++) {
+        int before = 0, after = 0;
+        for (int t = 0; t < 9; t++) before += kingdom[A].gems[t];
+        processevent(1, 1);
+        for (int t = 0; t < 9; t++) after += kingdom[A].gems[t];
+        ASSERT_GE(after - before, 1);
+    }
+}
+
+TEST_F(Process, GemLossTakesTheTreasuryFirstThenCommanders)
+{
+    kingdom[A].gems[0] = 2;
+    land[1].lab = 1;
+    unitat(0, MON, 1, A);
+    comat(0, 0, "Keeper");
+    com[0].gems[0] = 10;
+    int fromcoms = 0;
+    EXPECT_EQ(gemloss(A, 1, 0, 5, &fromcoms), 5);
+    EXPECT_EQ(kingdom[A].gems[0], 0);
+    EXPECT_EQ(fromcoms, 3);
+    EXPECT_EQ(com[0].gems[0], 7);
+    EXPECT_EQ(gemloss(A, -2, 0, 5, &fromcoms), 0);  // treasury only
+}
+
+TEST_F(Process, MigrationMovesHalfTheLeaversToANeighbour)
+{
+    land[2].population = 1000;
+    land[3].population = 0;
+    land[1].population = 0;
+    const int to = migrate(2, 10);
+    ASSERT_TRUE(to == 1 || to == 3);
+    EXPECT_EQ(land[2].population, 900);
+    EXPECT_EQ(land[to].population, 50);
+    EXPECT_DEATH(migrate(1990, 10), "migrate: bad lnr");
+}
+
+TEST_F(Process, WorldEventsGoToEveryone)
+{
+    row(1, 12, "The sky darkens.");
+    addevteff(1, ef::worldincdom, -1);
+    land[4].domstr = 1;
+    land[4].domnation = A;
+    processevent(1, 1);
+    EXPECT_EQ(land[4].domstr, 0);
+    EXPECT_EQ(land[4].domnation, -1);
+    EXPECT_NE(messages(-2).find("A worldwide event has occured.\n\n The sky darkens."), std::string::npos);
+    EXPECT_EQ(evtuses(1), 0);  // world rows count where they are scheduled
+}
+
+TEST_F(Process, CodesVariablesAndCodeDelays)
+{
+    row(1, 0);
+    addevteff(1, ef::incvar, 7);
+    addevteff(1, ef::incvar, 7);
+    addevteff(1, ef::code, 5);
+    addevteff(1, ef::codedelay2, 9);
+    processevent(1, 1);
+    EXPECT_EQ(evtvar(7), 2);
+    EXPECT_EQ(provcode(1), 5);
+    EXPECT_EQ(delayevt[0], -2);
+    EXPECT_EQ(delayval[0], 9);
+    EXPECT_EQ(delayturn[0], turn + 1);
+}
+
+TEST_F(Process, BadScaleValuesStop)
+{
+    row(1, 0);
+    addevteff(1, ef::incscale, 6);
+    EXPECT_DEATH(processevent(1, 1), "bad event_incscale");
+    EXPECT_DEATH(processevent(1990, 1), "processevent: bad lnr");
+}
+
+TEST_F(Process, AProvinceOfNoNationIsLeftAlone)
+{
+    row(1, 0);
+    addevteff(1, ef::exactgold, 5);
+    land[2].owner = -1;
+    const int msgs = messagecount();
+    processevent(2, 1);
+    EXPECT_EQ(messagecount(), msgs);
+}
+
+}  // namespace
