@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "map/gen/rmstate.h"
 #include "runtime/exit.h"
@@ -139,96 +140,100 @@ void CreateCapitals(int progress, int nof, int margin)
 
 namespace {
 
-// One region-filling search for CSC (sea) or CEC (dry).
+// One region-filling search for CSC (sea) or CEC (dry). The regions that
+// the capitals reach through pixels of the kind are marked; the first
+// unmarked pixel in reading order that passes the size tests becomes a new
+// capital, whose region is marked in its turn, and the search goes on from
+// that pixel: the marks only grow, and the size tests do not depend on
+// them, so no pixel before it can pass later.
 void extracaps(int progress, int margin, bool sea)
 {
     const char *who = sea ? "CSC" : "CEC";
+    const char *caption = sea ? "Extra Underwater Capitals" : "Extra Dry Capitals";
     spacing s = calcspacing(std::max(highestland, 1), margin);
     dbg("%s: mindist %d, minseadist %d, highestland %d\n", who, s.d, s.minsea, highestland);
     const int K = s.d / 3;
     const long long n = static_cast<long long>(rm.w) * rm.h;
     uint8_t *mask = static_cast<uint8_t *>(mymalloc(n));
+    std::memset(mask, 0, static_cast<size_t>(n));
+    std::vector<int32_t> todo;
     auto kind = [&](int x, int y) { return sea ? rmsea(x, y) : !rmsea(x, y); };
-    for (;;) {
-        checkkillfile();
-        rmprogress(progress, 0, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
-        std::memset(mask, 0, static_cast<size_t>(n));
-        dbg2("%s: put initial sea caps\n", who);
-        for (int i = 1; i <= highestland; i++) {
-            int x = landmap[i].x, y = landmap[i].y;
-            if (rm.hwrap) x = rmwrapx(x);
-            if (rm.vwrap) y = rmwrapy(y);
-            if (x < 0 || y < 0 || x >= rm.w || y >= rm.h) continue;
-            if (kind(x, y)) mask[rmidx(x, y)] = 1;
-        }
-        dbg2("%s: spread\n", who);
-        int pct = 3;
-        for (int cycle = 0;; cycle++) {
-            long long added = 0;
-            for (int pass = 0; pass < 2; pass++) {
-                rmprogress(progress, pct, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
-                if (cycle == 0) pct = pass == 0 ? 5 : 7;
-                else pct += pass == 1 ? 4 : 0;
-                const bool fwd = pass == 0;
-                for (int yy = 0; yy < rm.h; yy++) {
-                    const int y = fwd ? yy : rm.h - 1 - yy;
-                    for (int xx = 0; xx < rm.w; xx++) {
-                        const int x = fwd ? xx : rm.w - 1 - xx;
-                        if (!mask[rmidx(x, y)]) continue;
-                        for (int dy = -1; dy <= 1; dy++)
-                            for (int dx = -1; dx <= 1; dx++) {
-                                int nx = x + dx, ny = y + dy;
-                                if (nx < 0 || nx >= rm.w) {
-                                    if (!rm.hwrap) continue;
-                                    nx = rmwrapx(nx);
-                                }
-                                if (ny < 0 || ny >= rm.h) {
-                                    if (!rm.vwrap) continue;
-                                    ny = rmwrapy(ny);
-                                }
-                                uint8_t &m = mask[rmidx(nx, ny)];
-                                if (!m && kind(nx, ny)) {
-                                    m = 1;
-                                    added++;
-                                }
-                            }
+    // Marks every pixel of the kind connected to the marked seeds in todo
+    // through the eight neighbours (across a wrapping edge, never across
+    // another).
+    auto spread = [&]() {
+        long long added = 0;
+        while (!todo.empty()) {
+            const int32_t i = todo.back();
+            todo.pop_back();
+            const int x = static_cast<int>(i % rm.w), y = static_cast<int>(i / rm.w);
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || nx >= rm.w) {
+                        if (!rm.hwrap) continue;
+                        nx = rmwrapx(nx);
+                    }
+                    if (ny < 0 || ny >= rm.h) {
+                        if (!rm.vwrap) continue;
+                        ny = rmwrapy(ny);
+                    }
+                    uint8_t &m = mask[rmidx(nx, ny)];
+                    if (!m && kind(nx, ny)) {
+                        m = 1;
+                        added++;
+                        todo.push_back(static_cast<int32_t>(rmidx(nx, ny)));
                     }
                 }
+        }
+        dbg2("  spread %lld\n", added);
+    };
+    checkkillfile();
+    rmprogress(progress, 0, caption);
+    dbg2("%s: put initial sea caps\n", who);
+    for (int i = 1; i <= highestland; i++) {
+        int x = landmap[i].x, y = landmap[i].y;
+        if (rm.hwrap) x = rmwrapx(x);
+        if (rm.vwrap) y = rmwrapy(y);
+        if (x < 0 || y < 0 || x >= rm.w || y >= rm.h) continue;
+        if (kind(x, y) && !mask[rmidx(x, y)]) {
+            mask[rmidx(x, y)] = 1;
+            todo.push_back(static_cast<int32_t>(rmidx(x, y)));
+        }
+    }
+    dbg2("%s: spread\n", who);
+    rmprogress(progress, 3, caption);
+    spread();
+    dbg2("%s: check for new\n", who);
+    const int sq = static_cast<int>(0.25 * s.d);
+    int pct = sea ? 10 : 75;
+    for (int y = K; y <= rm.h - K - 1; y++) {
+        if ((y - K) % 10 == 9) pct++;
+        checkkillfile();
+        rmprogress(progress, pct, caption);
+        for (int x = K; x <= rm.w - K - 1; x++) {
+            if (mask[rmidx(x, y)] || !kind(x, y)) continue;
+            if (highestland + 5 >= MAXLAND) continue;
+            const bool a = seasquare(x, y, static_cast<int>(0.8 * s.d));
+            const bool b = seasquare(x, y, static_cast<int>(0.55 * s.d));
+            if (sea ? !(a && b) : (a || b)) continue;
+            bool all = true;
+            for (int r = y - sq / 2; r < y + sq / 2 && all; r++)
+                for (int c = x - sq / 2; c < x + sq / 2 && all; c++)
+                    if (seaat(c, r) != (sea ? 1 : 0)) all = false;
+            if (!all) continue;
+            uint64_t m = 0;
+            if (sea && seasquare(x, y, static_cast<int>(0.5 * s.d))) {
+                m |= SEABIT;
+                if (rm.deeplevel > rmh[rmidx(x, y)]) m |= DEEPBIT;
             }
-            dbg2("  spread %lld\n", added);
-            if (added == 0) break;
+            newcap(x, y, m);
+            dbg("%s: new cap at %d,%d!!! (hl %d)\n", who, x, y, highestland);
+            // The new capital seeds its own region, so it is not found again.
+            mask[rmidx(x, y)] = 1;
+            todo.push_back(static_cast<int32_t>(rmidx(x, y)));
+            spread();
         }
-        dbg2("%s: check for new\n", who);
-        int fx = -1, fy = -1;
-        int scanpct = sea ? pct + 5 : 75;
-        const int sq = static_cast<int>(0.25 * s.d);
-        for (int y = K; y <= rm.h - K - 1 && fx < 0; y++) {
-            if ((y - K) % 10 == 9) scanpct++;
-            rmprogress(progress, scanpct, sea ? "Extra Underwater Capitals" : "Extra Dry Capitals");
-            for (int x = K; x <= rm.w - K - 1; x++) {
-                if (mask[rmidx(x, y)] || !kind(x, y)) continue;
-                if (highestland + 5 >= MAXLAND) continue;
-                const bool a = seasquare(x, y, static_cast<int>(0.8 * s.d));
-                const bool b = seasquare(x, y, static_cast<int>(0.55 * s.d));
-                if (sea ? !(a && b) : (a || b)) continue;
-                bool all = true;
-                for (int r = y - sq / 2; r < y + sq / 2 && all; r++)
-                    for (int c = x - sq / 2; c < x + sq / 2 && all; c++)
-                        if (seaat(c, r) != (sea ? 1 : 0)) all = false;
-                if (!all) continue;
-                fx = x;
-                fy = y;
-                break;
-            }
-        }
-        if (fx < 0) break;
-        uint64_t m = 0;
-        if (sea && seasquare(fx, fy, static_cast<int>(0.5 * s.d))) {
-            m |= SEABIT;
-            if (rm.deeplevel > rmh[rmidx(fx, fy)]) m |= DEEPBIT;
-        }
-        newcap(fx, fy, m);
-        dbg("%s: new cap at %d,%d!!! (hl %d)\n", who, fx, fy, highestland);
     }
     freeif(mask);
     dbg2("%s: done\n", who);
