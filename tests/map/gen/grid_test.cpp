@@ -605,3 +605,84 @@ TEST_F(gengrid, BorderMountainsWithTargetZeroMakeNone)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace genfx;
+
+class genextra : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        freshrun(5);
+        clearlands(1);
+        clearplanes();
+    }
+    void TearDown() override
+    {
+        freermbuffers();
+        seamunfix();
+        resetsettings();
+    }
+};
+
+TEST_F(genextra, SeaRegionWithoutACapitalGetsOneUnlessSmallerThanAQuarterSquare)
+{
+    smallgrid(400, 300, 5);
+    provinces(12);
+    for (int l = 1; l <= 12; l++) {
+        landmap[l].x = static_cast<int16_t>(40 + (l % 4) * 90);
+        landmap[l].y = static_cast<int16_t>(40 + (l / 4) * 80);
+    }
+    landmap[5].x = landmap[5].y = 250;  // clear of both seas
+    sea(100, 100, 159, 159);            // 60 x 60: room for a capital
+    sea(300, 50, 306, 56);              // 7 x 7: smaller than a quarter spacing
+    for (int l = 1; l <= 12; l++) ASSERT_FALSE(rmsea(landmap[l].x, landmap[l].y)) << l;
+    CSC(0, 37);
+    ASSERT_EQ(highestland, 13);
+    EXPECT_GE(landmap[13].x, 100);
+    EXPECT_LE(landmap[13].x, 159);
+    EXPECT_GE(landmap[13].y, 100);
+    EXPECT_LE(landmap[13].y, 159);
+    EXPECT_TRUE(landmap[13].terrain & tmask(tb_sea));
+    // Run again: the region now has its capital.
+    CSC(0, 37);
+    EXPECT_EQ(highestland, 13);
+    // Dry regions all hold a capital already.
+    CEC(0, 37);
+    EXPECT_EQ(highestland, 13);
+}
+
+TEST_F(genextra, IslandStopsAfterTwoHundredStepsAndLosesItsSeaBitsAllTheSame)
+{
+    smallgrid(60, 60, -100000);
+    rm.mindist = 20;
+    provinces(1);
+    own(0, 0, 59, 59, 1);
+    landmap[1].terrain = tmask(tb_sea) | tmask(tb_deepsea);
+    landmap[1].x = landmap[1].y = 30;
+    precalc(0);
+    rmextraislands = 100;
+    EXPECT_EQ(extraislands(0), 1);
+    EXPECT_EQ(landmap[1].terrain, 0u);
+    int l = 0, s = 0;
+    countlandsea(1, &l, &s);
+    EXPECT_EQ(l, 0) << "200 raises of 10 cannot lift a sea this deep";
+    EXPECT_LE(rmh[rmidx(30, 30)], -100000 + 2000 + 1);
+}
+
+TEST_F(genextra, ContinentSizeModeZeroAnswersFromItsCacheWhateverTheVictoryPoints)
+{
+    provinces(3);
+    addnborpair(1, 2);
+    addnborpair(2, 3);
+    land[2].lbyte1 = 2;
+    clearcontsize();
+    EXPECT_EQ(contsize(1, 0, 0), 1) << "the province with victory points is not crossed";
+    EXPECT_EQ(contsize(1, 0, 1), 1) << "asked again with them: the cached answer";
+    EXPECT_EQ(contsize(1, 1, 1), 3) << "mode 1 has its own cache";
+    land[2].lbyte1 = 0;
+}
+
+}  // namespace
