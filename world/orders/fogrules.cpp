@@ -40,6 +40,23 @@ int addcomflags(int flags, int cnr)
     return flags;
 }
 
+int comkinds(int cnr)
+{
+    int k = 0;
+    if (getitemfx(cnr, ukey::spy, 1) > 0) k |= uf_spy;
+    if (compriestlevel(cnr) != 0) k |= uf_priest;
+    if (getitemfx(cnr, ukey::popspy, 1) > 0) k |= uf_popspy;
+    if (sensesdeath(cnr)) k |= ck_death;
+    return k;
+}
+
+int addkindflags(int flags, int kinds)
+{
+    flags |= uf_any | (kinds & (uf_spy | uf_priest));
+    if (!(flags & (uf_spy | uf_popspy)) && (kinds & uf_popspy)) flags |= uf_popspy;
+    return flags;
+}
+
 uint32_t flaggrants(int flags)
 {
     uint32_t v = 0;

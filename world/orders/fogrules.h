@@ -49,6 +49,12 @@ bool comstands(int cnr, int lnr, int nat);
 bool sensesdeath(int cnr);
 // The unit flags after one more commander of the scan.
 int addcomflags(int flags, int cnr);
+// What the commander is, asked once: uf_spy, uf_priest and uf_popspy as
+// addcomflags would find them, and ck_death when he senses death.
+constexpr int ck_death = 16;
+int comkinds(int cnr);
+// addcomflags for a commander whose comkinds are known: the same flags.
+int addkindflags(int flags, int kinds);
 // What the unit flags grant.
 uint32_t flaggrants(int flags);
 // Team land, team fort, known, world sight, province sight and own dominion,

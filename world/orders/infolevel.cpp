@@ -39,6 +39,7 @@ uint32_t laidout = 0;
 struct comhere {
     int32_t cnr;
     int16_t owner;
+    uint8_t kinds;  // fog::comkinds
 };
 std::array<int32_t, MAXLAND + 1> comstart;
 std::array<comhere, MAXCOMS> comat;
@@ -133,7 +134,11 @@ void layout()
     std::copy(comstart.begin(), comstart.begin() + MAXLAND, next.begin());
     for (int c = 0; c <= lastc; c++) {
         const int l = standsin(c);
-        if (l >= 0) comat[next[l]++] = comhere{c, unit[com[c].unr].owner};
+        // What each commander is gets asked here, in commander order, not
+        // province by province as the questions come: the commander, unit
+        // and item records are then read one after another instead of all
+        // over the tables, which costs more than asking of every commander.
+        if (l >= 0) comat[next[l]++] = comhere{c, unit[com[c].unr].owner, uint8_t(fog::comkinds(c))};
     }
 
     auto reporton = [](int m) {
@@ -277,7 +282,7 @@ int unitflags(int p, int n)
     layout();
     int flags = 0;
     for (int i = comstart[p]; i < comstart[p + 1] && flags != 7; i++)
-        if (comat[i].owner == n) flags = fog::addcomflags(flags, comat[i].cnr);
+        if (comat[i].owner == n) flags = fog::addkindflags(flags, comat[i].kinds);
     e.flags = flags;
     e.flagclock = fogclock;
     return flags;
@@ -295,7 +300,7 @@ uint32_t ownfog(int p, int n)
     const provsnap &ps = snap[p];
     if (!ps.cave) {
         for (int i = comstart[p]; i < comstart[p + 1]; i++) {
-            if (comat[i].owner == n && fog::sensesdeath(comat[i].cnr)) {
+            if (comat[i].owner == n && (comat[i].kinds & fog::ck_death)) {
                 v = fog::deathsense;
                 break;
             }
