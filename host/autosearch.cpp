@@ -1,12 +1,8 @@
 #include "host/autosearch.h"
 
-#include "world/provinces/sitesearch.h"
-#include "world/units/unit.h"
+#include "host/provinces/landzero.h"
 
-int autosearchtarget(int cnr, int, int)
+int autosearchtarget(int cnr, int tries, int mode)
 {
-    if (cnr < 0 || cnr >= MAXCOMS) return -1;
-    const int u = com[cnr].unr;
-    if (u < 0 || u >= MAXUNITS) return -1;
-    return cansearch(cnr, unit[u].lnr) ? unit[u].lnr : -1;
+    return findsearchland(cnr, tries, mode);
 }

@@ -35,4 +35,3 @@ void host_mummies() { phasehome("host_mummies"); }
 void doheal() { phasehome("doheal"); }
 void host_insanity() { phasehome("host_insanity"); }
 void host_tartarian() { phasehome("host_tartarian"); }
-void updknowsites() { phasehome("updknowsites"); }

@@ -48,3 +48,20 @@ constexpr int STASHSLOTS = 4;
 int stashcom(int slot);
 int stashcount(int slot);
 int stashland();
+
+// Where the commander may search for sites: his own province when flag is
+// set and it can still yield, else the first of tries + 1 random provinces
+// within two steps, other than his own, that he can search and reach this
+// month; -1 when none.
+int findsearchland(int cnr, int tries, int flag);
+// Spreads the knowledge of sites that need no searching or that some nation
+// knows already: to the fort's holder, to his team, and to every nation that
+// sees the province's sites.
+void updknowsites();
+// A horror type for a new doom horror: one of horror level 3 none of whose
+// base type walks the map, tried 50 times, else any type of level 2 (-1
+// when none).
+int newdoomhorror();
+// Each full hundred of the amount takes 1 from the nation's team dominion in
+// a random province where it holds, a last part below a hundred by chance.
+void reducedominion(int nation, int amount);

@@ -109,6 +109,10 @@ TEST_F(OrderWorld, SearchingACapitalOrASearchedProvinceIsUseless)
     EXPECT_EQ(useless(ho_search, &r),
               "A spellcaster this good or better has already searched this province.");
     EXPECT_EQ(r, 1);
+    // The field next door is still to be searched.
+    EXPECT_EQ(useless(ho_autosearch, &r), "");
+    EXPECT_EQ(r, 0);
+    land[field].searched[nat_a][0] = 2;
     EXPECT_EQ(useless(ho_autosearch, &r),
               "A spellcaster this good or better has already searched all nearby friendly "
               "provinces.");
