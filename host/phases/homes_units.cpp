@@ -5,9 +5,6 @@
 
 #include "host/phases/home.h"
 
-void cleanupmounts() { phasehome("cleanupmounts"); }
-void claimhorses() { phasehome("claimhorses"); }
 void lonehorse() { phasehome("lonehorse"); }
-void regainriders() { phasehome("regainriders"); }
 void reformimmortals() { phasehome("reformimmortals"); }
 void host_promotions() { phasehome("host_promotions"); }

@@ -3,6 +3,7 @@
 #include "host/driver/progress.h"
 #include "host/check/bugtrap.h"
 #include "host/phases/phases.h"
+#include "host/mounts/repair.h"
 #include "runtime/log.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
@@ -178,4 +179,5 @@ void afterbattleupdate()
     godpresence();
     mindvessels();
     regainriders();
+    startlonehorses();
 }

@@ -1,0 +1,335 @@
+#include "host/mounts/groups.h"
+
+#include <algorithm>
+
+#include "battle/units/create.h"
+#include "battle/units/remove.h"
+#include "battle/view/encmap.h"
+#include "magic/items/itemuse.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "world/armies/commagic.h"
+#include "world/armies/comlinks.h"
+#include "world/armies/squad.h"
+#include "world/nations/names.h"
+#include "world/tables/attrkeys.h"
+#include "world/tables/lifekeys.h"
+#include "world/tables/monster.h"
+#include "world/tables/plural.h"
+#include "world/units/mountgroup.h"
+#include "world/units/mounts.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitflags.h"
+#include "world/units/unitpred.h"
+
+namespace {
+
+constexpr uint64_t RIDER = ufbit(uf2_rider);
+constexpr uint64_t MOUNT = ufbit(uf2_mount);
+constexpr uint64_t MOUNTLESS = ufbit(uf2_squadskip49);
+constexpr uint64_t RIDERLESS = ufbit(uf2_squadskip50);
+constexpr uint64_t ANYMOUNTBIT = RIDER | MOUNT | MOUNTLESS | RIDERLESS;
+constexpr int GUARDORDER = 4;         // "Guard Commander"
+constexpr int LOOSEFORMATION = 3;     // what undisciplined squads keep
+constexpr ukey BODYGUARDS = static_cast<ukey>(1060);
+
+bool inrange(int unr) { return unr >= 0 && unr < MAXUNITS && unr <= highestunit; }
+
+int mountmnrof(int mnr) { return mnr > 0 ? monattr(mnr, ukey::mountmnr) : 0; }
+
+// The squad's living non-mount units, lowest numbers first.
+template <typename F>
+void eachsquadunit(int key, F f)
+{
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.squad != key || r.hp <= 0 || (r.flags2 & MOUNT))
+            continue;
+        if (!f(u))
+            return;
+    }
+}
+
+// The pairs of a split for a scene indoors: (mount, leader).
+struct encpair {
+    int mount, leader;
+};
+constexpr int ENCPAIRCAP = 100;
+encpair encpairs[ENCPAIRCAP];
+int encpaircount = -1;  // -1 empty
+
+}  // namespace
+
+int removesquadunit(int key)
+{
+    if (key < 0)
+        return 0;
+    int found = -1;
+    eachsquadunit(key, [&](int u) {
+        found = u;
+        return false;
+    });
+    if (found < 0)
+        return 0;
+    removesingleunit(found);
+    dropsquadcache(key);
+    return 1;
+}
+
+int dropsquadkinds(int key, int ordinary, int fixed, int unled)
+{
+    if (key < 0)
+        return 0;
+    int n = 0;
+    eachsquadunit(key, [&](int u) {
+        const bool fm = isfixedmorale(u) != 0;
+        if ((ordinary && !fm) || (fixed && fm) || (unled && undisciplinedunled(u))) {
+            removesingleunit(u);
+            n++;
+        }
+        return true;
+    });
+    dropsquadcache(key);
+    return n;
+}
+
+void fixsquadformations(int cnr)
+{
+    if (cnr < 0)
+        return;
+    fatalif(cnr >= MAXCOMS, "fixsquadformations: bad cnr");
+    comrec &c = com[cnr];
+    const bool formations = cuaf(cnr) != 0;
+    for (int s = 0; s < COMSQUADS; s++) {
+        if (c.squad[s] < 0)
+            continue;
+        if (squadundisciplined(c.squad[s]))
+            c.squadflag[s] = LOOSEFORMATION;
+        else if (!formations && (c.squadflag[s] == 1 || c.squadflag[s] == 2 || c.squadflag[s] == 4))
+            c.squadflag[s] = 0;
+    }
+}
+
+void enforcesquadcomp(int cnr)
+{
+    if (cnr < 0)
+        return;
+    fatalif(cnr >= MAXCOMS, "enforcesquadcomp: bad cnr");
+    comrec &c = com[cnr];
+    bool guarded = false;
+    for (int s = 0; s < COMSQUADS; s++) {
+        const int key = c.squad[s];
+        if (key < 0)
+            continue;
+        int fixed = 0, ordinary = 0;
+        eachsquadunit(key, [&](int u) {
+            (isfixedmorale(u) ? fixed : ordinary)++;
+            return true;
+        });
+        if (fixed > 0 && ordinary > 0) {
+            dbg("enforcesquadcomp %s %d+%d\n", c.name, ordinary, fixed);
+            // The larger kind stays; on a tie the fixed-morale units stay.
+            if (fixed >= ordinary)
+                dropsquadkinds(key, 1, 0, 0);
+            else
+                dropsquadkinds(key, 0, 1, 0);
+        }
+        if (c.batorder[s] != GUARDORDER)
+            continue;
+        if (guarded) {
+            c.batorder[s] = 0;
+            continue;
+        }
+        guarded = true;
+        dropsquadkinds(key, 0, 0, 1);
+        const int most = 5 + static_cast<int>(getitemfx(cnr, BODYGUARDS, 1));
+        for (int pass = 0; squadsize(key) > most; pass++) {
+            fatalif(pass > 1000, "efs: fail");
+            if (!removesquadunit(key))
+                break;
+        }
+    }
+}
+
+void fleeunitandmount(int unr, int lnr)
+{
+    if (lnr > 1989 || !inrange(unr))
+        return;
+    dbg("  fleeunitandmount: %s to %d\n", unitname(unr), lnr);
+    auto flee = [lnr](int u) {
+        unitrec &r = unit[u];
+        if (lnr == -999) {
+            dropsquadcache(r.squad);
+            r.squad = -1;
+            return;
+        }
+        r.lnr = static_cast<int16_t>(lnr);
+        r.ordtarget = -1;
+    };
+    if (unit[unr].master == -1) {
+        flee(unr);
+        return;
+    }
+    dbg("  fleeunitandmount ekipage\n");
+    for (int n = 0; n <= MOUNTSLOTS; n++) {
+        const int m = mountgroupmbr(unr, n);
+        if (m < 0)
+            break;
+        flee(m);
+    }
+}
+
+void clmounted(int unr)
+{
+    if (!inrange(unr))
+        return;
+    unitrec &r = unit[unr];
+    if (r.master >= 0) {
+        const int m = r.master;
+        const bool bad = m > highestunit || m >= MAXUNITS || (unit[m].hp <= 0 && (unit[m].flags2 & MOUNT)) ||
+                         unit[m].owner != r.owner || unit[m].lnr != r.lnr || unit[m].master != -2;
+        if (bad) {
+            mess("*** clmounted: %s has bad master %s\n", unitname(unr),
+                 m < MAXUNITS ? unitname(m) : "(none)");
+            if (r.flags2 & MOUNT)
+                r.flags2 |= RIDERLESS;
+            if (r.flags2 & RIDER)
+                r.flags2 |= MOUNTLESS;
+            r.master = -1;
+            vanishgroup(unr);
+            if (m < MAXUNITS)
+                relinkmounts(m);
+        }
+    } else if (r.master == -2) {
+        relinkmounts(unr);
+        if (r.mount[0] < 0) {
+            mess("*** clmounted: master-2 %s has no mount\n", unitname(unr));
+            r.master = -1;
+        } else {
+            bool fault = false;
+            for (int i = 0; i < MOUNTSLOTS && r.mount[i] >= 0; i++) {
+                const int m = r.mount[i];
+                fatalif(m >= MAXUNITS, "clmounted: high mount unit");
+                const unitrec &mr = unit[m];
+                if (mr.owner != r.owner || mr.master != unr || (mr.hp <= 0 && (mr.flags2 & MOUNT)))
+                    fault = true;
+            }
+            if (fault) {
+                mess("*** clmounted: master %s has bad mounts\n", unitname(unr));
+                int members[MOUNTSLOTS];
+                int n = 0;
+                for (int i = 0; i < MOUNTSLOTS && r.mount[i] >= 0; i++)
+                    if (unit[r.mount[i]].master == unr)
+                        members[n++] = r.mount[i];
+                for (int i = 0; i < n; i++)
+                    unit[members[i]].master = -1;
+                r.master = -1;
+                r.mount[0] = -1;
+                for (int i = 0; i < n; i++) {
+                    unitrec &mr = unit[members[i]];
+                    mr.mount[0] = -1;
+                    mr.flags2 &= ~(RIDER | MOUNT);
+                    vanishgroup(members[i]);
+                }
+            }
+        }
+    }
+    // The flags follow the link as it now stands.
+    const int mm = mountmnrof(r.mnr);
+    if (r.master == -2) {
+        if ((r.flags2 & MOUNTLESS) && mm) {
+            mess("*** clmounted: master -2 %s is mountless\n", unitname(unr));
+            r.flags2 = (r.flags2 & ~MOUNTLESS) | RIDER;
+        }
+        if (!(r.flags2 & ANYMOUNTBIT) && mm) {
+            mess("*** clmounted: master -2 %s has no ben2_\n", unitname(unr));
+            r.flags2 |= RIDER;
+        }
+    } else if (r.master == -1) {
+        r.flags2 &= ~(RIDER | MOUNT | RIDERLESS | MOUNTLESS);
+        if (mm)
+            r.flags2 |= MOUNTLESS;
+    } else {
+        if (r.flags2 & RIDERLESS) {
+            mess("*** clmounted: mount %s with master %s is riderless\n", unitname(unr), unitname(r.master));
+            r.flags2 = (r.flags2 & ~RIDERLESS) | MOUNT;
+        }
+        if (!(r.flags2 & ANYMOUNTBIT) && !mm) {
+            mess("*** clmounted: mount %s with master has no ben2_\n", unitname(unr));
+            r.flags2 |= MOUNT;
+        }
+    }
+}
+
+void encmount_split(int lnr)
+{
+    if (!(batmapencflags & 8))
+        return;
+    encpaircount = -1;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        unitrec &r = unit[u];
+        if (r.hp <= 0 || r.lnr != lnr || r.master != -2)
+            continue;
+        dbg("encmount: split up %s\n", unitname(u));
+        linkmounts_if(u);
+        int members[MOUNTSLOTS];
+        int n = 0;
+        for (int i = 0; i < MOUNTSLOTS && r.mount[i] >= 0; i++)
+            if (unit[r.mount[i]].flags2 & MOUNT)
+                members[n++] = r.mount[i];
+        separated(u, 0);
+        itemviolation(u, 1);
+        for (int i = 0; i < n; i++) {
+            unit[members[i]].lnr = PLACE_PARKEDMOUNT;
+            if (encpaircount + 1 < ENCPAIRCAP)
+                encpairs[++encpaircount] = {members[i], u};
+        }
+    }
+}
+
+void encmount_rejoin(int lnr)
+{
+    for (int i = 0; i <= encpaircount; i++) {
+        const int m = encpairs[i].mount, l = encpairs[i].leader;
+        unitrec &mr = unit[m];
+        if (l < 0 || l > highestunit || unit[l].hp <= 0 || unit[l].lnr != lnr) {
+            dbg("encmount: %s has no alive master (%s) to return to.\n", unitname(m), l >= 0 ? unitname(l) : "-");
+            vanishgroup(m);
+            continue;
+        }
+        dbg("encmount: %s returns to master (%s).\n", unitname(m), unitname(l));
+        unitrec &lr = unit[l];
+        mr.lnr = static_cast<int16_t>(lnr);
+        mr.master = l;
+        mr.flags2 = (mr.flags2 & ~(RIDERLESS | MOUNTLESS)) | MOUNT;
+        lr.master = -2;
+        lr.mount[0] = -1;
+        lr.flags2 = (lr.flags2 & ~(RIDERLESS | MOUNTLESS)) | RIDER;
+        itemviolation(l, 1);
+    }
+    encpaircount = -1;
+}
+
+void regainmount(int unr)
+{
+    if (!inrange(unr))
+        return;
+    unitrec &r = unit[unr];
+    const int mtype = mountmnrof(r.mnr);
+    if (r.owner < 0 || mtype <= 0)
+        return;
+    const int n = std::max(1, monattr(r.mnr, lk::nofmounts));
+    char name[PLURALLEN];
+    dbg("regainmount: %s get %d %s\n", unitname(unr), n, pluralname(n, monster[mtype].name, name));
+    for (int i = 0; i < n; i++) {
+        const int m = newunitd(mtype, r.owner, r.lnr);
+        if (m < 0)
+            continue;
+        unit[m].flags2 = (unit[m].flags2 & ~RIDERLESS) | MOUNT;
+        unit[m].master = unr;
+    }
+    r.flags2 = (r.flags2 & ~MOUNTLESS) | RIDER;
+    r.master = -2;
+    relinkmounts(unr);
+}

@@ -1,0 +1,32 @@
+// Squads and mount groups in the host step: keeping a commander's squads of
+// one kind and his guard small enough, repairing broken rider-and-mount
+// links, parting riders from their mounts for a scene indoors and joining
+// them again, fleeing with a whole group, and giving a rider new mounts.
+#pragma once
+
+// Takes the first unit of the squad (with its group) out; 1, or 0 when the
+// squad is empty.
+int removesquadunit(int key);
+// Takes out the squad's non-mount units that are ordinary (ordinary set),
+// of fixed morale (fixed set) or undisciplined without a leader (unled
+// set); how many went.
+int dropsquadkinds(int key, int ordinary, int fixed, int unled);
+// Undisciplined squads keep formation 3; a commander who may not lead
+// formations keeps only 0 and 3.
+void fixsquadformations(int cnr);
+// Each squad holds one kind (fixed morale or not) and only the first guard
+// squad guards, with at most 5 units plus the commander's bodyguard items.
+void enforcesquadcomp(int cnr);
+// Puts the unit and its group in the province; -999 takes them out of their
+// squad instead. Provinces above 1989 are refused.
+void fleeunitandmount(int unr, int lnr);
+// Checks and repairs the links and rider/mount flags of the unit's group.
+void clmounted(int unr);
+// Before a scene battle indoors (scene flag 8) every group in the province
+// is split: the mounts wait at -24 until encmount_rejoin.
+void encmount_split(int lnr);
+void encmount_rejoin(int lnr);
+// Gives a rider of a mounted type its mounts again (at least one).
+void regainmount(int unr);
+
+constexpr int PLACE_PARKEDMOUNT = -24;  // mounts left outside a scene indoors
