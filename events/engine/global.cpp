@@ -61,6 +61,18 @@ void countfire(int lnr, int evt)
 
 }  // namespace
 
+int globalrarity(int T)
+{
+    const int rs = eventrarity();
+    const int a = std::max(std::min(T / 3, 4) / rs, 1);
+    if (rndn(100) < a) return 14;
+    const int c = std::min(T, 5) / rs;
+    const int D = rndn(100);
+    const int E = rndn(100);
+    if (D < c) return E < eventisrare ? 12 : 11;
+    return E > 24 ? -1 : 15;
+}
+
 void globalevent()
 {
     if (turn >= 993) return;
@@ -88,19 +100,7 @@ void globalevent()
     }
     poplandlist();
     if (evt < 0) {
-        const int rs = eventrarity();
-        const int a = std::max(std::min(T / 3, 4) / rs, 1);
-        int rarity;
-        if (rndn(100) < a) {
-            rarity = 14;
-        } else {
-            const int c = std::min(T, 5) / rs;
-            const int D = rndn(100);
-            const int E = rndn(100);
-            if (D < c) rarity = E < eventisrare ? 12 : 11;
-            else if (E > 24) rarity = -1;
-            else rarity = 15;
-        }
+        const int rarity = globalrarity(T);
         if (rarity >= 0) {
             dbg("eventlog global: going for a rarity %d global event\n", rarity);
             for (int i = 0; i < 100 && evt < 0; i++) {

@@ -15,3 +15,5 @@ void forcedevent();
 void foreseeglobal();
 // A unit of the nation that foresees the calendar turn's event, else -1.
 int calforeseer(int nation, int calturn, int factor);
+// The rarity class a scheduling for calendar turn T goes for, -1 none.
+int globalrarity(int T);

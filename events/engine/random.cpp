@@ -117,6 +117,54 @@ void delayedevents(int global)
     }
 }
 
+int luckchance(int p, int k)
+{
+    int owned = 0;
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) owned += land[l].owner == p;
+    int val = k == 0 ? 15 : k == 1 ? 3 * owned + 2 : k == 2 ? 2 * owned + 2 : owned + 2;
+    const int cap = kingdom[p].capital;
+    if (cap >= 1 && cap < MAXLAND) {
+        const int mis = getscale(cap, sc_misfortune);
+        val += getscale(cap, sc_turmoil) * turmoilevents + (mis < 0 ? -mis : mis) * luckevents;
+    }
+    int chance = std::min(std::max(val, 3), 5 * turn) / raritysetting();
+    if (k == 3) chance /= 2;
+    return chance;
+}
+
+int luckevent(int p, int lnr)
+{
+    int C = getscale(lnr, sc_misfortune) * misfortune;
+    if (fd(p, lnr) < 0 && C < 0) C = 0;
+    const int D = rndn(100);
+    const int E = rndn(100);
+    int rarity;
+    if (D < 50 - C) {
+        rarity = E < eventisrare ? -2 : -1;
+    } else {
+        rarity = E < eventisrare ? 2 : 1;
+        int seer = -1;
+        for (int u = 0; u <= highestunit && u < MAXUNITS && seer < 0; u++) {
+            if (unit[u].hp <= 0 || unit[u].lnr != lnr || unit[u].owner != p) continue;
+            if (rndn(100) * 100 < unitattr(u, uk_foresight, 1) * 100) seer = u;
+        }
+        if (seer >= 0) {
+            const int m = newmsg(-1, p, 2, unit[seer].cnr);
+            t2msg(m,
+                  "%s foresaw a great disaster and proper measures were taken to halt the unfortunate chain of "
+                  "events.",
+                  unitname(seer));
+            return 0;
+        }
+    }
+    const int e = randomevent(lnr, rarity, em_choice);
+    if (e >= 0) {
+        dbg("rle: luckevent p%d, lnr%d, '%.20s'\n", p, lnr, event[e].text);
+        processevent(lnr, e);
+    }
+    return rarity;
+}
+
 void rle()
 {
     clearturnevtcounts();
@@ -163,21 +211,10 @@ void rle()
 
     if (turn >= 0) {
         // Luck events of every nation.
-        const int rs = raritysetting();
         for (int p = 5; p < MAXNATIONS; p++) {
             if (kingdom[p].controller <= 0) continue;
-            int owned = 0;
-            for (int l = 1; l <= highestland && l < MAXLAND; l++) owned += land[l].owner == p;
             for (int k = 0; k < 4; k++) {
-                int val = k == 0 ? 15 : k == 1 ? 3 * owned + 2 : k == 2 ? 2 * owned + 2 : owned + 2;
-                const int cap = kingdom[p].capital;
-                if (cap >= 1 && cap < MAXLAND) {
-                    const int mis = getscale(cap, sc_misfortune);
-                    val += getscale(cap, sc_turmoil) * turmoilevents + (mis < 0 ? -mis : mis) * luckevents;
-                }
-                int chance = std::min(std::max(val, 3), 5 * turn) / rs;
-                if (k == 3) chance /= 2;
-                if (!(rndn(100) < chance)) continue;
+                if (!(rndn(100) < luckchance(p, k))) continue;
                 int lands[MAXLAND];
                 int n = 0;
                 for (int l = 1; l <= highestland && l < MAXLAND; l++)
@@ -186,34 +223,7 @@ void rle()
                     dbg("rle: luckevent p%d, lnr%d\n", p, -1);
                     continue;
                 }
-                const int lnr = lands[rndn(n)];
-                int C = getscale(lnr, sc_misfortune) * misfortune;
-                if (fd(p, lnr) < 0 && C < 0) C = 0;
-                const int D = rndn(100);
-                const int E = rndn(100);
-                int rarity;
-                if (D < 50 - C) {
-                    rarity = E < eventisrare ? -2 : -1;
-                } else {
-                    rarity = E < eventisrare ? 2 : 1;
-                    int seer = -1;
-                    for (int u = 0; u <= highestunit && u < MAXUNITS && seer < 0; u++) {
-                        if (unit[u].hp <= 0 || unit[u].lnr != lnr || unit[u].owner != p) continue;
-                        if (rndn(100) * 100 < unitattr(u, uk_foresight, 1) * 100) seer = u;
-                    }
-                    if (seer >= 0) {
-                        const int m = newmsg(-1, p, 2, unit[seer].cnr);
-                        t2msg(m,
-                              "%s foresaw a great disaster and proper measures were taken to halt the unfortunate "
-                              "chain of events.",
-                              unitname(seer));
-                        continue;
-                    }
-                }
-                const int e = randomevent(lnr, rarity, em_choice);
-                if (e < 0) continue;
-                dbg("rle: luckevent p%d, lnr%d, '%.20s'\n", p, lnr, event[e].text);
-                processevent(lnr, e);
+                luckevent(p, lands[rndn(n)]);
             }
         }
 

@@ -18,3 +18,9 @@ int foreseer(int nation, int lnr, int chance);
 void delayedevents(int global);
 // The game's event-rarity setting: 1 common, 2 rare.
 int eventrarity();
+// The chance in percent of the nation's luck try k (0..3).
+int luckchance(int nation, int k);
+// One luck event of the nation in the province: good or bad by the
+// province's misfortune, a bad one stopped by a unit that foresees it.
+// The rarity chosen, 0 when a unit foresaw it.
+int luckevent(int nation, int lnr);
