@@ -164,9 +164,10 @@ void host_landunitfx()
         for (int y = 20 * h; y > 0; y -= 100) {
             const int q = rndn(100);
             if (q < y && l.domstr > 0) {
+                const bool ours = sameteam(l.domnation, o);
                 l.domstr--;
                 if (l.domstr == 0) l.domnation = -1;
-                if (l.fortowner == o && sameteam(l.domnation, o) && m < h) {
+                if (l.fortowner == o && ours && m < h) {
                     trouble(lnr);
                     lost++;
                 }
