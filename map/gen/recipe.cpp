@@ -30,6 +30,33 @@ namespace {
 // The highest province number a plane's range may reach.
 constexpr int LASTPROVINCE = MAXLAND - 2;
 
+// Runs of 16-bit values in little-endian byte order, a row at a time.
+void put16(const int16_t *v, long long n, FILE *f)
+{
+    uint8_t buf[8192];
+    for (long long i = 0; i < n;) {
+        int k = 0;
+        for (; k < static_cast<int>(sizeof buf) && i < n; k += 2, i++) {
+            const auto u = static_cast<uint16_t>(v[i]);
+            buf[k] = static_cast<uint8_t>(u & 0xff);
+            buf[k + 1] = static_cast<uint8_t>(u >> 8);
+        }
+        std::fwrite(buf, 1, static_cast<size_t>(k), f);
+    }
+}
+
+// Reads n values; values the file does not hold read as 0.
+void get16(int16_t *v, long long n, FILE *f)
+{
+    uint8_t buf[8192];
+    for (long long i = 0; i < n;) {
+        const long long want = std::min<long long>(n - i, sizeof buf / 2);
+        const size_t got = std::fread(buf, 1, static_cast<size_t>(want * 2), f);
+        for (long long k = 0; k < want; k++, i++)
+            v[i] = static_cast<int16_t>(2 * static_cast<size_t>(k) + 1 < got ? buf[2 * k] | (buf[2 * k + 1] << 8) : 0);
+    }
+}
+
 struct fileguard {
     FILE *f;
     ~fileguard()
@@ -80,11 +107,11 @@ int SaveMapRecipe(const char *path)
             maxh = std::max(maxh, a);
             row[x] = recipeheight(a);
         }
-        putmany(row, 2, rm.w, f);
+        put16(row, rm.w, f);
     }
     freeif(row);
     fatalif(!rmowner, "SMR: no rmowner");
-    putmany(rmowner, 2, static_cast<int>(npix), f);
+    put16(rmowner, npix, f);
     wrint(RECIPEMAGIC2, f);
     if (std::ferror(f)) {
         char msg[RMPATHLEN + 40];
@@ -158,9 +185,9 @@ int LPR(const char *path, int pnr, int flags)
             int16_t *buf = static_cast<int16_t *>(mymalloc(npix * 2));
             float *nh = static_cast<float *>(mymalloc(npix * 4));
             int16_t *no = static_cast<int16_t *>(mymalloc(npix * 2));
-            getmany(buf, 2, static_cast<int>(npix), f);
+            get16(buf, npix, f);
             for (long long i = 0; i < npix; i++) nh[i] = static_cast<float>(buf[i]) / 16.0f;
-            getmany(buf, 2, static_cast<int>(npix), f);
+            get16(buf, npix, f);
             int bad = 0;
             for (long long i = 0; i < npix; i++) {
                 const int v = buf[i];
