@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "events/nbors.h"
+#include "map/border/borderimg.h"
 #include "map/gen/capitals.h"
 #include "map/gen/growth.h"
 #include "map/gen/rivers.h"
@@ -683,6 +684,100 @@ TEST_F(genextra, ContinentSizeModeZeroAnswersFromItsCacheWhateverTheVictoryPoint
     EXPECT_EQ(contsize(1, 0, 1), 1) << "asked again with them: the cached answer";
     EXPECT_EQ(contsize(1, 1, 1), 3) << "mode 1 has its own cache";
     land[2].lbyte1 = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace genfx;
+
+class genkeep : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nocrashbox = 1;
+        freshrun(6);
+        clearlands(1);
+        clearplanes();
+    }
+    void TearDown() override
+    {
+        freermhbackup();
+        freermbuffers();
+        seamunfix();
+        resetsettings();
+    }
+};
+
+TEST_F(genkeep, HeightBackupComesBackOnlyToAGridOfItsSize)
+{
+    smallgrid(10, 8, 3);
+    SaveRMH();
+    rmh[5] = 99;
+    RestoreRMH();
+    EXPECT_FLOAT_EQ(rmh[5], 3);
+    rmh[5] = 99;
+    smallgrid(12, 8, 7);
+    RestoreRMH();
+    EXPECT_FLOAT_EQ(rmh[5], 7) << "another size keeps its own heights";
+    freermhbackup();
+    RestoreRMH();
+    EXPECT_FLOAT_EQ(rmh[5], 7);
+}
+
+TEST_F(genkeep, NearestMarkerOfThePlane)
+{
+    provinces(3);
+    landmap[1].x = 0;
+    landmap[1].y = 0;
+    landmap[2].x = 10;
+    landmap[2].y = 0;
+    landmap[3].x = 10;
+    landmap[3].y = 0;
+    int out = 0;
+    EXPECT_FLOAT_EQ(nearestlanddist(0, 7, 4, &out), 5);
+    EXPECT_EQ(out, 2) << "the first of equal markers";
+    EXPECT_FLOAT_EQ(nearestlanddist(-1, 7, 4, &out), -1);
+    EXPECT_EQ(out, -1);
+    highestplane = 1;
+    plane[1].first = 1;
+    plane[1].last = 0;
+    EXPECT_FLOAT_EQ(nearestlanddist(1, 7, 4, &out), std::sqrt(99999999.0f));
+    EXPECT_EQ(out, -1);
+}
+
+TEST_F(genkeep, EnclosedProvinceOpensOneOfItsMountainBorders)
+{
+    provinces(3);
+    addnborpair(1, 2);
+    addnborpair(1, 3);
+    setborderflag(1, 2, bf_impassable | 32);
+    setborderflag(1, 3, bf_impassable | 32);
+    openenclosedlands();
+    const int open2 = !(nbrflags(1, 2) & bf_impassable), open3 = !(nbrflags(1, 3) & bf_impassable);
+    EXPECT_GE(open2 + open3, 1);
+    EXPECT_EQ(asymmetriclink(), 0);
+}
+
+TEST_F(genkeep, BorderBlockAloneCountsItsRuns)
+{
+    clearplanes();
+    highestplane = 1;
+    plane[1].first = 11;
+    plane[1].last = 12;
+    bigmap[1].width = 6;
+    bigmap[1].height = 2;
+    ASSERT_EQ(newborderimage(1, 0), 1);
+    for (int x = 0; x < 3; x++) setborderpix(1, x, 0, 11);
+    for (int x = 3; x < 6; x++) setborderpix(1, x, 1, 12);
+    scratchdir d;
+    const std::string p = d / "b.txt";
+    FILE *f = std::fopen(p.c_str(), "wb");
+    EXPECT_EQ(b2mf(1, f), 2);
+    std::fclose(f);
+    EXPECT_EQ(scratchdir::get(p), "#pb 0 0 3 1\n#pb 3 1 3 2\n");
+    FlushBigMap(1);
 }
 
 }  // namespace
