@@ -26,11 +26,6 @@ void randaffliction2(int unr, int)
     fatalif(unr >= MAXUNITS, "randaffliction2: bad unr");
 }
 
-void randheroability(int cnr)
-{
-    fatalif(cnr >= MAXCOMS, "randheroability: bad cnr");
-}
-
 // Recovery from afflictions comes with the host's healing phase; until then
 // nothing heals.
 void healafflictions_n(int unr, int)

@@ -5,7 +5,7 @@
 
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
-#include "host/conditions.h"
+#include "host/units/heroes.h"
 #include "world/tables/item.h"
 #include "magic/items/itemcount.h"
 #include "magic/items/itemuse.h"
@@ -290,7 +290,7 @@ int newcom(int mnr, int nation, int lnr)
         b.age = static_cast<int16_t>(b.age + (statpreview ? w + w / 10 : w + rndn(w / 5)));
     agepastmax(body, cm_combody);
     if (const int chance = static_cast<int>(unitattr(body, lk::startheroab, 0)); chance > 0 && rndn(100) < chance)
-        randheroability(slot);
+        choosehero(slot);  // the hero rules are the host's; a type may be born a hero
     b.hp = static_cast<int16_t>(getmaxhp(body));
     return slot;
 }
