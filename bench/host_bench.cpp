@@ -1,18 +1,32 @@
 // The host step on a large world (1500 provinces, 40 playing nations,
-// 200000 units): the world check at depth 100, a shuffled list of every
-// unit, and writing the world file and a turn file. Goals: the check under
-// 50 ms, the list under 10 ms.
+// 200000 units): loading the world file, merging the 40 nations' order
+// files, the world check at depth 100, a shuffled list of every unit, and
+// writing the world file and a turn file. Goals: the check under 50 ms, the
+// list under 10 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/orderfile.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/worldfile.h"
 #include "host/check/bugtrap.h"
+#include "host/driver/hoststate.h"
+#include "host/driver/orders.h"
 #include "host/lists/unitlists.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
+#include "startup/folders.h"
+#include "world/game/settings.h"
 #include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 #include "world/tables/reset.h"
@@ -25,6 +39,9 @@ namespace {
 constexpr int LANDS = 1500;
 constexpr int NATIONS = 40;
 constexpr int UNITS = 200000;
+constexpr const char *GAME = "benchgame";
+constexpr int GAMENR = 4040;
+constexpr int KEY = 4321;
 
 void largeworld()
 {
@@ -74,7 +91,87 @@ void largeworld()
         kingdom[5 + k].god = (int16_t)k;
     }
     highestcom = NATIONS - 1;
+    for (int k = 0; k < NATIONS; k++) {
+        nationrec &r = nation[5 + k];
+        if (!r.filestem[0]) snprintf(r.filestem, sizeof r.filestem, "bench_%d", 5 + k);
+    }
+    turn = 3;
 }
+
+// A save folder of the benchmark's own, removed when the program ends.
+std::string benchsave;
+void removesave()
+{
+    pid_t p = fork();
+    if (p == 0) {
+        execlp("rm", "rm", "-rf", benchsave.c_str(), (char *)nullptr);
+        _exit(1);
+    }
+    int st;
+    if (p > 0) waitpid(p, &st, 0);
+}
+
+// The large world's game written as the host's last step would leave it:
+// the world file and an order file of every nation, answering its key.
+void largegame()
+{
+    largeworld();
+    if (!benchsave.empty()) return;
+    char tmpl[] = "/tmp/vrnhostbenchXXXXXX";
+    benchsave = mkdtemp(tmpl);
+    atexit(removesave);
+    snprintf(savepath, sizeof savepath, "%s", benchsave.c_str());
+    FILE *f = createfileheader(GAME, GAMENR, turn, 1, -1, "father", 0, KEY);
+    putfatherland(f);
+    closegamefile(f, 0);
+    for (int k = 0; k < NATIONS; k++) save2hfile(5 + k, GAME, turn, GAMENR, KEY, "");
+    worldgamenumber = GAMENR;
+    worldkey = KEY;
+}
+
+void BM_HostLoadWorld(benchmark::State &state)
+{
+    largegame();
+    for (auto _ : state) {
+        int t = -1;
+        FILE *f = rfh(GAME, 0, -1, 1, -1, &t, nullptr, 1, nullptr, nullptr);
+        if (!f) {
+            state.SkipWithError("no world file");
+            break;
+        }
+        getfatherland(f);
+        fclose(f);
+    }
+    // The world read back is the large world again, with the host's state.
+    turn = 3;
+    worldgamenumber = GAMENR;
+    worldkey = KEY;
+}
+BENCHMARK(BM_HostLoadWorld)->Unit(benchmark::kMillisecond);
+
+// Every nation's order file checked (header, key, checksum) and merged; the
+// computer nations too, as with --comptrn.
+void BM_HostMerge40OrderFiles(benchmark::State &state)
+{
+    largegame();
+    const int comptrn = settings.comptrn;
+    settings.comptrn = 1;
+    int merged = 0;
+    for (auto _ : state) {
+        merged = 0;
+        for (int k = 0; k < NATIONS; k++) merged += mergeorders(GAME, 5 + k);
+    }
+    settings.comptrn = comptrn;
+    if (merged != NATIONS) state.SkipWithError("not every order file merged");
+    long bytes = 0;
+    for (int k = 0; k < NATIONS; k++) {
+        char path[2600];
+        struct stat st;
+        if (gamefilepath(path, sizeof path, GAME, 0, 5 + k, 0) && stat(path, &st) == 0) bytes += st.st_size;
+    }
+    state.counters["orderbytes"] = double(bytes);
+}
+BENCHMARK(BM_HostMerge40OrderFiles)->Unit(benchmark::kMillisecond);
 
 void BM_HostCheckDepth100(benchmark::State &state)
 {
