@@ -163,9 +163,9 @@ void worldscale(effctx &x, int scale, int step, bool falling)
 
 void worldench(int enchnr)
 {
-    // World events put their enchantment in force with neither caster nor
-    // a province.
-    newench(enchnr, -2, -2, 0);
+    // World events put their enchantment in force over the whole world,
+    // without a caster that could fail it.
+    newench(enchnr, -1, -2, 1);
 }
 
 }  // namespace
