@@ -5,6 +5,7 @@
 
 #include "events/engine/keys.h"
 #include "events/engine/process.h"
+#include "host/hostbattle.h"
 #include "tests/events/evfix.h"
 
 using namespace evfix;
@@ -252,6 +253,104 @@ TEST_F(Process, AProvinceOfNoNationIsLeftAlone)
     const int msgs = messagecount();
     processevent(2, 1);
     EXPECT_EQ(messagecount(), msgs);
+}
+
+}  // namespace
+
+namespace {
+
+struct ProcessUnits : ::testing::Test {
+    void SetUp() override { build(); }
+};
+
+TEST_F(ProcessUnits, StrikeUnitsHitsEveryLivingUnitAndCountsTheDead)
+{
+    unitat(0, MON, 2, A, 1);
+    unitat(1, MON, 2, B, 1);
+    unitat(2, MON, 3, B, 1);
+    const int died = strikeunits(2, 50);
+    EXPECT_EQ(died, 2);
+    EXPECT_LE(unit[0].hp, 0);
+    EXPECT_GT(unit[2].hp, 0);
+}
+
+TEST_F(ProcessUnits, SinkingDrownsWhoCannotFlee)
+{
+    row(1, 0);
+    addevteff(1, ef::sink, 1);
+    unitat(0, MON, 1, A);
+    land[2].owner = 0;
+    land[6].owner = 0;
+    processevent(1, 1);
+    EXPECT_TRUE(landmap[1].terrain & (uint64_t{1} << 2));
+    EXPECT_LE(unit[0].hp, 0);  // no refuge of his nation nearby
+    EXPECT_NE(messages(A).find("Province sank and is now under water\n"), std::string::npos);
+    EXPECT_NE(messages(A).find("1 units died and 0 units successfully retreated"), std::string::npos) << messages(A);
+}
+
+TEST_F(ProcessUnits, NewCommandersAndUnitsJoinTheReceivingNation)
+{
+    row(1, 0);
+    addevteff(1, ef::com1, MON);
+    addevteff(1, ef::units1d3, MON);
+    processevent(1, 1);
+    int coms = 0, units = 0;
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].hp <= 0 || unit[u].lnr != 1) continue;
+        (unit[u].cnr >= 0 ? coms : units)++;
+        EXPECT_EQ(unit[u].owner, 0);  // no nation effect: the independents
+    }
+    EXPECT_EQ(coms, 1);
+    EXPECT_GE(units, 1);
+    EXPECT_LE(units, 3);
+}
+
+TEST_F(ProcessUnits, KilltargKillsTheChosenCommander)
+{
+    row(1, 0, "##targname## falls.");
+    addevtreq(1, rk::targorder, 4);
+    addevteff(1, ef::killtarg, 1);
+    unitat(0, MON, 1, A);
+    comat(0, 0, "Scholar");
+    com[0].hostorder = 4;
+    unitat(1, MON, 1, A);
+    comat(1, 1, "Guard");
+    processevent(1, 1);
+    EXPECT_LE(unit[0].hp, 0);
+    EXPECT_GT(unit[1].hp, 0);
+    EXPECT_NE(messages(A).find("Scholar falls."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct Assassination : ::testing::Test {
+    void SetUp() override { build(); }
+};
+
+TEST_F(Assassination, TheFightTakesPlaceInProvinceZeroAndLeavesItEmpty)
+{
+    row(1, 0, "An assassin strikes at ##targname##.");
+    addevtreq(1, rk::targorder, 4);
+    addevteff(1, ef::assowner, B);
+    addevteff(1, ef::assassin, MON);
+    unitat(0, MON, 1, A, 30);
+    comat(0, 0, "Victim");
+    com[0].hostorder = 4;
+    const int before = highestunit;
+    processevent(1, 1);
+    EXPECT_GT(highestunit, before);  // the assassin was made
+    EXPECT_NE(messages(A).find("Assassination attempt on"), std::string::npos) << messages(A);
+    EXPECT_EQ(provbattles[0], 1);
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].hp > 0) {
+            EXPECT_NE(unit[u].lnr, 0) << u;
+        }
+    }
+    if (unit[0].hp > 0) {
+        EXPECT_EQ(unit[0].lnr, 1);
+    }
 }
 
 }  // namespace
