@@ -153,12 +153,16 @@ void prettifyborders(int passes, int progress)
         for (int y = 0; y < rm.h; y++) {
             checkkillfile();
             rmprogress(progress, 100 * y / rm.h, "Prettifying borders");
+            // Rows and columns of the block, wrapped or clamped once a row
+            // and a column; the block is read in the same order.
+            const int16_t *rows[3] = {copy + rmidx(0, rmwrapy(y - 1)), copy + rmidx(0, y), copy + rmidx(0, rmwrapy(y + 1))};
             for (int x = 0; x < rm.w; x++) {
-                const int u = copy[rmidx(x, y)];
+                const int u = rows[1][x];
+                const int xs[3] = {x > 0 ? x - 1 : rmwrapx(x - 1), x, x + 1 < rm.w ? x + 1 : rmwrapx(x + 1)};
                 int same = 0;
-                for (int dy = -1; dy <= 1; dy++)
-                    for (int dx = -1; dx <= 1; dx++) {
-                        const int o = copy[rmidx(rmwrapx(x + dx), rmwrapy(y + dy))];
+                for (const int16_t *row : rows)
+                    for (int cx : xs) {
+                        const int o = row[cx];
                         if (o == u) same++;
                         else last = o;
                     }
