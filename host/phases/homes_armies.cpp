@@ -12,4 +12,3 @@ void host_assassin() { phasehome("host_assassin"); }
 void gatemove() { phasehome("gatemove"); }
 void throneblessings() { phasehome("throneblessings"); }
 void host_spy() { phasehome("host_spy"); }
-void losers() { phasehome("losers"); }

@@ -97,7 +97,9 @@ TEST_F(Sieges, WallSentences)
         SCOPED_TRACE(r.walls);
         land[2].walls = static_cast<int16_t>(r.walls);
         EXPECT_EQ(std::string(walltext(2)).substr(0, std::strlen(r.text)), r.text);
-        if (!r.text[0]) EXPECT_STREQ(walltext(2), "");
+        if (!r.text[0]) {
+            EXPECT_STREQ(walltext(2), "");
+        }
     }
     land[2].fortnr = 0;
     EXPECT_STREQ(walltext(2), "non existent walls");
