@@ -14,3 +14,15 @@ int mistcheck(int cnr, int target);
 int armystrto(int lnr, int target);
 // 1 when the unit may retreat from origin (0: from anywhere) to dest.
 int retreatok(int unr, int origin, int dest);
+
+// The phase "Move" for commanders entering a gateway (order 82).
+void gatemove();
+// Before the turn: auto-searching commanders search here or set out.
+void preautosearch();
+// After the turn: the automatic search picks up again where it acted.
+void postautosearch();
+// A province near the commander (two steps at most) that he can search and
+// reach this month, -1 none.
+int nearsearch(int cnr);
+// The raider meets the patrols and defence of the target province.
+void interceptraid(int cnr, int target);

@@ -175,6 +175,11 @@ void attackmoves()
         if (land[to].owner == nat) continue;
         showprogress("refresh");
         if (mistcheck(c, to) > 0) continue;
+        // A raiding party meets the patrols and the defence first.
+        if (k.hostorder == ho_raid) {
+            interceptraid(c, to);
+            if (unit[u].hp <= 0 || unit[u].lnr <= 0) continue;
+        }
         dbg("  attack move: %s moving from %d to %d\n", k.name, unit[u].lnr, to);
         const bool sneak = k.hostorder == ho_hide;
         if (!sneak) raisewar(land[to].owner, nat);

@@ -6,9 +6,6 @@
 
 #include "host/phases/home.h"
 
-void preautosearch() { phasehome("preautosearch"); }
-void postautosearch() { phasehome("postautosearch"); }
 void host_assassin() { phasehome("host_assassin"); }
-void gatemove() { phasehome("gatemove"); }
 void throneblessings() { phasehome("throneblessings"); }
 void host_spy() { phasehome("host_spy"); }
