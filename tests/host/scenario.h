@@ -157,6 +157,9 @@ inline void buildworld()
         land[caps[i]].owner = (int16_t)k;
         land[caps[i]].fortowner = (int16_t)k;
         land[caps[i]].fortnr = 1;
+        // A nation whose dominion touches no province is vanquished.
+        land[caps[i]].domnation = (int16_t)k;
+        land[caps[i]].domstr = 2;
         setunit(2 * i, 20 + i, 10, caps[i], k);
         setcom(i, 2 * i, nats[i] == HUMAN ? "Fixture Warden" : "Fixture Scout");
         // Each nation's first commander is its god, as the world check asks.
