@@ -75,9 +75,14 @@ int domnationof(int lnr)
 
 uint32_t holdgrants(int nat, int owner, int fortowner, int knows, bool indom, bool worldsight, bool provsight)
 {
+    return holdgrantsteam(sameteam(nat, owner), sameteam(nat, fortowner), knows, indom, worldsight, provsight);
+}
+
+uint32_t holdgrantsteam(bool ownerteam, bool fortteam, int knows, bool indom, bool worldsight, bool provsight)
+{
     uint32_t v = 0;
-    if (sameteam(nat, owner)) v |= teamland;
-    if (sameteam(nat, fortowner)) v |= teamfort;
+    if (ownerteam) v |= teamland;
+    if (fortteam) v |= teamfort;
     if (knows > 0) v |= known;
     if (worldsight) {
         v |= fog::worldsight;

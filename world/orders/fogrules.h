@@ -62,6 +62,9 @@ uint32_t flaggrants(int flags);
 // whether the nation's dominion covers it, and the two enchantment
 // questions already answered.
 uint32_t holdgrants(int nat, int owner, int fortowner, int knows, bool indom, bool worldsight, bool provsight);
+// The same with the two team questions (the owner, the fort's holder on the
+// nation's team) already answered.
+uint32_t holdgrantsteam(bool ownerteam, bool fortteam, int knows, bool indom, bool worldsight, bool provsight);
 // The nation whose dominion covers the province, -1 none.
 int domnationof(int lnr);
 // The second-name bit for a province of mask v. dom is domnationof, disguiseattr

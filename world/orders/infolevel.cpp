@@ -9,6 +9,7 @@
 #include "world/magic/enchquery.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/scoutmsg.h"
+#include "world/nations/controller.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
@@ -78,6 +79,42 @@ struct provsnap {
 };
 std::array<provsnap, MAXLAND> snap;
 std::array<int16_t, MAXLAND> ownerof;    // each province's owner
+// Which nations have known each province, a bit a province, nation by
+// nation: the knowledge bytes lie far apart in the long province records.
+constexpr int KNOWWORDS = (MAXLAND + 63) / 64;
+std::array<std::array<uint64_t, KNOWWORDS>, MAXNATIONS> knownby;
+// What decides whether two nations share a team: the team leader of a
+// nation in the game, and for one out of it a number no other nation has.
+std::array<int32_t, MAXNATIONS> teamkey;
+
+// sameteam, read off teamkey.
+bool team(int a, int b)
+{
+    if (a == b) return true;
+    if (a < 0 || a >= MAXNATIONS || b < 0 || b >= MAXNATIONS) return false;
+    return teamkey[a] == teamkey[b];
+}
+
+bool knowsof(int p, int n) { return (knownby[n][p >> 6] >> (p & 63)) & 1; }
+
+void layoutknowledge()
+{
+    for (int n = 0; n < MAXNATIONS; n++)
+        teamkey[n] = kingdom[n].controller == ctl_none ? -100000 - n : kingdom[n].nationnr;
+    for (auto &row : knownby) row.fill(0);
+    constexpr int nations = MAXNATIONS < LANDNATIONS ? MAXNATIONS : LANDNATIONS;
+    for (int l = 1; l < MAXLAND; l++) {
+        const uint8_t *k = land[l].knows;
+        for (int n0 = 0; n0 < nations; n0 += 8) {
+            uint64_t eight = 0;
+            const int count = nations - n0 < 8 ? nations - n0 : 8;
+            std::memcpy(&eight, k + n0, size_t(count));
+            if (!eight) continue;
+            for (int n = n0; n < n0 + count; n++)
+                if (k[n]) knownby[n][l >> 6] |= uint64_t{1} << (l & 63);
+        }
+    }
+}
 
 bool seaprov(int l) { return (landmap[l].terrain & tmask(tb_sea)) != 0; }
 
@@ -171,6 +208,7 @@ void layout()
     }
     mirage = findench(fog::ench_mirage, -1, -1);
     layoutlinks();
+    layoutknowledge();
 }
 
 // ---- Per nation ----
@@ -237,7 +275,7 @@ void layreach(int n, int era)
     near.fill(0);
     int count = 0;
     for (int l = 1; l < MAXLAND; l++)
-        if (sameteam(n, ownerof[l])) {
+        if (team(n, ownerof[l])) {
             near[l] = 1;
             members[count++] = int16_t(l);
         }
@@ -309,11 +347,13 @@ uint32_t ownfog(int p, int n)
                                             findench_ally(fog::ench_provsight2, p, n) >= 0);
         const natfog &nf = nationfog(n);
         const bool indom = owndominion(p, nf);
-        v |= fog::holdgrants(n, ps.owner, ps.fortowner, land[p].knows[n], indom, nf.worldsight, provsight);
+        const bool ownerteam = team(n, ps.owner), fortteam = team(n, ps.fortowner);
+        v |= fog::holdgrantsteam(ownerteam, fortteam, knowsof(p, n), indom, nf.worldsight, provsight);
         const int dom = ps.domstr > 0 ? ps.domnation : -1;
         if (indom && dom >= 0 && dom < MAXNATIONS && domattrs(dom).deathattr > 0) v |= fog::domdeath;
 
-        if (!fog::heldbyteam(n, ps.owner, ps.fortowner)) v |= fog::flaggrants(unitflags(p, n));
+        // Held by the team: the commanders there tell nothing more.
+        if (!(ownerteam && fortteam)) v |= fog::flaggrants(unitflags(p, n));
 
         // The nation's own report, else an ally's report to it.
         int found = -1;
@@ -359,7 +399,7 @@ uint32_t infolevel(int lnr, int nat)
             const int nb = lm.nbr[i];
             if (nb <= 0) break;
             if (nb >= MAXLAND) continue;
-            if (sameteam(nat, snap[nb].owner)) noted = true;
+            if (team(nat, snap[nb].owner)) noted = true;
             if (ownfog(nb, nat) & il_spread) v |= fog::nbrseen;
             if (owndominion(nb, nf)) v |= fog::nbrdom;
         }

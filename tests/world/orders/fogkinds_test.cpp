@@ -166,6 +166,47 @@ TEST_F(FogKinds, EveryWayToSenseDeathAsThePlainQuestion)
     }
 }
 
+// The knowledge bytes and teams the fog lays out once per clear: the last
+// province and the last nation of the tables, and a seat out of the game
+// that still names a team leader.
+TEST_F(FogKinds, KnowledgeAndTeamsAtTheEdgesAsThePlainRule)
+{
+    constexpr int LAST = MAXLAND - 1, LASTNAT = MAXNATIONS - 1;
+    constexpr int OUT = 12;  // out of the game, named on A's team
+    playnation(LASTNAT);
+    playnation(OUT, A);
+    kingdom[OUT].controller = 0;
+    struct row {
+        const char *what;
+        int lnr, nat;
+        std::function<void()> make;
+        uint32_t want;
+    };
+    const row rows[] = {
+        {"the last province known", LAST, A, [] { land[LAST].knows[A] = 1; }, il_known},
+        {"the last nation knows", 5, LASTNAT, [] { land[5].knows[LASTNAT] = 2; }, il_known},
+        {"both at once", LAST, LASTNAT, [] { land[LAST].knows[LASTNAT] = 3; }, il_known},
+        {"another nation's knowledge", 5, A, [] { land[5].knows[LASTNAT] = 1; }, 0},
+        {"held by the last nation, asked by it", 6, LASTNAT,
+         [] { land[6].owner = land[6].fortowner = LASTNAT; }, fog::teamland | fog::teamfort},
+        {"held by a seat out of the game that names A its leader", 6, A,
+         [] { land[6].owner = land[6].fortowner = OUT; }, 0},
+        {"the seat out of the game asks of its own", 6, OUT,
+         [] { land[6].owner = land[6].fortowner = OUT; }, fog::teamland | fog::teamfort},
+    };
+    for (const row &r : rows) {
+        for (int l : {5, 6, LAST}) {
+            land[l].owner = land[l].fortowner = 0;
+            land[l].knows[A] = land[l].knows[LASTNAT] = 0;
+        }
+        r.make();
+        clearinfocache();
+        EXPECT_EQ(infolevel(r.lnr, r.nat), r.want) << r.what;
+        EXPECT_EQ(infolevel_plain(r.lnr, r.nat), r.want) << r.what;
+    }
+    land[LAST].knows[A] = land[LAST].knows[LASTNAT] = 0;
+}
+
 // Over seeded worlds, commander by commander: the death sense and the unit
 // flags built from what a commander is equal the plain questions, from any
 // flags gathered before him.
