@@ -79,6 +79,7 @@ void makecoms(effctx &x, int key, int64_t c)
         x.ncreated++;
     }
     if (last < 0) return;
+    refreshmccache();
     if (x.temp) dbg("event: temporary commander %d\n", last);
     x.curcom = last;
     x.targ = last;
@@ -108,6 +109,7 @@ int makeunits(effctx &x, int64_t c, int count)
     const int mnr = monster_of(x, c);
     if (mnr <= 0) return 0;
     newunits(mnr, x.recv, count, x.lnr, sq);
+    refreshmccache();
     return mnr;
 }
 
@@ -130,6 +132,7 @@ void killwhere(effctx &x, int mnr, int nation, bool commanderstoo, int times, bo
         killed++;
     }
     if (killed == 0) return;
+    refreshmccache();
     if (one) evline(x, "%s has been killed\n", mname(mnr));
     else {
         char pl[100];
@@ -291,7 +294,10 @@ int applyuniteffect(effctx &x, int k, int64_t c, int64_t v, int64_t /*w*/)
         if (m > 0 && setunitmonster(u, m, 1)) evline(x, "%s was transformed\n", comname(cn));
         return 1;
     }
-    case ef::remount: return 1;
+    case ef::remount:
+        // Riders of the province that lost their mounts find them again.
+        if (alive(x.targ)) remount(x.lnr);
+        return 1;
     case ef::gainaff: case ef::researchaff: {
         int cn = -1;
         if (k == ef::gainaff) cn = targorrandom(x);

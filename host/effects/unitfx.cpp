@@ -35,7 +35,7 @@ void vanish(int u, int lnr)
 {
     const int m = newmsg(-1, unit[u].owner, 1, lnr);
     t2msg(m, "Suddenly %s was nowhere to be found.", unitname(u));
-    killgroup(u);
+    vanishgroup(u);
 }
 
 }  // namespace

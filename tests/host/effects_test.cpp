@@ -118,4 +118,14 @@ TEST_F(MonthlyFx, PopkillAndIncunrestActMonthly)
     EXPECT_EQ(land[1].unrest, 2);
 }
 
+TEST_F(MonthlyFx, ADeserterVanishesWithAMessage)
+{
+    unitat(1, MON, 1, A);
+    fx(1, 264, 100);
+    host_unitfx();
+    EXPECT_EQ(unit[1].lnr, -1);
+    EXPECT_NE(messages(A).find("was nowhere to be found."), std::string::npos);
+    EXPECT_EQ(unit[0].lnr, 1);
+}
+
 }  // namespace
