@@ -1,7 +1,7 @@
-// The small event lookups the other subsystems use: values by occurrence,
-// the standing world event, and rows found by text or by identifier. Every
-// lookup by event number answers the default for event 0 or less, so row 0
-// is never inspected through them.
+// The small event lookups the other subsystems use: values by occurrence
+// and rows found by text or by identifier (the standing world event is
+// ggea, world/game/calendar.h). Every lookup by event number answers the
+// default for event 0 or less, so row 0 is never inspected through them.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,7 @@
 #include "world/units/montype.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/speed.h"
 #include "world/units/unitpred.h"
 
 namespace {
@@ -437,11 +438,31 @@ int applyuniteffect(effctx &x, int k, int64_t c, int64_t v, int64_t /*w*/)
         return 1;
     }
     case ef::visitors: {
+        // A fixed band of five with their gear; the first three with battle
+        // orders of their own. Gear the item table lacks is left out.
         static const int16_t mons[5] = {646, 647, 648, 649, 650};
+        static const char *gear[5][5] = {
+            {"Wraith Sword", "Precious", "Greenstone Armor", nullptr, nullptr},
+            {"Cat Charm", "Faithful", "Storm Armor", "Blacksteel Kite Shield", "Horror Helmet"},
+            {"Trueshot Longbow", "Boots of Quickness", nullptr, nullptr, nullptr},
+            {"Ice Pebble Staff", "Bracers of Protection", nullptr, nullptr, nullptr},
+            {"Rune Smasher", "Bracers of Protection", "Rainbow Armor", nullptr, nullptr},
+        };
+        static const uint8_t orders[3][2] = {{1, 0}, {1, 1}, {2, 7}};
         for (int i = 0; i < 5; i++) {
             const int cn = popcom(mons[i], x.recv, x.lnr);
-            if (cn >= 0) x.curcom = cn;
+            if (cn < 0) continue;
+            x.curcom = cn;
+            for (const char *g : gear[i]) {
+                const int inr = g ? itemname2nr(g) : 0;
+                if (inr > 0) getitem(cn, inr);
+            }
+            if (i < 3) {
+                com[cn].comorder = orders[i][0];
+                com[cn].comtarget = orders[i][1];
+            }
         }
+        refreshmccache();
         return 1;
     }
     default: break;
@@ -498,7 +519,8 @@ int fleefromprov(int lnr, int aquaticrule, int threshold, int msgnr)
             unitrec &r = unit[u];
             if (r.hp <= 0 || r.lnr != lnr || r.owner != n || r.master >= 0) continue;
             if (aquaticrule && unitaquatic(u)) continue;
-            const int score = (canfly(u, 0) || canfloat(u)) ? 95 + rndn(11) : rndn(11) - 5;
+            const int score =
+                getmountedmapmove(u) + ((canfly(u, 0) || canfloat(u)) ? 95 + rndn(11) : rndn(11) - 5);
             if (score < threshold || refuge < 0) {
                 dbg("fleefromprov: %s drowned\n", unitname(u));
                 killgroup(u);
