@@ -110,33 +110,36 @@ namespace {
 
 // Copies every grid into a new one of nw x nh, sample (x, y) to (x + dx,
 // y + dy); samples that fall outside are lost.
+template <typename T>
+T *regridone(T *old, int ow, int oh, int nw, int nh, int dx, int dy, int per)
+{
+    T *g = newgrid<T>(static_cast<long long>(nw) * nh * per);
+    const int x0 = std::max(0, -dx), x1 = std::min(ow, nw - dx);  // source columns kept
+    if (x1 <= x0) return g;
+    for (int y = 0; y < oh; y++) {
+        const int ny = y + dy;
+        if (ny < 0 || ny >= nh) continue;
+        std::memcpy(&g[(static_cast<long long>(ny) * nw + x0 + dx) * per], &old[(static_cast<long long>(y) * ow + x0) * per],
+                    static_cast<size_t>(x1 - x0) * per * sizeof(T));
+    }
+    return g;
+}
+
 void regrid(int nw, int nh, int dx, int dy)
 {
     const int ow = rm.w, oh = rm.h;
-    const long long n = static_cast<long long>(nw) * nh;
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < nw && y < nh; };
     if (rmimage) {
-        uint8_t *g = newgrid<uint8_t>(n * 4);
-        for (int y = 0; y < oh; y++)
-            for (int x = 0; x < ow; x++)
-                if (inside(x + dx, y + dy))
-                    std::memcpy(&g[(static_cast<long long>(y + dy) * nw + x + dx) * 4], &rmimage[(static_cast<long long>(y) * ow + x) * 4], 4);
+        uint8_t *g = regridone(rmimage, ow, oh, nw, nh, dx, dy, 4);
         freeif(rmimage);
         rmimage = g;
     }
     if (rmowner) {
-        int16_t *g = newgrid<int16_t>(n);
-        for (int y = 0; y < oh; y++)
-            for (int x = 0; x < ow; x++)
-                if (inside(x + dx, y + dy)) g[static_cast<long long>(y + dy) * nw + x + dx] = rmowner[static_cast<long long>(y) * ow + x];
+        int16_t *g = regridone(rmowner, ow, oh, nw, nh, dx, dy, 1);
         freeif(rmowner);
         rmowner = g;
     }
     if (rmh) {
-        float *g = newgrid<float>(n);
-        for (int y = 0; y < oh; y++)
-            for (int x = 0; x < ow; x++)
-                if (inside(x + dx, y + dy)) g[static_cast<long long>(y + dy) * nw + x + dx] = rmh[static_cast<long long>(y) * ow + x];
+        float *g = regridone(rmh, ow, oh, nw, nh, dx, dy, 1);
         freeif(rmh);
         rmh = g;
     }

@@ -380,7 +380,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rmgmess(" Illuminating Map Edges\n");
     IlluminateMapEdges(25, progress, 1 - hwrap, 1 - vwrap);
 
-    phase("files");
+    phase("preview and margins");
     // The files go into the folder; make it before the first is written.
     if (folder && folder[0] && !fileexists(folder)) mkdirs(folder);
     char path[RMPATHLEN + 220];
@@ -415,6 +415,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
         }
         freeblueprint();
     }
+    phase("recipe");
     std::snprintf(path, sizeof path, "%s/%s.zmp", folder, name);
     SaveMapRecipe(path);
     freeif(rmh);
