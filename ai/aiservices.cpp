@@ -3,13 +3,14 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/nations/kingdom.h"
+#include "world/nations/names.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
 
 void ai_turn(int nation)
 {
     if (nation < 0 || nation >= MAXNATIONS) return;
-    dbg("ai: -- running %s (turn %d) --\n", "computer player", turn);
+    dbg("ai: -- running %s (turn %d) --\n", nationname(nation, 0), turn);
     // The decisions themselves come with the computer players; their orders
     // stand as the world file left them.
 }

@@ -33,29 +33,23 @@
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 
+wealthsnap snapshot[HOSTNATIONS];
+
 namespace {
 
 constexpr int TURNKEYS = 10000000;  // keys are 1..TURNKEYS
-constexpr int NATITEMBYTES = 4000;
-
-// The wealth-check snapshot of the human nations, taken before their
-// orders are merged; the wealth check compares the merged world with it.
-struct wealthsnap {
-    int32_t kvalue;
-    int32_t gems[9];
-    int16_t *items;  // NATITEMBYTES, kept for the life of the process
-};
-wealthsnap snapshot[HOSTNATIONS];
 
 void takesnapshot()
 {
     for (int n = 0; n < HOSTNATIONS; n++) {
+        snapshot[n].taken = 0;
         if (kingdom[n].controller != 1) continue;
         wealthsnap &w = snapshot[n];
+        w.taken = 1;
         w.kvalue = kdvsimple(n);
         kgv(n, w.gems);
-        if (!w.items) w.items = (int16_t *)mymalloc(NATITEMBYTES);
-        std::memset(w.items, 0, NATITEMBYTES);
+        if (!w.items) w.items = (int16_t *)mymalloc(WEALTHITEMBYTES);
+        std::memset(w.items, 0, WEALTHITEMBYTES);
         cni(n, w.items);
     }
 }

@@ -7,15 +7,6 @@
 #include "host/driver/hoststate.h"
 #include "host/phases/home.h"
 
-// The turn's start-up: the winner of the game is decided anew each turn.
-void host_init()
-{
-    phasehome("host_init");
-    gamevictory = -1;
-}
-void host_kiv() { phasehome("host_kiv"); }
-void host_winners() { phasehome("host_winners"); }
-void host_ai() { phasehome("host_ai"); }
 void itembenaffs() { phasehome("itembenaffs"); }
 void host_bua() { phasehome("host_bua"); }
 void h_train() { phasehome("h_train"); }

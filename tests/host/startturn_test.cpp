@@ -1,0 +1,233 @@
+// The phases that open the month: a game without humans ends, the wealth
+// check takes back what appeared from nowhere, and the computer players
+// decide in this process or in child processes, repeatably either way.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/driver/host.h"
+#include "host/nations/startturn.h"
+#include "runtime/rng.h"
+#include "tests/host/scenario.h"
+#include "world/messages/pmsg.h"
+#include "world/nations/natvalues.h"
+
+using namespace scen;
+
+namespace {
+
+class StartOfTurn : public ::testing::Test {
+protected:
+    sandbox box;
+    void SetUp() override
+    {
+        buildworld();
+        clearpmsgs();
+        writeworld();
+    }
+    // Hosts twice from the same files; both runs must write the same bytes.
+    result hosttwice(std::vector<std::string> extra = {},
+                     const std::map<std::string, std::string> &env = {})
+    {
+        const auto start = gamefiles(box);
+        result r = hostgame(box, extra, 1, GAME, env);
+        const auto first = gamefiles(box);
+        restorefiles(box, start);
+        result r2 = hostgame(box, extra, 1, GAME, env);
+        EXPECT_EQ(r.code, r2.code);
+        const auto second = gamefiles(box);
+        EXPECT_EQ(first.size(), second.size());
+        for (const auto &[name, bytes] : first)
+            EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << name;
+        return r;
+    }
+    int worldturn()
+    {
+        int t = -1, key = -1;
+        return header(GAME, -1, 1, &t, &key) ? t : -1;
+    }
+};
+
+TEST_F(StartOfTurn, OneHumanLeftGoesOn)
+{
+    kingdom[OPEN].controller = -1;
+    writeworld();
+    result r = hosttwice({"--hostack"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(worldturn(), TURN + 1);
+    EXPECT_EQ(slurp(box.file("hostack")), "hosted");
+}
+
+TEST_F(StartOfTurn, WithoutHumansTheGameEndsThoughComputersRemain)
+{
+    kingdom[HUMAN].controller = -1;
+    kingdom[OPEN].controller = -2;
+    writeworld();
+    result r = hosttwice({"--hostack"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.log.find("Game Over!"), std::string::npos) << r.log;
+    EXPECT_EQ(slurp(box.file("hostfin")), "hosted (game over)");
+    EXPECT_EQ(worldturn(), TURN);  // no new turn
+}
+
+TEST_F(StartOfTurn, SuperhostGoesOnWithTwoNationsInPlay)
+{
+    kingdom[HUMAN].controller = -1;
+    kingdom[OPEN].controller = 2;
+    writeworld();
+    result r = hostgame(box, {"--superhost=1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.log.find("superhost\n"), std::string::npos);
+    EXPECT_EQ(worldturn(), TURN + 1);
+    // With one nation left the count does not keep the game going.
+    buildworld();
+    kingdom[HUMAN].controller = -1;
+    kingdom[OPEN].controller = -1;
+    writeworld();
+    r = hostgame(box, {"--superhost=1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.log.find("Game Over!"), std::string::npos);
+    EXPECT_EQ(worldturn(), TURN);
+}
+
+// An order file that adds 100 gold beyond the world's: the gold gift goes
+// first, the treasury pays the rest, and every nation reads the host.
+TEST_F(StartOfTurn, UnexplainedGoldIsTakenBackGiftsFirst)
+{
+    const int gold = kingdom[HUMAN].gold;
+    kingdom[HUMAN].gold = gold + 100 - 60;
+    const int s = newpmsg(HUMAN, OPEN);
+    pmsg[HUMAN][s].giftkind = pm_gold;
+    pmsg[HUMAN][s].giftval = 60;
+    writeorders(HUMAN, PASSWORD);
+    // The same month without the extra gold.
+    clearpmsgs();
+    buildworld();
+    const auto start = gamefiles(box);
+    ASSERT_EQ(hostgame(box).code, 0);
+    ASSERT_TRUE(loadhosted());
+    const int honest = kingdom[HUMAN].gold;
+    const int opengold = kingdom[OPEN].gold;
+    restorefiles(box, start);
+    unlink(orderpath(HUMAN).c_str());
+    buildworld();
+    kingdom[HUMAN].gold = gold + 100 - 60;
+    const int s2 = newpmsg(HUMAN, OPEN);
+    pmsg[HUMAN][s2].giftkind = pm_gold;
+    pmsg[HUMAN][s2].giftval = 60;
+    writeorders(HUMAN, PASSWORD);
+    clearpmsgs();
+    result r = hosttwice();
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(loadhosted());
+    EXPECT_EQ(kingdom[HUMAN].gold, honest);
+    EXPECT_EQ(kingdom[OPEN].gold, opengold);  // the gift was taken back whole
+    for (int n : {HUMAN, OPEN}) {
+        const std::string m = messagesfor(n) + messagesfor(-2);
+        EXPECT_NE(m.find("had an unexplainable increase of wealth (gold 100, gems 0, items 0)"),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("is sending 60 gold to"), std::string::npos);
+    }
+}
+
+// The wealth check on its own: a nation short of gold pays 20 gold a gem
+// from random paths.
+TEST_F(StartOfTurn, ShortOfGoldPaysTwentyGoldAGem)
+{
+    snapshot[HUMAN].taken = 1;
+    snapshot[HUMAN].kvalue = kdvsimple(HUMAN) - 100;
+    kgv(HUMAN, snapshot[HUMAN].gems);
+    static int16_t none[2000];
+    cni(HUMAN, none);
+    snapshot[HUMAN].items = none;
+    kingdom[HUMAN].gold = 40;
+    snapshot[HUMAN].kvalue -= 0;
+    for (int p = 0; p < 8; p++) kingdom[HUMAN].gems[p] = 10;
+    // The gems held go into the snapshot too: only gold appeared.
+    kgv(HUMAN, snapshot[HUMAN].gems);
+    snapshot[HUMAN].kvalue = kdvsimple(HUMAN) - 100;
+    setgamernd(3);
+    ASSERT_EQ(kiv(HUMAN), 1);
+    EXPECT_EQ(kingdom[HUMAN].gold, 0);
+    int gems = 0;
+    for (int p = 0; p < 8; p++) gems += kingdom[HUMAN].gems[p];
+    EXPECT_EQ(gems, 80 - 3);  // 60 gold still owed: three gems
+    snapshot[HUMAN].taken = 0;
+    snapshot[HUMAN].items = nullptr;
+}
+
+TEST_F(StartOfTurn, ComputerPlayersInProcessDeleteLeftovers)
+{
+    const std::string stale = box.file("ai_13.tmp");
+    {
+        std::ofstream(stale) << "left from a crash";
+    }
+    result r = hosttwice();
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(exists(stale));
+    EXPECT_NE(r.log.find("host_ai: multiai"), std::string::npos);
+    EXPECT_EQ(r.log.find("spawned AI process"), std::string::npos);
+}
+
+class MultiAi : public StartOfTurn {
+protected:
+    void SetUp() override
+    {
+        buildworld();
+        int i = 0;
+        for (int n : {20, 21, 22}) {
+            kingdom[n].controller = 2;
+            kingdom[n].nationnr = int16_t(n);
+            kingdom[n].capital = int16_t(2 * i + 2);
+            spellstuff[n].check = SPELLCHECK;
+            spellstuff[n].resqueue[0] = -1;
+            // Each nation's god stands in a province of its own.
+            const int u = 10 + i, c = 5 + i;
+            setunit(u, 20, 10, 2 * i + 2, n);
+            setcom(c, u, "Fixture Regent");
+            unit[u].flags2 |= uint64_t{1} << 10;
+            kingdom[n].god = int16_t(c);
+            land[2 * i + 2].owner = land[2 * i + 2].fortowner = int16_t(n);
+            i++;
+        }
+        writeworld();
+    }
+    static int most(const std::string &log)
+    {
+        int m = 0;
+        for (size_t p = log.find("(forks "); p != std::string::npos; p = log.find("(forks ", p + 1))
+            m = std::max(m, std::atoi(log.c_str() + p + 7));
+        return m;
+    }
+};
+
+TEST_F(MultiAi, TwoChildrenAtATimeAndEveryOrderSetMerged)
+{
+    result r = hosttwice({"--multiai", "2"});
+    ASSERT_EQ(r.code, 0) << r.err << r.log;
+    EXPECT_EQ(most(r.log), 2) << r.log;
+    const size_t validation = r.log.find("host: validatecomorders");
+    for (int n : {COMP, 20, 21, 22}) {
+        const std::string spawned = "spawned AI process for player " + std::to_string(n);
+        EXPECT_NE(r.log.find(spawned), std::string::npos) << n;
+        const size_t merged = r.log.find("get 2h data for player " + std::to_string(n) + "(");
+        EXPECT_NE(merged, std::string::npos) << n;
+        EXPECT_LT(merged, validation) << n;
+    }
+    for (int n : {COMP, 20, 21, 22})
+        EXPECT_FALSE(exists(box.file("ai_" + std::to_string(n) + ".tmp")));
+}
+
+TEST_F(MultiAi, ACrashedChildsNationRunsInTheHost)
+{
+    result r = hosttwice({"--multiai", "2"}, {{"VRN6_AICRASH", "21"}});
+    ASSERT_EQ(r.code, 0) << r.err << r.log;
+    EXPECT_NE(r.log.find("computer player 21 handed in no orders"), std::string::npos) << r.log;
+    EXPECT_EQ(worldturn(), TURN + 1);
+}
+
+}  // namespace
