@@ -15,12 +15,6 @@ void upditemsinplay1() { phasehome("upditemsinplay1"); }
 void homi() { phasehome("homi"); }
 void host_pearls() { phasehome("host_pearls"); }
 void horrorseeds() { phasehome("horrorseeds"); }
-void updateindepgems() { phasehome("updateindepgems"); }
-void host_starve() { phasehome("host_starve"); }
-void host_upkeep() { phasehome("host_upkeep"); }
-void host_payup() { phasehome("host_payup"); }
-void host_overpop() { phasehome("host_overpop"); }
-void conscription() { phasehome("conscription"); }
 void hostm() { phasehome("hostm"); }
 void randomheroes() { phasehome("randomheroes"); }
 void updatescorelist() { phasehome("updatescorelist"); }
