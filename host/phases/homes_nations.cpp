@@ -7,15 +7,7 @@
 #include "host/driver/hoststate.h"
 #include "host/phases/home.h"
 
-void itembenaffs() { phasehome("itembenaffs"); }
-void host_bua() { phasehome("host_bua"); }
-void h_train() { phasehome("h_train"); }
-void upditemsinplay0() { phasehome("upditemsinplay0"); }
-void upditemsinplay1() { phasehome("upditemsinplay1"); }
-void homi() { phasehome("homi"); }
-void host_pearls() { phasehome("host_pearls"); }
 void horrorseeds() { phasehome("horrorseeds"); }
-void hostm() { phasehome("hostm"); }
 void randomheroes() { phasehome("randomheroes"); }
 void updatescorelist() { phasehome("updatescorelist"); }
 void host_heroes() { phasehome("host_heroes"); }

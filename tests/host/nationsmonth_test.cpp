@@ -67,6 +67,8 @@ TEST_F(NationsMonth, MissivesAndGiftsFromOrderFiles)
     writeworld();
     clearpmsgs();
     declarewar(HUMAN, OPEN);
+    // Gold sent leaves the treasury when the message is written.
+    kingdom[HUMAN].gold -= 50;
     gift(HUMAN, OPEN, pm_gold, 50);
     gift(HUMAN, OPEN, pm_letter, 0, "Forgive the ashes.");
     proposenap(HUMAN, COMP);
