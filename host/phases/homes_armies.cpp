@@ -8,4 +8,3 @@
 
 void host_assassin() { phasehome("host_assassin"); }
 void throneblessings() { phasehome("throneblessings"); }
-void host_spy() { phasehome("host_spy"); }
