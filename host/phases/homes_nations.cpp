@@ -7,12 +7,4 @@
 #include "host/driver/hoststate.h"
 #include "host/phases/home.h"
 
-void horrorseeds() { phasehome("horrorseeds"); }
-void randomheroes() { phasehome("randomheroes"); }
-void updatescorelist() { phasehome("updatescorelist"); }
-void host_heroes() { phasehome("host_heroes"); }
-void updknowby() { phasehome("updknowby"); }
-void finalscores() { phasehome("finalscores"); }
 void expirestates() { phasehome("expirestates"); }
-void host_statistics() { phasehome("host_statistics"); }
-void indepmoves() { phasehome("indepmoves"); }

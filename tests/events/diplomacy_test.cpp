@@ -262,10 +262,8 @@ TEST_F(Diplomacy, NapViolationByOrderKindAndMode)
             EXPECT_EQ(napviolation(A, mode), 1) << r.what << " mode " << mode;
             const int wl = rawwarlevel(A, B);
             EXPECT_EQ(wl, mode == 2 ? WL_AFTERPACT : WL_PACT) << r.what << " mode " << mode;
-            if (mode == 1)
-                EXPECT_EQ(com[0].hostorder, ho_defend) << r.what;
-            else
-                EXPECT_EQ(com[0].hostorder, r.order) << r.what;
+            const int wantorder = mode == 1 ? int(ho_defend) : r.order;
+            EXPECT_EQ(com[0].hostorder, wantorder) << r.what;
             // Free to attack once the level is ordinary.
             EXPECT_EQ(napviolation(A, 0), mode == 2 ? 0 : mode == 1 ? 0 : 1) << r.what;
         }

@@ -7,6 +7,7 @@
 
 #include "events/diplomacy/warlevel.h"
 #include "tests/host/scenario.h"
+#include "world/armies/hostorder.h"
 #include "world/messages/pmsg.h"
 
 using namespace scen;
@@ -118,6 +119,42 @@ TEST_F(NationsMonth, PasswordChangeAndTeamLevels)
     EXPECT_EQ(rawwarlevel(HUMAN, OPEN), WL_TEAM);
     EXPECT_EQ(rawwarlevel(OPEN, HUMAN), WL_TEAM);
     EXPECT_EQ(log.find("quicksilver"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A month with something for every phase of the nations' month: research,
+// recruiting, pearls, forging, a band for hire, upkeep and starvation, the
+// computer player, items in play; hosted twice with the seam fixed it
+// writes the same files.
+TEST_F(NationsMonth, AFullMonthRepeats)
+{
+    setunit(40, 20, 10, 1, HUMAN);
+    setcom(10, 40, "Fixture Sage");
+    com[10].hostorder = ho_pearls;
+    com[10].orderarg[0] = 3;
+    setunit(41, 20, 10, 1, HUMAN);
+    setcom(11, 41, "Fixture Smith");
+    com[11].hostorder = ho_research;
+    land[1].lab = 1;
+    spellstuff[HUMAN].resqueue[0] = 2;
+    for (int u = 100; u < 400; u++) {
+        setunit(u, 30, 5, 3, OPEN);
+        unit[u].cnr = -1;
+        unit[u].affl |= uint64_t{1} << 2;  // starving from last month
+    }
+    kingdom[OPEN].gold = 0;
+    land[3].population = 10;
+    gameinfo.mercslots = 5;
+    gameinfo.yearning = 50;
+    writeworld();
+    writeorders(HUMAN, PASSWORD);
+    hosttwice();
+    EXPECT_NE(log.find("host_bua: buildarmies"), std::string::npos);
+    EXPECT_NE(log.find("host_ai: multiai"), std::string::npos);
+    EXPECT_NE(log.find("overpop av"), std::string::npos);
 }
 
 }  // namespace

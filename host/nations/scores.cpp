@@ -1,0 +1,257 @@
+#include "host/nations/scores.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "host/driver/hoststate.h"
+#include "host/driver/progress.h"
+#include "host/hostbattle.h"
+#include "host/horrors.h"
+#include "host/units/heroes.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "world/game/settings.h"
+#include "world/messages/msgstore.h"
+#include "world/messages/newmsg.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/kinvalues.h"
+#include "world/nations/names.h"
+#include "world/orders/infolevel.h"
+#include "world/provinces/land.h"
+#include "world/tables/attrkeys.h"
+#include "world/tables/monster.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/combatval.h"
+#include "world/units/pronoun.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
+#include "magic/items/unitfx.h"
+#include "battle/units/commander.h"
+#include "battle/units/remove.h"
+
+namespace {
+
+constexpr int FIRSTNAT = 5;
+constexpr int MISFORTUNE = 4;
+constexpr ukey uk_horrorseed = static_cast<ukey>(289);
+constexpr ukey uk_horrormark = static_cast<ukey>(261);
+
+bool alive(int u) { return u >= 0 && u < MAXUNITS && unit[u].hp > 0; }
+
+int fame(int c) { return c >= 0 ? hofscore(c) : -1; }
+
+int mr(int u) { return getmr(u); }
+
+// A random unit of the owner in the province other than u, not mindless;
+// -1 after 100 picks.
+int randomfellow(int u, const int *list, int n)
+{
+    for (int i = 0; i < 100 && n > 0; i++) {
+        const int v = list[rndn(n)];
+        if (v != u && !ismindless(v)) return v;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void updatescorelist()
+{
+    dbg2("host: scorelist\n");
+    std::fill(std::begin(hoflist), std::end(hoflist), -1);
+    if (turn < 2) return;
+    if (gameinfo.hofnow < gameinfo.hofsize) gameinfo.hofnow++;
+    int bar = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int f = fame(c);
+        if (f <= bar) continue;
+        hoflist[HOFLEN - 1] = c;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int i = HOFLEN - 1; i > 0; i--) {
+                if (fame(hoflist[i]) > fame(hoflist[i - 1])) {
+                    std::swap(hoflist[i], hoflist[i - 1]);
+                    moved = true;
+                }
+            }
+        }
+        bar = fame(hoflist[HOFLEN - 1]);
+    }
+}
+
+void finalscores()
+{
+    dbg2("host: finalscores\n");
+    char text[MSGTEXTLEN];
+    int len = std::snprintf(text, sizeof text, "The game has come to an end!\n\nFinal Scores\n\n");
+    for (int n = 0; n < MAXNATIONS && len < int(sizeof text) - 1; n++) {
+        if (kingdom[n].controller <= 0) continue;
+        int dom = 0;
+        for (int l = 1; l <= highestland && l < MAXLAND; l++)
+            if (land[l].domnation == kingdom[n].nationnr && land[l].domstr > 0)
+                dom += land[l].fortowner == n ? 2 : 1;
+        len += std::snprintf(text + len, sizeof text - len, "%s of %s %d points\n",
+                             kingdom[n].godname, nationname(n, 0), dom);
+    }
+    for (int n = 0; n < MAXNATIONS; n++) t2msg(newmsg(-1, n, 0, 0), "%s", text);
+}
+
+void host_heroes()
+{
+    dbg2("host: becomehero\n");
+    const int famous = std::min<int>(gameinfo.hofnow, HOFLEN);
+    for (int i = 0; i < famous; i++) {
+        const int c = hoflist[i];
+        if (c < 0 || c >= MAXCOMS || com[c].unr < 0) continue;
+        comrec &k = com[c];
+        if (k.heroability) {
+            const int lvl = k.heroabilityval;
+            k.heroabilityval = int16_t(lvl + dn(lvl < 200 ? 20 : lvl < 300 ? 10 : 5));
+            continue;
+        }
+        const int code = choosehero(c);
+        const int u = k.unr;
+        const char *his = isfemale(u) ? "her" : "his";
+        const int n = unit[u].owner;
+        if (n < 0 || n >= MAXNATIONS) continue;
+        t2msg(newmsg(-1, n, 2, c),
+              unit[u].hp > 0
+                  ? "A new famous Hero!\n\nStories of %s's brave deeds and %s %s are now told by "
+                    "bards and storytellers all over the world."
+                  : "A new famous Hero!\n\nStories of the now dead %s's brave deeds and %s %s are "
+                    "now told by bards and storytellers all over the world.",
+              k.name, his, heroabilityname(code));
+    }
+}
+
+int heroeschance(int nation)
+{
+    if (nation < 0 || nation >= MAXNATIONS) return 0;
+    const int cap = kingdom[nation].capital;
+    if (cap < 1 || cap >= MAXLAND) return 0;
+    return 30 - 5 * land[cap].scale[MISFORTUNE];
+}
+
+void randomheroes()
+{
+    dbg2("host: heroes\n");
+    for (int n = 0; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller < 1) continue;
+        const int cap = kingdom[n].capital;
+        if (cap < 1 || cap >= MAXLAND || land[cap].fortowner != n) continue;
+        const int c = heroeschance(n);
+        // The heroes themselves are picked by the hero lists of the world's
+        // month; until they come the rolls are made and nobody answers.
+        if (rndn(1000) < c) continue;
+        rndn(1000);
+    }
+}
+
+void statsline(char *out, int size, const char *name, int provinces, int income)
+{
+    std::snprintf(out, size,
+                  std::strlen(name) <= 6 ? "%s \t\t provinces %d \t inc %d\n"
+                                         : "%s \t provinces %d \t inc %d\n",
+                  name, provinces, income);
+}
+
+void host_statistics()
+{
+    dbg2("host: addstats\n");
+    if (!settings.superhost) return;
+    const bool start = turn == 5;
+    const bool stats = turn == 50 || turn == 100 || turn == 150 || turn == 200;
+    if (!start && !stats) return;
+    FILE *f = std::fopen("superstats.txt", "a");
+    if (!f) fatal("error opening superstats.txt");
+    if (start) {
+        std::fprintf(f, "Participating nations in game '%s'\n", hostinggame);
+        for (int n = 0; n < MAXNATIONS; n++)
+            if (kingdom[n].controller == 2)
+                std::fprintf(f, "%s (ai %d  type %d)\n", nationname(n, 0), kingdom[n].aiset[0],
+                             kingdom[n].aiset[1]);
+    } else {
+        std::fprintf(f, "Stats turn %d for game '%s'\n", turn, hostinggame);
+        for (int n = 0; n < MAXNATIONS; n++) {
+            if (kingdom[n].controller != 2) continue;
+            int provs = 0;
+            for (int l = 1; l <= highestland && l < MAXLAND; l++) provs += land[l].fortowner == n;
+            char line[200];
+            statsline(line, sizeof line, nationname(n, 0), provs, getkinc0(n));
+            std::fputs(line, f);
+        }
+    }
+    std::fprintf(f, "----------------------------------------\n");
+    std::fclose(f);
+}
+
+void horrorseeds()
+{
+    dbg2("host: horror seed\n");
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (!alive(u) || unit[u].lnr <= 0 || unit[u].lnr >= MAXLAND) continue;
+        const int s = int(unitattr(u, uk_horrorseed, 0));
+        if (s <= 0) continue;
+        dbg("%s seed %d\n", monster[unit[u].mnr].name, s);
+        if (rndn(100) < 20) addunitfx(u, uk_horrormark, 1, fx_add);
+        if (rndn(100) < 10) unit[u].affl |= uint64_t{1} << 1;
+        const int l = unit[u].lnr, owner = unit[u].owner;
+        if (s > 1) {
+            static int list[MAXUNITS];
+            int n = 0;
+            for (int v = 0; v <= highestunit && v < MAXUNITS; v++)
+                if (alive(v) && unit[v].lnr == l && unit[v].owner == owner) list[n++] = v;
+            for (int i = 0; i < 5; i++) {
+                const int v = randomfellow(u, list, n);
+                if (v < 0) break;
+                if (mr(v) + drnsum(6, 2) < drnsum(6, 2) + 15) addunitfx(v, uk_horrormark, 1, fx_add);
+            }
+            for (int i = 0; i < 2; i++) {
+                for (int t = 0; t < 100 && n > 0; t++) {
+                    const int v = list[rndn(n)];
+                    if (getunitfx(v, uk_horrormark) <= 0 || unitattr(v, uk_horrorseed, 0) > 0) continue;
+                    if (ismindless(v) || isgod(v) || inanimatemindless(v)) continue;
+                    if (mr(v) + drnsum(6, 2) >= drnsum(6, 2) + 11) continue;
+                    setunitfx(v, uk_horrorseed, 1);
+                    break;
+                }
+            }
+        } else if (getunitfx(u, uk_horrormark) > 1 && rndn(100) < 10) {
+            dbg("horror hatched in %s\n", land[l].name);
+            int attacks = 0;
+            const int h = randhorror(u, l, -1, &attacks);
+            const int victim = unit[u].mnr;
+            killgroup(u);
+            if (h > 0 && newcom(h, 2, l) >= 0) {
+                const int seed = host_battle(l, 0, 1, l);
+                const int m = newmsg(-1, owner, 4, seed);
+                t2msg(m, "Suddenly a %s transformed into a horror and attacked in blind rage.",
+                      monster[victim].name);
+            }
+        }
+    }
+}
+
+void updknowby()
+{
+    showprogress("Update knownby");
+    dbg2("  updknowby\n");
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller == 0) continue;
+        for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+            uint8_t &k = land[l].knows[n];
+            if (static_cast<int8_t>(k) > 0) continue;
+            if (land[l].owner == n || land[l].fortowner == n || (infolevel(l, n) & il_known))
+                k = 1;
+        }
+    }
+}
+
+void indepmoves()
+{
+    dbg2("host: moveindepcoms\n");
+    // The wandering of independent commanders comes with the world's month.
+}
