@@ -1,7 +1,6 @@
-// Homes of least behaviour: the nations' month: start of turn, computer
-// players, settings and passwords, research and recruiting, forging and
-// pearls, upkeep, mercenaries, items in play, scores and order checks. Each
-// logs its name and changes nothing until its part of the host step lands.
+// Homes of least behaviour left in the nations' month: the countdown of
+// timed commander states at "Expire" belongs to the small host operations
+// and logs its name and changes nothing until they land.
 #include "host/phases/phases.h"
 
 #include "host/driver/hoststate.h"
