@@ -33,6 +33,9 @@ namespace {
 
 // Names the mods put into the name lists; the restore frees them.
 std::vector<char *> modnames;
+// The game data's copy in each name slot. Reading the data again writes
+// every list afresh, and the copy a slot held before is given back then.
+char *datanames[NAMETYPES][NAMESPERTYPE];
 
 char *heapcopy(const char *s, int maxlen)
 {
@@ -746,7 +749,12 @@ void addnametypename(int list, const char *name)
         return;
     }
     char *copy = heapcopy(name, 35);
-    if (!modbuiltin) modnames.push_back(copy);
+    if (!modbuiltin) {
+        modnames.push_back(copy);
+    } else {
+        if (datanames[list][i]) myfree(datanames[list][i]);
+        datanames[list][i] = copy;
+    }
     nametype[list][i] = copy;
     nametype[list][i + 1] = "end";
 }

@@ -9,12 +9,14 @@
 #include "host/merctempl.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
+#include "mods/core/builtindata.h"
 #include "mods/core/modtext.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/tableops.h"
 #include "runtime/heap.h"
 #include "runtime/strutil.h"
 #include "screens/dscr.h"
+#include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/poptypes.h"
 #include "world/tables/monster.h"
@@ -302,4 +304,18 @@ TEST(TableOps, EmptyingTheDescriptionsFreesTheTextsTheyOwn)
     resetdscrs();
     EXPECT_EQ(dscrtab[0], dscrend);
     EXPECT_EQ(heapinuse(), before);
+}
+
+// Reading the game data's name lists again gives the copies of the first
+// read back: the memory in use stays level however often the data is read.
+TEST(TableOps, ReadingTheNameListsAgainKeepsTheMemoryLevel)
+{
+    const char *text = "#selectnametype 390\n#clear\n#addname \"Tovin\"\n#addname \"Mereth\"\n#end\n";
+    loadbuiltintext(text, "names fixture");
+    const long long once = heapinuse();
+    for (int k = 0; k < 3; k++) loadbuiltintext(text, "names fixture");
+    EXPECT_EQ(heapinuse(), once);
+    EXPECT_STREQ(nametype[290][1], "Mereth");
+    EXPECT_STREQ(nametype[290][2], "end");
+    clearnametype(290);
 }
