@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "host/mercband.h"
 #include "host/merctempl.h"
+#include "world/armies/moveflags.h"
+#include "world/provinces/terrain.h"
+#include "world/units/unitpred.h"
 #include "host/mercs/mercs.h"
 #include "mods/core/modtext.h"
 #include "mods/parsers/parsers.h"
@@ -147,6 +151,25 @@ TEST_F(Mercs, ABandFromAModsTemplateIsMadeOnce)
     EXPECT_EQ(unit[com[merc[b].boss].unr].lnr, MERCPROVINCE);
     EXPECT_EQ(pickmerctempl(1, 1), -1);  // used once
     resetmerctempls();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mercs, ABandGoesOnlyWhereItsBossCanLive)
+{
+    band(HUMAN, 100);
+    EXPECT_EQ(mercok(0, -1), 1);
+    const int land1 = mercok(0, 1);
+    EXPECT_EQ(land1, landmove(20, 0) == 1 && canliveonland(60) ? 1 : 0);
+    landmap[4].terrain |= uint64_t{1} << tb_sea;
+    const int sea = mercok(0, 4);
+    EXPECT_EQ(sea, swimkind(60) == 2 && watermove(20, 0) == 1 ? 1 : 0);
+    landmap[4].terrain &= ~(uint64_t{1} << tb_sea);
+    unit[60].hp = 0;
+    EXPECT_EQ(mercok(0, 1), 0);
+    EXPECT_EQ(merc[0].boss, -1);
 }
 
 }  // namespace
