@@ -6,5 +6,4 @@
 
 #include "host/phases/home.h"
 
-void host_assassin() { phasehome("host_assassin"); }
 void throneblessings() { phasehome("throneblessings"); }
