@@ -6,6 +6,7 @@
 #include "events/engine/keys.h"
 #include "events/engine/process.h"
 #include "host/hostbattle.h"
+#include "world/tables/item.h"
 #include "tests/events/evfix.h"
 
 using namespace evfix;
@@ -351,6 +352,35 @@ TEST_F(Assassination, TheFightTakesPlaceInProvinceZeroAndLeavesItEmpty)
     if (unit[0].hp > 0) {
         EXPECT_EQ(unit[0].lnr, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct MagicItem : ::testing::Test {
+    void SetUp() override { build(); }
+};
+
+// The bracket-named item comes even when its path level would make a random
+// draw try again.
+TEST_F(MagicItem, TheNamedItemIsGivenWhateverItsLevel)
+{
+    int inr = 1;
+    while (!isitemend(inr) && item[inr].name[0] == 0) inr++;
+    ASSERT_FALSE(isitemend(inr));
+    const int keep = item[inr].mainlevel;
+    item[inr].mainlevel = 7;
+    char text[200];
+    std::snprintf(text, sizeof text, "A gift: [%s].", item[inr].name);
+    row(1, 0, text);
+    addevteff(1, ef::magicitem, 9);
+    for (int s = 0; s < LABITEMS; s++) kingdom[A].labitem[s] = -1;
+    processevent(1, 1);
+    EXPECT_EQ(kingdom[A].labitem[0], inr);
+    EXPECT_NE(messages(A).find(std::string(item[inr].name) + " gained\n"), std::string::npos);
+    EXPECT_EQ(messages(A).find("["), std::string::npos);  // the bracketed name is not shown
+    item[inr].mainlevel = int8_t(keep);
 }
 
 }  // namespace
