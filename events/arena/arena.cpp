@@ -183,23 +183,23 @@ void resolvearena(int mode)
         if (arenagold > 0 || arenagems > 0) {
             if (god)
                 std::snprintf(text, sizeof text,
-                              "Arena Death Match result\n\nCongratulations to %s who won the arena death match! The %s, "
+                              "Arena Death Match result\n\nCongratulations to %.200s who won the arena death match! The %.100s, "
                               "%d gold and %d sparkling fire gems were awarded as a prize.",
                               title, item[prize].name, arenagold, arenagems);
             else
                 std::snprintf(text, sizeof text,
-                              "Arena Death Match result\n\nCongratulations to %s who won the arena death match in the "
-                              "name of %s!  The %s, %d gold and %d sparkling fire gems were awarded as a prize.",
+                              "Arena Death Match result\n\nCongratulations to %.200s who won the arena death match in the "
+                              "name of %.200s!  The %.100s, %d gold and %d sparkling fire gems were awarded as a prize.",
                               com[w].name, title, item[prize].name, arenagold, arenagems);
         } else if (god) {
             std::snprintf(text, sizeof text,
-                          "Arena Death Match result\n\nCongratulations to %s who won the arena death match! The %s was "
+                          "Arena Death Match result\n\nCongratulations to %.200s who won the arena death match! The %.100s was "
                           "awarded as a prize.",
                           title, item[prize].name);
         } else {
             std::snprintf(text, sizeof text,
-                          "Arena Death Match result\n\nCongratulations to %s who won the arena death match in the name "
-                          "of %s! The %s was awarded as a prize.",
+                          "Arena Death Match result\n\nCongratulations to %.200s who won the arena death match in the name "
+                          "of %s! The %.100s was awarded as a prize.",
                           com[w].name, title, item[prize].name);
         }
         for (int q = 0; q < MAXNATIONS; q++) {

@@ -83,7 +83,7 @@ void addhistory(int lnr, const char *text)
     char *h = land[lnr].eventtext;
     static char buf[EVENTTEXTLEN * 2];
     std::snprintf(buf, sizeof buf, "%s:\n%s\n\n%s", evtdatestr(turn), text, h);
-    std::snprintf(h, EVENTTEXTLEN, "%s", buf);
+    std::snprintf(h, EVENTTEXTLEN, "%.*s", EVENTTEXTLEN - 1, buf);
 }
 
 int scalechange(int lnr, int scale, int step)
