@@ -32,39 +32,40 @@ struct nationcase {
     std::vector<int> paths;  // the paths it claims, its main path first
     int namelist;            // the list its men are named from
     int era;
+    int summon;              // the being its own rite calls
 };
 
 const nationcase nations[] = {
-    {5, "Haldemar", {4, 0}, 7, 1},
-    {7, "Thornmere", {6, 3, 2}, 9, 1},
-    {13, "Kharduun", {3, 0, 8}, 31, 1},
-    {16, "Ashkarr", {0, 1, 3}, 1, 1},
-    {19, "Ulvasse", {2, 6, 5}, 51, 1},
-    {22, "Sarathi", {4, 1, 2}, 21, 1},
-    {24, "Vinterhal", {1, 2, 5}, 11, 1},
-    {25, "Tzocalli", {8, 0, 6}, 23, 1},
-    {31, "Gormarok", {3, 2, 4}, 15, 1},
-    {44, "Morvaine", {7, 4, 5}, 17, 1},
-    {50, "Ostvald", {4, 3, 0}, 7, 2},
-    {51, "Carrowmere", {2, 1, 4}, 0, 2},
-    {52, "Sylvarre", {6, 2, 3}, 9, 2},
-    {53, "Caprith", {6, 7, 5}, 9, 2},
-    {54, "Ossuvar", {5, 3, 0}, 0, 2},
-    {55, "Kesh Tamur", {5, 0, 3}, 6, 2},
-    {56, "Esmerane", {3, 4, 2}, 6, 2},
-    {57, "Brannoc", {1, 3, 8}, 2, 2},
-    {58, "Qesh Amar", {0, 1, 4}, 42, 2},
-    {59, "Thrumhal", {3, 4, 5}, 53, 2},
-    {95, "Aurenthal", {4, 6, 0}, 7, 3},
-    {96, "Corvessa", {3, 0, 1}, 0, 3},
-    {97, "Lantheer", {6, 2, 5}, 9, 3},
-    {98, "Ssarith", {2, 6, 8}, 0, 3},
-    {99, "Kallevan", {1, 4, 2}, 0, 3},
-    {100, "Drumhollow", {3, 5, 7}, 0, 3},
-    {101, "Grimholt", {2, 5, 1}, 4, 3},
-    {102, "Vitrea", {4, 3, 0}, 53, 3},
-    {103, "Lawmere", {1, 4, 3}, 14, 3},
-    {104, "Cindrath", {0, 3, 8}, 1, 3},
+    {5, "Haldemar", {4, 0}, 7, 1, 2393},
+    {7, "Thornmere", {6, 3, 2}, 9, 1, 2394},
+    {13, "Kharduun", {3, 0, 8}, 31, 1, 2395},
+    {16, "Ashkarr", {0, 1, 3}, 1, 1, 2396},
+    {19, "Ulvasse", {2, 6, 5}, 51, 1, 2397},
+    {22, "Sarathi", {4, 1, 2}, 21, 1, 2398},
+    {24, "Vinterhal", {1, 2, 5}, 11, 1, 2399},
+    {25, "Tzocalli", {8, 0, 6}, 23, 1, 2400},
+    {31, "Gormarok", {3, 2, 4}, 15, 1, 2401},
+    {44, "Morvaine", {7, 4, 5}, 17, 1, 2402},
+    {50, "Ostvald", {4, 3, 0}, 7, 2, 2847},
+    {51, "Carrowmere", {2, 1, 4}, 0, 2, 2848},
+    {52, "Sylvarre", {6, 2, 3}, 9, 2, 2849},
+    {53, "Caprith", {6, 7, 5}, 9, 2, 2850},
+    {54, "Ossuvar", {5, 3, 0}, 0, 2, 2851},
+    {55, "Kesh Tamur", {5, 0, 3}, 6, 2, 2852},
+    {56, "Esmerane", {3, 4, 2}, 6, 2, 2853},
+    {57, "Brannoc", {1, 3, 8}, 2, 2, 2854},
+    {58, "Qesh Amar", {0, 1, 4}, 42, 2, 2855},
+    {59, "Thrumhal", {3, 4, 5}, 53, 2, 2856},
+    {95, "Aurenthal", {4, 6, 0}, 7, 3, 2857},
+    {96, "Corvessa", {3, 0, 1}, 0, 3, 2858},
+    {97, "Lantheer", {6, 2, 5}, 9, 3, 2859},
+    {98, "Ssarith", {2, 6, 8}, 0, 3, 2860},
+    {99, "Kallevan", {1, 4, 2}, 0, 3, 2861},
+    {100, "Drumhollow", {3, 5, 7}, 0, 3, 2862},
+    {101, "Grimholt", {2, 5, 1}, 4, 3, 2863},
+    {102, "Vitrea", {4, 3, 0}, 53, 3, 2864},
+    {103, "Lawmere", {1, 4, 3}, 14, 3, 2865},
+    {104, "Cindrath", {0, 3, 8}, 1, 3, 2866},
 };
 
 bool named(int mnr)
@@ -183,6 +184,36 @@ TEST_F(GameNations, SomeGodFitsTheDesignBudget)
             cheapest = std::min(cheapest, godchassiscost(c.nat, nation[c.nat].god[i], 0));
         EXPECT_LT(cheapest, designpoints);
     }
+}
+
+// Each nation's rite calls a being of its own: a named row that is no one's
+// recruit, start unit, hero or god, called by no other nation, and no
+// commander.
+TEST_F(GameNations, EachNationSummonsABeingOfItsOwn)
+{
+    std::set<int> owned;
+    std::set<int> taken;
+    for (const nationcase &c : nations) {
+        const nationrec &n = nation[c.nat];
+        for (int i = 0; i < NATRECS && n.rec[i] != -1; i++) taken.insert(n.rec[i]);
+        for (int i = 0; i < NATGODS && n.god[i] != 0; i++) taken.insert(n.god[i]);
+        for (int key : {90, 97, 91, 93, 139}) taken.insert(natattr(c.nat, key));
+    }
+    std::set<std::string> names;
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        const int m = c.summon;
+        ASSERT_TRUE(named(m)) << m;
+        EXPECT_TRUE(owned.insert(m).second) << m << " is another nation's summon";
+        EXPECT_TRUE(names.insert(monster[m].name).second) << monster[m].name;
+        EXPECT_FALSE(taken.count(m)) << monster[m].name << " is recruited, led or worshipped";
+        EXPECT_GT(monster[m].gcost, 0) << monster[m].name;
+        EXPECT_LT(monster[m].gcost, 10000) << monster[m].name << " is a commander";
+        EXPECT_EQ(monster[m].rpcost, 0) << monster[m].name;
+        EXPECT_EQ(monattr(m, ukey::startdom), 0) << monster[m].name;
+        EXPECT_GT(monster[m].hp, 0) << monster[m].name;
+    }
+    EXPECT_EQ(owned.size(), std::size(nations));
 }
 
 TEST_F(GameNations, CommandersAreNamedFromTheListOfTheirRow)
