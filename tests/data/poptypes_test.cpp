@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "newgame/namefind.h"
 #include "tests/data/builtin.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/unitattr.h"
@@ -123,8 +125,8 @@ TEST_F(GamePoptypes, GarrisonTypesOfferTheirOwnPeople)
         const char *why;
     };
     const row rows[] = {
-        {44, darksighted, true, "tunnel brutes of the caves"},
-        {81, darksighted, true, "pale delvers of the deep halls"},
+        {44, darksighted, true, "troglodytes of the caves"},
+        {81, darksighted, true, "pale ones of the deep halls"},
         {84, darksighted, true, "cave clans"},
         {93, darksighted, true, "bat temples"},
         {36, flag(mf_coldblood), false, "marsh lizards"},
@@ -141,14 +143,75 @@ TEST_F(GamePoptypes, GarrisonTypesOfferTheirOwnPeople)
         const poplists l = lists(r.pop);
         ASSERT_FALSE(l.units.empty());
         for (int t : l.units) EXPECT_TRUE(r.trait(t)) << monster[t].name;
-        if (r.coms)
+        if (r.coms) {
             for (int t : l.coms) EXPECT_TRUE(r.trait(t)) << monster[t].name;
+        }
     }
     // No barbarian or slave trooper stands in for a people of its own.
     for (int p : {36, 44, 81, 84, 86, 88, 93, 94, 103, 104, 105}) {
         const poplists l = lists(p);
         for (int t : l.units) EXPECT_TRUE(t != 139 && t != 140 && t != 335) << "type " << p;
     }
+}
+
+// Where a population type and the garrison it pairs with are one people, one
+// row serves both: the type recruits the very troops and leaders the garrison
+// finds by name, not look-alikes of its own.
+TEST_F(GamePoptypes, EveryTypeListsRecruitablesOfItsGarrisonsKind)
+{
+    struct row {
+        int pop;
+        std::vector<const char *> units, coms;
+    };
+    const row rows[] = {
+        {26, {"Horse Tribe Cavalry"}, {"Horse Tribe Chief"}},
+        {36, {"Lizard Warrior"}, {}},
+        {44, {"Troglodyte"}, {"Troglodyte Lord"}},
+        {57, {"Sea Troll"}, {}},
+        {62, {"Deer Tribe Archer", "Deer Tribe Warrior"}, {"Deer Tribe Shaman"}},
+        {63, {"Ichtyid", "Ichtyid Warrior"}, {"Ichtyid Shaman"}},
+        {64, {"Ichtyid Warrior"}, {"Ichtyid Lord"}},
+        {65, {"Shark Tribe Triton", "Shark Knight"}, {}},
+        {77, {"Atavi Infantry", "Atavi Archer"}, {"Atavi Chieftain"}},
+        {78, {"Wolf Tribe Warrior", "Wolf Tribe Archer"}, {"Wolf Tribe Shaman"}},
+        {79, {}, {"Bear Tribe Shaman"}},
+        {80, {"Lion Tribe Warrior", "Lion Tribe Archer"}, {"Lion Tribe Witch Doctor"}},
+        {81, {"Pale One", "Pale One Soldier"}, {"Pale One Commander"}},
+        {82, {"Jaguar Tribe Warrior", "Jaguar Tribe Slinger"}, {"Jaguar Tribe Priest"}},
+        {84, {"Caveman"}, {"Caveman Champion"}},
+        {86, {}, {"Bakemono Shaman"}},
+        {93, {"Zotz"}, {}},
+        {94, {"Lava-born"}, {"Lava-born Commander"}},
+        {95, {"Turtle Tribe Triton"}, {}},
+        {96, {"Bone Tribe Beast Hunter", "Bone Tribe Hunter"}, {"Bone Tribe Head Hunter"}},
+        {97, {}, {"Merrow Chieftain"}},
+        {98, {"Kulullu"}, {"Kulullu Commander"}},
+        {103, {"Cynocephalian Warrior"}, {}},
+        {104, {"Bekryde Hunter"}, {}},
+        {105, {}, {"Initiate of the Deep"}},
+    };
+    std::set<int> shown;
+    for (const row &r : rows) {
+        SCOPED_TRACE("population type " + std::to_string(r.pop));
+        const poplists l = lists(r.pop);
+        for (auto [names, got] : {std::pair{&r.units, &l.units}, std::pair{&r.coms, &l.coms}})
+            for (const char *n : *names) {
+                const int m = findmonster(n);
+                ASSERT_GT(m, 0) << n;
+                EXPECT_NE(std::find(got->begin(), got->end(), m), got->end()) << n;
+                shown.insert(m);
+            }
+    }
+    // The look-alikes the rosters used to carry are offered by no type any
+    // more: the garrison's own rows took their place.
+    for (int p = 1; p <= 105; p++) {
+        const poplists l = lists(p);
+        for (const std::vector<int> *v : {&l.units, &l.coms})
+            for (int t : *v)
+                for (int old : {3400, 3401, 3405, 3406, 3407, 3408, 3421, 3422, 3423, 3428, 3429, 3430, 3431, 3432})
+                    EXPECT_NE(t, old) << "type " << p << " still offers " << monster[t].name;
+    }
+    EXPECT_GE(shown.size(), 40u);
 }
 
 }  // namespace
