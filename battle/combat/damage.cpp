@@ -11,7 +11,7 @@
 #include "battle/units/batops.h"
 #include "battle/units/shape.h"
 #include "battle/view/batlog.h"
-#include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "battle/magic/blast.h"
 #include "battle/magic/communion.h"
 #include "battle/magic/hitunit.h"

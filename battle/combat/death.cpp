@@ -20,6 +20,7 @@
 #include "battle/view/batlog.h"
 #include "world/battle/sqflags.h"
 #include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "world/host/hostquery.h"
 #include "battle/magic/blast.h"
 #include "battle/magic/communion.h"

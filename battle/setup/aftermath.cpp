@@ -18,7 +18,7 @@
 #include "battle/units/shape.h"
 #include "battle/view/bvrun.h"
 #include "host/reports/battlecount.h"
-#include "host/firstshape.h"
+#include "host/units/afflictions.h"
 #include "world/tables/item.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
@@ -160,7 +160,7 @@ void battleaftermath()
             clearbateffects(u);
             getiba(u);
             if (r.squad != -1 && squad2com(r.squad) == -1) r.squad = -1;
-            firstshapereturn(u);
+            revertshape(u);
         }
         if (r.hp > 0 && r.lnr == -9 && r.master < 0) settlebroken(u);
     }

@@ -6,6 +6,7 @@
 #include "battle/units/commander.h"
 #include "battle/units/remove.h"
 #include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "world/host/hostquery.h"
 #include "world/units/mounts.h"
 #include "magic/items/itemuse.h"

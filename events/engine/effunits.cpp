@@ -12,7 +12,7 @@
 #include "events/engine/keys.h"
 #include "events/engine/process.h"
 #include "events/engine/valid.h"
-#include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "host/hostbattle.h"
 #include "host/provinces/landzero.h"
 #include "magic/items/itemuse.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/units/remove.h"
-#include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "host/phases/phases.h"
 #include "host/provinces/landzero.h"
 #include "host/provinces/provops.h"

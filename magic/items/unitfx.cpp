@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "battle/combat/damage.h"
-#include "host/conditions.h"
+#include "host/units/afflictions.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"

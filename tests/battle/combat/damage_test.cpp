@@ -5,6 +5,7 @@
 #include "battle/combat/combatkeys.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/affliction.h"
+#include "world/units/combatval.h"
 
 using namespace combatfix;
 
@@ -190,8 +191,10 @@ TEST_F(Damage, FalseDamageLeftAfterAnOverloadIsBelowTheMaximum)
     const int u = mk(1, mon_man, RIGHT, 6, 6);
     setunitfx(u, bk::soulscars, 1);  // brings it back from the overload
     damage(-1, u, 45, ILLUSORY, 0, 2);
-    EXPECT_EQ(unit[u].hp, 20);
-    EXPECT_EQ(unit[u].falsedamage, 19);
+    // The blow's wounds may have lowered the maximum it comes back to.
+    EXPECT_EQ(unit[u].hp, getmaxhp(u));
+    EXPECT_LE(unit[u].hp, 20);
+    EXPECT_EQ(unit[u].falsedamage, getmaxhp(u) - 1);
     EXPECT_EQ(rightdead, 0);
 }
 

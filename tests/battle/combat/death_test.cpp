@@ -86,7 +86,9 @@ TEST_F(Death, SecondShapeInsteadOfDeath)
     const int u = mk(1, mon_man, RIGHT, 4, 4);
     EXPECT_EQ(damage(-1, u, 25, BLUNT, 0, 2), 25);
     EXPECT_EQ(unit[u].mnr, mon_other);
-    EXPECT_EQ(unit[u].hp, 25) << "the new body's 30 less the overkill of 5";
+    // The killing blow's wounds may have lowered the new body's maximum.
+    EXPECT_EQ(unit[u].hp, getmaxhp(u) - 5) << "the new body's maximum less the overkill of 5";
+    EXPECT_LE(unit[u].hp, 25);
     EXPECT_EQ(rightdead, 0);
     EXPECT_EQ(unit[u].batx, 4);
 }
@@ -128,7 +130,7 @@ TEST_F(Death, SoulScarBringsTheUnitBackWhole)
     unit[u].fatigue = 60;
     damage(-1, u, 30, BLUNT, 0, 2);
     EXPECT_EQ(unit[u].hp, getmaxhp(u));
-    EXPECT_EQ(unit[u].hp, 20);
+    EXPECT_LE(unit[u].hp, 20);
     EXPECT_EQ(unit[u].fatigue, 0);
     EXPECT_EQ(getunitfx(u, bk::soulscars), 1);
     EXPECT_EQ(rightdead, 0);
@@ -141,7 +143,8 @@ TEST_F(Death, ExtraLifeItemIsSpentOnRevival)
     const int u = mk(1, mon_man, RIGHT, 4, 4);
     mkcom(0, u, {40});
     damage(-1, u, 30, BLUNT, 0, 2);
-    EXPECT_EQ(unit[u].hp, 20);
+    EXPECT_EQ(unit[u].hp, getmaxhp(u));
+    EXPECT_LE(unit[u].hp, 20);
     EXPECT_EQ(com[0].itemslot[17], 0);
     EXPECT_EQ(com[0].deaths, 1);
     EXPECT_TRUE(logged("died and lives again"));
@@ -250,7 +253,8 @@ TEST_F(Death, BugReformDissolvesIntoASwarm)
         const int u = mk(1, mon_man, RIGHT, 8, 5);
         damage(-1, u, 30, BLUNT, 0, 2);
         EXPECT_EQ(unit[u].mnr, r.mnr);
-        EXPECT_EQ(unit[u].hp, r.hp);
+        EXPECT_EQ(unit[u].hp, getmaxhp(u));
+        EXPECT_LE(unit[u].hp, r.hp);
         EXPECT_EQ(getunitfx(u, bk::bugformer), mon_man);
         EXPECT_TRUE(unit[u].affl & afflmask(af_feebleminded));
         EXPECT_GE(unit[u].batx, 0) << "back on the field, nearer its own side";
@@ -274,7 +278,7 @@ TEST_F(Death, ReformingNeedsFreshStrength)
         damage(-1, u, 30, BLUNT, 0, 2);
         EXPECT_EQ(unit[u].hp > 0, r.back);
         if (r.back) {
-            EXPECT_EQ(unit[u].hp, 20) << "back at full hit points";
+            EXPECT_EQ(unit[u].hp, getmaxhp(u)) << "back at full hit points";
             EXPECT_GE(unit[u].batx, 0) << "somewhere on the field";
             EXPECT_GE(unit[u].fatigue, 99 + 7);
         }

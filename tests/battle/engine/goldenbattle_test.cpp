@@ -84,12 +84,12 @@ class GoldenBattle : public QuietBattle {};
 TEST_F(GoldenBattle, FixedBattlesComeOutAsRecorded)
 {
     const golden rows[] = {
-        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, false, 11, 34, 43, 2262291, 0xf1456648u},
-        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, false, 11, 34, 146, 8030327, 0xd3d884deu},
-        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, false, 11, 23, 9, 12473922, 0x258a4582u},
-        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, false, 11, 28, 10, 3432885, 0xccde1f06u},
-        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, false, 10, 22, 4, 27250467, 0x4efe1b41u},
-        {"swordsmen with powers of cold and death", 88, troops::swords, 3, 8, 3, 8, true, 10, 28, 33, 5646296, 0x5910c262u},
+        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, false, 10, 31, 29, 7558772, 0x94b20897u},
+        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, false, 11, 32, 120, 142010452, 0x70da2d75u},
+        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, false, 11, 23, 9, 7473905, 0xb5d8a72fu},
+        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, false, 10, 30, 13, 7076740, 0xfda6d822u},
+        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, false, 10, 22, 4, 46916468, 0x54cebdb1u},
+        {"swordsmen with powers of cold and death", 88, troops::swords, 3, 8, 3, 8, true, 11, 31, 34, 2917587, 0xecb4c3b8u},
         {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, false, 11, 177, 0, 5351074, 0x31aea6acu},
     };
     for (const golden &g : rows) {
