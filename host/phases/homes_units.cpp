@@ -6,5 +6,4 @@
 #include "host/phases/home.h"
 
 void lonehorse() { phasehome("lonehorse"); }
-void reformimmortals() { phasehome("reformimmortals"); }
 void host_promotions() { phasehome("host_promotions"); }

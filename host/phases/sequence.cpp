@@ -4,6 +4,7 @@
 #include "host/check/bugtrap.h"
 #include "host/phases/phases.h"
 #include "host/mounts/repair.h"
+#include "host/units/immortals.h"
 #include "runtime/log.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"

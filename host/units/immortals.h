@@ -1,0 +1,16 @@
+// The return of the dead who wait off the map: immortals reforming at home,
+// the killed returning in their death-return shape, the real bodies of
+// simulacra awakening, and beings coming back from their home plane.
+#pragma once
+
+constexpr int PLACE_IMMORTALDEAD = -6;   // dead immortals waiting to reform
+constexpr int PLACE_RETURNING = -18;     // killed units waiting to return
+constexpr int PLACE_DEATHRETURN = -21;   // returning in their death-return shape
+constexpr int PLACE_NORETURN = -22;      // units that cannot return (kept)
+constexpr int PLACE_HOMEPLANE = -23;     // banished to their home plane
+
+// Returns every waiting unit whose turn has come, or tells its owner why it
+// cannot.
+void repositionimmortals_final();
+// The phase "Reform Immortals".
+void reformimmortals();
