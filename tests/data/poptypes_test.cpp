@@ -202,15 +202,17 @@ TEST_F(GamePoptypes, EveryTypeListsRecruitablesOfItsGarrisonsKind)
                 shown.insert(m);
             }
     }
-    // The look-alikes the rosters used to carry are offered by no type any
-    // more: the garrison's own rows took their place.
+    // The look-alikes the rosters used to carry are gone: no type offers
+    // them, and no row carries their names.
+    const int looks[] = {3400, 3401, 3405, 3406, 3407, 3408, 3421, 3422, 3423, 3428, 3429, 3430, 3431, 3432};
     for (int p = 1; p <= 105; p++) {
         const poplists l = lists(p);
         for (const std::vector<int> *v : {&l.units, &l.coms})
             for (int t : *v)
-                for (int old : {3400, 3401, 3405, 3406, 3407, 3408, 3421, 3422, 3423, 3428, 3429, 3430, 3431, 3432})
-                    EXPECT_NE(t, old) << "type " << p << " still offers " << monster[t].name;
+                for (int old : looks) EXPECT_NE(t, old) << "type " << p << " still offers " << monster[t].name;
     }
+    for (const char *n : {"Tunnel Brute", "Cave Clansman", "Pale Delver", "Horse Clan Rider", "Deer Clan Archer"})
+        EXPECT_LE(findmonster(n), 0) << n;
     EXPECT_GE(shown.size(), 40u);
 }
 
