@@ -288,6 +288,7 @@ void laycorpse(int x, int y, int size)
 {
     if (!onfield(x, y)) return;
     int16_t *t = battlefield.corpse[x][y];
+    battlefield.corpsecol[x] = 1;
     int z = size;
     for (int i = 0; i < BFCORPSES && z > 0; i++) {
         if (t[i] < 1) {

@@ -276,6 +276,48 @@ void tickall(const int *list, int n, int a)
     }
 }
 
+// One side's pass of the tick: every unit of the side on the field, in the
+// order collectfor gives, counted down or woken. Until the first unit wakes
+// nothing but waits changes, so the side is picked as each unit comes up;
+// the first to wake may change owners, group links and squares, so the rest
+// of the pass is picked before it acts, as the whole list would have been.
+void tickside(int defenders, int a)
+{
+    const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
+    fieldorder &o = orders[defenders ? 1 : 0];
+    const bool kept = o.valid && o.gen == fieldgen && o.w == w && o.h == h;
+    if (tickorderplain != 0 || (!kept && !buildorder(o, defenders, w, h))) {
+        const int k = collectfor(ticklist, defenders);
+        tickall(ticklist, k, a);
+        return;
+    }
+    const int right = rightplayer;
+    const bool others = defenders == 0;
+    constexpr int listmax = static_cast<int>(sizeof ticklist / sizeof ticklist[0]);
+    int taken = 0;
+    for (int i = 0; i < o.n; i++) {
+        const int u = o.list[i];
+        unitrec &r = unit[u];
+        if ((r.owner == right) == others || r.master >= 0) continue;
+        if (taken >= listmax) return;
+        taken++;
+        if (r.hp <= 0 || tickwaits(r, a)) continue;
+        // The waking unit heads the rest of the list: its wait was left as
+        // it was, and the plain loop asks again.
+        int n = 0;
+        ticklist[n++] = u;
+        for (int j = i + 1; j < o.n && taken < listmax; j++) {
+            const int v = o.list[j];
+            const unitrec &s = unit[v];
+            if ((s.owner == right) == others || s.master >= 0) continue;
+            ticklist[n++] = v;
+            taken++;
+        }
+        tickall(ticklist, n, a);
+        return;
+    }
+}
+
 void checksumat(int k)
 {
     const int32_t c = unitchecksum();
@@ -662,12 +704,8 @@ int TickBattle(int a)
         // Squares left empty cost a look each until dropped; dropping them
         // now and then is enough.
         if (n % 16 == 0) dropemptysquares();
-        const int k = collectfor(ticklist, 1);
-        tickall(ticklist, k, a);
-        if (!batover) {
-            const int m = collectfor(ticklist, 0);
-            tickall(ticklist, m, a);
-        }
+        tickside(1, a);
+        if (!batover) tickside(0, a);
     }
     if (n % 16 == 0) agecorpses(16 * a);
     farkillstep_(a);
@@ -720,7 +758,12 @@ int TickBattle(int a)
     }
     if (!batover && r == 35) morale(leftplayer);
     if (!batover && r == 55) morale(rightplayer);
-    if (debuglevel >= 2 || n % 64 == 0) bbc();
+    // The whole field is checked at set-up and in the debug runs; the
+    // regular check looks at the squares in use.
+    if (debuglevel >= 2)
+        bbc();
+    else if (n % 64 == 0)
+        bbcinuse();
 
     const int k = batticks / 1000;
     if (!batover && k > checkround && k >= 1 && k <= 999) {

@@ -157,10 +157,15 @@ void agecorpses(int ticks)
     static const int16_t nocorpses[BFMAX][BFCORPSES] = {};
     const int h = std::min<int>(battlefield.height, BFMAX);
     for (int x = 0; x < battlefield.width && x < BFMAX; x++) {
-        // Most of the field holds no corpse: a column of only empty slots
-        // is passed over in one look.
+        // Most of the field holds no corpse: a column where none was laid
+        // is passed over unread, and one found with only empty slots is
+        // marked so until the next corpse falls there.
+        if (!battlefield.corpsecol[x]) continue;
         const size_t bytes = static_cast<size_t>(std::max(h, 0)) * sizeof battlefield.corpse[x][0];
-        if (std::memcmp(battlefield.corpse[x], nocorpses, bytes) == 0) continue;
+        if (std::memcmp(battlefield.corpse[x], nocorpses, bytes) == 0) {
+            if (std::memcmp(battlefield.corpse[x], nocorpses, sizeof nocorpses) == 0) battlefield.corpsecol[x] = 0;
+            continue;
+        }
         for (int y = 0; y < h; y++) {
             int16_t *c = battlefield.corpse[x][y];
             if ((c[0] | c[1] | c[2]) == 0) continue;
@@ -224,5 +229,18 @@ void bbc()
         }
         for (; y < h; y++)
             if (col[y][0] != -1) checksquare(x, y);
+    }
+}
+
+void bbcinuse()
+{
+    const int w = std::min<int>(battlefield.width, BFMAX), h = std::min<int>(battlefield.height, BFMAX);
+    for (int y = 0; y < h; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        for (int j = 0; j < k; j++) {
+            const int x = cols[j];
+            if (x < w && battlefield.unit[x][y][0] != -1) checksquare(x, y);
+        }
     }
 }

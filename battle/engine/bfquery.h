@@ -46,3 +46,6 @@ int stepdelay(int unr);
 void agecorpses(int ticks);
 // Stops the program when a square and its units disagree.
 void bbc();
+// The same checks over the squares the tick keeps in use only: a square
+// dropped from them holds no living unit, and nothing on it acts or moves.
+void bbcinuse();

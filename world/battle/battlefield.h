@@ -44,6 +44,9 @@ struct battlefieldrec {
     int32_t battletime;
     int32_t battlelight;
     int16_t nofly;
+    // 1 for a column where a corpse was laid since the corpses' ageing last
+    // found it empty; a column at 0 holds no corpse.
+    uint8_t corpsecol[BFMAX];
 };
 
 extern battlefieldrec battlefield;

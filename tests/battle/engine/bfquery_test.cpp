@@ -322,6 +322,7 @@ TEST_F(BfQuery, CorpsesRotAndCloseUp)
     battlefield.corpse[1][1][0] = 100;
     battlefield.corpse[1][1][1] = 3750;
     battlefield.corpse[1][1][2] = 160;
+    battlefield.corpsecol[1] = 1;  // as laying a corpse marks its column
     agecorpses(160);
     EXPECT_EQ(battlefield.corpse[1][1][0], 3590);
     EXPECT_EQ(battlefield.corpse[1][1][1], 0);
@@ -336,7 +337,10 @@ TEST_F(BfQuery, CorpsesAgeToTheFieldsEdges)
     const struct {
         int x, y, left;
     } cases[] = {{0, 0, 40}, {19, 9, 40}, {19, 0, 40}, {0, 9, 40}, {7, 10, 200}, {7, 249, 200}};
-    for (const auto &c : cases) battlefield.corpse[c.x][c.y][1] = 200;
+    for (const auto &c : cases) {
+        battlefield.corpse[c.x][c.y][1] = 200;
+        battlefield.corpsecol[c.x] = 1;  // as laying a corpse marks its column
+    }
     agecorpses(160);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
