@@ -666,7 +666,7 @@ int trample(int unr, int x, int y)
         dbg("trampunit %d: %s\n", i, unitdesc(v));
     }
     // The trampled are lifted off the square while the trampler steps in.
-    fieldchanged();
+    fieldchanged(y);
     for (int i = 0; i < BFSQUNITS; i++) {
         const int v = battlefield.unit[x][y][i];
         battlefield.unit[x][y][i] = -1;

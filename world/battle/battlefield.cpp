@@ -63,6 +63,8 @@ uint8_t batrunning = 0;
 uint8_t fieldrowcols[BFMAX][BFMAX];
 int16_t fieldrowsize[BFMAX];
 uint32_t fieldgen = 0;
+uint32_t fieldrowgen[BFMAX];
+uint32_t fieldallgen = 0;
 
 namespace {
 
@@ -143,7 +145,7 @@ void clearbattleglobals()
 void noteonfield(int x, int y)
 {
     // Called for every unit put on a square, listed or not.
-    fieldchanged();
+    fieldchanged(y);
     if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
     listed[x][y] = 1;
     uint8_t *cols = fieldrowcols[y];
@@ -172,7 +174,7 @@ void dropemptysquares()
                 cols[k++] = static_cast<uint8_t>(x);
             } else {
                 listed[x][y] = 0;
-                fieldchanged();
+                fieldchanged(y);
             }
         }
         fieldrowsize[y] = static_cast<int16_t>(k);

@@ -123,7 +123,25 @@ void rebuildfieldsquares();
 // The battle tick keeps its order of the units from pass to pass while this
 // stays the same. Whatever writes a square's unit list bumps it.
 extern uint32_t fieldgen;
-inline void fieldchanged() { fieldgen++; }
+// The same count per row, and the count of changes of the whole field
+// that no one row holds: a row's units are as they were while neither its
+// count nor the whole field's moved.
+extern uint32_t fieldrowgen[BFMAX];
+extern uint32_t fieldallgen;
+inline void fieldchanged()
+{
+    fieldgen++;
+    fieldallgen++;
+}
+// A change of what stands on the squares of row y only.
+inline void fieldchanged(int y)
+{
+    fieldgen++;
+    if (y >= 0 && y < BFMAX)
+        fieldrowgen[y]++;
+    else
+        fieldallgen++;
+}
 // The columns of the squares in use per row, ascending, and how many there
 // are; kept by the functions above and below, read through fieldsquares.
 extern uint8_t fieldrowcols[BFMAX][BFMAX];
