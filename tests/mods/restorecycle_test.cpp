@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "host/merctempl.h"
@@ -215,40 +214,16 @@ TEST_F(cyclefixture, AMissingModStopsWithItsName)
     clearenabledmods();
 }
 
-// The names of the name lists that a data text copied onto the heap since
-// the lists were as in `before`: the program keeps them for its whole run,
-// a test that puts the compiled-in lists back must give them back first.
-struct datanames {
-    std::set<const char *> before, copies;
-    datanames() { look(before); }
-    void look(std::set<const char *> &into)
-    {
-        for (auto &list : nametype)
-            for (const char *p : list)
-                if (p && !before.count(p) && std::strcmp(p, "end") != 0) into.insert(p);
-    }
-    void seen() { look(copies); }
-    void giveback()
-    {
-        seen();
-        for (const char *p : copies) myfree(const_cast<char *>(p));
-        copies.clear();
-    }
-};
-
 TEST(BuiltinData, LoadsCleanlyAndSelectsByNumber)
 {
-    datanames names;
     // The program's own data: a broken text would end this test.
     loadbuiltindata();
-    names.seen();
     const uint32_t before = modtablechecksum();
     EXPECT_FALSE(modhascopy(modtab::bless));
     // A data text of its own: the tables it sets are what a restore gives back.
     loadbuiltintext("#selectnametype 166\n#clear\n#addname \"Datum\"\n#end\n"
                     "#selectbless 7\n#name \"Data Blessing\"\n#end\n", "fixture data");
     EXPECT_STREQ(nametype[66][0], "Datum");
-    names.seen();
     EXPECT_STREQ(bless[7].name, "Data Blessing");
     EXPECT_FALSE(modhascopy(modtab::nametype));
     const uint32_t withdata = modtablechecksum();
@@ -257,7 +232,8 @@ TEST(BuiltinData, LoadsCleanlyAndSelectsByNumber)
     EXPECT_EQ(modtablechecksum(), withdata);
     resetblesses();
     countbless();
-    names.giveback();
+    // The copies the data made stay the loader's: putting the compiled-in
+    // lists back frees nothing.
     setnametypes();
 }
 
