@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "battle/batsound.h"
 #include "battle/combat/death.h"
@@ -277,50 +276,6 @@ void tickall(const int *list, int n, int a)
     }
 }
 
-// The units of one row of the field in the order the tick visits them for
-// one side, kept while neither the row's count of changes nor the whole
-// field's moved: a step changes a row or two, and the others stand.
-struct roworder {
-    bool valid = false;
-    uint32_t gen = 0, allgen = 0;
-    std::vector<int> list;
-};
-struct rowsorder {
-    int w = -1, h = -1;
-    roworder row[BFMAX];
-};
-rowsorder rows[2];  // [0] the others' order, [1] the defenders'
-
-const std::vector<int> &rowunits(rowsorder &o, int defenders, int y)
-{
-    roworder &r = o.row[y];
-    if (r.valid && r.gen == fieldrowgen[y] && r.allgen == fieldallgen) return r.list;
-    r.list.clear();
-    int k = 0;
-    const uint8_t *cols = fieldsquares(y, &k);
-    const int32_t *row = battlefield.unit[0][y];
-    constexpr int colstride = BFMAX * BFSQUNITS;
-    auto square = [&r, row, w = o.w](int x) {
-        if (x >= w) return;
-        for (const int32_t *e = row + x * colstride, *end = e + BFSQUNITS; e != end; e++) {
-            const int u = *e;
-            if (static_cast<unsigned>(u) >= static_cast<unsigned>(MAXUNITS)) {
-                if (u == -1) return;
-                continue;
-            }
-            r.list.push_back(u);
-        }
-    };
-    if (defenders)
-        for (int j = 0; j < k; j++) square(cols[j]);
-    else
-        for (int j = k - 1; j >= 0; j--) square(cols[j]);
-    r.gen = fieldrowgen[y];
-    r.allgen = fieldallgen;
-    r.valid = true;
-    return r.list;
-}
-
 // One side's pass of the tick: every unit of the side on the field, in the
 // order collectfor gives, counted down or woken. Until the first unit wakes
 // nothing but waits changes, so the side is picked as each unit comes up;
@@ -328,50 +283,38 @@ const std::vector<int> &rowunits(rowsorder &o, int defenders, int y)
 // of the pass is picked before it acts, as the whole list would have been.
 void tickside(int defenders, int a)
 {
-    if (tickorderplain != 0) {
+    const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
+    fieldorder &o = orders[defenders ? 1 : 0];
+    const bool kept = o.valid && o.gen == fieldgen && o.w == w && o.h == h;
+    if (tickorderplain != 0 || (!kept && !buildorder(o, defenders, w, h))) {
         const int k = collectfor(ticklist, defenders);
         tickall(ticklist, k, a);
         return;
-    }
-    const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
-    rowsorder &o = rows[defenders ? 1 : 0];
-    if (o.w != w || o.h != h) {
-        for (roworder &r : o.row) r.valid = false;
-        o.w = w;
-        o.h = h;
     }
     const int right = rightplayer;
     const bool others = defenders == 0;
     constexpr int listmax = static_cast<int>(sizeof ticklist / sizeof ticklist[0]);
     int taken = 0;
-    for (int y = 0; y < h; y++) {
-        const std::vector<int> &l = rowunits(o, defenders, y);
-        const size_t ln = l.size();
-        for (size_t i = 0; i < ln; i++) {
-            const int u = l[i];
-            unitrec &r = unit[u];
-            if ((r.owner == right) == others || r.master >= 0) continue;
-            if (taken >= listmax) return;
+    for (int i = 0; i < o.n; i++) {
+        const int u = o.list[i];
+        unitrec &r = unit[u];
+        if ((r.owner == right) == others || r.master >= 0) continue;
+        if (taken >= listmax) return;
+        taken++;
+        if (r.hp <= 0 || tickwaits(r, a)) continue;
+        // The waking unit heads the rest of the list: its wait was left as
+        // it was, and the plain loop asks again.
+        int n = 0;
+        ticklist[n++] = u;
+        for (int j = i + 1; j < o.n && taken < listmax; j++) {
+            const int v = o.list[j];
+            const unitrec &s = unit[v];
+            if ((s.owner == right) == others || s.master >= 0) continue;
+            ticklist[n++] = v;
             taken++;
-            if (r.hp <= 0 || tickwaits(r, a)) continue;
-            // The waking unit heads the rest of the list: its wait was left
-            // as it was, and the plain loop asks again.
-            int n = 0;
-            ticklist[n++] = u;
-            auto pick = [&](const std::vector<int> &from, size_t first) {
-                for (size_t j = first; j < from.size() && taken < listmax; j++) {
-                    const int v = from[j];
-                    const unitrec &s = unit[v];
-                    if ((s.owner == right) == others || s.master >= 0) continue;
-                    ticklist[n++] = v;
-                    taken++;
-                }
-            };
-            pick(l, i + 1);
-            for (int z = y + 1; z < h; z++) pick(rowunits(o, defenders, z), 0);
-            tickall(ticklist, n, a);
-            return;
         }
+        tickall(ticklist, n, a);
+        return;
     }
 }
 
