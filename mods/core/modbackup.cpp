@@ -93,7 +93,8 @@ void restoredescrtable(modtab t, const char **tab, bool *heap, int cap, int &bas
     int stop = base;
     if (base >= 0 && base < cap) {
         for (stop = base; stop < cap; stop++) {
-            if (tab[stop] && std::strcmp(tab[stop], dscrend) == 0) break;
+            // The end is the marker itself: a mod's text may read ":end".
+            if (tab[stop] == dscrend) break;
             if (heap[stop] && tab[stop]) myfree(const_cast<char *>(tab[stop]));
             heap[stop] = false;
             tab[stop] = nullptr;

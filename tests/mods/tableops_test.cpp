@@ -295,6 +295,10 @@ TEST(TableOps, EmptyingTheDescriptionsFreesTheTextsTheyOwn)
     setdescr(":Bear", "A modded bear.");
     restoredescrs();
     EXPECT_EQ(heapinuse(), loaded) << "the mod's texts are freed, the game data's kept";
+    setdescr(":Ghost", ":end");  // a text that reads like the end
+    setdescr(":Bear", "A modded bear.");
+    restoredescrs();
+    EXPECT_EQ(heapinuse(), loaded) << "texts behind a text that reads \":end\" are freed too";
     EXPECT_STREQ(dscrtab[idx], "Sparks gather about the hound.");
     resetdscrs();
     EXPECT_EQ(heapinuse(), before);
