@@ -18,6 +18,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "bench/ringworld.h"
 
 namespace {
 
@@ -33,17 +34,9 @@ void peacefulworld()
     static bool loaded = (loadbuiltindata(), true);
     (void)loaded;
     clearworld(1);
-    highestplane = 0;
-    plane[0].first = 1;
-    plane[0].last = LANDS;
-    highestland = LANDS;
-    for (int l = 1; l <= LANDS; l++) {
-        snprintf(land[l].name, sizeof land[l].name, "Bench Vale %d", l);
-        land[l].population = 2000;
-        land[l].owner = land[l].fortowner = static_cast<int16_t>(ownerof(l));
-        landmap[l].nbr[0] = static_cast<int16_t>(l == LANDS ? 1 : l + 1);
-        landmap[l].nbr[1] = static_cast<int16_t>(l == 1 ? LANDS : l - 1);
-    }
+    ringplane(LANDS, true);
+    namedvales(LANDS, "Bench Vale");
+    for (int l = 1; l <= LANDS; l++) land[l].owner = land[l].fortowner = static_cast<int16_t>(ownerof(l));
     for (int k = 0; k < NATIONS; k++) {
         kingdom[5 + k].controller = 1;
         kingdom[5 + k].nationnr = static_cast<int16_t>(5 + k);

@@ -24,6 +24,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "bench/ringworld.h"
 
 namespace {
 
@@ -41,13 +42,8 @@ void eventworld()
     loadbuiltindata();
     clearworld(1);
     setgamernd(1300);
-    highestplane = 0;
-    plane[0].first = 1;
-    plane[0].last = PROVS;
-    highestland = PROVS;
+    ringplane(PROVS, true);
     for (int l = 1; l <= PROVS; l++) {
-        landmap[l].nbr[0] = int16_t(l == PROVS ? 1 : l + 1);
-        landmap[l].nbr[1] = int16_t(l == 1 ? PROVS : l - 1);
         land[l].population = int16_t(100 + rndn(3000));
         land[l].owner = land[l].fortowner = int16_t(5 + rndn(NATIONS));
         land[l].domnation = -1;

@@ -33,6 +33,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
+#include "bench/ringworld.h"
 
 namespace {
 
@@ -52,15 +53,8 @@ void largeworld()
     loadbuiltindata();
     clearworld(1);
     gameinfo.era = 1;
-    highestplane = 0;
-    plane[0].first = 1;
-    plane[0].last = LANDS;
-    highestland = LANDS;
-    for (int l = 1; l <= LANDS; l++) {
-        snprintf(land[l].name, sizeof land[l].name, "Bench Vale %d", l);
-        land[l].population = 2000;
-        landmap[l].nbr[0] = (int16_t)(l == LANDS ? 1 : l + 1);
-    }
+    ringplane(LANDS, false);
+    namedvales(LANDS, "Bench Vale");
     for (int k = 0; k < NATIONS; k++) {
         const int n = 5 + k;
         kingdom[n].controller = k % 4 ? 1 : 2;

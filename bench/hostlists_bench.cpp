@@ -18,6 +18,7 @@
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
+#include "bench/ringworld.h"
 
 namespace {
 
@@ -35,13 +36,8 @@ void largeworld()
     loadbuiltindata();
     clearworld(1);
     setgamernd(1500);
-    highestplane = 0;
-    plane[0].first = 1;
-    plane[0].last = PROVS;
-    highestland = PROVS;
+    ringplane(PROVS, true);
     for (int l = 1; l <= PROVS; l++) {
-        landmap[l].nbr[0] = static_cast<int16_t>(l == PROVS ? 1 : l + 1);
-        landmap[l].nbr[1] = static_cast<int16_t>(l == 1 ? PROVS : l - 1);
         land[l].population = static_cast<int16_t>(100 + rndn(3000));
         land[l].owner = land[l].fortowner = static_cast<int16_t>(5 + rndn(NATIONS));
     }

@@ -67,16 +67,6 @@ uint64_t monword(int mnr, ukey key)
     return 0;
 }
 
-bool waitingplace(int lnr)
-{
-    switch (lnr) {
-    case -23: case -22: case -21: case -18: case -17: case -16: case -15: case -6:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A unique type keeps one record for life: the old record moves to the new
 // owner and place, keeping its commander, name, items, age and experience.
 int takeoverunique(int mnr, int nation, int lnr)
@@ -178,6 +168,16 @@ void cutstalelinks(int nr)
 }
 
 }  // namespace
+
+bool waitingplace(int lnr)
+{
+    switch (lnr) {
+    case -23: case -22: case -21: case -18: case -17: case -16: case -15: case -6:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int unitreusable(int unr)
 {

@@ -35,6 +35,9 @@ int newunits(int code, int nation, int count, int lnr, int squad);
 int newunits_comlimit(int code, int nation, int count, int lnr, int squad);
 void fullammo(int unr);
 // 1 when newunit may take the record.
+// The places where the dead and the absent wait (to reform, return or be
+// reborn): a unit there keeps its slot.
+bool waitingplace(int lnr);
 int unitreusable(int unr);
 // The ageing of the years a new unit starts above its maximum age: only the
 // afflictions and wounds of those years remain.

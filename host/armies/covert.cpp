@@ -43,9 +43,7 @@
 namespace {
 
 constexpr ukey k_warning = static_cast<ukey>(1059);
-constexpr ukey k_scalewalls = static_cast<ukey>(483);
 constexpr ukey k_succubus = static_cast<ukey>(210);
-constexpr ukey k_seduce = static_cast<ukey>(298);
 constexpr ukey k_beauty = static_cast<ukey>(218);
 constexpr ukey k_seduceres = static_cast<ukey>(162);
 constexpr ukey k_corrupt = static_cast<ukey>(224);
@@ -94,7 +92,7 @@ static int covertvictim(int cnr)
     const int au = com[cnr].unr;
     const int lnr = unit[au].lnr, nat = unit[au].owner;
     const landrec &x = land[lnr];
-    const bool reach = attr(au, k_scalewalls) > 0 || canflymounted(au, 0) >= 1;
+    const bool reach = attr(au, ukey::scalewalls) > 0 || canflymounted(au, 0) >= 1;
     int pick[1000], n = 0;
     for (int c = 0; c <= highestcom && c < MAXCOMS && n < 1000; c++) {
         const int u = com[c].unr;
@@ -247,9 +245,9 @@ void seduce(int c, int lnr)
         R = attr(au, k_seduceres) + 15;
         C = attr(au, k_succubus) + attr(au, k_beauty);
     }
-    if (attr(au, k_seduce) > 0) {
+    if (attr(au, ukey::seduce) > 0) {
         R = 99;
-        C = attr(au, k_seduce) + attr(au, k_beauty);
+        C = attr(au, ukey::seduce) + attr(au, k_beauty);
     }
     if (corrupt) {
         R = 99;

@@ -38,7 +38,6 @@ constexpr int ench_hidefort = 111;
 constexpr int ench_mirage = 53;
 constexpr ukey k_falsearmy = static_cast<ukey>(419);
 constexpr ukey k_veiled = static_cast<ukey>(420);
-constexpr ukey k_seeall = static_cast<ukey>(1011);
 constexpr ukey k_power = static_cast<ukey>(183);
 
 struct kind {
@@ -102,7 +101,7 @@ void addscoutinfo(int m, int lnr, int observer, int p, int mode)
         o = sameteam(x.owner, observer) ? x.owner : observer;
     }
     const char *adj = mode == 0 ? "enemy" : "allied";
-    const bool fullsight = p == -1 || maxattr(lnr, observer, ukey::spiritsight) + maxattr(lnr, observer, k_seeall) > 0;
+    const bool fullsight = p == -1 || maxattr(lnr, observer, ukey::spiritsight) + maxattr(lnr, observer, ukey::truesight) > 0;
     int h = 0;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (seen(u, lnr, o, observer, fullsight)) h++;

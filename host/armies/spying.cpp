@@ -22,7 +22,6 @@ namespace {
 constexpr int ench_eyesofgod = 15;
 constexpr nkey nk_priestesses = static_cast<nkey>(137);
 constexpr int SEITHNATION = 81;
-constexpr ukey k_scout = static_cast<ukey>(214);
 constexpr int ALLIEDINFO = 0x80;
 
 bool fullyheld(int lnr, int nat) { return sameteam(land[lnr].owner, nat) && sameteam(land[lnr].fortowner, nat); }
@@ -88,7 +87,7 @@ void host_spy()
         const int l = unit[u].lnr, nat = unit[u].owner;
         if (l < 1 || l >= MAXLAND || fullyheld(l, nat)) continue;
         dbg("  %s scouting in (%d)%s\n", com[c].name, l, land[l].name);
-        scoutprovince(nat, l, unitattr(u, k_scout, 1) > 0 ? 10 : 30, "", SC_SCOUT, 0, 1);
+        scoutprovince(nat, l, unitattr(u, ukey::spy, 1) > 0 ? 10 : 30, "", SC_SCOUT, 0, 1);
     }
     showprogress("refresh");
     for (int l = 1; l <= highestland && l < MAXLAND; l++)

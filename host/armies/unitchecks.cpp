@@ -1,4 +1,5 @@
 // God presence, mind vessels, move validation, queue checks and recycling.
+#include "battle/units/create.h"
 #include "host/armies/unitchecks.h"
 
 #include <algorithm>
@@ -38,16 +39,6 @@ bool movingorder(int o)
 {
     return o == ho_move || o == ho_hide || o == ho_movepatrol || o == ho_attack || o == ho_raid ||
            o == ho_sneakattack;
-}
-
-bool waitingplace(int lnr)
-{
-    switch (lnr) {
-    case -23: case -22: case -21: case -18: case -17: case -16: case -15: case -6:
-        return true;
-    default:
-        return false;
-    }
 }
 
 }  // namespace

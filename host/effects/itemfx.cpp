@@ -15,6 +15,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "world/provinces/fortvals.h"
 #include "world/messages/newmsg.h"
 #include "world/nations/names.h"
 #include "world/provinces/land.h"
@@ -34,15 +35,6 @@ namespace {
 constexpr int MON_WEREWOLF = 633;
 constexpr int MON_HORRORASSASSIN = 135;
 constexpr int PLACE_LOST = -11;
-
-// Places of the dead and the waiting where no gems grow.
-bool nogemplace(int lnr)
-{
-    switch (lnr) {
-    case -23: case -22: case -21: case -18: case -17: case -16: case -7: case -6: return true;
-    default: return false;
-    }
-}
 
 int carried(int cnr)
 {
@@ -68,7 +60,7 @@ int itempair(int cnr, int inr, int slot, int64_t key, int64_t value)
     switch (key) {
     case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 63: case 64: {
         const int path = key == 63 ? rndn(4) : key == 64 ? 4 + rndn(4) : int(key - 30);
-        if (nogemplace(lnr)) return 0;
+        if (offmapplace(lnr)) return 0;
         if (inprov && inr > 0 && (uint64_t(itemattr(inr, static_cast<ukey>(50))) & landmap[lnr].terrain)) return 0;
         getgems(cnr, path, int(value),
                 key == 63 ? "cnr %d getelvis %d %d (ng %d)\n" : key == 64 ? "cnr %d getsovis %d %d (ng %d)\n"
@@ -120,7 +112,7 @@ int itempair(int cnr, int inr, int slot, int64_t key, int64_t value)
         }
         return 0;
     case 290: {
-        if (nogemplace(lnr)) return 0;
+        if (offmapplace(lnr)) return 0;
         dbg("cnr %d getfevergems %d\n", cnr, int(value));
         if (carried(cnr) >= 30 || !(x.affl & afflmask(af_diseased))) return 0;
         const int below = getmaxhp(u) - x.hp;

@@ -34,8 +34,6 @@ constexpr int ORDER_GUARDCOMMANDER = 4;
 constexpr int GUARDBASE = 5;
 constexpr ukey K_EXTRAGUARDS = static_cast<ukey>(1060);
 constexpr ukey K_BODYGUARD = ukey::bodyguard;
-constexpr ukey K_LANDSHAPE = static_cast<ukey>(245);
-constexpr ukey K_WATERSHAPE = static_cast<ukey>(246);
 constexpr int SITEKEY_LAB = 15, SITEKEY_TEMPLE = 16, SITEKEY_FORT = 17;
 constexpr int ENCH_ASTRALCORRUPTION = 57;
 constexpr int TB_UNDERGROUND = 40;
@@ -288,7 +286,7 @@ int provshape(int lnr, int mnr)
 {
     if (mnr <= 0 || lnr < 0)
         return mnr;
-    const ukey k = issea(lnr) ? K_WATERSHAPE : K_LANDSHAPE;
+    const ukey k = issea(lnr) ? ukey::watershape : ukey::landshape;
     const int s = monattr(mnr, k);
     return s > 0 ? s : mnr;
 }

@@ -8,6 +8,7 @@
 #include "runtime/binio.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "world/provinces/fortvals.h"
 #include "world/battle/battlefield.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
@@ -24,18 +25,6 @@ constexpr uint8_t MARK[5] = {66, 67, 68, 23, 25};
 constexpr int MOUNTLESSBIT = 49;
 constexpr int CHARGEDTYPE = 1063;   // unit effect: the type its numbers count as
 constexpr int MOUNTMEMBERS = 9;
-
-// The unit waits among the dead (to reform, return or be reborn): it is
-// in no battle, though its kills count.
-bool waitingdead(int lnr)
-{
-    switch (lnr) {
-    case -6: case -7: case -16: case -17: case -18: case -21: case -22: case -23:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int countedtype(int u)
 {
@@ -92,7 +81,7 @@ void battlecount(int nat, int, int slot, int side, int side2)
         } else {
             c.unitkills += kills;
         }
-        if (x.hp > 0 && charged == 0 && !waitingdead(x.lnr)) {
+        if (x.hp > 0 && charged == 0 && !offmapplace(x.lnr)) {
             const bool mountless = (x.flags2 >> MOUNTLESSBIT) & 1;
             if (commander) {
                 c.coms++;

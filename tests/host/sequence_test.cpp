@@ -154,8 +154,11 @@ TEST_F(Sequence, WithoutAWinnerNobodyWins)
 {
     gamevictory = HUMAN;  // left from an earlier step
     runphases(1, PHASEROWS);
-    for (const tracestep &s : trace)
-        if (s.row > 1) EXPECT_EQ(s.victory, -1) << s.row;
+    for (const tracestep &s : trace) {
+        if (s.row > 1) {
+            EXPECT_EQ(s.victory, -1) << s.row;
+        }
+    }
     EXPECT_EQ(gamevictory, -1);
 }
 
