@@ -319,21 +319,24 @@ int lonehorse(int nation, int lnr, int mnr, int reuse)
             r.flags2 &= ~(MOUNTLESS | RIDERLESS);
             clearunitfx(u, lk::separatedfrom);
             r.lnr = static_cast<int16_t>(lnr);
-            const int riders = monattr(mnr, ukey::nofriders);
+            // The co-riders the type carries join the rider.
+            auto coriders = [&](int rider) {
+                for (int i = 1, n = monattr(mnr, ukey::nofriders); i < n; i++) {
+                    const int c = newunit(mnr, nation, lnr, cm_normal);
+                    if (c >= 0) {
+                        unit[c].master = rider;
+                        unit[c].flags2 |= RIDER;
+                    }
+                }
+                relinkmounts(rider);
+            };
             if (r.mnr == mnr) {
                 const int m = newunit(d, nation, lnr, cm_normal);
                 if (m >= 0)
                     pair(u, m);
                 else
                     r.flags2 |= MOUNTLESS;
-                for (int i = 1; i < riders; i++) {
-                    const int c = newunit(mnr, nation, lnr, cm_normal);
-                    if (c >= 0) {
-                        unit[c].master = u;
-                        unit[c].flags2 |= RIDER;
-                    }
-                }
-                relinkmounts(u);
+                coriders(u);
                 dbg("lonehorse: recycled rider: %s\n", unitname(u));
                 return u;
             }
@@ -343,14 +346,7 @@ int lonehorse(int nation, int lnr, int mnr, int reuse)
                 return -1;
             }
             pair(rider, u);
-            for (int i = 1; i < riders; i++) {
-                const int c = newunit(mnr, nation, lnr, cm_normal);
-                if (c >= 0) {
-                    unit[c].master = rider;
-                    unit[c].flags2 |= RIDER;
-                }
-            }
-            relinkmounts(rider);
+            coriders(rider);
             dbg("lonehorse: recycled horse: %s\n", unitname(u));
             return rider;
         }
