@@ -1,0 +1,98 @@
+#include "newgame/setup/thrones.h"
+
+#include "map/setup/randomsite.h"
+#include "runtime/log.h"
+#include "world/provinces/sitelookup.h"
+#include "world/nations/disciple.h"
+#include "world/nations/teams.h"
+#include "world/provinces/land.h"
+#include "world/provinces/sites.h"
+
+namespace {
+
+constexpr nkey k_cluster = static_cast<nkey>(278);
+
+int toplnr() { return highestland < MAXLAND ? highestland : MAXLAND - 1; }
+
+int sitevalue(int snr)
+{
+    if (snr <= 0 || snr >= MAXSITES) return 0;
+    return site[snr].rarity > 10 ? site[snr].rarity - 10 : 0;
+}
+
+}  // namespace
+
+int thronevalue(int lnr)
+{
+    if (lnr < 0 || lnr >= MAXLAND) return 0;
+    int v = 0;
+    for (int s : land[lnr].sites) v += sitevalue(s);
+    return v;
+}
+
+int sumthrones()
+{
+    int v = 0;
+    for (int l = 1; l <= toplnr(); l++) v += thronevalue(l);
+    return v;
+}
+
+int nationthrones(int nation)
+{
+    if (nation == -2) return sumthrones();
+    if (nation >= 0 && isdisciple(nation)) return 0;
+    int v = 0;
+    for (int l = 1; l <= toplnr(); l++) {
+        const int c = land[l].claimed;
+        if (c <= 0) continue;
+        const int lead = teamleader(c);
+        if (lead < 0) continue;
+        if (nation != -1 && lead != nation) continue;
+        v += thronevalue(l);
+    }
+    return v;
+}
+
+void thrones2vp()
+{
+    dbg("thrones2vp\n");
+    for (int l = 1; l <= toplnr(); l++) {
+        int v = thronevalue(l);
+        if (v <= (land[l].lbyte1 & thronemask)) continue;
+        if (v > thronemask) v = thronemask;
+        land[l].lbyte1 = uint8_t((land[l].lbyte1 & ~thronemask) | v);
+        dbg("updated VP in lnr %d to %d\n", l, v);
+    }
+}
+
+void createthrones()
+{
+    dbg("Creating thrones\n");
+    int count = 0;
+    for (int l = 1; l <= toplnr(); l++)
+        if (land[l].lbyte1 & thronemask) count++;
+    int nth = 0;
+    for (int l = 1; l <= toplnr(); l++) {
+        int level = land[l].lbyte1 & thronemask;
+        if (level == 0) continue;
+        nth++;
+        // Levels above 3 come only from thrones already standing; the
+        // highest throne is the most such a province can be given.
+        if (level > 3) level = 3;
+        int s = randomsite2(l, level + 10, -1, -1);
+        if (s < 1) {
+            s = randomsite(l, level + 10, -1, -1);
+            // The last throne gets a few more draws to find one that
+            // belongs to no cluster.
+            for (int k = 0; nth == count && k < 10 && s > 0 && siteattr(s, k_cluster) != 0; k++)
+                s = randomsite(l, level + 10, -1, -1);
+        }
+        if (s < 1) {
+            dbg("  Throne lvl %d in %d is %d\n", level, l, s);
+            continue;
+        }
+        addfeatnr(l, s, 0);
+        markusedsite(s);
+        dbg("  Throne lvl %d in %d is %s\n", level, l, site[s].name);
+    }
+}
