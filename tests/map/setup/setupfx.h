@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "map/graph/graph.h"
 #include "map/graph/planes.h"
+#include "map/reader/mapfile.h"
 #include "map/picture/bigmap.h"
 #include "map/setup/randomsite.h"
 #include "runtime/log.h"
@@ -100,7 +102,7 @@ inline void fixturesites()
 
 // A world of one plane holding w x h provinces in a grid (province 1 top
 // left), 100 pixels apart in a picture of w*100 x h*100, each linked to its
-// four neighbours; all plain land.
+// four neighbours; all plain land, named "Field <number>"; no fixed starts.
 inline void gridworld(int w, int h)
 {
     clearworld(1);
@@ -110,6 +112,9 @@ inline void gridworld(int w, int h)
     bigmap[0].width = w * 100;
     bigmap[0].height = h * 100;
     highestland = w * h;
+    for (int &s : specstart) s = 0;
+    mapindependents = -1;
+    mapfeatures = -1;
     plane[0].first = 1;
     plane[0].last = highestland;
     for (int y = 0; y < h; y++)
@@ -120,6 +125,7 @@ inline void gridworld(int w, int h)
             landmap[l].terrain = landmap[l].terrain0 = 0;
             land[l].fortowner = 0;
             land[l].owner = 0;
+            std::snprintf(land[l].name, sizeof land[l].name, "Field %d", l);
         }
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
