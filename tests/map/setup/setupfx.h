@@ -135,6 +135,36 @@ inline void gridworld(int w, int h)
         }
 }
 
+// Planes of w x h provinces each, one above the other: the same picture
+// size and marker positions on every plane, each plane a grid of its own.
+// Plane p holds provinces p*w*h + 1 .. (p+1)*w*h.
+inline void planesworld(int w, int h, int planes)
+{
+    gridworld(w, h * planes);
+    const int per = w * h;
+    for (int p = 0; p < planes; p++) {
+        plane[p].first = p * per + 1;
+        plane[p].last = (p + 1) * per;
+        std::memset(&bigmap[p], 0, sizeof bigmap[p]);
+        bigmap[p].width = w * 100;
+        bigmap[p].height = h * 100;
+        for (int i = 0; i < per; i++) {
+            const int l = p * per + 1 + i;
+            landmap[l].x = int16_t(50 + (i % w) * 100);
+            landmap[l].y = int16_t(50 + (i / w) * 100);
+        }
+        // The grid's links between the last row of one plane and the first
+        // of the next are not links between planes.
+        if (p + 1 < planes)
+            for (int x = 0; x < w; x++) {
+                const int a = (p + 1) * per - w + 1 + x, b = (p + 1) * per + 1 + x;
+                removenbor(a, b);
+                removenbor(b, a);
+            }
+    }
+    highestplane = planes - 1;
+}
+
 inline void setterrain(int l, std::initializer_list<int> bits)
 {
     uint64_t t = 0;
