@@ -192,13 +192,15 @@ void putfatherland(FILE *f)
     for (int e = 0; e < EVENTKINDS; e++)
         wrshort(eventcounter(e), f);
 
-    wrint(WF_DELAYMARK, f);
+    // A delayed province code must come back with the value it is to set.
+    wrint(WF_DELAYVALMARK, f);
     int hd = std::min(highestdelayed, MAXDELAYED - 1);
     wrint(hd, f);
     for (int d = 0; d <= hd; d++) {
         wrint(delayevt[d], f);
         wrint(delayturn[d], f);
         wrint(delaylnr[d], f);
+        wrint(delayval[d], f);
     }
 
     putarray(scoretab, 4, SCORELEN, f);
@@ -347,7 +349,8 @@ void getfatherland(FILE *f)
     for (int e = 0; e < nev; e++)
         seteventcounter(e, rdshort(f));
 
-    if (rdint(f) != WF_DELAYMARK) {
+    const int delaymark = rdint(f);
+    if (delaymark != WF_DELAYMARK && delaymark != WF_DELAYVALMARK) {
         fatal("getfather: bad 4480");
         return;
     }
@@ -361,6 +364,7 @@ void getfatherland(FILE *f)
         delayevt[d] = rdint(f);
         delayturn[d] = (int16_t)rdint(f);
         delaylnr[d] = (int16_t)rdint(f);
+        delayval[d] = delaymark == WF_DELAYVALMARK ? rdint(f) : 0;
     }
 
     if (fileversion > 610) {

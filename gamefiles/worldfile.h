@@ -10,7 +10,8 @@
 constexpr int WF_PLANEMARK = 12784;
 constexpr int WF_EVENTMARK = 4475;
 constexpr int WF_OLDEVENTMARK = 4474;   // older files: 1000 counters, no count
-constexpr int WF_DELAYMARK = 4480;
+constexpr int WF_DELAYMARK = 4480;      // older files: slots without their values
+constexpr int WF_DELAYVALMARK = 4481;   // each slot also keeps the value it sets
 constexpr int WF_MSGMARK = 4485;
 constexpr int WF_EVENTVARCHECK = 7171;
 

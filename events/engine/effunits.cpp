@@ -69,6 +69,17 @@ int monster_of(effctx &x, int64_t c)
 
 const char *mname(int mnr) { return mnr > 0 && mnr <= lastmonster ? monrow(mnr).name : "nothing"; }
 
+// After a "tempunits" key the event's units are summoned ones: they leave
+// the world after their next battle, like a ritual's battle summons.
+void marktemp(const effctx &x, int unr)
+{
+    if (!x.temp || unr < 0) return;
+    fatalif(unr >= MAXUNITS, "marktemp: bad unr");
+    unit[unr].batstate = 1;
+    for (int k = 0; k < MOUNTSLOTS && unit[unr].mount[k] >= 0; k++)
+        if (unit[unit[unr].mount[k]].master == unr) unit[unit[unr].mount[k]].batstate = 1;
+}
+
 void makecoms(effctx &x, int key, int64_t c)
 {
     const int count = key == ef::com1 ? 1 : key == ef::com2 ? 2 : key == ef::com4 ? 4 : 5;
@@ -77,11 +88,11 @@ void makecoms(effctx &x, int key, int64_t c)
         const int cn = popcom(int(c), x.recv, x.lnr);
         if (cn < 0) continue;
         last = cn;
+        marktemp(x, com[cn].unr);
         x.ncreated++;
     }
     if (last < 0) return;
     refreshmccache();
-    if (x.temp) dbg("event: temporary commander %d\n", last);
     x.curcom = last;
     x.targ = last;
     if (x.recv != x.actor) return;
@@ -109,7 +120,11 @@ int makeunits(effctx &x, int64_t c, int count)
     }
     const int mnr = monster_of(x, c);
     if (mnr <= 0) return 0;
-    newunits(mnr, x.recv, count, x.lnr, sq);
+    if (x.temp) {
+        for (int i = 0; i < count; i++) marktemp(x, newunits(mnr, x.recv, 1, x.lnr, sq));
+    } else {
+        newunits(mnr, x.recv, count, x.lnr, sq);
+    }
     refreshmccache();
     return mnr;
 }

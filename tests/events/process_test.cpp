@@ -306,6 +306,27 @@ TEST_F(ProcessUnits, NewCommandersAndUnitsJoinTheReceivingNation)
     EXPECT_LE(units, 3);
 }
 
+TEST_F(ProcessUnits, UnitsAfterTempunitsAreSummonedForABattleAndThoseBeforeStay)
+{
+    row(1, 0);
+    addevteff(1, ef::com1, MON);
+    addevteff(1, ef::tempunits, 1);
+    addevteff(1, ef::com1, MON);
+    addevteff(1, ef::units1d3, MON);
+    processevent(1, 1);
+    int keptcoms = 0, tempcoms = 0, tempunits = 0, keptunits = 0;
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].hp <= 0 || unit[u].lnr != 1) continue;
+        if (unit[u].cnr >= 0) (unit[u].batstate == 1 ? tempcoms : keptcoms)++;
+        else (unit[u].batstate == 1 ? tempunits : keptunits)++;
+    }
+    EXPECT_EQ(keptcoms, 1);
+    EXPECT_EQ(tempcoms, 1);
+    EXPECT_GE(tempunits, 1);
+    EXPECT_LE(tempunits, 3);
+    EXPECT_EQ(keptunits, 0);
+}
+
 TEST_F(ProcessUnits, KilltargKillsTheChosenCommander)
 {
     row(1, 0, "##targname## falls.");

@@ -220,6 +220,7 @@ inline void build()
     delayevt[1] = 121;
     delayturn[1] = 11;
     delaylnr[1] = 5;
+    delayval[1] = -4242;
     highestdelayed = 1;
 
     warmatrix[HUMAN][RIVAL] = 2;

@@ -126,6 +126,7 @@ TEST_F(worldfix, LoadGivesEverySavedFieldAndSavingAgainIsByteIdentical)
     EXPECT_EQ(delayevt[1], 121);
     EXPECT_EQ(delayturn[1], 11);
     EXPECT_EQ(delaylnr[1], 5);
+    EXPECT_EQ(delayval[1], -4242) << "a delayed province code keeps the value it sets";
     EXPECT_EQ(warmatrix[rich::HUMAN][rich::RIVAL], 2);
     EXPECT_EQ(lastdiplo[rich::RIVAL][rich::HUMAN], 4);
     EXPECT_EQ(negdiplo[rich::ALLY][rich::RIVAL], 1);
@@ -210,7 +211,7 @@ TEST_F(worldfix, CountsBeyondTheTablesAreRefused)
          "bad highesthero 200"},
         {std::string("\x7b\x11\0\0\xc8\x32\0\0", 8), std::string("\x7b\x11\0\0\xc9\x32", 6),
          "gf: bad ME"},
-        {std::string("\x80\x11\0\0\x01\0\0\0", 8), std::string("\x80\x11\0\0\xe8\x03", 6),
+        {std::string("\x81\x11\0\0\x01\0\0\0", 8), std::string("\x81\x11\0\0\xe8\x03", 6),
          "bad highestdelayed 1000"},
     };
     for (const auto &r : rows) {
@@ -222,6 +223,29 @@ TEST_F(worldfix, CountsBeyondTheTablesAreRefused)
         c.replace(at, r.patched.size(), r.patched);
         EXPECT_EXIT(load(c), testing::ExitedWithCode(1), r.message);
     }
+}
+
+TEST_F(worldfix, AnOlderDelayBlockWithoutValuesStillLoadsWithValuesZero)
+{
+    // Files written before the slots kept their values carry mark 4480 and
+    // three numbers per slot.
+    std::string full = save();
+    const std::string mark("\x81\x11\0\0\x01\0\0\0", 8);
+    size_t at = full.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    std::string old = full;
+    old[at] = '\x80';
+    // Slot 0 and slot 1 each lose their fourth number.
+    size_t slot0 = at + 8, slot1 = slot0 + 16;
+    old.erase(slot1 + 12, 4);
+    old.erase(slot0 + 12, 4);
+    load(old);
+    EXPECT_EQ(s.pos(), (long)old.size());
+    EXPECT_EQ(highestdelayed, 1);
+    EXPECT_EQ(delayevt[1], 121);
+    EXPECT_EQ(delaylnr[1], 5);
+    EXPECT_EQ(delayval[1], 0);
+    EXPECT_EQ(scoretab[4321], 99) << "what follows the block is read in step";
 }
 
 TEST_F(worldfix, TooOldAFileIsRefused)
