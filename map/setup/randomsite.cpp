@@ -1,7 +1,9 @@
 #include "map/setup/randomsite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -115,11 +117,22 @@ int randomsite(int lnr, int rarity, int path, int level)
 
 int randomsite2(int lnr, int rarity, int path, int level)
 {
+    // The clusters on the map, looked up once: most drawn thrones belong to
+    // a cluster that is not there, and asking the whole map for each of
+    // them would cost a scan of every province. A cluster that is there is
+    // still asked for, as the pick among its provinces draws a number.
+    std::vector<int> present;
+    const int top = highestland < MAXLAND ? highestland : MAXLAND - 1;
+    for (int l = 1; l <= top; l++) {
+        const int v = gf2(l, k_cluster, 1, 1, 1, 0);
+        if (std::find(present.begin(), present.end(), v) == present.end()) present.push_back(v);
+    }
     for (int i = 0; i < CLUSTERTRIES; i++) {
         const int s = randomsite(lnr, rarity, path, level);
         if (s < 1) continue;
         const int cluster = siteattr(s, k_cluster);
-        if (cluster != 0 && randlandwithattr(k_cluster, cluster, 1) >= 0) return s;
+        if (cluster == 0 || std::find(present.begin(), present.end(), cluster) == present.end()) continue;
+        if (randlandwithattr(k_cluster, cluster, 1) >= 0) return s;
     }
     return -1;
 }
