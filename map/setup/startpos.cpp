@@ -1,6 +1,7 @@
 #include "map/setup/startpos.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@ int startland[STARTNATIONS];
 int startkind[STARTNATIONS];
 int8_t p2team[STARTNATIONS];
 int teams = 0;
+startpossteps startpostimes;
 
 namespace {
 
@@ -117,6 +119,11 @@ int neareststart(int from, int kind)
         }
     }
     return NOSTARTNEAR;
+}
+
+double msince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 const char *nationname(int n) { return nation[n].name; }
@@ -563,6 +570,8 @@ int findallstartpos()
     dbg("teamstarts %d, teams %d, clust %d, edge %d\n", teamstarts, teams, (flags & gf_clustered) != 0,
         (flags & gf_edgestart) != 0);
     buildcandidates();
+    startpostimes = {};
+    auto t0 = std::chrono::steady_clock::now();
 
     int best = INT_MIN;
     for (int pass = 0; pass < ARRANGEMENTS; pass++) {
@@ -591,8 +600,10 @@ int findallstartpos()
             dbg("findstartpos (%d/%d) best %d, closest %d/%d\n", pass, ARRANGEMENTS, best, closest, mindist);
     }
     restorebest();
+    startpostimes.arrangements = msince(t0);
     planes();
     logstarts();
+    t0 = std::chrono::steady_clock::now();
 
     if (players < highestland) {
         showprogress("Fine tuning start positions");
@@ -606,11 +617,14 @@ int findallstartpos()
     }
     restorebest();
     clearmarks();
+    startpostimes.tuning = msince(t0);
     logstarts();
     if (!(flags & gf_clustered)) {
         dbg("noswaps\n");
         return 1;
     }
+    t0 = std::chrono::steady_clock::now();
     cluster();
+    startpostimes.clustering = msince(t0);
     return 1;
 }

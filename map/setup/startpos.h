@@ -30,6 +30,15 @@ extern int teams;
 constexpr int32_t gf_clustered = 1 << 8;
 constexpr int32_t gf_edgestart = 1 << 13;
 
+// Milliseconds the last findallstartpos spent in its steps, for the
+// benchmark.
+struct startpossteps {
+    double arrangements;
+    double tuning;
+    double clustering;
+};
+extern startpossteps startpostimes;
+
 // Chooses every playing nation's start into startland; answers 1. A nation
 // that cannot be placed in 99999 tries ends the program ("Cannot find a
 // legal start pos"). Owner marks are cleared again before it returns.
