@@ -8,7 +8,7 @@
 #include "battle/magic/hitunit.h"
 #include "world/magic/enchquery.h"
 #include "world/tables/spell.h"
-#include "magic/spells/passdome.h"
+#include "magic/rituals/passdome.h"
 #include "magic/spells/spellbook.h"
 #include "world/nations/kingdom.h"
 #include "runtime/log.h"

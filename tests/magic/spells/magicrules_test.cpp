@@ -99,6 +99,9 @@ TEST_F(Rules, TheSpellEventQueueDropsEventsWhenFull)
 {
     highestland = 20;
     highestspellevent = -1;
+    // The caster, far from the province and its (absent) domes.
+    fxcommon::baseunit(1, 70, 10, 9, 2);
+    fxcommon::basecom(0, 1);
     queuespellevent(0, 5, 0);
     queuespellevent(0, 0, 3);
     queuespellevent(0, 5, 21);
