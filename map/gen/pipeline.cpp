@@ -358,25 +358,35 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
         makeunderground(progress);
     }
 
-    phase("painting");
+    phase("colour");
     rmgmess(" Putting in some color\n");
     Height2Col(progress);
+    phase("dirt");
     Dirtify(progress);
+    phase("terrain decorations");
     rmgmess(" Planting trees and grass\n");
+    timer_start();
     for (int k = 1; k <= highestland; k++) {
         rmprogress(progress, 100 * k / highestland, "Draw Terrain");
         drawterrain(k);
     }
+    timer_stop("DrawAllTerrains");
+    phase("mountains");
     DrawMountains(progress);
+    phase("borders");
     rmgmess(" Drawing borders\n");
     drawborders(progress, 0);
+    phase("sorting decorations");
     rmgmess(" Drawing stuff\n");
     bubbletrees(progress);
+    phase("drawing decorations");
     flipimg32(rmimage, rm.w, rm.h);
     DrawForReal();
     flipimg32(rmimage, rm.w, rm.h);
+    phase("top borders");
     rmgmess(" Drawing top borders\n");
     drawborders(progress, 1);
+    phase("lit edges");
     rmgmess(" Illuminating Map Edges\n");
     IlluminateMapEdges(25, progress, 1 - hwrap, 1 - vwrap);
 
@@ -395,6 +405,10 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
         padmapcentred(padx / 2, pady / 2);
     }
     rmgmess(" Drawing capitals\n");
+    // The marker dots mark the provinces of the generator's plane: the map
+    // being made holds them all.
+    plane[rm.genplane].first = 1;
+    plane[rm.genplane].last = highestland;
     drawcapitaldots();
     disownedges(progress);
     rmprogress(progress, 0, "Please wait");

@@ -8,7 +8,9 @@
 
 #include "map/gen/grid.h"
 #include "map/gen/paint.h"
+#include "map/gen/rivers.h"
 #include "map/gen/rmstate.h"
+#include "map/gen/growth.h"
 #include "map/gen/workq.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
@@ -24,6 +26,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 #include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
 
 namespace {
 
@@ -240,9 +243,44 @@ int RMR(const char *path, int pnr, int progress)
     initrmtrees();
     freebordhere();
     precalc(progress);
-    // The rest of the redraw (rivers, colours, terrain, borders, lit edges,
-    // the fading of unknown terrain) comes with the map painting.
+    dbg(" Drawing Rivers\n");
+    timer_start();
+    for (int i = std::max(plane[pnr].first, 1); i <= plane[pnr].last && i < MAXLAND; i++)
+        for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0; k++) {
+            const int j = landmap[i].nbr[k];
+            if (!(landmap[i].nbrflag[k] & (2 | 16))) continue;
+            if ((landmap[i].terrain & tmask(32)) && (landmap[j].terrain & tmask(32))) continue;
+            checkkillfile();
+            rmprogress(progress, 100 * i / std::max(highestland, 1), "Rivers");
+            dbg("draw river %d - %d\n", i, j);
+            dr(i, j);
+        }
+    timer_stop("DrawAllRivers");
+    dbg(" Putting in some color\n");
     Height2Col(progress);
+    Dirtify(progress);
+    dbg(" Planting trees and grass\n");
+    DrawAllTerrains(progress);
+    DrawMountains(progress);
+    dbg(" Drawing Bridges\n");
+    drawbridges(progress);
+    dbg(" Drawing borders\n");
+    drawborders(progress, 0);
+    dbg(" Drawing stuff\n");
+    bubbletrees(progress);
+    flipimg32(rmimage, rm.w, rm.h);
+    DrawForReal();
+    freermtrees();
+    flipimg32(rmimage, rm.w, rm.h);
+    dbg(" Drawing top borders\n");
+    drawborders(progress, 1);
+    dbg(" Illuminating Map Edges\n");
+    IlluminateMapEdges(25, progress, 1 - rm.hwrap, 1 - rm.vwrap);
+    dbg(" Drawing capitals\n");
+    drawcapitaldots();
+    hideunknown(progress, pnr);
+    disownedges(progress);
+    FadeUnknownTerr(progress);
     freebordercache();
     freebordhere();
     return 1;

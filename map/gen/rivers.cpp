@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "map/gen/grid.h"
 #include "map/gen/rmstate.h"
+#include "map/paint/trees.h"
 #include "map/graph/graph.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -166,6 +168,39 @@ void makebridges(int progress)
                 break;
             }
             dbg("bridge: no nborcrossing between %d and %d\n", i, e);
+        }
+    }
+}
+
+void drawbridges(int progress)
+{
+    const int pnr = rm.genplane;
+    if (pnr < 0 || pnr >= MAXPLANES) return;
+    const int first = std::max(plane[pnr].first, 1), last = std::min(plane[pnr].last, MAXLAND - 1);
+    for (int i = first; i <= last; i++) {
+        if (seaprov(i)) continue;
+        rmprogress(progress, highestland > 0 ? 100 * i / highestland : 0, "Bridges");
+        checkkillfile();
+        for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0; k++) {
+            const int f = landmap[i].nbr[k];
+            if (!(landmap[i].nbrflag[k] & 16)) continue;
+            int cx = 0, cy = 0;
+            if (!nborcrossing(i, f, &cx, &cy)) {
+                dbg("bridge: no nborcrossing between %d and %d\n", i, f);
+                continue;
+            }
+            dbg("bridge between %d and %d\n", i, f);
+            const int e = newrmtree();
+            if (e < 0) continue;
+            const int dx = landmap[f].x - landmap[i].x, dy = landmap[f].y - landmap[i].y;
+            int spr = 75;
+            if (std::abs(2 * dx) < std::abs(3 * dy)) spr = (dx > 0 && dy > 0) || (dx < 0 && dy < 0) ? 77 : 76;
+            const int size = static_cast<int>(0.6f * rm.mindist);
+            rmtree.x[e] = cx;
+            rmtree.y[e] = spr == 75 ? cy : cy - size / 2;
+            rmtree.spr[e] = static_cast<int16_t>(spr);
+            rmtree.size[e] = static_cast<int16_t>(size);
+            clearrmtrees(rmtree.x[e], rmtree.y[e], 0.6f * static_cast<float>(size), e - 1);
         }
     }
 }

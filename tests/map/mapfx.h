@@ -16,6 +16,7 @@
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
 #include "media/image/imgfile.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -79,6 +80,7 @@ protected:
         mystrcpy(savepath, saves.c_str(), sizeof savepath);
         mystrcpy(localmappath, maps.c_str(), sizeof localmappath);
         mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
+        initsprites(datapath);
         settings.gamename[0] = 0;
         highestmapfile = -1;
         emptyworld();

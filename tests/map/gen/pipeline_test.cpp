@@ -136,7 +136,7 @@ TEST_F(genfolders, FixedSeedGivesTheKnownFiles)
     EXPECT_EQ(genfx::filesum(f + "/gold.zmp"), zmp);
     EXPECT_EQ(genfx::filesum(f + "/gold.tga"), tga);
     EXPECT_EQ(map, 3406376433u) << std::hex << map;
-    EXPECT_EQ(zmp, 795427857u) << std::hex << zmp;
+    EXPECT_EQ(zmp, 2224071103u) << std::hex << zmp;
     EXPECT_EQ(tga, 1632778999u) << std::hex << tga;
 }
 

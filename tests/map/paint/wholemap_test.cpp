@@ -1,0 +1,73 @@
+// Whole pictures: a generated map painted with the program's own ground
+// pictures and decorations, on the calling thread and on the work threads,
+// and painted again from its recipe.
+#include "paintfx.h"
+
+#include "media/sprite/sprstore.h"
+
+namespace {
+
+uint32_t imagesum()
+{
+    return paintfx::picturesum();
+}
+
+class wholemap : public genfx::genfolders {
+protected:
+    uint32_t painted(const std::string &name, int threads, int hwrap = 1, int vwrap = 0)
+    {
+        genfx::freshrun(4321);
+        settings.nothread = threads ? 0 : 1;
+        makemap(name, 640, 512, 30, 0, hwrap, vwrap);
+        return imagesum();
+    }
+    // Redraws plane 0 from the recipe of the map made last.
+    uint32_t redrawn(const std::string &name, int threads, int wrap)
+    {
+        genfx::freshrun(99);
+        settings.nothread = threads ? 0 : 1;
+        plane[0].wrap = static_cast<uint8_t>(wrap);
+        const std::string path = mapdir(name) + "/" + name + ".zmp";
+        rm.loadedrecipe[0] = 0;
+        EXPECT_EQ(RMR(path.c_str(), 0, 0), 1) << maperror;
+        return imagesum();
+    }
+};
+
+TEST_F(wholemap, GeneratedPictureIsTheSameOnEveryRunAndThread)
+{
+    const uint32_t alone = painted("a", 0);
+    EXPECT_EQ(painted("a", 0), alone) << "two runs on the calling thread";
+    EXPECT_EQ(painted("a", 1), alone) << "the work threads paint the same picture";
+    EXPECT_EQ(alone, 844894341u) << std::hex << alone;
+}
+
+TEST_F(wholemap, RecipeRedrawRepeats)
+{
+    painted("r", 0, 0, 0);
+    const uint32_t first = redrawn("r", 0, 0);
+    EXPECT_EQ(redrawn("r", 0, 0), first);
+    EXPECT_EQ(redrawn("r", 1, 0), first);
+    redrawn("r", 0, 1);
+    EXPECT_EQ(rm.hwrap, 1);
+    EXPECT_EQ(rm.vwrap, 0);
+}
+
+TEST_F(wholemap, NonWrappingPlaneAfterAWrappingMapHasLitEdges)
+{
+    // A map wrapping both ways has land up to its edges.
+    painted("round", 0, 1, 1);
+    ASSERT_EQ(rm.hwrap, 1);
+    ASSERT_EQ(rm.vwrap, 1);
+    const uint32_t wrapped = redrawn("round", 0, 3);
+    EXPECT_EQ(paintfx::pixel(0, rm.h / 2)[3], 255);
+    // The same recipe on a plane that does not wrap: both flags go off.
+    EXPECT_NE(redrawn("round", 0, 0), wrapped);
+    EXPECT_EQ(rm.hwrap, 0);
+    EXPECT_EQ(rm.vwrap, 0);
+    EXPECT_EQ(paintfx::pixel(0, rm.h / 2)[3], 0) << "the lit edge fades the west edge out";
+    EXPECT_EQ(paintfx::pixel(rm.w / 2, 0)[3], 0);
+    EXPECT_EQ(paintfx::pixel(rm.w / 2, rm.h / 2)[3], 255);
+}
+
+}  // namespace
