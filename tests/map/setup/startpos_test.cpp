@@ -276,6 +276,28 @@ TEST_F(StartPos, ClusteringBringsTeammatesTogether)
     EXPECT_TRUE(distinct(starts({6, 7, 8, 9})));
 }
 
+TEST_F(StartPos, ClusteringMayMoveAFixedStart)
+{
+    // Rivals fixed side by side in opposite corners: pairing the teams
+    // means moving fixed starts, which only clustering does.
+    play({6, 7, 8, 9});
+    kingdom[7].nationnr = 6;
+    kingdom[9].nationnr = 8;
+    specstart[6] = 1;
+    specstart[8] = 2;
+    specstart[7] = 64;
+    specstart[9] = 63;
+    findallstartpos();
+    EXPECT_EQ(starts({6, 7, 8, 9}), (std::vector<int>{1, 64, 2, 63}));
+    gameinfo.gameflags = gf_clustered;
+    findallstartpos();
+    const std::vector<int> got = starts({6, 7, 8, 9});
+    EXPECT_NE(got, (std::vector<int>{1, 64, 2, 63}));
+    EXPECT_TRUE(isneighbour(startland[6], startland[7]));
+    EXPECT_TRUE(isneighbour(startland[8], startland[9]));
+    for (int n : {6, 7, 8, 9}) EXPECT_EQ(startkind[n], sk_fixed) << n;
+}
+
 TEST_F(StartPos, TeamDistanceOfAFixedArrangement)
 {
     play({6, 7});
