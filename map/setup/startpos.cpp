@@ -605,7 +605,9 @@ int findallstartpos()
     logstarts();
     t0 = std::chrono::steady_clock::now();
 
-    if (players < highestland) {
+    // Fine tuning and clustering pick random provinces until one is a
+    // start: without a playing nation there is none to find.
+    if (players > 0 && players < highestland) {
         showprogress("Fine tuning start positions");
         int passes = 3000 * std::min(players, 15);
         if (players > 15) passes += 250 * (players - 15);
@@ -619,7 +621,7 @@ int findallstartpos()
     clearmarks();
     startpostimes.tuning = msince(t0);
     logstarts();
-    if (!(flags & gf_clustered)) {
+    if (!(flags & gf_clustered) || players == 0) {
         dbg("noswaps\n");
         return 1;
     }

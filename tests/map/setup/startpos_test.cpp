@@ -237,6 +237,13 @@ TEST_F(StartPos, FineTuningNeedsMoreProvincesThanNations)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("single shuffling (12000)"), std::string::npos);
 }
 
+TEST_F(StartPos, NoPlayingNationIsNoWork)
+{
+    gameinfo.gameflags = gf_clustered;
+    EXPECT_EQ(findallstartpos(), 1);
+    for (int l = 1; l <= highestland; l++) EXPECT_EQ(land[l].owner, 0) << l;
+}
+
 TEST_F(StartPos, SameMapAndSeedsSameStarts)
 {
     auto run = [this](uint32_t seed) {
