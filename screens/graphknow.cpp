@@ -1,5 +1,13 @@
 #include "screens/graphknow.h"
 
-// The history graphs are shared with the score screens; until those keep
-// per-set knowledge, learning a set changes nothing the host step reads.
-void setteamgraphknow(int, int, int) {}
+#include "runtime/exit.h"
+#include "screens/scoregraphs.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nationteams.h"
+
+void setteamgraphknow(int nation, int other, int turn, int group)
+{
+    fatalif(nation < 0 || nation >= MAXNATIONS, "setteamgraphknow: bad nation");
+    for (int n = 5; n < MAXNATIONS; n++)
+        if (n == nation || sameteam(n, nation)) setgraphknow(n, other, turn, group);
+}

@@ -1,5 +1,7 @@
 // Who may see whose history graphs.
 #pragma once
 
-// The nation's team learns the other nation's history graphs of the set.
-void setteamgraphknow(int nation, int other, int set);
+// Every nation 5..499 on the nation's team, the nation itself included,
+// learns the other nation's (-1: every nation's) graphs of the group up to
+// the turn.
+void setteamgraphknow(int nation, int other, int turn, int group);

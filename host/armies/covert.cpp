@@ -32,6 +32,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/pathfind.h"
 #include "world/provinces/scales.h"
+#include "world/tables/worldrecs.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
 #include "world/units/combatval.h"
@@ -159,9 +160,9 @@ void infiltrate(int c, int lnr)
     char t[400];
     if (x.fortowner > 4 && kingdom[x.fortowner].capital == lnr) {
         if (rndn(100) >= 50) {
-            setteamgraphknow(nat, x.fortowner, 0);
-            if (magicuser(c)) setteamgraphknow(nat, x.fortowner, 3);
-            if (compriestlevel(c) > 0) setteamgraphknow(nat, x.fortowner, 5);
+            setteamgraphknow(nat, x.fortowner, turn, 0);
+            if (magicuser(c)) setteamgraphknow(nat, x.fortowner, turn, 3);
+            if (compriestlevel(c) > 0) setteamgraphknow(nat, x.fortowner, turn, 5);
             std::snprintf(t, sizeof t, "The infiltration of %s was successful. You now know the history of its "
                                        "development.", x.name);
             tell(nat, 1, lnr, t);

@@ -12,6 +12,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "screens/scoregraphs.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
@@ -85,6 +86,8 @@ void updatescorelist()
 void finalscores()
 {
     dbg2("host: finalscores\n");
+    // At the end every nation may look at every nation's whole history.
+    for (int n = 5; n < MAXNATIONS; n++) setgraphknow(n, -1, turn, kg_all);
     char text[MSGTEXTLEN];
     int len = std::snprintf(text, sizeof text, "The game has come to an end!\n\nFinal Scores\n\n");
     for (int n = 0; n < MAXNATIONS && len < int(sizeof text) - 1; n++) {

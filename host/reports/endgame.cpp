@@ -81,9 +81,9 @@ void updateendstats(int turnnbr)
     dbg2("host: updateendstats (turn %d)\n", turnnbr);
     updatescoregraphs(turnnbr);
     showprogress("");
-    updategraphknowers();
+    updategraphknowers(turnnbr);
 }
 
 void scoregraphsofturn() { updatescoregraphs(turn); }
 
-void graphknowersofturn() { updategraphknowers(); }
+void graphknowersofturn() { updategraphknowers(turn); }
