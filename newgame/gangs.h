@@ -1,18 +1,12 @@
-// Small armies made on the spot: a commander with a squad of troops in a
-// province, and the emptying of a province (the scratch province 0 before
-// and after a small battle).
+// The population calls, in the forms the event engine, the host step and
+// the arena use: they name the commander or the nation themselves.
 #pragma once
 
-// A commander of the commander type (a summon code below -1 is resolved to
-// a monster type) for the nation in the province, with a new squad of
-// `count` units of the unit type when count is 1 or more and the unit type
-// names a creature. The commander, or -1 when none was made.
-int popgang(int unittype, int comtype, int count, int nation, int lnr);
-// Removes every unit and commander standing in the province.
-void killand(int lnr);
+#include "newgame/population/population.h"
 
-// A commander of the type (a negative summon code picks one) for the nation
-// in the province; -1 when none could be made.
-int popcom(int comtype, int nation, int lnr);
-// Gems for a commander by his magic paths, at the level given.
-int randcomboost(int cnr, int level);
+// A leader of the type (a summon code below -1 picks one) for the nation in
+// the province, with no troops; the new commander, or -1 when none was made
+// (the current commander then stays as it was).
+int popcom(int leadertype, int nation, int lnr);
+// randcomboost for the commander, who becomes the current commander.
+void randcomboost(int cnr, int power);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr ukey ik_restricted = static_cast<ukey>(278);  // kept to one nation
+
 // Shipped and modded rows up to the end mark.
 bool realitem(int inr)
 {
@@ -26,6 +28,18 @@ int itemname2nr(const char *name)
         if (realitem(i) && strcasecmp(item[i].name, name) == 0)
             return i;
     return 0;
+}
+
+int randitem(int cls)
+{
+    static int cand[MAXITEMS];
+    int n = 0;
+    for (int i = 1; i < MAXITEMS && !isitemend(i); i++) {
+        if (!realitem(i) || itemattr(i, ik_restricted) > 0) continue;
+        if (cls >= 0 && item[i].constlevel != cls) continue;
+        cand[n++] = i;
+    }
+    return n > 0 ? cand[rndn(n)] : 0;
 }
 
 int randitem2(int level, int key, int low, int high, int type)

@@ -81,7 +81,7 @@ int arenabuild(arenaresult *out)
     // replays only for nations that receive turn files.
     kingdom[ARENANATION].controller = 1;
 
-    killand(ARENA);
+    purgeland(ARENA);
     landrec &l = land[ARENA];
     std::snprintf(l.name, sizeof l.name, "%s", "the test arena");
     l.owner = ARENANATION;

@@ -57,8 +57,8 @@ TEST_F(Gangs, PopgangMakesALeaderWithHisSquad)
         {SOLDIER, CAPTAIN, 5, true, 6},
         {SOLDIER, CAPTAIN, 0, true, 1},   // a leader alone
         {-1, CAPTAIN, 5, true, 1},        // no troop type: a leader alone
-        {SOLDIER, 0, 5, false, 0},        // no leader type: nothing at all
-        {SOLDIER, -1, 5, false, 0},
+        {SOLDIER, 0, 5, false, 5},        // no leader: the troops stand unled
+        {SOLDIER, -1, 5, false, 5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.unittype << " " << c.comtype << " " << c.count);
