@@ -608,7 +608,8 @@ void storm(ritualcast &r)
     const int64_t a = rattr(r, a_stormchance);
     const int chance = a != 0 ? static_cast<int>(a) : 50;
     const int army = ewla(r.nation, lnr, 0);
-    int s = r.strength + (cold ? 2 * getscale(lnr, scale_cold) : 0) - (terrain(lnr, tb_cave) ? 4 : 0);
+    const int coldscale = getscale(lnr, scale_cold);
+    const bool cave = terrain(lnr, tb_cave);
     int hits = 0, killed = 0, bestval = -1;
     char best[40] = "";
     for (int u = 0; army >= 0 && u <= highestunit && u < MAXUNITS; u++) {
@@ -616,7 +617,8 @@ void storm(ritualcast &r)
         if (rndn(100) >= chance) continue;
         const int c = unit[u].cnr;
         const bool iscom = c >= 0 && c < MAXCOMS && com[c].unr == u;
-        hitunit_s(r.unr, u, iscom && cold ? s - 3 : s, eff_damage, spec(r), 1, path0(r), -1);
+        hitunit_s(r.unr, u, stormstrength(r.strength, coldscale, cold, cave, iscom), eff_damage, spec(r), 1, path0(r),
+                  -1);
         hits++;
         if (!unitaway(u)) continue;
         killed++;
@@ -905,6 +907,12 @@ int ewla(int nation, int lnr, int includehidden)
     }
     dbg("ewla: winner p%d %d\n", best, bestw);
     return best;
+}
+
+int stormstrength(int strength, int coldscale, bool cold, bool cave, bool commander)
+{
+    const int s = strength + (cold ? 2 * coldscale : 0) - (cave ? 4 : 0);
+    return cold && commander ? s - 3 : s;
 }
 
 int winddest(int start, int goal, int chance, int pathflags)

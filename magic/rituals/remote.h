@@ -11,3 +11,7 @@ int ewla(int nation, int lnr, int includehidden);
 // start itself, otherwise the first step on the way to the goal (the start
 // when there is no way).
 int winddest(int start, int goal, int chance, int pathflags);
+// What a storm of the ritual strength does to one unit: a cold one grows
+// with the province's cold (dominion scale 2) and spares commanders 3;
+// either kind is 4 weaker in a cave.
+int stormstrength(int strength, int coldscale, bool cold, bool cave, bool commander);
