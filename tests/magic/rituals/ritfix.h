@@ -55,8 +55,9 @@ protected:
 
     void SetUp() override
     {
-        keptspells().assign(spell, spell + MAXSPELLS);
-        keptmonsters().assign(monster, monster + monstercap);
+        // Kept once per test, however often a test starts afresh.
+        if (keptspells().empty()) keptspells().assign(spell, spell + MAXSPELLS);
+        if (keptmonsters().empty()) keptmonsters().assign(monster, monster + monstercap);
         savedlevel = debuglevel;
         debuglevel = 0;
         nocrashbox = 1;
@@ -96,6 +97,8 @@ protected:
     {
         std::copy(keptspells().begin(), keptspells().end(), spell);
         std::copy(keptmonsters().begin(), keptmonsters().end(), monster);
+        keptspells().clear();
+        keptmonsters().clear();
         debuglevel = savedlevel;
     }
 
