@@ -1,0 +1,161 @@
+// Rituals that fight: assassins and nightmares sent from the order into a
+// small battle in province record 0, and the remote-attack battle of the
+// far-kill phase with its defender, its parked world and its watchers.
+#include <cstring>
+#include <vector>
+
+#include "host/phases/phases.h"
+#include "magic/rituals/farkill.h"
+#include "magic/rituals/labspell.h"
+#include "magic/spells/spellbook.h"
+#include "runtime/fileops.h"
+#include "tests/host/armies/armiesfix.h"
+#include "tests/magic/spells/spellfixture.h"
+#include "world/armies/hostorder.h"
+#include "world/provinces/landname.h"
+#include "world/tables/monster.h"
+
+using namespace armiesfix;
+
+namespace {
+
+constexpr int s_assassin = 50;
+constexpr int s_nightmare = 51;
+constexpr int s_farkill = 52;
+constexpr int VIEW = 14;  // a human nation on the defender's team
+
+std::vector<spellrec> keptspells;
+
+class FarRituals : public Armies {
+protected:
+    void SetUp() override
+    {
+        if (keptspells.empty()) keptspells.assign(spell, spell + MAXSPELLS);
+        Armies::SetUp();
+        spellfx::emptytable();
+        ritual(s_assassin, "Fixture Assassin", 10050);
+        spell[s_assassin].damage = runfix::mon_captain;
+        ritual(s_nightmare, "Fixture Nightmare", 10052);
+        ritual(s_farkill, "Fixture Far Strike", 10091);
+        // Every dream horror is a plain fixture fighter here.
+        for (int m : {453, 454, 455, 456, 457, 458, 459, 460, 461, 530, 138, 195, 197, 266, 307, 399, 440, 518, 528,
+                      533})
+            monster[m] = monster[runfix::mon_captain];
+        consistent::makeconsistent(runfix::mon_captain, GODLAND);
+    }
+    void TearDown() override
+    {
+        std::copy(keptspells.begin(), keptspells.end(), spell);
+        keptspells.clear();
+        Armies::TearDown();
+    }
+    static void ritual(int snr, const char *name, int effect)
+    {
+        spellfx::mkspell(snr, {name, 0, 1, 0, 1, effect, {}});
+        spell[snr].fatigue = 100;
+    }
+    static int mage(int nation, int lnr, int snr, int target)
+    {
+        const int c = newcom(runfix::mon_captain, nation, lnr);
+        com[c].path[0] = 2;
+        com[c].hostorder = ho_ritual;
+        com[c].orderarg[0] = snr;
+        com[c].orderarg[1] = 1;
+        com[c].orderarg[2] = target;
+        addtospellbook(snr, nation);
+        return c;
+    }
+    static int inrecord0()
+    {
+        int n = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].lnr == 0 && (unit[u].hp > 0 || unit[u].mnr > 0)) n++;
+        return n;
+    }
+    static int battlereports(int nation)
+    {
+        int n = 0;
+        for (const msgrec &m : msg)
+            if (m.msgtype == 4 && m.player == nation) n++;
+        return n;
+    }
+};
+
+TEST_F(FarRituals, EachSmallBattleBringsTheVictimBackAndEmptiesRecordZero)
+{
+    const int v = army(DEF, 3, 0);
+    unit[com[v].unr].hp = 500;  // outlives the attack
+    monster[runfix::mon_captain].mr = -100;
+    mage(ATT, 1, s_assassin, 3);
+    mage(ATT, 1, s_nightmare, 3);
+    host_c();
+    EXPECT_EQ(inrecord0(), 0);
+    EXPECT_EQ(where(v), 3);
+    EXPECT_TRUE(said(DEF, "appeared out of nowhere and attacked"));
+    EXPECT_TRUE(said(DEF, "in a magic nightmare that was projected onto"));
+    EXPECT_EQ(battlereports(DEF), 2);
+    EXPECT_EQ(battlereports(ATT), 2);  // both ritual messages became reports
+}
+
+TEST_F(FarRituals, NoVictimNoBattle)
+{
+    mage(ATT, 1, s_assassin, 4);
+    host_c();
+    EXPECT_TRUE(said(ATT, "The Captain did not find anyone to kill."));
+    EXPECT_EQ(battlereports(ATT), 0);
+    EXPECT_EQ(inrecord0(), 0);
+}
+
+TEST_F(FarRituals, RemoteAttackOnAnAllysFortIsFoughtAgainstTheProvinceOwner)
+{
+    land[4].owner = DEF;
+    land[4].fortowner = ALLY;  // on the attacker's team
+    army(DEF, 4, 3);
+    const int c = mage(ATT, 1, s_farkill, 4);
+    ASSERT_GE(queuefarkill(c, s_farkill, 4, 0), 0);
+    host_farkill();
+    EXPECT_TRUE(said(DEF, std::string("There was an incident in ") + landname(4, DEF, 1) + "."));
+    EXPECT_FALSE(said(ALLY, "There was an incident"));
+}
+
+TEST_F(FarRituals, TheWorldOutsideTheBattleIsParkedAndReadBackUnchanged)
+{
+    army(DEF, 4, 5);
+    for (int l : {2, 3, 5, 6}) army(DEF, l, 4);
+    const int c = mage(ATT, 1, s_farkill, 4);
+    ASSERT_GE(queuefarkill(c, s_farkill, 4, 1), 0);
+    std::vector<unitrec> before(unit.begin(), unit.begin() + highestunit + 1);
+    std::vector<comrec> comsbefore(com.begin(), com.begin() + highestcom + 1);
+    host_farkill();
+    ASSERT_GE(highestunit + 1, static_cast<int>(before.size()));
+    for (size_t u = 0; u < before.size(); u++) {
+        if (before[u].lnr == 4 || before[u].mnr <= 0) continue;
+        EXPECT_EQ(std::memcmp(&unit[u], &before[u], offsetof(unitrec, batside)), 0) << u;
+    }
+    for (size_t k = 0; k < comsbefore.size(); k++) {
+        if (comsbefore[k].unr < 0 || before[static_cast<size_t>(comsbefore[k].unr)].lnr == 4) continue;
+        EXPECT_EQ(std::strcmp(com[k].name, comsbefore[k].name), 0) << k;
+        EXPECT_EQ(com[k].unr, comsbefore[k].unr) << k;
+        EXPECT_EQ(com[k].hostorder, comsbefore[k].hostorder) << k;
+    }
+    EXPECT_FALSE(fileexists((std::string(temppath) + "/tmp_fl").c_str()));
+}
+
+TEST_F(FarRituals, ViewersGetTheReplayAndTheReport)
+{
+    kingdom[VIEW].controller = 1;
+    kingdom[VIEW].nationnr = DEF;
+    consistent::makeconsistent(runfix::mon_captain, GODLAND);
+    army(DEF, 4, 3);
+    const int c = mage(ATT, 1, s_farkill, 4);
+    ASSERT_GE(queuefarkill(c, s_farkill, 4, 1), 0);
+    host_farkill();
+    EXPECT_TRUE(said(VIEW, std::string("There was an incident in ") + landname(4, VIEW, 1) + "."));
+    EXPECT_TRUE(fileexists((std::string(temppath) + "/" + std::to_string(VIEW) + "_0.vcr").c_str()));
+    int seed = 0;
+    for (const msgrec &m : msg)
+        if (m.msgtype == 4 && m.player == VIEW) seed = m.ref[0];
+    EXPECT_GT(seed, 0);
+}
+
+}  // namespace
