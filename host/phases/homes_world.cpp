@@ -19,7 +19,6 @@ void host_app() { phasehome("host_app"); }
 void host_reb() { phasehome("host_reb"); }
 void host_awake() { phasehome("host_awake"); }
 void host_horrors() { phasehome("host_horrors"); }
-void thronehorrors() { phasehome("thronehorrors"); }
 void host_eaterofgods() { phasehome("host_eaterofgods"); }
 void host_hunterofheroes() { phasehome("host_hunterofheroes"); }
 void comstuff() { phasehome("comstuff"); }

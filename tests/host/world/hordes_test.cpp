@@ -1,0 +1,179 @@
+// Things from beyond the world: hordes that need a throne to find, the
+// cataclysm turn that a forced one never delays, the growing chance of a
+// void summoner, the labyrinth's tricks and the Ordeal by Fire.
+#include "host/world/hordes.h"
+
+#include "host/nations/labuse.h"
+#include "host/phases/phases.h"
+#include "host/nations/startturn.h"
+#include "magic/items/unitfx.h"
+#include "magic/spells/spellattrs.h"
+#include "tests/host/world/worldfix.h"
+#include "world/game/settings.h"
+#include "world/tables/attrkeys.h"
+#include "world/units/unitattr.h"
+
+using namespace wfix;
+
+namespace {
+
+class Hordes : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        settings.forcecataclysm = 0;
+        settings.endturn = 0;
+    }
+    void TearDown() override
+    {
+        settings.forcecataclysm = 0;
+        World::TearDown();
+    }
+    static int units(int mnr)
+    {
+        int n = 0;
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+            if (unit[u].hp > 0 && unit[u].mnr == mnr) n++;
+        return n;
+    }
+    static void worldench(int slot, int enchnr)
+    {
+        ench[slot] = enchrec{};
+        ench[slot].enchnr = int16_t(enchnr);
+        ench[slot].target = -1;
+        ench[slot].known = 1;
+        ench[slot].castnation = RIVAL;
+        if (slot > highestench) highestench = slot;
+    }
+};
+
+TEST_F(Hordes, WithoutAThroneTheThroneHordesFindNoProvince)
+{
+    EXPECT_EQ(throneprovince(), 0);
+    const gamerndstate before = gamernd;
+    EXPECT_EQ(monsterhordeattack(2, 6, 2212, 40, 2211, 3, 0), 0);
+    EXPECT_TRUE(samerng(before));
+    EXPECT_EQ(highestunit, -1);
+    // Ten cataclysm months: the random-province monsters may come, the
+    // throne horrors and hordes never do.
+    gameinfo.cataclysm = int16_t(turn);
+    for (int i = 0; i < 10; i++, turn++) thronehorrors();
+    for (int mnr : {1271, 651, 1913, 2211, 2212, 2209, 2214, 2215, 2216}) EXPECT_EQ(units(mnr), 0) << mnr;
+}
+
+TEST_F(Hordes, AHordeOnAProvinceIsToldToItsOwner)
+{
+    const int made = monsterhordeattack(2, 2, 198, 5, 191, 1, FIELD);
+    EXPECT_NE(made, 1);
+    EXPECT_EQ(units(198), 10);
+    EXPECT_EQ(units(191), 1);
+    EXPECT_EQ(messages(NAT, "was suddenly attacked by 11 "), 1);
+    // The short form: one commander with count - 1 followers.
+    monsterhordeattack_s(2, 197, 4, WILD);
+    EXPECT_EQ(units(197), 4);
+    // A unit code of -1 brings nothing.
+    EXPECT_EQ(monsterhordeattack(2, 2, -1, 5, 191, 1, FIELD), 0);
+}
+
+struct catcase {
+    int set, forced, expect, pending;
+};
+
+TEST_F(Hordes, AForcedCataclysmNeverDelaysAnEarlierOne)
+{
+    turn = 10;
+    const catcase cases[] = {
+        {0, 1, 12, 0}, {30, 1, 12, 0}, {13, 1, 12, 0}, {12, 1, 12, 1}, {11, 1, 11, 1}, {5, 1, 5, 1}, {30, 0, 30, 0},
+    };
+    for (const auto &c : cases) {
+        gameinfo.cataclysm = int16_t(c.set);
+        settings.forcecataclysm = c.forced;
+        thronehorrors();
+        EXPECT_EQ(gameinfo.cataclysm, c.expect) << c.set;
+        EXPECT_EQ(settings.forcecataclysm, c.pending) << c.set;
+        wipeunits();
+    }
+}
+
+TEST_F(Hordes, VoidSummonerGathersFiftyAMonthUntilHeSucceeds)
+{
+    for (int seed = 1; seed <= 12; seed++) {
+        wipeunits();
+        setgamernd(seed);
+        comat(0, 0, 20, FIELD, NAT, "Void Seer");
+        com[0].path[4] = 1;
+        setunitfx(0, ukey(206), 30);
+        int months = 0;
+        for (; months < 5; months++) {
+            const int before = int(getunitfx(0, ukey(205)));
+            voidsummon(0);
+            const int now = int(getunitfx(0, ukey(205)));
+            if (now == 0) break;
+            EXPECT_EQ(now, before + 50) << seed;
+        }
+        EXPECT_LE(months, 1) << seed;
+        EXPECT_GE(getunitfx(0, ukey(206)), 31) << seed;
+    }
+}
+
+TEST_F(Hordes, NoAstralNoVoid)
+{
+    comat(0, 0, 20, FIELD, NAT, "Deaf Seer");
+    const gamerndstate before = gamernd;
+    voidsummon(0);
+    EXPECT_TRUE(samerng(before));
+    EXPECT_EQ(getunitfx(0, ukey(205)), 0);
+}
+
+TEST_F(Hordes, LabyrinthTricksGreaterHorrorsHalfAsOften)
+{
+    struct labcase {
+        int kind;
+        bool labyrinth;
+        int pct;
+    };
+    const labcase cases[] = {{-1, true, 60}, {-2, true, 60}, {-3, true, 30},
+                             {-1, false, 0}, {-2, false, 0}, {-3, false, 0}};
+    for (const auto &c : cases) {
+        highestench = -1;
+        ench[0] = enchrec{};
+        if (c.labyrinth) {
+            ench[0].enchnr = 69;
+            ench[0].target = FIELD;
+            ench[0].castnation = NAT;
+            highestench = 0;
+        }
+        EXPECT_EQ(labyrinthchance(c.kind, FIELD, NAT), c.pct) << c.kind;
+        EXPECT_EQ(labyrinthchance(c.kind, HOME, NAT), 0) << c.kind;
+    }
+}
+
+TEST_F(Hordes, OrdealByFireBurnsTheCasterWhoSpendsGems)
+{
+    worldench(0, 131);
+    comat(0, 0, 20, FIELD, NAT, "Smith");
+    unit[0].hp = 1000;
+    const int nexus = labusecount;
+    hgu(0, 3, 40, -2);
+    EXPECT_LT(unit[0].hp, 1000);
+    EXPECT_EQ(labusecount, nexus + 40);
+    EXPECT_EQ(messages(NAT, "was wounded in the laboratory"), 1);
+    // Blood magic and the Ordeal's own casting spare him; astral and blood
+    // gems do not feed the nexus.
+    const int hp = unit[0].hp;
+    hgu(0, 8, 40, -2);
+    hgu(0, 4, 0, -3);
+    const int ordeal = spellname2nbr("Ordeal by Fire");
+    if (ordeal > 0) hgu(0, 0, 400, ordeal);
+    EXPECT_EQ(labusecount, nexus + 40 + (ordeal > 0 ? 400 : 0));
+    EXPECT_EQ(unit[0].hp, hp);
+    // A weak caster dies of it.
+    unit[0].hp = 1;
+    hgu(0, 0, 400, -2);
+    EXPECT_LE(unit[0].hp, 0);
+    EXPECT_EQ(messages(NAT, "died in the laboratory"), 1);
+    EXPECT_EXIT(hgu(-1, 0, 1, -2), testing::ExitedWithCode(1), "hgu: bad cnr");
+}
+
+}  // namespace
