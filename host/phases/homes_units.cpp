@@ -6,4 +6,3 @@
 #include "host/phases/home.h"
 
 void lonehorse() { phasehome("lonehorse"); }
-void host_promotions() { phasehome("host_promotions"); }

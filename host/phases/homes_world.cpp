@@ -9,7 +9,6 @@
 void host_preach() { phasehome("host_preach"); }
 void host_heresy() { phasehome("host_heresy"); }
 void host_tartarianheresy() { phasehome("host_tartarianheresy"); }
-void sensethrones() { phasehome("sensethrones"); }
 void host_claim() { phasehome("host_claim"); }
 void earlycomstuff() { phasehome("earlycomstuff"); }
 void host_lostintimeandspace() { phasehome("host_lostintimeandspace"); }
@@ -26,7 +25,6 @@ void spreaddom() { phasehome("spreaddom"); }
 void dominionscales() { phasehome("dominionscales"); }
 void dominionfx() { phasehome("dominionfx"); }
 void host_hybrids() { phasehome("host_hybrids"); }
-void changeterrains() { phasehome("changeterrains"); }
 void dofeat() { phasehome("dofeat"); }
 void host_deadeater() { phasehome("host_deadeater"); }
 void host_age() { phasehome("host_age"); }

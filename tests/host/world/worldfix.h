@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "runtime/exit.h"
@@ -18,6 +20,7 @@
 #include "world/nations/nation.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
+#include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
@@ -35,6 +38,7 @@ constexpr int FAR = 4;    // RIVAL's capital
 class World : public ::testing::Test {
 protected:
     std::vector<std::pair<int, monrec>> savedmon;
+    std::vector<std::pair<int, siterec>> savedsite;
     nationrec savednat[2];
 
     void SetUp() override
@@ -75,12 +79,25 @@ protected:
         nation[NAT] = savednat[0];
         nation[RIVAL] = savednat[1];
         for (auto it = savedmon.rbegin(); it != savedmon.rend(); ++it) monster[it->first] = it->second;
+        for (auto it = savedsite.rbegin(); it != savedsite.rend(); ++it) site[it->first] = it->second;
     }
     // A monster row the test may change; it is put back afterwards.
     monrec &mon(int mnr)
     {
         savedmon.emplace_back(mnr, monster[mnr]);
         return monster[mnr];
+    }
+    // A site row of the test's own (put back afterwards), named, with the
+    // attribute pairs.
+    int testsite(int snr, const char *name, std::initializer_list<std::pair<int, int>> attrs, int level = 0)
+    {
+        savedsite.emplace_back(snr, site[snr]);
+        clearsite(snr);
+        setsitename(snr, name);
+        site[snr].path = 0;
+        site[snr].level = int16_t(level);
+        for (auto [k, v] : attrs) setsiteattr(snr, static_cast<nkey>(k), v, 0);
+        return snr;
     }
     static void natattr(int n, int key, int64_t value)
     {
