@@ -273,9 +273,18 @@ TEST_F(Stocking, LateEraHasAFifthMoreThanMiddleEra)
 {
     // No row of the table is kept out by the era, so both worlds draw alike.
     site[s_oldfield].loc = sl_plain;
+    // Units of the map stand in every province, so no garrison is drawn:
+    // the garrisons of the eras differ.
     auto run = [this](int era) {
         SetUp();
         site[s_oldfield].loc = sl_plain;
+        highestunit = highestland - 1;
+        for (int u = 0; u < highestland; u++) {
+            std::memset(&unit[u], 0, sizeof unit[u]);
+            unit[u].hp = 10;
+            unit[u].lnr = int16_t(u + 1);
+            unit[u].master = -1;
+        }
         setterrain(2, {tb_forest});
         setterrain(5, {tb_sea, tb_deepsea});
         setterrain(9, {tb_mountains, tb_large});
@@ -287,6 +296,7 @@ TEST_F(Stocking, LateEraHasAFifthMoreThanMiddleEra)
         return r;
     };
     const auto mid = run(2), late = run(3), early = run(1);
+    highestunit = -1;
     for (size_t i = 0; i < mid.size(); i++) {
         EXPECT_EQ(late[i].first, mid[i].first * 12 / 10) << i + 1;
         EXPECT_EQ(late[i].second, mid[i].second * 12 / 10) << i + 1;
