@@ -8,6 +8,7 @@
 #include "map/names/landnaming.h"
 #include "map/reader/mapfile.h"
 #include "map/setup/randomsite.h"
+#include "newgame/garrisons/garrisons.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
@@ -60,14 +61,6 @@ void putsite(int lnr, int snr)
     addfeatnr(lnr, snr, 1);
     markusedsite(snr);
     if (vplevel(lnr) < level) land[lnr].lbyte1 = uint8_t((land[lnr].lbyte1 & ~thronemask) | level);
-}
-
-// The independents' garrison of the province, by its strength. Stands in
-// for the garrisons of game creation until they join this library: the
-// province keeps no garrison and its population type stays as it was.
-void popl(int lnr, int strength)
-{
-    dbg2("popl %d strength %d\n", lnr, strength);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"
+#include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unitcount.h"
 
@@ -106,6 +107,7 @@ protected:
 
     static std::string makeworld()
     {
+        clearworld(1);
         seamfix(59);
         setgamernd(5959);
         for (int &s : specstart) s = 0;

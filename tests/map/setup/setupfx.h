@@ -14,6 +14,7 @@
 #include "map/reader/mapfile.h"
 #include "map/picture/bigmap.h"
 #include "map/setup/randomsite.h"
+#include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/nations/kingdom.h"
@@ -102,10 +103,15 @@ inline void fixturesites()
 
 // A world of one plane holding w x h provinces in a grid (province 1 top
 // left), 100 pixels apart in a picture of w*100 x h*100, each linked to its
-// four neighbours; all plain land, named "Field <number>"; no fixed starts.
+// four neighbours; all plain land, named "Field <number>"; no fixed starts;
+// the middle era.
 inline void gridworld(int w, int h)
 {
+    // The garrisons of stocked provinces come from the game's own data.
+    static const bool loaded = (loadbuiltindata(), true);
+    (void)loaded;
     clearworld(1);
+    gameinfo.era = 2;
     clearlands(1);
     clearplanes();
     std::memset(&bigmap[0], 0, sizeof bigmap[0]);
