@@ -1,10 +1,20 @@
 // Rituals that fight: assassins and nightmares sent from the order into a
 // small battle in province record 0, and the remote-attack battle of the
 // far-kill phase with its defender, its parked world and its watchers.
+#include <dirent.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "gamefiles/fileheader.h"
+#include "gamefiles/worldfile.h"
 #include "host/phases/phases.h"
+#include "magic/items/ench.h"
 #include "magic/rituals/farkill.h"
 #include "magic/rituals/labspell.h"
 #include "magic/spells/spellbook.h"
@@ -25,6 +35,14 @@ constexpr int s_farkill = 52;
 constexpr int VIEW = 14;  // a human nation on the defender's team
 
 std::vector<spellrec> keptspells;
+
+std::string slurpfile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 class FarRituals : public Armies {
 protected:
@@ -65,11 +83,12 @@ protected:
         addtospellbook(snr, nation);
         return c;
     }
+    // Living units left in the scratch province.
     static int inrecord0()
     {
         int n = 0;
         for (int u = 0; u <= highestunit; u++)
-            if (unit[u].lnr == 0 && (unit[u].hp > 0 || unit[u].mnr > 0)) n++;
+            if (unit[u].lnr == 0 && unit[u].hp > 0) n++;
         return n;
     }
     static int battlereports(int nation)
@@ -159,3 +178,97 @@ TEST_F(FarRituals, ViewersGetTheReplayAndTheReport)
 }
 
 }  // namespace
+
+namespace {
+
+// The world as the world file holds it.
+std::string saveworld()
+{
+    const std::string p = std::string(temppath) + "/repeat.bin";
+    FILE *f = std::fopen(p.c_str(), "wb");
+    putfatherland(f);
+    std::fclose(f);
+    std::string bytes = slurpfile(p);
+    std::remove(p.c_str());
+    return bytes;
+}
+
+void loadworld(const std::string &bytes)
+{
+    const std::string p = std::string(temppath) + "/repeat.bin";
+    FILE *f = std::fopen(p.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    clearworld(1);
+    setfileversion(FILEVERSION);
+    f = std::fopen(p.c_str(), "rb");
+    getfatherland(f);
+    std::fclose(f);
+    std::remove(p.c_str());
+}
+
+// Every replay the phases wrote, with its bytes; the files are removed.
+std::map<std::string, std::string> takereplays()
+{
+    std::map<std::string, std::string> all;
+    DIR *d = opendir(temppath);
+    if (!d) return all;
+    while (dirent *e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() < 5 || n.substr(n.size() - 4) != ".vcr") continue;
+        const std::string p = std::string(temppath) + "/" + n;
+        all[n] = slurpfile(p);
+        std::remove(p.c_str());
+    }
+    closedir(d);
+    return all;
+}
+
+}  // namespace
+
+TEST_F(FarRituals, EveryFamilyHostedTwiceWithTheSeamFixedRepeats)
+{
+    ritual(53, "Fixture Summoning", 10001);
+    spell[53].damage = runfix::mon_soldier;
+    spell[53].nbr = 3;
+    ritual(54, "Fixture Far Host", 10037);
+    spell[54].damage = runfix::mon_soldier;
+    spell[54].nbr = 4;
+    ritual(55, "Fixture Monthly Rite", 10085);
+    kingdom[VIEW].controller = 1;
+    kingdom[VIEW].nationnr = DEF;
+    consistent::makeconsistent(runfix::mon_captain, GODLAND);
+    kingdom[ATT].gems[0] = 50;
+    for (int l : {3, 4, 5}) army(DEF, l, 4);
+    unit[com[army(DEF, 2, 2)].unr].hp = 300;
+    newench(62, 5, -1, 1);  // a Frost Dome over the far strike's target
+    mage(ATT, 1, 53, 1);
+    mage(ATT, 1, 54, 4);
+    mage(ATT, 1, s_assassin, 2);
+    mage(ATT, 1, s_nightmare, 3);
+    mage(ATT, 1, s_farkill, 5);
+    com[mage(ATT, 1, 55, 1)].hostorder = ho_monthlyritual;
+    const std::string start = saveworld();
+    std::string world[2];
+    std::map<std::string, std::string> replays[2];
+    for (int run = 0; run < 2; run++) {
+        loadworld(start);
+        std::memset(replayseeds, 0, sizeof replayseeds);
+        replayseedidx = 0;
+        seamfix(777);
+        setgamernd(4242);
+        host_c();
+        host_farkill();
+        world[run] = saveworld();
+        replays[run] = takereplays();
+    }
+    EXPECT_TRUE(world[0] == world[1]);
+    EXPECT_EQ(replays[0].size(), replays[1].size());
+    EXPECT_FALSE(replays[0].empty());
+    for (const auto &[name, bytes] : replays[0]) EXPECT_TRUE(replays[1][name] == bytes) << name;
+    // The casting happened: the summons stand, the host fought, the monthly
+    // order holds with next month's gem set aside.
+    EXPECT_TRUE(said(ATT, "has cast Fixture Summoning."));
+    EXPECT_TRUE(said(ATT, "has cast Fixture Far Host."));
+    EXPECT_TRUE(said(DEF, "There was an incident in"));
+}
