@@ -21,6 +21,8 @@
 #include "world/units/unitattr.h"
 #include "world/tables/moncost.h"
 #include "mods/genconst.h"
+#include "magic/spells/spellbook.h"
+#include "world/tables/spell.h"
 
 namespace {
 
@@ -214,6 +216,32 @@ TEST_F(GameNations, EachNationSummonsABeingOfItsOwn)
         EXPECT_GT(monster[m].hp, 0) << monster[m].name;
     }
     EXPECT_EQ(owned.size(), std::size(nations));
+}
+
+// Each nation alone can research the ritual that calls its being, and a mage
+// it recruits at home is strong enough in the ritual's path to cast it.
+TEST_F(GameNations, EachNationAloneLearnsTheRiteOfItsSummonAndCanCastIt)
+{
+    constexpr int ritualsummon = 10001;
+    for (const nationcase &c : nations) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> rites;
+        for (int s = 1; s < MAXSPELLS && spell[s].reslevel != spellres_end; s++)
+            if (spell[s].effect == ritualsummon && spell[s].damage == c.summon) rites.push_back(s);
+        ASSERT_EQ(rites.size(), 1u) << "rites calling " << monster[c.summon].name;
+        const spellrec &r = spell[rites[0]];
+        EXPECT_GE(r.school, 0);
+        EXPECT_LE(r.school, 6);
+        EXPECT_LE(r.reslevel, 9);
+        EXPECT_GT(r.fatigue / 100, 0) << "gems";
+        EXPECT_GE(r.nbr, 1);
+        EXPECT_EQ(spellrestricted(rites[0], c.nat), 0);
+        for (const nationcase &o : nations)
+            if (o.nat != c.nat) EXPECT_NE(spellrestricted(rites[0], o.nat), 0) << o.name;
+        int best = 0;
+        for (int t : athome(c.nat, 2)) best = std::max(best, monpath(t, r.path[0]));
+        EXPECT_GE(best, r.pathlevel[0]) << r.name << " in path " << int(r.path[0]);
+    }
 }
 
 TEST_F(GameNations, CommandersAreNamedFromTheListOfTheirRow)
