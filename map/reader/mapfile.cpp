@@ -218,27 +218,6 @@ int playerspass(mapscan &s)
     return 0;
 }
 
-namespace {
-
-constexpr std::string_view nationwords[] = {"vrn2title", "vrnversion"};
-
-}  // namespace
-
-// The provinces' contents and a scenario's rules come with the game
-// creation; until then the pass answers whether the file is a map and
-// applies the version test, as the full pass does.
-int nationspass(mapscan &s, int p, int check)
-{
-    dbg("parse_mapnations plane %d%s: contents are not read yet\n", p, check ? " (check)" : "");
-    int result = 0;
-    const char *arg = nullptr;
-    for (int k; (k = nextmapcmd(s, nationwords, &arg)) >= 0;) {
-        if (k == 0) result = 1;
-        else if (mapversiontest(arg) == MAPREFUSED) return MAPREFUSED;
-    }
-    return result;
-}
-
 int mapversiontest(const char *arg)
 {
     int v = 0;
