@@ -444,4 +444,5 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     freeif(bpc);
     clearcomsel();
     phase(nullptr);
+    for (int i = 0; i < rmnphases; i++) dbg("map phase %s: %d ms\n", rmphasetimes[i].name, rmphasetimes[i].ms);
 }
