@@ -1,12 +1,14 @@
 #include "map/picture/bigmap.h"
 
-#include "map/gen/recipe.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "map/gen/recipe.h"
+#include "map/gen/rmstate.h"
+#include "map/graph/planes.h"
 #include "map/list/maplist.h"
+#include "map/picture/composite.h"
 #include "map/reader/mapfile.h"
 #include "media/image/imgfile.h"
 #include "runtime/exit.h"
@@ -17,9 +19,17 @@
 #include "runtime/rng.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
+#include "world/orders/comsel.h"
 #include "world/provinces/plane.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
 
 std::array<bigmaprec, 10> bigmap;
+std::array<uint64_t, MAXLAND> snapterrain;
+std::array<int32_t, MAXLAND> snapcold;
+std::array<int32_t, MAXLAND> snapdeath;
+int bigmaptransparent = 0;
+int mapmipmaps = 1;
 
 namespace {
 
@@ -37,6 +47,8 @@ int LoadBigMap()
     const int p = activeplane;
     fatalif(p < 0 || p >= MAXPLANES, "LoadBigMap: bad plane");
     bigmaprec &b = bigmap[p];
+    if (b.rgba && !b.outdated) return 1;
+    dbg("LoadBigMap '%s' pn %d, outdated %d\n", b.imagepath, p, b.outdated);
     if (b.imagepath[0] == 0) {
         char folder[1500];
         if (findmapfilefromimg(settings.gamename, plane[p].text2, folder, sizeof folder) < 1) {
@@ -46,22 +58,72 @@ int LoadBigMap()
         std::snprintf(b.imagepath, BIGMAPPATHLEN, "%s/%s", folder, plane[p].text2);
         dbg("Finding imagefile: '%s'\n", b.imagepath);
     }
-    // The picture itself is rendered by the map picture; what the provinces
-    // and border images need of it here is its size.
-    if (hasext(b.imagepath, ".zmp")) return 1;
+    release(b.rgba);
+    bigmaptransparent = 0;
     int w = 0, h = 0;
-    if (tgafileinfo(b.imagepath, &w, &h) < 0 || w < 1 || h < 1) {
-        maprefuse("Failed to render map tga '%.300s'", b.imagepath);
-        return 0;
-    }
-    if (w > BIGMAPMAXSIDE || h > BIGMAPMAXSIDE) {
-        maprefuse("map picture '%.300s' of %dx%d pixels is too large", b.imagepath, w, h);
-        return 0;
+    if (hasext(b.imagepath, ".zmp")) {
+        // A generated map: painted again from its recipe; the picture the
+        // redraw leaves behind becomes the plane's.
+        char path[BIGMAPPATHLEN];
+        mystrcpy(path, b.imagepath, sizeof path);
+        if (RMR(path, p, 2) != 1) return 0;
+        b.rgba = rmimage;
+        rmimage = nullptr;
+        w = rm.w;
+        h = rm.h;
+    } else {
+        if (tgafileinfo(b.imagepath, &w, &h) < 0 || w < 1 || h < 1) {
+            maprefuse("Failed to render map tga '%.300s'", b.imagepath);
+            return 0;
+        }
+        if (w > BIGMAPMAXSIDE || h > BIGMAPMAXSIDE) {
+            maprefuse("map picture '%.300s' of %dx%d pixels is too large", b.imagepath, w, h);
+            return 0;
+        }
+        b.rgba = RenderMapTGA(p, b.imagepath, &w, &h);
+        if (!b.rgba) {
+            maprefuse("Failed to render map tga '%.300s'", b.imagepath);
+            return 0;
+        }
     }
     b.width = w;
     b.height = h;
+    b.lasttilew = b.lasttileh = 1024;
+    for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < MAXLAND; l++) {
+        snapterrain[l] = landmap[l].terrain;
+        snapdeath[l] = getscale(l, sc_death);
+        snapcold[l] = getscale(l, sc_cold);
+    }
     b.outdated = 0;
+    clearcomsel();
+    dbg("LoadBigMap finished\n");
     return 1;
+}
+
+void checkoutdated()
+{
+    constexpr uint64_t LOOK = 0x11008019f4ULL;
+    const uint64_t hidden = tmask(32);
+    for (int p = 0; p < MAXPLANES; p++) {
+        if (bigmap[p].outdated) continue;
+        for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < MAXLAND; l++) {
+            const uint64_t was = snapterrain[l], now = landmap[l].terrain;
+            const char *why = nullptr;
+            if (was & hidden) {
+                if (!(now & hidden)) why = "plane %d outdated in lnr %d\n";
+            } else if ((was ^ now) & LOOK) {
+                why = "plane %d outdated in lnr %d\n";
+            } else if (getscale(l, sc_cold) != snapcold[l]) {
+                why = "plane %d cold outdated in lnr %d\n";
+            } else if (getscale(l, sc_death) != snapdeath[l]) {
+                why = "plane %d death outdated in lnr %d\n";
+            }
+            if (!why) continue;
+            bigmap[p].outdated = 1;
+            dbg(why, p, l);
+            break;
+        }
+    }
 }
 
 void FlushBigMap(int p)
@@ -103,6 +165,19 @@ void FlushBigMapCache()
         bigmap[p].autozoom = 0;
     }
     for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
+}
+
+void resetbigmaps()
+{
+    FlushBigMapCache();
+    for (int p = 0; p < MAXPLANES; p++) FlushBigMap(p);
+    clearlands(1);
+    FlushBigMap(0);
+    freeoverlay(0);
+    bigmap[0].autozoom = 0;
+    for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
+    clearplanes();
+    for (bigmaprec &b : bigmap) std::memset(&b, 0, sizeof b);
 }
 
 int FindCapitals(const char *gn, const char *file)

@@ -3,13 +3,15 @@
 // pixel) and the coarse border caches drawn from it. One record per plane,
 // parallel to the plane table.
 //
-// Rendering the picture, its textures and the overlay come with the map
-// picture; until then LoadBigMap records the picture's path and size and
-// renders nothing, and the overlay and texture fields stay empty.
+// The picture is rendered once per load: a generated map's from its recipe,
+// a tga picture through the terrain passes. The textures and the overlay
+// come with the window; their fields stay empty without one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "world/provinces/land.h"
 
 constexpr int BIGMAPPATHLEN = 2500;
 // A picture is cut into at most 64 x 64 tiles of 1024 pixels: no side of a
@@ -38,10 +40,28 @@ struct bigmaprec {
 
 extern std::array<bigmaprec, 10> bigmap;
 
-// Makes sure the active plane's picture is known: finds its folder when
-// imagepath is empty and takes the picture's size from the file. 1 when it
-// is known, 0 when the picture cannot be found or read (logged).
+// What the provinces were when the pictures were rendered: terrain, cold
+// and death scales, by province number.
+extern std::array<uint64_t, MAXLAND> snapterrain;
+extern std::array<int32_t, MAXLAND> snapcold;
+extern std::array<int32_t, MAXLAND> snapdeath;
+// 1 once a tile of a loaded picture is found to be partly transparent.
+extern int bigmaptransparent;
+// 1: the tile textures get their smaller levels.
+extern int mapmipmaps;
+
+// Makes sure the active plane's picture is rendered and up to date: finds
+// its folder when imagepath is empty, then paints it from its recipe or
+// renders its tga picture, and notes the provinces as they are. 1 when the
+// picture is there, 0 when it cannot be found or read (the reason is in
+// maperror).
 int LoadBigMap();
+// Marks every plane whose provinces changed since its picture was rendered
+// (explored, terrain, cold or death) as outdated.
+void checkoutdated();
+// Frees every plane's picture state, the provinces and the planes, and
+// empties all ten records.
+void resetbigmaps();
 // Frees the plane's picture, border image and coarse caches.
 void FlushBigMap(int p);
 // Frees the overlay of plane p, or of every plane for -1.
