@@ -4,6 +4,7 @@
 #include "tests/magic/rituals/ritfix.h"
 
 #include "magic/rituals/remote.h"
+#include "magic/spells/spellbook.h"
 #include "magic/rituals/ritual.h"
 #include "world/provinces/terrain.h"
 #include "world/units/combatval.h"
@@ -231,6 +232,89 @@ TEST_F(Remote, ArmyNationIsTheStrongestOutsideTheCastersTeam)
     EXPECT_EQ(ewla(CASTNAT, TARGET, 0), ENEMY);
     EXPECT_EQ(ewla(ENEMY, TARGET, 0), CASTNAT);
     EXPECT_EQ(ewla(CASTNAT, 5, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class Abductions : public Remote {};
+
+TEST_F(Abductions, SilverCordYanksTheWeakerVictimToTheCaster)
+{
+    const int v = commander(ENEMY, TARGET, mon_soldier);
+    monster[mon_soldier].mr = -200;
+    monster[mon_soldier].str = 0;
+    monster[mon_soldier].hp = 200;
+    unit[com[v].unr].hp = 200;
+    monster[mon_mage].str = 60;
+    com[caster].path[4] = 5;
+    cast(remote(10113, 0, 0));
+    EXPECT_EQ(unit[com[v].unr].lnr, HOME);
+    EXPECT_EQ(com[v].hostorder, 0);
+    EXPECT_EQ(said(CASTNAT, "The target was successfully yanked through the void."), 1);
+}
+
+TEST_F(Abductions, SilverCordCannotMoveTheUnteleportable)
+{
+    const int v = commander(ENEMY, TARGET, mon_soldier);
+    monster[mon_soldier].mr = -200;
+    monster[mon_soldier].hp = 200;
+    unit[com[v].unr].hp = 200;
+    setmonattr(mon_soldier, static_cast<ukey>(376), 1);
+    cast(remote(10113, 0, 0));
+    EXPECT_EQ(unit[com[v].unr].lnr, TARGET);
+    EXPECT_EQ(said(CASTNAT, "The target was much too heavy to be pulled by the silver cord."), 1);
+}
+
+TEST_F(Abductions, WhirlwindCarriesItsCatchTowardsTheCaster)
+{
+    const int v = commander(ENEMY, 2, mon_soldier);
+    monster[mon_soldier].hp = 200;
+    unit[com[v].unr].hp = 200;
+    ritual(s_rem, "Fixture Whirlwind", 10049);
+    order(2);
+    cast(s_rem);
+    const int at = unit[com[v].unr].lnr;
+    if (at == HOME) {
+        EXPECT_EQ(said(CASTNAT, "The whirlwind successfully transported"), 1);
+        EXPECT_EQ(said(ENEMY, "was transported safely to Ritual Row 1 (1)."), 1);
+    } else {
+        EXPECT_EQ(at, 2);
+        EXPECT_EQ(said(CASTNAT, "The whirlwind returned empty for unknown reasons."), 1);
+    }
+}
+
+TEST_F(Abductions, MindHuntNeedsAMentalAttackSpell)
+{
+    commander(ENEMY, TARGET);
+    cast(remote(10057, 0, 0));
+    EXPECT_EQ(said(CASTNAT, "has no mental attack spell."), 1);
+}
+
+TEST_F(Abductions, MindHuntWithSoulSlayKillsTheVictim)
+{
+    const int v = commander(ENEMY, TARGET, mon_soldier);
+    monster[mon_soldier].mr = -200;
+    const int snr = ritual(s_first + 5, "Soul Slay", 10085);
+    addtospellbook(snr, CASTNAT);
+    cast(remote(10057, 0, 0));
+    EXPECT_TRUE(unitaway(com[v].unr) || unit[com[v].unr].hp <= 0);
+    EXPECT_EQ(said(CASTNAT, "The mental attack on "), 1);
+    EXPECT_EQ(said(ENEMY, "was killed by the attack."), 1);
+}
+
+TEST_F(Abductions, StealthyMonsterHidesInTheTarget)
+{
+    setmonattr(mon_soldier, ukey::stealthy, 20);
+    cast(remote(10119, mon_soldier, 0));
+    int c = -1;
+    for (int k = 0; k <= highestcom; k++)
+        if (com[k].unr >= 0 && unit[com[k].unr].mnr == mon_soldier && unit[com[k].unr].lnr == TARGET) c = k;
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(unit[com[c].unr].owner, CASTNAT);
+    EXPECT_EQ(com[c].hostorder, 2);
+    EXPECT_EQ(com[c].orderarg[0], -1);
 }
 
 }  // namespace
