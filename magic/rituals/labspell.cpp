@@ -354,6 +354,13 @@ void castlabspell(int cnr, int snr, int gems)
                  links);
             break;
         }
+        // A caster the ritual killed or took off the map casts nothing more;
+        // reading his gone unit would end the host step for every player.
+        const int u = com[cnr].unr;
+        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) {
+            mess("*** castlabspell: %s is gone, follow-up spell %d not cast\n", com[cnr].name, after);
+            break;
+        }
         next = after;
         paid = -1;
     }

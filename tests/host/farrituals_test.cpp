@@ -24,6 +24,7 @@
 #include "world/armies/hostorder.h"
 #include "world/provinces/landname.h"
 #include "world/tables/monster.h"
+#include "world/units/unitpred.h"
 
 using namespace armiesfix;
 
@@ -114,6 +115,35 @@ TEST_F(FarRituals, EachSmallBattleBringsTheVictimBackAndEmptiesRecordZero)
     EXPECT_TRUE(said(DEF, "in a magic nightmare that was projected onto"));
     EXPECT_EQ(battlereports(DEF), 2);
     EXPECT_EQ(battlereports(ATT), 2);  // both ritual messages became reports
+}
+
+TEST_F(FarRituals, VengeanceMonkeysManifestationsAndDreamsFightAndComeBack)
+{
+    ritual(56, "Fixture Vengeance", 10053);
+    ritual(57, "Fixture Monkeys", 10098);
+    ritual(58, "Fixture Manifestation", 10062);
+    spell[58].damage = runfix::mon_captain;
+    ritual(59, "Fixture Dream", 10110);
+    for (int m : {547, 1199}) monster[m] = monster[runfix::mon_soldier];
+    monster[runfix::mon_captain].mr = -100;
+    const int v = army(DEF, 3, 2);
+    unit[com[v].unr].hp = 400;
+    unit[com[v].unr].kills = 3;
+    const int dreamer = mage(ATT, 1, 59, 3);
+    for (int snr : {56, 57, 58}) mage(ATT, 1, snr, 3);
+    host_c();
+    EXPECT_EQ(inrecord0(), 0);
+    if (!unitaway(com[v].unr)) {
+        EXPECT_TRUE(where(v) == 3 || where(v) == 1) << where(v);
+    }
+    if (!unitaway(com[dreamer].unr)) {
+        EXPECT_EQ(where(dreamer), 1);
+    }
+    EXPECT_GE(battlereports(DEF), 1);
+    EXPECT_TRUE(said(ATT, "has cast Fixture Vengeance."));
+    EXPECT_TRUE(said(ATT, "has cast Fixture Monkeys."));
+    EXPECT_TRUE(said(ATT, "has cast Fixture Manifestation."));
+    EXPECT_TRUE(said(ATT, "has cast Fixture Dream."));
 }
 
 TEST_F(FarRituals, NoVictimNoBattle)

@@ -222,3 +222,19 @@ TEST_F(Resolution, SendingsAreQueuedUpToAHundred)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Resolution, ACasterKilledByHisRitualCastsNoFollowUp)
+{
+    // He is dead when the first spell is resolved, as a dome's blast or his
+    // own ritual would leave him: the chain goes no further.
+    ritual(s_a, "Fixture Last Rite", 10085);
+    ritual(s_b, "Fixture Never", 10085, {{740, 4}});
+    spell[s_a].nextspell = s_b;
+    unit[com[caster].unr].hp = 0;
+    cast(s_a);
+    EXPECT_EQ(land[HOME].domstr, 0);
+}
+
+}  // namespace
