@@ -183,6 +183,9 @@ void host_c()
 {
     dbg2("host: cast\n");
     nbattles = 0;
+    // Sendings wait for a phase of the month that reads them; a month's
+    // queue never carries over into the next.
+    clearsendings();
     pushunitlist();
     makeunitlist(-1, -1, 1, 0);
     for (int u = nextunit(); u >= 0; u = nextunit()) {
