@@ -2,21 +2,19 @@
 // six neighbours each (rows shifted like hexes), a sea on the west, mixed
 // terrain, recommended starts here and there, and the game's own site table.
 // placethrones with its steps (victory points, thrones, stocking every
-// province) and findallstartpos for 10 and 30 nations (2500 scored
+// province with its garrison) and findallstartpos for 10 and 30 nations (2500 scored
 // arrangements, fine tuning, clustering of teams of two) with the time of
 // each step as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
-#include "host/lists/unitlists.h"
+#include "battle/units/create.h"
 #include "map/graph/graph.h"
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
-#include "map/setup/randomsite.h"
 #include "map/setup/startpos.h"
-#include "map/setup/stocking.h"
 #include "map/setup/vpplace.h"
 #include "mods/core/builtindata.h"
 #include "newgame/setup/thrones.h"
@@ -94,75 +92,28 @@ void setupworld()
     gameinfo.gameflags = 0;
 }
 
-void clearvp()
-{
-    for (int l = 1; l <= highestland; l++) {
-        land[l].lbyte1 = 0;
-        std::memset(land[l].sites, 0, sizeof land[l].sites);
-    }
-}
-
-void BM_PlaceVictoryPoints(benchmark::State &state)
-{
-    setupworld();
-    countsites();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearvp();
-        state.ResumeTiming();
-        for (int level = 1; level <= 3; level++)
-            for (int k = 0; k < gameinfo.thrones[level - 1]; k++) placevp(level);
-    }
-}
-BENCHMARK(BM_PlaceVictoryPoints)->Unit(benchmark::kMillisecond);
-
-void BM_CreateThrones(benchmark::State &state)
-{
-    setupworld();
-    countsites();
-    clearvp();
-    for (int level = 1; level <= 3; level++)
-        for (int k = 0; k < gameinfo.thrones[level - 1]; k++) placevp(level);
-    uint8_t levels[MAXLAND];
-    for (int l = 0; l < MAXLAND; l++) levels[l] = land[l].lbyte1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int l = 1; l <= highestland; l++) {
-            land[l].lbyte1 = levels[l];
-            std::memset(land[l].sites, 0, sizeof land[l].sites);
-        }
-        countsites();
-        state.ResumeTiming();
-        createthrones();
-        thrones2vp();
-    }
-}
-BENCHMARK(BM_CreateThrones)->Unit(benchmark::kMillisecond);
-
-void BM_StockLands(benchmark::State &state)
-{
-    setupworld();
-    countsites();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearvp();
-        countsites();
-        state.ResumeTiming();
-        stocklands();
-    }
-}
-BENCHMARK(BM_StockLands)->Unit(benchmark::kMillisecond);
-
+// The whole of placethrones as game creation runs it (units appended while
+// the game is created), with its steps as counters.
 void BM_PlaceThrones(benchmark::State &state)
 {
+    double vp = 0, thrones = 0, stocking = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setupworld();
+        creatinggame = 1;
         state.ResumeTiming();
         placethrones();
+        creatinggame = 0;
+        vp += placethronestimes.victorypoints;
+        thrones += placethronestimes.thrones;
+        stocking += placethronestimes.stocking;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["victorypoints_ms"] = vp / n;
+    state.counters["thrones_ms"] = thrones / n;
+    state.counters["stocking_ms"] = stocking / n;
 }
-BENCHMARK(BM_PlaceThrones)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceThrones)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Nations 10, 12, ... in teams of two; clustered.
 void BM_FindAllStartPos(benchmark::State &state)

@@ -1,5 +1,6 @@
 #include "map/setup/vpplace.h"
 
+#include <chrono>
 #include <cstdint>
 
 #include "host/driver/progress.h"
@@ -16,7 +17,14 @@
 #include "world/provinces/terrain.h"
 #include "world/tables/worldrecs.h"
 
+placethronessteps placethronestimes;
+
 namespace {
+
+double msince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 constexpr int VICTORY_THRONES = 6;
 constexpr int MAPTHRONETRIES = 10000;  // tries that look only at the map's throne marks
@@ -82,13 +90,20 @@ void placethrones()
         if (gameinfo.victoryval <= 1) gameinfo.victoryval = 1;
     }
     for (int i = 0; i < 3; i++) gameinfo.thrones[i] = uint8_t(want[i]);
+    placethronestimes = {};
+    auto t0 = std::chrono::steady_clock::now();
     for (int level = 1; level <= 3; level++)
         for (int k = 0; k < want[level - 1]; k++)
             if (!placevp(level)) break;
+    placethronestimes.victorypoints = msince(t0);
+    t0 = std::chrono::steady_clock::now();
     if (gameinfo.victory == VICTORY_THRONES) {
         createthrones();
         thrones2vp();
     }
+    placethronestimes.thrones = msince(t0);
+    t0 = std::chrono::steady_clock::now();
     stocklands();
+    placethronestimes.stocking = msince(t0);
     for (int p = 0; p <= highestplane && p < MAXPLANES; p++) updatecaveplane(p);
 }

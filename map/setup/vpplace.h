@@ -3,6 +3,14 @@
 // puts the thrones there and then stocks every province.
 #pragma once
 
+// Milliseconds the last placethrones spent in its steps, for the benchmark.
+struct placethronessteps {
+    double victorypoints;
+    double thrones;
+    double stocking;
+};
+extern placethronessteps placethronestimes;
+
 // Chooses the victory-point provinces of the wanted throne counts (cut to
 // a third of the provinces), puts the thrones into them in a game played
 // for thrones, stocks every province and renews the planes' cave flags.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../mapfx.h"
+#include "battle/units/create.h"
 #include "map/setup/randomsite.h"
 #include "map/setup/startpos.h"
 #include "map/setup/vpplace.h"
@@ -143,7 +144,9 @@ protected:
             if (i % 2) kingdom[n].nationnr = int16_t(n - 1);
         }
         specstart[405] = 16;
+        creatinggame = 1;
         placethrones();
+        creatinggame = 0;
         findallstartpos();
 
         std::ostringstream d;
