@@ -15,7 +15,8 @@
 #include "host/armies/forts.h"
 #include "host/check/bugtrap.h"
 #include "world/host/hostquery.h"
-#include "host/seasonshape.h"
+#include "host/units/immortals.h"
+#include "host/units/seasonshape.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -550,6 +551,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     dbg("bc, after battle\n");
     if (lnr != 0) bugtrap(3, "bataftermath");
     outcome(lnr, mode, def, att, winner, withmsgs, seed);
+    repositionimmortals(lnr);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (unit[u].hp > 0 && unit[u].lnr == PLACE_HELD) unit[u].lnr = static_cast<int16_t>(lnr);
     initgamernd();

@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "ai/moncost.h"
-#include "host/horrors.h"
+#include "host/units/horrors.h"
 #include "world/magic/enchquery.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

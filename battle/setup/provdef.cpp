@@ -11,7 +11,7 @@
 #include "battle/units/commander.h"
 #include "battle/units/remove.h"
 #include "world/host/hostquery.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "world/magic/enchquery.h"
 #include "magic/summon.h"
 #include "runtime/log.h"

@@ -9,7 +9,7 @@
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"

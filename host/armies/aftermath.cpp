@@ -7,7 +7,7 @@
 #include "host/armies/battles.h"
 #include "host/armies/unitchecks.h"
 #include "host/check/bugtrap.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/items/itemuse.h"
 #include "orders/rho.h"
 #include "runtime/log.h"

@@ -10,7 +10,7 @@
 #include "host/check/bugtrap.h"
 #include "host/driver/progress.h"
 #include "events/diplomacy/warlevel.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/armies/hostorder.h"

@@ -7,7 +7,7 @@
 #include "host/driver/hoststate.h"
 #include "host/driver/progress.h"
 #include "host/hostbattle.h"
-#include "host/horrors.h"
+#include "host/units/horrors.h"
 #include "host/units/heroes.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

@@ -11,7 +11,7 @@
 #include "host/lists/unitlists.h"
 #include "host/nations/labuse.h"
 #include "host/phases/phases.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/items/itemspells.h"
 #include "magic/rituals/farkill.h"
 #include "magic/rituals/labspell.h"

@@ -234,8 +234,8 @@ void repositionimmortals_final()
 
 void reformimmortals()
 {
-    // The repositioning of each nation's dead immortals (their return turns)
-    // comes with the shapes of the host step; the final pass returns those
-    // whose turn has come.
+    // First every fallen unit gets its turn of return, then those whose turn
+    // has come return.
+    repositionimmortals(-1);
     repositionimmortals_final();
 }

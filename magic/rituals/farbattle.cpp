@@ -14,7 +14,7 @@
 #include "host/check/bugtrap.h"
 #include "host/hostbattle.h"
 #include "host/reports/battlecount.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/rituals/farkill.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

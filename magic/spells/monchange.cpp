@@ -7,7 +7,7 @@
 #include "battle/units/commander.h"
 #include "battle/units/remove.h"
 #include "world/units/mounts.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
 #include "runtime/log.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle/units/commander.h"
-#include "host/seasonshape.h"
+#include "host/units/seasonshape.h"
 #include "magic/items/itemuse.h"
 #include "magic/items/unitfx.h"
 #include "runtime/exit.h"

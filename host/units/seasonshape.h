@@ -1,0 +1,9 @@
+// The forms a unit takes by the season and the land it stands in.
+#pragma once
+
+// Changes a living unit to the form the season, dominion, battle, water or
+// land, forest or plain and home or foreign province call for; the damage it
+// has taken stays taken.
+void seasonshape(int unr);
+// seasonshape for every unit in use.
+void updateshapes();
