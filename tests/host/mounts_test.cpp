@@ -18,6 +18,7 @@
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
+#include "world/provinces/recruit.h"
 #include "world/tables/lifekeys.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
@@ -460,6 +461,28 @@ TEST_F(Mounts, ARecruitedKnightReusesAHorseWaitingAtHome)
     EXPECT_NE(n, k);
     EXPECT_EQ(unit[n].master, -2);
     EXPECT_EQ(unit[mountgroupmbr(n, 1)].mnr, HORSE);
+}
+
+TEST_F(Mounts, AMountIsBoughtEvenWhenTheGoldFallsShort)
+{
+    // Knights are raised in the province, so their horses can be bought.
+    land[3].fortowner = NAT;
+    land[3].fortnr = 1;
+    land[3].popnr = 0;
+    popreclist[0][0] = KNIGHT;
+    popreclist[0][1] = -1;
+    kingdom[NAT].capital = 1;
+    monster[HORSE].gcost = 30;
+    kingdom[NAT].gold = 10;
+    comat(0, 10, KNIGHT, 3);
+    unit[10].flags2 |= MOUNTLESS;
+    claimhorses();
+    EXPECT_EQ(unit[10].master, -2);
+    ASSERT_GE(unit[10].mount[0], 0);
+    EXPECT_EQ(unit[unit[10].mount[0]].mnr, HORSE);
+    EXPECT_LT(kingdom[NAT].gold, 0);
+    // Bought, not claimed from another: no message.
+    EXPECT_EQ(msgswith("claimed"), 0);
 }
 
 }  // namespace
