@@ -5,6 +5,7 @@
 #include "gamefiles/vcrfiles.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "world/battle/battlefield.h"
 #include "world/game/settings.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
@@ -19,6 +20,11 @@ int playvcrfile(FILE *f)
     int winner = -3;
     if (readvcr(&lnr, &def, &att, &incastle, &seed, &lsdef, &lsatt, &spec, 1, f) == 1) {
         setgamernd(seed);
+        // A remote-attack battle keeps its waiting attacks in the replay:
+        // they make it the far-kill battle it was when it was fought.
+        farkillbattle = 0;
+        for (int i = 0; i <= highfarkillrit && i < MAXFKR; i++)
+            if (fkr[i][1] > 0 && fkr[i][2] == lnr) farkillbattle = 1;
         initbtl(lnr, def, att, incastle, lsdef, lsatt, spec);
         const int checks = readchecksums(f);
         dbg("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, incastle, seed, checks);

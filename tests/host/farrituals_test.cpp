@@ -2,6 +2,8 @@
 // small battle in province record 0, and the remote-attack battle of the
 // far-kill phase with its defender, its parked world and its watchers.
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "gamefiles/fileheader.h"
+#include "gamefiles/turnfile.h"
+#include "gamefiles/vcrfiles.h"
 #include "gamefiles/worldfile.h"
 #include "host/phases/phases.h"
 #include "magic/items/ench.h"
@@ -19,8 +23,10 @@
 #include "magic/rituals/labspell.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/fileops.h"
+#include "screens/vcrplay.h"
 #include "tests/host/armies/armiesfix.h"
 #include "tests/magic/spells/spellfixture.h"
+#include "tests/runtime/selfrun.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/landname.h"
 #include "world/tables/monster.h"
@@ -301,4 +307,63 @@ TEST_F(FarRituals, EveryFamilyHostedTwiceWithTheSeamFixedRepeats)
     EXPECT_TRUE(said(ATT, "has cast Fixture Summoning."));
     EXPECT_TRUE(said(ATT, "has cast Fixture Far Host."));
     EXPECT_TRUE(said(DEF, "There was an incident in"));
+}
+
+// Run only by the test below, in a process of its own: plays the replay
+// named in VRN_FKR_VCR and writes its winner and count of checksum
+// warnings to VRN_FKR_OUT.
+TEST_F(FarRituals, DISABLED_PlayKeptReplay)
+{
+    const char *vcr = std::getenv("VRN_FKR_VCR"), *out = std::getenv("VRN_FKR_OUT");
+    ASSERT_TRUE(vcr && out);
+    const std::string err = std::string(out) + ".err";
+    const int realerr = dup(2);
+    const int errfd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(errfd, 2);
+    debuglevel = 1;
+    FILE *f = std::fopen(vcr, "rb");
+    ASSERT_TRUE(f);
+    trnvcrstart = -1;
+    ASSERT_EQ(findvcr(0, f), 1);
+    const int winner = playvcrfile(f);
+    std::fclose(f);
+    std::fflush(stderr);
+    dup2(realerr, 2);
+    debuglevel = 0;
+    int warnings = 0;
+    if (FILE *e = std::fopen(err.c_str(), "rb")) {
+        char line[600];
+        while (std::fgets(line, sizeof line, e)) warnings += std::strstr(line, "Battle inconsistency") != nullptr;
+        std::fclose(e);
+    }
+    FILE *o = std::fopen(out, "wb");
+    ASSERT_TRUE(o);
+    std::fprintf(o, "%d %d", winner, warnings);
+    std::fclose(o);
+}
+
+TEST_F(FarRituals, ARemoteAttacksReplayRepeatsInAFreshProcess)
+{
+    kingdom[VIEW].controller = 1;
+    kingdom[VIEW].nationnr = DEF;
+    consistent::makeconsistent(runfix::mon_captain, GODLAND);
+    army(DEF, 4, 6);
+    const int c = mage(ATT, 1, s_farkill, 4);
+    ASSERT_GE(queuefarkill(c, s_farkill, 4, 1), 0);
+    host_farkill();
+    const std::string vcr = std::string(temppath) + "/" + std::to_string(VIEW) + "_0.vcr";
+    const std::string kept = std::string(temppath) + "/kept.vcr";
+    ASSERT_EQ(std::rename(vcr.c_str(), kept.c_str()), 0);
+    const std::string out = std::string(temppath) + "/played.txt";
+    const int rc = runselftest("FarRituals.DISABLED_PlayKeptReplay", {"VRN_FKR_VCR=" + kept, "VRN_FKR_OUT=" + out});
+    ASSERT_EQ(rc, 0);
+    int winner = -9, warnings = -1;
+    FILE *o = std::fopen(out.c_str(), "rb");
+    ASSERT_TRUE(o);
+    ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
+    std::fclose(o);
+    EXPECT_NE(winner, -3);
+    const std::string log = slurpfile(out + ".err");
+    const size_t at = log.find("Battle inconsistency");
+    EXPECT_EQ(warnings, 0) << (at == std::string::npos ? "" : log.substr(at, 200));
 }
