@@ -192,3 +192,5 @@ void h_par(int cnr, int snr, int level)
         append(m, "%s died before %s managed to return with any treasure. ", com[cnr].name, pron_he(u));
     }
 }
+
+void adventurevisit(int cnr, int snr, int, int uses) { h_par(cnr, snr, uses); }

@@ -14,3 +14,7 @@ int advtrap(int cnr, int level, int m);
 // One treasure fitting the level, its text appended to m: the gold found,
 // 0 for a magic item given to the commander. The same checks.
 int advtreasure(int cnr, int level, int m);
+// A commander's visit of an adventure ruin through Enter Site: the
+// adventure at the level of the slot's earlier visits (uses); the site's
+// value of the ruin plays no part.
+void adventurevisit(int cnr, int snr, int value, int uses);

@@ -342,6 +342,8 @@ int labyrinthchance(int kind, int lnr, int nation)
     return kind == -3 ? pct / 2 : pct;
 }
 
+void voidgatevisit(int cnr, int, int) { voidsummon(cnr); }
+
 void hgu(int cnr, int path, int gems, int spell)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS, "hgu: bad cnr");

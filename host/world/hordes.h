@@ -21,6 +21,9 @@ int throneprovince();
 // The void summoning of a commander who entered a void gate. A negative
 // commander stops the program ("h_vs: bad cnr").
 void voidsummon(int cnr);
+// A commander's visit of a void gate through Enter Site: his summoning.
+// The site's own value of the gate plays no part.
+void voidgatevisit(int cnr, int snr, int value);
 // The once-only monster types: 1 when the type has appeared already.
 int onceonly(int mnr);
 // Adds the type to the once-only list (at most 200 types).

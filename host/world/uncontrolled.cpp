@@ -111,7 +111,7 @@ int hoffame(int cnr)
 
 }  // namespace
 
-void insaneorders(int cnr)
+void insaneorder(int cnr)
 {
     const int u = resetunit(cnr);
     if (u < 0) return;
@@ -176,7 +176,7 @@ void insaneorders(int cnr)
     setorder(cnr, ho_bloodhunt);
 }
 
-void tartarianorders(int cnr)
+void tartarianorder(int cnr)
 {
     const int u = resetunit(cnr);
     if (u < 0) return;

@@ -7,9 +7,9 @@
 
 // A random order for an insane commander; nothing when he has no unit or
 // his order cannot be reset.
-void insaneorders(int cnr);
+void insaneorder(int cnr);
 // A random shattered-soul order for a Tartarian; the same guards.
-void tartarianorders(int cnr);
+void tartarianorder(int cnr);
 // Sets Research and answers 1 when the commander produces research points
 // in a province with a laboratory whose fort his nation holds; else 0.
 int researchorder(int cnr);

@@ -67,14 +67,14 @@ TEST_F(Uncontrolled, InsaneBesiegerNeverTakesSiteThroneOrResearch)
 {
     madmage();
     // Not besieging: the laboratory and the sites are open to him.
-    const std::set<int> free = ordersover(400, insaneorders);
+    const std::set<int> free = ordersover(400, insaneorder);
     EXPECT_TRUE(free.count(ho_research));
     EXPECT_TRUE(free.count(ho_claimthrone));
     EXPECT_TRUE(free.count(ho_search));
     // Besieging: his team holds the province, another nation the fort.
     land[FIELD].fortnr = 1;
     land[FIELD].fortowner = RIVAL;
-    const std::set<int> siege = ordersover(400, insaneorders);
+    const std::set<int> siege = ordersover(400, insaneorder);
     for (int banned : {int(ho_research), int(ho_claimthrone), int(ho_entersite), int(ho_search)})
         EXPECT_FALSE(siege.count(banned)) << banned;
     EXPECT_TRUE(siege.count(ho_cultrite));
@@ -89,8 +89,8 @@ TEST_F(Uncontrolled, InsaneOrdersNeedAUnitAndAResettableOrder)
     unit[0].effval[0] = 1;
     com[0].hostorder = ho_search;
     const gamerndstate before = gamernd;
-    insaneorders(0);
-    tartarianorders(0);
+    insaneorder(0);
+    tartarianorder(0);
     EXPECT_EQ(com[0].hostorder, ho_search);
     EXPECT_TRUE(samerng(before));
 }
@@ -99,7 +99,7 @@ TEST_F(Uncontrolled, TartarianWithNothingToEnterCanEndWithoutAnOrder)
 {
     mon(20).flags = 0;
     comat(0, 0, 20, FIELD, NAT, "Shattered");
-    const std::set<int> got = ordersover(400, tartarianorders);
+    const std::set<int> got = ordersover(400, tartarianorder);
     EXPECT_TRUE(got.count(ho_defend));
     EXPECT_FALSE(got.count(ho_research));
     EXPECT_FALSE(got.count(ho_entersite));
