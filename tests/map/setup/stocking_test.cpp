@@ -234,7 +234,8 @@ TEST_F(Stocking, MapUnitsKeepTheirProvinceUngarrisonedButStocked)
     EXPECT_EQ(land[6].popnr, DEFAULTPOPTYPE);
     EXPECT_STREQ(land[6].name2, land[6].name);
     EXPECT_EQ(countunitsin(6, -1), 1);
-    highestunit = -1;
+    // Its neighbours, empty before, got their garrisons.
+    for (int l : {2, 5, 7, 10}) EXPECT_GT(countunitsin(l, -1), 0) << l;
 }
 
 TEST_F(Stocking, EveryProvinceOnAPlaneExceptCaveWallIsStocked)
