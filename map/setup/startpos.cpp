@@ -101,20 +101,30 @@ int neareststart(int from, int kind)
 {
     auto fits = [kind](int l) { return kind == -1 || (kind == 1) == seaprov(l); };
     if (!fits(from)) return NOSTARTNEAR;
+    // Breadth first: the first start met, as a province is reached, is the
+    // nearest. A pass stamp marks the provinces reached in this search.
+    static int reached[MAXLAND];
+    static int stamp = 0;
     static int queue[MAXLAND];
-    std::memset(neardist, 100, sizeof neardist);
-    neardist[from] = 0;
+    static uint8_t dist[MAXLAND];
+    if (++stamp == 0) {
+        std::memset(reached, 0, sizeof reached);
+        stamp = 1;
+    }
+    reached[from] = stamp;
+    dist[from] = 0;
     int head = 0, tail = 0;
     queue[tail++] = from;
     while (head < tail) {
         const int a = queue[head++];
-        if (neardist[a] > 0 && marked(a)) return neardist[a];
-        if (neardist[a] >= NEARLIMIT) continue;
+        if (dist[a] >= NEARLIMIT) continue;
         for (int i = 0; i < MAXNBR; i++) {
             const int d = landmap[a].nbr[i];
             if (d <= 0) break;
-            if (d >= MAXLAND || !passable(a, i) || neardist[d] != 100 || !fits(d)) continue;
-            neardist[d] = uint8_t(neardist[a] + 1);
+            if (d >= MAXLAND || !passable(a, i) || reached[d] == stamp || !fits(d)) continue;
+            if (marked(d)) return dist[a] + 1;
+            reached[d] = stamp;
+            dist[d] = uint8_t(dist[a] + 1);
             queue[tail++] = d;
         }
     }
@@ -401,11 +411,13 @@ int goodstartpos(int n, int l)
     if (l <= 0 || l > top()) return 0;
     if (seaprov(l) != (isseanation(n) != 0)) return 0;
     if ((attr(n, k_coastnation) > 0 || attr(n, k_islandnation) > 0) && !iscoastal(l)) return 0;
-    const int16_t owner = land[l].owner;
-    land[l].owner = 0;
-    const int near = startnear(l, 1, -1, 1);
-    land[l].owner = owner;
-    if (near) return 0;
+    // Another start one step away: what startnear(l, 1, -1, 1) answers with
+    // the province's own mark set aside, without its search table.
+    for (int i = 0; i < MAXNBR; i++) {
+        const int d = landmap[l].nbr[i];
+        if (d <= 0) break;
+        if (d < MAXLAND && d != l && passable(l, i) && marked(d)) return 0;
+    }
     if (!(gameinfo.gameflags & gf_edgestart)) return 1;
     const int w = bigmap[0].width, h = bigmap[0].height;
     const int x = landmap[l].x, y = landmap[l].y;
