@@ -298,7 +298,8 @@ void ritline(const ritualcast &r, const char *fmt, ...)
 
 int rittell(int nation, int type, int ref, const char *fmt, ...)
 {
-    if (nation < 0) return -1;
+    // -2 is everyone; -1 and other negatives are no one.
+    if (nation == -1 || nation < -2) return -1;
     const int m = newmsg(-1, nation, type, ref);
     if (m < 0) return -1;
     va_list ap;

@@ -38,8 +38,8 @@ int64_t rattr(const ritualcast &r, int key);
 // Appends printf-style text to the ritual message (nothing when there is
 // none); the text is always cut to fit.
 void ritline(const ritualcast &r, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// A new turn message of the type about ref for the nation with the text;
-// its slot, -1 when the nation is none or the table is full.
+// A new turn message of the type about ref for the nation (-2 everyone)
+// with the text; its slot, -1 when the nation is none or the table is full.
 int rittell(int nation, int type, int ref, const char *fmt, ...) __attribute__((format(printf, 4, 5)));
 // The common target test of rituals that reach another province: the host
 // order's target must be a province 1..highest and pass its domes, which may

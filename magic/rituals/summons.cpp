@@ -378,7 +378,8 @@ void brokenseal(ritualcast &r)
     const int l = r.lnr;
     for (int16_t &s : land[l].sites)
         if (s == 112) s = 165;
-    const int p = takepop_pct(l, 90, 90);
+    // Nine in ten of the dead join the common dead: a tenth is lost.
+    const int p = takepop_pct(l, 90, 10);
     if (p / 40 > 0) newunits(1490, r.nation, p / 40, l, -1);
     if (3 * p / 40 > 0) newunits(2497, r.nation, 3 * p / 40, l, -1);
     for (int t : {2498, 2499, 2500}) {

@@ -8,6 +8,7 @@
 #include "magic/items/ench.h"
 #include "magic/rituals/summons.h"
 #include "magic/summon.h"
+#include "world/magic/enchquery.h"
 #include "world/provinces/evtfields.h"
 #include "world/tables/item.h"
 #include "world/tables/worldrecs.h"
@@ -156,6 +157,29 @@ TEST_F(Summons, AUniqueMonsterComesOnlyWhenNoneLives)
     cast(summon(10093, mon_jinn, 0));
     EXPECT_EQ(units(mon_jinn, CASTNAT, HOME), 1);
     EXPECT_EQ(said(CASTNAT, "No one answered the spell."), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Summons, BreakingTheSealKillsNineTenthsAndDarkensTheWorld)
+{
+    for (int m : {1490, 2497, 2498, 2499, 2500}) fxcommon::basemon(m, "Fixture Shade", monstats{}, 0);
+    land[HOME].population = 400;
+    land[HOME].sites[0] = 112;
+    corpses(HOME) = 0;
+    cast(summon(10116, 0, 0));
+    EXPECT_EQ(land[HOME].sites[0], 165);
+    EXPECT_EQ(land[HOME].population, 40);
+    EXPECT_EQ(corpses(HOME), 360 - 36);
+    EXPECT_EQ(units(1490, CASTNAT, HOME), 9);
+    EXPECT_EQ(units(2497, CASTNAT, HOME), 27);
+    EXPECT_GE(findench(98, -1, -1), 0);
+    int everyone = 0;
+    for (const msgrec &m : msg)
+        if (m.msgtype != MSGFREE && m.player == -2 && std::strstr(m.text, "has broken the Seal")) everyone++;
+    EXPECT_EQ(everyone, 1);
 }
 
 }  // namespace
