@@ -540,6 +540,28 @@ TEST_F(Garrisons, SeaGuardiansOfTheFirstHostHaveNoGuardsAtStrengthOne)
     }
 }
 
+TEST_F(Garrisons, TheFirstElementalWizardAlwaysComes)
+{
+    landmap[P].terrain = 0;
+    int more = 0;
+    for (int seed = 1; seed <= 20; seed++) {
+        for (int host : {8, 9}) {
+            fresh();
+            setgamernd(seed);
+            guardianhost(guardset::ordinary, host, P, 0);
+            EXPECT_EQ(leaders(P).size(), 1u) << "strength 0: the first alone";
+            fresh();
+            setgamernd(seed);
+            guardianhost(guardset::ordinary, host, P, 9);
+            const size_t n = leaders(P).size();
+            EXPECT_GE(n, 1u);
+            EXPECT_LE(n, 6u);
+            more += n > 1;
+        }
+    }
+    EXPECT_GT(more, 0);
+}
+
 // A seed whose chooser draws give the band and index wanted.
 int seedfor(int common, bool rare, int bandsize, int index)
 {
