@@ -12,6 +12,7 @@
 #include "runtime/seam.h"
 #include "tests/map/setup/setupfx.h"
 #include "world/nations/nation.h"
+#include "world/provinces/border.h"
 #include "world/provinces/contsize.h"
 #include "world/provinces/provquery.h"
 
@@ -323,6 +324,74 @@ TEST_F(StartPos, TeamDistanceOfAFixedArrangement)
     EXPECT_EQ(ctd(&w, &a, &b, 2000000000), 100000 * 10000 + 2 * 10000);
     // Past the limit the scan stops at once.
     EXPECT_GE(ctd(&w, &a, &b, 5), 5);
+}
+
+// What one nation's attributes and home add to the arrangement's score,
+// against the same home without them.
+TEST_F(StartPos, ScoreTermsOfOneHome)
+{
+    play({6});
+    // Province 20 (row 2, column 4) inland with four land neighbours;
+    // province 8 at the east edge, with a sea to its south at 16.
+    setterrain(16, {tb_sea});
+    auto score = [](int lnr) {
+        startland[6] = lnr;
+        land[lnr].owner = 6;
+        clearcontsize();
+        const int s = csps(nullptr, nullptr);
+        land[lnr].owner = 0;
+        return s;
+    };
+    struct row {
+        const char *name;
+        int lnr;
+        int key;
+        int64_t value;
+        uint64_t terrain;  // of the home, besides what it has
+        int32_t planeflags;
+        int delta;
+    };
+    const row rows[] = {
+        {"coast nation inland (and no good start)", 20, 185, 1, 0, 0, -500 - 2500},
+        {"coast nation of 2 inland", 20, 185, 2, 0, 0, -1000 - 2500},
+        {"cave nation away from caves", 20, 274, 2, 0, 0, -1600},
+        {"deep cave nation without a gateway", 20, 274, 3, 0, 0, -1600 - 250},
+        {"cave nation 3 at a gateway", 20, 274, 3, tmask(tb_gateway), 0, -1600},
+        {"a nation at home in caves as well, in a cave", 20, 274, 1, tmask(tb_cave), 0, 1400},
+        {"liked forest, ordinary plane", 20, 716, int64_t(tmask(tb_forest)), tmask(tb_forest), 0, 0},
+        {"liked forest, plane that keeps terrain", 20, 716, int64_t(tmask(tb_forest)), tmask(tb_forest),
+         pf_keepterrain, 100},
+        {"hated forest, plane that keeps terrain", 20, 719, int64_t(tmask(tb_forest)), tmask(tb_forest),
+         pf_keepterrain, -100},
+    };
+    for (const row &r : rows) {
+        nation[6].attrkey[0] = 0;
+        landmap[r.lnr].terrain = r.terrain;
+        plane[0].pflags = r.planeflags;
+        const int base = score(r.lnr);
+        setnatattr(6, static_cast<nkey>(r.key), r.value);
+        EXPECT_EQ(score(r.lnr) - base, r.delta) << r.name;
+        landmap[r.lnr].terrain = 0;
+    }
+    plane[0].pflags = 0;
+    // A coast nation by the sea gains the size of that sea.
+    nation[6].attrkey[0] = 0;
+    const int plainscore = score(8);
+    setnatattr(6, static_cast<nkey>(185), 1);
+    EXPECT_TRUE(iscoastal(8));
+    EXPECT_EQ(score(8) - plainscore, 1);
+    // An island nation by the sea: +400.
+    nation[6].attrkey[0] = 0;
+    setnatattr(6, static_cast<nkey>(380), 1);
+    EXPECT_EQ(score(8) - plainscore, 400);
+    // River borders count as neighbours only for a river nation: home 20
+    // behind rivers on three sides keeps one neighbour (-1000 against 0).
+    nation[6].attrkey[0] = 0;
+    const int open = score(20);
+    for (int d : {19, 21, 12}) setborderflag(20, d, bf_river);
+    EXPECT_EQ(score(20) - open, -1000);
+    setnatattr(6, static_cast<nkey>(379), 1);
+    EXPECT_EQ(score(20) - open, 0);
 }
 
 using StartPosDeath = StartPos;
