@@ -149,38 +149,44 @@ void PutSpecificTGATerr(int pnr, int key)
     stripext(stem);
     tiledpic base = texture(ps.base, stem), winter = texture(ps.winter, stem);
     const uint64_t kb = keybits(key);
+    // What the pass does to a province's pixels depends on the province
+    // alone: decided once a province, not once a pixel.
+    enum : uint8_t { skip, keep, wintertex, basetex, basecold, whitenhere };
+    static uint8_t act[MAXLAND];
+    for (int p = 0; p < MAXLAND; p++) {
+        act[p] = skip;
+        if (p > highestland && p > 0) continue;
+        const uint64_t t = landmap[p].terrain;
+        if (t & ps.exclude) continue;
+        if (key == -1 && (t & tmask(tb_highlands)) && !(t & SEA)) continue;
+        if (t & tmask(TB_HIDDEN)) continue;
+        if (key != -1 && !hasbits(t, kb)) continue;
+        const bool changed = ((t ^ landmap[p].terrain0) & TERRAINCHANGE) != 0;
+        const bool cold = getscale(p, sc_cold) > 0;
+        if (!changed && !cold) act[p] = keep;
+        else if (cold && winter.px) act[p] = wintertex;
+        else if (base.px) act[p] = cold ? basecold : basetex;
+        else if (key == -1 && cold) act[p] = whitenhere;
+    }
     for (int y = 0; y < rs.h; y++)
         for (int x = 0; x < rs.w; x++) {
             const long long i = static_cast<long long>(y) * rs.w + x;
             if (rs.donepix[i]) continue;
             const int p = provat(x, y);
-            if (p < 0 || p >= MAXLAND) continue;
-            const uint64_t t = landmap[p].terrain;
-            if (t & ps.exclude) continue;
-            if (key == -1 && (t & tmask(tb_highlands)) && !(t & SEA)) continue;
-            if (t & tmask(TB_HIDDEN)) continue;
-            if (key != -1 && !hasbits(t, kb)) continue;
-            const bool changed = ((t ^ landmap[p].terrain0) & TERRAINCHANGE) != 0;
-            const bool cold = getscale(p, sc_cold) > 0;
+            if (p < 0 || p >= MAXLAND || act[p] == skip) continue;
             uint8_t *px = &rs.img[i * 4];
-            if (!changed && !cold) {
-                rs.donepix[i] = 1;
-                continue;
+            switch (act[p]) {
+            case wintertex: std::memcpy(px, tilepixel(winter, x, y), 4); break;
+            case basetex: std::memcpy(px, tilepixel(base, x, y), 4); break;
+            case basecold: {
+                const uint8_t *c = tilepixel(base, x, y);
+                putrenderpix(x, y, whiten(c[0]), whiten(c[1]), whiten(c[2]), c[3]);
+                break;
             }
-            if (cold && winter.px) {
-                std::memcpy(px, tilepixel(winter, x, y), 4);
-                rs.donepix[i] = 1;
-                continue;
+            case whitenhere: putrenderpix(x, y, whiten(px[0]), whiten(px[1]), whiten(px[2]), px[3]); break;
+            default: break;
             }
-            if (base.px) {
-                const uint8_t *s = tilepixel(base, x, y);
-                if (cold) putrenderpix(x, y, whiten(s[0]), whiten(s[1]), whiten(s[2]), s[3]);
-                else std::memcpy(px, s, 4);
-                rs.donepix[i] = 1;
-            } else if (key == -1 && cold) {
-                putrenderpix(x, y, whiten(px[0]), whiten(px[1]), whiten(px[2]), px[3]);
-                rs.donepix[i] = 1;
-            }
+            rs.donepix[i] = 1;
         }
     freetile(base);
     freetile(winter);
