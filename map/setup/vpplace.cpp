@@ -38,6 +38,7 @@ bool has(int lnr, int bit) { return (landmap[lnr].terrain & tmask(bit)) != 0; }
 
 int placevp(int level)
 {
+    if (highestland < 1) return 0;
     int c = 119;
     for (int t = 0;; t++) {
         const int p = rndn(highestland) + 1;
