@@ -85,6 +85,8 @@ int castordered(int c)
     const int nation = unit[u].owner;
     const int lnr = unit[u].lnr;
     int s = k.orderarg[0];
+    // A commander of no nation has no treasury, book or message to cast with.
+    if (nation < 0) return -1;
     const bool item = fromitem(c, s, 1000);
     if (!item && spellbookindex(nation, s) < 0) {
         dbg("Trying to cast a non researched spell (%s)\n", spellnm(s));
@@ -92,7 +94,7 @@ int castordered(int c)
     }
     if (lnr <= 0 || s == -1) return s;
     fatalif(lnr > 1989, "host_c: bad lnr");
-    fatalif(nation > 499 || nation < 0, "host_c: bad p");
+    fatalif(nation > 499, "host_c: bad p");
     fatalif(s >= MAXSPELLS || s < 0, "host_c: bad s");
     const int gems = k.orderarg[1];
     const int target = k.orderarg[2];
