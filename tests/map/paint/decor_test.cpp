@@ -217,3 +217,49 @@ TEST_F(painting, LitEdgesOfWidthOneDrawNothing)
 }
 
 }  // namespace
+
+namespace {
+
+using paintfx::painting;
+
+// Provinces 1 (left) and 2 (right) across a river; their markers level or
+// on a diagonal.
+void bridgeplane(int y2)
+{
+    genfx::smallgrid(200, 200, 10, true);
+    genfx::provinces(2);
+    genfx::own(0, 0, 99, 199, 1);
+    genfx::own(100, 0, 199, 199, 2);
+    landmap[1].x = 50, landmap[1].y = 100;
+    landmap[2].x = 150, landmap[2].y = static_cast<int16_t>(y2);
+    landmap[1].nbr[0] = 2, landmap[1].nbrflag[0] = 16;
+    landmap[2].nbr[0] = 1, landmap[2].nbrflag[0] = 16;
+    rm.mindist = 50;
+    rm.genplane = 0;
+    initrmtrees();
+}
+
+TEST_F(painting, BridgesLieWhereTheLineBetweenMarkersCrosses)
+{
+    struct bridgecase {
+        int y2, sprite, y;
+    };
+    // Size 0.6 x 50 = 30; the diagonal bridges move up by half of it.
+    for (const bridgecase &c : {bridgecase{100, 75, 100}, bridgecase{190, 77, 145 - 15}, bridgecase{10, 76, 55 - 15}}) {
+        bridgeplane(c.y2);
+        // A tree on the crossing that the bridge clears.
+        const int t = newrmtree();
+        rmtree.x[t] = 100, rmtree.y[t] = c.y, rmtree.spr[t] = 22;
+        drawbridges(0);
+        ASSERT_EQ(rmtree.highest, 2) << "one bridge from each side";
+        // The second side's bridge lies on the first and takes its place.
+        EXPECT_EQ(rmtree.spr[1], -1);
+        EXPECT_EQ(rmtree.spr[2], c.sprite) << c.y2;
+        EXPECT_NEAR(rmtree.x[2], 100, 1);
+        EXPECT_NEAR(rmtree.y[2], c.y, 1);
+        EXPECT_EQ(rmtree.size[2], 30);
+        EXPECT_EQ(rmtree.spr[t], -1) << "no tree covers the bridge";
+    }
+}
+
+}  // namespace

@@ -71,3 +71,24 @@ TEST_F(wholemap, NonWrappingPlaneAfterAWrappingMapHasLitEdges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(wholemap, LoadBigMapPaintsAGeneratedMapFromItsRecipe)
+{
+    painted("g", 0, 0, 0);
+    findmaps("", 0, 0);
+    ASSERT_NE(mapfx::loadmap("", "g"), MAPREFUSED) << maperror;
+    activeplane = 0;
+    genfx::freshrun(99);
+    ASSERT_EQ(LoadBigMap(), 1) << maperror;
+    const bigmaprec &b = bigmap[0];
+    ASSERT_NE(b.rgba, nullptr);
+    EXPECT_EQ(b.width, rm.w);
+    EXPECT_EQ(b.height, rm.h);
+    EXPECT_EQ(rmimage, nullptr) << "the plane owns the picture";
+    const uint32_t sum = checksum(b.rgba, static_cast<int64_t>(b.width) * b.height * 4);
+    EXPECT_EQ(redrawn("g", 0, plane[0].wrap), sum) << "the same picture as the redraw itself";
+}
+
+}  // namespace
