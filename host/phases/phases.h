@@ -121,7 +121,7 @@ void dominionscales();
 void dominionfx();
 void host_hybrids();
 void changeterrains();
-void dofeat();
+void featfx();
 void host_deadeater();
 void host_age();
 void host_mummies();

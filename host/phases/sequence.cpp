@@ -107,7 +107,7 @@ const phaserow phaserows[PHASEROWS] = {
     {71, {S(E, dominionfx, "dominionfx")}},
     {72, {S(E, host_hybrids, "hybrids")}},
     {73, {S("Change terrains", changeterrains, "ct")}},
-    {74, {S("Magic site effects", dofeat, "featfx")}},
+    {74, {S("Magic site effects", featfx, "featfx")}},
     {75, {S(E, host_deadeater, "deadeater")}},
     {76, {S("Overpopulation", host_overpop, "overpopulation")}},
     {77, {S("Aging", host_age, "age"), S(E, resolveallbattles, "agebat"), S(E, fleeunits, "ageflee")}},

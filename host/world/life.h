@@ -1,0 +1,25 @@
+// The monthly life of units: growing old, healing, sickness and exposure,
+// madness, shattered souls, hybrid breeding, the eater of the dead, dormant
+// gods awakening and the dead rising as mummies.
+#pragma once
+
+// "Aging": the ageing that some units do every month, and every unit's year
+// at the start of winter.
+void host_age();
+// "Heal": every living unit's monthly healing step, with one experience.
+void doheal();
+// One unit's monthly step of healing, disease, exposure, recovery and shape
+// return; other phases use it too.
+void healunit(int unr);
+// "Insanity": last month's fits end, new ones begin.
+void host_insanity();
+// "Tartarian": shattered souls act on their own.
+void host_tartarian();
+// Hybrids born at the coastal forts of a breeding nation.
+void host_hybrids();
+// The eater of the dead feeds on the province's dead and grows.
+void host_deadeater();
+// "Awakening": dormant and imprisoned gods return.
+void host_awake();
+// "Mummies": commanders brought to the mummification place rise again.
+void host_mummies();

@@ -1,0 +1,234 @@
+// The monthly life of units: ageing, healing and homesickness, the eater of
+// the dead, dormant gods and mummies.
+#include "host/world/life.h"
+
+#include "tests/host/world/monthfix.h"
+#include "world/armies/hostorder.h"
+#include "world/provinces/evtfields.h"
+#include "world/units/unitattr.h"
+
+using namespace mfix;
+
+namespace {
+
+class Life : public Month {
+protected:
+    void SetUp() override
+    {
+        Month::SetUp();
+        // A month that is not the start of winter.
+        for (turn = 1; getmonthofyear() == 10; turn++) {}
+    }
+};
+
+TEST_F(Life, YearlyAgeingAddsYearsByItsValue)
+{
+    const struct {
+        int value;
+        int always;  // extra years every month, -1 when by chance
+    } rows[] = {{12, 1}, {0, 0}, {-3, 0}, {6, -1}, {24, 2}};
+    for (const auto &r : rows) {
+        int aged = 0;
+        for (int seed = 1; seed <= 60; seed++) {
+            SetUp();
+            setmonattr(BEAST, static_cast<ukey>(303), r.value);
+            mkunit(0, BEAST, 2, NAT);
+            setgamernd(seed);
+            const bool lucky = rndnpeek(12) < r.value;
+            host_age();
+            const int years = unit[0].age - 20;
+            if (r.always >= 0) {
+                ASSERT_EQ(years, r.always) << r.value;
+            } else {
+                ASSERT_EQ(years, lucky ? 1 : 0) << r.value << " seed " << seed;
+                aged += years;
+            }
+        }
+        if (r.always < 0) {
+            EXPECT_GT(aged, 15);
+            EXPECT_LT(aged, 45);
+        }
+    }
+}
+
+TEST_F(Life, HomesicknessHurtsAwayFromHomeAndStopsTheHealing)
+{
+    const struct {
+        const char *name;
+        int homesick, lnr, wanthp;
+    } rows[] = {
+        {"at home: healed", 10, 2, 10},
+        {"away: hurt and not healed", 10, 3, 3},
+        {"not homesick, away: healed", 0, 3, 10},
+    };
+    for (const auto &r : rows) {
+        SetUp();
+        if (r.homesick) setmonattr(BEAST, ukey::homesick, r.homesick);
+        mkunit(0, BEAST, r.lnr, NAT, 4);
+        unit[0].homelnr = 2;
+        healunit(0);
+        EXPECT_EQ(unit[0].hp, r.wanthp) << r.name;
+        EXPECT_EQ(getunitfx(0, static_cast<ukey>(254)), r.lnr != 2 && r.homesick ? r.homesick : 0) << r.name;
+    }
+}
+
+TEST_F(Life, TheHealPhaseGivesExperienceOnTheMapOnly)
+{
+    mkunit(0, MAN, 2, NAT, 10);
+    mkunit(1, MAN, -7, NAT, 10);
+    doheal();
+    EXPECT_EQ(unit[0].xp, 1);
+    EXPECT_EQ(unit[1].xp, 0);
+}
+
+class Eater : public Life {
+protected:
+    void SetUp() override
+    {
+        Life::SetUp();
+        monstats s{};
+        s.hp = 30;
+        for (int m = 994; m <= 997; m++) {
+            fxcommon::basemon(m, "Fixture Eater", s, 0);
+            setmonattr(m, static_cast<ukey>(236), 60);
+        }
+        setmonend(998);
+    }
+};
+
+TEST_F(Eater, TheEaterGrowsOnlyPastFiftyEaten)
+{
+    const struct {
+        int dead, wanttype;
+        bool told;
+    } rows[] = {{50, 994, false}, {51, 995, true}, {10, 994, false}};
+    for (const auto &r : rows) {
+        SetUp();
+        mkcom(0, 0, 994, 3, NAT);
+        corpses(3) = int16_t(r.dead);
+        corpses2(3) = 0;
+        host_deadeater();
+        EXPECT_EQ(getunitfx(0, static_cast<ukey>(238)), r.dead) << r.dead;
+        EXPECT_EQ(corpses(3), 0);
+        EXPECT_EQ(unit[0].mnr, r.wanttype) << r.dead;
+        EXPECT_EQ(msgs(NAT).find("starting to look really promising") != std::string::npos, r.told);
+    }
+}
+
+TEST_F(Eater, TheEaterTakesTheCommonDeadFirst)
+{
+    mkunit(0, 994, 3, NAT);
+    corpses(3) = 20;
+    corpses2(3) = 70;
+    host_deadeater();
+    EXPECT_EQ(corpses(3), 0);
+    EXPECT_EQ(corpses2(3), 30);
+    EXPECT_EQ(getunitfx(0, static_cast<ukey>(238)), 60);
+}
+
+class Awakening : public Life {
+protected:
+    void god(int kind)
+    {
+        mkcom(0, 0, GODTYPE, -7, NAT);
+        unit[0].flags2 |= ufbit(uf2_god);
+        kingdom[NAT].god = 0;
+        kingdom[NAT].capital = 3;
+        land[3].owner = land[3].fortowner = NAT;
+        dominion[NAT].prison = kind;
+    }
+};
+
+TEST_F(Awakening, ADormantGodMayStayDormantPastTurnThirteen)
+{
+    int slept = 0, woke = 0;
+    for (int seed = 1; seed <= 80; seed++) {
+        SetUp();
+        god(1);
+        turn = 14;
+        setgamernd(seed);
+        pushgamernd();
+        const int when = 9 + drn(4);
+        popgamernd();
+        host_awake();
+        if (when < 14) {
+            ASSERT_EQ(unit[0].lnr, 3) << seed;
+            ASSERT_EQ(dominion[NAT].prison, 0);
+            ASSERT_NE(msgs(NAT).find("has awakened."), std::string::npos);
+            ASSERT_NE(msgs(ALLY).find("has awakened."), std::string::npos);
+            ASSERT_EQ(msgs(RIVAL).find("has awakened."), std::string::npos);
+            woke++;
+        } else {
+            ASSERT_EQ(unit[0].lnr, -7) << seed;
+            ASSERT_EQ(dominion[NAT].prison, 1);
+            slept++;
+        }
+    }
+    EXPECT_GT(slept, 5);
+    EXPECT_GT(woke, 30);
+}
+
+TEST_F(Awakening, TheCityOfBrassOpensWithItsGod)
+{
+    god(10);
+    natattr(NAT, 632, 1);
+    turn = 2;
+    host_awake();
+    EXPECT_EQ(unit[0].lnr, 3);
+    EXPECT_EQ(land[3].fortnr, 31);
+    int found = 0;
+    for (int s = 0; s < LANDSITES; s++) found += land[3].sites[s] == 216 || land[3].sites[s] == 217 || land[3].sites[s] == 211;
+    EXPECT_EQ(found, 3);
+    EXPECT_NE(msgs(NAT).find("has arrived.\n\nAn old seal made by the old Dovuradudor"), std::string::npos)
+        << msgs(NAT);
+}
+
+class Mummy : public Life {
+protected:
+    static constexpr int MUMMY = 4;
+    void SetUp() override
+    {
+        Life::SetUp();
+        setmonattr(MAN, static_cast<ukey>(511), MUMMY);
+        mkcom(0, 0, MAN, -16, NAT, ho_research);
+        unit[0].homelnr = 5;
+    }
+};
+
+TEST_F(Mummy, ACommanderRisesAsAMummyAtHisHomeFort)
+{
+    land[5].owner = land[5].fortowner = NAT;
+    land[5].fortnr = 1;
+    host_mummies();
+    EXPECT_EQ(unit[0].lnr, 5);
+    EXPECT_EQ(unit[0].mnr, MUMMY);
+    EXPECT_EQ(com[0].hostorder, 0);
+    EXPECT_NE(msgs(NAT).find("has died and now lives again as Fixture Beast. "), std::string::npos) << msgs(NAT);
+}
+
+TEST_F(Mummy, WithoutTheFortNoMummyIsMade)
+{
+    land[5].owner = land[5].fortowner = RIVAL;
+    land[5].fortnr = 1;
+    host_mummies();
+    EXPECT_EQ(unit[0].lnr, -1);
+    EXPECT_EQ(msgs(NAT), "");
+}
+
+TEST_F(Mummy, TheBundleTakesACommanderOfTheNamedType)
+{
+    setmonattr(MAN, static_cast<ukey>(512), GODTYPE);
+    land[5].owner = land[5].fortowner = NAT;
+    land[5].fortnr = 1;
+    const int priest = mkcom(1, 1, GODTYPE, 2, NAT);
+    com[priest].path[9] = 4;
+    com[priest].path[5] = 2;
+    com[0].path[5] = 1;
+    host_mummies();
+    EXPECT_EQ(com[0].path[5], 3);
+    EXPECT_EQ(com[0].path[9], 4);
+    EXPECT_EQ(unit[1].lnr, -1);
+    EXPECT_NE(msgs(NAT).find("was sacrificed and added to the mummy bundle. "), std::string::npos) << msgs(NAT);
+}
+
+}  // namespace
