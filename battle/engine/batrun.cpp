@@ -1,6 +1,7 @@
 // The battle run: preparing a battle, setting it up, and driving it tick by
 // tick to a winner, on the battle thread or in line.
 #include "battle/engine/batrun.h"
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +59,7 @@
 #include "world/provinces/scales.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "startup/folders.h"
 
 std::atomic<int> batsimgo{0};
 std::atomic<int> batsimbusy{0};
@@ -502,7 +504,10 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int laststandd
     }
     if (castlemode == 4) antisneakdef(lnr, spec);
     if (batmapenc[0] != 0) {
-        loadencmap(batmapenc, 1);
+        // The scene map lies in the data folder, as when its ground was laid.
+        char path[folderlen + sizeof batmapenc + 2];
+        std::snprintf(path, sizeof path, "%s/%s", datapath, batmapenc);
+        loadencmap(path, 1);
         cetu(defender, attacker);
     }
     tmpgems(lnr);

@@ -165,7 +165,7 @@ int tavernscene(int attacker, int victim, int kind, char *out, int len)
         std::snprintf(scenetext, sizeof scenetext, "while %s was outside, far away from prying ears.", name);
         break;
     }
-    dbg2("tavernscene: scene %d map '%s' flags %d\n", scene, batmapenc, batmapencflags);
+    dbg("tavernscene: scene %d map '%s' flags %d\n", scene, batmapenc, batmapencflags);
     if (out && len > 0) mystrcpy(out, scenetext, len);
     return 1;
 }

@@ -204,6 +204,19 @@ TEST_F(Scenes, ThreeAttackersAreCountedInTheReport)
     EXPECT_TRUE(vu < 0 || unit[vu].hp <= 0 || unit[vu].lnr == 2);
 }
 
+TEST_F(Scenes, AnAttackIndoorsIsFoughtOnTheSceneMap)
+{
+    land[2].fortnr = 1;
+    const int v = victim(2);
+    monster[runfix::mon_captain].flags |= mf_immobile;
+    monass(v, runfix::mon_soldier, 2, "", ATT, 0, 0);
+    EXPECT_TRUE(said(DEF, "The attacked happened when darkness had fallen and Lord Aveline was alone in the middle of "
+                          "the courtard."));
+    EXPECT_EQ(provbattles[0], 1);
+    EXPECT_STREQ(batmapenc, "");
+    for (int u = 0; u <= highestunit; u++) EXPECT_TRUE(unit[u].hp <= 0 || unit[u].lnr != 0) << u;
+}
+
 TEST_F(Scenes, AGivenTextOpensTheReport)
 {
     const int v = victim(2);
