@@ -267,7 +267,7 @@ void host_insanity()
         const int a = int(unitattr(u, uk_insane, 1));
         if (a <= 0 || rndn(100) >= a) continue;
         setunitfx(u, fx_savedorder, com[c].hostorder);
-        insaneorders(c);
+        insaneorder(c);
         setunitfx(u, fx_insanenow, 1);
     }
 }
@@ -282,7 +282,7 @@ void host_tartarian()
         if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;
         const int a = int(unitattr(u, uk_shatteredsoul, 1));
         if (a <= 0 || rndn(100) >= a || (unit[u].affl & afflmask(af_feebleminded))) continue;
-        tartarianorders(c);
+        tartarianorder(c);
         setunitfx(u, fx_insanenow, 1);
     }
     fixsquadkeys();
