@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "battle/units/remove.h"
 #include "host/provinces/provops.h"
@@ -324,21 +325,34 @@ void holymessages()
 void repositionimmortals(int lnr)
 {
     dbg2("host: repositionimmortals\n");
+    // It runs after every battle: one look at the unit table finds those
+    // waiting, and each pass then takes its own in unit order. No pass puts
+    // a unit in the places of another.
+    static std::vector<int> waiting;
+    waiting.clear();
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        const unitrec &r = unit[u];
-        if (r.lnr == PLACE_IMMORTALDEAD && getunitfx(u, RETURNTURN) == 0) fallenimmortal(u, lnr);
+        const int p = unit[u].lnr;
+        if (p == PLACE_IMMORTALDEAD || p == PLACE_RETURNING || p == PLACE_DEATHRETURN || p == PLACE_MAGEHOME ||
+            p == PLACE_REINCARNATING)
+            waiting.push_back(u);
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        const unitrec &r = unit[u];
-        if ((r.lnr == PLACE_RETURNING || r.lnr == PLACE_DEATHRETURN) && getunitfx(u, RETURNTURN) == 0) reborn(u);
+    for (int u : waiting)
+        if (unit[u].lnr == PLACE_IMMORTALDEAD && getunitfx(u, RETURNTURN) == 0) fallenimmortal(u, lnr);
+    for (int u : waiting) {
+        const int p = unit[u].lnr;
+        if ((p == PLACE_RETURNING || p == PLACE_DEATHRETURN) && getunitfx(u, RETURNTURN) == 0) reborn(u);
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u : waiting)
         if (unit[u].lnr == PLACE_MAGEHOME) magehome(u);
     for (holytally &t : tally) {
         t = holytally{};
         t.lastcom = -1;
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].lnr == PLACE_REINCARNATING) reincarnate(u, lnr);
-    holymessages();
+    bool holy = false;
+    for (int u : waiting)
+        if (unit[u].lnr == PLACE_REINCARNATING) {
+            reincarnate(u, lnr);
+            holy = true;
+        }
+    if (holy) holymessages();
 }
