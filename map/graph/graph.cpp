@@ -173,7 +173,7 @@ int vpdist(int lnr)
     int best = FAR;
     const int top = highestland < MAXLAND ? highestland : MAXLAND - 1;
     for (int l = 1; l <= top && best >= 2; l++) {
-        if (l == lnr || (land[l].lbyte1 & 7) == 0) continue;
+        if (l == lnr || (land[l].lval3 & 7) == 0) continue;
         const int d = landdist(lnr, l);
         if (d < best) best = d;
     }

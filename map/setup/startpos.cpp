@@ -61,7 +61,7 @@ int top() { return std::min(highestland, MAXLAND - 1); }
 bool has(int lnr, int bit) { return (landmap[lnr].terrain & tmask(bit)) != 0; }
 bool seaprov(int lnr) { return has(lnr, tb_sea); }
 bool playing(int n) { return kingdom[n].controller == 1 || kingdom[n].controller == 2; }
-int vplevel(int lnr) { return land[lnr].lbyte1 & thronemask; }
+int vplevel(int lnr) { return land[lnr].lval3 & thronemask; }
 int attr(int n, nkey k) { return nationdefattr(n, k); }
 
 // A province's mark during the search: above 4 the nation starting there.

@@ -24,7 +24,7 @@ namespace {
 
 bool has(uint64_t t, int bit) { return (t & tmask(bit)) != 0; }
 
-int vplevel(int lnr) { return land[lnr].lbyte1 & thronemask; }
+int vplevel(int lnr) { return land[lnr].lval3 & thronemask; }
 
 // The era's share of population and resources, truncating.
 int erascaled(int v)
@@ -60,7 +60,7 @@ void putsite(int lnr, int snr)
     const int level = vplevel(lnr);
     addfeatnr(lnr, snr, 1);
     markusedsite(snr);
-    if (vplevel(lnr) < level) land[lnr].lbyte1 = uint8_t((land[lnr].lbyte1 & ~thronemask) | level);
+    if (vplevel(lnr) < level) land[lnr].lval3 = int16_t((land[lnr].lval3 & ~thronemask) | level);
 }
 
 }  // namespace

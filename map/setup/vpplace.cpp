@@ -30,7 +30,7 @@ constexpr int VICTORY_THRONES = 6;
 constexpr int MAPTHRONETRIES = 10000;  // tries that look only at the map's throne marks
 constexpr int VPTRIES = 25000;
 
-int vplevel(int lnr) { return land[lnr].lbyte1 & thronemask; }
+int vplevel(int lnr) { return land[lnr].lval3 & thronemask; }
 
 bool has(int lnr, int bit) { return (landmap[lnr].terrain & tmask(bit)) != 0; }
 
@@ -60,7 +60,7 @@ int placevp(int level)
             }
         }
         if (take) {
-            land[p].lbyte1 = uint8_t((land[p].lbyte1 & ~thronemask) | level);
+            land[p].lval3 = int16_t((land[p].lval3 & ~thronemask) | level);
             return 1;
         }
         if (t > VPTRIES) {

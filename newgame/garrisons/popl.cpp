@@ -114,7 +114,7 @@ void feedguardians(int lnr)
 void guardians(int lnr, int a)
 {
     landrec &l = land[lnr];
-    const int v = l.lbyte1 & thronemask;
+    const int v = l.lval3 & thronemask;
     if (v == 0) return;
     if (v == 1 && rndn(100) >= 50) return;
     const int evil = landsiteattr(lnr, sk_evil, 1, 1);

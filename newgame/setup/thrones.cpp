@@ -58,9 +58,9 @@ void thrones2vp()
     dbg("thrones2vp\n");
     for (int l = 1; l <= toplnr(); l++) {
         int v = thronevalue(l);
-        if (v <= (land[l].lbyte1 & thronemask)) continue;
+        if (v <= (land[l].lval3 & thronemask)) continue;
         if (v > thronemask) v = thronemask;
-        land[l].lbyte1 = uint8_t((land[l].lbyte1 & ~thronemask) | v);
+        land[l].lval3 = int16_t((land[l].lval3 & ~thronemask) | v);
         dbg("updated VP in lnr %d to %d\n", l, v);
     }
 }
@@ -70,10 +70,10 @@ void createthrones()
     dbg("Creating thrones\n");
     int count = 0;
     for (int l = 1; l <= toplnr(); l++)
-        if (land[l].lbyte1 & thronemask) count++;
+        if (land[l].lval3 & thronemask) count++;
     int nth = 0;
     for (int l = 1; l <= toplnr(); l++) {
-        int level = land[l].lbyte1 & thronemask;
+        int level = land[l].lval3 & thronemask;
         if (level == 0) continue;
         nth++;
         // Levels above 3 come only from thrones already standing; the

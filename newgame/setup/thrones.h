@@ -4,7 +4,7 @@
 //
 // A throne is a site of rarity 11, 12 or 13, worth rarity - 10 ascension
 // points. A province's victory-point level is the low three bits of its
-// status byte (thronemask).
+// flag word (lval3 & thronemask).
 #pragma once
 
 // Puts a throne of the province's level into every province that has a

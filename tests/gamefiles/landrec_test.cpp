@@ -13,6 +13,7 @@
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "world/provinces/sites.h"
 #include "world/tables/reset.h"
 
 namespace {
@@ -184,6 +185,26 @@ TEST_F(landfix, ShortFormKeepsTheMapAndHidesTheState)
     EXPECT_EQ(r.knows[7], 3);
     EXPECT_EQ(r.claimed, l.claimed);
     EXPECT_STREQ(r.eventtext, l.eventtext);
+}
+
+// A throne placed in a province shows its level in the record every other
+// nation receives, and the story flags of the same word stay hidden.
+TEST_F(landfix, ATronesLevelReachesNationsThatSeeOnlyTheShortForm)
+{
+    constexpr int THRONE = 1977;
+    clearsite(THRONE);
+    setsitename(THRONE, "Fixture Throne");
+    site[THRONE].rarity = 12;  // a throne of level 2
+    for (int16_t &x : land[LNR].sites) x = 0;
+    land[LNR].lval3 = int16_t(1 << 8);
+    addfeatnr(LNR, THRONE, 0);
+    EXPECT_EQ(land[LNR].lval3, (1 << 8) | 2);
+    put_land(8, LNR, 1, s.f);
+    clearland(LNR);
+    s.rewind();
+    get_land(LNR, s.f, 0);
+    EXPECT_EQ(land[LNR].lval3, 2);
+    clearsite(THRONE);
 }
 
 TEST_F(landfix, WhatANationSeesOfSitesFortsAndTerrain)

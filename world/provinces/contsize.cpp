@@ -26,7 +26,7 @@ int ContSize2(int p, int count, uint64_t must, uint64_t mustnot, int borderbits,
     fatalif(p >= MAXLAND, "ContSize2, bad lnr");
     if (visited[p]) return count;
     const uint64_t t = landmap[p].terrain;
-    if ((t & must) != must || (t & mustnot) || ((land[p].lbyte1 & 7) & vpmask)) return count;
+    if ((t & must) != must || (t & mustnot) || ((land[p].lval3 & 7) & vpmask)) return count;
     visited[p] = 1;
     count++;
     for (int i = 0; i < MAXNBR && landmap[p].nbr[i] > 0; i++) {

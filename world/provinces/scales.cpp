@@ -93,10 +93,10 @@ int battlelnr()
     return batland >= 0 ? batland : -1;
 }
 
-// The throne levels of the province's sites, kept beside its other bytes.
+// The province flag word whose low three bits are its throne level.
 int thronebits(int lnr)
 {
-    return land[lnr].lbyte1;
+    return land[lnr].lval3;
 }
 
 bool inbattlenow()

@@ -219,7 +219,7 @@ void updthronebits(int lnr)
         if (s > 0 && s < MAXSITES && site[s].rarity >= 11 && site[s].rarity <= 14)
             level += site[s].rarity - 10;
     if (level > thronemask) level = thronemask;
-    l.lbyte1 = uint8_t((l.lbyte1 & ~thronemask) | (level > 0 ? level : 0));
+    l.lval3 = int16_t((l.lval3 & ~thronemask) | (level > 0 ? level : 0));
 }
 
 int gf2(int lnr, nkey key, int summode, int anysite, int withdominion, int withholder)

@@ -54,5 +54,6 @@ int gf3(int lnr, nkey key, int anysite, int withdominion, int withholder, int de
 int fndf(int lnr, nkey key, int64_t value, int anysite);
 int indepknownsites(int lnr);
 
-// The throne level bits of a province: the low three bits of its lbyte1.
+// The throne level bits of a province: the low three bits of its flag word
+// (lval3), which the turn files of other nations carry too.
 constexpr int thronemask = 7;

@@ -549,13 +549,13 @@ TEST_F(gengrid, ContinentSizesByModeAndVictoryPoints)
     EXPECT_EQ(contsize(2, 1, 1), 3);
     EXPECT_EQ(contsize(2, 0, 1), 1) << "mode 0 stops at the river too";
     clearcontsize();
-    land[3].lbyte1 = 1;  // victory points
+    land[3].lval3 = 1;  // victory points
     EXPECT_EQ(contsize(2, 1, 0), 1) << "a province with victory points is not crossed";
     EXPECT_EQ(contsize(2, 1, 1), 1) << "the cached answer";
     clearcontsize();
     EXPECT_EQ(contsize(2, 1, 1), 3);
     EXPECT_EQ(contsize(0, 1, 1), 0);
-    land[3].lbyte1 = 0;
+    land[3].lval3 = 0;
 }
 
 TEST_F(gengrid, LonelyProvinceIsLinkedToTheNearestMarker)
@@ -678,12 +678,12 @@ TEST_F(genextra, ContinentSizeModeZeroAnswersFromItsCacheWhateverTheVictoryPoint
     provinces(3);
     addnborpair(1, 2);
     addnborpair(2, 3);
-    land[2].lbyte1 = 2;
+    land[2].lval3 = 2;
     clearcontsize();
     EXPECT_EQ(contsize(1, 0, 0), 1) << "the province with victory points is not crossed";
     EXPECT_EQ(contsize(1, 0, 1), 1) << "asked again with them: the cached answer";
     EXPECT_EQ(contsize(1, 1, 1), 3) << "mode 1 has its own cache";
-    land[2].lbyte1 = 0;
+    land[2].lval3 = 0;
 }
 
 }  // namespace

@@ -192,11 +192,11 @@ TEST_F(Graph, DistanceToTheNearestVictoryPoint)
 {
     chain(9);
     EXPECT_EQ(vpdist(1), 999);
-    land[5].lbyte1 = 1;
+    land[5].lval3 = 1;
     EXPECT_EQ(vpdist(1), 4);
-    land[1].lbyte1 = 2;  // its own level does not count
+    land[1].lval3 = 2;  // its own level does not count
     EXPECT_EQ(vpdist(1), 4);
-    land[2].lbyte1 = 3;
+    land[2].lval3 = 3;
     EXPECT_EQ(vpdist(1), 1);
 }
 

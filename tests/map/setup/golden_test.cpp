@@ -157,7 +157,7 @@ protected:
             char line[400];
             std::snprintf(line, sizeof line, "%d p%d t%llx '%s' pop %d res %d var %d type %d vp %d units %d sites", l,
                           land2plane(l), static_cast<unsigned long long>(landmap[l].terrain), r.name, r.population,
-                          r.lval2, r.lval7, r.popnr, r.lbyte1 & thronemask, countunitsin(l, -1));
+                          r.lval2, r.lval7, r.popnr, r.lval3 & thronemask, countunitsin(l, -1));
             d << line;
             for (int s : r.sites)
                 if (s > 0) d << " " << s << ":" << site[s].name;

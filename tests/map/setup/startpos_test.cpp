@@ -82,7 +82,7 @@ TEST_F(StartPos, LegalStartTable)
     setterrain(12, {tb_nostart});
     setterrain(13, {tb_cavewall});
     landmap[14].x = 0;
-    land[15].lbyte1 = 2;  // victory points
+    land[15].lval3 = 2;  // victory points
     land[16].owner = 9;   // another nation's start
     land[17].owner = 4;
     struct row {

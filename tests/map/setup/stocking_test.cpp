@@ -29,7 +29,7 @@ protected:
         debuglevel = 0;
     }
     void TearDown() override { debuglevel = 1; }
-    static int vp(int lnr) { return land[lnr].lbyte1 & thronemask; }
+    static int vp(int lnr) { return land[lnr].lval3 & thronemask; }
     static int sitecount(int lnr)
     {
         int n = 0;
@@ -118,7 +118,7 @@ TEST_F(Stocking, GarrisonStrength)
         mapindependents = r.mapindep;
         gameinfo.indepstr = uint8_t(r.indepstr);
         land[6].population = int16_t(r.population);
-        land[6].lbyte1 = uint8_t(r.vplevel);
+        land[6].lval3 = uint8_t(r.vplevel);
         EXPECT_EQ(garrisonstrength(6), r.want) << r.mapindep << " " << r.indepstr << " " << r.population;
     }
 }
@@ -150,11 +150,11 @@ TEST_F(Stocking, SiteChanceByTerrain)
     };
     for (const row &r : rows) {
         setterrain(6, r.bits);
-        land[6].lbyte1 = uint8_t(r.vplevel);
+        land[6].lval3 = uint8_t(r.vplevel);
         EXPECT_EQ(sitechance(6), r.want);
     }
     gameinfo.sitefreq = 10;
-    land[6].lbyte1 = 0;
+    land[6].lval3 = 0;
     setterrain(6, {tb_farm});
     EXPECT_EQ(sitechance(6), 5);
     mapfeatures = 0;
@@ -260,7 +260,7 @@ TEST_F(Stocking, EveryProvinceOnAPlaneExceptCaveWallIsStocked)
 TEST_F(Stocking, SitesLeaveTheVictoryPointsAlone)
 {
     gameinfo.sitefreq = 100;
-    for (int l = 1; l <= highestland; l++) land[l].lbyte1 = 2;
+    for (int l = 1; l <= highestland; l++) land[l].lval3 = 2;
     stocklands();
     int withsites = 0;
     for (int l = 1; l <= highestland; l++) {

@@ -34,7 +34,7 @@ protected:
         debuglevel = 1;
     }
     void TearDown() override { debuglevel = 1; }
-    static int vp(int lnr) { return land[lnr].lbyte1 & thronemask; }
+    static int vp(int lnr) { return land[lnr].lval3 & thronemask; }
     static std::vector<int> levels()
     {
         std::vector<int> r;

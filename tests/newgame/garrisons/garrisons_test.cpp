@@ -202,7 +202,7 @@ TEST_F(Garrisons, PoplGoldenDump)
                 fresh();
                 gameinfo.era = static_cast<int16_t>(era);
                 landmap[P].terrain = k.terrain;
-                land[P].lbyte1 = static_cast<uint8_t>(k.throne);
+                land[P].lval3 = static_cast<uint8_t>(k.throne);
                 land[P].population = 1000;
                 setgamernd(seed++);
                 popl(P, a);
@@ -230,7 +230,7 @@ TEST_F(Garrisons, StrengthZeroStillSetsPopulationVoidAndThroneLeaders)
     }
     fresh();
     landmap[P].terrain = bits({tb_forest});
-    land[P].lbyte1 = 3;
+    land[P].lval3 = 3;
     setgamernd(4);
     popl(P, 0);
     EXPECT_FALSE(leaders(P).empty()) << "a throne keeps its guardian leaders";
@@ -299,7 +299,7 @@ TEST_F(Garrisons, SeaThronesGetSeaGuardians)
     for (int seed = 1; seed <= 60; seed++) {
         fresh();
         landmap[P].terrain = bits({tb_sea});
-        land[P].lbyte1 = static_cast<uint8_t>(1 + seed % 3);
+        land[P].lval3 = static_cast<uint8_t>(1 + seed % 3);
         setgamernd(seed);
         popl(P, 0);
         for (int c : leaders(P)) {
@@ -317,7 +317,7 @@ TEST_F(Garrisons, ALevelOneThroneHasGuardiansInAboutHalfTheWorlds)
     for (int seed = 1; seed <= worlds; seed++) {
         fresh();
         landmap[P].terrain = 0;
-        land[P].lbyte1 = 1;
+        land[P].lval3 = 1;
         setgamernd(seed * 7919);
         popl(P, 0);
         guarded += !leaders(P).empty();

@@ -26,7 +26,7 @@ protected:
         highestland = 10;
         for (int l = 0; l < MAXLAND; l++) {
             std::memset(land[l].sites, 0, sizeof land[l].sites);
-            land[l].lbyte1 = 0;
+            land[l].lval3 = 0;
             land[l].claimed = 0;
         }
         mksite(s_plain, "Still Pool", 0);
@@ -46,7 +46,7 @@ protected:
         int i = 0;
         for (int s : sites) land[lnr].sites[i++] = int16_t(s);
     }
-    static int vp(int lnr) { return land[lnr].lbyte1 & thronemask; }
+    static int vp(int lnr) { return land[lnr].lval3 & thronemask; }
 };
 
 TEST_F(Thrones, ValueSumsTheThroneLevelsOfEverySlot)
@@ -84,17 +84,17 @@ TEST_F(Thrones, VictoryPointsRiseToTheThroneValueAndNeverFall)
 {
     put(2, {s_throne2});                       // none -> 2
     put(3, {s_throne1});                       // 3 stays 3
-    land[3].lbyte1 = 3;
+    land[3].lval3 = 3;
     put(4, {s_throne3, s_throne3, s_throne3});  // 9 -> 7
-    land[5].lbyte1 = 2 | 0x40;                 // no throne: 2 stays, marker kept
+    land[5].lval3 = 2 | 0x40;                 // no throne: 2 stays, marker kept
     put(6, {s_throne2});
-    land[6].lbyte1 = 1 | 0x08;                 // 1 -> 2, marker kept
+    land[6].lval3 = 1 | 0x08;                 // 1 -> 2, marker kept
     thrones2vp();
     EXPECT_EQ(vp(2), 2);
     EXPECT_EQ(vp(3), 3);
     EXPECT_EQ(vp(4), 7);
-    EXPECT_EQ(land[5].lbyte1, 2 | 0x40);
-    EXPECT_EQ(land[6].lbyte1, 2 | 0x08);
+    EXPECT_EQ(land[5].lval3, 2 | 0x40);
+    EXPECT_EQ(land[6].lval3, 2 | 0x08);
 }
 
 TEST_F(Thrones, NationHoldsItsTeamsClaims)
@@ -134,7 +134,7 @@ protected:
         setgamernd(99);
         debuglevel = 1;
     }
-    static int vp(int lnr) { return land[lnr].lbyte1 & thronemask; }
+    static int vp(int lnr) { return land[lnr].lval3 & thronemask; }
     static int throneof(int lnr)
     {
         for (int s : land[lnr].sites)
@@ -145,9 +145,9 @@ protected:
 
 TEST_F(CreateThrones, EveryVictoryPointProvinceGetsAThroneOfItsLevel)
 {
-    land[3].lbyte1 = 1;
-    land[7].lbyte1 = 2;
-    land[12].lbyte1 = 3;
+    land[3].lval3 = 1;
+    land[7].lval3 = 2;
+    land[12].lval3 = 3;
     createthrones();
     EXPECT_EQ(site[throneof(3)].rarity, 11);
     EXPECT_EQ(site[throneof(7)].rarity, 12);
@@ -166,8 +166,8 @@ TEST_F(CreateThrones, EveryVictoryPointProvinceGetsAThroneOfItsLevel)
 TEST_F(CreateThrones, ThronesOfAClusterOnTheMapComeFirst)
 {
     addfeatnr(16, s_seat1, 0);  // cluster 7 stands on the map
-    land[5].lbyte1 = 2;
-    land[6].lbyte1 = 2;
+    land[5].lval3 = 2;
+    land[6].lval3 = 2;
     createthrones();
     EXPECT_EQ(throneof(5), s_seat2);
     EXPECT_EQ(throneof(6), s_seat2);
@@ -176,7 +176,7 @@ TEST_F(CreateThrones, ThronesOfAClusterOnTheMapComeFirst)
 TEST_F(CreateThrones, LevelWithoutAThroneRowKeepsItsPoints)
 {
     site[s_seat3].rarity = 5;  // no throne of level 3 left in the table
-    land[12].lbyte1 = 3;
+    land[12].lval3 = 3;
     testing::internal::CaptureStdout();
     createthrones();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -190,8 +190,8 @@ TEST_F(CreateThrones, SameSeedSameThrones)
     auto run = [] {
         gridworld(4, 4);
         setgamernd(1234);
-        for (int l : {2, 5, 9, 14}) land[l].lbyte1 = 1;
-        land[11].lbyte1 = 2;
+        for (int l : {2, 5, 9, 14}) land[l].lval3 = 1;
+        land[11].lval3 = 2;
         createthrones();
         std::vector<int> r;
         for (int l = 1; l <= highestland; l++) r.push_back(throneof(l));

@@ -39,7 +39,7 @@ protected:
         land[prov_a].popnr = -1;
         land[prov_a].domstr = 0;
         land[prov_a].domnation = -1;
-        land[prov_a].lbyte1 = 0;
+        land[prov_a].lval3 = 0;
         nation[holder].attrkey[0] = 0;
         nation[nat_b].attrkey[0] = 0;
     }
@@ -172,21 +172,21 @@ TEST_F(Sites, AddAtRemoveAndReveal)
 
 TEST_F(Sites, ThroneBits)
 {
-    land[prov_a].lbyte1 = 0x30;  // the other bits stay
+    land[prov_a].lval3 = 0x30;  // the other bits stay
     addfeatnr(prov_a, s_throne2, 0);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x32);
+    EXPECT_EQ(land[prov_a].lval3, 0x32);
     addfeatnr(prov_a, s_throne3, 0);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x35) << "levels 2 and 3 add up";
+    EXPECT_EQ(land[prov_a].lval3, 0x35) << "levels 2 and 3 add up";
     addfeatnr(prov_a, s_claimed, 0);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x36);
+    EXPECT_EQ(land[prov_a].lval3, 0x36);
     addfeatnr(prov_a, s_throne3, 0);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x37) << "limited to 7";
+    EXPECT_EQ(land[prov_a].lval3, 0x37) << "limited to 7";
     removesite(prov_a, s_throne3);
     removesite(prov_a, s_throne3);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x33);
+    EXPECT_EQ(land[prov_a].lval3, 0x33);
     removesite(prov_a, s_throne2);
     removesite(prov_a, s_claimed);
-    EXPECT_EQ(land[prov_a].lbyte1, 0x30);
+    EXPECT_EQ(land[prov_a].lval3, 0x30);
 }
 
 TEST_F(Sites, LargestAndSumOverKnownSites)
