@@ -109,9 +109,8 @@ struct voidanswer {
     int mnr, count, danger;
 };
 
-voidanswer voiddraw(int f)
+voidanswer voidtype(int o)
 {
-    const int o = dnsum(6, 2) + f / 2;
     if (horrorfactor() > 1 && rndn(100) < 50) return {rndn(100) < 25 ? 651 : 308, 1, 100};
     if (o >= 21) return {754, dn(2), 20};
     switch (o) {
@@ -286,9 +285,15 @@ void voidsummon(int cnr)
     const int g = static_cast<int>(comattr(cnr, uk_voidchance, 1));
     if (rndn(100) >= g) return;
     lowerfx(u, uk_voidchance, g);
+    // The roll first, then the exposure it costs, then what answers; a
+    // creature of the deep that cannot come ashore is rolled for again.
+    int o = dnsum(6, 2) + f / 2;
     addunitfx(u, uk_voidexposure, dn(3), fx_add);
-    voidanswer a = voiddraw(f);
-    for (int i = 0; i < MAXDRAWS && (monster[a.mnr].flags & mf_aquatic) && !issea(lnr); i++) a = voiddraw(f);
+    voidanswer a = voidtype(o);
+    for (int i = 0; i < MAXDRAWS && (monster[a.mnr].flags & mf_aquatic) && !issea(lnr); i++) {
+        o = dnsum(6, 2) + f / 2;
+        a = voidtype(o);
+    }
     if (a.mnr == VOIDLORD) addonceonly(VOIDLORD);
     const bool kin = nation == 44 || nation == 89 || nation == 127;
     const int danger = kin ? a.danger : 4 * a.danger;

@@ -33,6 +33,7 @@
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/monster.h"
+#include "world/tables/weapon.h"
 #include "world/units/affliction.h"
 #include "world/units/monshape.h"
 #include "world/units/unit.h"
@@ -80,9 +81,8 @@ constexpr int MAXUNREST = 500;
 
 // The holy fire of keys 67 and 68: armour-negating, resisted by magic
 // against base 11; 67 strikes only the undead, 68 demons as well.
-constexpr uint64_t spbit(int b) { return uint64_t{1} << b; }
-constexpr uint64_t HOLYSPEC_UNDEAD = spbit(3) | spbit(7) | spbit(12) | spbit(28);
-constexpr uint64_t HOLYSPEC_DEMONS = spbit(3) | spbit(7) | spbit(12);
+constexpr uint64_t HOLYSPEC_DEMONS = wf_demonundead | wf_armornegating | wf_mrnegates;
+constexpr uint64_t HOLYSPEC_UNDEAD = HOLYSPEC_DEMONS | wf_undeadonly;
 
 bool alivein(int u, int lnr) { return unit[u].hp > 0 && unit[u].lnr == lnr; }
 
