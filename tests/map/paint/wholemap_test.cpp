@@ -42,6 +42,13 @@ TEST_F(wholemap, GeneratedPictureIsTheSameOnEveryRunAndThread)
     EXPECT_EQ(alone, 844894341u) << std::hex << alone;
 }
 
+TEST_F(wholemap, MapWrappingBothWaysIsTheSameOnTheWorkThreads)
+{
+    const uint32_t alone = painted("v", 0, 1, 1);
+    EXPECT_EQ(painted("v", 1, 1, 1), alone);
+    EXPECT_EQ(redrawn("v", 1, 3), redrawn("v", 0, 3));
+}
+
 TEST_F(wholemap, RecipeRedrawRepeats)
 {
     painted("r", 0, 0, 0);
