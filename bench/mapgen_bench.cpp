@@ -14,10 +14,13 @@
 #include "map/gen/mapwrite.h"
 #include "map/gen/pipeline.h"
 #include "map/gen/rmstate.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
+#include "runtime/platform.h"
+#include "startup/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 
@@ -30,6 +33,9 @@ void BM_RandomMapGeometry(benchmark::State &state)
     settings.nothread = 1;
     settings.quiet = 1;
     settings.textonly = 1;
+    // The painting reads the ground pictures and the decoration sprites.
+    mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
+    initsprites(datapath);
     char folder[100];
     std::snprintf(folder, sizeof folder, "/tmp/vrnbench_mapgen_%d", static_cast<int>(getpid()));
     mkdirs(folder);
