@@ -84,16 +84,24 @@ int takerandomgems(int nation, int owed)
 
 }  // namespace
 
+// The owners taken at the start of the month live only through the host
+// step; the province record's own fields keep the event code and the site
+// use counters, which a copy must never overwrite.
+namespace {
+int32_t startowner[MAXLAND];
+int32_t startfortowner[MAXLAND];
+}  // namespace
+
 int32_t &monthowner(int lnr)
 {
     fatalif(lnr < 0 || lnr >= MAXLAND, "monthowner: bad lnr");
-    return land[lnr].lint[2];
+    return startowner[lnr];
 }
 
 int32_t &monthfortowner(int lnr)
 {
     fatalif(lnr < 0 || lnr >= MAXLAND, "monthfortowner: bad lnr");
-    return land[lnr].lint[3];
+    return startfortowner[lnr];
 }
 
 void fixbattleorders(int cnr)

@@ -14,6 +14,7 @@
 #include "tests/host/scenario.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/natvalues.h"
+#include "world/provinces/evtfields.h"
 
 using namespace scen;
 
@@ -50,6 +51,21 @@ protected:
         return header(GAME, -1, 1, &t, &key) ? t : -1;
     }
 };
+
+// The owners noted as the month begins are copies of their own: the
+// province's event code and its sites' use counters keep their values.
+TEST_F(StartOfTurn, TheMonthsOwnerCopiesLeaveTheEventCodeAlone)
+{
+    provcode(2) = 4242;
+    land[2].lint[3] = 17;
+    land[2].owner = OPEN;
+    land[2].fortowner = HUMAN;
+    host_init();
+    EXPECT_EQ(provcode(2), 4242);
+    EXPECT_EQ(land[2].lint[3], 17);
+    EXPECT_EQ(monthowner(2), OPEN);
+    EXPECT_EQ(monthfortowner(2), HUMAN);
+}
 
 TEST_F(StartOfTurn, OneHumanLeftGoesOn)
 {
