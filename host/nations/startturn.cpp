@@ -27,6 +27,7 @@
 #include "world/nations/names.h"
 #include "world/nations/natvalues.h"
 #include "world/orders/comsel.h"
+#include "world/provinces/income.h"
 #include "world/provinces/land.h"
 #include "world/tables/item.h"
 #include "world/tables/worldrecs.h"
@@ -143,7 +144,7 @@ void host_init()
         monthowner(l) = x.owner;
         monthfortowner(l) = x.fortowner;
         x.lval5 = 0;
-        x.lint[4] = 0;
+        pillageyield(l) = 0;
     }
     clearcomsel();
     clearsquadcache();

@@ -206,8 +206,8 @@ void starvefor(int l, int n, bool owner)
     landrec &x = land[l];
     int s = getsupply(l, n, 1);
     if (owner) {
-        s += x.lint[4];
-        x.lint[4] = 0;
+        s += pillageyield(l);
+        pillageyield(l) = 0;
     }
     s = 2 * s;
     // The nation's usage here, as the province's supply cache counts it.

@@ -53,16 +53,17 @@ protected:
 };
 
 // The owners noted as the month begins are copies of their own: the
-// province's event code and its sites' use counters keep their values.
+// province's event code and its sites' use counters keep their values
+// (the first two counters are still shared with the month's supply count).
 TEST_F(StartOfTurn, TheMonthsOwnerCopiesLeaveTheEventCodeAlone)
 {
     provcode(2) = 4242;
-    land[2].lint[3] = 17;
+    for (int slot = 0; slot < 12; slot++) land[2].lint[slot] = 17 + slot;  // the sites' use counters
     land[2].owner = OPEN;
     land[2].fortowner = HUMAN;
     host_init();
     EXPECT_EQ(provcode(2), 4242);
-    EXPECT_EQ(land[2].lint[3], 17);
+    for (int slot = 2; slot < 12; slot++) EXPECT_EQ(land[2].lint[slot], 17 + slot) << slot;
     EXPECT_EQ(monthowner(2), OPEN);
     EXPECT_EQ(monthfortowner(2), HUMAN);
 }

@@ -7,8 +7,9 @@
 
 #include "world/provinces/land.h"
 
-// The province's event code, 0 none.
-inline int32_t &provcode(int lnr) { return land[lnr].lint[2]; }
+// The province's event code, 0 none. The twelve values of lint are the
+// site slots' use counters.
+inline int32_t &provcode(int lnr) { return land[lnr].lint1; }
 
 // The province flag word: bit 7 marks dominion or unrest trouble caused
 // this month, bit 8 the story flag.

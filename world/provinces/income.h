@@ -16,6 +16,8 @@ extern int32_t supcacheteam[MAXLAND];    // by its whole team, -1 not computed
 inline int16_t &siegeturns(int lnr) { return land[lnr].lval4; }
 inline int32_t &storedteamsupply(int lnr) { return land[lnr].lint[0]; }
 inline int32_t &storedalliedsupply(int lnr) { return land[lnr].lint[1]; }
+// What the owner's armies pillaged here this month, added to the supply.
+inline int32_t &pillageyield(int lnr) { return land[lnr].lint2; }
 
 // Forgets the cached figures of one province, or of every province for -1.
 void clearlandcache(int lnr);
