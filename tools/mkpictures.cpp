@@ -15,48 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "tools/tilenoise.h"
+
 namespace {
 
 struct rgba {
     double r, g, b, a;
 };
 
-uint32_t hash2(int x, int y, uint32_t seed)
-{
-    uint32_t h = seed ^ (static_cast<uint32_t>(x) * 374761393u) ^ (static_cast<uint32_t>(y) * 668265263u);
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
+// This generator's seed mix of the shared tiling noise.
+constexpr uint32_t seedmix = 1u;
 
-double lattice(int x, int y, int period, uint32_t seed)
-{
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
-    return (hash2(x, y, seed) & 0xFFFF) / 65535.0;
-}
-
-double smooth(double t) { return t * t * (3 - 2 * t); }
-
-// Value noise that repeats every period cells.
-double noise(double x, double y, int period, uint32_t seed)
-{
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const double fx = smooth(x - x0), fy = smooth(y - y0);
-    const double a = lattice(x0, y0, period, seed), b = lattice(x0 + 1, y0, period, seed);
-    const double c = lattice(x0, y0 + 1, period, seed), d = lattice(x0 + 1, y0 + 1, period, seed);
-    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
-}
-
-// Four octaves, tileable over the picture (u, v in 0..1).
-double fbm(double u, double v, int base, uint32_t seed)
-{
-    double sum = 0, amp = 0.5, norm = 0;
-    for (int o = 0, p = base; o < 4; o++, p *= 2, amp *= 0.5) {
-        sum += amp * noise(u * p, v * p, p, seed + static_cast<uint32_t>(o) * 7919u);
-        norm += amp;
-    }
-    return sum / norm;
-}
+uint32_t hash2(int x, int y, uint32_t seed) { return tilenoise::hash2(x, y, seed, seedmix); }
+double lattice(int x, int y, int period, uint32_t seed) { return tilenoise::lattice(x, y, period, seed, seedmix); }
+double fbm(double u, double v, int base, uint32_t seed) { return tilenoise::fbm(u, v, base, seed, seedmix); }
 
 bool savetga(const std::string &path, int w, int h, const std::vector<rgba> &px)
 {
