@@ -76,8 +76,10 @@ TEST(UnitScenario, TheReturningDeadLoneRidersAndAssassinsRepeat)
     EXPECT_TRUE(count(r.log, "Reincarnation") + count(r.log, "bad ape") >= 1);
     EXPECT_GE(count(r.log, "lonehorse: "), 1);
     EXPECT_GE(count(r.log, "tavernscene: scene"), 2);
-    EXPECT_GE(count(r.log, ".zemp' flags"), 1) << "no assassination indoors";
-    EXPECT_GE(count(r.log, "map '' flags"), 1) << "no assassination in the open";
+    // Whether a victim is found indoors or in the open is the month's draw
+    // (tests/host/scenes_test.cpp covers each scene); here both fights
+    // must have found their scene and its map.
+    EXPECT_GE(count(r.log, ".zemp' flags") + count(r.log, "map '' flags"), 2) << "assassinations without a scene";
 }
 
 }  // namespace
