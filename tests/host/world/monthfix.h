@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "startup/folders.h"
+#include "tests/runtime/scratchdir.h"
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -40,10 +42,12 @@ constexpr int GODTYPE = 3;
 constexpr int BEAST = 4;
 
 class Month : public ::testing::Test {
+    scratchdir parked;  // the world parked while a battle is fought
 protected:
     int savedlevel = 0;
     void SetUp() override
     {
+        std::snprintf(temppath, sizeof temppath, "%s", parked.path.c_str());
         nocrashbox = 1;
         savedlevel = debuglevel;
         debuglevel = 0;

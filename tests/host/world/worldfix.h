@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "startup/folders.h"
+#include "tests/runtime/scratchdir.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -37,12 +39,14 @@ constexpr int FAR = 4;    // RIVAL's capital
 
 class World : public ::testing::Test {
 protected:
+    scratchdir parked;  // the world parked while a battle is fought
     std::vector<std::pair<int, monrec>> savedmon;
     std::vector<std::pair<int, siterec>> savedsite;
     nationrec savednat[2];
 
     void SetUp() override
     {
+        std::snprintf(temppath, sizeof temppath, "%s", parked.path.c_str());
         scen::loaddata();
         nocrashbox = 1;
         debuglevel = 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "startup/folders.h"
+#include "tests/runtime/scratchdir.h"
 #include "battle/units/commander.h"
 #include "magic/rituals/labspell.h"
 #include "runtime/exit.h"
@@ -50,11 +52,13 @@ inline std::vector<monrec> &keptmonsters()
 
 class Ritual : public ::testing::Test {
 protected:
+    scratchdir parked;  // the world parked while a battle is fought
     int caster = -1;  // commander
     int savedlevel = 0;
 
     void SetUp() override
     {
+        std::snprintf(temppath, sizeof temppath, "%s", parked.path.c_str());
         // Kept once per test, however often a test starts afresh.
         if (keptspells().empty()) keptspells().assign(spell, spell + MAXSPELLS);
         if (keptmonsters().empty()) keptmonsters().assign(monster, monster + monstercap);
