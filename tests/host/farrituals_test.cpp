@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/screens/replaycount.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
@@ -316,30 +317,7 @@ TEST_F(FarRituals, DISABLED_PlayKeptReplay)
 {
     const char *vcr = std::getenv("VRN_FKR_VCR"), *out = std::getenv("VRN_FKR_OUT");
     ASSERT_TRUE(vcr && out);
-    const std::string err = std::string(out) + ".err";
-    const int realerr = dup(2);
-    const int errfd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(errfd, 2);
-    debuglevel = 1;
-    FILE *f = std::fopen(vcr, "rb");
-    ASSERT_TRUE(f);
-    trnvcrstart = -1;
-    ASSERT_EQ(findvcr(0, f), 1);
-    const int winner = playvcrfile(f);
-    std::fclose(f);
-    std::fflush(stderr);
-    dup2(realerr, 2);
-    debuglevel = 0;
-    int warnings = 0;
-    if (FILE *e = std::fopen(err.c_str(), "rb")) {
-        char line[600];
-        while (std::fgets(line, sizeof line, e)) warnings += std::strstr(line, "Battle inconsistency") != nullptr;
-        std::fclose(e);
-    }
-    FILE *o = std::fopen(out, "wb");
-    ASSERT_TRUE(o);
-    std::fprintf(o, "%d %d", winner, warnings);
-    std::fclose(o);
+    playandcount(vcr, out);
 }
 
 TEST_F(FarRituals, ARemoteAttacksReplayRepeatsInAFreshProcess)
