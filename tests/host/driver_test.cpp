@@ -280,6 +280,12 @@ TEST_F(HostDriver, SuperhostCountsItsSteps)
     ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
     EXPECT_EQ(t, 6);
     EXPECT_TRUE(exists(box.file("endstats.txt")));
+    // Passing turn 5 the superhost lists the computer nations in play.
+    const std::string stats = slurp(box.root + "/cwd/superstats.txt");
+    EXPECT_EQ(stats.rfind("Participating nations in game 'fixgame'\n", 0), 0u) << stats;
+    EXPECT_NE(stats.find(std::string(nation[COMP].name)), std::string::npos) << stats;
+    EXPECT_EQ(stats.find(std::string(nation[HUMAN].name)), std::string::npos) << stats;
+    EXPECT_NE(stats.find("----------------------------------------\n"), std::string::npos);
 }
 
 TEST_F(HostDriver, StatFileHasItsThreeKindsOfLine)

@@ -186,3 +186,32 @@ TEST_F(Deliveries, ValidationEnforcesPactsAndRefusesUnansweredProposals)
 }
 
 }  // namespace
+
+namespace {
+
+// An order the commander may no longer carry out turns into Sneak while the
+// order was a hidden one, else into Defend; its targets are cleared.
+TEST_F(Deliveries, AnInvalidOrderBecomesSneakOrDefend)
+{
+    const struct {
+        const char *what;
+        int order, want;
+    } rows[] = {
+        {"assassinate without the skill", ho_assassinate, ho_hide},
+        {"stir an uprising from home", ho_uprising, ho_hide},
+        {"forge with no laboratory", ho_forge, ho_defend},
+    };
+    for (const auto &r : rows) {
+        SetUp();
+        land[1].lab = 0;
+        com[0].hostorder = uint8_t(r.order);
+        com[0].orderarg[0] = 2;
+        com[0].orderarg[1] = 1;
+        validatecomorders();
+        EXPECT_EQ(com[0].hostorder, r.want) << r.what;
+        EXPECT_EQ(com[0].orderarg[0], 0) << r.what;
+        EXPECT_EQ(com[0].orderarg[1], 0) << r.what;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // what it carries to the next month.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/aiservices.h"
 #include "host/nations/recruit.h"
 #include "tests/host/scenario.h"
@@ -96,15 +98,25 @@ TEST_F(Recruit, AMonthlyLimitOfTwo)
 
 TEST_F(Recruit, AnUnpaidHolyUnitLetsTheOthersPassButAShortUnitStops)
 {
-    const int holy = findtype(true, 0);
     const int plain = findtype(false, 1);
-    if (holy < 0) GTEST_SKIP() << "no holy unit recruitable in the fixture";
     ASSERT_GT(plain, 0);
+    // The fixture nation recruits no sacred troops of its own: the first
+    // sacred type of the built-in data joins the front of its unit list.
+    int32_t *list = natreclist[HUMAN];
+    ASSERT_EQ(list[RECLISTLEN - 1], -1);
+    std::copy_backward(list, list + RECLISTLEN - 1, list + RECLISTLEN);
+    land[L].temple = 1;  // sacred troops are raised where a temple stands
+    int holy = -1;
+    for (int t = 1; t < 5000 && holy < 0; t++) {
+        if (monster[t].hp <= 0 || monholycost(t) <= 0 || monrpcostfull(t, 1) <= 0) continue;
+        list[0] = t;
+        if (findtype(true, 0) == t) holy = t;
+    }
+    ASSERT_GT(holy, 0);
     queueunits({holy, plain});
     land[L].recval[rv_unitpoints] = 1000;
     land[L].recval[rv_unitres] = 1000;
-    land[L].temple = 0;  // no holy points this month
-    ASSERT_EQ(ghp(L), 0);
+    ASSERT_EQ(ghp(L), 0);  // no dominion spread: no holy points this month
     recruitprovince(L);
     EXPECT_EQ(count(plain), 1);
     EXPECT_EQ(count(holy), 0);
@@ -119,6 +131,42 @@ TEST_F(Recruit, AnUnpaidHolyUnitLetsTheOthersPassButAShortUnitStops)
     recruitprovince(L);
     EXPECT_EQ(count(plain), 0);
     EXPECT_EQ(land[L].nunitq, 2);
+}
+
+// A commander waiting in the queue keeps the resources it needs; only the
+// surplus reaches the units, and without one the unit queue waits a month.
+TEST_F(Recruit, AnUnpaidCommanderKeepsItsResourcesAndTheUnitsGetTheSurplus)
+{
+    const int c = findtype(false, 1, true);
+    ASSERT_GT(c, 0);
+    int t = -1;
+    for (int cand = 1; cand < 5000 && t < 0; cand++)
+        if (monster[cand].hp > 0 && monrpcostfull(cand, 1) > 0 && monholycost(cand) == 0 &&
+            monrescostfull(cand) >= 1 && monrescostfull(cand) <= 8 && slisthas(cand, L, 0, 1))
+            t = cand;
+    ASSERT_GT(t, 0);
+    const int need = monrescostfull(c);
+    const struct {
+        int surplus, recruits;
+    } rows[] = {{monrescostfull(t), 1}, {0, 0}};
+    for (const auto &r : rows) {
+        SetUp();
+        landrec &x = land[L];
+        x.ncomq = 1;
+        x.comq[0] = int16_t(c);
+        queueunits({t});
+        // Commander points run short, so the commander waits; this month's
+        // resources come to its need plus the surplus.
+        x.recval[rv_compoints] = int16_t(-gcrp(L) - 1);
+        x.recval[rv_comres] = int16_t(need + r.surplus - gr(L, HUMAN));
+        x.recval[rv_unitpoints] = 1000;
+        x.recval[rv_unitres] = 0;
+        recruitprovince(L);
+        EXPECT_EQ(x.ncomq, 1) << r.surplus;
+        EXPECT_EQ(x.recval[rv_comres], need) << r.surplus;
+        EXPECT_EQ(count(t), r.recruits) << r.surplus;
+        EXPECT_EQ(x.nunitq, 1 - r.recruits) << r.surplus;
+    }
 }
 
 TEST_F(Recruit, AComputerOfLevelOneGetsSeventyPercentOfCommanderPointsOnly)

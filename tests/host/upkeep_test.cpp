@@ -74,18 +74,32 @@ TEST_F(Upkeep, OneGoldShortMakesTheTroopsAngry)
     EXPECT_EQ(messagesfor(HUMAN), "");
 }
 
-TEST_F(Upkeep, DeepDebtDesertsAtTenPercent)
+// A debt of 40 percent of the upkeep or more deserts a tenth of the troops;
+// less, a smaller share. The treasury ends empty either way.
+TEST_F(Upkeep, DebtSetsTheDesertionShare)
 {
-    troops(HUMAN, 1, 2000);
-    kingdom[HUMAN].gold = 0;
-    const int before = living(HUMAN);
-    setgamernd(11);
-    host_upkeep();
-    const int gone = before - living(HUMAN);
-    EXPECT_GT(gone, 120);
-    EXPECT_LT(gone, 280);
-    EXPECT_NE(messagesfor(HUMAN).find(std::to_string(gone) + " units have deserted"),
-              std::string::npos);
+    const struct {
+        int debtpercent;  // of the upkeep
+        int lo, hi;       // deserters of 2000
+    } rows[] = {{100, 120, 280}, {40, 120, 280}, {20, 40, 170}};
+    for (const auto &r : rows) {
+        SetUp();
+        troops(HUMAN, 1, 2000);
+        const int upkeep = upkeepof(HUMAN);
+        ASSERT_GT(upkeep, 100);
+        const int debt = (upkeep * r.debtpercent + 99) / 100;
+        kingdom[HUMAN].gold = upkeep - debt;
+        ASSERT_EQ(desertionchance(debt, upkeep), r.debtpercent >= 40 ? 10 : r.debtpercent * 25 / 100);
+        const int before = living(HUMAN);
+        setgamernd(11);
+        host_upkeep();
+        const int gone = before - living(HUMAN);
+        EXPECT_EQ(kingdom[HUMAN].gold, 0) << r.debtpercent;
+        EXPECT_GT(gone, r.lo) << r.debtpercent;
+        EXPECT_LT(gone, r.hi) << r.debtpercent;
+        EXPECT_NE(messagesfor(HUMAN).find(std::to_string(gone) + " units have deserted"), std::string::npos)
+            << r.debtpercent;
+    }
 }
 
 TEST_F(Upkeep, NoStarvationWhereSupplyCoversUsageAndRecoveryClearsTheBit)
