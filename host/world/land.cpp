@@ -8,6 +8,7 @@
 #include "host/phases/phases.h"
 #include "host/units/heroes.h"
 #include "magic/spells/monchange.h"
+#include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/messages/newmsg.h"
@@ -248,4 +249,21 @@ void weakershapes()
         if (alt <= 0 || alt >= monstercap || monster[alt].hp >= monster[r.mnr].hp) continue;
         setunitmonster(u, alt, 1);
     }
+}
+
+int sitevisits(int lnr, int slot)
+{
+    fatalif(lnr < 0 || lnr >= MAXLAND || slot < 0 || slot >= LANDSITES, "sitevisits: bad slot");
+    const uint32_t v = static_cast<uint32_t>(land[lnr].lint[slot / 2]);
+    return static_cast<int>(slot % 2 ? v >> 16 : v & 0xffff);
+}
+
+void addsitevisit(int lnr, int slot)
+{
+    const int n = sitevisits(lnr, slot);
+    if (n >= 0xffff) return;
+    uint32_t v = static_cast<uint32_t>(land[lnr].lint[slot / 2]);
+    const int shift = slot % 2 ? 16 : 0;
+    v = (v & ~(uint32_t{0xffff} << shift)) | (static_cast<uint32_t>(n + 1) << shift);
+    land[lnr].lint[slot / 2] = static_cast<int32_t>(v);
 }

@@ -10,6 +10,7 @@
 #include "host/units/afflictions.h"
 #include "host/world/adventures.h"
 #include "host/world/hordes.h"
+#include "host/world/land.h"
 #include "host/world/uncontrolled.h"
 #include "magic/items/ench.h"
 #include "magic/items/unitfx.h"
@@ -404,8 +405,8 @@ bool orderwork(int c, int nat, int lnr, cures &k)
             } else if (key == sk_voidgate) {
                 voidsummon(c);
             } else if (key == sk_adventure) {
-                h_par(c, snr, land[lnr].lint[slot]);
-                land[lnr].lint[slot]++;
+                h_par(c, snr, sitevisits(lnr, slot));
+                addsitevisit(lnr, slot);
             }
         }
         break;

@@ -12,10 +12,11 @@ extern int32_t supcacheown[MAXLAND];     // supply eaten by that nation, -1 not 
 extern int32_t supcacheteam[MAXLAND];    // by its whole team, -1 not computed
 
 // Where the province record keeps what the siege and the monthly supply
-// count store.
+// count store. The first six of the twelve saved values hold the visits to
+// the site slots (host/world/land.h); the supply counts come after them.
 inline int16_t &siegeturns(int lnr) { return land[lnr].lval4; }
-inline int32_t &storedteamsupply(int lnr) { return land[lnr].lint[0]; }
-inline int32_t &storedalliedsupply(int lnr) { return land[lnr].lint[1]; }
+inline int32_t &storedteamsupply(int lnr) { return land[lnr].lint[6]; }
+inline int32_t &storedalliedsupply(int lnr) { return land[lnr].lint[7]; }
 // What the owner's armies pillaged here this month, added to the supply.
 inline int32_t &pillageyield(int lnr) { return land[lnr].lint2; }
 

@@ -6,7 +6,12 @@
 #include <set>
 #include <string>
 
+#include "host/phases/sequence.h"
+#include "host/world/land.h"
+#include "host/world/works.h"
 #include "tests/host/world/worldfix.h"
+#include "world/armies/hostorder.h"
+#include "world/provinces/income.h"
 #include "world/messages/newmsg.h"
 
 using namespace wfix;
@@ -166,6 +171,34 @@ TEST_F(Adventures, TreasureAtLevelZeroIsOnlySmallGold)
         if (advtreasure(0, 9, m) == 0) items++;
     }
     EXPECT_GT(items, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each Enter Site order counts a visit to its own slot, and the monthly
+// supply counts stored beside the visits leave them alone.
+TEST_F(Adventures, VisitsAreCountedPerSlotBesideTheSupplyCounts)
+{
+    hero();
+    land[FIELD].sites[1] = RUIN;
+    land[FIELD].siteknown[NAT][1] = 1;
+    for (int month = 1; month <= 3; month++) {
+        com[0].hostorder = ho_entersite;
+        com[0].orderarg[0] = 1;
+        unit[0].hp = 30000;
+        unit[0].lnr = FIELD;
+        comstuff();
+        supplyusage();
+        EXPECT_EQ(sitevisits(FIELD, 1), month);
+        EXPECT_EQ(sitevisits(FIELD, 0), 0);
+        EXPECT_EQ(storedteamsupply(FIELD), landsupplyused(FIELD, land[FIELD].owner, 1));
+    }
+    for (int i = 0; i < 70000; i++) addsitevisit(FIELD, 11);
+    EXPECT_EQ(sitevisits(FIELD, 11), 65535);
+    EXPECT_EQ(sitevisits(FIELD, 10), 0);
+    EXPECT_EQ(sitevisits(FIELD, 1), 3);
 }
 
 }  // namespace
