@@ -12,6 +12,7 @@
 #include "host/provinces/provops.h"
 #include "host/units/afflictions.h"
 #include "host/world/hordes.h"
+#include "host/world/works.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/monchange.h"
 #include "newgame/gangs.h"
@@ -539,4 +540,11 @@ void dofeat(int nation, int lnr, int key, int value)
     case fk_madmen: madmen(nation, lnr); break;
     default: break;
     }
+}
+
+int manikintype(int lnr)
+{
+    fatalif(lnr < 0 || lnr >= MAXLAND, "manikintype: bad lnr");
+    const landrec &l = land[lnr];
+    return carriondraw(lnr, 2 - l.scale[sc_death] - l.scale[sc_drain]);
 }

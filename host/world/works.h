@@ -14,6 +14,6 @@ void comstuff();
 // 1) or down (-1), by its chance. 1 when the scale moved.
 int changescale(int lnr, int scale, int dir);
 
-// The manikin raised by the order in the province: the province effects'
-// picker; a home answering -1 (none) until it lands.
+// The manikin raised by the order in the province: the carrion draw of the
+// province effects, the rarer kinds likelier as death and drain ebb.
 int manikintype(int lnr);

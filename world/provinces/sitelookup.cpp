@@ -74,7 +74,9 @@ int landhasthrone(int lnr)
     fatalif(lnr >= MAXLAND, "landhasthrone: bad lnr");
     for (int i = 0; i < LANDSITES; i++) {
         const int s = land[lnr].sites[i];
-        if (validsite(s) && site[s].level > 10) {
+        // Thrones are the rarities 11..14, as the throne bits count them; a
+        // site of search level above 10 counts too.
+        if (validsite(s) && ((site[s].rarity >= 11 && site[s].rarity <= 14) || site[s].level > 10)) {
             lastsiteslot = i;
             return s;
         }

@@ -18,7 +18,8 @@ int sitehasattr(int site, nkey key, int value);
 // counts when the nation knows it and ifknown is set, or does not know it
 // and ifhidden is set.
 int landhassite(int nat, int lnr, int site, int ifknown, int ifhidden);
-// The province's first throne (site level above 10); 0 when none.
+// The province's first throne (a site of rarity 11..14, or of search level
+// above 10) and its slot in lastsiteslot; 0 when none.
 int landhasthrone(int lnr);
 // The province's sites marked in the first row (nation 0) of its
 // site-knowledge table; 0 outside the map.

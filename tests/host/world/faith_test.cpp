@@ -134,7 +134,7 @@ protected:
         Faith::SetUp();
         clearsite(THRONE);
         setsitename(THRONE, "Fixture Throne");
-        site[THRONE].level = 11;
+        site[THRONE].rarity = 11;  // a throne of level 1
         site[THRONE].path = 9;
         setsiteattr(THRONE, static_cast<nkey>(276), 1, 1);
         land[4].sites[0] = THRONE;

@@ -2,9 +2,14 @@
 // order on an empty slot and the far throne kill.
 #include "host/world/works.h"
 
+#include <algorithm>
+
 #include "magic/items/unitfx.h"
 #include "tests/host/world/monthfix.h"
 #include "world/armies/hostorder.h"
+#include "world/armies/commagic.h"
+#include "world/provinces/sitelookup.h"
+#include "world/provinces/sites.h"
 
 using namespace mfix;
 
@@ -50,7 +55,7 @@ TEST_F(Works, AFarThroneKillReachingExactlyAHundredDestroysTheThrone)
     constexpr int THRONE = 61;
     clearsite(THRONE);
     setsitename(THRONE, "Fixture Seat");
-    site[THRONE].level = 11;
+    site[THRONE].rarity = 11;  // a throne of level 1
     land[4].sites[0] = THRONE;
     land[4].lbyte1 = 1;
     land[4].owner = land[4].fortowner = RIVAL;
@@ -70,7 +75,7 @@ TEST_F(Works, BelowAHundredTheThroneOnlyStartsToDissolve)
     constexpr int THRONE = 61;
     clearsite(THRONE);
     setsitename(THRONE, "Fixture Seat");
-    site[THRONE].level = 11;
+    site[THRONE].rarity = 11;  // a throne of level 1
     land[4].sites[0] = THRONE;
     land[4].lbyte1 = 1;
     land[4].owner = land[4].fortowner = RIVAL;
@@ -81,6 +86,69 @@ TEST_F(Works, BelowAHundredTheThroneOnlyStartsToDissolve)
     EXPECT_EQ(land[4].sites[0], THRONE);
     EXPECT_NE(msgs(RIVAL).find("Fixture Seat is starting to dissolve from the presence of"), std::string::npos)
         << msgs(RIVAL);
+}
+
+}  // namespace
+
+namespace {
+
+// Every throne of the built-in data is found as the province's throne, in
+// whatever slot it stands; an ordinary site is not.
+TEST_F(Works, EveryBuiltInThroneIsFoundInItsProvince)
+{
+    loadbuiltindata();
+    int thrones = 0;
+    for (int s = 1; s < MAXSITES && site[s].rarity != 99; s++) {
+        const bool throne = site[s].rarity >= 11 && site[s].rarity <= 13;
+        std::fill(std::begin(land[4].sites), std::end(land[4].sites), int16_t(0));
+        const int slot = s % LANDSITES;
+        land[4].sites[slot] = int16_t(s);
+        EXPECT_EQ(landhasthrone(4), throne ? s : 0) << site[s].name;
+        if (throne) EXPECT_EQ(lastsiteslot, slot) << site[s].name;
+        thrones += throne;
+    }
+    EXPECT_GE(thrones, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A priest of a nation that animates manikins raises the carrion kinds:
+// manikins and mandragoras only where bodies or people are, the rest
+// anywhere on land, as many as the priest's reanimation allows.
+TEST_F(Works, ReanimatedManikinsComeFromTheCarrionDraw)
+{
+    const int kinds[] = {313, 314, 712, 713, 715, 716, 717, 718, 1005, 1006, 1093};
+    monstats s{};
+    s.hp = 5;
+    for (int t : kinds) fxcommon::basemon(t, "Fixture Carrion", s, 0);
+    setmonend(1094);
+    natattr(NAT, 694, 1);  // its priests reanimate
+    natattr(NAT, 696, 1);  // as manikins
+    const int priest = mkcom(0, 0, MAN, 2, NAT, ho_reanimate);
+    com[priest].path[9] = 2;  // holy level 2
+    int cap = 0;
+    ASSERT_EQ(reanimmanikin(priest, &cap), 2);
+    ASSERT_EQ(cap, 9);
+    const struct {
+        int population;
+        bool manikins;  // 313 and 314 may stand
+    } rows[] = {{1000, true}, {0, false}};
+    for (const auto &r : rows) {
+        land[2].population = int16_t(r.population);
+        for (int u = 1; u <= highestunit; u++) unit[u].hp = 0;
+        comstuff();
+        int raised = 0;
+        for (int u = 1; u <= highestunit; u++) {
+            if (unit[u].hp <= 0 || unit[u].owner != NAT || unit[u].lnr != 2) continue;
+            raised++;
+            EXPECT_NE(std::find(std::begin(kinds), std::end(kinds), unit[u].mnr), std::end(kinds)) << unit[u].mnr;
+            if (!r.manikins) EXPECT_TRUE(unit[u].mnr != 313 && unit[u].mnr != 314) << unit[u].mnr;
+        }
+        EXPECT_EQ(raised, cap) << r.population;
+        com[priest].hostorder = ho_reanimate;
+    }
 }
 
 }  // namespace
