@@ -9,10 +9,14 @@
 #include "host/hostbattle.h"
 #include "host/units/horrors.h"
 #include "host/units/heroes.h"
+#include "host/world/hordes.h"
+#include "host/world/uncontrolled.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "screens/dscr.h"
 #include "screens/scoregraphs.h"
+#include "world/provinces/fortnames.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
@@ -138,6 +142,26 @@ int heroeschance(int nation)
     return 30 - 5 * land[cap].scale[MISFORTUNE];
 }
 
+// A hero of the type comes to the nation's capital, unless it is a late
+// hero whose turn has not come or, from the nation's own list, one that has
+// appeared before. 1 when it came.
+static int callhero(int n, int t, bool own)
+{
+    if (t <= 0 || t >= monstercap) return 0;
+    if (monattr(t, ukey::latehero) > turn) return 0;
+    if (own && onceonly(t)) return 0;
+    const int cap = kingdom[n].capital;
+    const int c = newcom(t, n, cap);
+    if (c < 0) return 0;
+    if (own) addonceonly(t);
+    const int d = mondscridx(t);
+    dbg("  hero %s appears for %s\n", monster[t].name, nationname(n, 0));
+    t2msg(newmsg(-1, n, 2, c),
+          "Suddenly %s appeared at the gates of your %s and wanted to fight for your cause!\n\n%s",
+          com[c].name, fortname(land[cap].fortnr), d > 0 ? dscrtab[d] : "");
+    return 1;
+}
+
 void randomheroes()
 {
     dbg2("host: heroes\n");
@@ -146,10 +170,10 @@ void randomheroes()
         const int cap = kingdom[n].capital;
         if (cap < 1 || cap >= MAXLAND || land[cap].fortowner != n) continue;
         const int c = heroeschance(n);
-        // The heroes themselves are picked by the hero lists of the world's
-        // month; until they come the rolls are made and nobody answers.
-        if (rndn(1000) < c) continue;
-        rndn(1000);
+        if (rndn(1000) < c)
+            callhero(n, randhero(n, 0), true);
+        else if (rndn(1000) < c)
+            callhero(n, randhero(n, 1), false);
     }
 }
 

@@ -9,7 +9,10 @@
 #include "magic/items/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/host/scenario.h"
+#include "host/world/hordes.h"
+#include "mods/core/tableops.h"
 #include "world/tables/attrkeys.h"
+#include "world/tables/monster.h"
 #include "world/units/unitattr.h"
 
 using namespace scen;
@@ -82,6 +85,71 @@ TEST_F(Scores, HorrorSeeds)
             EXPECT_GT(unit[100].hp, 0);  // never hatches
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Random heroes: a first roll under the chance calls one from the nation's
+// own list, once in a game; a second roll one from the other list, as often
+// as it falls; a late hero waits for its turn.
+TEST_F(Scores, RandomHeroesComeToTheCapital)
+{
+    const int cap = kingdom[HUMAN].capital;
+    land[cap].scale[4] = -5;  // luck: 55 per mille a roll
+    const int c = heroeschance(HUMAN);
+    ASSERT_EQ(c, 55);
+    int types[2] = {-1, -1};
+    for (int t = 100, i = 0; t < 3000 && i < 2; t++)
+        if (monster[t].hp > 0 && monster[t].name[0] && monattr(t, ukey::latehero) == 0) types[i++] = t;
+    const int own = types[0], other = types[1];
+    ASSERT_GT(other, 0);
+    remnatattr(HUMAN, -1);
+    setnatattr(HUMAN, 139, own, 1);
+    setnatattr(HUMAN, 149, other, 1);
+    for (int n : {OPEN, COMP}) kingdom[n].controller = 0;
+    // Seeds whose first roll calls from the own list, and whose first roll
+    // misses and second calls from the other.
+    int first = -1, second = -1;
+    for (int s = 1; s < 5000 && (first < 0 || second < 0); s++) {
+        setgamernd(s);
+        const int a = rndn(1000), b = rndn(1000);
+        if (a < c && first < 0) first = s;
+        if (a >= c && b < c && second < 0) second = s;
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    auto heroes = [&](int t) {
+        int n = 0;
+        for (int k = 0; k <= highestcom; k++)
+            n += com[k].unr >= 0 && unit[com[k].unr].hp > 0 && unit[com[k].unr].mnr == t &&
+                 unit[com[k].unr].owner == HUMAN && unit[com[k].unr].lnr == cap;
+        return n;
+    };
+    const struct {
+        const char *what;
+        int seed, type, want;
+    } rows[] = {
+        {"own list", first, own, 1},
+        {"own list again: seen before", first, own, 1},
+        {"other list", second, other, 1},
+        {"other list again", second, other, 2},
+    };
+    for (const auto &r : rows) {
+        setgamernd(r.seed);
+        randomheroes();
+        EXPECT_EQ(heroes(r.type), r.want) << r.what;
+    }
+    EXPECT_EQ(onceonly(own), 1);
+    EXPECT_EQ(onceonly(other), 0);
+    EXPECT_NE(messagesfor(HUMAN).find("appeared at the gates of your"), std::string::npos);
+    // A late hero waits for its turn.
+    setmonattr(other, ukey::latehero, int64_t(turn + 1));
+    setgamernd(second);
+    randomheroes();
+    EXPECT_EQ(heroes(other), 2);
+    setmonattr(other, ukey::latehero, int64_t{0});
 }
 
 }  // namespace
