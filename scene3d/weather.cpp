@@ -138,8 +138,8 @@ void moveweather(float dt)
 
 void drawweather()
 {
-    fetchspr(weatherkind.file, weatherkind.sprite, 4);
-    setrendermode(-1, 22);
+    const int slot = fetchspr(weatherkind.file, weatherkind.sprite, 4);
+    setrendermode(static_cast<int>(sprtexture(weatherkind.file, weatherkind.sprite, slot)), 22);
     glColor3f(0.5f, 0.5f, 0.5f);
     const float cz = camera.z, f = scenefogend;
     for (int i = 0; i <= hweather; i++) {

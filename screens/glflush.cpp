@@ -3,6 +3,7 @@
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
 #include "gui/window/glwindow.h"
+#include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -27,6 +28,7 @@ void flushopengl()
     freepart2dtex();
     freescenetex();
     flushtextcache();
+    freespritetextures();
 }
 
 void reloadopengl()

@@ -14,7 +14,7 @@
 #include "map/view/mapview.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
-#include "media/sprdraw2d.h"
+#include "media/sprite/sprdraw.h"
 #include "net/framehooks.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"

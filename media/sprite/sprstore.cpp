@@ -40,6 +40,8 @@ void initsprites(const char *path)
     mystrcpy(sprdatapath, path ? path : "", sizeof sprdatapath);
 }
 
+int spritesready() { return store.ready; }
+
 const char *sprfilename(int file)
 {
     if (file < 0 || file >= SPRFILES) return "";
@@ -87,29 +89,11 @@ void ctrsf(int file)
     store.files[file] = static_cast<uint8_t *>(myloadmalloc(path));
 }
 
-// The window's half makes the variant's texture and records the shown size;
-// without it a fetch only loads the file, which the labels need. A file the
-// data folder lacks is said once and left unloaded, so that a screen showing
-// one of its sprites draws without it instead of ending the game.
-int fetchspr(int file, int nr, int)
-{
-    fatalif(file < 0 || file >= SPRFILES, "bad sprite filenbr");
-    fatalif(nr < 0 || nr > MAXSPRNBR, "bad sprite nbr");
-    if (file < 0 || file >= SPRFILES || store.files[file]) return 0;
-    static std::array<bool, SPRFILES> told{};
-    if (!sprdatapath[0] || !fileexistsf("%s/%s", sprdatapath, filenames[file])) {
-        if (!told[file]) mess("*** Sprite file %d '%s' is not there yet\n", file, filenames[file]);
-        told[file] = true;
-        return 0;
-    }
-    ctrsf(file);
-    return 0;
-}
-
 int sprlabel(int file, int k)
 {
     if (file < 0 || file >= SPRFILES) return -1;
     fetchspr(file, 0, 0);
+    ctrsf(file);  // a fetched sprite needs no file; the labels do
     const uint8_t *f = sprfiledata(file);
     return f ? STBN(f, k) : -1;
 }

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "media/sprdraw3d.h"
+#include "media/sprite/sprdraw.h"
 
 spr3d spr3dlist[MAX3DSPR];
 int hspr3d = -1;

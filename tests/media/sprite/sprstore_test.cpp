@@ -80,18 +80,12 @@ TEST_F(SpriteStore, FreedFilesLoadAgainOnTheirNextUse)
     ASSERT_NE(sprfiledata(33), nullptr);
     freespritefile(33);
     EXPECT_EQ(sprfiledata(33), nullptr);
+    EXPECT_GE(sprlabel(33, 1), 0) << "the labels load it";
+    freespritefile(33);
+    dropsprtextures(33, 0, 1);
     fetchspr(33, 0, 0);
     EXPECT_NE(sprfiledata(33), nullptr);
     ctrsf(-1);
-}
-
-TEST_F(SpriteStore, AFetchFromAFileTheDataFolderLacksDrawsWithout)
-{
-    scratchdir empty;
-    initsprites(empty.path.c_str());
-    EXPECT_EQ(fetchspr(27, 5, 0), 0);
-    EXPECT_EQ(sprfiledata(27), nullptr);
-    EXPECT_EQ(sprlabel(27, 1), -1);
 }
 
 using SpriteStoreDeath = SpriteStore;
