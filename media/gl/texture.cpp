@@ -385,6 +385,113 @@ int cstfile(const char *path, unsigned *ids, int max, int mode, int effect, int 
     return count;
 }
 
+namespace {
+
+uint16_t bleedmem4444 = 0;
+
+}  // namespace
+
+void bleed4444(int w, int h, uint16_t *px)
+{
+    if (!px || w < 1 || h < 1) return;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint16_t &p = px[static_cast<int64_t>(y) * w + x];
+            if ((p & 15) != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                    const uint16_t q = px[static_cast<int64_t>(yy) * w + xx];
+                    if ((q & 15) == 0) continue;
+                    r += q >> 12, g += (q >> 8) & 15, b += (q >> 4) & 15, n++;
+                }
+            if (n > 0) bleedmem4444 = static_cast<uint16_t>((r / n) << 12 | (g / n) << 8 | (b / n) << 4);
+            p = bleedmem4444;
+        }
+}
+
+int tex4444format(int alpha, int depth)
+{
+    if (depth >= 1 && depth <= 9 && glcaps.compression == 1)
+        return alpha ? GL_COMPRESSED_RGBA_ARB : GL_COMPRESSED_RGB_ARB;
+    return alpha ? GL_RGBA4 : GL_RGB5;
+}
+
+unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mipmaps, int minfilt, int magfilt,
+                  int trilinear, int depth)
+{
+    if (w < 1 || h < 1 || !pixels) {
+        dbg("*** rgba2tex too small %dx%d\n", w, h);
+        return 0;
+    }
+    uint16_t *px = pixels;
+    uint16_t *copy = nullptr;
+    if (maxtexsize > 0 && (w > maxtexsize || h > maxtexsize)) {
+        copy = static_cast<uint16_t *>(mymalloc(static_cast<long long>(w) * h * 2));
+        std::memcpy(copy, pixels, static_cast<size_t>(w) * h * 2);
+        while ((w > maxtexsize || h > maxtexsize) && w > 1 && h > 1) {
+            halfimg16(copy, w, h);
+            w /= 2, h /= 2;
+        }
+        px = copy;
+    }
+    if (alpha) bleed4444(w, h, px);
+    // As for RGBA32 pictures: a failed mipmap build is tried once without.
+    for (int attempt = 0;; attempt++) {
+        if (glcaps.npot <= 0 && mipmaps == 0 && (!ispow2(w) || !ispow2(h)) && attempt == 0) mipmaps = 1;
+        gl->pixelstore(GL_UNPACK_ALIGNMENT, 1);
+        const unsigned tex = gl->gentexture();
+        if (tex == 0) fatalerror("glGenTextures failed");
+        gl->bindtexture(tex);
+        const int wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl->texparameter(GL_TEXTURE_WRAP_S, wrap);
+        gl->texparameter(GL_TEXTURE_WRAP_T, wrap);
+        gl->texparameter(GL_TEXTURE_MAG_FILTER, magfilt ? GL_LINEAR : GL_NEAREST);
+        int minf;
+        if (mipmaps == 0)
+            minf = minfilt ? GL_LINEAR : GL_NEAREST;
+        else if (trilinear)
+            minf = GL_LINEAR_MIPMAP_LINEAR;
+        else
+            minf = minfilt ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        gl->texparameter(GL_TEXTURE_MIN_FILTER, minf);
+        const int format = tex4444format(alpha, depth);
+        dbg3("pixmode = %s\n", texformatname(format));
+        if (mipmaps == 1 && attempt == 0) {
+            if (gl->buildmipmaps(format, w, h, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, px) != 0) {
+                dbg("***** error building RGBA4444 mipmaps (out of memory?) (%dx%d)\n", w, h);
+                gl->deletetexture(tex);
+                mipmaps = 0;
+                continue;
+            }
+        } else if (mipmaps == 2 && attempt == 0) {
+            dbg("mipmap 2 for %d*%d tex\n", w, h);
+            uint16_t *lv = static_cast<uint16_t *>(mymalloc(static_cast<long long>(w) * h * 2));
+            std::memcpy(lv, px, static_cast<size_t>(w) * h * 2);
+            int lw = w, lh = h;
+            gl->teximage(0, format, lw, lh, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, lv);
+            for (int level = 1; level < 32 && (lw > 1 || lh > 1); level++) {
+                const int nw = lw / 2 > 1 ? lw / 2 : 1, nh = lh / 2 > 1 ? lh / 2 : 1;
+                // Every other texel of every other row.
+                for (int y = 0; y < nh; y++)
+                    for (int x = 0; x < nw; x++)
+                        lv[static_cast<size_t>(y) * nw + x] =
+                            lv[static_cast<size_t>(lh > 1 ? 2 * y : y) * lw + (lw > 1 ? 2 * x : x)];
+                lw = nw, lh = nh;
+                gl->teximage(level, format, lw, lh, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, lv);
+            }
+            myfree(lv);
+        } else {
+            gl->teximage(0, format, w, h, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, px);
+        }
+        if (curtexture > 0) gl->bindtexture(static_cast<unsigned>(curtexture));
+        if (copy) myfree(copy);
+        return tex;
+    }
+}
+
 void deletetex(unsigned tex)
 {
     if (tex == 0) return;

@@ -46,6 +46,13 @@ unsigned CreateMaxTexture2(const char *path, int mode, int brightness, int repea
 unsigned rgb2t(int w, int h, const uint8_t *rgb, int keymode, int repeat);
 unsigned rgb2tex(int w, int h, const uint8_t *rgb, int repeat, int mipmaps, int minfilt, int magfilt, int trilinear,
                  int depth);
+// RGBA4444 pixels (red in the top nibble, alpha in the bottom one): halved
+// by taking every other texel, transparent texels bled whenever alpha is
+// set, 16-bit or compressed formats.
+unsigned r4444tex(int w, int h, uint16_t *pixels4444, int alpha, int repeat, int mipmaps, int minfilt, int magfilt,
+                  int trilinear, int depth);
+void bleed4444(int w, int h, uint16_t *pixels4444);
+int tex4444format(int alpha, int depth);
 // Sprite nr of a loaded sprite file.
 unsigned cst(const uint8_t *file, int nr, int mode, int effect, int brightness, int repeat);
 // Textures for the first min(count, max) sprites of a file: the count.

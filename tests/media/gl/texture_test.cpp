@@ -156,6 +156,42 @@ TEST_F(GlRecord, TexturesAreMadeAsTheSettingsAsk)
     EXPECT_EQ(joined(), "");
 }
 
+TEST_F(GlRecord, SixteenBitTexturesOfTheBigMapImages)
+{
+    std::vector<uint16_t> px(6000 * 3000, 0x1234);
+    struct row { int w, h, npot, alpha, mipmaps, depth, compress; const char *want; };
+    const row rows[] = {
+        {64, 64, 1, 1, 0, 0, 0, "gen, bind 1, min linear, image 0 GL_RGBA4 64x64"},
+        {64, 64, 1, 0, 0, 0, 0, "gen, bind 2, min linear, image 0 GL_RGB5 64x64"},
+        {64, 64, 1, 1, 0, 3, 1, "gen, bind 3, min linear, image 0 GL_COMPRESSED_RGBA_ARB 64x64"},
+        {6000, 3000, 1, 0, 0, 0, 0, "gen, bind 4, min linear, image 0 GL_RGB5 3000x1500"},
+        {100, 60, 0, 0, 0, 0, 0, "gen, bind 5, min mipmap, mipmaps GL_RGB5 100x60"},
+        {4, 2, 1, 1, 2, 0, 0,
+         "gen, bind 6, min mipmap, image 0 GL_RGBA4 4x2, image 1 GL_RGBA4 2x1, image 2 GL_RGBA4 1x1"},
+    };
+    nextname = 0;
+    for (const row &r : rows) {
+        calls.clear();
+        glcaps.npot = r.npot;
+        glcaps.compression = r.compress;
+        EXPECT_NE(r4444tex(r.w, r.h, px.data(), r.alpha, 0, r.mipmaps, 1, 1, 0, r.depth), 0u);
+        EXPECT_EQ(joined(), r.want) << r.w << "x" << r.h;
+    }
+    calls.clear();
+    EXPECT_EQ(r4444tex(5, 0, px.data(), 1, 0, 0, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(joined(), "");
+}
+
+TEST_F(GlRecord, SixteenBitTransparentTexelsTakeTheirNeighboursMeanEvenUnfiltered)
+{
+    // Visible texels of red nibbles 2 and 4 beside one transparent texel.
+    std::vector<uint16_t> px = {0x2F0F, 0x0000, 0x4F0F, 0x0000, 0x0000, 0x0000};
+    r4444tex(3, 2, px.data(), 1, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(px[1], 0x3F00) << "red (2 + 4) / 2, green 15, blue 0, alpha 0";
+    EXPECT_EQ(px[3], 0x2F00) << "only the texel above is visible";
+    EXPECT_EQ(px[0], 0x2F0F);
+}
+
 TEST_F(GlRecord, FailedMipmapsAreRetriedAndASecondFailureUploadsOneLevel)
 {
     std::vector<uint8_t> px(100 * 60 * 4, 0);
