@@ -8,11 +8,16 @@
 //   mkpictures --plants FOLDER SPRITEFOLDER
 //       the terrain objects' plants, rocks and materials into FOLDER, and
 //       the pictures of their sprite file into SPRITEFOLDER
+//   mkpictures --icons SPRITEFOLDER
+//       the pictures of the GUI's and the map's small sprite files (GUI
+//       pieces, misc, misc2), with one list per file of its pictures in
+//       order for the sprite-file writer
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/tilenoise.h"
@@ -341,11 +346,226 @@ bool makeplants(const std::string &data, const std::string &sprdir)
     return ok;
 }
 
+// ---- Small sprites of the GUI and the map ----
+
+// Soft-edged shapes over a transparent picture, y counted from the bottom.
+struct iconpainter {
+    canvas c;
+    explicit iconpainter(int w, int h) : c(w, h) {}
+    // Blends colour col with coverage a (0..1) over the pixel.
+    void blend(int x, int y, rgba col, double a)
+    {
+        if (x < 0 || y < 0 || x >= c.w || y >= c.h || a <= 0) return;
+        rgba &p = c.px[static_cast<size_t>(y) * c.w + x];
+        a = std::fmin(1.0, a) * col.a;
+        const double na = a + p.a * (1 - a);
+        if (na <= 0) return;
+        p.r = (col.r * a + p.r * p.a * (1 - a)) / na;
+        p.g = (col.g * a + p.g * p.a * (1 - a)) / na;
+        p.b = (col.b * a + p.b * p.a * (1 - a)) / na;
+        p.a = na;
+    }
+    // Fills where the distance function is below 0, shaded from the top left.
+    template <class D> void fill(rgba col, D dist)
+    {
+        for (int y = 0; y < c.h; y++)
+            for (int x = 0; x < c.w; x++) {
+                const double d = dist(x + 0.5, y + 0.5);
+                if (d > 0.5) continue;
+                const double lit = 1.0 + 0.25 * ((y + 0.5) / c.h - 0.5) - 0.15 * ((x + 0.5) / c.w - 0.5);
+                blend(x, y, {col.r * lit, col.g * lit, col.b * lit, col.a}, 0.5 - d);
+            }
+    }
+    void circle(double cx, double cy, double r, rgba col)
+    {
+        fill(col, [&](double x, double y) { return std::hypot(x - cx, y - cy) - r; });
+    }
+    void ring(double cx, double cy, double r, double width, rgba col)
+    {
+        fill(col, [&](double x, double y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2; });
+    }
+    void box(double x0, double y0, double x1, double y1, rgba col)
+    {
+        fill(col, [&](double x, double y) { return std::fmax(std::fmax(x0 - x, x - x1), std::fmax(y0 - y, y - y1)); });
+    }
+    void diamond(double cx, double cy, double r, rgba col)
+    {
+        fill(col, [&](double x, double y) { return (std::fabs(x - cx) + std::fabs(y - cy) - r) * 0.7071; });
+    }
+    // A convex polygon (counter-clockwise points).
+    void polygon(const std::vector<std::pair<double, double>> &pts, rgba col)
+    {
+        fill(col, [&](double x, double y) {
+            double d = -1e9;
+            for (size_t i = 0; i < pts.size(); i++) {
+                const auto &a = pts[i], &b = pts[(i + 1) % pts.size()];
+                const double ex = b.first - a.first, ey = b.second - a.second, len = std::hypot(ex, ey);
+                d = std::fmax(d, ((x - a.first) * ey - (y - a.second) * ex) / len);
+            }
+            return d;
+        });
+    }
+    void line(double x0, double y0, double x1, double y1, double width, rgba col)
+    {
+        fill(col, [&](double x, double y) {
+            const double dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
+            double t = l2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / l2 : 0;
+            t = std::fmin(1, std::fmax(0, t));
+            return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) - width / 2;
+        });
+    }
+};
+
+rgba hue(uint32_t h, double light)
+{
+    const double a = (h % 360) * 3.14159265 / 180;
+    return {light * (0.55 + 0.45 * std::cos(a)), light * (0.55 + 0.45 * std::cos(a - 2.094)),
+            light * (0.55 + 0.45 * std::cos(a + 2.094)), 1};
+}
+
+// A plain icon of its own: a shape by number, a colour by hash, a rim and a
+// mark in the middle.
+canvas genericicon(uint32_t seed, int nr, int size)
+{
+    iconpainter p(size, size);
+    const double m = size / 2.0, r = size * 0.42;
+    const rgba col = hue(seed * 2654435761u >> 7, 0.9), dark = {0.1, 0.08, 0.06, 1};
+    switch (nr % 5) {
+    case 0: p.circle(m, m, r, dark), p.circle(m, m, r - 2, col); break;
+    case 1: p.box(m - r, m - r, m + r, m + r, dark), p.box(m - r + 2, m - r + 2, m + r - 2, m + r - 2, col); break;
+    case 2: p.diamond(m, m, r * 1.1, dark), p.diamond(m, m, r * 1.1 - 3, col); break;
+    case 3:
+        p.polygon({{m - r, m - r * 0.8}, {m + r, m - r * 0.8}, {m, m + r}}, dark);
+        p.polygon({{m - r + 3, m - r * 0.8 + 2}, {m + r - 3, m - r * 0.8 + 2}, {m, m + r - 3.5}}, col);
+        break;
+    default: p.ring(m, m, r - 2, 4, dark), p.ring(m, m, r - 2, 2, col); break;
+    }
+    const int marks = 1 + (nr / 5) % 4;
+    for (int k = 0; k < marks; k++)
+        p.circle(m + (k - (marks - 1) / 2.0) * size * 0.14, m, size * 0.05, {0.95, 0.95, 0.9, 1});
+    return p.c;
+}
+
+// GUI pieces ("guistuff.trs"): the speed buttons, the menu button, the
+// damage dot and the path effect icons, plain icons elsewhere.
+canvas guiicon(int nr)
+{
+    if (nr >= 51 && nr <= 55) {  // speed buttons: one to five arrow heads
+        iconpainter p(32, 32);
+        p.box(1, 1, 31, 31, {0.2, 0.18, 0.15, 1});
+        const int n = nr - 50;
+        for (int k = 0; k < n; k++) {
+            const double x = 6 + k * 20.0 / n;
+            p.polygon({{x, 8}, {x + 20.0 / n, 16}, {x, 24}}, {0.9, 0.8, 0.4, 1});
+        }
+        return p.c;
+    }
+    if (nr == 57) {  // menu: three bars
+        iconpainter p(32, 32);
+        for (int k = 0; k < 3; k++) p.box(5, 7 + k * 8, 27, 11 + k * 8, {0.85, 0.85, 0.8, 1});
+        return p.c;
+    }
+    if (nr == 62) {  // damage dot
+        iconpainter p(8, 8);
+        p.circle(4, 4, 3.2, {0.85, 0.1, 0.05, 1});
+        return p.c;
+    }
+    return genericicon(1000u + static_cast<uint32_t>(nr), nr, 32);
+}
+
+// Map and screen symbols ("misc.trs"): the mouse pointer, the snow flake
+// and the two rain streaks of the weather, plain icons elsewhere.
+canvas miscicon(int nr)
+{
+    if (nr == 0) {  // the pointer, its tip at the top left
+        iconpainter p(32, 32);
+        const std::vector<std::pair<double, double>> arrow = {{2, 31}, {2, 8}, {20, 14}};
+        p.polygon(arrow, {0.05, 0.05, 0.05, 1});
+        p.polygon({{4.5, 27}, {4.5, 11.5}, {16, 15.5}}, {0.95, 0.92, 0.8, 1});
+        p.line(8, 16, 13, 4, 4, {0.05, 0.05, 0.05, 1});
+        p.line(8, 16, 13, 4, 1.8, {0.95, 0.92, 0.8, 1});
+        return p.c;
+    }
+    if (nr == 73) {  // snow: a soft flake
+        iconpainter p(16, 16);
+        for (int k = 0; k < 6; k++) {
+            const double a = k * 3.14159265 / 3;
+            p.line(8, 8, 8 + 6 * std::cos(a), 8 + 6 * std::sin(a), 1.5, {1, 1, 1, 0.9});
+        }
+        p.circle(8, 8, 2.5, {1, 1, 1, 1});
+        return p.c;
+    }
+    if (nr == 74 || nr == 75) {  // rain: a thin streak
+        iconpainter p(8, 32);
+        p.line(4, 2, nr == 74 ? 4 : 5, 30, nr == 74 ? 1.6 : 2.4, {0.75, 0.8, 0.9, 0.7});
+        return p.c;
+    }
+    return genericicon(2000u + static_cast<uint32_t>(nr), nr, 32);
+}
+
+// Screen furniture ("misc2.trs"): the arrow, the close button over its
+// backing, the gateways and the frame, plain icons elsewhere.
+canvas misc2icon(int nr)
+{
+    iconpainter p(nr == 59 ? 64 : 32, nr == 59 ? 64 : 32);
+    switch (nr) {
+    case 27:
+        p.box(4, 11, 18, 21, {0.9, 0.85, 0.6, 1});
+        p.polygon({{17, 4}, {29, 16}, {17, 28}}, {0.9, 0.85, 0.6, 1});
+        break;
+    case 35:
+        p.line(8, 8, 24, 24, 4, {0.9, 0.2, 0.1, 1});
+        p.line(8, 24, 24, 8, 4, {0.9, 0.2, 0.1, 1});
+        break;
+    case 40: p.box(2, 2, 30, 30, {0.25, 0.2, 0.15, 1}); break;
+    case 47:
+    case 73:
+        p.ring(16, 16, 11, 5, {0.35, 0.3, 0.45, 1});
+        p.circle(16, 16, 8, nr == 47 ? rgba{0.4, 0.7, 1, 0.8} : rgba{1, 0.5, 0.3, 0.8});
+        break;
+    case 59:
+        p.box(0, 0, 64, 64, {0.45, 0.35, 0.2, 1});
+        for (int y = 5; y < 59; y++)
+            for (int x = 5; x < 59; x++) p.c.px[static_cast<size_t>(y) * 64 + x] = {1, 1, 1, 0};
+        break;
+    default: return genericicon(3000u + static_cast<uint32_t>(nr), nr, 32);
+    }
+    return p.c;
+}
+
+struct iconfile {
+    const char *name;
+    int count;
+    canvas (*make)(int);
+};
+// Counts cover every number the game names in these files.
+const iconfile iconfiles[] = {{"guistuff", 232, guiicon}, {"misc", 310, miscicon}, {"misc2", 80, misc2icon}};
+
+bool makeicons(const std::string &sprdir)
+{
+    bool ok = true;
+    for (const iconfile &f : iconfiles) {
+        const std::string list = sprdir + "/" + f.name + ".list";
+        FILE *out = std::fopen(list.c_str(), "w");
+        if (!out) return false;
+        for (int i = 0; i < f.count; i++) {
+            const canvas c = f.make(i);
+            char name[96];
+            std::snprintf(name, sizeof name, "/%s%03d.tga", f.name, i);
+            ok = ok && savetga(sprdir + name, c.w, c.h, c.px);
+            std::fprintf(out, "%s%s\n", sprdir.c_str(), name);
+        }
+        ok = std::fclose(out) == 0 && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--plants") return makeplants(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--icons") return makeicons(argv[2]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkpictures FOLDER | --plants FOLDER SPRITEFOLDER\n");
         return 2;

@@ -6,6 +6,8 @@
 //       one sprite per image file (tga, SGI or png, 1..256 pixels a side);
 //       "@LABEL" names the label that starts at the next image; -a keeps
 //       each pixel's own alpha (version 4 packed data)
+//   mktrs [options] OUT.trs -l LIST
+//       the same with the images (and labels) named one a line in LIST
 //
 // Exit code 0 on success, 1 with a message on standard error otherwise.
 #include <cstdio>
@@ -25,7 +27,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: mktrs --placeholders FOLDER\n"
-                 "       mktrs [-v VERSION] [-p raw|packed] [-a] OUT.trs [@LABEL] IMAGE ...\n");
+                 "       mktrs [-v VERSION] [-p raw|packed] [-a] OUT.trs [@LABEL] IMAGE ...\n"
+                 "       mktrs [-v VERSION] [-p raw|packed] [-a] OUT.trs -l LIST\n");
     return 1;
 }
 
@@ -59,20 +62,38 @@ int main(int argc, char **argv)
     }
     if (i + 1 >= argc) return usage();
     const char *out = argv[i++];
+    // Arguments from a list file, one a line.
+    std::vector<std::string> listed;
+    if (i + 2 == argc && std::strcmp(argv[i], "-l") == 0) {
+        FILE *lf = std::fopen(argv[i + 1], "r");
+        if (!lf) {
+            std::fprintf(stderr, "mktrs: cannot read %s\n", argv[i + 1]);
+            return 1;
+        }
+        char line[4096];
+        while (std::fgets(line, sizeof line, lf)) {
+            std::string s = line;
+            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+            if (!s.empty()) listed.push_back(s);
+        }
+        std::fclose(lf);
+    } else {
+        for (int k = i; k < argc; k++) listed.emplace_back(argv[k]);
+    }
     std::vector<std::vector<uint8_t>> imgs;
     std::vector<sprpic> pics;
     std::vector<std::string> names;
     std::vector<int> labelat;
-    for (; i < argc; i++) {
-        if (argv[i][0] == '@') {
-            names.emplace_back(argv[i] + 1);
+    for (const std::string &arg : listed) {
+        if (arg[0] == '@') {
+            names.emplace_back(arg.c_str() + 1);
             labelat.push_back(static_cast<int>(pics.size()));
             continue;
         }
         int w = 0, h = 0;
-        uint8_t *img = loadimg(argv[i], &w, &h, 0);
+        uint8_t *img = loadimg(arg.c_str(), &w, &h, 0);
         if (!img || w < 1 || h < 1 || w > 256 || h > 256) {
-            std::fprintf(stderr, "mktrs: %s: not an image of 1..256 pixels a side\n", argv[i]);
+            std::fprintf(stderr, "mktrs: %s: not an image of 1..256 pixels a side\n", arg.c_str());
             if (img) myfree(img);
             return 1;
         }

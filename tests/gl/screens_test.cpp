@@ -20,7 +20,11 @@
 #include "gui/scene/titleview.h"
 #include "gui/window/glwindow.h"
 #include "media/gl/glcaps.h"
+#include "media/gl/glstate.h"
+#include "media/gl/texture.h"
+#include "media/sprite/sprdraw.h"
 #include "media/sprite/sprstore.h"
+#include "media/text/print.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -155,6 +159,92 @@ TEST(Screens, ParticleFlightAfterItsWarmUp)
 TEST(Screens, PlainBackground)
 {
     picture("plain", 4);
+}
+
+// A flat screen for 2D drawings as the GUI has it: pixels from the bottom
+// left, y up, no depth test.
+void flatscreen()
+{
+    ASSERT_EQ(scrw, W);
+    ASSERT_EQ(scrh, H);
+    glViewport(0, 0, W, H);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, W, 0, H, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.18f, 0.22f, 0.28f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    resetrenderstate();
+}
+
+void screenpicture(const std::string &name)
+{
+    const std::string p = shotpath(name);
+    std::remove(p.c_str());
+    ASSERT_EQ(savescreenshot(p.c_str()), 1);
+    matches(name, p);
+    glEnable(GL_DEPTH_TEST);
+    setspritevirtual(800, 600);
+}
+
+TEST(Screens, SpritesInTheirVariantsMirroredRotatedAndInParts)
+{
+    flatscreen();
+    // The virtual screen is half the window: every sprite shows twice as
+    // large in pixels.
+    setspritevirtual(W / 2, H / 2);
+    const int variants[] = {0, 4, 8, 14, 18, 24};
+    for (int k = 0; k < 6; k++) {
+        dsa_std(27, 0, variants[k], 5 + 50.0f * k, 155, 40, 40);
+        dsa_std(0, 51 + k % 5, variants[k], 5 + 50.0f * k, 126, 24, 24);
+        dsa_std(28, 47, variants[k], 5 + 50.0f * k, 102, 20, 20);
+    }
+    dsa(28, 27, 0, 5, 75, 40, 20, 1, 1);
+    dsa(28, 27, 0, 50, 75, 40, 20, -1, 0.5f);  // mirrored
+    dsa(28, 27, 0, 95, 75, 40, 20, 0.5f, 1);   // the left half stretched
+    for (int k = 0; k < 4; k++) dcsp_std(28, 27, 2, 170 + 35.0f * k, 85, 0, 0, 30.0f * k);
+    dsp(27, 5, 2, 5, 5, 50, 50, 0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0.5f);
+    dsp(27, 5, 2, 60, 5, 50, 50, 0.5f, 1, 0.5f, 1, 0.5f, 1, 0.5f, 1);
+    dsa_std(28, 59, 4, 120, 5, 60, 60);
+    dsa_std(27, 73, 4, 190, 20, 16, 16);
+    dsa_std(27, 74, 4, 215, 10, 8, 32);
+    dsa_std(0, 62, 2, 235, 20, 8, 8);
+    screenpicture("sprites");
+}
+
+TEST(Screens, TextInThreeFontsScaledCentredAndIn3D)
+{
+    flatscreen();
+    const std::string fonts[] = {std::string(datapath) + "/guifont.ttf", std::string(datapath) + "/guifont_fancy.ttf",
+                                 std::string(datapath) + "/guifont_texty.ttf"};
+    const int sizes[] = {8, 10, 12, 16, 20, 24};
+    for (int f = 0; f < 3; f++) {
+        float y = H - 4;
+        for (int sz : sizes) {
+            y -= sz + 4;
+            printtext(fonts[f].c_str(), 6 + 212.0f * f, y, static_cast<float>(sz), 0, 1, 1, 0.85f, 1,
+                      ("Varnholde " + std::to_string(sz)).c_str());
+        }
+    }
+    printtext(fonts[1].c_str(), 6, H - 180, 64, 0, 0.9f, 0.7f, 0.3f, 1, "Gate 64");
+    printtext(fonts[2].c_str(), 300, H - 165, 40, 4, 0.6f, 0.9f, 0.6f, 1, "scaled 40");
+    printtextc(fonts[0].c_str(), W / 2.0f, H - 215, 28, 0, 1, 1, 1, 1, "centred on the window");
+    printtextc(fonts[2].c_str(), W / 2.0f, H - 255, 32, 4, 0.8f, 0.8f, 1, 1, "centred and scaled");
+    // Text standing in a small 3D scene, seen from in front.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.1, 0.1, -0.0625, 0.0625, 0.2, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, -1.6f, -8);
+    textcamheading = 20;
+    printtext3d(fonts[1].c_str(), 0, 0, 0, 0.8f, 0, 1, 0.5f, 0.3f, 1, "in the world");
+    textcamheading = 0;
+    printtext3d(fonts[0].c_str(), -1.5f, 0.9f, -3, 0.6f, 4, 0.5f, 0.8f, 1, 1, "far and scaled");
+    screenpicture("text");
 }
 
 TEST(Screens, AWindowSwitchFlushesAndReloadsOnceAndEndsTheWait)
