@@ -170,6 +170,17 @@ void ResetAtlasTextures()
     }
 }
 
+void freeatlas()
+{
+    for (int p = 0; p < ATLASPAGES; p++) {
+        if (atlas.tex[p]) deletetex(atlas.tex[p]);
+        if (atlas.page[p]) myfree(atlas.page[p]);
+        atlas.tex[p] = 0, atlas.page[p] = nullptr, atlas.fresh[p] = 0;
+    }
+    atlas.cur = -1;
+    namecount = 0;
+}
+
 unsigned atlastexture(int page)
 {
     if (page < 0 || page >= ATLASPAGES) return 0;

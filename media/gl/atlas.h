@@ -34,5 +34,8 @@ void PrepareAtlas(int page, int dump);
 void PrepareAllAtlases();
 // Deletes every page's texture and flags each for a new upload.
 void ResetAtlasTextures();
+// Frees every page, its texture and the packed paths: the next initatlas
+// starts afresh.
+void freeatlas();
 // The GL texture of a page, 0 before it is uploaded.
 unsigned atlastexture(int page);
