@@ -1,11 +1,19 @@
 #include "gui/boxes/boxstyle.h"
 
-// Homes of the box toolkit: no box exists, so there is nothing to keep,
-// empty or lay out.
+#include "gui/areas/areas.h"
+
+// Homes of the box toolkit: no box exists, so there is nothing to keep or
+// lay out; a new box empties the gui areas, the help texts and the
+// shortcuts.
 int choicebarstyle = 0;
 
 void InitGUI(const char *) {}
-void clearbox() {}
+void clearbox()
+{
+    clearareas();
+    cleartooltips();
+    clearshortcuts();
+}
 void relayoutboxes() {}
 int overbox(float, float) { return 0; }
 void setborderdefault(const char *) {}
