@@ -97,6 +97,7 @@ extern int shortcuthigh;
 // What the gui step saw and keeps between frames: the area under the mouse,
 // the drag offsets of a pressed area, the held button and the cursor sprite.
 struct guistepstate {
+    int hoverarea = -1;  // the clickable area under the mouse
     int hoverid = -1;
     int hoverslot = -1;
     float hoverfx = 0, hoverfy = 0;

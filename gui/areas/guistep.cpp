@@ -5,7 +5,6 @@
 int gui(float, float, float, int, int, int) { return 0; }
 void drawguiareas() {}
 void drawpopup() {}
-void setbasetextsize(float) {}
 void setpopupsize(float) {}
 int textbutton(int, float, float, float, float, float, float, float, const char *, ...) { return -1; }
 void setborderimage(const char *) {}

@@ -8,8 +8,8 @@
 int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclicks);
 void drawguiareas();
 void drawpopup();
-// Text sizes of the boxes and of the popup help text.
-void setbasetextsize(float size);
+// Text size of the popup help text (the boxes' own is the keyboard
+// handling's base text size).
 void setpopupsize(float size);
 // A line of text as a gui area at virtual (x, y); the area's slot or -1.
 int textbutton(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)

@@ -1,6 +1,7 @@
 #include "gui/boxes/boxstyle.h"
 
 #include "gui/areas/areas.h"
+#include "gui/areas/keys.h"
 
 // Homes of the box toolkit: no box exists, so there is nothing to keep or
 // lay out; a new box empties the gui areas, the help texts and the
@@ -13,6 +14,10 @@ void clearbox()
     clearareas();
     cleartooltips();
     clearshortcuts();
+    guistep.hoverarea = -1;
+    inputarea = -1;
+    inputcursor = 0;
+    scrollarea = -1;
 }
 void relayoutboxes() {}
 int overbox(float, float) { return 0; }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
 #include "gui/window/glext.h"
