@@ -7,6 +7,7 @@
 #include "map/gen/crm.h"
 #include "map/gen/islands.h"
 #include "map/gen/mapwrite.h"
+#include "newgame/create/scripted.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/arena.h"
@@ -51,7 +52,8 @@ const road roads[] = {
     {"Arena battle test", [] { return settings.vcrtest != 0; }, [] { setuparena(); }},
     {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
     {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { makemap(); }},
-    {"Creating a new game", [] { return settings.newgamemode != 0; }, [] { missing("Creating a new game"); }},
+    {"Creating a new game", [] { return settings.newgamemode != 0 || settings.allai != 0; },
+     [] { scriptednewgame(); }},
     {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { hostfromcommandline(); }},
     {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; },
      [] { missing("Simulation"); }},

@@ -44,6 +44,9 @@ void hostack(int kind)
     dbg("hostack %d (%d '%s')\n", kind, settings.hostackfile, gname);
     if (!settings.hostackfile || !gname[0] || badgamename(gname, 1, 0)) return;
     if (kind >= 1 && kind <= 4) {
+        // A new game can fail before its folder exists; whoever waits on
+        // the marker still finds it there.
+        mkdirsf("%s/%s", savepath, gname);
         char path[folderlen + 100];
         snprintf(path, sizeof path, "%s/%s/%s", savepath, gname, MARKERS[kind].file);
         savefilestr(path, MARKERS[kind].text);

@@ -1,0 +1,33 @@
+// What new-game creation asks of the screens, the network set-up and the
+// map choice. The scripted road and the game server never open a screen:
+// the interactive answers here stand in until the window's screens exist.
+#pragma once
+
+// The map choice: 0 cancelled, 1 a map file (file, picture and folder
+// filled, the map's players pass run), 2 a random map (file holds the
+// random map's size name).
+int choosegamemaphome(const char *game, char *mapfile, char *picture, char *folder);
+// The era of a new game asked on the interactive road: 1..3, 0 cancelled.
+int chooseerahome(int withcancel);
+// The game-info record filled for the players (1 one human, 2 several).
+void setgameinfohome(int mode, int players);
+
+// The participants screen: 1 Ok, 0 cancelled. Without the window nobody
+// can answer it, which cancels.
+int newlords(int era);
+// Every human nation designs or loads its pretender on the interactive
+// road; without the window nobody designs one.
+void designpretenders(int era);
+// The Game Settings screen: 1 Ok, 0 cancelled.
+int choosegameinfo(int mode);
+// Asked before a game of the same name is replaced: 1 go on (the old
+// game's files removed), 0 refused.
+int confirmdeletegame(const char *game, const char *question);
+// A game name read from the player: 1 read, 0 cancelled.
+int askgamename(const char *prompt, char *buf, int n);
+// A message the player must see; printed in text-only mode.
+void boxmsghome(const char *text);
+// A disciple game made from the team wishes of the command line or the
+// network set-up: every disciple follows its team's pretender nation; a
+// team without a pretender ends the program ("no god for team %d").
+void cdtt();
