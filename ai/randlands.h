@@ -1,0 +1,10 @@
+// Random provinces the computer players and the rituals pick: one of a
+// plane, and one of an enemy.
+#pragma once
+
+// A random province of the plane (-10 any plane), of the owner (-1 any),
+// without a fort when nofort is set; -1 when none.
+int randplaneprov(int owner, int plane, int nofort);
+// A random province whose owner and fort owner are both off the nation's
+// team, each independent or not bound to it by a pact; 0 when none.
+int randenemyland(int nation);
