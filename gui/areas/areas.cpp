@@ -19,6 +19,8 @@ int tooltiprefresh = 0;
 shortcut shortcuts[MAXSHORTCUTS];
 int shortcuthigh = -1;
 guistepstate guistep;
+int popupson = 1;
+int clickoutclose = 0;
 
 namespace {
 

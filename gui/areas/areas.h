@@ -105,8 +105,19 @@ struct guistepstate {
     int buttonheld = 0;
     int cursorfile = -1, cursornr = 0;
     float mousex = 0, mousey = 0;  // the last position the step saw
+    int pressedarea = -1;          // the slot this step's press went to
+    int knob = -1;                 // the scroll-bar knob being dragged
+    float middley = -1;            // mouse y at the last middle-button drag step
+    int lastwheel = 0;
+    int popuptip = -1;             // the help text shown, -1 none
+    int popupslot = -1;            // the slot hovered at the last choice
+    int soundarea = -2;            // the area of the last hover sound
 };
 extern guistepstate guistep;
+// Help texts pop up (--nopopups turns them off, and the hover sound with
+// them); a click beside the box acts as Escape.
+extern int popupson;
+extern int clickoutclose;
 
 // A free slot, reset, or -1 when the table is full (one log line).
 int NGA();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/areas/areas.h"
+#include "gui/boxes/boxrec.h"
 #include "gui/input/events.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -197,8 +198,7 @@ void scrollby(int delta)
     if (v < a.lo) v = a.lo;
     *pos = static_cast<int>(v);
     guistep.hoverarea = -1;
-    // The knob's place on its track belongs to the box's record, which the
-    // box layout fills and draws from.
+    placeknob(scrollarea);
 }
 
 int guikey(int k, int *id)

@@ -15,6 +15,8 @@ void clearbox()
     cleartooltips();
     clearshortcuts();
     guistep.hoverarea = -1;
+    guistep.knob = -1;
+    tooltiprefresh = 1;
     inputarea = -1;
     inputcursor = 0;
     scrollarea = -1;

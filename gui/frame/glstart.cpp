@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
 #include "gui/boxes/boxstyle.h"
@@ -84,6 +85,7 @@ void applytextsize()
     glstart.popupscale = (glstart.textscale + 1) * 0.5f;
     setbasetextsize(glstart.textscale * 15);
     setpopupsize(std::min(glstart.popupscale * 14, 16.0f));
+    popupson = settings.popups;
     glstart.lineheight = std::clamp(settings.textsize / 10, 8, 12);
 }
 
