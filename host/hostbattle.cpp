@@ -38,6 +38,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 int32_t provbattles[2000];
 int16_t battlecauser = -1;
@@ -77,7 +78,7 @@ int hostorderof(int u)
 template <class F>
 int firstnation(int lnr, F want)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u : provunits(lnr))
         if (present(u, lnr) && want(u)) return unit[u].owner;
     return -1;
 }
@@ -468,6 +469,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     // Sneakers fight as a field battle here; the set-up still sees their mode.
     const int mode = castlemode == 4 ? 0 : castlemode;
     int def, att;
+    const unitindexhold hold;
     choosesides(lnr, mode, &def, &att);
     const int attcoms = att >= 0 ? countcoms(lnr, att) : 0;
     const int defcoms = def >= 0 ? countcoms(lnr, def) : 0;
@@ -476,6 +478,11 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     fatalif(att > 499, "hb: badatt");
     fatalif(def > 499, "hb: baddefender");
     if (att < 0) return 0;
+    // From here on units flee, fall, are parked and come back: whoever
+    // holds the index must rebuild it once this battle is over.
+    struct staleafter {
+        ~staleafter() { unitsmoved(); }
+    } const stale;
     if (attcoms == 0 && att != 1) {
         disperse(lnr, att);
         removeemptysquads();

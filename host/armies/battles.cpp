@@ -30,6 +30,7 @@
 #include "world/units/combatval.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 
@@ -46,8 +47,10 @@ constexpr int GOODORDER = -555;   // retreating in good order
 
 void battles(int lnr, int mode, int tries)
 {
-    for (int i = 0; i < tries; i++)
+    for (int i = 0; i < tries; i++) {
         if (provincebattle(lnr, mode, 1, lnr) == 0) break;
+        unitsmoved();
+    }
 }
 
 bool attached(int u) { return unit[u].master >= 0; }
@@ -81,6 +84,9 @@ bool drowns(int u)
 
 void resolveallbattles()
 {
+    // Most provinces see no battle: the sides are looked for in the index,
+    // built once and again only after a battle.
+    const unitindexhold hold;
     const int n = makelandlist(-1, 0, -1);
     dbg2("host: resolveallbattles (%d lands)\n", n);
     for (int l = nextland(); l >= 0; l = nextland()) {

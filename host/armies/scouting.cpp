@@ -28,6 +28,7 @@
 #include "world/tables/plural.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 
@@ -60,7 +61,7 @@ bool leads(int u) { return unit[u].master == -1 || unit[u].master == -2; }
 int maxattr(int lnr, int nation, ukey key)
 {
     int best = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u : provunits(lnr))
         if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner == nation)
             best = std::max(best, static_cast<int>(unitattr(u, key, 1)));
     return best;
@@ -103,7 +104,7 @@ void addscoutinfo(int m, int lnr, int observer, int p, int mode)
     const char *adj = mode == 0 ? "enemy" : "allied";
     const bool fullsight = p == -1 || maxattr(lnr, observer, ukey::spiritsight) + maxattr(lnr, observer, ukey::truesight) > 0;
     int h = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u : provunits(lnr))
         if (seen(u, lnr, o, observer, fullsight)) h++;
     const bool hiding = observer != x.owner && observer != x.fortowner && !sameteam(observer, x.fortowner) &&
                         findench(ench_hidefort, lnr, -1) >= 0;
@@ -145,7 +146,7 @@ void addscoutinfo(int m, int lnr, int observer, int p, int mode)
         }
         static kind kinds[KINDS];
         int nk = 0, boss = -1, bosspower = -1;
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        for (int u : provunits(lnr)) {
             if (!seen(u, lnr, o, observer, fullsight)) continue;
             const int mnr = unit[u].mnr;
             fatalif(mnr < 0, "asi: bad uni type");
@@ -320,6 +321,8 @@ void scoutprovince(int observer, int lnr, int precision, const char *prefix, int
     if (sameteam(x.owner, observer) && sameteam(x.fortowner, observer)) return;
     if (!besieging && sameteam(x.owner, observer)) return;
     if ((landmap[lnr].terrain >> tb_vast) & 1) return;
+    // A report asks the province's units several times; none moves meanwhile.
+    const unitindexhold hold;
     int first = -1;
     for (int n = 5; n < MAXNATIONS; n++) {
         if (n != observer && !(allies && sameteam(n, observer))) continue;

@@ -15,6 +15,7 @@
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitattr.h"
 
 namespace {
@@ -33,7 +34,8 @@ void alliedarmies()
         for (int l = 1; l <= highestland && l < MAXLAND; l++) {
             if (!sameteam(land[l].owner, n)) continue;
             bool any = false;
-            for (int u = 0; u <= highestunit && u < MAXUNITS && !any; u++) {
+            for (int u : provunits(l)) {
+                if (any) break;
                 const unitrec &r = unit[u];
                 if (r.hp <= 0 || r.lnr != l || r.master >= 0 || r.owner == n || !sameteam(r.owner, n)) continue;
                 if (issneaking(u) || (monster[r.mnr].flags & mf_stealthy) || unitattr(u, ukey::invisible, 1) >= 1)
@@ -55,6 +57,8 @@ void alliedarmies()
 
 void host_spy()
 {
+    // Spying only reads where units stand: one index serves every report.
+    const unitindexhold hold;
     showprogress("refresh");
     for (int e = 0; e <= highestench && e < MAXENCH; e++) {
         if (ench[e].enchnr != ench_eyesofgod) continue;

@@ -3,6 +3,7 @@
 #include "runtime/exit.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 void setulnr(int unr, int lnr)
 {
@@ -10,6 +11,7 @@ void setulnr(int unr, int lnr)
     fatalif(unr >= MAXUNITS, "setulnr: bad unr");
     unitrec &u = unit[unr];
     if (u.master >= 0) return;  // a mount goes where its master goes
+    unitsmoved();
     u.lnr = static_cast<int16_t>(lnr);
     u.batx = u.baty = -1;
     if (u.master != -2) return;

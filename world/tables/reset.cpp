@@ -25,6 +25,7 @@
 #include "world/tables/monster.h"
 #include "world/nations/names.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/tables/worldrecs.h"
 
 namespace {
@@ -185,6 +186,7 @@ void clearunit(int unr)
         return;
     fatalif(unr >= MAXUNITS, "clearunit: bad unr");
     resetunit(unit[unr]);
+    unitsmoved();
 }
 
 void clearcom(int cnr)
@@ -199,6 +201,7 @@ void clearworld(int16_t flag)
 {
     dbg("clearworld %d\n", flag);
     clearinfocache();
+    unitsmoved();
     highestunit = -1;
     highestcom = -1;
     highestench = -1;
