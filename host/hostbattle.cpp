@@ -12,7 +12,10 @@
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
 #include "host/reports/battlecount.h"
+#include "events/engine/process.h"
 #include "host/armies/forts.h"
+#include "host/world/uncontrolled.h"
+#include "orders/recqueue.h"
 #include "host/check/bugtrap.h"
 #include "world/host/hostquery.h"
 #include "host/units/immortals.h"
@@ -32,6 +35,7 @@
 #include "world/armies/squad.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/names.h"
+#include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"
@@ -576,14 +580,23 @@ int lq(int lnr, int nation)
     fatalif(nation < 0, "lq, bad p");
     landrec &l = land[lnr];
     if (l.owner == nation) return nation;
-    l.ncomq = l.nunitq = 0;
+    clearrecqueue(lnr, 0);  // the holder gets back what it paid
     l.owner = static_cast<int16_t>(nation);
     l.pd = 0;
-    if (l.fortnr <= 0) {
-        l.temple = 0;
+    const bool nofort = l.fortnr <= 0;
+    if (nofort) {
+        // A temple stands only where the conqueror converts temples and
+        // brought a priest.
+        if (!templestays(lnr, nation)) l.temple = 0;
         l.fortowner = static_cast<int16_t>(nation);
+    }
+    if (nofort || l.fortowner == nation) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s was conquered by %s", l.name, nationname(nation, 0));
+        addhistory(lnr, line);
     }
     const int unrest = drnsum(6, 2) + 5;
     if (l.unrest < unrest) l.unrest = static_cast<int16_t>(unrest);
+    conquestsites(nation, lnr);
     return nation;
 }

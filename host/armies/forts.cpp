@@ -102,8 +102,13 @@ int conquerfort(int lnr, int nation)
     x.fortbuild = 0;
     x.fortprogress = 0;
     const int priest = fortpriest(lnr, nation);
-    if (!(nationdefattr(nation, nk_convertstemples) >= 1 && priest >= 0)) x.temple = 0;
+    if (!templestays(lnr, nation)) x.temple = 0;
     return priest;
+}
+
+int templestays(int lnr, int nation)
+{
+    return nationdefattr(nation, nk_convertstemples) >= 1 && fortpriest(lnr, nation) >= 0;
 }
 
 void templemsg(char *out, int size, int winner, int lnr, int loser)

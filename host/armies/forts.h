@@ -14,6 +14,9 @@ int conquerfort(int lnr, int nation);
 // The nation's commander in the province with the highest Holy level
 // above 0, -1 none.
 int fortpriest(int lnr, int nation);
+// 1 when a temple in the province stays with its conqueror: a nation that
+// converts temples, with a priest there.
+int templestays(int lnr, int nation);
 // Appends the temple sentence of a conquest to the battle report text,
 // asked while the temple still stands.
 void templemsg(char *text, int size, int winner, int lnr, int loser);

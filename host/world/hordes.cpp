@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "battle/magic/hitunit.h"
+#include "battle/setup/aftermath.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "host/hostbattle.h"
@@ -225,6 +226,8 @@ int monsterhordeattack(int side, int groups, int unitcode, int defcount, int com
     if (m >= 0) {
         msg[m].ref[0] = ref;
         msg[m].ref[1] = lnr;
+        if (batfinder == owner)
+            t2msg(m, "\n\nAfter the attack was taken care of something interesting was found. %s", batfoundtext);
     }
     return ref;
 }

@@ -16,7 +16,9 @@
 #include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/armies/hostorder.h"
+#include "world/nations/names.h"
 #include "world/orders/infolevel.h"
+#include "world/provinces/sites.h"
 #include "world/tables/worldrecs.h"
 
 using namespace runfix;
@@ -211,6 +213,50 @@ TEST_F(HostBattle, ConquestByLq)
     EXPECT_EQ(land[LAND].unrest, 0);
     EXPECT_EXIT(lq(-1, ATT), ::testing::ExitedWithCode(1), "lq, bad l");
     EXPECT_EXIT(lq(LAND, -1), ::testing::ExitedWithCode(1), "lq, bad p");
+}
+
+}  // namespace
+
+namespace {
+
+// Taking a province without a fort: the holder gets back what it paid for
+// its queue, the temple is razed, the chronicle tells of it and the
+// conqueror learns the sites that need no search, and the searched-for ones
+// only where another nation found them first.
+TEST_F(HostBattle, ConquestByLqRefundsLearnsAndRecords)
+{
+    landrec &l = land[LAND];
+    l.owner = l.fortowner = int16_t(DEF);
+    l.fortnr = 0;
+    l.temple = 1;
+    l.eventtext[0] = 0;
+    l.nunitq = 1;
+    l.unitq[0] = int16_t(mon_captain);
+    l.unitqval[0] = 15;
+    kingdom[DEF].gold = 100;
+    const int open = MAXSITES - 3, found = MAXSITES - 2, hidden = MAXSITES - 1;
+    for (int s : {open, found, hidden}) {
+        clearsite(s);
+        setsitename(s, "Fixture Spring");
+        site[s].level = s == open ? 0 : 2;
+    }
+    for (int i = 0; i < LANDSITES; i++) l.sites[i] = 0;
+    l.sites[0] = int16_t(open);
+    l.sites[1] = int16_t(found);
+    l.sites[2] = int16_t(hidden);
+    for (int n = 0; n < LANDNATIONS; n++)
+        for (int i = 0; i < LANDSITES; i++) l.siteknown[n][i] = 0;
+    l.siteknown[BYSTANDER][1] = 1;
+    EXPECT_EQ(lq(LAND, ATT), ATT);
+    EXPECT_EQ(kingdom[DEF].gold, 115);
+    EXPECT_EQ(l.nunitq, 0);
+    EXPECT_EQ(l.temple, 0);
+    EXPECT_NE(l.siteknown[ATT][0], 0);
+    EXPECT_NE(l.siteknown[ATT][1], 0);
+    EXPECT_EQ(l.siteknown[ATT][2], 0);
+    const std::string chronicle = l.eventtext;
+    EXPECT_NE(chronicle.find(std::string(l.name) + " was conquered by " + nationname(ATT, 0)), std::string::npos)
+        << chronicle;
 }
 
 }  // namespace
