@@ -22,5 +22,3 @@ void setpopupsize(float size);
 // A line of text as a gui area at virtual (x, y); the area's slot or -1.
 int textbutton(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
     __attribute__((format(printf, 9, 10)));
-// The image behind every box.
-void setborderimage(const char *file);
