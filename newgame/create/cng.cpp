@@ -467,6 +467,10 @@ int cng(const char *name, int net, char *out)
     writefiles(gnumber);
     cngtimes.files = msince(t0);
 
+    const cngsteps &k = cngtimes;
+    dbg("cng steps (ms): opening %.0f, maps %.0f, world %.0f, thrones %.0f, startpos %.0f, nations %.0f, "
+        "cheat %.0f, check %.0f, files %.0f\n",
+        k.opening, k.maps, k.world, k.thrones, k.startpos, k.nations, k.cheat, k.check, k.files);
     sethoststatus("");
     endprogress();
     if (out) mystrcpy(out, gamename, 100);
