@@ -20,13 +20,13 @@ constexpr int GAMEINFOEND = 5377;
 constexpr int GECEND = 8283;
 constexpr int ENDEDBIT = 8;  // kint2: the game is over, all may see all
 
-// The one-byte settings in record order; the fourteenth byte of the file
-// is kept free.
+// The fourteen one-byte settings in record order.
 uint8_t *settingbytes(gameinforec &g, int k)
 {
-    uint8_t *b[] = {&g.gmode, &g.gmode2, &g.indepstr, &g.sitefreq, &g.eventfreq, &g.hofnow, &g.research,
-                    (uint8_t *)&g.research2, &g.startprov, &g.globslots, &g.hofsize, &g.humanai, &g.mercslots};
-    return k < 13 ? b[k] : nullptr;
+    uint8_t *b[] = {&g.gmode,    &g.gmode2,    &g.autohost, &g.indepstr, &g.sitefreq,
+                    &g.eventfreq, &g.hofnow,   &g.research, (uint8_t *)&g.research2,
+                    &g.startprov, &g.globslots, &g.hofsize, &g.humanai,  &g.mercslots};
+    return k < 14 ? b[k] : nullptr;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct gamefix : testing::Test {
     {
         gameinforec &g = gameinfo;
         g.gmode = 3;
+        g.autohost = 1;
         g.research2 = -4;
         g.mercslots = 7;
         g.hofsize = 15;
@@ -91,6 +92,7 @@ TEST_F(gamefix, GameSettingsRoundTrip)
     EXPECT_EQ(s.pos(), s.size());
     const gameinforec &g = gameinfo;
     EXPECT_EQ(g.gmode, 3);
+    EXPECT_EQ(g.autohost, 1);
     EXPECT_EQ(g.research2, -4);
     EXPECT_EQ(g.mercslots, 7);
     EXPECT_EQ(g.nplayers, 2);

@@ -67,6 +67,7 @@ constexpr int MAPNAMELEN = 2500;
 struct gameinforec {
     uint8_t gmode;       // kind of world
     uint8_t gmode2;
+    uint8_t autohost;    // 1: a turn is hosted as soon as every human has ended it
     uint8_t indepstr;    // strength of independents
     uint8_t sitefreq;    // special site frequency
     uint8_t eventfreq;   // random events common or rare
