@@ -60,15 +60,20 @@ void clearallevents()
 // One requirement or effect command: the requirement rows are tried first,
 // then the effect rows, each on the text that the last match left. Answers
 // how much of the text the matches took.
-int keycommand(const char *p, int evt)
+// The built-in data also reaches the keys mods have no command for.
+int keycommand(const char *p, int evt, bool builtin)
 {
     int used = 0;
     modcurreset();
     modcur.eventreq = evt;
     for (const evkeyrow &k : evreqkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
+    if (builtin)
+        for (const evkeyrow &k : evbuiltinreqkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
     modcurreset();
     modcur.eventeff = evt;
     for (const evkeyrow &k : eveffkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
+    if (builtin)
+        for (const evkeyrow &k : evbuiltineffkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
     modcurreset();
     return used;
 }
@@ -107,6 +112,6 @@ void parsemodevents(const modsource &m)
                 event[evt].rarity = static_cast<int8_t>(modnum(p + modcmdlen) & 0xff);
                 return modcmdlen;
             }
-            return keycommand(p, evt);
+            return keycommand(p, evt, m.builtin);
         });
 }
