@@ -57,4 +57,17 @@ inline constexpr spellkeyrow spellkeys[] = {
     {"notfornation", 279, -1, 499, 16},
     {"onlyatsite", 711, 0, 3999, 4},
 };
+
+// Attributes only the game's own spells carry: the built-in data reaches
+// them through these commands, mods never do.
+inline constexpr spellkeyrow spellbuiltinkeys[] = {
+    {"bindtoprov", 751, 1, 1, 0},         // the enchantment lies on the caster's province
+    {"revealbound", 761, 1, 1, 0},        // every nation learns that province
+    {"storecasterprov", 717, 1, 1, 0},    // the record keeps the caster's province
+    {"turnspergem", 709, 1, 100, 0},      // months a province enchantment lasts per extra gem
+    {"replaceench", 795, -1, 1000, 0},    // clears the same enchantment on the target first
+    {"horrormarkchance", 748, 1, 1000, 0},
+    {"stormhitchance", 726, 1, 100, 0},
+};
+
 inline constexpr int NSPELLKEYS = sizeof spellkeys / sizeof spellkeys[0];

@@ -234,6 +234,9 @@ void parsemodspells(const modsource &m)
             int n = 0;
             for (const spellkeyrow &k : spellkeys)
                 if ((n = parsemodfx(p, k.word, k.key, k.lo, k.hi, k.kind, 0)) > 0) break;
+            if (n == 0 && m.builtin)
+                for (const spellkeyrow &k : spellbuiltinkeys)
+                    if ((n = parsemodfx(p, k.word, k.key, k.lo, k.hi, k.kind, 0)) > 0) break;
             modcurreset();
             return n;
         });
