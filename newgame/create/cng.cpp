@@ -130,7 +130,7 @@ void choosename(const char *name, int net, char *work)
 }
 
 // The random map and the cave plane under it, made into the game's folder.
-void generatemaps(int r, int players, int humans, int *P, char *cavepic, char *cavemap, int *caves)
+void generatemaps(int r, int players, int humans, int seaplayers, int *P, char *cavepic, char *cavemap, int *caves)
 {
     const progsettings &s = settings;
     const int progress = s.textonly ? 0 : 1;
@@ -154,7 +154,7 @@ void generatemaps(int r, int players, int humans, int *P, char *cavepic, char *c
             else w = 3600, h = 2400;
         }
         float sea = s.seapart * 0.01f;
-        const float seashare = float(countplayers().sea) / float(players + 1);
+        const float seashare = float(seaplayers) / float(players + 1);
         if (seashare > sea) {
             sea = seashare;
             dbg("Seapart inc to %f\n", sea);
@@ -423,7 +423,7 @@ int cng(const char *name, int net, char *out)
     mkdirsf("%s/%s", savepath, gamename);
     char cavepic[300] = "", cavemap[300] = "";
     int caves = 0;
-    generatemaps(r, c.players, c.humans, &P, cavepic, cavemap, &caves);
+    generatemaps(r, c.players, c.humans, c.sea, &P, cavepic, cavemap, &caves);
     cngtimes.maps = msince(t0);
 
     // The world.
