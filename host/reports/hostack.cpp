@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/units/create.h"
 #include "host/driver/hoststate.h"
 #include "net/gamename.h"
 #include "runtime/exit.h"
@@ -28,10 +29,12 @@ constexpr marker MARKERS[5] = {
 
 const char *currentgame() { return hostinggame[0] ? hostinggame : settings.gamename; }
 
-// A host step that ends in a fatal error tells whoever waits on it.
+// A host step or a new game's creation that ends in a fatal error tells
+// whoever waits on it.
 void failedhost()
 {
     if (hostrunning || hosting) hostack(2);
+    else if (creatinggame) hostack(4);
 }
 
 [[maybe_unused]] const bool torndown = (setteardown(teardown::hostack, failedhost), true);

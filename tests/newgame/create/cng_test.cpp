@@ -482,14 +482,19 @@ TEST_F(creation, BatchFailuresLeaveTheirMarker)
     struct tcase {
         const char *game, *mapfile, *marker, *msg;
         bool allai;
+        int nations;  // computer nations seated by option
     };
-    for (const tcase &c : {tcase{"np", "fx.map", "hostfin", "no players", false},
-                           tcase{"nomap", "nosuch.map", "nwcrash", "Map specified by --mapfile was not found", true},
+    for (const tcase &c : {tcase{"np", "fx.map", "hostfin", "no players", false, 0},
+                           tcase{"nomap", "nosuch.map", "nwcrash", "Map specified by --mapfile was not found", true, 0},
                            tcase{"crowd", "tiny.map", "nwcrash",
-                                 "Number of players \\([0-9]+ 0\\) exceeding max value for map \\(4 2\\)", true}}) {
+                                 "Number of players \\([0-9]+ 0\\) exceeding max value for map \\(4 2\\)", true, 0},
+                           // Four land starts for four nations, but the thrones take some of them.
+                           tcase{"nostart", "tiny.map", "nwcrash", "Cannot find a legal start pos", false, 4}}) {
         SCOPED_TRACE(c.game);
         mystrcpy(settings.mapfile, c.mapfile, sizeof settings.mapfile);
         settings.allai = c.allai;
+        const int four[] = {5, 7, 13, 16};
+        for (int i = 0; i < 4; i++) settings.nationsetup[four[i]] = int16_t(i < c.nations ? 21 : 0);
         mystrcpy(settings.gamename, c.game, sizeof settings.gamename);
         EXPECT_EXIT(create(c.game, 1), testing::ExitedWithCode(1), c.msg);
         EXPECT_TRUE(fileexists(gamefile(c.game, c.marker).c_str()));
