@@ -24,6 +24,7 @@
 #include "map/gen/terrains.h"
 #include "map/graph/graph.h"
 #include "map/graph/planes.h"
+#include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
 #include "map/names/landnaming.h"
 #include "map/picture/bigmap.h"
@@ -34,6 +35,7 @@
 #include "net/gamename.h"
 #include "net/hoststatus.h"
 #include "newgame/create/cnghomes.h"
+#include "newgame/create/era.h"
 #include "newgame/create/nationsetup.h"
 #include "newgame/create/participants.h"
 #include "newgame/pretender/design.h"
@@ -343,7 +345,7 @@ int cng(const char *name, int net, char *out)
         // The map.
         cngmapfile[0] = cngpicture[0] = cngmapfolder[0] = 0;
         bigmap[activeplane].outdated = 1;
-        r = choosegamemaphome(name ? name : "", cngmapfile, cngpicture, cngmapfolder);
+        r = choosegamemap(name ? name : "", cngmapfile, cngpicture, cngmapfolder);
         if (r <= 0) return 0;
         dbg("after choosemap (%d) '%s' [wrap %d %d]\n", r, cngmapfile, settings.hwrap, settings.vwrap);
         if (r != 2) {
@@ -369,7 +371,7 @@ int cng(const char *name, int net, char *out)
         // Era and participants.
         bool done = false;
         while (!done) {
-            const int era = settings.newgameera > 0 ? settings.newgameera : chooseerahome(1);
+            const int era = settings.newgameera > 0 ? settings.newgameera : chooseera(1);
             if (era <= 0) break;
             gameinfo.era = int16_t(era);
             for (int pass = 0;; pass++) {
@@ -404,7 +406,7 @@ int cng(const char *name, int net, char *out)
                     cdtt();
                 } else {
                     designpretenders(era);
-                    setgameinfohome(c.humans > 1 ? 2 : 1, c.players);
+                    newgameinfo(c.humans, c.players);
                 }
                 if (!settings.textonly && !net && !choosegameinfo(2)) continue;
                 done = true;

@@ -3,14 +3,9 @@
 // the interactive answers here stand in until the window's screens exist.
 #pragma once
 
-// The map choice: 0 cancelled, 1 a map file (file, picture and folder
-// filled, the map's players pass run), 2 a random map (file holds the
-// random map's size name).
-int choosegamemaphome(const char *game, char *mapfile, char *picture, char *folder);
-// The era of a new game asked on the interactive road: 1..3, 0 cancelled.
-int chooseerahome(int withcancel);
-// The game-info record filled for the players (1 one human, 2 several).
-void setgameinfohome(int mode, int players);
+// The game-info defaults of the interactive road for the humans and players
+// seated.
+void newgameinfo(int humans, int players);
 
 // The participants screen: 1 Ok, 0 cancelled. Without the window nobody
 // can answer it, which cancels.

@@ -9,7 +9,7 @@
 #include "gamefiles/newlords.h"
 #include "mods/core/modenable.h"
 #include "newgame/create/cng.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -24,8 +24,6 @@
 #include "world/units/unit.h"
 
 namespace {
-
-constexpr int DISCIPLEFLAG = 0x80;
 
 void allcomputers(int era)
 {
@@ -112,6 +110,19 @@ int seatnations()
     return topgod >= 1;
 }
 
+void scriptedgameinfo(int disciples)
+{
+    // The game's defaults are filled once the seats are known, so that the
+    // thrones and the autohost follow the players.
+    int humans = 0, players = 0;
+    for (int n = 5; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller == 1) humans++;
+        if (kingdom[n].controller == 1 || kingdom[n].controller == 2) players++;
+    }
+    setgameinfo(humans > 1 ? GI_MANYHUMANS : GI_ONEHUMAN, players);
+    if (disciples) gameinfo.gameflags |= gf_disciples;
+}
+
 void scriptednewgame()
 {
     if (!settings.gamename[0]) fatalerror("Game name must be specified\n");
@@ -121,17 +132,7 @@ void scriptednewgame()
     if (settings.newgameera < 1) settings.newgameera = 2;
     gameinfo.era = int16_t(settings.newgameera);
     mystrcpy(gamename, settings.gamename, sizeof gamename);
-    const int disciples = seatnations();
-    // The game's defaults are filled once the seats are known, so that the
-    // thrones and the autohost follow the players.
-    int humans = 0, players = 0;
-    for (int n = 5; n < MAXNATIONS; n++) {
-        if (kingdom[n].controller == 1) humans++;
-        if (kingdom[n].controller == 1 || kingdom[n].controller == 2) players++;
-    }
-    setgameinfohome(humans > 1 ? 2 : 1, players);
-    setmasterpassword(settings.masterpass);
-    if (disciples) gameinfo.gameflags |= DISCIPLEFLAG;
+    scriptedgameinfo(seatnations());
     cng(settings.gamename, 1, nullptr);
     if (settings.newgamemode) {
         dbg("Creation of new game completed\n");

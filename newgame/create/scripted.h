@@ -11,3 +11,6 @@ void scriptednewgame();
 // The seats alone (no game is created): 1 when any design was loaded as a
 // team pretender or disciple.
 int seatnations();
+// The game-info defaults for the seated nations; with disciples the game
+// becomes a disciple game.
+void scriptedgameinfo(int disciples);

@@ -95,14 +95,7 @@ protected:
         gameinfo.era = int16_t(era);
         mystrcpy(settings.gamename, game, sizeof settings.gamename);
         mystrcpy(gamename, game, sizeof gamename);
-        const int disciples = seatnations();
-        int humans = 0, players = 0;
-        for (int n = 5; n < MAXNATIONS; n++) {
-            if (kingdom[n].controller == 1) humans++;
-            if (kingdom[n].controller == 1 || kingdom[n].controller == 2) players++;
-        }
-        setgameinfohome(humans > 1 ? 2 : 1, players);
-        if (disciples) gameinfo.gameflags |= 0x80;
+        scriptedgameinfo(seatnations());
         return cng(game, 1, nullptr);
     }
     std::string gamefile(const char *game, const std::string &file) const
