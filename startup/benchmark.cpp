@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gui/areas/buttons.h"
 #include "gui/areas/guistep.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"

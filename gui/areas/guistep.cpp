@@ -18,7 +18,6 @@
 void drawguiareas() {}
 void drawpopup() {}
 void setpopupsize(float) {}
-int textbutton(int, float, float, float, float, float, float, float, const char *, ...) { return -1; }
 
 namespace {
 

@@ -19,6 +19,3 @@ void drawpopup();
 // Text size of the popup help text (the boxes' own is the keyboard
 // handling's base text size).
 void setpopupsize(float size);
-// A line of text as a gui area at virtual (x, y); the area's slot or -1.
-int textbutton(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
-    __attribute__((format(printf, 9, 10)));

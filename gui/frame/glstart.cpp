@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "gui/areas/areas.h"
+#include "gui/areas/buttons.h"
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
 #include "gui/boxes/boxstyle.h"

@@ -1,0 +1,55 @@
+// Sprite, image and text buttons: gui areas placed at exact positions by
+// the screens that do not lay out a box (the map, the battle view, the
+// graphs), and by the box layout for titles. Each takes a slot, fills it
+// and answers it, or -1 when the area lies off the screen, the table is
+// full or an image is missing. Positions and sizes are virtual units;
+// sprite pixels are the sprite's shown size.
+#pragma once
+
+// The text style the text buttons measure with (bold 1, italic 2).
+extern int guitextstyle;
+
+int spritebutton(int id, int file, int nr, int variant, float x, float y, float w, float h);
+int spritebuttoncol(int id, int file, int nr, int variant, float x, float y, float w, float h, float r, float g,
+                    float b, float a);
+int spritebuttonmidcol(int id, int file, int nr, int variant, float cx, float cy, float w, float h, float r, float g,
+                       float b, float a);
+int spritebuttonmid(int id, int file, int nr, int variant, float cx, float cy, float sx, float sy);
+int spritebuttonsc(int id, int file, int nr, int variant, float cx, float cy, float sx, float sy, int divisor);
+int spritebuttonsccol(int id, int file, int nr, int variant, float cx, float cy, float sx, float sy, int divisor,
+                      float r, float g, float b, float a);
+int spritebuttonhc(int id, int file, int nr, int variant, float cx, float y, float w, float h);
+int spritebuttonhccol(int id, int file, int nr, int variant, float cx, float y, float w, float h, float r, float g,
+                      float b, float a);
+int spritebuttonpx(int id, int file, int nr, int variant, float cx, float y, float sx, float sy, int divisor);
+int spritebuttonpxcol(int id, int file, int nr, int variant, float cx, float y, float sx, float sy, int divisor,
+                      float r, float g, float b, float a);
+int spritebuttontop(int id, int file, int nr, int variant, float cx, float y, float sx, float sy);
+int spritebuttontopflip(int id, int file, int nr, int variant, float cx, float y, float sx, float sy);
+int spritebuttonright25(int id, int file, int nr, int variant, float x, float y, float sx, float sy);
+int spritebuttonright20(int id, int file, int nr, int variant, float x, float y, float sx, float sy);
+// Blinks with the period in seconds (above 0), out of step with its fellows.
+int spritebuttonblink(int id, int file, int nr, int variant, float x, float y, float w, float h, float period);
+int spritebuttonrot(int id, int file, int nr, int variant, float x, float y, float w, float h, float r, float g,
+                    float b, float a, float angle);
+
+// A texture area showing the window (s, t, sw, th) of the texture.
+int texarea(int id, unsigned texture, float x, float y, float w, float h, float s, float t, float sw, float th);
+int texbutton(int id, unsigned texture, float x, float y, float w, float h);
+
+// Text buttons: a colour component of -1 takes the box's text colour. The
+// width is the text's measured width at the size.
+int textbutton(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
+    __attribute__((format(printf, 9, 10)));
+int textbutton2(int id, float x, float y, float size, const char *fmt, ...) __attribute__((format(printf, 5, 6)));
+int textbuttoncent(int id, float cx, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
+    __attribute__((format(printf, 9, 10)));
+int textbuttonfancy(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
+    __attribute__((format(printf, 9, 10)));
+int textbuttontexty(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
+    __attribute__((format(printf, 9, 10)));
+int textbuttonpri(int id, float x, float y, float size, const char *fmt, ...) __attribute__((format(printf, 5, 6)));
+int textbuttoncolpri(int id, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
+    __attribute__((format(printf, 9, 10)));
+// The measured width of a text button's text (font 0 plain, 1 fancy, 2 texty).
+float textbuttonwidth(int font, float size, const char *text);
