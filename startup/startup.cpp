@@ -10,7 +10,7 @@
 #include "gui/input/events.h"
 #include "gui/window/glwindow.h"
 #include "gui/window/pads.h"
-#include "gui/guiclicks.h"
+#include "gui/areas/guisounds.h"
 #include "host/datacheck/datacheck.h"
 #include "magic/itemsprs.h"
 #include "media/gl/glcaps.h"
@@ -170,9 +170,9 @@ void preparetables()
     inittreesprites();
     setbatfontpath();
     setmastervolume(50);
-    setguiclicks(-1, 6, 5);
+    setguisounds(-1, 6, 5);
     const int vol = std::min(s.fxvol, s.clickvol);
-    setguiclickvol(vol, vol, vol);
+    setguisoundvols(vol, vol, vol);
     guisw.fade = s.fade;
     guisw.input1 = 1;
     guisw.input2 = 1;

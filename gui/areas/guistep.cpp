@@ -7,7 +7,7 @@
 #include "gui/areas/areas.h"
 #include "gui/areas/keys.h"
 #include "gui/boxes/boxrec.h"
-#include "gui/guiclicks.h"
+#include "gui/areas/guisounds.h"
 #include "gui/input/events.h"
 #include "media/sound/mixer.h"
 #include "media/sprite/sprstore.h"
@@ -25,11 +25,10 @@ float hitfx = 0, hitfy = 0;  // where the last hit test's point lies in its area
 
 void guisound(int which)
 {
-    const int s = guisw.clicks[which];
-    if (s >= 0) playsample(s, guisw.clickvol[which], 128, 0);
+    playguisound(guisounds.sample[which], guisounds.volume[which]);
 }
 
-constexpr int HOVERSOUND = 0, CLICKSOUND = 1, TOGGLESOUND = 2;
+constexpr int HOVERSOUND = GUISOUND_HOVER, CLICKSOUND = GUISOUND_CLICK, TOGGLESOUND = GUISOUND_TOGGLE;
 
 // A sprite area's pixel under the point: its score change, or a refusal.
 // 1 accepted as any area (score in *score), 0 a transparent part with the
