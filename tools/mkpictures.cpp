@@ -8,6 +8,10 @@
 //   mkpictures --plants FOLDER SPRITEFOLDER
 //       the terrain objects' plants, rocks and materials into FOLDER, and
 //       the pictures of their sprite file into SPRITEFOLDER
+//   mkpictures --theme FOLDER
+//       the GUI theme: box frames (their corners within 15 or 17 of 512
+//       parts of a side, as the nine-slice insets say), the title plate
+//       and the bars
 //   mkpictures --icons SPRITEFOLDER
 //       the pictures of the GUI's and the map's small sprite files (GUI
 //       pieces, misc, misc2), with one list per file of its pictures in
@@ -560,12 +564,67 @@ bool makeicons(const std::string &sprdir)
     return ok;
 }
 
+// ---- The GUI theme ----
+
+// A box frame: a rim of `rim` pixels in the frame colour with a lighter
+// inner line, over a see-through fill of the inside.
+canvas frame(int n, double rim, rgba edge, rgba fill)
+{
+    iconpainter p(n, n);
+    p.box(0, 0, n, n, edge);
+    p.box(rim * 0.5, rim * 0.5, n - rim * 0.5, n - rim * 0.5,
+          {std::fmin(1, edge.r * 1.5), std::fmin(1, edge.g * 1.5), std::fmin(1, edge.b * 1.5), 1});
+    for (int y = static_cast<int>(rim); y < n - rim; y++)
+        for (int x = static_cast<int>(rim); x < n - rim; x++) p.c.px[static_cast<size_t>(y) * n + x] = fill;
+    return p.c;
+}
+
+// A bar: a rounded groove with a highlight along its top.
+canvas bar(int w, int h, rgba col)
+{
+    iconpainter p(w, h);
+    p.box(0, 0, w, h, {col.r * 0.5, col.g * 0.5, col.b * 0.5, 1});
+    p.box(1.5, 1.5, w - 1.5, h - 1.5, col);
+    p.box(2, h * 0.6, w - 2, h - 2.5, {std::fmin(1, col.r * 1.4), std::fmin(1, col.g * 1.4), std::fmin(1, col.b * 1.4), 1});
+    return p.c;
+}
+
+bool maketheme(const std::string &dir)
+{
+    const rgba bronze = {0.45, 0.33, 0.18, 1}, slate = {0.28, 0.30, 0.34, 1}, moss = {0.25, 0.35, 0.22, 1};
+    const rgba dusk = {0.08, 0.07, 0.06, 0.85}, clear = {0.1, 0.1, 0.12, 0.6};
+    struct piece {
+        const char *file;
+        canvas pic;
+    };
+    // 128-pixel frames: 15/512 of a side is a rim of about 4 pixels.
+    const piece pieces[] = {
+        {"guiborder.tga", frame(128, 4, bronze, dusk)},
+        {"guiborder_thin.tga", frame(128, 4, slate, {0.05, 0.05, 0.07, 0.9})},
+        {"guiborder2.tga", frame(128, 4, {0.75, 0.7, 0.6, 1}, {0.92, 0.88, 0.78, 0.95})},
+        {"guiborder3.tga", frame(128, 4, slate, clear)},
+        {"guiborder4.tga", frame(128, 4, moss, clear)},
+        {"guiborder6.tga", frame(128, 4, {0.4, 0.15, 0.12, 1}, clear)},
+        {"guiborder9.tga", frame(128, 4, {0.55, 0.5, 0.3, 1}, dusk)},
+        {"guiborder10.tga", frame(128, 4, {0.3, 0.25, 0.45, 1}, clear)},
+        {"guititle.tga", frame(256, 6, bronze, {0.6, 0.48, 0.3, 1})},
+        {"guibar.tga", bar(256, 32, {0.55, 0.45, 0.25, 1})},
+        {"guisbar.tga", bar(64, 16, {0.55, 0.45, 0.25, 1})},
+        {"guibar_dark.tga", bar(256, 32, {0.22, 0.2, 0.18, 1})},
+        {"guihbar.tga", bar(32, 256, {0.55, 0.45, 0.25, 1})},
+    };
+    bool ok = true;
+    for (const piece &p : pieces) ok = ok && savetga(dir + "/" + p.file, p.pic.w, p.pic.h, p.pic.px);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--plants") return makeplants(argv[2], argv[3]) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--icons") return makeicons(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--theme") return maketheme(argv[2]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkpictures FOLDER | --plants FOLDER SPRITEFOLDER\n");
         return 2;
