@@ -23,6 +23,10 @@ done
 [ -s "$s/g1/__under_g1.map" ] || fail "newgame: no cave plane"
 ls "$s/g1" | grep -q '\.tmp' && fail "newgame: a temporary file was left: $(ls "$s/g1")"
 
+# Every nation of the late era as a computer player on the made map.
+run -T --nocrashbox --newgame all3 --mapfile fx.map --era 3 --allai --quiet
+[ "$code" -eq 0 ] && [ -s "$s/all3/ftherlnd" ] || fail "allai: exit code $code: $err"
+
 # Without --comptrn computer nations get no turn files.
 run -T --nocrashbox --newgame g2 --mapfile fx.map --era 1 --normai 5 --quiet
 [ "$code" -eq 0 ] || fail "no comptrn: exit code $code: $err"

@@ -503,3 +503,40 @@ TEST_F(creation, BatchFailuresLeaveTheirMarker)
 }
 
 }  // namespace
+
+namespace {
+
+using cngfx::creation;
+
+TEST_F(creation, MoreThanTwelveStartSitesGiveTheFirstTwelve)
+{
+    nationguard g(5);
+    g.drop(52);
+    for (int s = 1; s <= 14; s++) g.add(52, 100 + s);
+    settings.nationsetup[5] = 21;
+    mystrcpy(settings.mapfile, "fx.map", sizeof settings.mapfile);
+    ASSERT_EQ(create("sites", 1), 1);
+    const landrec &l = land[kingdom[5].capital];
+    for (int j = 0; j < LANDSITES; j++) {
+        EXPECT_EQ(l.sites[j], 101 + j) << j;
+        EXPECT_TRUE(l.siteknown[5][j]) << j;
+    }
+}
+
+TEST_F(creation, AWalkThatFindsNothingTakesNoExtraProvince)
+{
+    for (int n : {5, 7}) settings.nationsetup[n] = 21;
+    mystrcpy(settings.mapfile, "fx.map", sizeof settings.mapfile);
+    ASSERT_EQ(create("walk", 1), 1);
+    const int cap = kingdom[5].capital;
+    // Every way out of the capital leads into a rival's province.
+    for (int i = 0; i < MAXNBR && landmap[cap].nbr[i] > 0; i++) land[landmap[cap].nbr[i]].owner = 7;
+    gameinfo.startprov = 2;
+    startthronesplaced = 0;
+    nsu_extraprovs();
+    int owned = 0;
+    for (int l = 1; l <= highestland; l++) owned += land[l].owner == 5;
+    EXPECT_EQ(owned, 1) << "the capital alone";
+}
+
+}  // namespace
