@@ -37,8 +37,13 @@ constexpr int UNITS = 200000;
 
 int ownerof(int l) { return 5 + (l - 1) % NATIONS; }
 
-// With battles, the provinces fought over stand empty of the crowd.
-bool battleground(int l, bool battles) { return battles && l % (LANDS / 100) == 1; }
+// With n battles, the n provinces fought over stand empty of the crowd.
+bool battleground(int l, int battles)
+{
+    if (battles <= 0) return false;
+    const int step = LANDS / battles;
+    return l % step == 1 && l / step < battles;
+}
 
 constexpr uint64_t FB_PRETENDER = uint64_t{1} << 10;
 constexpr int CAPTAIN = 3516, SOLDIER = 3512;
@@ -49,7 +54,7 @@ void gods()
     for (int k = 0; k < NATIONS; k++) {
         const int n = 5 + k;
         int home = 1 + k;
-        while (battleground(home, true)) home += NATIONS;
+        while (battleground(home, 100)) home += NATIONS;
         const int c = newcom(CAPTAIN, n, home);
         const int u = com[c].unr;
         unit[u].flags2 |= FB_PRETENDER;
@@ -69,7 +74,7 @@ void army(int nation, int lnr)
     newunits(SOLDIER, nation, 49, lnr, sq);
 }
 
-void peacefulworld(bool battles = false)
+void peacefulworld(int battles = 0)
 {
     debuglevel = 0;
     static bool loaded = (loadbuiltindata(), true);
@@ -96,7 +101,7 @@ void peacefulworld(bool battles = false)
         x.cnr = -1;
     }
     highestunit = UNITS - 1;
-    if (!battles) return;
+    if (battles == 0) return;
     creatinggame = 1;  // append the armies rather than look for free rows
     gods();
     for (int l = 1; l <= LANDS; l++) {
@@ -123,15 +128,18 @@ void BM_ResolveAllBattlesPeaceful(benchmark::State &state)
 }
 BENCHMARK(BM_ResolveAllBattlesPeaceful)->Unit(benchmark::kMillisecond);
 
-void BM_ResolveAllBattlesHundredBattles(benchmark::State &state)
+// Argument: the number of invaded provinces (the goal is read at 100; the
+// whole test run fights 4, as a check that the road still runs).
+void BM_ResolveAllBattlesInvaded(benchmark::State &state)
 {
+    const int battles = static_cast<int>(state.range(0));
     benchtemp();
     int64_t fought = 0;
     for (auto _ : state) {
         state.PauseTiming();
         seamfix(4242);
         setgamernd(4242);
-        peacefulworld(true);
+        peacefulworld(battles);
         settings.nothread = 1;
         gameinfo.gmode = gameinfo.gmode2 = 0;
         for (int32_t &p : provbattles) p = 0;
@@ -147,7 +155,7 @@ void BM_ResolveAllBattlesHundredBattles(benchmark::State &state)
         benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["battles"] = benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ResolveAllBattlesHundredBattles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ResolveAllBattlesInvaded)->Arg(4)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SpyEveryProvince(benchmark::State &state)
 {
