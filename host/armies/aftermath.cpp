@@ -4,29 +4,42 @@
 
 #include "battle/units/remove.h"
 #include "battle/units/shape.h"
+#include "events/diplomacy/warlevel.h"
 #include "host/armies/battles.h"
 #include "host/armies/unitchecks.h"
 #include "host/check/bugtrap.h"
+#include "host/mounts/groups.h"
+#include "host/nations/startturn.h"
 #include "host/units/seasonshape.h"
+#include "magic/items/ench.h"
 #include "magic/items/itemuse.h"
 #include "orders/rho.h"
 #include "runtime/log.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/hostorder.h"
 #include "world/armies/squad.h"
+#include "world/magic/enchquery.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
+#include "world/provinces/eventorders.h"
+#include "world/provinces/evtfields.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
 namespace {
 
 constexpr ukey k_battleform = static_cast<ukey>(193);
+constexpr ukey k_autocompete = static_cast<ukey>(459);
+constexpr uint64_t RESERVED = uint64_t{1} << 51;  // a waiting unit reserved by a recruitment order
+constexpr int ench_arena = 38, ench_arena2 = 39;
+
+bool playing(int n) { return kingdom[n].controller == 1 || kingdom[n].controller == 2; }
 
 template <class T>
 T clampv(T v, int lo, int hi)
@@ -46,6 +59,16 @@ void smallershapes()
     }
 }
 
+// A waiting unit stays reserved for a recruitment order only while its home
+// still recruits for its owner.
+bool stillreserved(const unitrec &r)
+{
+    const int h = r.homelnr;
+    if (h < 1 || h >= MAXLAND) return false;
+    const landrec &x = land[h];
+    return x.fortowner == r.owner && (x.ncomq > 0 || x.nunitq > 0);
+}
+
 void squadsandorders()
 {
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
@@ -53,18 +76,48 @@ void squadsandorders()
         if (cu >= 0 && cu < MAXUNITS) itemviolation(cu, 1);
     }
     removeemptysquads();
+    // Battles mixed and thinned the squads: each keeps one kind of troops,
+    // and formations only a commander who may lead them.
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        comrec &k = com[c];
+        const comrec &k = com[c];
         if (k.unr < 0 || k.unr >= MAXUNITS || unit[k.unr].hp <= 0) continue;
-        for (int s = 0; s < COMSQUADS; s++)
-            if (k.squad[s] >= 0 && squadundisciplined(k.squad[s])) k.squadflag[s] = 3;
+        enforcesquadcomp(c);
+        fixsquadformations(c);
     }
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) fixbattleorders(c);
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const comrec &k = com[c];
         if (k.unr < 0) continue;
         if (k.hostorder == ho_search || k.hostorder == ho_breaksiege) rho(c);
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) unit[u].ordpar = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        unitrec &r = unit[u];
+        r.ordpar = 0;
+        if ((r.flags2 & RESERVED) && !stillreserved(r)) r.flags2 &= ~RESERVED;
+    }
+}
+
+// The enchantments whose caster or province no longer holds them end; then,
+// as next month's scales will stand, those whose scale turned against them.
+void enchantments()
+{
+    enchupkeep();
+    turn++;
+    clearscalecache(-1);
+    enchscaleupkeep();
+    turn--;
+    clearscalecache(-1);
+}
+
+// While the arena is open its champions must fight there.
+void arenachampions()
+{
+    if (findench(ench_arena, -1, -1) < 0 && findench(ench_arena2, -1, -1) < 0) return;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        comrec &k = com[c];
+        if (k.unr < 0 || k.unr >= MAXUNITS || unit[k.unr].hp <= 0) continue;
+        if (getitemfx(c, k_autocompete, 1) > 0) k.hostorder = ho_deathmatch;
+    }
 }
 
 void provinces()
@@ -77,6 +130,12 @@ void provinces()
         }
     }
     for (int l = 1; l <= highestland && l < MAXLAND; l++) checkqueues(l, 0);
+    // A story that no event code carries on ends with the month.
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        if (provcode(l) != 0) continue;
+        provflags(l) = static_cast<int16_t>(provflags(l) & ~lf_story);
+        eventorderflags(l) = 0;
+    }
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         landmap[l].terrain &= ~((uint64_t{1} << 24) | (uint64_t{1} << 29));
         if (!((landmap[l].terrain >> tb_cavewall) & 1)) continue;
@@ -127,6 +186,8 @@ void clamps()
 void aftermath()
 {
     dbg2("host: aftermath\n");
+    for (int n = 5; n < MAXNATIONS; n++)
+        if (playing(n)) spreadwartodis(n);
     smallershapes();
     bugtrap(debuglevel, "aftermath1");
     dbg2("  shape people \n");
@@ -138,7 +199,8 @@ void aftermath()
     drownbloodslaves();
     bugtrap(debuglevel, "aftermath3");
     freedeadcommanders();
-    clearscalecache(-1);
+    enchantments();
+    arenachampions();
     provinces();
     emptymessages();
     clamps();

@@ -7,6 +7,7 @@
 #include "host/armies/forts.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/scoregraphs.h"
 #include "world/host/hostquery.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
@@ -111,6 +112,10 @@ void vanquish(int n, int ruled, int dom)
     int humans = 0;
     for (int k = 0; k < MAXNATIONS; k++)
         if (kingdom[k].controller == 1) humans++;
+    // With no human player left nobody's secrets need keeping from the
+    // fallen: it may look at every nation's history. (The graph knowledge
+    // is kept by the score screens; the host only opens it.)
+    if (humans == 0) setgraphknow(n, -1, turn, -1);
     dbg("vanquished %s: %d provinces, %d dominion, %d humans left\n", nationname(n, 0), ruled, dom, humans);
 }
 

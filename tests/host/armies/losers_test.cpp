@@ -2,6 +2,8 @@
 #include "host/armies/losers.h"
 
 #include "tests/host/armies/armiesfix.h"
+#include "screens/scoregraphs.h"
+#include "world/game/endstats.h"
 #include "world/provinces/sites.h"
 
 using namespace armiesfix;
@@ -58,6 +60,38 @@ TEST_F(Losers, DominionWithoutProvincesFalls)
     EXPECT_EQ(kingdom[ATT].controller, -2);
     EXPECT_TRUE(said(DEF, "did not rule a single province and he now has nowhere to return."));
     EXPECT_EQ(land[1].domnation, -1);
+}
+
+TEST_F(Losers, AFallenNationSeesEveryHistoryOnlyOnceNoHumanIsLeft)
+{
+    // Both computer players: the fallen one may look at the survivor's graphs.
+    land[1].domnation = -1;
+    land[1].domstr = 0;
+    const int keep = turn, keepturns = endstats.turns;
+    turn = 12;
+    endstats.turns = 20;  // twenty months of graphs recorded
+    EXPECT_LT(getgraphknow(ATT, DEF, -1), 12);
+    losers();
+    EXPECT_EQ(kingdom[ATT].controller, -1);
+    EXPECT_EQ(getgraphknow(ATT, DEF, -1), 12);
+    turn = keep;
+    endstats.turns = static_cast<int16_t>(keepturns);
+}
+
+TEST_F(Losers, AFallenNationSeesNoHistoryWhileAHumanPlays)
+{
+    kingdom[DEF].controller = 1;
+    land[1].domnation = -1;
+    land[1].domstr = 0;
+    const int keep = turn, keepturns = endstats.turns;
+    turn = 12;
+    endstats.turns = 20;
+    const int before = getgraphknow(ATT, DEF, -1);
+    losers();
+    EXPECT_EQ(kingdom[ATT].controller, -1);
+    EXPECT_EQ(getgraphknow(ATT, DEF, -1), before);
+    turn = keep;
+    endstats.turns = static_cast<int16_t>(keepturns);
 }
 
 TEST_F(Losers, EveryThroneGoneMeansTheHorrorsWin)
