@@ -7,6 +7,7 @@
 #include "ai/comstr.h"
 #include "host/armies/forts.h"
 #include "host/hostbattle.h"
+#include "host/phases/phases.h"
 #include "orders/rho.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -14,6 +15,7 @@
 #include "world/host/hostquery.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
+#include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/fort.h"
@@ -22,6 +24,7 @@
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
+#include "world/provinces/sites.h"
 #include "world/units/unit.h"
 #include "world/units/unitpred.h"
 
@@ -315,5 +318,53 @@ void host_reclaim()
         if (x.owner == x.fortowner || !sameteam(x.owner, x.fortowner)) continue;
         dbg("  land %s reclaimed from ally\n", x.name);
         lq(l, x.fortowner);
+    }
+}
+
+namespace {
+
+constexpr int BLESSFIRST = 1000, BLESSLAST = 1050;  // the blessing keys thrones and designs give
+
+bool playingnation(int n) { return kingdom[n].controller == 1 || kingdom[n].controller == 2; }
+
+// The key's total over the sites of the provinces whose fort the nation, or
+// a playing nation of its team, holds.
+int heldsites(int n, nkey key)
+{
+    int v = 0;
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        const int h = land[l].fortowner;
+        if (h == n || (h >= 0 && h < MAXNATIONS && sameteam(h, n) && playingnation(h)))
+            v += landsiteattr(l, key, 1, 0);
+    }
+    return v;
+}
+
+}  // namespace
+
+void throneblessings()
+{
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        landrec &x = land[l];
+        if (x.claimed <= 0 || sameteam(x.claimed, x.fortowner)) continue;
+        dbg("  throne in %d declaimed\n", l);
+        x.claimed = 0;
+    }
+    // The pretender's blessings are the team's thrones and sites, and what
+    // the team leader's nation gives.
+    for (int n = 5; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller == 0) continue;
+        dominionrec &d = dominion[n];
+        std::fill(std::begin(d.attrkey), std::end(d.attrkey), 0);
+        std::fill(std::begin(d.attrval), std::end(d.attrval), 0);
+        int k = 0;
+        for (int key = BLESSFIRST; key <= BLESSLAST && k < DOMATTRS; key++) {
+            const nkey nk = static_cast<nkey>(key);
+            const int v = heldsites(n, nk) + teamnationdefattr(n, nk);
+            if (v == 0) continue;
+            d.attrkey[k] = key;
+            d.attrval[k] = v;
+            k++;
+        }
     }
 }

@@ -8,6 +8,9 @@
 #include "world/provinces/fort.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/scales.h"
+#include "host/phases/phases.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 
 using namespace armiesfix;
@@ -194,6 +197,39 @@ TEST_F(Sieges, ReclaimWithoutVisibleDefenders)
     land[2].fortowner = ATT;
     host_reclaim();
     EXPECT_EQ(land[2].owner, ATT);
+}
+
+// A throne's blessing: every province of the team whose fort a playing
+// nation holds adds its known sites' value; the team leader's nation adds its
+// own; a claim on a throne lost to another team lapses.
+TEST_F(Sieges, ThroneBlessingsSumTheTeamsSitesAndClaimsLapseWithTheFort)
+{
+    constexpr int SHRINE = 3002, KEY = 1012;
+    ASSERT_GE(setsiteattr(SHRINE, static_cast<nkey>(KEY), 2, 1), 0);
+    struct held {
+        int lnr, holder;
+    };
+    for (const held &h : {held{1, ATT}, held{2, ALLY}, held{3, DEF}}) {
+        land[h.lnr].owner = land[h.lnr].fortowner = static_cast<int16_t>(h.holder);
+        land[h.lnr].sites[0] = SHRINE;
+        land[h.lnr].siteknown[h.holder][0] = 1;
+    }
+    dominion[ATT].attrkey[0] = 1049;  // last month's blessing, gone now
+    dominion[ATT].attrval[0] = 5;
+    land[1].claimed = DEF;  // DEF's claim on ATT's throne lapses
+    land[3].claimed = DEF;
+    throneblessings();
+    EXPECT_EQ(dominion[ATT].attrkey[0], KEY);
+    EXPECT_EQ(dominion[ATT].attrval[0], 4);
+    EXPECT_EQ(dominion[ATT].attrkey[1], 0);
+    EXPECT_EQ(dominion[DEF].attrkey[0], KEY);
+    EXPECT_EQ(dominion[DEF].attrval[0], 2);
+    EXPECT_EQ(land[1].claimed, 0);
+    EXPECT_EQ(land[3].claimed, DEF);
+    kingdom[ALLY].controller = 0;  // a fallen team mate's forts bless no more
+    throneblessings();
+    EXPECT_EQ(dominion[ATT].attrval[0], 2);
+    site[SHRINE].attr[0][0] = 0;
 }
 
 }  // namespace
