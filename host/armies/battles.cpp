@@ -9,6 +9,7 @@
 #include "host/armies/gateways.h"
 #include "host/hostbattle.h"
 #include "host/lists/unitlists.h"
+#include "host/mounts/groups.h"
 #include "host/phases/phases.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -266,9 +267,8 @@ void fleecommander(flee &t, int c)
         const int mine = getmaxmorale(u, 0) + dnsum(6, 2) + 2 * bonus +
                          (unitattr(u, ukey::undisciplined, 1) > 0 ? 0 : 3) - 3;
         if (mine < dnsum(6, 2) + 10) {
-            dbg("  fleeunitandmount: %s to %d\n", unitname(u), -999);
-            if (r.master == -2) dbg("  fleeunitandmount ekipage\n");
-            removesingleunit(u);
+            // A rider leaves the squad with his whole group.
+            fleeunitandmount(u, -999);
             dispersed++;
             continue;
         }
@@ -282,7 +282,7 @@ void fleecommander(flee &t, int c)
             following++;
         } else {
             dbg("  flee: %s couldn't follow\n", unitname(u));
-            removesingleunit(u);
+            fleeunitandmount(u, -999);
         }
     }
     if (dest > 0 && !retreatok(cu, h, dest)) {

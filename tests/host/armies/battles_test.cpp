@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/host/armies/armiesfix.h"
+#include "tests/world/fixture_common.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/monster.h"
@@ -124,6 +125,42 @@ TEST_F(Battles, SmartCommanderRetreatsIntoTheFriendlyFort)
         for (int u = 0; u <= highestunit; u++) EXPECT_NE(unit[u].lnr, PLACE_FLED);
     }
     EXPECT_EQ(checked, 3);
+}
+
+// A rider who breaks leaves his commander's squad with his whole mount
+// group; one who follows takes it along: the group never parts.
+TEST_F(Battles, ARiderWhoDispersesTakesHisMountOutOfTheSquad)
+{
+    int dispersed = 0, followed = 0;
+    for (int seed = 1; seed < 60 && (dispersed < 2 || followed < 2); seed++) {
+        runfix::world(seed);
+        row();
+        land[3].fortnr = 1;
+        land[3].fortowner = ATT;
+        const int c = army(ATT, 3, 1);
+        int rider = -1;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].owner == ATT && unit[u].cnr < 0 && unit[u].hp > 0) rider = u;
+        ASSERT_GE(rider, 0);
+        const int horse = newunit(runfix::mon_soldier, ATT, 3, 0);
+        fxcommon::mkgroup(rider, {horse});
+        unit[horse].squad = unit[rider].squad;
+        const int key = unit[rider].squad;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].owner == ATT && unit[u].hp > 0) {
+                unit[u].lnr = PLACE_FLED;
+                unit[u].ordtarget = 3;
+            }
+        fleeunits();
+        // A rider slain on the way loses his group with his life.
+        if (unit[com[c].unr].hp <= 0 || unit[rider].hp <= 0) continue;
+        EXPECT_EQ(unit[horse].master, rider) << seed;
+        EXPECT_EQ(unit[horse].squad, unit[rider].squad) << seed;
+        if (unit[rider].squad == -1) dispersed++;
+        else if (unit[rider].squad == key) followed++;
+    }
+    EXPECT_GE(dispersed, 2);
+    EXPECT_GE(followed, 2);
 }
 
 // Units without a commander flee on their own: into the fort when they keep
