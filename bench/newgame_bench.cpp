@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ std::string programpath()
 
 // Runs the program in the folder with its own home, save and map folders;
 // answers its exit code, -1 when it did not end by itself.
+double childcpu = 0;  // seconds of CPU the last run took, user and system
+
 int runprogram(const std::string &prog, const std::string &dir, std::vector<std::string> words)
 {
     const std::string h = "HOME=" + dir, s = "VRN6_SAVE=" + dir + "/save", m = "VRN6_LOCALMAPS=" + dir + "/maps";
@@ -56,7 +59,9 @@ int runprogram(const std::string &prog, const std::string &dir, std::vector<std:
     posix_spawn_file_actions_destroy(&fa);
     if (r != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage ru {};
+    wait4(pid, &status, 0, &ru);
+    childcpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -101,6 +106,9 @@ void BM_NewGameAllAiOn1500Provinces(benchmark::State &state)
             break;
         }
         state.PauseTiming();
+        // On a busy machine the wall time grows with the load; the CPU time
+        // of the program is the steadier measure.
+        state.counters["program_cpu_s"] = childcpu;
         if (!steptimes(dir / "log.txt", state)) state.SkipWithError("no step times in the log");
         state.ResumeTiming();
     }
