@@ -3,6 +3,9 @@
 // enchantments, the arena's champions and the month's story flags.
 #include "host/armies/battles.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "magic/items/ench.h"
 #include "tests/host/armies/armiesfix.h"
 #include "world/armies/batorder.h"
@@ -77,7 +80,12 @@ TEST_F(Aftermath, ACommanderWhoCannotLeadFormationsLosesThemAndIllegalOrdersGo)
 
 TEST_F(Aftermath, TheArenaCallsItsChampionsToTheDeathMatch)
 {
-    // A fixture charm that binds its bearer to the arena.
+    // A fixture charm that binds its bearer to the arena; the item table is
+    // given back as it was for the tests that follow.
+    struct keepitems {
+        std::vector<itemrec> rows{item, item + MAXITEMS};
+        ~keepitems() { std::copy(rows.begin(), rows.end(), item); }
+    } const keep;
     resetitems();
     const int prize = 1;
     clearitem(prize);
@@ -94,7 +102,6 @@ TEST_F(Aftermath, TheArenaCallsItsChampionsToTheDeathMatch)
     aftermath();
     EXPECT_EQ(com[champ].hostorder, ho_deathmatch);
     EXPECT_EQ(com[other].hostorder, ho_defend);
-    resetitems();
 }
 
 TEST_F(Aftermath, AnEnchantmentWhoseCasterDiedEnds)
