@@ -21,11 +21,6 @@ eranations() {  # era word
         sed -E 's/^ *[0-9]+  //; s/,.*//' | tr 'A-Z' 'a-z' | sed -E "s/[^a-z0-9]+/_/g; s/^/$2_/; s/$/.trn/" | sort
 }
 
-# The Void's own garrison looks up two types that the built-in data does
-# not hold yet; they are reported, not failed, until the data has them.
-# Any other miss fails.
-knowngaps="Grey Knight|Grey Lord"
-
 words=(none early middle late)
 for era in 1 2 3; do
     g="era$era"
@@ -38,9 +33,6 @@ for era in 1 2 3; do
     got=$(cd "$s/$g" && ls -- *.trn 2>/dev/null | sort)
     [ "$got" = "$want" ] || fail "era $era: turn files '$(echo $got)', expected '$(echo $want)'"
     misses=$(grep -E "No item called|no monster called" <<<"$log" | sort -u)
-    gaps=$(grep -E "called ($knowngaps) " <<<"$misses")
-    [ -z "$gaps" ] || echo "note: era $era: still missing from the data: $(echo $gaps)"
-    misses=$(grep -vE "called ($knowngaps) " <<<"$misses")
     [ -z "$misses" ] || fail "era $era: the data lacks what the game names: $misses"
 done
 exit $((fails > 0))

@@ -238,13 +238,6 @@ TEST_F(Garrisons, StrengthZeroStillSetsPopulationVoidAndThroneLeaders)
 
 TEST_F(Garrisons, VoidGetsItsOwnGarrisonWithTheLastSquadEmptyAtStrengthZero)
 {
-    // The game's data has no grey knights yet: two rows stand in for them.
-    const int lordrow = type("Lamia"), knightrow = type("Ghoul");
-    char lordname[64], knightname[64];
-    std::strcpy(lordname, monster[lordrow].name);
-    std::strcpy(knightname, monster[knightrow].name);
-    setmonname(lordrow, "Grey Lord");
-    setmonname(knightrow, "Grey Knight");
     landmap[P].terrain = bits({tb_void});
     setgamernd(8);
     popl(P, 0);
@@ -254,13 +247,14 @@ TEST_F(Garrisons, VoidGetsItsOwnGarrisonWithTheLastSquadEmptyAtStrengthZero)
     const auto l = leaders(P);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(unit[com[l[0]].unr].mnr, type("Shadow Seer"));
-    EXPECT_EQ(unit[com[l[1]].unr].mnr, lordrow);
+    EXPECT_EQ(unit[com[l[1]].unr].mnr, type("Grey Lord"));
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].squad == com[l[1]].squad[0])
+            EXPECT_EQ(unit[u].mnr, type("Grey Knight")) << u;
     EXPECT_EQ(members(com[l[0]].squad[0]), 2) << "two guards";
     EXPECT_GE(members(com[l[1]].squad[0]), 2) << "2 d4 knights";
     EXPECT_EQ(com[l[1]].squad[1], -1) << "a d4 knights: none at strength 0";
     EXPECT_EQ(garrisonmisses, 0);
-    setmonname(lordrow, lordname);
-    setmonname(knightrow, knightname);
 }
 
 TEST_F(Garrisons, TerrainsThatChooseAsAnother)
