@@ -1,44 +1,43 @@
 #include "ai/aiservices.h"
 
+#include <algorithm>
+
+#include "ai/turn/aistate.h"
+#include "ai/values/values.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"
-#include "world/nations/names.h"
-#include "world/provinces/land.h"
+#include "world/nations/kinvalues.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
-void ai_turn(int nation)
+void ai_dedicate(int c)
 {
-    if (nation < 0 || nation >= MAXNATIONS) return;
-    dbg("ai: -- running %s (turn %d) --\n", nationname(nation, 0), turn);
-    // The decisions themselves come with the computer players; their orders
-    // stand as the world file left them.
-}
-
-int aifactor(int nation)
-{
-    if (nation < 0 || nation >= MAXNATIONS || kingdom[nation].controller != 2) return 100;
-    static constexpr int factor[7] = {0, 70, 100, 130, 160, 200, 250};
-    const int level = kingdom[nation].aiset[0];
-    if (level < 1 || level > 6) {
-        dbg("*** Warning: bad AI level!!!\n");
-        return 100;
+    if (c < 0 || c >= MAXCOMS) return;
+    const int u = com[c].unr;
+    if (u < 0 || u >= MAXUNITS) return;
+    const int n = unit[u].owner;
+    if (n < 0 || n >= MAXNATIONS || kingdom[n].controller != 2) return;
+    const uint64_t marks = getkinben(n);
+    const bool templer = !(marks & ded_templer) && turn >= 24;
+    const bool searcher = !(marks & ded_searcher) && turn >= 12;
+    if (comresearch(c, 0) > 1) {
+        const int rb = static_cast<int>(getitemfx(c, K(121), 1));
+        if (rndn(100) < std::min(75, 3 * rb + 35)) {
+            unit[u].flags |= ded_researcher;
+            dbg("dedicated researcher: %s\n", com[c].name);
+            return;
+        }
     }
-    return factor[level];
-}
-
-void ai_dedicate(int) {}
-
-int randland(int owner)
-{
-    int n = 0;
-    for (int l = 1; l <= highestland && l < MAXLAND; l++)
-        if (owner == -1 || land[l].owner == owner) n++;
-    if (n == 0) return -1;
-    int pick = rndn(n);
-    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
-        if (owner != -1 && land[l].owner != owner) continue;
-        if (pick-- == 0) return l;
+    if (templer && compriestlevel(c) != 0 && rndn(100) < 30) {
+        unit[u].flags |= ded_templer;
+        dbg("dedicated templer: %s\n", com[c].name);
+        return;
     }
-    return -1;
+    if (searcher && magicuser(c) >= 3 && rndn(100) < 30) {
+        unit[u].flags |= ded_searcher;
+        dbg("dedicated searcher: %s\n", com[c].name);
+    }
 }

@@ -1,9 +1,18 @@
 // What the computer players think of units and provinces, as far as the
-// world rules ask it.
+// world rules ask it: battle set-up and resolution, the host and the random
+// pretender weigh units with the same number the computer players use.
 #pragma once
 
-// Combat strength of one unit for army comparisons: at least 5 for a unit,
-// 0 for a negative unit number.
+// Combat strength of one unit for army comparisons: hit points weighed by
+// defence, protection and attack, raised for ethereal, regenerating,
+// fearsome, burning, trampling and holy units, by morale and by weapon
+// reach; never below 5. 0 for a negative unit number.
 int unitstr(int unr);
-// 0, 1 or 2: how much the province's holders threaten the nation.
+// 0, 1 or 2: how much the province's holders threaten the nation. 0 when
+// owner and fort holder are both independents or special monsters, or both
+// on the nation's team; 2 when the nation is at war with the fort holder;
+// else 1.
 int landthreat(int nat, int lnr);
+// The nation's war level towards another as the computer players read it:
+// 0 for a nation below 5 on either side, the stored signed level else.
+int aiwarlevel(int nat, int other);

@@ -1,0 +1,63 @@
+// The computer players' turn driver on a small world of six computer
+// nations: run in number order as the host's thinking phase does, the whole
+// world stays sound after each nation, every order given is one the order
+// rules accept, and the same saved random state gives the same orders.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai/aiservices.h"
+#include "orders/orderok.h"
+#include "tests/ai/aifx.h"
+#include "world/tables/guards.h"
+
+namespace {
+
+std::string playall(int seed)
+{
+    aifx::world6(seed);
+    settings.nobugcheck = 0;
+    setguardwords();
+    bugtraparmed = 1;
+    std::string out;
+    for (const aifx::natdef &d : aifx::NATS) {
+        ai_turn(d.nat);
+        bugtrap(100, "ai");
+        for (int c = 0; c <= highestcom; c++) {
+            if (com[c].unr < 0 || unit[com[c].unr].owner != d.nat) continue;
+            EXPECT_EQ(orderok(c, -1), 1) << "commander " << c << " order " << (int)com[c].hostorder;
+        }
+        out += aifx::dump();
+    }
+    return out;
+}
+
+TEST(AiDriver, SameRandomStateGivesTheSameOrders)
+{
+    debuglevel = 0;
+    const std::string a = playall(17);
+    const std::string b = playall(17);
+    EXPECT_EQ(a, b);
+    const std::string c = playall(18);
+    EXPECT_NE(a, c);
+}
+
+TEST(AiDriver, ComputerNationsSpendAndOrder)
+{
+    debuglevel = 0;
+    playall(17);
+    int ordered = 0, queued = 0;
+    for (int c = 0; c <= highestcom; c++) ordered += aiscore[c] > 0;
+    for (int l = 1; l <= highestland; l++) queued += land[l].nunitq + land[l].ncomq;
+    // The last nation played has commanders with scored orders; recruits
+    // were queued somewhere.
+    EXPECT_GT(ordered, 0);
+    EXPECT_GT(queued, 0);
+    for (const aifx::natdef &d : aifx::NATS) {
+        EXPECT_GE(kingdom[d.nat].gold, 0);
+        EXPECT_GE(kingdom[d.nat].aiset[ai_personality], 1);
+        EXPECT_LE(kingdom[d.nat].aiset[ai_personality], 3);
+    }
+}
+
+}  // namespace
