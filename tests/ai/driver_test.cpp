@@ -4,6 +4,8 @@
 // rules accept, and the same saved random state gives the same orders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ai/aiservices.h"
@@ -34,10 +36,13 @@ std::string playall(int seed)
 
 TEST(AiDriver, SameRandomStateGivesTheSameOrders)
 {
-    debuglevel = 0;
+    // AIDUMP=1 shows the computer players' log and the orders they gave.
+    debuglevel = std::getenv("AIDUMP") ? 2 : 0;
     const std::string a = playall(17);
     const std::string b = playall(17);
     EXPECT_EQ(a, b);
+    if (std::getenv("AIDUMP")) std::printf("%s", a.c_str());
+    debuglevel = 0;
     const std::string c = playall(18);
     EXPECT_NE(a, c);
 }

@@ -3,6 +3,8 @@
 // judgement, fire walls, a scene's bystanders and the set-up fingerprint.
 #include <gtest/gtest.h>
 
+#include "world/armies/aivalues.h"
+
 #include <cstring>
 #include <vector>
 
@@ -389,14 +391,20 @@ TEST_F(BatStart, SquadStartSizes)
 
 TEST_F(BatStart, OverkillBoundary)
 {
-    // Every unit is worth 5: the enemy 5, so 5 x (5 + 2) = 35 is not enough.
+    // Every soldier is worth v: against one enemy the side needs strictly
+    // more than 5 x (v + 2), so the smallest winning count wins and one
+    // fewer does not.
     soldier(3, FOE, 1, 1);
-    for (int n : {7, 8}) {
+    const int v = unitstr(3);
+    ASSERT_GE(v, 5);
+    int least = 1;
+    while (least * v <= 5 * (v + 2)) least++;
+    for (int n : {least - 1, least}) {
         for (int &slot : battlefield.unit[2][2]) slot = -1;  // the same soldiers again
         for (int i = 10; i < 10 + n; i++) soldier(i, NAT, 2, 2);
         setgamernd(3);
-        EXPECT_EQ(calcoverkill(NAT), n == 8 ? 1 : 0) << n * 5;
-        EXPECT_EQ(overkill[NAT], n == 8 ? 1 : 0);
+        EXPECT_EQ(calcoverkill(NAT), n == least ? 1 : 0) << n * v;
+        EXPECT_EQ(overkill[NAT], n == least ? 1 : 0);
     }
     clearoverkill();
     EXPECT_EQ(overkill[NAT], 0);

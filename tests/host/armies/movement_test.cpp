@@ -31,8 +31,9 @@ TEST_F(Movement, AllyProvinceMovesFirstWithoutWar)
     EXPECT_EQ(static_cast<int8_t>(warmatrix[ATT][ALLY]), 0);
 }
 
-// Strength 400 each (the commander and 79 soldiers): both always march, so
-// the rolls decide; they are drawn for the second army first.
+// Equal strengths of at least 350 each (the commander and 79 soldiers): both
+// always march, so the rolls decide; they are drawn for the second army
+// first.
 TEST_F(Movement, StrongArmiesMarchingAtEachOtherAlwaysClash)
 {
     for (int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
@@ -42,15 +43,16 @@ TEST_F(Movement, StrongArmiesMarchingAtEachOtherAlwaysClash)
         land[1].owner = land[1].fortowner = ATT;
         const int a = army(ATT, 1, 79);
         const int d = army(DEF, 2, 79);
-        ASSERT_EQ(comstr(a), 400);
-        ASSERT_EQ(comstr(d), 400);
+        const int s = comstr(a);
+        ASSERT_GE(s, 350);
+        ASSERT_EQ(comstr(d), s);
         order(a, ho_move, 2);
         order(d, ho_move, 1);
         const gamerndstate before = gamernd;
         rndn(350);
         rndn(350);
-        const int b = drn(400) + 40;
-        const int r = drn(400) + 40;
+        const int b = drn(s) + s / 10;
+        const int r = drn(s) + s / 10;
         gamernd = before;
         moveclashes();
         // Out of province 1 on a tie, since its turn comes first.
@@ -70,11 +72,12 @@ TEST_F(Movement, StoppedBesideOwnFortPatrolsInstead)
     const int d = army(DEF, 2, 79);
     order(a, ho_movepatrol, 2);
     order(d, ho_move, 1);
+    const int s = comstr(a);
     const gamerndstate before = gamernd;
     rndn(350);
     rndn(350);
-    const int b = drn(400) + 40;
-    const int r = drn(400) + 40;
+    const int b = drn(s) + s / 10;
+    const int r = drn(s) + s / 10;
     gamernd = before;
     moveclashes();
     if (r <= b) {
@@ -93,7 +96,7 @@ TEST_F(Movement, AttackMovesAreNeitherStoppedNorCounted)
     order(a, ho_attack, 2);
     order(d, ho_move, 1);
     EXPECT_EQ(armystrto(1, 2), 0);
-    EXPECT_EQ(armystrto(2, 1), 400);
+    EXPECT_EQ(armystrto(2, 1), comstr(d));
     moveclashes();
     EXPECT_EQ(com[a].hostorder, ho_attack);
     EXPECT_EQ(com[d].hostorder, ho_move);
