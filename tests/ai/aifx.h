@@ -83,6 +83,7 @@ inline void grid()
             if (x > 0) link(l, at(x - 1, y)), link(at(x - 1, y), l);
             if (y > 0) link(l, at(x, y - 1)), link(at(x, y - 1), l);
         }
+    gameinfo.era = 1;
     turn = 3;
 }
 
