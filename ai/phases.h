@@ -25,8 +25,10 @@ void splitsquads(int cnr);
 void squadform(int cnr);
 int getsquad(int cnr, int slot, int mnr);
 int squadfor(int cnr, int slot, int mnr);
-// Forgets the monster types commanders have refused (a new turn).
+// Forgets the monster types commanders have refused (a new turn); 1 when
+// the commander refused the type among his last three.
 void clearrefused();
+int airefused(int cnr, int mnr);
 
 // Attack and movement.
 void ai_breaksiege(int nation);

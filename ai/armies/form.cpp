@@ -119,6 +119,8 @@ void clearrefused()
     for (auto &r : refused) r = {0, 0, 0};
 }
 
+int airefused(int c, int m) { return c >= 0 && c < MAXCOMS && isrefused(c, m) ? 1 : 0; }
+
 void fc(int c, int kind) { fill(c, kind, false); }
 void cfc(int c, int kind) { fill(c, kind, true); }
 

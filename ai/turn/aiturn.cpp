@@ -105,6 +105,7 @@ void aiinit(int nation)
         dbg("Randomizing %s to %d\n", nationname(nation, 0), aiget(nation, ai_personality));
     }
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) aiscore[c] = 0;
+    clearrefused();
     aiestimate = 1;
     if (rndn(100) < 30) aiestimate = 0;
 }
