@@ -1,20 +1,10 @@
 #include "ai/randlands.h"
 
-#include "events/diplomacy/warlevel.h"
 #include "runtime/rng.h"
-#include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 
 namespace {
-
-constexpr int firstplayable = 5;
-
-bool hostile(int nation, int owner)
-{
-    if (sameteam(nation, owner)) return false;
-    return owner < firstplayable || getwarlevel(nation, owner) >= 0;
-}
 
 // Draws among the provinces 1..highest that fit, walking them twice so the
 // draw is the game generator's single roll.
@@ -40,12 +30,4 @@ int randplaneprov(int owner, int p, int nofort)
         if (owner != -1 && land[l].owner != owner) return false;
         return !(nofort && land[l].fortnr != 0);
     });
-}
-
-int randenemyland(int nation)
-{
-    const int l = drawland([&](int x) {
-        return hostile(nation, land[x].owner) && hostile(nation, land[x].fortowner);
-    });
-    return l < 0 ? 0 : l;
 }

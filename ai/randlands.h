@@ -5,6 +5,6 @@
 // A random province of the plane (-10 any plane), of the owner (-1 any),
 // without a fort when nofort is set; -1 when none.
 int randplaneprov(int owner, int plane, int nofort);
-// A random province whose owner and fort owner are both off the nation's
-// team, each independent or not bound to it by a pact; 0 when none.
-int randenemyland(int nation);
+// randenemyland, the random enemy province, is one of the computer
+// players' province queries.
+#include "ai/provinces/provquery.h"
