@@ -265,6 +265,11 @@ TEST_F(HostDriver, EndTurnWritesTheEndStatisticsAndHostsNothing)
 
 TEST_F(HostDriver, SuperhostCountsItsSteps)
 {
+    // The computer nation's dominion made strong enough to last the three
+    // months whatever its own turns draw.
+    land[5].domstr = 10;
+    land[5].temple = 1;
+    writeworld();
     result r = run(box, {"-T", "--superhost=1", GAME});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("Turn nbr 3\n"), std::string::npos) << r.out;
