@@ -1,0 +1,30 @@
+// The game's own mercenary bands: every era offers bands of every level,
+// each led by a commander and made of soldiers of the game's own data.
+#include <gtest/gtest.h>
+
+#include "host/merctempl.h"
+#include "tests/data/builtin.h"
+#include "world/tables/monster.h"
+
+namespace {
+
+TEST(GameMercs, EveryEraOffersBandsOfEveryLevel)
+{
+    loadgamedata();
+    EXPECT_GE(countmerctempls(), 15);
+    for (int era = 1; era <= 3; era++)
+        for (int level = 0; level <= 2; level++) {
+            int n = 0;
+            for (int t = 0; t < MERCTEMPLS && merctempl[t].level != merclevel_end; t++)
+                n += (merctempl[t].eramask >> (era - 1) & 1) && merctempl[t].level == level;
+            EXPECT_GE(n, 1) << "era " << era << " level " << level;
+        }
+    for (int t = 0; t < MERCTEMPLS && merctempl[t].level != merclevel_end; t++) {
+        EXPECT_GT(merctempl[t].com, 0) << t;
+        EXPECT_GT(merctempl[t].unit, 0) << t;
+        EXPECT_GE(merctempl[t].nrunits, merctempl[t].minmen) << t;
+        EXPECT_GE(merctempl[t].minpay, 50) << t;
+    }
+}
+
+}  // namespace
