@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "magic/rituals/wishparse.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/armies/hostorder.h"
@@ -9,6 +10,7 @@
 #include "world/provinces/land.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
+#include "world/tables/spell.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr int lastslot = 11;
 constexpr int lastpath = 8;
 constexpr int lastyield = 100;
 constexpr int lastmonster = 19999;
+constexpr int wisheffect = 10034;
 
 bool within(int v, int lo, int hi)
 {
@@ -57,7 +60,12 @@ const char *badfield(int k, const int *a, int gembound)
     case ho_monthlyritual:
         if (!within(a[0], 1, lastspell)) return "spell";
         if (amount(a[1])) return "gems paid";
-        if (!destination(a[2])) return "target";
+        // A wish carries its kind where other rituals name their target.
+        if (spell[a[0]].effect == wisheffect) {
+            if (!within(a[2], wk_nothing, wk_uncurse)) return "wish";
+        } else if (!destination(a[2])) {
+            return "target";
+        }
         if (a[4] != 0 && !within(a[4], 1, lastitem)) return "laboratory item";
         break;
     case ho_forge:

@@ -46,6 +46,7 @@ constexpr int mon_horse = 332;
 constexpr int mon_soldier = 333;
 constexpr int spell_bolt = 60;   // a Fire ritual
 constexpr int spell_death = 61;  // a Death ritual
+constexpr int spell_wish = 62;   // a wish
 constexpr int item_blade = 70;   // Fire 1
 constexpr int item_staff = 71;   // Fire 1 and Earth 1
 constexpr int item_lab = 72;     // stays in the laboratory
@@ -167,6 +168,7 @@ protected:
         monster[mon_mage].gcost = 50;
         mkspell(spell_bolt, "Ember Rain", 0, 5, 10001);
         mkspell(spell_death, "Grave Hush", 5, 8, 10001);
+        mkspell(spell_wish, "Bright Asking", 4, 7, 10034);
         mkitem(item_blade, "Cinder Blade", 0, 1, -1, 0);
         mkitem(item_staff, "Rootfire Staff", 0, 1, 3, 1);
         mkitem(item_lab, "Glass Lantern", 1, 1, -1, 0);

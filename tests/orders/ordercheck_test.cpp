@@ -66,6 +66,8 @@ TEST_F(OrderFile, HostileOrdersAreRefusedOneByOne)
         {"negative gems paid", [] { setorder(ho_ritual, spell_bolt, -5); }, "order 9: bad gems paid", false},
         {"gems paid above the stores", [] { setorder(ho_ritual, spell_bolt, 100000); },
          "order 9: bad gems paid", false},
+        {"wish of no kind", [] { setorder(ho_ritual, spell_wish, 1, 600); }, "order 9: bad wish", false},
+        {"wish of kind 10020", [] { setorder(ho_ritual, spell_wish, 1, 10020); }, "order 9: bad wish", false},
         {"item past the table", [] { setorder(ho_forge, 2000, 5); }, "order 11: bad item", false},
         {"Call God of no nation", [] { setorder(ho_callgod, 600); }, "order 14: bad nation", false},
         {"fort type 0", [] { setorder(ho_buildfort, 0); }, "order 20: bad fort type", false},
@@ -110,6 +112,15 @@ TEST_F(OrderFile, HostileOrdersAreRefusedOneByOne)
         EXPECT_EQ(com[honest].hostorder, ho_move) << r.name;
         EXPECT_EQ(com[honest].orderarg[0], field) << r.name;
     }
+}
+
+TEST_F(OrderFile, AWishKeepsItsKindAndValue)
+{
+    setorder(ho_ritual, spell_wish, 1, 10004, 20000);
+    EXPECT_EQ(checkorderfields(nat_a, 1000), 0);
+    EXPECT_EQ(com[mage].hostorder, ho_ritual);
+    EXPECT_EQ(com[mage].orderarg[2], 10004);
+    EXPECT_EQ(com[mage].orderarg[3], 20000);
 }
 
 TEST_F(OrderFile, HonestOrdersPass)
