@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "battle/magic/hitunit.h"
 #include "battle/setup/aftermath.h"
@@ -511,15 +512,24 @@ void health()
     if (e < 0) return;
     dbg2("  gift of health\n");
     const int own = owner(e);
+    // The provinces where the gift holds, asked once each.
+    static int8_t strength[MAXLAND];
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         const int s = land[l].domstr;
-        if (!sameteam(land[l].fortowner, own) || !indominion(own, l) || s <= 0) continue;
-        for (int u = 0; u <= highestunit; u++) {
-            if (unit[u].hp <= 0 || unit[u].lnr != l || !sameteam(unit[u].owner, own)) continue;
-            if (monster[unit[u].mnr].flags & mf_living_not) continue;
-            if (rndn(10) < s) healafflictions(u);
-        }
+        strength[l] = sameteam(land[l].fortowner, own) && indominion(own, l) && s > 0 ? static_cast<int8_t>(s) : 0;
     }
+    // Province by province, as the gift walks the world.
+    static std::vector<int> byland[MAXLAND];
+    for (auto &v : byland) v.clear();
+    for (int u = 0; u <= highestunit; u++) {
+        const int l = unit[u].lnr;
+        if (unit[u].hp <= 0 || l < 1 || l > highestland || l >= MAXLAND || strength[l] == 0) continue;
+        if (!sameteam(unit[u].owner, own) || (monster[unit[u].mnr].flags & mf_living_not)) continue;
+        byland[l].push_back(u);
+    }
+    for (int l = 1; l <= highestland && l < MAXLAND; l++)
+        for (int u : byland[l])
+            if (unit[u].hp > 0 && unit[u].lnr == l && rndn(10) < strength[l]) healafflictions(u);
 }
 
 void purgatory()
@@ -967,19 +977,27 @@ void host_ench()
     dbg2("host: enchar\n");
     fixsquadkeys();
     wrathofsea_fades();
-    strands();
-    wrathofgod();
-    lure();
-    twilight();
+    // Each block that walks every unit without a battle reads the dome
+    // artifacts and the other province totals of its provinces from
+    // snapshots taken as the block begins; asked unit by unit, they would
+    // walk the whole unit table each time.
+    using block = void (*)();
+    auto walkall = [](block b) {
+        hostdomesnapshot(1);
+        provattrcache(0);
+        provattrcache(1);
+        b();
+        provattrcache(0);
+        hostdomesnapshot(0);
+    };
+    for (block b : {strands, wrathofgod, lure, twilight}) walkall(b);
     nexus();
     drought();
     forests();
     dreams();
-    health();
-    purgatory();
+    for (block b : {health, purgatory}) walkall(b);
     loominghell();
-    burden();
-    dyingseas();
+    for (block b : {burden, dyingseas}) walkall(b);
     foulair();
     wrathofsea();
     if (const int e = worldench(en_armada); e >= 0) armada(e);

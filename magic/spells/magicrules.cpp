@@ -1,5 +1,8 @@
 #include "magic/spells/magicrules.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstring>
 #include <strings.h>
 
@@ -96,6 +99,40 @@ void queuespellevent(int cnr, int kind, int lnr)
     spelleventland[highestspellevent] = lnr;
 }
 
+namespace {
+
+bool snapshot = false;
+int16_t artifactof[MAXLAND];
+
+// The strongest dome artifact carried in the province.
+int domeartifact(int lnr)
+{
+    if (snapshot) return artifactof[lnr];
+    int best = 0;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+        if (unit[i].hp > 0 && unit[i].lnr == lnr) {
+            const int v = int(unitattr(i, k_domeartifact, 0));
+            if (v > best) best = v;
+        }
+    return best;
+}
+
+}  // namespace
+
+void hostdomesnapshot(int on)
+{
+    snapshot = false;
+    if (!on) return;
+    std::fill(std::begin(artifactof), std::end(artifactof), int16_t{0});
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        const int l = unit[i].lnr;
+        if (unit[i].hp <= 0 || l < 0 || l >= MAXLAND) continue;
+        const int v = int(unitattr(i, k_domeartifact, 0));
+        if (v > artifactof[l]) artifactof[l] = static_cast<int16_t>(std::min(v, 32767));
+    }
+    snapshot = true;
+}
+
 int hostdomes(int snr, int lnr, int unr)
 {
     if (lnr < 0 || lnr >= MAXLAND) return 1;
@@ -111,12 +148,7 @@ int hostdomes(int snr, int lnr, int unr)
     const bool fire = snr > 0 && snr < MAXSPELLS && spell[snr].path[0] == path_fire;
     if (pass && !fire && findench(66, lnr, -1) >= 0 && rndn(100) < 30) pass = false;
     if (pass) {
-        int best = 0;
-        for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
-            if (unit[i].hp > 0 && unit[i].lnr == lnr) {
-                const int v = int(unitattr(i, k_domeartifact, 0));
-                if (v > best) best = v;
-            }
+        const int best = domeartifact(lnr);
         if (best > 0 && rndn(100) < best) pass = false;
     }
     return pass ? 1 : 0;

@@ -17,6 +17,11 @@ void queuespellevent(int cnr, int kind, int lnr);
 // 1 when a host effect of the spell (0 none) passes the province's domes for
 // the unit (-1 none), 0 when a dome stops it.
 int hostdomes(int snr, int lnr, int unr);
+// A host phase that asks hostdomes for many units at a time may first take
+// the strongest dome artifact of every province in one pass over the units
+// (on 1); the answers then read that snapshot until it is taken anew or
+// switched off (on 0).
+void hostdomesnapshot(int on);
 // What the killed victim's death curse (value) does to its killer.
 void deathcurseeffect(int attacker, int victim, int value);
 // The damage-kind word of battle messages ("fire ", "life drain " ...); the
