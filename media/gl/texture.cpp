@@ -106,6 +106,29 @@ void fitinto(uint8_t *px, int *w, int *h, int lim)
     }
 }
 
+// A new texture name, bound, with its wrapping and filters set for the
+// mipmap mode; the program ends when GL gives none.
+unsigned newtexture(int repeat, int mipmaps, int minfilt, int magfilt, int trilinear)
+{
+    gl->pixelstore(GL_UNPACK_ALIGNMENT, 1);
+    const unsigned tex = gl->gentexture();
+    if (tex == 0) fatalerror("glGenTextures failed");
+    gl->bindtexture(tex);
+    const int wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl->texparameter(GL_TEXTURE_WRAP_S, wrap);
+    gl->texparameter(GL_TEXTURE_WRAP_T, wrap);
+    gl->texparameter(GL_TEXTURE_MAG_FILTER, magfilt ? GL_LINEAR : GL_NEAREST);
+    int minf;
+    if (mipmaps == 0)
+        minf = minfilt ? GL_LINEAR : GL_NEAREST;
+    else if (trilinear)
+        minf = GL_LINEAR_MIPMAP_LINEAR;
+    else
+        minf = minfilt ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    gl->texparameter(GL_TEXTURE_MIN_FILTER, minf);
+    return tex;
+}
+
 }  // namespace
 
 void setrendermode(int tex, int mode)
@@ -210,22 +233,7 @@ unsigned rgba2tex(int w, int h, uint8_t *pixels, int alpha, int repeat, int mipm
     for (int attempt = 0;; attempt++) {
         if (glcaps.npot <= 0 && mipmaps == 0 && (!ispow2(w) || !ispow2(h)) && attempt == 0) mipmaps = 1;
         if (alpha && (mipmaps > 0 || minfilt > 0)) bleedrgba(w, h, px);
-        gl->pixelstore(GL_UNPACK_ALIGNMENT, 1);
-        const unsigned tex = gl->gentexture();
-        if (tex == 0) fatalerror("glGenTextures failed");
-        gl->bindtexture(tex);
-        const int wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        gl->texparameter(GL_TEXTURE_WRAP_S, wrap);
-        gl->texparameter(GL_TEXTURE_WRAP_T, wrap);
-        gl->texparameter(GL_TEXTURE_MAG_FILTER, magfilt ? GL_LINEAR : GL_NEAREST);
-        int minf;
-        if (mipmaps == 0)
-            minf = minfilt ? GL_LINEAR : GL_NEAREST;
-        else if (trilinear)
-            minf = GL_LINEAR_MIPMAP_LINEAR;
-        else
-            minf = minfilt ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        gl->texparameter(GL_TEXTURE_MIN_FILTER, minf);
+        const unsigned tex = newtexture(repeat, mipmaps, minfilt, magfilt, trilinear);
         const int format = texformat(alpha, depth);
         dbg3("pixmode = %s\n", texformatname(format));
         if (mipmaps == 1 && attempt == 0) {
@@ -441,22 +449,7 @@ unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mip
     // As for RGBA32 pictures: a failed mipmap build is tried once without.
     for (int attempt = 0;; attempt++) {
         if (glcaps.npot <= 0 && mipmaps == 0 && (!ispow2(w) || !ispow2(h)) && attempt == 0) mipmaps = 1;
-        gl->pixelstore(GL_UNPACK_ALIGNMENT, 1);
-        const unsigned tex = gl->gentexture();
-        if (tex == 0) fatalerror("glGenTextures failed");
-        gl->bindtexture(tex);
-        const int wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        gl->texparameter(GL_TEXTURE_WRAP_S, wrap);
-        gl->texparameter(GL_TEXTURE_WRAP_T, wrap);
-        gl->texparameter(GL_TEXTURE_MAG_FILTER, magfilt ? GL_LINEAR : GL_NEAREST);
-        int minf;
-        if (mipmaps == 0)
-            minf = minfilt ? GL_LINEAR : GL_NEAREST;
-        else if (trilinear)
-            minf = GL_LINEAR_MIPMAP_LINEAR;
-        else
-            minf = minfilt ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        gl->texparameter(GL_TEXTURE_MIN_FILTER, minf);
+        const unsigned tex = newtexture(repeat, mipmaps, minfilt, magfilt, trilinear);
         const int format = tex4444format(alpha, depth);
         dbg3("pixmode = %s\n", texformatname(format));
         if (mipmaps == 1 && attempt == 0) {

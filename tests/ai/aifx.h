@@ -170,4 +170,12 @@ inline std::string dump()
     return s;
 }
 
+// The nation's first commander in use who is not its god; -1 none.
+inline int firstcommander(int n)
+{
+    for (int c = 0; c <= highestcom; c++)
+        if (com[c].unr >= 0 && c != kingdom[n].god) return c;
+    return -1;
+}
+
 }  // namespace aifx

@@ -22,11 +22,7 @@ protected:
         debuglevel = 0;
         grid();
         addnation(0);
-        for (int c = 0; c <= highestcom; c++)
-            if (com[c].unr >= 0 && c != kingdom[N].god) {
-                cmdr = c;
-                break;
-            }
+        cmdr = firstcommander(N);
     }
     uint64_t marks() const { return unit[com[cmdr].unr].flags & ded_all; }
     // Every mark given over 200 draws.

@@ -57,11 +57,7 @@ protected:
         grid();
         addnation(0);
         makerows();
-        for (int c = 0; c <= highestcom; c++)
-            if (com[c].unr >= 0 && c != kingdom[N].god) {
-                cmdr = c;
-                break;
-            }
+        cmdr = firstcommander(N);
         unit[com[cmdr].unr].lnr = CAP;
         for (int s = 0; s < COMSQUADS; s++) com[cmdr].squad[s] = -1;
         com[cmdr].squad[0] = KEY;

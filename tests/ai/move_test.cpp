@@ -24,11 +24,7 @@ protected:
         debuglevel = 0;
         grid();
         addnation(0);
-        for (int c = 0; c <= highestcom; c++)
-            if (com[c].unr >= 0 && c != kingdom[N].god) {
-                cmdr = c;
-                break;
-            }
+        cmdr = firstcommander(N);
         for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
     }
     // The commander alone in the capital, his strength tuned to exactly s by

@@ -22,11 +22,7 @@ protected:
         debuglevel = 0;
         grid();
         addnation(0);
-        for (int c = 0; c <= highestcom; c++)
-            if (com[c].unr >= 0 && c != kingdom[N].god) {
-                cmdr = c;
-                break;
-            }
+        cmdr = firstcommander(N);
         unit[com[cmdr].unr].lnr = CAP;
         for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
     }
