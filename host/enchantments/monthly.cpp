@@ -139,6 +139,27 @@ using namespace enchphase;
 
 namespace {
 
+// Tells the nation what a hostile god's strikes of the kind did to its
+// troops this month, by the tally of the strikes; nothing when none was hit.
+void tellstrikes(int n, const char *kind, const char *end)
+{
+    const int w = dctally.wounded - dctally.killed, k = dctally.killed;
+    if (dctally.wounded <= 0) return;
+    if (k > 0) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf,
+                      "%s from a malicious Pretender God has been striking our troops. %d units were wounded and %d "
+                      "units were killed. ",
+                      kind, w, k);
+        tellwithfallen(n, buf);
+    } else {
+        tell(n, msg_plain, 0,
+             "%s from a malicious Pretender God has been striking our troops. %d units were wounded but no one was "
+             "killed.%s",
+             kind, w, end);
+    }
+}
+
 constexpr int scale_turmoil = 0, scale_sloth = 1, scale_cold = 2, scale_death = 3, scale_drain = 5;
 constexpr int afb_feeble = 25, afb_diseased = 0;
 constexpr uint64_t mf_living_not = (uint64_t{1} << 5) | (uint64_t{1} << 18) | (uint64_t{1} << 44);
@@ -298,21 +319,7 @@ void wrathofgod()
             if (rndn(100) < chance) strikegroup(u, 9, 0x880, 1, 1);
         }
         const int w = dctally.wounded - dctally.killed, k = dctally.killed;
-        if (dctally.wounded > 0) {
-            char buf[400];
-            if (k > 0) {
-                std::snprintf(buf, sizeof buf,
-                              "Lightning from a malicious Pretender God has been striking our troops. %d units were "
-                              "wounded and %d units were killed. ",
-                              w, k);
-                tellwithfallen(n, buf);
-            } else {
-                tell(n, msg_plain, 0,
-                     "Lightning from a malicious Pretender God has been striking our troops. %d units were wounded "
-                     "but no one was killed.",
-                     w);
-            }
-        }
+        tellstrikes(n, "Lightning", "");
         wounded += w;
         killed += k;
     }
@@ -552,22 +559,7 @@ void purgatory()
             hitunit(-1, u, 6, 24, 0x60, 0, 1, 0, 0, 0);
             dc_afterhit(u);
         }
-        const int w = dctally.wounded - dctally.killed, k = dctally.killed;
-        if (dctally.wounded > 0) {
-            char buf[300];
-            if (k > 0) {
-                std::snprintf(buf, sizeof buf,
-                              "Holy fire from a malicious Pretender God has been striking our troops. %d units were "
-                              "wounded and %d units were killed. ",
-                              w, k);
-                tellwithfallen(n, buf);
-            } else {
-                tell(n, msg_plain, 0,
-                     "Holy fire from a malicious Pretender God has been striking our troops. %d units were wounded "
-                     "but no one was killed. ",
-                     w);
-            }
-        }
+        tellstrikes(n, "Holy fire", " ");
         total += dctally.wounded;
     }
     regainriders();
