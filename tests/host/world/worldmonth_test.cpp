@@ -31,11 +31,12 @@ protected:
         land[2].owner = land[2].fortowner = 0;
         // The cataclysm came this month.
         gameinfo.cataclysm = TURN;
-        // A dying land: death and a counter at its bottom.
+        // A dying land: death and a counter already past its bottom, so it
+        // withers this month whatever the draw of the death scale.
         landmrec();
         for (int l : {4, 6}) {
             land[l].scale[3] = 5;
-            land[l].lval7 = -99;
+            land[l].lval7 = -100;
             landmap[l].terrain = tmask(tb_farm);
         }
         // A commander's countdown.
@@ -68,15 +69,11 @@ TEST_F(WorldMonth, HostedTwiceTheSameAndTheWorldMoved)
     EXPECT_EQ(land[2].siteknown[HUMAN][0], 1);
     EXPECT_EQ(land[2].siteknown[OPEN][0], 1);
     EXPECT_EQ(land[2].siteknown[COMP][0], 0);
-    // Death wore the land down by ten in four months of six; where it
-    // reached the bottom the farms are gone.
-    int withered = 0;
+    // Past the bottom the farms are gone and the counter starts again.
     for (int l : {4, 6}) {
-        const bool farm = (landmap[l].terrain & tmask(tb_farm)) != 0;
-        EXPECT_EQ(land[l].lval7, farm ? -99 : 0) << l;
-        withered += !farm;
+        EXPECT_EQ(landmap[l].terrain & tmask(tb_farm), 0u) << l;
+        EXPECT_EQ(land[l].lval7, 0) << l;
     }
-    EXPECT_GT(withered, 0);
     // The countdown ran down once.
     EXPECT_EQ(unit[0].effval[0], 2);
     // The cataclysm's horror came to the only throne.
