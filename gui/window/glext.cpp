@@ -83,7 +83,9 @@ int hasexttoken(const char *list, const char *name)
 void initglext()
 {
     dbg("Init OpenGL extensions\n");
-    glusecontext(1);
+    // The real calls only where a window made its context current; without
+    // one (a window layer that opened nothing) nothing is drawn.
+    glusecontext(SDL_GL_GetCurrentContext() != nullptr);
     glcaps.npot = probe("GL_ARB_texture_non_power_of_two");
     dbg("supported_ARB_texture_non_power_of_two = %d\n", glcaps.npot);
     glcaps.vbo = probe("GL_ARB_vertex_buffer_object");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/builtin.h"
+#include "host/merctempl.h"
 #include "world/tables/event.h"
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
@@ -224,6 +225,9 @@ void loadbuiltindata()
     // data numbers them as the first did.
     lastmonspr = 0;
     lastitemspr = 0;
+    // The bands are added behind the last one: a second read starts from an
+    // empty table, so it holds the data's bands once.
+    resetmerctempls();
     for (const std::string &n : names) {
         modsource src;
         if (!modloadbuiltin(n.c_str(), src)) continue;

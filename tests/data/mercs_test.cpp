@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/merctempl.h"
+#include "mods/core/builtindata.h"
 #include "tests/data/builtin.h"
 #include "world/tables/monster.h"
 
@@ -25,6 +26,21 @@ TEST(GameMercs, EveryEraOffersBandsOfEveryLevel)
         EXPECT_GE(merctempl[t].nrunits, merctempl[t].minmen) << t;
         EXPECT_GE(merctempl[t].minpay, 50) << t;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Reading the game's data again, as every new game and every mod cycle
+// does, holds its bands once: they are never added behind the last read's.
+TEST(GameMercs, ReadingTheDataAgainKeepsOneCopyOfTheBands)
+{
+    loadbuiltindata();
+    const int once = countmerctempls();
+    ASSERT_GT(once, 0);
+    for (int i = 0; i < 30; i++) loadbuiltindata();
+    EXPECT_EQ(countmerctempls(), once);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/event.h"
 #include "world/tables/spell.h"
+#include "startup/folders.h"
 #include "startup/cmdline.h"
 #include "runtime/exit.h"
 #include "startup/listings.h"
@@ -85,8 +86,10 @@ bool operator==(const initcall &a, const initcall &b)
 
 TEST(StartWindow, AttemptsInOrder)
 {
-    // An opened window reads the unit sprite labels from the sprite files.
+    // An opened window reads the unit sprite labels from the sprite files
+    // and loads the program's fonts from the data folder.
     initsprites(VRN_BUILD_DATA);
+    std::snprintf(datapath, sizeof datapath, "%s", VRN_BUILD_DATA);
     struct row {
         const char *what;
         int fullscreen, winx, fullx, fully, multisample;
