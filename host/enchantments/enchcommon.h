@@ -39,7 +39,7 @@ bool terrain(int lnr, int bit);
 // A new message for the nation, printf-style; -1 when none.
 int tell(int nation, int type, int ref, const char *fmt, ...) __attribute__((format(printf, 4, 5)));
 // A message with the tally's sentence on the fallen commanders after it.
-void tellwithfallen(int nation, const char *text);
+void tellwithfallen(int nation, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // The repeated battles of a province: castle mode 2 while battles happen
 // (at most 21), then mode 0; the causer (-1 none) gets the replays. Then

@@ -92,10 +92,13 @@ int tell(int nation, int type, int ref, const char *fmt, ...)
     return m;
 }
 
-void tellwithfallen(int nation, const char *text)
+void tellwithfallen(int nation, const char *fmt, ...)
 {
     char buf[MSGTEXTLEN];
-    std::snprintf(buf, sizeof buf, "%s", text);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
     dc_imptomsg(buf, sizeof buf);
     tell(nation, msg_plain, 0, "%s", buf);
 }
@@ -146,12 +149,10 @@ void tellstrikes(int n, const char *kind, const char *end)
     const int w = dctally.wounded - dctally.killed, k = dctally.killed;
     if (dctally.wounded <= 0) return;
     if (k > 0) {
-        char buf[400];
-        std::snprintf(buf, sizeof buf,
-                      "%s from a malicious Pretender God has been striking our troops. %d units were wounded and %d "
-                      "units were killed. ",
-                      kind, w, k);
-        tellwithfallen(n, buf);
+        tellwithfallen(n,
+                       "%s from a malicious Pretender God has been striking our troops. %d units were wounded and %d "
+                       "units were killed. ",
+                       kind, w, k);
     } else {
         tell(n, msg_plain, 0,
              "%s from a malicious Pretender God has been striking our troops. %d units were wounded but no one was "
@@ -352,14 +353,11 @@ void lure()
             const int chance = indominion(own, l) ? 20 + 20 * land[l].domstr : 20 - 20 * land[l].domstr;
             if (rndn(100) < chance) strikegroup(u, 999, 0x80000001010000ull, 3, 2);
         }
-        if (dctally.killed > 0) {
-            char buf[300];
-            std::snprintf(buf, sizeof buf,
-                          "Our units have felt the great lure of the sea. %d units have wandered into the depths and "
-                          "died. ",
-                          dctally.killed);
-            tellwithfallen(n, buf);
-        }
+        if (dctally.killed > 0)
+            tellwithfallen(n,
+                           "Our units have felt the great lure of the sea. %d units have wandered into the depths "
+                           "and died. ",
+                           dctally.killed);
         killed += dctally.killed;
     }
     regainriders();
@@ -398,14 +396,11 @@ void twilight()
             if (rndn(100) >= chance) continue;
             if (getmorale(u) + drnsum(6, 2) < drnsum(6, 2) + 11) strikegroup(u, 999, 0x21000, 1, 7);
         }
-        if (dctally.killed > 0) {
-            char buf[300];
-            std::snprintf(buf, sizeof buf,
-                          "Our units have been tricked by the reality distoring effects of the Eternal Twilight. %d "
-                          "units have wandered off and died. ",
-                          dctally.killed);
-            tellwithfallen(n, buf);
-        }
+        if (dctally.killed > 0)
+            tellwithfallen(n,
+                           "Our units have been tricked by the reality distoring effects of the Eternal Twilight. %d "
+                           "units have wandered off and died. ",
+                           dctally.killed);
         killed += dctally.killed;
     }
     regainriders();
