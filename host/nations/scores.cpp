@@ -11,6 +11,7 @@
 #include "host/units/heroes.h"
 #include "host/world/hordes.h"
 #include "host/world/uncontrolled.h"
+#include "ai/turn/aistate.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -198,8 +199,8 @@ void host_statistics()
         std::fprintf(f, "Participating nations in game '%s'\n", hostinggame);
         for (int n = 0; n < MAXNATIONS; n++)
             if (kingdom[n].controller == 2)
-                std::fprintf(f, "%s (ai %d  type %d)\n", nationname(n, 0), kingdom[n].aiset[0],
-                             kingdom[n].aiset[1]);
+                std::fprintf(f, "%s (ai %d  type %d)\n", nationname(n, 0), kingdom[n].aiset[ai_level],
+                             kingdom[n].aiset[ai_personality]);
     } else {
         std::fprintf(f, "Stats turn %d for game '%s'\n", turn, hostinggame);
         for (int n = 0; n < MAXNATIONS; n++) {

@@ -289,6 +289,13 @@ TEST_F(HostDriver, SuperhostCountsItsSteps)
     const std::string stats = slurp(box.root + "/cwd/superstats.txt");
     EXPECT_EQ(stats.rfind("Participating nations in game 'fixgame'\n", 0), 0u) << stats;
     EXPECT_NE(stats.find(std::string(nation[COMP].name)), std::string::npos) << stats;
+    // Its type is the personality its first turn chose (1..3), not the
+    // province its armies were last pulled to.
+    const size_t ty = stats.find("  type ");
+    ASSERT_NE(ty, std::string::npos) << stats;
+    const int type = std::atoi(stats.c_str() + ty + 7);
+    EXPECT_GE(type, 1) << stats;
+    EXPECT_LE(type, 3) << stats;
     EXPECT_EQ(stats.find(std::string(nation[HUMAN].name)), std::string::npos) << stats;
     EXPECT_NE(stats.find("----------------------------------------\n"), std::string::npos);
 }
