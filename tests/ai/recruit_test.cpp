@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ai/provinces/provquery.h"
+#include "host/mercband.h"
+#include "host/mercs/mercs.h"
 #include "tests/ai/aifx.h"
 #include "tests/world/fixture_common.h"
+#include "world/nations/nation.h"
+#include "world/provinces/income.h"
+#include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 
 namespace {
@@ -64,6 +69,168 @@ TEST_F(AiRecruit, NoCommanderWithoutEnoughFreeTroops)
     EXPECT_EQ(aifreeunits(N, CAP, 1), free + 3);
     ai_recruitcom(N, 1, free + 1, CAP);
     EXPECT_EQ(land[CAP].ncomq, 0);
+}
+
+// Gives the nation's own definition an attribute (or sets it again).
+void natattr(int n, int key, int v)
+{
+    nationrec &r = nation[n];
+    for (int i = 0; i < NATIONATTRS - 1; i++)
+        if (r.attrkey[i] == key || r.attrkey[i] == 0) {
+            if (r.attrkey[i] == 0) r.attrkey[i + 1] = 0;
+            r.attrkey[i] = key;
+            r.attrval[i] = v;
+            return;
+        }
+}
+
+TEST_F(AiRecruit, TwentyOneGoldStillBuysInTheFirstPassAndTwentyDoesNot)
+{
+    // Only the first pass may differ: the second province is at 10 already
+    // and no province holds a throne. After the first pass the third raises
+    // the capital while gold stays above its defence.
+    struct row {
+        int gold, firstpass;
+    };
+    for (const row r : {row{21, 1}, row{20, 0}}) {
+        int bought = 0;
+        for (int seed = 1; seed <= 30; seed++) {
+            land[CAP].pd = 0;
+            land[CAP + 1].pd = 10;
+            land[CAP].population = 3000;
+            kingdom[N].gold = r.gold;
+            setgamernd(seed);
+            ai_buydef(N, 15);
+            // Pass three alone leaves the capital at 6 with 5 gold; a point
+            // bought in the first pass while gold was 21 leaves 6 gold.
+            EXPECT_EQ(land[CAP].pd, 6) << r.gold << " seed " << seed;
+            bought += kingdom[N].gold == 6;
+            EXPECT_EQ(kingdom[N].gold, 5 + (kingdom[N].gold == 6)) << r.gold;
+        }
+        if (r.firstpass) EXPECT_GT(bought, 10) << "21 gold";
+        else EXPECT_EQ(bought, 0) << "20 gold";
+    }
+}
+
+TEST_F(AiRecruit, ABidTakesAtMostTheGoldAndNeedsSeventySix)
+{
+    // Ten idle bands with a living boss in the capital's neighbour, their
+    // contracts ending; the capital borders three independent provinces.
+    const int boss = newcom(NATS[0].startcom, MERCNATION, CAP + 1);
+    ASSERT_GE(boss, 0);
+    for (int b = 0; b < MAXMERC; b++) merc[b].boss = -1;
+    for (int b = 0; b < 10; b++) {
+        merc[b].boss = static_cast<int16_t>(boss);
+        mercemployerf(b) = -1;
+        mercprice_f(b) = 60;
+        mercmonths(b) = 0;
+        for (int n = 0; n < MAXNATIONS; n++) mercbid(n, b) = 0;
+    }
+    ASSERT_EQ(mercok(0, CAP), 1);
+    struct row {
+        int gold;
+        bool bids;
+    };
+    for (const row r : {row{75, false}, row{76, true}, row{500, true}}) {
+        int bids = 0;
+        for (int seed = 1; seed <= 20; seed++) {
+            for (int b = 0; b < 10; b++) mercbid(N, b) = 0;
+            kingdom[N].gold = r.gold;
+            setgamernd(seed);
+            ai_mercs(N);
+            int placed = 0;
+            for (int b = 0; b < 10; b++) placed += mercbid(N, b);
+            EXPECT_EQ(kingdom[N].gold, r.gold - placed);
+            EXPECT_GE(kingdom[N].gold, 0);
+            if (placed > 0) {
+                bids++;
+                EXPECT_GE(placed, 60) << "at least the band's price";
+            }
+        }
+        if (r.bids) EXPECT_GT(bids, 0) << r.gold;
+        else EXPECT_EQ(bids, 0) << r.gold;
+    }
+}
+
+TEST_F(AiRecruit, NoNewBatchWhileTheQueueCostsTwiceTheResources)
+{
+    kingdom[N].gold = 50000;
+    // The dearest of the nation's troops in resources.
+    const int heavy = monrescost(NATS[0].unit1) >= monrescost(NATS[0].unit2) ? NATS[0].unit1
+                                                                             : NATS[0].unit2;
+    ASSERT_GT(monrescost(heavy), 0);
+    const int cap = 2 * gr(CAP, N);
+    land[CAP].nunitq = 0;
+    int res = 0;
+    while (res <= cap && land[CAP].nunitq < 90) {
+        land[CAP].unitq[land[CAP].nunitq++] = static_cast<int16_t>(heavy);
+        res += monrescost(heavy);
+    }
+    ASSERT_GT(res, cap);
+    const int queued = land[CAP].nunitq;
+    for (int seed = 1; seed <= 10; seed++) {
+        setgamernd(seed);
+        ai_recruit(N, 1, 1, 0, CAP);
+        EXPECT_EQ(land[CAP].nunitq, queued) << seed;
+    }
+    // One unit fewer and the queue is within bounds: a batch follows.
+    land[CAP].nunitq = 0;
+    int grew = 0;
+    for (int seed = 1; seed <= 10; seed++) {
+        land[CAP].nunitq = 0;
+        setgamernd(seed);
+        ai_recruit(N, 1, 1, 0, CAP);
+        grew += land[CAP].nunitq > 0;
+    }
+    EXPECT_GT(grew, 0);
+}
+
+TEST_F(AiRecruit, HeavyRecruitersStopLightBatchesAfterOneUnit)
+{
+    kingdom[N].gold = 50000;
+    struct row {
+        int heavyrec;
+        bool single;
+    };
+    for (const row r : {row{0, false}, row{99, true}}) {
+        natattr(N, 199, r.heavyrec);
+        int light = 0, ones = 0;
+        for (int seed = 1; seed <= 60; seed++) {
+            land[CAP].nunitq = 0;
+            setgamernd(seed);
+            ai_recruit(N, 1, 1, 0, CAP);
+            if (land[CAP].nunitq == 0) continue;
+            const int m = land[CAP].unitq[0];
+            if (monrescost(m) >= 15 || monattr(m, K(332)) > 0 || monattr(m, K(381)) != 0 ||
+                (monster[m].flags & mf_slowrec))
+                continue;
+            light++;
+            ones += land[CAP].nunitq == 1;
+        }
+        ASSERT_GT(light, 10) << r.heavyrec;
+        if (r.single) EXPECT_GE(ones, light - 2) << "heavyrec 99";
+        else EXPECT_EQ(ones, 0) << "heavyrec 0";
+    }
+    natattr(N, 199, 0);
+}
+
+TEST_F(AiRecruit, WithoutACapitalEveryFortProvinceRecruitsCommanders)
+{
+    // A second fort beside the capital, and no capital.
+    land[CAP + 1].fortnr = land[CAP].fortnr;
+    kingdom[N].capital = 0;
+    kingdom[N].gold = 50000;
+    // No leader with room to spare in either, so plain leaders are wanted.
+    for (int c = 0; c <= highestcom; c++)
+        if (com[c].unr >= 0) unit[com[c].unr].lnr = 1;
+    int both = 0;
+    for (int seed = 1; seed <= 10; seed++) {
+        land[CAP].ncomq = land[CAP + 1].ncomq = 0;
+        setgamernd(seed);
+        ai_recruitcom(N, 1, 0, kingdom[N].capital);
+        both += land[CAP].ncomq > 0 && land[CAP + 1].ncomq > 0;
+    }
+    EXPECT_GT(both, 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // treasury, preaching at home.
 #include <gtest/gtest.h>
 
+#include "ai/provinces/provquery.h"
 #include "ai/values/values.h"
+#include "orders/rho.h"
 #include "tests/ai/aifx.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
@@ -77,6 +79,37 @@ TEST_F(AiWorks, PreachingAtHomeIsTheFirstPreachingOrder)
     ai_preach(N);
     EXPECT_EQ(com[cmdr].hostorder, ho_preach);
     EXPECT_GE(aiscore[cmdr], 7);
+}
+
+TEST_F(AiWorks, ALaboratoryScoresByFortGoldAndCapital)
+{
+    com[cmdr].path[0] = 2;
+    ASSERT_TRUE(magicuser(cmdr));
+    struct row {
+        bool fort, capital;
+        int gold, score;
+    };
+    const row rows[] = {
+        {false, true, 2500, 1000},  // a fortless capital while gold is short
+        {false, true, 2501, 2500},
+        {false, false, 2500, 200},
+        {false, false, 9000, 500},
+        {true, true, 2500, 5000},
+        {true, false, 9000, 1000},
+    };
+    const int fortnr = land[CAP].fortnr;
+    for (const row &r : rows) {
+        land[CAP].lab = 0;
+        land[CAP].fortnr = static_cast<uint8_t>(r.fort ? fortnr : 0);
+        kingdom[N].capital = static_cast<int16_t>(r.capital ? CAP : CAP + 1);
+        if (!r.fort && !canrecmages(CAP)) GTEST_SKIP() << "no mages recruitable without a fort";
+        aiscore[cmdr] = 0;
+        giveorder(cmdr, ho_defend);  // refunds an earlier row's laboratory
+        kingdom[N].gold = r.gold;
+        ai_buildlab(N);
+        EXPECT_EQ(com[cmdr].hostorder, ho_buildlab) << r.gold << " " << r.fort << r.capital;
+        EXPECT_EQ(aiscore[cmdr], r.score) << r.gold << " " << r.fort << r.capital;
+    }
 }
 
 }  // namespace
