@@ -7,7 +7,9 @@
 #include "ai/values/values.h"
 #include "tests/ai/aifx.h"
 #include "orders/rho.h"
+#include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
+#include "world/tables/monster.h"
 
 namespace {
 
@@ -121,6 +123,126 @@ TEST_F(AiMove, WeakAttacksOnAMagnetAreCalledOff)
     com[cmdr].orderarg[0] = CAP;
     aidont(N, CAP);
     EXPECT_EQ(com[cmdr].hostorder, ho_move);
+}
+
+// Tunes the lone commander's hit points until his strength is s; false
+// when no hit points give it.
+bool tune(int c, int s)
+{
+    const int u = com[c].unr;
+    for (int hp = 1; hp < 3000; hp++) {
+        unit[u].hp = static_cast<int16_t>(hp);
+        if (comstr(c) == s) return true;
+        if (comstr(c) > s) break;
+    }
+    return false;
+}
+
+TEST_F(AiMove, AnArmyAtExactlyOnePointThreeFiveTheTargetOnlyAttacksOnTheSmallDraws)
+{
+    // One hostile neighbour: the others of the capital are the nation's.
+    constexpr int T = CAP + W;
+    for (int i = 0; i < MAXNBR && landmap[CAP].nbr[i] > 0; i++) {
+        const int t = landmap[CAP].nbr[i];
+        if (t != T) land[t].owner = land[t].fortowner = static_cast<int16_t>(N);
+    }
+    ASSERT_TRUE(landhostile(N, T));
+    // A target strength that 1.35 times leaves whole: a multiple of 20.
+    int m = 0;
+    for (int pd = 1; pd < 200; pd++) {
+        land[T].pd = static_cast<int16_t>(pd);
+        m = ownerstr(T);
+        if (m >= 120 && m % 20 == 0) break;
+    }
+    ASSERT_EQ(m % 20, 0);
+    (void)alone(0);  // alone in the capital; tuned below
+    struct row {
+        int army;
+        bool most;
+    };
+    int tie = 0, above = 0;
+    for (const row r : {row{m * 135 / 100, false}, row{m * 135 / 100 + 1, true}}) {
+        if (!tune(cmdr, r.army)) GTEST_SKIP() << "no hit points give " << r.army;
+        int attacks = 0;
+        for (int seed = 1; seed <= 400; seed++) {
+            setgamernd(seed);
+            aiestimate = 0;
+            aiscore[cmdr] = 0;
+            giveorder(cmdr, ho_defend);
+            ai_attack(N);
+            attacks += com[cmdr].hostorder == ho_move;
+        }
+        (r.most ? above : tie) = attacks;
+    }
+    // Above the tie the 90 % and 75 % draws let about two in three go; at
+    // the tie only the 5 % draw of a plain factor or the 3 % draw does.
+    EXPECT_GT(above, 200);
+    EXPECT_GT(tie, 0);
+    EXPECT_LT(tie, 60);
+}
+
+TEST_F(AiMove, StaticEstimatesSeeOnlyTheDefenceOfAProvinceHeldByAMobileArmy)
+{
+    addnation(1);
+    const int held = CAPS[1] + 1;  // the second nation's province with loose troops
+    land[held].pd = 6;
+    ASSERT_GT(ownerstr(held), pdstr(held));
+    EXPECT_EQ(landstrseen(held), pdstr(held));
+    // Independents' troops are seen, with 25 for each mage.
+    land[1].pd = 6;
+    const int indie = newcom(NATS[0].startcom, 0, 1);
+    ASSERT_GE(indie, 0);
+    EXPECT_EQ(landstrseen(1), pdstr(1) + unitstr(com[indie].unr) + 25 * magicuser(indie));
+}
+
+TEST_F(AiMove, AnEvenSiegeIsBrokenOnlyByImmortalsInTheirOwnDominion)
+{
+    // The nation keeps the capital's fort while an enemy holds the land
+    // around it with one commander; the nation's commander inside.
+    addnation(1);
+    const int enemy = NATS[1].nat;
+    for (int c = 0; c <= highestcom; c++)
+        if (com[c].unr >= 0) unit[com[c].unr].lnr = unit[com[c].unr].owner == N ? CAP + 1 : CAPS[1];
+    const int besieger = newcom(NATS[1].startcom, enemy, CAP);
+    ASSERT_GE(besieger, 0);
+    land[CAP].owner = static_cast<int16_t>(enemy);
+    unit[com[cmdr].unr].lnr = CAP;
+    for (int k = 0; k < COMSQUADS; k++) com[cmdr].squad[k] = com[besieger].squad[k] = -1;
+    const int s = comstr(besieger);
+    ASSERT_TRUE(tune(cmdr, s) || tune(cmdr, s + 1));
+    const bool equal = comstr(cmdr) == s;
+    if (!equal) GTEST_SKIP() << "no hit points give the besieger's strength";
+    monrec &mon = monster[unit[com[cmdr].unr].mnr];
+    const auto oldflags = mon.flags;
+    struct row {
+        bool immortal;
+        int domstr;
+        bool breaks;
+    };
+    const row rows[] = {
+        {false, 3, false},  // even: mortals stay inside
+        {true, 3, true},    // an immortal in his own dominion goes out
+        {true, 0, false},   // without dominion even an immortal stays
+        {true, -3, false},  // in another's dominion too
+    };
+    for (const row &r : rows) {
+        mon.flags = r.immortal ? (oldflags | mf_immortal) : (oldflags & ~mf_immortal);
+        land[CAP].domnation = static_cast<int16_t>(r.domstr < 0 ? enemy : N);
+        land[CAP].domstr = static_cast<int16_t>(r.domstr < 0 ? -r.domstr : r.domstr);
+        aiscore[cmdr] = 0;
+        giveorder(cmdr, ho_defend);
+        ai_breaksiege(N);
+        EXPECT_EQ(com[cmdr].hostorder == ho_breaksiege, r.breaks) << r.immortal << " " << r.domstr;
+    }
+    // Stronger defenders go out whoever they are.
+    mon.flags = oldflags & ~mf_immortal;
+    land[CAP].domstr = 0;
+    ASSERT_TRUE(tune(cmdr, comstr(cmdr) + 20) || tune(cmdr, comstr(cmdr) + 40));
+    aiscore[cmdr] = 0;
+    giveorder(cmdr, ho_defend);
+    ai_breaksiege(N);
+    EXPECT_EQ(com[cmdr].hostorder, ho_breaksiege);
+    mon.flags = oldflags;
 }
 
 }  // namespace
