@@ -6,7 +6,8 @@
 
 #include "gui/areas/areas.h"
 #include "gui/areas/keys.h"
-#include "gui/boxes/boxrec.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/items.h"
 #include "gui/areas/guisounds.h"
 #include "gui/input/events.h"
 #include "media/sound/mixer.h"
@@ -257,8 +258,8 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
             break;
         case area_texpart:
             if (a.rgba[3] < a.param6) {
-                if (outerbox.starttimer) {
-                    const float t = std::min(1.0f, static_cast<float>(ticks() - outerbox.starttime) * 0.00075f);
+                if (boxstate.animon) {
+                    const float t = std::min(1.0f, static_cast<float>(ticks() - boxstate.animstart) * 0.00075f);
                     a.rgba[3] = std::min((1 - t) * a.param5 + t * a.param6, a.param6);
                 } else {
                     a.rgba[3] = std::min(a.rgba[3] + 0.35f * seconds, a.param6);
@@ -290,9 +291,9 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
         }
     }
     // 7. A click beside the box closes it as Escape would.
-    if ((buttons == 1 || buttons == 2) && !g.buttonheld && g.hoverarea == -1 && clickoutclose && outerbox.shown &&
-        (mx < outerbox.x - 15 || mx >= outerbox.x + outerbox.w + 30 || my < outerbox.y - 15 ||
-         my >= outerbox.y + outerbox.visibleh + 30)) {
+    if ((buttons == 1 || buttons == 2) && !g.buttonheld && g.hoverarea == -1 && clickoutclose && boxshown() &&
+        (mx < boxes[0].left - 15 || mx >= boxes[0].left + boxes[0].w + 30 || my < boxes[0].bottom - 15 ||
+         my >= boxes[0].bottom + boxes[0].vish + 30)) {
         for (int i = 0; i <= shortcuthigh; i++)
             if (shortcuts[i].id != 0 && shortcuts[i].key == key_esc) {
                 g.buttonheld = 1;
@@ -324,13 +325,13 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
     // 10. Dragging the scroll-bar knob.
     if (g.knob >= 0 && g.knob <= areahigh && guiareas[g.knob].ptr) {
         fatalif(!hasscroll(), "bad scrollbargui");
-        if (hasscroll() && outerbox.tracklen > 0) {
+        if (hasscroll() && boxes[0].track > 0) {
             const guiarea &k = guiareas[g.knob];
-            const float t = std::clamp((outerbox.tracktop - my) / outerbox.tracklen, 0.0f, 1.0f);
+            const float t = std::clamp((boxes[0].top - my) / boxes[0].track, 0.0f, 1.0f);
             g.hoverarea = -1;
             const int v = static_cast<int>(static_cast<float>(k.hi - k.lo) * t + static_cast<float>(k.lo) + 0.5f);
             setscroll(v);
-            outerbox.knoby = outerbox.tracktop - outerbox.tracklen * t;
+            boxes[0].knob = boxes[0].top - boxes[0].track * t;
         }
     }
     // 11. The middle button and the wheel scroll the box.

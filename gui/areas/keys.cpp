@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gui/areas/areas.h"
-#include "gui/boxes/boxrec.h"
+#include "gui/box/boxrec.h"
 #include "gui/input/events.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

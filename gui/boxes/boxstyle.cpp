@@ -64,23 +64,6 @@ void resetboxstyle()
 
 void InitGUI(const char *) {}
 
-void clearbox()
-{
-    clearareas();
-    cleartooltips();
-    clearshortcuts();
-    guistep.hoverarea = -1;
-    guistep.knob = -1;
-    tooltiprefresh = 1;
-    inputarea = -1;
-    inputcursor = 0;
-    scrollarea = -1;
-    std::memcpy(boxstyle.title4, boxstyle.titledefault, sizeof boxstyle.title4);
-}
-
-void relayoutboxes() {}
-int overbox(float, float) { return 0; }
-
 void setborderimage(const char *n) { name(boxstyle.frame, n); }
 void setborderdefault(const char *n) { name(boxstyle.framedefault, n); }
 void settooltipborder(const char *n) { name(boxstyle.tooltipframe, n); }

@@ -28,12 +28,8 @@ struct boxstylerec {
 extern boxstylerec boxstyle;
 
 void InitGUI(const char *folder);
-// Starts a new box: empties the items, gui areas, tooltips and shortcuts.
-void clearbox();
-// Lays every shown box out again into fresh gui areas.
-void relayoutboxes();
-// 1 when (x, y) lies over box 0 of the shown stack (with its margin).
-int overbox(float x, float y);
+// Starting a box, laying it out and whether a point lies over it.
+#include "gui/layout/layout.h"
 
 // Texture names (cut to 2499 characters).
 void setborderimage(const char *name);

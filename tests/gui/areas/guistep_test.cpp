@@ -7,7 +7,7 @@
 #include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
-#include "gui/boxes/boxrec.h"
+#include "gui/box/boxrec.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/input/events.h"
 #include "media/sprite/sprstore.h"
@@ -24,7 +24,8 @@ struct GuiStep : testing::Test {
         clearkeys();
         guistep = guistepstate{};
         popupson = 1;
-        outerbox = boxrecord{};
+        boxes[0] = boxrec{};
+        boxhigh = -1;
     }
     void TearDown() override
     {
@@ -32,7 +33,8 @@ struct GuiStep : testing::Test {
         clearkeys();
         guistep = guistepstate{};
         popupson = 1;
-        outerbox = boxrecord{};
+        boxes[0] = boxrec{};
+        boxhigh = -1;
     }
     int area(int type, int id, float x, float y, float w, float h)
     {
@@ -133,13 +135,13 @@ TEST_F(GuiStep, TheWheelScrollsWithinTheRange)
     const int k = area(area_knob, -1, 390, 0, 10, 20);
     guiareas[k].ptr = &scroll, guiareas[k].lo = 0, guiareas[k].hi = 500;
     scrollarea = k;
-    outerbox.tracktop = 300, outerbox.tracklen = 200;
+    boxes[0].top = 300, boxes[0].track = 200;
     gui(0.02f, 10, 10, 0, 0, 1);
     gui(0.02f, 10, 10, 1, 0, 1);  // a notch up at the top
     EXPECT_EQ(scroll, 0);
     gui(0.02f, 10, 10, -2, 0, 1);
     EXPECT_EQ(scroll, 120);
-    EXPECT_FLOAT_EQ(outerbox.knoby, 300 - 120 * 200 / 500.0f);
+    EXPECT_FLOAT_EQ(boxes[0].knob, 300 - 120 * 200 / 500.0f);
     gui(0.02f, 10, 10, -1000, 0, 1);
     EXPECT_EQ(scroll, 500);
     // Dragging the knob half way down its track.
@@ -150,7 +152,7 @@ TEST_F(GuiStep, TheWheelScrollsWithinTheRange)
     guiareas[k].hi = 0;
     scroll = 0;
     placeknob(k);
-    EXPECT_EQ(outerbox.knoby, 300);
+    EXPECT_EQ(boxes[0].knob, 300);
 }
 
 TEST_F(GuiStep, AKeyAndAClickInOneFrameTheKeyWins)
