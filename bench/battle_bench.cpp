@@ -30,57 +30,8 @@
 namespace {
 
 using namespace benchfield;
-constexpr int soldier = 301, captain = 302, spear = 20, broadsword = 21;
 
-// A weapon row as the game's data makes it: every weapon deals plain damage
-// unless its data says otherwise. A row left at hit effect 0 does nothing
-// when it lands, and armies of such never hurt each other.
-void meleeweapon(int w, const char *name, int dmg, int att, int def, int len, uint64_t kind)
-{
-    clearweapon(w);
-    setweapname(w, name);
-    weapon[w].dmg = static_cast<int16_t>(dmg);
-    weapon[w].att = static_cast<int16_t>(att);
-    weapon[w].def = static_cast<int16_t>(def);
-    weapon[w].len = static_cast<int16_t>(len);
-    weapon[w].nratt = 1;
-    weapon[w].effect = 2;
-    weapon[w].flags |= kind;
-    weapon[w].flyspr[0] = weapon[w].explspr[0] = -1;
-}
-
-// Spearmen in light armour led by captains with broadswords, as the
-// nations recruit them.
-void types()
-{
-    monstats s;
-    s.hp = 10;
-    s.prot = 6;
-    s.enc = 3;
-    for (int m : {soldier, captain}) {
-        clearmon(m);
-        setmonname(m, m == soldier ? "Bench Spearman" : "Bench Captain");
-        setmonstats(m, s);
-        monster[m].shape = shape_humanoid;
-        s.hp = 14;
-        s.str = s.att = s.def = s.mor = 11;
-    }
-    if (lastmonster < captain) lastmonster = captain;
-    meleeweapon(spear, "Spear", 5, 0, 1, 3, wf_pierce);
-    meleeweapon(broadsword, "Broadsword", 6, 1, 1, 1, wf_slash);
-    addmonweapon(soldier, spear);
-    addmonweapon(captain, broadsword);
-}
-
-// Both armies in the province: troops soldiers each side, one commander
-// per 10 of them leading a squad of up to 10.
-void armies(int troops, int seed = 99)
-{
-    clear(seed);
-    types();
-    for (int n : {ATT, DEF}) squads(captain, soldier, n, troops, 1);
-    ready();
-}
+void armies(int troops, int seed = 99) { spearmen(troops, seed); }
 
 void WholeBattle(benchmark::State &state)
 {
@@ -120,6 +71,24 @@ BENCHMARK(WholeBattleSeeds)
     ->Iterations(1)
     ->Repetitions(battleseeds)
     ->ReportAggregatesOnly(true);
+
+// The same battle, 100 a side, on a large world: 200000 other units stand
+// in other provinces above the armies in the unit table. Goal: little more
+// than the battle alone.
+void WholeBattleLargeWorld(benchmark::State &state)
+{
+    static int next = 0;
+    const int seed = 1000 + 7 * (next++ % battleseeds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        armies(100, seed);
+        crowd(200000);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fight());
+    }
+    state.counters["rounds"] = batround;
+}
+BENCHMARK(WholeBattleLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The first ten rounds of the same battle: the armies close in.
 void BattleTicks(benchmark::State &state)

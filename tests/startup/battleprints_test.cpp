@@ -1,0 +1,135 @@
+// Battles over many seeds, each written down by its winner, its rounds, the
+// hash of its checksum table and the closing unit checksum, and compared
+// with the recorded lines: the spearmen and the mixed armies the battle
+// benchmarks fight, the same on a crowded world, and arena battles of random
+// armies on the game's own data (missiles, mounts, casters, summons,
+// swallowers, the dead rising). A change meant to make battles faster only
+// must leave every line as it is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/battlefield_fix.h"
+#include "battle/setup/batstart.h"
+#include "host/hostbattle.h"
+#include "mods/core/builtindata.h"
+#include "runtime/seam.h"
+#include "startup/arena.h"
+#include "startup/folders.h"
+#include "tests/battle/golden.h"
+#include "tests/runtime/scratchdir.h"
+
+namespace {
+
+// FNV-1a over every entry of the checksum table.
+uint32_t tablehash(const uint32_t *crc)
+{
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < BATCHECKSUMS; i++)
+        for (int b = 0; b < 4; b++) {
+            h ^= (crc[i] >> (8 * b)) & 0xff;
+            h *= 16777619u;
+        }
+    return h;
+}
+
+// One line of what the battle just fought came to.
+std::string line(const char *kind, int seed, int winner)
+{
+    char s[160];
+    std::snprintf(s, sizeof s, "%s %d: winner %d rounds %d table %08x units %d\n", kind, seed, winner, batround,
+                  tablehash(battlefield.crctab), static_cast<int>(unitchecksum()));
+    return s;
+}
+
+class BattlePrints : public ::testing::Test {
+protected:
+    scratchdir tmp;
+    int savedlevel = 0;
+    void SetUp() override
+    {
+        savedlevel = debuglevel;
+        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
+    }
+    void TearDown() override
+    {
+        debuglevel = savedlevel;
+        settings.vcrseed = 0;
+        settings.nothread = 0;
+        seamunfix();
+    }
+};
+
+constexpr int seeds = 25;
+int benchseed(int k) { return 1000 + 7 * k; }
+
+// The spearmen's rows over the game's data, whatever ran before.
+TEST_F(BattlePrints, Spearmen)
+{
+    benchfield::gamedata();
+    std::string got;
+    for (int k = 0; k < seeds; k++) {
+        benchfield::spearmen(100, benchseed(k));
+        const int w = benchfield::fight();
+        got += line("spearmen 100", benchseed(k), w);
+    }
+    benchfield::spearmen(500, benchseed(0));
+    const int w = benchfield::fight();
+    got += line("spearmen 500", benchseed(0), w);
+    golden::check("prints_spearmen.txt", got);
+}
+
+TEST_F(BattlePrints, MixedArmies)
+{
+    std::string got;
+    for (int k = 0; k < seeds; k++) {
+        benchfield::mixed(100, benchseed(k));
+        const int w = benchfield::fight();
+        got += line("mixed 100", benchseed(k), w);
+    }
+    golden::check("prints_mixed.txt", got);
+}
+
+// The armies fight in a province of a world whose other units fill the
+// table above them, fallen ones of the battle's province among them.
+TEST_F(BattlePrints, OnACrowdedWorld)
+{
+    benchfield::gamedata();
+    std::string got;
+    for (int k = 0; k < 3; k++) {
+        benchfield::spearmen(100, benchseed(k));
+        benchfield::crowd(30000);
+        const int w = benchfield::fight();
+        got += line("crowded spearmen 100", benchseed(k), w);
+    }
+    for (int k = 0; k < 3; k++) {
+        benchfield::mixed(60, benchseed(k));
+        benchfield::crowd(30000);
+        const int w = benchfield::fight();
+        got += line("crowded mixed 60", benchseed(k), w);
+    }
+    golden::check("prints_crowded.txt", got);
+}
+
+TEST_F(BattlePrints, Arena)
+{
+    benchfield::gamedata();
+    settings.nothread = 1;
+    arenasettings();
+    std::string got;
+    for (int k = 0; k < 40; k++) {
+        const int seed = 50 + 37 * k;
+        for (int32_t &r : replayseeds) r = 0;
+        seamfix(99);
+        settings.vcrseed = seed;
+        arenaresult r;
+        arenabuild(&r);
+        host_battle(0, 0, 0, 0);
+        got += line("arena", seed, batwinner);
+        std::remove((tmp / "5_0.vcr").c_str());
+    }
+    golden::check("prints_arena.txt", got);
+}
+
+}  // namespace
