@@ -75,10 +75,8 @@ TEST_F(AiRules, AnOrderThatCannotBeTakenBackIsKept)
     land[CAP + 1].fortnr = 0;
     unit[com[c].unr].lnr = CAP + 1;
     kingdom[N].gold = 5000;
-    // A fort of the nation's era (the row marked buildable for the test).
+    // The nation's first fort, buildable in every era.
     const int f = 1;
-    const uint32_t saved = fort[f].fortflags;
-    fort[f].fortflags |= 1u << 6;
     ASSERT_GT(canbuildbuilding(N, f, CAP + 1, c), 0);
     ASSERT_EQ(giveorder(c, ho_buildfort, f), go_given);
     land[CAP + 1].fortprogress = 1;  // the work has begun
@@ -86,7 +84,6 @@ TEST_F(AiRules, AnOrderThatCannotBeTakenBackIsKept)
         EXPECT_EQ(aigive(c, score, ho_patrol), 0);
         EXPECT_EQ(com[c].hostorder, ho_buildfort);
     }
-    fort[f].fortflags = saved;
 }
 
 TEST_F(AiRules, LevelPercentages)

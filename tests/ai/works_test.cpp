@@ -1,5 +1,5 @@
 // Province works: temples only in even months, gems handed back to the
-// treasury, preaching at home.
+// treasury, preaching at home, forts by era and terrain.
 #include <gtest/gtest.h>
 
 #include "ai/provinces/provquery.h"
@@ -8,6 +8,13 @@
 #include "tests/ai/aifx.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
+#include "orders/orderquery.h"
+#include "orders/rho.h"
+#include "world/nations/nation.h"
+#include "world/provinces/fort.h"
+#include "world/provinces/fortnames.h"
+#include "world/provinces/scales.h"
+#include "world/provinces/terrain.h"
 
 namespace {
 
@@ -113,3 +120,89 @@ TEST_F(AiWorks, ALaboratoryScoresByFortGoldAndCapital)
 }
 
 }  // namespace
+
+// The forts of the game's data by era: a nation builds its first fort in
+// any era and upgrades it as far as the era allows; a land fort is never
+// raised at sea.
+TEST_F(AiWorks, EveryEraBuildsItsFortOnLandAndNoneAtSea)
+{
+    const int eraforts[4] = {0, 2, 3, 4};  // the default land fort of each era
+    for (int era = 1; era <= 3; era++) {
+        SCOPED_TRACE(era);
+        SetUp();
+        gameinfo.era = static_cast<int16_t>(era);
+        const int p = CAP + 1;
+        kingdom[N].gold = 5000;
+        land[p].lab = 1;  // nothing threatens a province with a laboratory and a temple
+        land[p].temple = 1;
+        unit[com[cmdr].unr].lnr = static_cast<int16_t>(p);
+        // The computer raises the nation's first fort.
+        const int first = nationforttype(N, p);
+        ASSERT_GT(first, 0);
+        ai_buildfort(N);
+        EXPECT_EQ(com[cmdr].hostorder, ho_buildfort);
+        EXPECT_EQ(com[cmdr].orderarg[0], first);
+        EXPECT_EQ(land[p].fortbuild, first);
+        // A player may order the era's own fort and each one below it, not
+        // the next era's.
+        const int mine = eraforts[era];
+        for (int f = 1; f <= mine; f++) {
+            SetUp();
+            gameinfo.era = static_cast<int16_t>(era);
+            kingdom[N].gold = 5000;
+            unit[com[cmdr].unr].lnr = static_cast<int16_t>(p);
+            EXPECT_EQ(giveorder(cmdr, ho_buildfort, f), go_given) << fortname(f);
+            EXPECT_EQ(land[p].fortbuild, f);
+        }
+        if (era < 3) {
+            EXPECT_EQ(canbuildbuilding(N, eraforts[era + 1], p, cmdr), -2);
+        }
+        // A keep is upgraded only when the era allows the castle.
+        EXPECT_EQ(canbuildbuilding(N, fort[2].upgrade, p, cmdr) > 0, era >= 2);
+        // At sea no land fort can be ordered, and the computer orders none.
+        SetUp();
+        gameinfo.era = static_cast<int16_t>(era);
+        kingdom[N].gold = 5000;
+        landmap[p].terrain |= tmask(tb_sea);
+        land[p].lab = 1;
+        land[p].temple = 1;
+        unit[com[cmdr].unr].lnr = static_cast<int16_t>(p);
+        for (int f = 1; f <= 4; f++) EXPECT_EQ(canbuildbuilding(N, f, p, cmdr), -3) << fortname(f);
+        EXPECT_EQ(giveorder(cmdr, ho_buildfort, mine), go_notvalid);
+        EXPECT_EQ(nationforttype(N, p), 0);
+        ai_buildfort(N);
+        EXPECT_NE(com[cmdr].hostorder, ho_buildfort);
+        EXPECT_EQ(kingdom[N].gold, 5000);
+        // The forts under the waves are built there and only there.
+        for (int f = 5; f <= 4 + era; f++) {
+            EXPECT_EQ(canbuildbuilding(N, f, p, cmdr), 1) << fortname(f);
+            EXPECT_EQ(canbuildbuilding(N, f, CAP, cmdr), -4) << fortname(f);
+        }
+        landmap[p].terrain &= ~tmask(tb_sea);
+    }
+}
+
+// Every nation of the game's data can raise its own first fort in its own
+// era: the common forts, the fortified cities, the giants' and the frost
+// forts (in the cold).
+TEST_F(AiWorks, EveryNationCanRaiseItsFirstFort)
+{
+    const int p = CAP + 1;
+    land[p].scale[2] = 2;
+    clearscalecache(p);
+    int seen = 0;
+    for (int n = 5; n < MAXNATIONS; n++) {
+        if (!nation[n].name[0] || nation[n].era < 1 || nation[n].era > 3) continue;
+        SCOPED_TRACE(nation[n].name);
+        gameinfo.era = nation[n].era;
+        const int f = nationforttype(n, p);
+        ASSERT_GT(f, 0);
+        EXPECT_EQ(canbuildbuilding(n, f, p, -1), 1) << fortname(f);
+        seen++;
+    }
+    EXPECT_GE(seen, 30);
+    // A frost wall melts out of the cold.
+    land[p].scale[2] = 0;
+    clearscalecache(p);
+    EXPECT_EQ(canbuildbuilding(24, nationforttype(24, p), p, -1), -5);
+}
