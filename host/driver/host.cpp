@@ -191,6 +191,9 @@ void host(const char *gname, int expturn)
         showprogress("Scoredump");
         writescores(gname, turn);
     }
+    // stats.txt tells who played the month just hosted (the turn hosted
+    // from); the status dump tells where the game stands now, the turn the
+    // players play next, as the network server writes it between steps.
     if (settings.statfile) writestatfile(gname);
     createstatusdump(gname, turn + 1, nullptr);
 

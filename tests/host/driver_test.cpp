@@ -310,6 +310,28 @@ TEST_F(HostDriver, StatFileHasItsThreeKindsOfLine)
     EXPECT_EQ(slurp(box.file("stats.txt")), want);
 }
 
+// The statistics of a step tell who played the month just hosted, so they
+// name the turn hosted from; the status dump tells where the game stands
+// now, the turn the players are to play next, as the network server writes
+// it between steps. Hosted twice, each names its own turn again.
+TEST_F(HostDriver, StatFileNamesTheTurnPlayedStatusDumpTheTurnToPlay)
+{
+    for (int step = 0; step < 2; step++) {
+        SCOPED_TRACE(step);
+        int t = -1, key = WORLDKEY;
+        if (step == 1) ASSERT_TRUE(header(GAME, -1, 1, &t, &key));
+        writeorders(HUMAN, PASSWORD, key, TURN + step);
+        const result r = hostgame(box, {"--statfile", "--statusdump"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string played = "Statistics for game 'fixgame' turn " + std::to_string(TURN + step) + "\n";
+        EXPECT_EQ(slurp(box.file("stats.txt")).rfind(played, 0), 0u) << slurp(box.file("stats.txt"));
+        const std::string dump = slurp(box.file("statusdump.txt"));
+        const std::string now = "Status for 'fixgame'\nturn " + std::to_string(TURN + step + 1) + ", era 1,";
+        EXPECT_EQ(dump.rfind(now, 0), 0u) << dump;
+        EXPECT_NE(dump.find(std::string("\t") + nation[HUMAN].filestem + "\t"), std::string::npos) << dump;
+    }
+}
+
 // --backup archives the turn hosted from; without the archive program the
 // step logs it and goes on.
 TEST_F(HostDriver, BackupWithoutAShell)
