@@ -402,7 +402,13 @@ void setboxmodalid(int id) { boxstate.modalid = id; }
 
 void setboxcloseid(int id) { boxstate.closeid = id; }
 
-void boxdropitems(int n) { itemhigh = std::max(itemhigh - n, 0); }
+void boxdropitems(int n)
+{
+    // An empty box stays empty and a negative count drops nothing: neither
+    // may bring back items of an earlier box.
+    if (itemhigh < 0 || n <= 0) return;
+    itemhigh = std::max(itemhigh - n, 0);
+}
 
 void showbox(float x, float y) { guicallback(-1, x, y); }
 

@@ -196,7 +196,6 @@ void band(walk &w, int i)
             guiarea &a = guiareas[w.bandarea];
             const boxitem &open = boxitems[w.bandopen];
             a.type = area_rect;
-            a.id = open.id;
             a.x = it.param2 != 0 ? w.c.left + it.param1 : w.c.left;
             a.w = it.param2 != 0 ? it.param2 : w.c.cw;
             a.y = w.linetop;
@@ -434,6 +433,10 @@ void guicallback(int box, float x, float y)
 
 void relayoutboxes()
 {
+    // The settings each layout leaves, for the screen as it is now: a
+    // resized window clamps the widths to its own size.
+    boxstate.wrapwidth = vw() - 100;
+    boxstate.boxwidth = 100;
     for (int b = 0; b <= boxhigh; b++) guicallback(b, boxes[b].reqx, boxes[b].reqy);
 }
 

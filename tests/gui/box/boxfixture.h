@@ -8,12 +8,14 @@
 #include <string>
 
 #include "gui/areas/areas.h"
+#include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
 #include "gui/box/boxrec.h"
 #include "gui/box/builders.h"
 #include "gui/box/items.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
 #include "media/gl/glcaps.h"
@@ -37,6 +39,7 @@ struct BoxTest : testing::Test {
         clearbox();
         textcolumns = textcolumnrec{};
         resetboxstyle();
+        settextmetric(textmetric::fonts);
     }
     static std::string itemtext(int i) { return i >= 0 && boxitems[i].text ? boxitems[i].text : ""; }
     static std::string areatext(int i) { return i >= 0 && guiareas[i].text ? guiareas[i].text : ""; }
