@@ -688,16 +688,22 @@ int addnatrec(int nat, int mnr, int section)
     if (nat < 0 || nat >= MAXNATIONS || mnr < 0) return 0;
     int32_t *rec = nation[nat].rec;
     // The list ends at its first -1, which must stay inside it: the last
-    // entry is always that -1, so one entry fewer takes inserts.
-    const int end = findentry(rec, NATRECS, -1);
-    if (end < 0) return 0;  // no list at all: no section to insert into
+    // entry is always that -1, so one entry fewer takes inserts. Whatever
+    // lies behind the end (what a cleared list held before) is not looked
+    // at: a marker found there would take the insert out of the list.
+    auto end = [&] { return findentry(rec, NATRECS, -1); };
+    auto inlist = [&](int v) {
+        const int e = end();
+        return e < 0 ? -1 : findentry(rec, e, v);
+    };
+    if (end() < 0) return 0;  // no list at all: no section to insert into
     int need = 1;
     for (int marker : {-3, -4, -5, -6})
-        if (findentry(rec, NATRECS, marker) < 0) need++;
-    if (end + need > NATRECS - 1) return -1;
+        if (inlist(marker) < 0) need++;
+    if (end() + need > NATRECS - 1) return -1;
     for (int marker : {-3, -4, -5, -6}) {
-        if (findentry(rec, NATRECS, marker) >= 0) continue;
-        insertat(rec, NATRECS, findentry(rec, NATRECS, -1), marker);
+        if (inlist(marker) >= 0) continue;
+        insertat(rec, NATRECS, end(), marker);
         rec[NATRECS - 1] = -1;
     }
     int marker = -1;
@@ -709,7 +715,7 @@ int addnatrec(int nat, int mnr, int section)
     case -5: marker = -6; break;
     default: marker = -1; break;
     }
-    const int at = findentry(rec, NATRECS, marker);
+    const int at = marker == -1 ? end() : inlist(marker);
     if (at < 0) return 0;
     insertat(rec, NATRECS, at, mnr);
     rec[NATRECS - 1] = -1;

@@ -2,7 +2,10 @@
 // each led by a commander and made of soldiers of the game's own data.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/merctempl.h"
+#include "world/nations/nation.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtin.h"
 #include "world/tables/monster.h"
@@ -41,6 +44,31 @@ TEST(GameMercs, ReadingTheDataAgainKeepsOneCopyOfTheBands)
     ASSERT_GT(once, 0);
     for (int i = 0; i < 30; i++) loadbuiltindata();
     EXPECT_EQ(countmerctempls(), once);
+}
+
+}  // namespace
+
+namespace {
+
+// A nation's recruits are the entries up to the list's first -1.
+std::vector<int32_t> recruits(int n)
+{
+    std::vector<int32_t> r;
+    for (int i = 0; i < NATRECS && nation[n].rec[i] != -1; i++) r.push_back(nation[n].rec[i]);
+    return r;
+}
+
+TEST(GameData, ReadingTheDataAgainKeepsEveryNationsRecruits)
+{
+    // Each nation's text clears its recruits and adds them again; on a
+    // second read the cleared list still holds the first read's entries
+    // behind its end, and those must not take the new ones in.
+    loadbuiltindata();
+    std::vector<std::vector<int32_t>> first;
+    for (int n = 0; n < MAXNATIONS; n++) first.push_back(recruits(n));
+    ASSERT_GT(first[5].size(), 5u);
+    loadbuiltindata();
+    for (int n = 0; n < MAXNATIONS; n++) EXPECT_EQ(recruits(n), first[n]) << n << " " << nation[n].name;
 }
 
 }  // namespace
