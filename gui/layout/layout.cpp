@@ -253,29 +253,10 @@ bool control(walk &w, int i)
     }
 }
 
-void placeitem(walk &w, int i)
+// The pen and line after an item.
+void advance(walk &w, int i, float x, float bottom)
 {
     const boxitem &it = boxitems[i];
-    const int s = NGA();
-    if (s < 0) return;
-    w.prevtop = w.linetop;
-    guiarea &a = guiareas[s];
-    a.w = it.w;
-    const float bottom = w.linetop - (boxstate.spacing ? itemlineheight(i) : it.h);
-    a.y = bottom;
-    float x = w.c.pen;
-    if (x == -1) {
-        if (w.c.align == item_alignleft)
-            x = w.c.left;
-        else if (w.c.align == item_alignright)
-            x = w.c.left + w.c.cw - it.w;
-        else
-            x = w.c.left + w.c.cw * 0.5f - it.w * 0.5f;
-    }
-    w.prevx = x;
-    a.x = x;
-    if (it.w == -9999) a.w = w.c.cw - (x - w.c.left);
-    convertitem(i, s, w.c);
     if (it.type == item_tab) {
         if (!it.nl) {
             w.c.pen = w.c.left + it.w;
@@ -291,6 +272,40 @@ void placeitem(walk &w, int i)
         w.linetop = bottom;
         w.c.pen = -1;
     }
+}
+
+void placeitem(walk &w, int i)
+{
+    const boxitem &it = boxitems[i];
+    const float bottom = w.linetop - (boxstate.spacing ? itemlineheight(i) : it.h);
+    float x = w.c.pen;
+    if (x == -1) {
+        if (w.c.align == item_alignleft)
+            x = w.c.left;
+        else if (w.c.align == item_alignright)
+            x = w.c.left + w.c.cw - it.w;
+        else
+            x = w.c.left + w.c.cw * 0.5f - it.w * 0.5f;
+    }
+    // Text and sprites scrolled wholly above the screen would be dropped as
+    // soon as they were made: a long list skips them and only moves on.
+    if ((it.type == item_text || it.type == item_sprite) && bottom > vh()) {
+        w.prevtop = w.linetop;
+        w.prevx = x;
+        advance(w, i, x, bottom);
+        return;
+    }
+    const int s = NGA();
+    if (s < 0) return;
+    w.prevtop = w.linetop;
+    w.prevx = x;
+    guiarea &a = guiareas[s];
+    a.w = it.w;
+    a.y = bottom;
+    a.x = x;
+    if (it.w == -9999) a.w = w.c.cw - (x - w.c.left);
+    convertitem(i, s, w.c);
+    advance(w, i, x, bottom);
     dropoffscreenarea();
     dropoffscreenarea();
 }

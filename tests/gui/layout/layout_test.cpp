@@ -428,3 +428,21 @@ TEST_F(Layout, PostLayoutCallbacksRunOnceAfterTheItems)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Layout, FiftyThousandLinesScrolledToTheMiddleUseFewAreas)
+{
+    for (int i = 0; i < 50000; i++) boxtext(0, "Line %d", i);
+    EXPECT_EQ(itemhigh, 49999);
+    EXPECT_EQ(boxtext(0, "one more"), -1);
+    showbox(-1, -1);
+    boxes[0].scroll = 412500;  // the middle of 825000
+    frame();
+    EXPECT_LT(areahigh, 100);
+    EXPECT_GE(findtext("Line 25000"), 0);
+    EXPECT_EQ(findtext("Line 24000"), -1);
+    EXPECT_EQ(findtext("Line 26000"), -1);
+}
+
+}  // namespace
