@@ -8,6 +8,7 @@
 
 #include "gui/areas/areas.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "media/gl/glcaps.h"
 #include "media/sprite/sprstore.h"
@@ -91,11 +92,7 @@ int rightedge(int id, int file, int nr, int variant, float x, float y, float sx,
     return place(id, file, nr, variant, x - (static_cast<float>(pw) * k - 1) * sx, y, w, h);
 }
 
-std::string fontpath(int font)
-{
-    const char *names[3] = {"guifont.ttf", "guifont_fancy.ttf", "guifont_texty.ttf"};
-    return std::string(datapath) + "/" + names[font >= 1 && font <= 2 ? font : 0];
-}
+std::string fontpath(int font) { return guifontpath(font); }
 
 struct textspec {
     int font = 0;           // 0 plain, 1 fancy, 2 texty

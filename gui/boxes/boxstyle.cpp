@@ -62,7 +62,6 @@ void resetboxstyle()
     setfour(boxstyle.savedtextdefault, 1, 1, 1, 1);
 }
 
-void InitGUI(const char *) {}
 
 void setborderimage(const char *n) { name(boxstyle.frame, n); }
 void setborderdefault(const char *n) { name(boxstyle.framedefault, n); }

@@ -27,7 +27,6 @@ struct boxstylerec {
 };
 extern boxstylerec boxstyle;
 
-void InitGUI(const char *folder);
 // Starting a box, laying it out and whether a point lies over it.
 #include "gui/layout/layout.h"
 
