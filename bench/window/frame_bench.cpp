@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/areas/buttons.h"
 #include "gui/areas/guistep.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/draw/guidraw.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
@@ -106,8 +109,34 @@ void BM_TitleFrame(benchmark::State &state)
     for (auto _ : state) modechange(0, 9);
 }
 
+// The gui drawing of a full screen: 5000 text areas and 2000 sprite areas
+// over the plain background, then finished.
+void BM_DrawGuiAreas(benchmark::State &state)
+{
+    if (!openonce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    clearbox();
+    for (int i = 0; i < 5000; i++)
+        textbutton(i + 1, static_cast<float>((i * 37) % 760), static_cast<float>((i * 53) % 580), 12, 1, 1, 1, 1,
+                   "Label %d", i % 400);
+    for (int i = 0; i < 2000; i++)
+        spritebutton(6000 + i, 27, i % 60, 4, static_cast<float>((i * 41) % 770), static_cast<float>((i * 29) % 570),
+                     24, 24);
+    glClear(GL_COLOR_BUFFER_BIT);
+    set2dview();
+    for (auto _ : state) {
+        drawguiareas();
+        glFinish();
+    }
+    state.counters["areas"] = 7000;
+    clearbox();
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrawGuiAreas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(BM_TitleScene)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_TitleGui)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TitleSwap)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

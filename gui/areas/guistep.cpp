@@ -15,11 +15,6 @@
 #include "runtime/exit.h"
 #include "runtime/platform.h"
 
-// Homes of the drawing of the gui areas: nothing is drawn yet.
-void drawguiareas() {}
-void drawpopup() {}
-void setpopupsize(float) {}
-
 namespace {
 
 float hitfx = 0, hitfy = 0;  // where the last hit test's point lies in its area

@@ -1,8 +1,7 @@
 // The gui step and the drawing of the screen's gui areas, as the frame loop
 // calls them. The step finds the area under the mouse, chooses the help
 // text, animates the areas, hands the keys to the keyboard handling and
-// handles presses, drags and the wheel. The drawing comes later; until then
-// nothing is drawn.
+// handles presses, drags and the wheel. The drawing is gui/draw/'s.
 #pragma once
 
 // One step of the GUI over the frame's input: the id chosen (above 0 a left
@@ -14,8 +13,3 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
 // inert nor tooltip-only ones. Smaller areas and nearer centres win; among
 // close scores the later slot (drawn on top).
 int hitarea(float x, float y, int mode);
-void drawguiareas();
-void drawpopup();
-// Text size of the popup help text (the boxes' own is the keyboard
-// handling's base text size).
-void setpopupsize(float size);

@@ -5,11 +5,13 @@
 
 #include "battle/view/bvrun.h"
 #include "gui/areas/guistep.h"
+#include "gui/draw/guidraw.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/scenes.h"
 #include "gui/frame/shot.h"
 #include "gui/input/events.h"
+#include "gui/record/record.h"
 #include "gui/window/glwindow.h"
 #include "map/view/mapview.h"
 #include "media/gl/glcaps.h"
@@ -83,7 +85,8 @@ bool readview()
         framestate.lasth = scrh;
         changed = true;
     }
-    setvirtualscreen(scrw, scrh);
+    // The recording mode keeps the virtual screen it was given.
+    if (!recordmode) setvirtualscreen(scrw, scrh);
     setspritevirtual(virtw, virth);
     const int sw = scrw > 0 ? scrw : 1, sh = scrh > 0 ? scrh : 1;
     const float mx = static_cast<float>(virtw) * getmousex() / sw;
@@ -163,7 +166,14 @@ int modechange(int wait, int mode)
         gfxdistances(level);
         if (settings.glfinish) glFinish();
         ftrace("tievt");
-        tievt();
+        // The recording mode takes the script's input in place of the
+        // window's events; past the script's end it ends the screen.
+        if (recordmode) {
+            modestate.warmup = 0;
+            recordinput();
+        } else {
+            tievt();
+        }
         bool viewchanged = readview();
 
         bool warming = false;
@@ -176,7 +186,14 @@ int modechange(int wait, int mode)
             id = gui(framestate.frametime / 1000.0f, framestate.mousex, framestate.mousey, framestate.wheel,
                      framestate.buttons, 1);
         }
-        if (id != 0) {
+        if (recordmode) {
+            // The frame as text in place of drawing.
+            recordframe(id);
+            if (id != 0)
+                framestate.frametime = 0;
+            else
+                pace();
+        } else if (id != 0) {
             framestate.frametime = 0;
         } else if (!input.visible) {
             ftrace("hidden");

@@ -13,6 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "gui/areas/areas.h"
+#include "gui/areas/buttons.h"
+#include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
+#include "gui/areas/plates.h"
+#include "gui/areas/primitives.h"
+#include "gui/box/boxrec.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
+#include "gui/draw/guidraw.h"
+#include "gui/draw/immediate.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
@@ -91,10 +102,12 @@ void matches(const std::string &name, const std::string &shot)
 
 std::string shotpath(const std::string &name) { return testing::TempDir() + name + ".png"; }
 
-void picture(const std::string &name, int mode)
+void picture(const std::string &name, int mode, bool keepareas = false)
 {
     const std::string p = shotpath(name);
     std::remove(p.c_str());
+    // The display modes alone, without what the last screen left.
+    if (!keepareas) clearbox();
     shotnextframe(p.c_str());
     modechange(0, mode);
     matches(name, p);
@@ -147,6 +160,24 @@ TEST(Screens, TitleViewAtSea)
     setgamernd(seed);
     SetMainEventMode(-1);
     picture("title-sea", 9);
+}
+
+TEST(Screens, TitleViewWithPleaseWait)
+{
+    int seed = 1;
+    for (; seed < 400; seed++) {
+        setgamernd(seed);
+        RandomizeLand(0);
+        if (landmap[0].terrain & 4) break;
+    }
+    ASSERT_LT(seed, 400);
+    seamfix(9);
+    setgamernd(seed);
+    SetMainEventMode(-1);
+    clearbox();
+    textbutton(0, virtw / 2.0f - 40, virth / 2.0f, 16, 1, 1, 1, 0.85f, "%s", "Please Wait");
+    picture("title-pleasewait", 9, true);
+    clearbox();
 }
 
 TEST(Screens, ParticleFlightAfterItsWarmUp)
@@ -245,6 +276,120 @@ TEST(Screens, TextInThreeFontsScaledCentredAndIn3D)
     textcamheading = 0;
     printtext3d(fonts[0].c_str(), -1.5f, 0.9f, -3, 0.6f, 4, 0.5f, 0.8f, 1, 1, "far and scaled");
     screenpicture("text");
+}
+
+void customdraw(float x, float y, float w, float h, int arg)
+{
+    drawrectcol(x, y, w, h, 0.1f * static_cast<float>(arg), 0.8f, 0.3f, 1);
+}
+
+TEST(Screens, GuiAreasOfEveryDrawnType)
+{
+    flatscreen();
+    clearbox();
+    guistep = guistepstate{};
+    setvirtualscreen(W, H);
+    setspritevirtual(virtw, virth);
+    static int toggleon = 1, toggleoff = 0, scroll = 50, slider = 60;
+    static float fslider = 0.3f;
+    static char field[40] = "Arvelon", masked[40] = "secret";
+    auto area = [](int type, int id, float x, float y, float w, float h) {
+        const int a = NGA();
+        guiarea &g = guiareas[a];
+        g.type = static_cast<int16_t>(type), g.id = id, g.x = x, g.y = y, g.w = w, g.h = h;
+        return a;
+    };
+    const int frame = mttload((std::string(datapath) + "/guiborder.tga").c_str(), 0, 0);
+    const int title = mttload((std::string(datapath) + "/guititle.tga").c_str(), 0, 0);
+    ASSERT_GE(frame, 0);
+    ASSERT_GE(title, 0);
+    // Texts, toggles, options and fields in the top rows.
+    textbutton(1, 10, 570, 18, 1, 1, 1, 1, "%s", "Plain text");
+    textbuttonfancy(2, 160, 570, 18, 1, 0.8f, 0.4f, 1, "%s", "Fancy");
+    textbuttontexty(3, 260, 570, 18, 0.6f, 0.9f, 1, 1, "%s", "Texty");
+    scaledtextbutton(4, 360, 570, 18, 1, 1, 1, 1, "%s", "Scaled");
+    const int style = area(area_textstyle, 0, 0, 0, 1, 1);
+    guiareas[style].param1 = 1;
+    textbutton(5, 500, 570, 18, 1, 1, 1, 1, "%s", "Bold");
+    const int plain = area(area_textstyle, 0, 0, 0, 1, 1);
+    guiareas[plain].param1 = 0;
+    const int t1 = area(area_toggle, 6, 10, 540, 120, 16);
+    guiareas[t1].ptr = &toggleon;
+    const int t2 = area(area_toggle, 7, 140, 540, 120, 16);
+    guiareas[t2].ptr = &toggleoff;
+    const int o1 = area(area_option, 8, 270, 540, 120, 16);
+    guiareas[o1].param1 = 1;
+    area(area_option, 9, 400, 540, 120, 16);
+    const int f1 = area(area_input, 0, 10, 510, 300, 16);
+    guiareas[f1].ptr = field, guiareas[f1].hi = 40, guiareas[f1].param2 = 60, guiareas[f1].param3 = 200,
+    guiareas[f1].param4 = 1;
+    inputarea = f1;
+    const int f2 = area(area_input, 0, 330, 510, 300, 16);
+    guiareas[f2].ptr = masked, guiareas[f2].hi = 40, guiareas[f2].param2 = 60, guiareas[f2].param3 = 200,
+    guiareas[f2].param4 = 2;
+    // Sprites: plain, hovered, glowing, mirrored, turned, timed, extending.
+    spritebutton(10, 27, 5, 4, 10, 440, 48, 48);
+    const int hovered = spritebutton(11, 27, 5, 4, 70, 440, 48, 48);
+    const int glow = spritebutton(12, 28, 27, 4, 130, 440, 64, 32);
+    guiareas[glow].rgba[1] = 1.5f;
+    spritebutton(13, 28, 27, 4, 270, 440, -64, 32);
+    spritebuttonrot(14, 28, 27, 4, 320, 460, 64, 32, 1, 1, 1, 1, 30);
+    const int timed = spritebuttonblink(15, 27, 5, 4, 360, 440, 40, 40, 1);
+    guiareas[timed].param2 = 0.2f;
+    stretchspritecol(16, 28, 27, 440, 440, 16, 60, 20, 60, 1, 1, 0.8f, 0.6f);
+    // Rectangles, frames, lines, bars and sliders.
+    colorarea(0, 10, 380, 80, 40, 0.7f, 0.2f, 0.2f, 0.8f);
+    framearea(110, 380, 80, 40, 2, 1, 1, 0.3f, 1);
+    const int prog = area(area_progress, 0, 210, 380, 150, 24);
+    guiareas[prog].param1 = 0.6f, guiareas[prog].rgba[0] = 0.3f, guiareas[prog].rgba[2] = 0.4f;
+    const int mark = area(area_marker, 0, 380, 380, 100, 40);
+    guiareas[mark].param1 = 0.25f;
+    area(area_line, 0, 500, 380, 100, 40);
+    linearea(620, 380, 700, 430, 1, 1, 0, 1, 3, 0);
+    arrowarea(720, 380, 800, 420, 0.4f, 1, 0.4f, 1, 2);
+    const int bar = area(area_bar, 0, 10, 330, 200, 30);
+    guiareas[bar].param1 = 0.7f, guiareas[bar].rgba[0] = 0.4f;
+    const int is = area(area_intslider, 17, 230, 330, 200, 30);
+    guiareas[is].ptr = &slider, guiareas[is].lo = 0, guiareas[is].hi = 100, guiareas[is].param1 = 0.6f,
+    guiareas[is].param2 = 1, guiareas[is].nr = 1;
+    const int fs = area(area_floatslider, 18, 520, 330, 200, 30);
+    guiareas[fs].ptr = &fslider, guiareas[fs].lo = 0, guiareas[fs].hi = 1, guiareas[fs].param1 = 0.3f,
+    guiareas[fs].nr = 2;
+    // Textures: whole, part, turned, a named image and a lazy one, a plate.
+    texbutton(19, guitex[title].tex, 10, 230, 120, 80);
+    texarea(20, guitex[frame].tex, 140, 230, 80, 80, 0.25f, 0.25f, 0.5f, 0.5f);
+    const int rot = texbutton(21, guitex[title].tex, 300, 270, 100, 60);
+    guiareas[rot].type = area_rottexture, guiareas[rot].param1 = 20, guiareas[rot].step = 1;
+    const int flat = texbutton(22, guitex[frame].tex, 360, 230, 60, 60);
+    guiareas[flat].rgba[3] = 1.4f;
+    guiareas[flat].rgba[0] = 0.2f;
+    imagebutton(23, 430, 230, 60, 60, 1, 1, 1, 1, "%s/guiborder3.tga", datapath);
+    nineslice(guitex[frame].tex, 520, 240, 120, 50, 15 / 512.0f, 15 / 512.0f, 15, 15, 0.9f, 0.9f, 1, 1);
+    // A scissored region: the clip cuts the big rectangle beneath it.
+    cliparea(680, 230, 100, 60);
+    colorarea(0, 650, 200, 200, 150, 0.2f, 0.5f, 0.9f, 1);
+    cliparea(0, 0, static_cast<float>(virtw), static_cast<float>(virth));
+    // The scroll-bar knob on its track, a custom drawing, the particles.
+    boxes[0].top = 200, boxes[0].track = 150;
+    const int knob = area(area_knob, -1, 880, 150, 20, 20);
+    guiareas[knob].ptr = &scroll, guiareas[knob].lo = 0, guiareas[knob].hi = 100;
+    scrollarea = knob;
+    placeknob(knob);
+    guiareas[knob].y = boxes[0].knob - 20;
+    callbackarea(24, 5, customdraw, 10, 150, 60, 40);
+    particlelayerarea();
+    // The popup of a help text, faded in.
+    clickarea(25, 100, 100, 100, 30);
+    areatooltip("A help text of the screen\nin two lines");
+    gui(0.02f, 150, 115, 0, 0, 1);
+    guistep.hoverarea = hovered;
+    testclockadvance(600);
+    drawguiareas();
+    drawpopup();
+    boxes[0] = boxrec{};
+    screenpicture("guiareas");
+    clearbox();
+    guistep = guistepstate{};
 }
 
 TEST(Screens, AWindowSwitchFlushesAndReloadsOnceAndEndsTheWait)

@@ -1,0 +1,421 @@
+#include "gui/record/record.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gui/areas/areas.h"
+#include "gui/areas/keys.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/scenes.h"
+#include "gui/input/events.h"
+#include "media/gl/glcaps.h"
+#include "media/gl/glseam.h"
+#include "media/text/print.h"
+#include "runtime/platform.h"
+#include "runtime/seam.h"
+
+int recordmode = 0;
+
+namespace {
+
+// One frame of scripted input.
+struct recevent {
+    enum kind { move, press, hold, release, key, down, up, wheel } what;
+    int a;
+    float x, y;
+};
+using recframe_t = std::vector<recevent>;
+
+struct recstate {
+    std::vector<recframe_t> frames;
+    size_t next = 0;
+    int frame = 0;
+    std::string out;
+    std::vector<int> letgo;  // keys let go at the end of the last frame
+    int startedclock = 0;
+    textmetric metric = textmetric::fonts;
+    int hadcontext = 0;
+    int savedvirtw = 800, savedvirth = 600, savedscrw = 0, savedscrh = 0;
+};
+recstate rec;
+
+// Thrown by the frame loop when a frame asks for input past the script's
+// end; caught by recordscreen only.
+struct recordend {};
+
+struct keyname {
+    const char *name;
+    int code;
+};
+constexpr keyname keynames[] = {
+    {"esc", key_esc},       {"escape", key_esc},     {"return", key_return},   {"enter", key_return},
+    {"tab", key_tab},       {"backspace", key_backspace}, {"delete", key_delete}, {"left", key_left},
+    {"right", key_right},   {"up", key_up},          {"down", key_down},       {"home", key_home},
+    {"end", key_end},       {"pageup", key_pageup},  {"pagedown", key_pagedown}, {"insert", key_insert},
+    {"kpenter", key_kpenter}, {"kpplus", key_kpplus}, {"ctrl", key_lctrl},     {"lctrl", key_lctrl},
+    {"rctrl", key_rctrl},   {"shift", key_lshift},   {"lshift", key_lshift},   {"rshift", key_rshift},
+    {"alt", key_lalt},      {"lalt", key_lalt},      {"ralt", key_ralt},       {"space", ' '},
+    {"f1", key_f1},         {"f2", key_f1 + 1},      {"f3", key_f1 + 2},       {"f4", key_f1 + 3},
+    {"f5", key_f1 + 4},     {"f6", key_f1 + 5},      {"f7", key_f1 + 6},       {"f8", key_f1 + 7},
+    {"f9", key_f1 + 8},     {"f10", key_f1 + 9},     {"f11", key_f1 + 10},     {"f12", key_f12},
+};
+
+// A key by number, by name, or a single character; -1 unknown.
+int keycode(const std::string &w)
+{
+    if (w.empty()) return -1;
+    char *end = nullptr;
+    const long v = std::strtol(w.c_str(), &end, 10);
+    if (*end == 0) return v >= 1 && v < MAXKEYS ? static_cast<int>(v) : -1;
+    for (const keyname &k : keynames)
+        if (w == k.name) return k.code;
+    if (w.size() == 1) return static_cast<unsigned char>(w[0]);
+    return -1;
+}
+
+bool number(const std::string &w, float *v)
+{
+    char *end = nullptr;
+    *v = std::strtof(w.c_str(), &end);
+    return !w.empty() && *end == 0;
+}
+
+// The key codes of a typed text: the accented letters by their codes, every
+// other byte as itself.
+void typed(const char *s, recframe_t &f)
+{
+    while (*s) {
+        int code = static_cast<unsigned char>(*s);
+        size_t len = 1;
+        for (int k = 350; k <= 365; k++) {
+            char u[8];
+            accentkey(k, u);
+            const size_t n = std::strlen(u);
+            if (n > 1 && std::strncmp(s, u, n) == 0) {
+                code = k;
+                len = n;
+                break;
+            }
+        }
+        f.push_back({recevent::key, code, 0, 0});
+        s += len;
+    }
+}
+
+bool parseline(const std::string &line, recframe_t &f, std::string *err)
+{
+    std::vector<std::string> w;
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) p++;
+        if (p >= line.size()) break;
+        if (!w.empty() && w.back() == "type") {
+            // The rest of the line is the typed text.
+            typed(line.c_str() + p, f);
+            w.pop_back();
+            return true;
+        }
+        size_t q = p;
+        while (q < line.size() && line[q] != ' ' && line[q] != '\t') q++;
+        w.push_back(line.substr(p, q - p));
+        p = q;
+    }
+    for (size_t i = 0; i < w.size(); i++) {
+        const std::string &c = w[i];
+        auto bad = [&](const char *what) {
+            if (err) *err = "'" + line + "': " + what;
+            return false;
+        };
+        if (c == "-") continue;
+        if (c == "move" || c == "click" || c == "rclick") {
+            float x, y;
+            if (i + 2 >= w.size() || !number(w[i + 1], &x) || !number(w[i + 2], &y)) return bad("needs X and Y");
+            f.push_back({recevent::move, 0, x, y});
+            if (c == "click") f.push_back({recevent::press, 1, 0, 0});
+            if (c == "rclick") f.push_back({recevent::press, 2, 0, 0});
+            i += 2;
+        } else if (c == "press" || c == "hold" || c == "wheel") {
+            float v;
+            if (i + 1 >= w.size() || !number(w[i + 1], &v)) return bad("needs a number");
+            const int n = static_cast<int>(v);
+            if (c != "wheel" && (n < 1 || n > 7)) return bad("buttons are 1 to 7");
+            f.push_back({c == "press" ? recevent::press : c == "hold" ? recevent::hold : recevent::wheel, n, 0, 0});
+            i++;
+        } else if (c == "release") {
+            f.push_back({recevent::release, 0, 0, 0});
+        } else if (c == "key" || c == "down" || c == "up") {
+            if (i + 1 >= w.size()) return bad("needs a key");
+            const std::string &kn = w[i + 1];
+            if (c == "down" && kn == "altgr") {
+                // AltGr comes as the left Ctrl with the right Alt.
+                f.push_back({recevent::down, key_lctrl, 0, 0});
+                f.push_back({recevent::down, key_ralt, 0, 0});
+            } else if (c == "up" && kn == "altgr") {
+                f.push_back({recevent::up, key_lctrl, 0, 0});
+                f.push_back({recevent::up, key_ralt, 0, 0});
+            } else {
+                const int k = keycode(kn);
+                if (k < 0) return bad("unknown key");
+                f.push_back({c == "key" ? recevent::key : c == "down" ? recevent::down : recevent::up, k, 0, 0});
+            }
+            i++;
+        } else {
+            return bad("unknown word");
+        }
+    }
+    return true;
+}
+
+void add(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void add(const char *fmt, ...)
+{
+    char b[1200];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(b, sizeof b, fmt, ap);
+    va_end(ap);
+    rec.out += b;
+}
+
+// A text on one line of the record: line breaks and quotes escaped.
+std::string quoted(const char *s)
+{
+    std::string q = "'";
+    for (; s && *s; s++) {
+        if (*s == '\n')
+            q += "\\n";
+        else if (*s == '\'' || *s == '\\')
+            q += '\\', q += *s;
+        else
+            q += *s;
+    }
+    return q + "'";
+}
+
+const char *typename_(int type)
+{
+    switch (type) {
+    case area_text: return "Text ";
+    case area_scaledtext: return "Scaled Text ";
+    case area_sprite: return "Sprite ";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int startrecording(const char *script, int w, int h, std::string *err)
+{
+    rec.frames.clear();
+    rec.letgo.clear();
+    rec.next = 0;
+    rec.frame = 0;
+    rec.out.clear();
+    std::string line;
+    const char *s = script ? script : "";
+    for (;;) {
+        const char *e = std::strchr(s, '\n');
+        line.assign(s, e ? static_cast<size_t>(e - s) : std::strlen(s));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool last = !e;
+        if (!(last && line.empty()) && (line.empty() || line[0] != '#')) {
+            recframe_t f;
+            if (!parseline(line, f, err)) return 0;
+            rec.frames.push_back(f);
+        }
+        if (last) break;
+        s = e + 1;
+    }
+    rec.savedvirtw = virtw, rec.savedvirth = virth, rec.savedscrw = scrw, rec.savedscrh = scrh;
+    rec.metric = gettextmetric();
+    rec.hadcontext = glhascontext();
+    settextmetric(textmetric::fixed);
+    glusecontext(0);
+    InitPrint();
+    rec.startedclock = !testclockon();
+    if (rec.startedclock) testclockstart(1000);
+    scrw = w, scrh = h;
+    setvirtualscreen(w, h);
+    virtw = w, virth = h;
+    framestate.lastw = scrw, framestate.lasth = scrh;
+    framestate.framestart = 0;  // frames start on the test clock
+    input.visible = 1;
+    input.held = input.clicks = 0;
+    input.pressx = input.pressy = -1;
+    clearkeystate();
+    clearkeys();
+    recordmode = 1;
+    return 1;
+}
+
+void stoprecording()
+{
+    if (!recordmode) return;
+    recordmode = 0;
+    if (rec.startedclock) testclockstop();
+    rec.startedclock = 0;
+    settextmetric(rec.metric);
+    glusecontext(rec.hadcontext);
+    virtw = rec.savedvirtw, virth = rec.savedvirth, scrw = rec.savedscrw, scrh = rec.savedscrh;
+    framestate.framestart = 0;
+    clearkeystate();
+    clearkeys();
+    input.held = input.clicks = 0;
+}
+
+const std::string &recordtext() { return rec.out; }
+
+std::string recordscreen(void (*screen)(), const char *script, int w, int h)
+{
+    std::string err;
+    if (!startrecording(script, w, h, &err)) return "script: " + err + "\n";
+    try {
+        screen();
+        add("screen returned\n");
+    } catch (const recordend &) {
+        add("script ended\n");
+    }
+    std::string out = rec.out;
+    stoprecording();
+    return out;
+}
+
+void recordinput()
+{
+    if (rec.next >= rec.frames.size()) throw recordend{};
+    const recframe_t &f = rec.frames[rec.next++];
+    rec.frame++;
+    // A press lasts one frame; what is held stays. Keys let go in the last
+    // frame were held through its step.
+    input.clicks = 0;
+    for (int k : rec.letgo) input.keystate[k] = 0;
+    rec.letgo.clear();
+    for (const recevent &e : f) {
+        switch (e.what) {
+        case recevent::move:
+            input.mousex = static_cast<int>(e.x * scrw / virtw);
+            input.mousey = scrh - static_cast<int>(e.y * scrh / virth);
+            break;
+        case recevent::press:
+            input.clicks |= e.a;
+            input.pressx = input.mousex;
+            input.pressy = input.mousey;
+            input.prevpress = input.lastpress;
+            input.lastpress = ticks();
+            break;
+        case recevent::hold:
+            input.held |= e.a;
+            input.clicks |= e.a;
+            break;
+        case recevent::release: input.held = 0; break;
+        case recevent::key:
+            if (input.keyhigh < KEYBUFLEN - 1) input.keybuf[++input.keyhigh] = static_cast<int16_t>(e.a);
+            break;
+        case recevent::down: input.keystate[e.a] = 1; break;
+        case recevent::up: rec.letgo.push_back(e.a); break;
+        case recevent::wheel: input.wheel += e.a; break;
+        }
+    }
+}
+
+std::string recordarealine(int slot)
+{
+    if (slot < 0 || slot >= MAXAREAS) return "";
+    const guiarea &a = guiareas[slot];
+    char b[600];
+    std::string s;
+    std::snprintf(b, sizeof b, "guiarea %d ", slot);
+    s += b;
+    if (const char *t = typename_(a.type)) {
+        s += t;
+    } else {
+        std::snprintf(b, sizeof b, "Type%d ", a.type);
+        s += b;
+    }
+    std::snprintf(b, sizeof b, "x%.0f y%.0f w%.0f h%.0f", a.x, a.y, a.w, a.h);
+    s += b;
+    if (a.text) s += " text" + quoted(a.text);
+    std::snprintf(b, sizeof b, " | id %d type %d rgba %.2f %.2f %.2f %.2f flags %d", a.id, a.type, a.rgba[0], a.rgba[1],
+                  a.rgba[2], a.rgba[3], a.flags);
+    s += b;
+    const int *ip = static_cast<const int *>(a.ptr);
+    const float *fp = static_cast<const float *>(a.ptr);
+    const char *cp = static_cast<const char *>(a.ptr);
+    b[0] = 0;
+    switch (a.type) {
+    case area_text:
+    case area_scaledtext: std::snprintf(b, sizeof b, " font %d", a.nr); break;
+    case area_toggle: std::snprintf(b, sizeof b, " value %d", ip ? *ip : -1); break;
+    case area_knob:
+        std::snprintf(b, sizeof b, " value %d lo %d hi %d", ip ? *ip : -1, a.lo, a.hi);
+        break;
+    case area_option: std::snprintf(b, sizeof b, " selected %.0f", a.param1); break;
+    case area_sprite:
+    case area_timedsprite:
+    case area_rotsprite:
+    case area_extsprite:
+        std::snprintf(b, sizeof b, " sprite %d %d variant %d p %.2f %.2f %.2f", a.file, a.nr, a.variant, a.param1,
+                      a.param2, a.param3);
+        break;
+    case area_input:
+    case area_multiline:
+        s += " value" + quoted(cp);
+        std::snprintf(b, sizeof b, " size %d enter %.0f offset %.0f width %.0f style %.0f", a.hi, a.param1, a.param2,
+                      a.param3, a.param4);
+        break;
+    case area_rect: std::snprintf(b, sizeof b, " target %.2f", a.param5); break;
+    case area_texture: std::snprintf(b, sizeof b, " tex %d", a.img != 0); break;
+    case area_texpart:
+        std::snprintf(b, sizeof b, " tex %d window %.3f %.3f %.3f %.3f fade %.2f %.2f", a.img != 0, a.param1,
+                      a.param2, a.param3, a.param4, a.param5, a.param6);
+        break;
+    case area_rottexture:
+        std::snprintf(b, sizeof b, " tex %d angle %.1f flips %d", a.img != 0, a.param1, a.step);
+        break;
+    case area_bar:
+    case area_progress: std::snprintf(b, sizeof b, " fill %.2f dark %d", a.param1, a.nr); break;
+    case area_segment: std::snprintf(b, sizeof b, " to %.0f %.0f width %.1f", a.param1, a.param2, a.param3); break;
+    case area_marker: std::snprintf(b, sizeof b, " at %.2f", a.param1); break;
+    case area_intslider:
+        std::snprintf(b, sizeof b, " value %d lo %d hi %d step %d at %.2f factor %.2f", ip ? *ip : -1, a.lo, a.hi,
+                      a.step, a.param1, a.param2);
+        break;
+    case area_floatslider:
+        std::snprintf(b, sizeof b, " value %.3f lo %d hi %d at %.2f", fp ? *fp : -1.0f, a.lo, a.hi, a.param1);
+        break;
+    case area_custom: std::snprintf(b, sizeof b, " argument %.0f", a.param1); break;
+    case area_image:
+    case area_lazyimage: std::snprintf(b, sizeof b, " hint %.0f variant %d", a.param1, a.variant); break;
+    case area_textstyle: std::snprintf(b, sizeof b, " style %.0f", a.param1); break;
+    default: break;
+    }
+    s += b;
+    if (a.nr2 > 0) {
+        std::snprintf(b, sizeof b, " sparkle %d", a.nr2);
+        s += b;
+    }
+    if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + quoted(tooltiptable[a.tip]);
+    return s;
+}
+
+void recordframe(int id)
+{
+    add("frame %d tick %d mouse %.0f %.0f buttons %d\n", rec.frame, ticks(), framestate.mousex, framestate.mousey,
+        framestate.buttons);
+    for (int i = 0; i <= areahigh; i++) {
+        if (guiareas[i].h == 0) continue;
+        rec.out += recordarealine(i);
+        rec.out += '\n';
+    }
+    recordboxes(rec.out);
+    for (int i = 0; i <= shortcuthigh; i++)
+        if (shortcuts[i].id != 0) add("shortcut %d key %d id %d\n", i, shortcuts[i].key, shortcuts[i].id);
+    if (guistep.popuptip >= 0 && guistep.popuptip < MAXTOOLTIPS)
+        add("popup %d %s\n", guistep.popuptip, quoted(tooltiptable[guistep.popuptip]).c_str());
+    if (inputarea >= 0) add("focus %d cursor %d\n", inputarea, inputcursor);
+    add("hover %d id %d\n", guistep.hoverarea, guistep.hoverid);
+    add("result %d\n", id);
+}

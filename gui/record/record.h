@@ -1,0 +1,56 @@
+// The recording mode: screens run without a window. The frame loop takes
+// its input from a script instead of the event pump and, in place of
+// drawing, writes each frame as text: the gui areas in slot order with the
+// values their type uses, the shortcut table, the popup chosen, the focused
+// field and the id the gui step returned. The virtual screen is fixed (800
+// x 600 unless asked otherwise), time runs on the test clock, texts are
+// measured by the fixed metric and textures are made without GL (sizes as
+// loaded, no GL object). A test runs a screen against a script and
+// compares the record with a golden text.
+//
+// The script: one line per frame, words separated by blanks; an empty line
+// (or "-") is a frame without input, a line starting with "#" is no frame.
+//   move X Y      the mouse to (X, Y) in virtual units, y up
+//   click X Y     move there and press the left button for this frame
+//   rclick X Y    the same with the right button
+//   press B       buttons B (1 left, 2 right, 4 middle) pressed this frame
+//   hold B        buttons B held down from this frame on; release lets go
+//   release
+//   key K         key code K (a number or a name: esc, return, tab, ...)
+//   down K        key K held down from this frame on (ctrl, shift, alt,
+//                 altgr, ...)
+//   up K          key K let go after this frame's step
+//   type TEXT     the letters of TEXT (to the end of the line) as typed
+//   wheel N       N wheel notches (positive up)
+// A frame that asks for input after the script's last line ends the
+// recorded screen.
+#pragma once
+
+#include <string>
+
+// 1 while a screen runs under the recording mode.
+extern int recordmode;
+
+// Starts the recording mode with the script and a virtual screen of w x h.
+// 0 with a message in *err (when not null) for a script it cannot read.
+int startrecording(const char *script, int w, int h, std::string *err);
+void stoprecording();
+// The record written so far.
+const std::string &recordtext();
+
+// Runs screen under the recording mode against the script until the script
+// is used up or the screen returns: the record. A script that cannot be
+// read gives "script: <message>\n".
+std::string recordscreen(void (*screen)(), const char *script, int w = 800, int h = 600);
+
+// What the frame loop calls in recording mode: the next frame's input in
+// place of the event pump (past the script's end the screen is ended), and
+// the frame's record in place of drawing.
+void recordinput();
+void recordframe(int id);
+
+// One gui area as the record shows it, without a line end.
+std::string recordarealine(int slot);
+// The boxes and their items of the frame, written after the areas; a home
+// the box toolkit fills.
+void recordboxes(std::string &out);

@@ -1,0 +1,223 @@
+// The recording mode: a fixture screen of text buttons, a toggle, a slider,
+// an input field, a scrolled box and shortcuts, run against a script of
+// clicks, keys, typed text and the wheel, written frame by frame and
+// compared with its golden record under tests/fixtures/gui/. After a change
+// that alters what screens build, make the records again on purpose with
+//     scripts/remake-gui-records
+// (or VRN_REGOLD=1 build/tests/test_gui --gtest_filter='GuiRecord.*') and
+// read the diff before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gui/areas/areas.h"
+#include "gui/areas/buttons.h"
+#include "gui/areas/keys.h"
+#include "gui/box/boxrec.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/frame/frame.h"
+#include "gui/input/events.h"
+#include "gui/record/record.h"
+#include "media/gl/glcaps.h"
+#include "media/gl/glseam.h"
+#include "media/sprite/sprstore.h"
+#include "media/text/print.h"
+#include "runtime/heap.h"
+#include "runtime/seam.h"
+#include "world/game/settings.h"
+
+namespace {
+
+std::string goldenpath(const std::string &name) { return std::string(VRN_SOURCE_DIR) + "/tests/fixtures/gui/" + name; }
+
+void expectgolden(const std::string &name, const std::string &got)
+{
+    const std::string p = goldenpath(name);
+    if (std::getenv("VRN_REGOLD")) {
+        std::ofstream(p, std::ios::binary) << got;
+        return;
+    }
+    std::ifstream f(p, std::ios::binary);
+    ASSERT_TRUE(f.good()) << "no golden record " << p;
+    std::stringstream want;
+    want << f.rdbuf();
+    EXPECT_EQ(got, want.str()) << "the record differs from " << p << "; if the change is meant, run\n"
+                               << "    scripts/remake-gui-records\nand commit the new record with the change.";
+}
+
+// The fixture screen's state.
+struct fixture {
+    int count = 0, saves = 0, toggle = 0, slider = 30, scroll = 0, last = 0;
+    char field[24] = "";
+} fx;
+
+void setareatextplain(int slot, const char *text)
+{
+    guiarea &a = guiareas[slot];
+    if (a.text) myfree(a.text);
+    a.text = static_cast<char *>(mymalloc(static_cast<long long>(std::strlen(text)) + 1));
+    std::strcpy(a.text, text);
+}
+
+int makearea(int type, int id, float x, float y, float w, float h)
+{
+    const int a = NGA();
+    guiarea &g = guiareas[a];
+    g.type = static_cast<int16_t>(type), g.id = id, g.x = x, g.y = y, g.w = w, g.h = h;
+    return a;
+}
+
+void buildfixture()
+{
+    clearareas();
+    textbutton(1, 50, 500, 20, 1, 1, 1, 1, "%s", "Done");
+    textbutton(2, 50, 450, 20, 1, 1, 0, 1, "Count %d", fx.count);
+    areatooltip("Adds one to the count");
+    const int t = makearea(area_toggle, 6, 100, 400, 120, 15);
+    guiareas[t].ptr = &fx.toggle;
+    setareatextplain(t, "Show the map");
+    const int s = makearea(area_intslider, 7, 100, 350, 210, 20);
+    guiarea &sl = guiareas[s];
+    sl.ptr = &fx.slider, sl.lo = 0, sl.hi = 100, sl.step = 10, sl.param1 = fx.slider / 100.0f, sl.param2 = 1, sl.nr = 1;
+    const int f = makearea(area_input, 8, 100, 300, 300, 15);
+    guiarea &in = guiareas[f];
+    in.ptr = fx.field, in.hi = sizeof fx.field, in.param1 = 5, in.param2 = 60, in.param3 = 200, in.param4 = 1;
+    setareatextplain(f, "Name");
+    const int k = makearea(area_knob, -1, 700, 100, 20, 20);
+    guiareas[k].ptr = &fx.scroll, guiareas[k].lo = 0, guiareas[k].hi = 200;
+    scrollarea = k;
+    textbutton(0, 50, 250, 15, -1, -1, -1, 1, "Last %d, saved %d, scroll %d", fx.last, fx.saves, fx.scroll);
+}
+
+void fixturescreen()
+{
+    clearbox();
+    addshortcut(1, key_esc);
+    addshortcut2(3, 's');
+    for (;;) {
+        buildfixture();
+        const int id = modechange(0, 0);
+        if (id != 0) fx.last = id;
+        if (id == 1) return;
+        if (id == 2) fx.count++;
+        if (id == 3) fx.saves++;
+    }
+}
+
+struct GuiRecord : testing::Test {
+    void SetUp() override
+    {
+        initsprites(VRN_BUILD_DATA);
+        fx = fixture{};
+        settings.maxfps = 50;
+        seamfix(7);
+        guistep = guistepstate{};
+        boxes[0] = boxrec{};
+        boxhigh = -1;
+        popupson = 1;
+        resetboxstyle();
+    }
+    void TearDown() override
+    {
+        stoprecording();
+        clearbox();
+        guistep = guistepstate{};
+        seamunfix();
+    }
+};
+
+constexpr const char *fixturescript = R"(# the help text of the count
+move 60 455
+click 60 455
+# a press is taken once: the next needs a frame without buttons between
+-
+click 105 405
+-
+click 150 360
+-
+click 200 305
+type héllo wörld
+key backspace key left key left
+down ctrl key s up ctrl
+wheel -2
+key return
+key esc
+)";
+
+TEST_F(GuiRecord, TheFixtureScreenMatchesItsGoldenRecord)
+{
+    const std::string got = recordscreen(fixturescreen, fixturescript);
+    expectgolden("record_fixture.txt", got);
+    // What the screen itself saw of the script.
+    EXPECT_EQ(fx.count, 1);
+    EXPECT_EQ(fx.toggle, 1);
+    EXPECT_EQ(fx.slider, 20);
+    EXPECT_STREQ(fx.field, "héllo wörl");
+    EXPECT_EQ(fx.saves, 1);
+    EXPECT_EQ(fx.scroll, 80);
+    EXPECT_EQ(fx.last, 1);
+    EXPECT_NE(got.find("screen returned\n"), std::string::npos);
+    EXPECT_EQ(recordmode, 0);
+}
+
+TEST_F(GuiRecord, AScriptThatRunsOutEndsTheScreen)
+{
+    const std::string got = recordscreen(fixturescreen, "move 10 10\n\n-\n");
+    EXPECT_NE(got.find("frame 3 "), std::string::npos);
+    EXPECT_EQ(got.find("frame 4 "), std::string::npos);
+    EXPECT_EQ(got.substr(got.size() - 13), "script ended\n");
+    EXPECT_EQ(recordmode, 0);
+}
+
+TEST_F(GuiRecord, TheRecordKeepsTheVirtualScreenAndTheClockItWasGiven)
+{
+    const int w0 = virtw, h0 = virth, clock = testclockon();
+    const std::string got = recordscreen(
+        [] {
+            clearbox();
+            textbutton(1, 900, 700, 20, 1, 1, 1, 1, "%s", "Far corner");
+            modechange(0, 0);
+            modechange(0, 0);
+        },
+        "\n\n", 1024, 768);
+    EXPECT_NE(got.find("guiarea 0 Text x900 y700"), std::string::npos) << got;
+    EXPECT_NE(got.find("frame 1 tick 1000 "), std::string::npos) << got;
+    EXPECT_NE(got.find("frame 2 tick 1020 "), std::string::npos) << "50 frames a second on the test clock\n" << got;
+    EXPECT_EQ(virtw, w0);
+    EXPECT_EQ(virth, h0);
+    EXPECT_EQ(testclockon(), clock);
+}
+
+TEST_F(GuiRecord, BadScriptsAreRefusedByLine)
+{
+    const struct {
+        const char *script, *message;
+    } cases[] = {
+        {"move 10\n", "script: 'move 10': needs X and Y\n"},
+        {"key nosuchkey\n", "script: 'key nosuchkey': unknown key\n"},
+        {"jump 3\n", "script: 'jump 3': unknown word\n"},
+        {"press 9\n", "script: 'press 9': buttons are 1 to 7\n"},
+        {"key 400\n", "script: 'key 400': unknown key\n"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(recordscreen(fixturescreen, c.script), c.message) << c.script;
+    EXPECT_EQ(recordmode, 0);
+}
+
+TEST_F(GuiRecord, FormatCharactersInNamesAreRecordedAsText)
+{
+    const std::string got = recordscreen(
+        [] {
+            clearbox();
+            textbutton(1, 10, 10, 15, 1, 1, 1, 1, "%s", "Lord %s of %n'\n");
+            modechange(0, 0);
+        },
+        "-\n");
+    EXPECT_NE(got.find("text'Lord %s of %n\\'\\n'"), std::string::npos) << got;
+}
+
+}  // namespace
