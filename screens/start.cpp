@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "gui/areas/areas.h"
+#include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "host/driver/host.h"
 #include "map/gen/crm.h"
 #include "map/gen/islands.h"
@@ -79,9 +82,13 @@ void start()
     // both of which need the window. Without one there is nothing to do.
     if (s.textonly) return;
     // Home of the main menu: until it exists, the title view runs behind an
-    // empty screen until the player closes the window (which ends the
-    // program in order).
+    // empty screen until the player presses Escape (or closes the window,
+    // which ends the program in order).
     dbg("start: title view\n");
     SetMainEventMode(9);
-    for (;;) modechange(9, 0);
+    clearbox();
+    addshortcut(1, key_esc);
+    while (modechange(9, 0) != 1) {
+    }
+    dbg("start: the main menu was left\n");
 }

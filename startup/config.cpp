@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/areas/areas.h"
 #include "mods/modfind.h"
 #include "mods/modlist.h"
 #include "runtime/binio.h"
@@ -199,6 +200,8 @@ void loadconfig()
     }
     readconfig(f, version);
     std::fclose(f);
+    // "Click outside window to close it" reaches the gui step as it is read.
+    clickoutclose = prefs.clickclose != 0;
 }
 
 void saveconfig()

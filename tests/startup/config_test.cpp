@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/areas/areas.h"
 #include "mods/modlist.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
@@ -283,6 +284,20 @@ TEST_F(Config, ModListEndsAtFiveHundred)
         // A damaged list leaves the fields behind it at their built-in values.
         EXPECT_EQ(settings.maxfps, r.count > 500 ? 60 : 75) << r.count;
     }
+}
+
+TEST_F(Config, ClickingOutsideTheWindowClosesItWhenTheFileSaysSo)
+{
+    for (const int on : {1, 0}) {
+        configimage c;
+        c.tail[16] = on;
+        write(c);
+        clickoutclose = 1 - on;
+        loadconfig();
+        EXPECT_EQ(prefs.clickclose, on);
+        EXPECT_EQ(clickoutclose, on) << "the gui step follows the file";
+    }
+    clickoutclose = 0;
 }
 
 TEST_F(Config, CutFileKeepsBuiltInValues)
