@@ -206,3 +206,41 @@ TEST_F(AiWorks, EveryNationCanRaiseItsFirstFort)
     clearscalecache(p);
     EXPECT_EQ(canbuildbuilding(24, nationforttype(24, p), p, -1), -5);
 }
+
+namespace {
+
+using namespace aifx;
+
+TEST_F(AiWorks, NoFortBesideANeighboursFortUnlessLaboratoryAndTemple)
+{
+    // A province of the nation in the far corner, its neighbours
+    // independent; the commander stands in it.
+    const int p = at(W - 1, W - 2), nb = at(W - 2, W - 2);
+    land[p].owner = land[p].fortowner = static_cast<int16_t>(N);
+    land[p].pd = 10;
+    unit[com[cmdr].unr].lnr = p;
+    const int fortnr = land[CAP].fortnr;
+    struct row {
+        bool nbfort, nbbuilding, labtemple, ordered;
+    };
+    const row rows[] = {
+        {false, false, false, true},  // nothing fortified around: safe
+        {true, false, false, false},  // a fort next door
+        {false, true, false, false},  // a fort going up next door
+        {true, false, true, true},    // laboratory and temple make it worth it
+    };
+    for (const row &r : rows) {
+        aiscore[cmdr] = 0;
+        giveorder(cmdr, ho_defend);  // takes back an earlier row's fort
+        ASSERT_EQ(land[p].fortbuild, 0);
+        land[nb].fortnr = static_cast<uint8_t>(r.nbfort ? fortnr : 0);
+        land[nb].fortbuild = static_cast<int16_t>(r.nbbuilding ? 1 : 0);
+        land[p].lab = land[p].temple = r.labtemple ? 1 : 0;
+        kingdom[N].gold = 20000;
+        ai_buildfort(N);
+        EXPECT_EQ(com[cmdr].hostorder == ho_buildfort, r.ordered)
+            << r.nbfort << r.nbbuilding << r.labtemple;
+    }
+}
+
+}  // namespace
