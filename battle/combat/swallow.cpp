@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/damage.h"
@@ -49,6 +50,12 @@ bool slaveinrange(int mage, int s)
     return std::abs(mx - sx) <= SLAVERANGE && std::abs(my - sy) <= SLAVERANGE;
 }
 
+// Every unit that was put inside another since the last battle began, in
+// unit order: a carried unit (square -2) is always among them, so freeing
+// what a swallower holds looks only at these, not at the whole unit table.
+// Entries stay until the next battle's start; each is asked afresh.
+std::vector<int32_t> carriedlist;
+
 int slavemage(int cnr, const char *badcnr, const char *badu)
 {
     fatalif(cnr >= MAXCOMS, badcnr);
@@ -78,6 +85,21 @@ void swallow(int swallower, int victim, int mode)
     }
     v.batx = -2;
     v.baty = swallower;
+    notecarried(victim);
+}
+
+void notecarried(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return;
+    const auto at = std::lower_bound(carriedlist.begin(), carriedlist.end(), unr);
+    if (at == carriedlist.end() || *at != unr) carriedlist.insert(at, unr);
+}
+
+void keepcarried()
+{
+    // A record past the table's top keeps its square through the start of a
+    // battle, and so its place in the list.
+    std::erase_if(carriedlist, [](int32_t u) { return unit[u].batx != -2; });
 }
 
 void releaseswallowed(int swallower)
@@ -89,7 +111,12 @@ void releaseswallowed(int swallower)
         x = battlefield.width / 2;
         y = battlefield.height / 2;
     }
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    // In unit order, as a walk of the table would meet them; a unit put
+    // inside another while this runs is met in its turn too.
+    for (int i = -1;;) {
+        const auto at = std::upper_bound(carriedlist.begin(), carriedlist.end(), i);
+        if (at == carriedlist.end() || *at > highestunit) break;
+        i = *at;
         unitrec &u = unit[i];
         if (u.hp <= 0 || u.batx != -2 || u.baty != swallower) continue;
         if (batover) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/combat/swallow.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/setup/batstart.h"
@@ -73,6 +74,7 @@ void ibu()
         prepunit(i, 1, false);
         getiba(i);
     }
+    keepcarried();
     // The gems a commander holds only for one battle, and the battle bytes
     // kept beside them, start empty.
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {

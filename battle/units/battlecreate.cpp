@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/combat/swallow.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/batprep.h"
 #include "battle/setup/deploy.h"
@@ -170,8 +171,10 @@ void separateonfield(int unr, int lx, int ly)
     unsquare(unr);
     if (unit[unr].hp <= 0) return;
     if (lx < 0) {
-        // The group stood off the field; so does the member.
+        // The group stood off the field; so does the member, inside the
+        // group's carrier when it was carried.
         unit[unr].batx = lx;
+        if (lx == -2) notecarried(unr);
         return;
     }
     if (battlefield.width <= 0 || battlefield.height <= 0) {

@@ -36,6 +36,34 @@ TEST_F(Swallow, HeldInsideDigestedAndFreed)
     EXPECT_TRUE(logged("Man was freed"));
 }
 
+// What a dying swallower held comes out in unit order, whatever the order it
+// was swallowed in; what another swallower holds stays inside.
+TEST_F(Swallow, WhatWasHeldComesOutInUnitOrder)
+{
+    const int h = mk(1, mon_giant, LEFT, 5, 5);
+    const int other = mk(2, mon_other, RIGHT, 6, 5);
+    const int man = mk(4, mon_man, RIGHT, 6, 6);
+    const int h2 = mk(5, mon_giant, LEFT, 9, 5);
+    const int kept = mk(3, mon_twohead, RIGHT, 8, 5);
+    swallow(h, man, SWALLOW_HOLD);
+    swallow(h2, kept, SWALLOW_HOLD);
+    swallow(h, other, SWALLOW_HOLD);
+    damage(-1, h, 5000, 0, 0, 2);
+    const std::string log = logtext();
+    const size_t o = log.find("Other was freed"), m = log.find("Man was freed");
+    ASSERT_NE(o, std::string::npos);
+    ASSERT_NE(m, std::string::npos);
+    EXPECT_LT(o, m);
+    EXPECT_GE(unit[other].batx, 0);
+    EXPECT_GE(unit[man].batx, 0);
+    EXPECT_EQ(unit[kept].batx, -2);
+    EXPECT_EQ(unit[kept].baty, h2);
+    EXPECT_FALSE(logged("Twohead was freed"));
+    damage(-1, h2, 5000, 0, 0, 2);
+    EXPECT_TRUE(logged("Twohead was freed"));
+    EXPECT_GE(unit[kept].batx, 0);
+}
+
 TEST_F(Swallow, OnceTheBattleIsDecidedTheSwallowedDieWithTheSwallower)
 {
     const int h = mk(1, mon_giant, LEFT, 5, 5);
