@@ -44,6 +44,7 @@
 #include "world/units/combatval.h"
 #include "world/units/monage.h"
 #include "world/units/montype.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -129,7 +130,7 @@ void martyrdom(const deathstate &ds)
 {
     const unitrec &u = unit[ds.unr];
     if (ua(ds.unr, bk::martyrdom) <= 0 || batland < 0) return;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         unitrec &o = unit[i];
         if (o.hp <= 0 || o.lnr != batland) continue;
         if (u.owner != -1 && o.owner != u.owner) continue;
@@ -322,7 +323,8 @@ void burydead(const deathstate &ds, int place)
     }
     if (batland >= 0 && u.lnr == batland) {
         if (u.squad >= 0) {
-            for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+            const int key = u.squad;
+            for (int i = squadwalknext(key, -1); i >= 0; i = squadwalknext(key, i)) {
                 unitrec &o = unit[i];
                 if (i == unr || o.hp <= 0 || o.squad != u.squad) continue;
                 o.moraleproblems = static_cast<int16_t>(std::min(o.moraleproblems + 100, 25000));

@@ -58,6 +58,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "startup/folders.h"
 
@@ -339,6 +340,19 @@ void checksumat(int k)
     }
 }
 
+// The tick's step for every unit numbered rest, rest + step, ... up to the
+// table's top, as the top stands at each unit. On a large world only the
+// battle's roster is visited: the step does nothing for any other unit.
+template <class F>
+void steps(int step, int rest, F f)
+{
+    if (!rosterwalks()) {
+        for (int u = rest; u <= highestunit && u < MAXUNITS; u += step) f(u);
+        return;
+    }
+    for (int u = rosterstride(step, rest, -1); u >= 0 && u <= highestunit; u = rosterstride(step, rest, u)) f(u);
+}
+
 // Cloud decay over 1/128 of the field per call.
 void decayclouds(int n)
 {
@@ -457,6 +471,7 @@ int runinline(int shown)
 void initbtl(int lnr, int defender, int attacker, int castlemode, int laststanddef, int laststandatt,
              int spec)
 {
+    rosterstop();
     ibu();
     clearbattlespr();
     fatalif(lnr > 1989, "initbtl: bad lnr");
@@ -549,6 +564,8 @@ int dobatl2(int defender, int attacker, int, int noview, int inter, int spec)
     battlefield.mapname[0] = 0;
     battlefield.cave = battlefield.noweather = 0;
 
+    // From here on the battle's walks may take its roster.
+    rosterstart(batland);
     for (int side : {defender, attacker})
         if (side < 5 || (side < MAXNATIONS && kingdom[side].controller == 3)) cispellbook(side, batland);
     clearoverkill();
@@ -683,7 +700,9 @@ int TickBattle(int a)
         lastround = -1;
         bonusarg = slowarg = slowcount = 0;
         rebuildfieldsquares();
+        rosterstart(batland);
     }
+    if (rostercheck > 0 && (batticks / 10) % rostercheck == 0) rosterverify();
     batticks += a;
     const int n = batticks / 10;
     batround = batticks / 7500;
@@ -724,24 +743,25 @@ int TickBattle(int a)
         unitround(u);
         roundeffects(u, afterbatticks < 0);
     }
-    for (int u = n % 375; u <= highestunit && u < MAXUNITS; u += 375) unitmelee3750(u, afterbatticks < 0);
-    for (int u = n % 256; u <= highestunit && u < MAXUNITS; u += 256) trackmove(u);
+    steps(375, n % 375, [](int u) { unitmelee3750(u, afterbatticks < 0); });
+    steps(256, n % 256, trackmove);
     const int b = (n + batphase) % 188;
     if (b == 0) bonusarg = (bonusarg + 1) % 4;
     if (afterbatticks < 0)
-        for (int u = b; u <= highestunit && u < MAXUNITS; u += 188) {
+        steps(188, b, [](int u) {
             const unitrec &s = unit[u];
-            if (u == timeslowcaster || s.hp <= 0 || s.lnr != batland || s.batx < 0) continue;
+            if (u == timeslowcaster || s.hp <= 0 || s.lnr != batland || s.batx < 0) return;
             autospells(u, bonusarg);
-        }
+        });
     if (timeslowcaster >= 0 && unit[timeslowcaster].hp > 0 && ++slowcount >= 19) {
         slowcount = 0;
         autospells(timeslowcaster, slowarg);
         slowarg = (slowarg + 1) % 4;
     }
     // The regular step does nothing for a free slot or a fallen unit.
-    for (int u = n % 32; u <= highestunit && u < MAXUNITS; u += 32)
+    steps(32, n % 32, [](int u) {
         if (unit[u].hp > 0) unitregular(u);
+    });
 
     if (n % 8 == 0) expirebatench();
     if (n % 32 == 0) udb(batland);

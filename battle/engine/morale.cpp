@@ -24,6 +24,7 @@
 #include "world/units/combatval.h"
 #include "world/units/monage.h"
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -68,7 +69,7 @@ constexpr std::array<lossrow, 8> lossrows = {{
 void leaderless(int a)
 {
     bool undeadled = false, magicled = false;
-    for (int i = 0; i <= highestunit; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         const unitrec &u = unit[i];
         if (u.owner != a || !onbattle(u) || !fighting(u)) continue;
         const int c = u2c(i);
@@ -79,14 +80,14 @@ void leaderless(int a)
         if (mag > 0) magicled = true;
     }
     if (!undeadled)
-        for (int i = 0; i <= highestunit; i++) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
             const unitrec &u = unit[i];
             if (u.owner != a || !onbattle(u) || u2c(i) >= 0) continue;
             const uint32_t f = monflag(u);
             if ((f & m2_almostundead) && !(f & m2_norout)) rout(i);
         }
     if (!magicled)
-        for (int i = 0; i <= highestunit; i++) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
             unitrec &u = unit[i];
             if (u.owner != a || !onbattle(u) || u2c(i) >= 0) continue;
             const uint32_t f = monflag(u);
@@ -99,7 +100,7 @@ int autobreak(int a)
 {
     int good = 0;
     bool thinking = false, anycom = false;
-    for (int i = 0; i <= highestunit; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         const unitrec &u = unit[i];
         if (u.owner != a || !onbattle(u)) continue;
         const bool stays = u.order != order_retreat && u.order != order_rout && u.order != order_fled;
@@ -174,13 +175,13 @@ int autobreak(int a)
 void breakarmy(int a, int b)
 {
     if (b >= 100) {
-        for (int i = 0; i <= highestunit; i++) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
             unitrec &u = unit[i];
             if (u.owner == a && onbattle(u) && !routing(u)) setrout(u);
         }
     } else if (b >= 50) {
         const bool laststand = (a == leftplayer && laststand_att > 0) || (a == rightplayer && laststand_def > 0);
-        for (int i = 0; i <= highestunit; i++) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
             unitrec &u = unit[i];
             if (u.owner != a || !onbattle(u) || u2c(i) < 0) continue;
             if (canreform(i, nullptr, nullptr) >= 1 || isfixedmorale(i)) continue;
@@ -199,7 +200,7 @@ void breakarmy(int a, int b)
         }
     } else if (b >= 25) {
         dbg("Break tests for everyone (%s)\n", nationname(a, 0));
-        for (int i = 0; i <= highestunit; i++) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
             unitrec &u = unit[i];
             if (u.owner == a && onbattle(u) && u.moraleproblems < MAXMRLPROBLEMS) u.moraleproblems++;
         }
@@ -208,7 +209,7 @@ void breakarmy(int a, int b)
 
 void squadtests(int a)
 {
-    for (int i = 0; i <= highestunit; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         unitrec &u = unit[i];
         if (u.owner != a || !onbattle(u) || routing(u) || u.moraleproblems <= 0) continue;
         const int s = u.squad;
@@ -249,7 +250,7 @@ void squadtests(int a)
                 if (s == -1) {
                     setrout(u);
                 } else {
-                    for (int j = 0; j <= highestunit; j++) {
+                    for (int j = battlewalknext(-1); j >= 0; j = battlewalknext(j)) {
                         unitrec &v = unit[j];
                         if (v.squad == s && onbattle(v) && !routing(v)) setrout(v);
                     }
@@ -263,7 +264,7 @@ void squadtests(int a)
 
 void frightchecks()
 {
-    for (int i = 0; i <= highestunit; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         unitrec &u = unit[i];
         if (!onbattle(u) || routing(u) || (u.affl & AFFL_FRIGHT) == 0) continue;
         const int x = drnsum(6, 2);
@@ -278,7 +279,7 @@ void frightchecks()
             batlog(i, -1, 4, "%s passed an individual rout check. (%d+%d vs %d+%d)", unitname(i), mo, x, 6, y);
         }
     }
-    for (int i = 0; i <= highestunit; i++) unit[i].affl &= ~AFFL_FRIGHT;
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) unit[i].affl &= ~AFFL_FRIGHT;
 }
 
 }  // namespace
@@ -297,7 +298,7 @@ int squadavgmorale(int squad)
     if (squad == -1) return -1;
     setsquadcache(1);
     int sum = 0, n = 0;
-    for (int i = 0; i <= highestunit; i++) {
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i)) {
         if (unit[i].squad != squad || unit[i].hp <= 0) continue;
         sum += std::min(getmorale(i), 30);
         n++;
@@ -311,7 +312,7 @@ int squadmrlproblems(int squad)
 {
     if (squad == -1) return -1;
     int m = 0;
-    for (int i = 0; i <= highestunit; i++)
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i))
         if (unit[i].squad == squad && unit[i].hp > 0) m = std::max<int>(m, unit[i].moraleproblems);
     return m;
 }
@@ -319,6 +320,6 @@ int squadmrlproblems(int squad)
 void clearsquadmrl(int squad)
 {
     if (squad == -1) return;
-    for (int i = 0; i <= highestunit; i++)
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i))
         if (unit[i].squad == squad) unit[i].moraleproblems = 0;
 }

@@ -32,6 +32,7 @@
 #include "world/tables/monster.h"
 #include "world/units/combatval.h"
 #include "world/units/monage.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -355,7 +356,7 @@ void countfield()
     std::fill(fieldcount, fieldcount + NATIONS, 0);
     fieldcounttotal = 0;
     if (batland < 0) return;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         const unitrec &u = unit[i];
         if (u.hp <= 0 || u.lnr != batland || u.master >= 0 || u.owner < 0 || u.owner >= NATIONS) continue;
         fieldcount[u.owner]++;

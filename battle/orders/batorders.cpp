@@ -18,6 +18,7 @@
 #include "world/provinces/land.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -202,7 +203,7 @@ void giveselford(int c, int brave)
 void removeobsoleteorders(int nation)
 {
     int removed = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.owner != nation || r.lnr != batland || r.order == 0) continue;
         fatalif(r.mnr < 0, "roo: bad mnr");
@@ -279,7 +280,7 @@ void removeobsoleteorders(int nation)
 void ensuregoodorders(int nation)
 {
     dbg2("ensuregoodorders p%d\n", nation);
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.owner != nation || r.lnr != batland || r.batx < 0 || r.master >= 0) continue;
         ensureorder(u);

@@ -41,6 +41,7 @@
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/batroster.h"
 #include "world/units/montype.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -134,6 +135,8 @@ void battleaftermath()
 {
     // The fingerprint is only worth its cost when the log takes it.
     if (debuglevel >= 1) dbg("- Battle Aftermath (check=%d) -\n", unitchecksum());
+    // The aftermath walks the whole table, as the host does.
+    rosterstop();
     batview_open = 0;
 
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
@@ -222,6 +225,7 @@ void battleaftermath()
 void cleanupbattle()
 {
     dbg("cleanupbattle\n");
+    rosterstop();
     batview_open = 0;
     batcamreset();
     clearms();

@@ -7,6 +7,7 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "world/nations/names.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -107,10 +108,23 @@ void po(int nation)
     }
 }
 
+// The walk over every fourth unit from k on (after: -1 to begin), where
+// only the squad's members matter.
+static int squadwalk4(int squad, int k, int after)
+{
+    if (squad < 0 || !rosterwalks() || squadoutside(squad)) {
+        const int i = after < 0 ? k : after + 4;
+        return i <= highestunit && i < MAXUNITS ? i : -1;
+    }
+    for (int i = rosternext(after); i >= 0 && i <= highestunit; i = rosternext(i))
+        if (i % 4 == k) return i;
+    return -1;
+}
+
 int squadfirst(int squad)
 {
     if (squad == -1) return -1;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i))
         if (squadunit(i, squad)) return i;
     return -1;
 }
@@ -119,7 +133,7 @@ int squadfirst4(int squad)
 {
     if (squad == -1) return -1;
     for (int k = 0; k < 4; k++)
-        for (int i = k; i <= highestunit && i < MAXUNITS; i += 4)
+        for (int i = squadwalk4(squad, k, -1); i >= 0; i = squadwalk4(squad, k, i))
             if (squadunit(i, squad)) return i;
     return -1;
 }
@@ -142,7 +156,7 @@ int squadrep(int squad)
 {
     if (squad == -1) return -1;
     for (int k = 0; k < 4; k++)
-        for (int i = k; i <= highestunit && i < MAXUNITS; i += 4)
+        for (int i = squadwalk4(squad, k, -1); i >= 0; i = squadwalk4(squad, k, i))
             if (squadunit(i, squad) && unit[i].batx >= 0) return i;
     return -1;
 }

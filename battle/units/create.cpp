@@ -29,6 +29,7 @@
 #include "world/units/monage.h"
 #include "world/units/montype.h"
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -207,8 +208,10 @@ int newunit(int mnr, int nation, int lnr, int mode)
     bugcheck(mnr >= monstercap, "newunit: bad mnr %d", mnr);
     if (mode != cm_preview && isuniquemon(mnr)) {
         const int r = takeoverunique(mnr, nation, lnr);
-        if (r >= 0)
+        if (r >= 0) {
+            rosternote(r);
             return r;
+        }
     }
     const int h = highestunit;
     const int nr = chooserecord();
@@ -237,6 +240,7 @@ int newunit(int mnr, int nation, int lnr, int mode)
     if (mode != cm_preview && monattr(mnr, lk::homeiscapital) > 0 && nation >= 0 && nation < MAXNATIONS)
         r.homelnr = kingdom[nation].capital;
     highestunit = std::max(h, nr);
+    rosternote(nr);
     fullammo(nr);
 
     uint64_t aff = monword(mnr, lk::startingaff) | monword(mnr, lk::permaff);

@@ -19,6 +19,7 @@
 #include "startup/folders.h"
 #include "tests/battle/golden.h"
 #include "tests/runtime/scratchdir.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ TEST_F(BattlePrints, MixedArmies)
 // table above them, fallen ones of the battle's province among them.
 TEST_F(BattlePrints, OnACrowdedWorld)
 {
+    rostercheck = 50;
+    rostermisses = 0;
     benchfield::gamedata();
     std::string got;
     for (int k = 0; k < 3; k++) {
@@ -110,9 +113,12 @@ TEST_F(BattlePrints, OnACrowdedWorld)
         got += line("crowded mixed 60", benchseed(k), w);
     }
     golden::check("prints_crowded.txt", got);
+    EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
+    rostercheck = 0;
 }
 
-TEST_F(BattlePrints, Arena)
+// Arena battles, each resolved as the host does.
+std::string arenaprints(const scratchdir &tmp)
 {
     benchfield::gamedata();
     settings.nothread = 1;
@@ -129,7 +135,24 @@ TEST_F(BattlePrints, Arena)
         got += line("arena", seed, batwinner);
         std::remove((tmp / "5_0.vcr").c_str());
     }
+    return got;
+}
+
+TEST_F(BattlePrints, Arena) { golden::check("prints_arena.txt", arenaprints(tmp)); }
+
+// The same battles with every walk of the battle that may take the roster
+// taking it, small as the arena's world is, and the roster compared with
+// the table at every tick.
+TEST_F(BattlePrints, ArenaByTheRoster)
+{
+    rosteralways = 1;
+    rostercheck = 1;
+    rostermisses = 0;
+    const std::string got = arenaprints(tmp);
+    rosteralways = 0;
+    rostercheck = 0;
     golden::check("prints_arena.txt", got);
+    EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
 }
 
 }  // namespace

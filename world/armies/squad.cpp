@@ -15,6 +15,7 @@
 #include "world/armies/comlinks.h"
 #include "world/tables/lastrow.h"
 #include "world/tables/monster.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -211,7 +212,7 @@ int squadsize(int key)
     if (e.size != -1)
         return e.size;
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) {
         if (!inline_member(u, key))
             continue;
         uint64_t f2 = unit[u].flags2;
@@ -233,7 +234,7 @@ int squadsizesum(int key)
     if (e.sizesum != -1)
         return e.sizesum;
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++)
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
         if (inline_member(u, key))
             n += getmountedsize(u);
     e.sizesum = n;
@@ -244,7 +245,7 @@ int squadsizesum(int key)
 static int undisciplined(int key)
 {
     int r = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) {
         if (!inline_member(u, key))
             continue;
         int64_t v = unitattr(u, ukey::undisciplined, 1);
@@ -263,7 +264,7 @@ static int undisciplined(int key)
     if (getitemfx(c, ukey::undisleader2, 1) > 0) {
         // The leader keeps the squad in order only when every wild member
         // answers to him.
-        for (int u = 0; u <= lastunit(); u++) {
+        for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) {
             if (!alive(u) || unit[u].squad != key)
                 continue;
             if (unitattr(u, ukey::undisciplined, 1) <= 0)
@@ -441,9 +442,10 @@ int squadarmedcount(int key)
     if (key < 0)
         return 0;
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++)
+    eachsquadunit(key, [&](int u) {
         if (alive(u) && unit[u].squad == key && getitemweapon(u, 0) > 0)
             n++;
+    });
     return n;
 }
 
@@ -452,9 +454,10 @@ int squadtypecount(int key, int mnr)
     if (key < 0)
         return 0;
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++)
+    eachsquadunit(key, [&](int u) {
         if (alive(u) && unit[u].squad == key && unit[u].mnr == mnr)
             n++;
+    });
     return n;
 }
 
@@ -463,13 +466,13 @@ static int squadflagcount(int key, uint64_t flags)
     if (key < 0)
         return 0;
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    eachsquadunit(key, [&](int u) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.squad != key || r.mnr < 0 || r.mnr >= monstercap)
-            continue;
+            return;
         if (monster[r.mnr].flags & flags)
             n++;
-    }
+    });
     return n;
 }
 
@@ -487,13 +490,13 @@ int countsquadunits(int key, int *count)
 {
     int fixed = 0, n = 0;
     if (key >= 0)
-        for (int u = 0; u <= lastunit(); u++) {
+        eachsquadunit(key, [&](int u) {
             if (!inline_member(u, key))
-                continue;
+                return;
             n++;
             if (isfixedmorale(u))
                 fixed++;
-        }
+        });
     if (count)
         *count = n;
     return fixed;
@@ -504,15 +507,15 @@ int squadattr(int key, ukey attr, int sum)
     if (key < 0 || keynr(attr) < 1)
         return 0;
     int64_t r = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    eachsquadunit(key, [&](int u) {
         if (!alive(u) || unit[u].squad != key)
-            continue;
+            return;
         int64_t v = unitattr(u, attr, sum);
         if (sum)
             r += v;
         else
             r = std::max(r, v);
-    }
+    });
     return (int)r;
 }
 
@@ -522,16 +525,16 @@ static int minattr(int key, ukey attr, int floor, bool undisonly)
         return floor;
     bool any = false;
     int64_t low = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    eachsquadunit(key, [&](int u) {
         if (!alive(u) || unit[u].squad != key)
-            continue;
+            return;
         if (undisonly && unitattr(u, ukey::undisciplined, 1) <= 0)
-            continue;
+            return;
         int64_t v = unitattr(u, attr, 1);
         if (!any || v < low)
             low = v;
         any = true;
-    }
+    });
     if (!any)
         return floor;
     return (int)std::max<int64_t>(floor, low);

@@ -24,6 +24,7 @@
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/nations/names.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
 #include "world/tables/worldrecs.h"
@@ -202,6 +203,7 @@ void clearworld(int16_t flag)
     dbg("clearworld %d\n", flag);
     clearinfocache();
     unitsmoved();
+    rosterstop();
     highestunit = -1;
     highestcom = -1;
     highestench = -1;

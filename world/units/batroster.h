@@ -1,0 +1,90 @@
+// The roster of a battle under way: every unit the battle's walks over the
+// unit table can find doing something, in unit order, so that on a large
+// world those walks visit the roster instead of the whole table.
+//
+// It is taken when the battle's first tick comes (everything in the
+// battle's province, living units asleep or stunned, frightened or in a
+// cloud, mount-group members and whatever stands off its usual square) and
+// grows as units are made or come into the province (newunit, newcom and
+// setulnr say so). A unit never leaves it before the battle ends. Units
+// outside the roster are left alone by the battle, so a walk that asks
+// something only such a unit could answer - a squad key one of them holds -
+// goes over the whole table as before.
+//
+// A walk takes the roster only where it pays: when the table holds many
+// more units than the roster (rosterwalks()).
+#pragma once
+
+#include <cstdint>
+
+#include "world/units/unit.h"
+
+// Takes the roster of the battle in province lnr from the whole table.
+void rosterstart(int lnr);
+// The battle is over (or the world was reset): walks go over the table.
+void rosterstop();
+// A unit was made, or came into the battle's province, while the roster
+// is kept.
+void rosternote(int unr);
+
+// 1 while walks of the battle may visit the roster instead of the table:
+// a roster is kept and the table holds many more units than it.
+extern int rosterpays;
+inline bool rosterwalks() { return rosterpays != 0; }
+// True when a unit outside the roster holds this squad key: a walk for the
+// squad's members goes over the whole table.
+bool squadoutside(int key);
+
+// The roster's units in unit order.
+const int32_t *rosterfirst();
+const int32_t *rosterlast();
+// The next roster unit above `after`, -1 none.
+int rosternext(int after);
+// The next roster unit above `after` whose number leaves `rest` divided
+// by `step` (one of the battle tick's steps: 32, 188, 256, 375, 750), -1
+// none. A unit added meanwhile is met in its turn, as in a walk.
+int rosterstride(int step, int rest, int after);
+
+// Walks the roster instead of the table even where it does not pay (for
+// the tests that hold both roads equal).
+extern int rosteralways;
+// When above 0, every rostercheck-th tick call compares the roster with
+// the table: a unit outside it that the battle could act on counts as a
+// miss (for the tests).
+extern int rostercheck;
+extern int rostermisses;
+// The comparison itself.
+void rosterverify();
+
+// The next unit after `after` (-1 to begin) of a walk over the table up
+// to its top (as the top stands at each step), in unit order, -1 at the
+// end, where only units holding the squad key matter: on a large world in
+// battle, only the roster's units are met.
+inline int squadwalknext(int key, int after)
+{
+    if (key < 0 || !rosterwalks() || squadoutside(key)) {
+        const int u = after + 1;
+        return u <= highestunit && u < MAXUNITS ? u : -1;
+    }
+    const int u = rosternext(after);
+    return u <= highestunit ? u : -1;
+}
+
+// The same where only units in the battle's province (or holding battle
+// state) matter.
+inline int battlewalknext(int after)
+{
+    if (!rosterwalks()) {
+        const int u = after + 1;
+        return u <= highestunit && u < MAXUNITS ? u : -1;
+    }
+    const int u = rosternext(after);
+    return u <= highestunit ? u : -1;
+}
+
+// f(u) for each unit of squadwalknext's walk.
+template <class F>
+void eachsquadunit(int key, F f)
+{
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) f(u);
+}
