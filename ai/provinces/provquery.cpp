@@ -18,6 +18,7 @@
 #include "world/provinces/scales.h"
 #include "world/tables/item.h"
 #include "world/tables/monster.h"
+#include "world/tables/spell.h"
 #include "world/units/monpath.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -398,6 +399,10 @@ int canrecmages(int p)
     return 0;
 }
 
-// Home until the ritual planning keeps its plan in the nation's record: no
-// ritual is planned, so none needs gems.
-int ritualgems(int, int) { return 0; }
+int ritualgems(int n, int path)
+{
+    if (n < 0 || n >= MAXNATIONS) return 0;
+    const int s = aiget(n, ai_planspell);
+    if (s <= 0 || s >= MAXSPELLS || spell[s].path[0] != path) return 0;
+    return spell[s].fatigue / 100;
+}

@@ -47,6 +47,8 @@ int freeleadership(int n, int p);
 int nthritualist(int n, int k);
 int countlabitems(int n, int cls, int *tally);
 int canrecmages(int p);
+// Gems of the path that the nation saves for its planned ritual, 0 when
+// the plan is of another path or there is none.
 int ritualgems(int n, int path);
 // Enemy teams at war with the nation that border its team.
 int borderwars(int n);

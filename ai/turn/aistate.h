@@ -17,6 +17,8 @@ enum aisetfield : int {
     ai_personality = 4, // 0 not chosen yet, else 1, 2 or 3
     ai_levelbonus = 5,  // percent added to this month's income
     ai_template = 7,    // pretender template followed, negative none
+    ai_planspell = 8,   // the ritual saved for, 0 or less none
+    ai_plancaster = 9,  // the commander meant to cast it
 };
 
 // Score of the order each commander is meant to carry out this turn; 0 no
@@ -38,9 +40,10 @@ void aiset(int nation, aisetfield f, int v);
 // back; the order goes through the order rules as a player's would. 1
 // given (his score becomes score), 0 not. An order the rules refuse after
 // the old one was taken back leaves him on Defend with score 0.
-int aigive(int cnr, int score, int code, int a1 = 0, int a2 = 0);
+int aigive(int cnr, int score, int code, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0);
 // As aigive once the caller has already taken the old order back.
-int aigiveafterrho(int cnr, int score, int code, int a1 = 0, int a2 = 0);
+int aigiveafterrho(int cnr, int score, int code, int a1 = 0, int a2 = 0, int a3 = 0,
+                   int a4 = 0);
 
 // Keep-alive between phases: lets the window draw a frame.
 void aikeepalive();

@@ -44,9 +44,9 @@ void aiset(int nation, aisetfield f, int v)
     kingdom[nation].aiset[f] = static_cast<int16_t>(v);
 }
 
-int aigiveafterrho(int cnr, int score, int code, int a1, int a2)
+int aigiveafterrho(int cnr, int score, int code, int a1, int a2, int a3, int a4)
 {
-    if (giveorder(cnr, code, a1, a2) == go_given) {
+    if (giveorder(cnr, code, a1, a2, a3, a4) == go_given) {
         aiscore[cnr] = score;
         return 1;
     }
@@ -56,12 +56,12 @@ int aigiveafterrho(int cnr, int score, int code, int a1, int a2)
     return 0;
 }
 
-int aigive(int cnr, int score, int code, int a1, int a2)
+int aigive(int cnr, int score, int code, int a1, int a2, int a3, int a4)
 {
     if (cnr < 0 || cnr >= MAXCOMS) return 0;
     if (aiscore[cnr] >= score) return 0;
     if (rho(cnr) != 1) return 0;
-    return aigiveafterrho(cnr, score, code, a1, a2);
+    return aigiveafterrho(cnr, score, code, a1, a2, a3, a4);
 }
 
 void aikeepalive() { showprogress(""); }

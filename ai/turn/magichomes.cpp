@@ -3,20 +3,15 @@
 // phases give no order, spend nothing and draw nothing.
 #include "ai/phases.h"
 
-void ai_dedritualist(int) {}
-void ai_distribute(int) {}
 void ai_arena(int) {}
 void ai_prophet(int) {}
 void ai_dedtemple(int) {}
 void ai_dedsearch(int) {}
 void ai_search(int) {}
 void ai_forge(int) {}
-void airit_plan(int) {}
 void airit(int) {}
-void ai_makemonster(int) {}
 void ai_researchschool(int) {}
 void ai_research(int) {}
-void ai_empowerment(int) {}
 void ai_claimthrones(int) {}
 void ai_move2thrones(int) {}
 void ai_reanimate(int) {}

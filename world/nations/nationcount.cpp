@@ -10,6 +10,8 @@
 #include "world/armies/hostorder.h"
 #include "world/provinces/land.h"
 #include "world/tables/lastrow.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
 #include "world/provinces/terrain.h"
 #include "world/units/unit.h"
@@ -58,6 +60,14 @@ int countteamlands(int nat, int mode)
         const int h = land[l].fortowner;
         if (h > 4 && sameteam(h, nat) && landpasses(l, mode)) n++;
     }
+    return n;
+}
+
+int countuwnations()
+{
+    int n = 0;
+    for (int i = 5; i < MAXNATIONS; i++)
+        if ((kingdom[i].controller == 1 || kingdom[i].controller == 2) && isseanation(i)) n++;
     return n;
 }
 

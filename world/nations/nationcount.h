@@ -16,6 +16,8 @@ int countteamlands(int nat, int mode);
 // Provinces held by a playable nation off the nation's team whose weight in
 // the computer player's eyes reaches the threshold.
 int countthreatlands(int nat, int threshold, int mode);
+// Nations in the game (human or computer) that live under the sea.
+int countuwnations();
 // Research points of the nation's living commanders ordered to research.
 int nationresearchpts(int nat);
 // Pretender gods of the nation in a province (-1 anywhere) by mode: 1 alive,
