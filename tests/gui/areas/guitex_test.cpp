@@ -67,6 +67,20 @@ TEST_F(GuiTex, TwoLookupsOfOneFileLoadOnce)
     EXPECT_EQ(findtex((dir / "other.tga").c_str()), -1);
 }
 
+TEST_F(GuiTex, ALargePictureIsHalvedToTheLimitAndKeepsItsSize)
+{
+    static int upw, uph;
+    watching.teximage = [](int level, int, int w, int h, unsigned, unsigned, const void *) {
+        if (level == 0) upw = w, uph = h;
+    };
+    const int e = mtt(picture("wide.tga", 64, 32).c_str(), 0, 0, 4, 16);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(upw, 16);
+    EXPECT_EQ(uph, 8);
+    EXPECT_EQ(guitex[e].texw, 64) << "the size of the picture as loaded";
+    EXPECT_EQ(guitex[e].texh, 32);
+}
+
 TEST_F(GuiTex, AMissingFileOrAnEmptyNameGivesNoEntry)
 {
     EXPECT_EQ(mttload("", 0, 0), -1);

@@ -28,6 +28,8 @@
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/heap.h"
+#include "runtime/rng.h"
+#include "screens/start.h"
 #include "runtime/seam.h"
 #include "world/game/settings.h"
 
@@ -218,6 +220,19 @@ TEST_F(GuiRecord, FormatCharactersInNamesAreRecordedAsText)
         },
         "-\n");
     EXPECT_NE(got.find("text'Lord %s of %n\\'\\n'"), std::string::npos) << got;
+}
+
+TEST_F(GuiRecord, TheMainMenusStandInEndsOnEscape)
+{
+    // No batch road asked for: the title view waits for the player.
+    resetsettings();
+    settings.maxfps = 50;
+    setgamernd(3);
+    const std::string got = recordscreen(start, "move 400 300\n-\nkey esc\n");
+    EXPECT_NE(got.find("shortcut 0 key 27 id 1\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("frame 3 "), std::string::npos);
+    EXPECT_EQ(got.substr(got.size() - 25), "result 1\nscreen returned\n") << got;
+    EXPECT_NE(recordscreen(start, "-\n-\n").find("script ended"), std::string::npos) << "nothing else ends it";
 }
 
 }  // namespace
