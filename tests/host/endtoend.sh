@@ -17,6 +17,10 @@
 #    file with fields no order screen gives) played with those fields
 #    emptied and a log line for each; the others played;
 #  - no human nation is charged with an unexplained increase of wealth.
+# At turn 2 a copy of the game is killed part-way through its step, at turn
+# 3 the world file's write fails in another: either leaves the previous
+# turn's files whole, and hosting the turn again gives exactly the files of
+# the step that was not stopped.
 # A last run with --endturn at the turn reached ends the game and writes the
 # same endstats.txt everywhere.
 #   VRN6_E2E_TURNS   turns to host (default 4 for the test run; 8 by hand)
@@ -109,7 +113,10 @@ hostturn() {
 
 # The files of two game folders are the same, byte for byte.
 same() {
-    local a=$1/e2e b=$2/e2e what=$3
+    samefiles "$1/e2e" "$2/e2e" "$3"
+}
+samefiles() {
+    local a=$1 b=$2 what=$3
     local la lb
     la=$(cd "$a" && find . -type f | sort)
     [ -n "$la" ] || { fail "$what: no files in $a"; return; }
@@ -119,6 +126,58 @@ same() {
     while read -r f; do
         cmp -s "$a/$f" "$b/$f" || fail "$what: $f differs"
     done <<<"$la"
+}
+
+# A step killed part-way: the step in folder $1 runs with -d, whose log
+# names the phases as they run, and is killed once the horses' phase before
+# the movement has begun.
+killedstep() {
+    local dir=$1 pid i
+    mkdir -p "$dir/cwd"
+    rm -f "$dir/cwd/log.txt"
+    (cd "$dir/cwd" && VRN6_SAVE="$dir" exec "$prog" -T -d --nocrashbox --statfile --statusdump --hostack \
+        --comptrn --host e2e >/dev/null 2>&1) &
+    pid=$!
+    for i in $(seq 1 6000); do
+        grep -q "^host: claimhorses" "$dir/cwd/log.txt" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    local c=$?
+    [ "$c" -eq 137 ] || fail "killed step: the step ended by itself before it was killed (exit code $c)"
+}
+
+# A step whose writer fails: the files it may write are limited to nine
+# tenths of the size of the world file it starts from (more than the
+# battles' own files need, less than the new world file), and the signal of
+# a file grown too large is ignored, so the world file's write fails.
+failedwriter() {
+    local dir=$1 kb
+    kb=$(( $(stat -c %s "$dir/e2e/ftherlnd") * 9 / 10240 ))
+    mkdir -p "$dir/cwd"
+    (cd "$dir/cwd" && ulimit -f "$kb" && trap '' XFSZ &&
+        VRN6_SAVE="$dir" exec "$prog" -T --nocrashbox --statfile --statusdump --hostack --comptrn --host e2e \
+        >/dev/null 2>"$dir/err")
+    local c=$?
+    [ "$c" -ne 0 ] || fail "failed writer: the step reported success"
+    grep -q "the previous turn is kept" "$dir/err" || fail "failed writer: no word of the failure: $(tail -3 "$dir/err")"
+}
+
+# Turn $1 in a copy of folder s1, stopped part-way by $2 (killedstep or
+# failedwriter): the previous turn's files stay whole, and hosting the turn
+# again gives the files of the step that was not stopped (compared once s1
+# has hosted it).
+stopped() {
+    local t=$1 how=$2 k=$work/k
+    rm -rf "$k"
+    mkdir -p "$k"
+    cp -r "$work/s1/e2e" "$k/e2e"
+    cp -r "$work/s1/e2e" "$k/before"
+    "$how" "$k"
+    samefiles "$k/before" "$k/e2e" "turn $t, $how: the previous turn"
+    hostturn "$k" "$t"
 }
 
 # After hosting turn $1 in folder s1: what each human nation was told and
@@ -166,11 +225,16 @@ for t in $(seq 1 "$turns"); do
         rm -f "$work/$d/e2e/"*.2h
         cp "$work/s1/e2e/"*.2h "$work/$d/e2e/" 2>/dev/null
     done
+    case "$t" in
+    2) stopped "$t" killedstep ;;
+    3) stopped "$t" failedwriter ;;
+    esac
     for d in "${folders[@]}"; do
         # shellcheck disable=SC2086
         hostturn "$work/$d" "$t" ${extra[$d]}
     done
     for d in "${folders[@]:1}"; do same "$work/s1" "$work/$d" "turn $t, ${extra[$d]:-again}"; done
+    [ -d "$work/k" ] && { same "$work/s1" "$work/k" "turn $t, hosted again after the stop"; rm -rf "$work/k"; }
     checkturn "$t"
     [ "$fails" -eq 0 ] || break
 done
