@@ -1,0 +1,137 @@
+#!/bin/bash
+# The road of an all-computer game, from a made map to hosted months: a map
+# made by --makemap, a game of every nation of an era as computer players
+# created on it by --newgame --allai (in each era), then its months hosted
+# one at a time by the automatic host (--superhost=1), the computer players
+# deciding inside each step: in-process, and again with the players in two
+# child processes (--multiai 2). Each mode runs in two fresh folders with
+# the seam fixed, and after every month:
+#  - each step exits 0: the whole-world check at the end of every step
+#    passed (a failed check ends the program);
+#  - both folders hold the same files byte for byte.
+# It prints, for the in-process games, the orders the computer nations give
+# each month counted by kind (tests/host/progs/worldcensus.cpp begins the
+# next step on the world file and runs it through the players' thinking)
+# and the provinces that changed hands. Recruitment and movement orders must
+# appear for every nation over a full run; research, forging and ritual
+# orders are counted and shown, not required (the computer players' magic
+# phases are still being filled).
+#   VRN6_ROAD_FULL=1    the full road: a 200-province map, 30 months in every
+#                       era, --multiai in every era (about half an hour)
+#   VRN6_ROAD_TURNS, VRN6_ROAD_PROVINCES, VRN6_ROAD_ERAS, VRN6_ROAD_MULTIAI_ERAS
+#                       each part on its own (defaults of the test run: 2
+#                       months, 40 provinces, eras 1 2 3, --multiai in era 1)
+#   VRN6_E2E_CENSUS     the census program (default: beside the test binaries)
+source "$(dirname "$0")/../progsandbox.bash"
+if [ "${VRN6_ROAD_FULL:-0}" = 1 ]; then
+    turns=30 provinces=200 eras="1 2 3" multieras="1 2 3"
+else
+    turns=2 provinces=40 eras="1 2 3" multieras="1"
+fi
+turns=${VRN6_ROAD_TURNS:-$turns}
+provinces=${VRN6_ROAD_PROVINCES:-$provinces}
+eras=${VRN6_ROAD_ERAS:-$eras}
+multieras=${VRN6_ROAD_MULTIAI_ERAS:-$multieras}
+census=${VRN6_E2E_CENSUS:-$(dirname "$prog")/tests/worldcensus}
+[ -x "$census" ] || { fail "no census program at $census"; exit 1; }
+export VRN6_LOCALMAPS="$work/maps" VRN6_SEAM=62
+mkdir -p "$VRN6_LOCALMAPS"
+
+# About 20 000 square pixels of map a province.
+width=$(awk -v p="$provinces" 'BEGIN { printf "%d", sqrt(p * 20000 * 1.5) }')
+height=$((width * 2 / 3))
+VRN6_SAVE="$work/maps" run -T --nocrashbox --makemap road --mapsize "$width" "$height" --mapprov "$provinces" --nothread --quiet
+[ "$code" -eq 0 ] || { fail "makemap: exit code $code: $err"; exit 1; }
+
+# Runs the program in folder $1 (its own working folder) with the words
+# after it; the exit code goes to $1/code, standard error to $1/err.
+inside() {
+    local dir=$1
+    shift
+    mkdir -p "$dir/cwd"
+    (cd "$dir/cwd" && VRN6_SAVE="$dir" exec "$prog" -T --nocrashbox "$@" >"$dir/out" 2>"$dir/err")
+    echo $? >"$dir/code"
+}
+
+# The files of the two folders' games are the same, byte for byte.
+same() {
+    local a=$1/road b=$2/road what=$3 la lb f
+    la=$(cd "$a" && find . -type f | sort)
+    lb=$(cd "$b" && find . -type f | sort)
+    [ -n "$la" ] && [ "$la" = "$lb" ] || { fail "$what: the folders hold other files: $(diff <(echo "$la") <(echo "$lb") | head -5)"; return; }
+    while read -r f; do
+        cmp -s "$a/$f" "$b/$f" || fail "$what: $f differs"
+    done <<<"$la"
+}
+
+declare -A total
+# One era in one mode ("in-process" or "--multiai"): two folders, the game
+# created in each, then the months.
+road() {
+    local era=$1 mode=$2 t d
+    local words=()
+    [ "$mode" = --multiai ] && words=(--multiai 2)
+    local a=$work/e$era${mode#--}a b=$work/e$era${mode#--}b
+    for d in "$a" "$b"; do inside "$d" --newgame road --mapfile road.map --era "$era" --allai --quiet & done
+    wait
+    for d in "$a" "$b"; do
+        [ "$(cat "$d/code")" = 0 ] || { fail "era $era: newgame: exit code $(cat "$d/code"): $(tail -3 "$d/err")"; return; }
+    done
+    same "$a" "$b" "era $era $mode, new game"
+    for t in $(seq 1 "$turns"); do
+        if [ "$mode" = in-process ]; then
+            VRN6_SAVE="$a" "$census" orders road >"$work/orders" 2>"$work/cerr" ||
+                fail "era $era, month $t: census: $(cat "$work/cerr")"
+            VRN6_SAVE="$a" "$census" owners road >"$work/before"
+        fi
+        for d in "$a" "$b"; do inside "$d" "${words[@]}" --superhost=1 road & done
+        wait
+        for d in "$a" "$b"; do
+            [ "$(cat "$d/code")" = 0 ] || fail "era $era $mode, month $t: exit code $(cat "$d/code"): $(tail -3 "$d/err")"
+        done
+        same "$a" "$b" "era $era $mode, month $t"
+        [ "$fails" -eq 0 ] || return
+        [ "$mode" = in-process ] || continue
+        VRN6_SAVE="$a" "$census" owners road >"$work/after"
+        local changed
+        changed=$(paste -d' ' "$work/before" "$work/after" | awk '$2 != $4 { printf " %d:%d>%d", $1, $2, $4 }')
+        echo "era $era month $t: provinces changed hands:${changed:- none}"
+        local line n kv
+        while read -r line; do
+            echo "era $era month $t: $line"
+            read -r _ n kv <<<"$line"
+            for kv in $kv; do
+                total[$era,$n,${kv%%=*}]=$(( ${total[$era,$n,${kv%%=*}]:-0} + ${kv#*=} ))
+            done
+        done <"$work/orders"
+    done
+}
+
+for era in $eras; do
+    road "$era" in-process
+    for m in $multieras; do [ "$m" = "$era" ] && road "$era" --multiai; done
+done
+
+# The totals over the months, each nation a line, and what a full road must
+# show.
+for era in $eras; do
+    nations=$(for k in "${!total[@]}"; do IFS=, read -r e n _ <<<"$k"; [ "$e" = "$era" ] && echo "$n"; done | sort -nu)
+    for n in $nations; do
+        line="era $era nation $n over $turns months:"
+        for kind in move recruitunits recruitcommanders research forge ritual preach search patrol empower build throne siege other; do
+            line+=" $kind=${total[$era,$n,$kind]:-0}"
+        done
+        echo "$line"
+        if [ "$turns" -ge 10 ]; then
+            [ "${total[$era,$n,move]:-0}" -gt 0 ] || fail "era $era: nation $n gave no movement order in $turns months"
+            [ $(( ${total[$era,$n,recruitunits]:-0} + ${total[$era,$n,recruitcommanders]:-0} )) -gt 0 ] ||
+                fail "era $era: nation $n recruited nothing in $turns months"
+        fi
+    done
+    for kind in research forge ritual; do
+        sum=0
+        for n in $nations; do sum=$((sum + ${total[$era,$n,$kind]:-0})); done
+        echo "era $era: $kind orders in all: $sum"
+    done
+done
+exit $((fails > 0))

@@ -1,0 +1,150 @@
+// A census of a game's world file for the whole-program host tests.
+//
+//   worldcensus orders GAME   the orders the computer nations give in the
+//                             next step: the step is begun on the world file
+//                             as the host begins it (with the seam of
+//                             VRN6_SEAM) and run through the computer
+//                             players' thinking; then every computer
+//                             nation's orders are counted by kind, one line
+//                             a nation ("orders NATION kind=count ...")
+//   worldcensus owners GAME   the owner of every province, "LAND OWNER" a
+//                             line
+//
+// The save folder is $VRN6_SAVE. Nothing is written.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/worldfile.h"
+#include "host/driver/hoststate.h"
+#include "host/phases/sequence.h"
+#include "mods/core/builtindata.h"
+#include "mods/core/modenable.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "startup/folders.h"
+#include "world/armies/hostorder.h"
+#include "world/game/settings.h"
+#include "world/messages/msgstore.h"
+#include "world/nations/kingdom.h"
+#include "world/provinces/land.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+
+namespace {
+
+constexpr int FIRSTNAT = 5;
+constexpr int AITHINKING = 7;  // the phase row of the computer players
+
+bool loadworld(const char *game)
+{
+    clearworld(1);
+    int t = -1;
+    FILE *f = rfh(game, 0, -1, 1, -1, &t, nullptr, 1, nullptr, &worldkey);
+    if (!f) {
+        std::fprintf(stderr, "worldcensus: no world file in %s\n", game);
+        return false;
+    }
+    worldgamenumber = filegamenumber;
+    turn = t;
+    getfatherland(f);
+    std::fclose(f);
+    return true;
+}
+
+// The kind an order is counted under.
+const char *kindof(int code)
+{
+    switch (code) {
+    case ho_move: case ho_hide: case ho_movepatrol: case ho_attack: case ho_raid:
+    case ho_sneakattack: case ho_entergateway: case ho_autosearch:
+        return "move";
+    case ho_research: return "research";
+    case ho_forge: case ho_monthlyforge: return "forge";
+    case ho_ritual: case ho_monthlyritual: return "ritual";
+    case ho_preach: case ho_preach2: return "preach";
+    case ho_search: return "search";
+    case ho_patrol: return "patrol";
+    case ho_defend: return "defend";
+    case ho_empower: return "empower";
+    case ho_buildfort: case ho_buildlab: case ho_buildtemple: return "build";
+    case ho_prophet: case ho_claimthrone: case ho_callgod: return "throne";
+    case ho_stormcastle: case ho_breaksiege: return "siege";
+    default: return "other";
+    }
+}
+
+int orders(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    // The step's beginning as the host runs it, through the thinking.
+    std::snprintf(hostinggame, sizeof hostinggame, "%s", game);
+    hostrunning = 1;
+    EnableGameInfoMods();
+    maybeexecutemods();
+    remmsg(1, 0);
+    runphases(1, AITHINKING);
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller != 2) continue;
+        std::map<std::string, int> count;
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != n) continue;
+            count[kindof(com[c].hostorder)]++;
+        }
+        int units = 0, coms = 0;
+        for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+            if (land[l].owner != n) continue;
+            units += land[l].nunitq + land[l].nunitq2;
+            coms += land[l].ncomq + land[l].ncomq2;
+        }
+        count["recruitunits"] = units;
+        count["recruitcommanders"] = coms;
+        for (const char *k : {"forge", "ritual"}) count[k] += 0;
+        std::printf("orders %d", n);
+        for (const auto &[k, v] : count) std::printf(" %s=%d", k.c_str(), v);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int owners(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) std::printf("%d %d\n", l, land[l].owner);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: worldcensus orders|owners GAME\n");
+        return 2;
+    }
+    const char *save = std::getenv("VRN6_SAVE");
+    if (!save || !save[0]) {
+        std::fprintf(stderr, "worldcensus: VRN6_SAVE names no save folder\n");
+        return 2;
+    }
+    std::snprintf(savepath, sizeof savepath, "%s", save);
+    seamfromenv();
+    debuglevel = 0;
+    initrnd();
+    initgamernd();
+    loadbuiltindata();
+    settings.textonly = 1;
+    // As the automatic host runs: a game of computer nations alone goes on.
+    settings.superhost = 1;
+    const std::string what = argv[1];
+    if (what == "orders") return orders(argv[2]);
+    if (what == "owners") return owners(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners GAME\n");
+    return 2;
+}
