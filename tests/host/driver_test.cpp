@@ -319,7 +319,9 @@ TEST_F(HostDriver, StatFileNamesTheTurnPlayedStatusDumpTheTurnToPlay)
     for (int step = 0; step < 2; step++) {
         SCOPED_TRACE(step);
         int t = -1, key = WORLDKEY;
-        if (step == 1) ASSERT_TRUE(header(GAME, -1, 1, &t, &key));
+        if (step == 1) {
+            ASSERT_TRUE(header(GAME, -1, 1, &t, &key));
+        }
         writeorders(HUMAN, PASSWORD, key, TURN + step);
         const result r = hostgame(box, {"--statfile", "--statusdump"});
         ASSERT_EQ(r.code, 0) << r.err;
