@@ -1,5 +1,7 @@
 #include "host/phases/sequence.h"
 
+#include <chrono>
+
 #include "host/driver/progress.h"
 #include "host/check/bugtrap.h"
 #include "host/phases/phases.h"
@@ -13,6 +15,8 @@
 
 void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
                    int depth) = nullptr;
+int phasetiming = 0;
+double phaseseconds[PHASEROWS];
 
 namespace {
 
@@ -153,6 +157,7 @@ void runphases(int first, int last)
     for (const phaserow &r : phaserows) {
         if (r.nr < first || r.nr > last) continue;
         const int depth = r.nr == 1 ? INITDEPTH : r.nr == PHASEROWS ? FINALDEPTH : debuglevel;
+        const auto t0 = phasetiming ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         for (const phasestep &s : r.step) {
             if (!s.name && !s.tag) break;
             if (s.caption) showprogress(s.caption);
@@ -161,6 +166,9 @@ void runphases(int first, int last)
             if (s.run && !skip) s.run();
             if (s.tag) bugtrap(depth, s.tag);
         }
+        if (phasetiming)
+            phaseseconds[r.nr - 1] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 }
 

@@ -37,6 +37,13 @@ void runphases(int first, int last);
 extern void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
                           int depth);
 
+// The per-phase timer, for the benchmarks alone: while phasetiming is set,
+// runphases adds the seconds each row takes (its steps and checks) to
+// phaseseconds[row - 1]. Nothing else reads it; it is never written to a
+// game file or the log.
+extern int phasetiming;
+extern double phaseseconds[PHASEROWS];
+
 // Steps of the sequence's own.
 // Row 8: the diplomatic turn messages go once the computer players have
 // read them.

@@ -4,6 +4,7 @@
 // progress captions that go out as the host status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,29 @@ TEST_F(Sequence, ChecksRunAtTheDebugLevelButTheFirstAndLast)
     }
     EXPECT_EQ(trace.front().tag, "init");  // before the turn's start-up
     EXPECT_EQ(trace[1].name, "host_init");
+}
+
+// The per-phase timer adds up only while it is on, every row once per run.
+TEST_F(Sequence, ThePhaseTimerCountsOnlyWhenOn)
+{
+    std::fill(std::begin(phaseseconds), std::end(phaseseconds), 0.0);
+    runphases(1, PHASEROWS);
+    for (double s : phaseseconds) EXPECT_EQ(s, 0.0);
+    phasetiming = 1;
+    runphases(1, PHASEROWS);
+    runphases(107, 107);
+    phasetiming = 0;
+    double all = 0;
+    for (double s : phaseseconds) {
+        EXPECT_GE(s, 0.0);
+        all += s;
+    }
+    EXPECT_GT(all, 0.0);
+    // The last check runs at depth 100 over the whole world.
+    EXPECT_GT(phaseseconds[PHASEROWS - 1], 0.0);
+    const double before = phaseseconds[0];
+    runphases(1, 1);
+    EXPECT_EQ(phaseseconds[0], before);
 }
 
 TEST_F(Sequence, FinalOnlyInTheFinalStep)
