@@ -1,0 +1,188 @@
+// A world made by the program itself, as a player's game would be: a map
+// made by --makemap (VRN6_BENCH_PROVINCES provinces, default 200;
+// bench/madeworld.sh asks for 1500), every nation of the first era as
+// computer players (--newgame --allai), hosted VRN6_BENCH_MONTHS months
+// (default 1) by the automatic host. The making and the hosted months are
+// timed as whole-program runs (counters "makemap_s", "newgame_s",
+// "hostedmonths_s"). Then, in this process:
+//  - one computer player's turn (ai_turn) for every computer nation on the
+//    world file, the step begun as the host begins it: the slowest nation's
+//    turn and the mean in ms, and each phase of the turn in us per nation;
+//  - the next host step whole (host), each row of the phase sequence timed
+//    by the per-phase timer: the step and the rows over 1 ms, in ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "ai/aiservices.h"
+#include "ai/phases.h"
+#include "host/driver/host.h"
+#include "host/driver/hoststate.h"
+#include "host/phases/sequence.h"
+#include "mods/core/modenable.h"
+#include "runtime/exit.h"
+#include "runtime/seam.h"
+#include "tests/host/scenario.h"
+#include "world/game/settings.h"
+
+namespace {
+
+constexpr const char *GAME = "made";
+
+int envint(const char *name, int dflt)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? std::atoi(v) : dflt;
+}
+
+struct madeworld {
+    scen::sandbox box;
+    bool ok = false;
+    double makemap = 0, newgame = 0, months = 0;
+    std::map<std::string, std::string> files;
+};
+
+double timed(const scen::sandbox &box, std::vector<std::string> args, const std::map<std::string, std::string> &env,
+             bool *ok)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const scen::result r = scen::run(box, std::move(args), 62, env);
+    if (r.code != 0) {
+        std::fprintf(stderr, "madeworld: exit code %d: %s\n", r.code, r.err.c_str());
+        *ok = false;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+madeworld &world()
+{
+    static madeworld w;
+    static bool made = false;
+    if (made) return w;
+    made = true;
+    scen::loaddata();
+    const int provinces = envint("VRN6_BENCH_PROVINCES", 200);
+    const int months = envint("VRN6_BENCH_MONTHS", 1);
+    const int width = int(std::sqrt(provinces * 30000.0)), height = width * 2 / 3;
+    const std::map<std::string, std::string> env = {{"VRN6_LOCALMAPS", w.box.root + "/maps"}};
+    w.ok = true;
+    w.makemap = timed(w.box,
+                      {"-T", "--nocrashbox", "--makemap", "made", "--mapsize", std::to_string(width),
+                       std::to_string(height), "--mapprov", std::to_string(provinces), "--nothread", "--quiet"},
+                      env, &w.ok);
+    w.newgame = timed(w.box,
+                      {"-T", "--nocrashbox", "--newgame", GAME, "--mapfile", "made.map", "--era", "1", "--allai",
+                       "--quiet"},
+                      env, &w.ok);
+    if (months > 0)
+        w.months = timed(w.box, {"-T", "--nocrashbox", "--superhost=" + std::to_string(months), GAME}, env, &w.ok);
+    w.files = scen::gamefiles(w.box, GAME);
+    snprintf(savepath, sizeof savepath, "%s", w.box.save().c_str());
+    snprintf(temppath, sizeof temppath, "%s/tmp", w.box.root.c_str());
+    return w;
+}
+
+void report(benchmark::State &state, const madeworld &w)
+{
+    state.counters["makemap_s"] = w.makemap;
+    state.counters["newgame_s"] = w.newgame;
+    state.counters["hostedmonths_s"] = w.months;
+}
+
+// The step begun as the host begins it, through the row before the
+// computer players' thinking.
+bool beginstep()
+{
+    clearworld(1);
+    int t = -1;
+    FILE *f = rfh(GAME, 0, -1, 1, -1, &t, nullptr, 1, nullptr, &worldkey);
+    if (!f) return false;
+    worldgamenumber = filegamenumber;
+    turn = t;
+    getfatherland(f);
+    std::fclose(f);
+    snprintf(hostinggame, sizeof hostinggame, "%s", GAME);
+    EnableGameInfoMods();
+    maybeexecutemods();
+    remmsg(1, 0);
+    runphases(1, 6);
+    return true;
+}
+
+void BM_MadeWorldAiTurns(benchmark::State &state)
+{
+    madeworld &w = world();
+    if (!w.ok) {
+        state.SkipWithError("the world could not be made");
+        return;
+    }
+    resetsettings();
+    settings.textonly = 1;
+    settings.superhost = 1000;  // a game of computer nations alone goes on
+    double slowest = 0, sum = 0;
+    int turns = 0;
+    std::map<std::string, double> phases;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!beginstep()) {
+            state.SkipWithError("no world file");
+            break;
+        }
+        aitiming = 1;
+        state.ResumeTiming();
+        for (int n = 5; n < MAXNATIONS; n++) {
+            if (kingdom[n].controller != 2) continue;
+            const auto t0 = std::chrono::steady_clock::now();
+            ai_turn(n);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, ms);
+            sum += ms;
+            turns++;
+            for (int i = 0; i < 64 && aiphasetimes[i].name; i++) phases[aiphasetimes[i].name] += aiphasetimes[i].usec;
+        }
+        aitiming = 0;
+    }
+    report(state, w);
+    state.counters["nations"] = turns / std::max<double>(1, double(state.iterations()));
+    state.counters["slowest_ms"] = slowest;
+    state.counters["mean_ms"] = turns ? sum / turns : 0;
+    for (const auto &[name, us] : phases)
+        if (turns && us / turns >= 1.0) state.counters[name] = us / turns;
+}
+BENCHMARK(BM_MadeWorldAiTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MadeWorldHostStep(benchmark::State &state)
+{
+    madeworld &w = world();
+    if (!w.ok) {
+        state.SkipWithError("the world could not be made");
+        return;
+    }
+    resetsettings();
+    settings.textonly = 1;
+    settings.hostmode = 1;
+    settings.superhost = 1000;
+    std::fill(std::begin(phaseseconds), std::end(phaseseconds), 0.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scen::restorefiles(w.box, w.files, GAME);
+        phasetiming = 1;
+        state.ResumeTiming();
+        host(GAME, -1);
+        phasetiming = 0;
+    }
+    report(state, w);
+    const double runs = std::max<double>(1, double(state.iterations()));
+    for (int r = 0; r < PHASEROWS; r++)
+        if (phaseseconds[r] / runs >= 0.001)
+            state.counters["row" + std::to_string(r + 1) + "_" + (phaserows[r].step[0].name ? phaserows[r].step[0].name : "check")] =
+                1000 * phaseseconds[r] / runs;
+    scen::restorefiles(w.box, w.files, GAME);
+}
+BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
