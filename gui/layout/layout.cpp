@@ -448,6 +448,10 @@ void guicallback(int box, float x, float y)
 
 void relayoutboxes()
 {
+    // Each frame of a wait makes the areas of the shown boxes afresh; a
+    // screen that shows no box keeps the areas it made itself.
+    if (boxhigh < 0) return;
+    clearareas();
     // The settings each layout leaves, for the screen as it is now: a
     // resized window clamps the widths to its own size.
     boxstate.wrapwidth = vw() - 100;

@@ -14,7 +14,8 @@ void clearboxlight();
 // Lays out box n (0 .. 4) again, or (n -1) opens a new box of the items
 // added since the last one, at the position asked for.
 void guicallback(int box, float x, float y);
-// Every shown box again, for the frame after the areas were dropped.
+// Drops the gui areas and lays every shown box out again (each frame of a
+// wait); nothing while no box is shown.
 void relayoutboxes();
 // 1 when (x, y) lies over box 0 (with its margin).
 int overbox(float x, float y);
