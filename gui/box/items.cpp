@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gui/areas/areas.h"
 #include "gui/areas/buttons.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "media/gl/glcaps.h"
 #include "media/text/print.h"
@@ -14,7 +16,6 @@
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
 
 boxitem boxitems[MAXITEMS];
 int itemhigh = -1;
@@ -325,11 +326,10 @@ float textpixels(float size) { return size * pixelsy() * boxstate.textscale; }
 
 const char *fontfile(int kind)
 {
-    static char paths[3][folderlen + 32];
-    static const char *names[3] = {"guifont.ttf", "guifont_fancy.ttf", "guifont_texty.ttf"};
+    static std::string paths[3];
     const int k = kind >= 1 && kind <= 2 ? kind : 0;
-    std::snprintf(paths[k], sizeof paths[k], "%s/%s", datapath, names[k]);
-    return paths[k];
+    paths[k] = guifontpath(k);
+    return paths[k].c_str();
 }
 
 float plainwidth(float size, const char *text)

@@ -7,11 +7,13 @@
 #include "gui/areas/areas.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
+#include "gui/areas/plates.h"
 #include "gui/areas/primitives.h"
 #include "gui/box/boxrec.h"
 #include "gui/box/builders.h"
 #include "gui/box/items.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/draw/guidraw.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/convert.h"
@@ -22,8 +24,6 @@
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "runtime/platform.h"
-
-int fadeeffects = 0;
 
 namespace {
 
@@ -142,27 +142,19 @@ void plainframe(const boxrec &r)
 
 void texturedframe(const boxrec &r)
 {
-    const unsigned frame = guiimage(boxstyle.frame);
-    const float g = boxstyle.bg[3];
-    if (frame)
-        plate(frame, r.left - 2, r.top - r.vish, r.w + 4, r.vish - 3, boxstyle.slice[0], boxstyle.slice[0] * 512,
-              boxstyle.slice[1] * 512, g, g, 0, 0, vw(), vh());
-    else
-        colorarea(0, r.left - 2, r.top - r.vish, r.w + 4, r.vish - 3, boxstyle.bg[0], boxstyle.bg[1], boxstyle.bg[2], g);
+    boxbackground(r.left - 2, r.top - r.vish, r.w + 4, r.vish - 3);
     if (!r.title[0]) return;
-    const float sx = pixelsx();
-    const float tw = gettextsize(fontfile(1), 0.75f * pixelsy() * 15, guitextstyle, r.title) / sx;
+    const float tw = gettextsize(fontfile(1), 0.75f * pixelsy() * 15, guitextstyle, r.title) / pixelsx();
     const float x = r.left + r.w / 2 - tw / 2;
     const float y = r.bottom + r.vish + boxstyle.plateoffset;
-    const unsigned tex = guiimage(boxstyle.title);
-    if (tex) {
-        float a1 = g;
-        if (a1 > 0.7f) a1 = std::min((a1 - 0.7f) * 2.5f + 0.7f, 1.0f);
+    if (const unsigned tex = guiimage(boxstyle.title)) {
+        const float g = boxstyle.bg[3];
+        const float a1 = g > 0.7f ? std::min((g - 0.7f) * 2.5f + 0.7f, 1.0f) : g;
         float a2 = std::min(0.3f, a1);
         const int now = ticks();
         if (boxstate.animon && boxstate.animstart > 0 && now > boxstate.animstart)
             a2 = std::max(0.0f, a2 - 0.00075f * static_cast<float>(now - boxstate.animstart));
-        plate(tex, x - 10, y, tw + 20, 13, 0.25f, 10, 0, a1 - a2, a1, 0, 0, vw(), vh());
+        nineslice(tex, x - 10, y, tw + 20, 13, 0.25f, 0, 10, 0, a1 - a2, a1, a1 - a2, a1);
     }
     textbuttonfancy(0, x, y + boxstyle.titleoffset, 15, r.titlecol[0], r.titlecol[1], r.titlecol[2], r.titlecol[3],
                     "%s", r.title);
@@ -408,7 +400,7 @@ void guicallback(int box, float x, float y)
     w.c.vish = r.vish;
     w.c.align = item_aligncentre;
     w.c.pen = -1;
-    w.c.fade = fadeeffects ? 0.5f : 0;
+    w.c.fade = popupfade ? 0.5f : 0;
     if (box == -1) r.mark = boxstate.boxmarkitem;
     const int mark = r.mark;
     w.linetop = mark < 0 ? r.top + static_cast<float>(r.scroll) : r.top;

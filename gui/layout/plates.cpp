@@ -3,18 +3,24 @@
 #include <algorithm>
 
 #include "gui/areas/areas.h"
+#include "gui/areas/plates.h"
 #include "gui/areas/primitives.h"
 #include "gui/box/items.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/convert.h"
 
-unsigned guiimage(const char *) { return 0; }
-
-void plate(unsigned tex, float x, float y, float w, float h, float, float, float, float a0, float a1, float cx,
-           float cy, float cw, float ch)
+unsigned guiimage(const char *name)
 {
-    const int s = texareafade(tex, a0, a1, x, y, w, h, 0, 0, 1, 1);
-    if (s >= 0) cliptexarea(s, cx, cy, cw, ch);
+    if (!name) return htt >= 0 ? guitex[0].tex : 0;
+    const int e = mtt(name, 1, 0, 4, 0);
+    return e >= 0 ? guitex[e].tex : 0;
+}
+
+void plate(unsigned tex, float x, float y, float w, float h, float corner, float cornerw, float cornerh, float a0,
+           float a1, float cx, float cy, float cw, float ch)
+{
+    nineslicecl(tex, x, y, w, h, corner, corner, cornerw, cornerh, a0, a1, a0, a1, cx, cy, cw, ch);
 }
 
 void subboxplate(int i, int s, const layoutctx &c)

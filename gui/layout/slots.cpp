@@ -44,7 +44,7 @@ unsigned subtexture(int style)
     case 5:
     case 9:
     case 10: return guiimage(boxstyle.sub[style]);
-    default: return guiimage(nullptr);
+    default: return guiimage(nullptr);  // the first entry of the texture table
     }
 }
 

@@ -1,5 +1,146 @@
+// The shown boxes and their items in the record, after the frame's gui
+// areas: one line per box of the stack, then one line per item of that box
+// (the item dump's line, then its ids, colour, the values its type uses,
+// its flags and its help text).
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "gui/areas/areas.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/items.h"
+#include "gui/layout/slots.h"
 #include "gui/record/record.h"
 
-// Home of the shown boxes and their items in the record: the box toolkit
-// writes them here, after the frame's gui areas.
-void recordboxes(std::string &) {}
+namespace {
+
+void add(std::string &out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void add(std::string &out, const char *fmt, ...)
+{
+    char b[1200];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(b, sizeof b, fmt, ap);
+    va_end(ap);
+    out += b;
+}
+
+// A text on one line: line breaks and quotes escaped.
+std::string quoted(const char *s)
+{
+    std::string q = "'";
+    for (; s && *s; s++) {
+        if (*s == '\n')
+            q += "\\n";
+        else if (*s == '\'' || *s == '\\')
+            q += '\\', q += *s;
+        else
+            q += *s;
+    }
+    return q + "'";
+}
+
+void values(std::string &out, const boxitem &b)
+{
+    const int *ip = static_cast<const int *>(b.ptr);
+    const float *fp = static_cast<const float *>(b.ptr);
+    const char *cp = static_cast<const char *>(b.ptr);
+    switch (b.type) {
+    case item_text:
+    case item_textmid: add(out, " font %d", b.nr); break;
+    case item_textbefore: add(out, " font %d width %.1f", b.nr, b.param1); break;
+    case item_textscaled: add(out, " font %d scale %.2f offset %.2f", b.nr, b.param1, b.param2); break;
+    case item_textat: add(out, " font %d at %.1f %.1f", b.nr, b.param1, b.param2); break;
+    case item_toggle: add(out, " value %d", ip ? *ip : -1); break;
+    case item_option: add(out, " selected %.0f", b.param1); break;
+    case item_sprite:
+    case item_spritesize:
+    case item_spritescaled:
+    case item_spritesizecent:
+    case item_spriteoffs:
+    case item_spriteoffsb:
+    case item_spritesizeoffs:
+    case item_spritebar:
+    case item_spritebar2:
+        add(out, " sprite %d %d variant %d p %.2f %.2f %.2f %.2f", b.file, b.nr, b.variant, b.param1, b.param2,
+            b.param3, b.param4);
+        break;
+    case item_input:
+    case item_multiline:
+        out += " value" + quoted(cp);
+        add(out, " size %d p %.0f %.0f %.0f %.0f", b.hi, b.param1, b.param2, b.param3, b.param4);
+        break;
+    case item_overlay: add(out, " fraction %.2f", b.param1); break;
+    case item_rect:
+    case item_progress:
+    case item_progress2:
+    case item_marker: add(out, " value %.2f", b.param1); break;
+    case item_image: add(out, " tex %d", b.img != 0); break;
+    case item_intnum:
+        add(out, " value %d lo %d hi %d step %d factor %.2f", ip ? *ip : -1, b.lo, b.hi, b.step, b.param2);
+        break;
+    case item_floatnum: add(out, " value %.3f lo %d hi %d", fp ? *fp : -1.0f, b.lo, b.hi); break;
+    case item_custom:
+    case item_laycall: add(out, " argument %.0f", b.param1); break;
+    case item_namedimage:
+    case item_namedsquare: add(out, " hint %.0f variant %d", b.param1, b.variant); break;
+    case item_band: add(out, " from %.0f width %.0f", b.param1, b.param2); break;
+    case item_subbox: add(out, " level %d tex %d", b.step, b.img != 0); break;
+    case item_widthpart: add(out, " part %.2f %.2f", b.param1, b.param2); break;
+    case item_fontstyle: add(out, " style %.0f", b.param1); break;
+    case item_spacing: add(out, " on %.0f", b.param1); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::string recorditemline(int slot)
+{
+    if (slot < 0 || slot >= MAXITEMS) return "";
+    const boxitem &b = boxitems[slot];
+    std::string s;
+    add(s, "boxitem %d ", slot);
+    const char *n = itemtypename(b.type);
+    if (*n)
+        add(s, "%s ", n);
+    else
+        add(s, "Type%d ", b.type);
+    add(s, "w%.0f h%.0f nl%d", b.w, b.h, b.nl);
+    if (b.text) s += " text" + quoted(b.text);
+    add(s, " | id %d id2 %d id3 %d rgba %.2f %.2f %.2f %.2f", b.id, b.id2, b.id3, b.rgba[0], b.rgba[1], b.rgba[2],
+        b.rgba[3]);
+    values(s, b);
+    add(s, " flags %d", b.flags);
+    if (b.tip >= 0 && b.tip < MAXTOOLTIPS) s += " tip" + quoted(tooltiptable[b.tip]);
+    return s;
+}
+
+void recordboxes(std::string &out)
+{
+    for (int n = 0; n <= boxhigh; n++) {
+        const boxrec &r = boxes[n];
+        add(out, "box %d title", n);
+        out += quoted(r.title);
+        add(out, " items %d..%d req %.0f %.0f at %.1f %.1f top %.1f w %.1f vish %.1f totalh %.1f knob %.1f track %.1f "
+                 "scroll %d mark %d",
+            r.first, r.last, r.reqx, r.reqy, r.left, r.bottom, r.top, r.w, r.vish, r.totalh, r.knob, r.track,
+            r.scroll, r.mark);
+        // The sub-boxes of the box: each frame item's index and level.
+        out += " subboxes";
+        bool any = false;
+        for (int i = r.first; i <= r.last && i <= itemhigh; i++)
+            if (i >= 0 && boxitems[i].type == item_subbox) {
+                add(out, " %d:%d", i, boxitems[i].step);
+                any = true;
+            }
+        if (!any) out += " none";
+        out += '\n';
+        for (int i = r.first; i <= r.last && i <= itemhigh; i++) {
+            if (i < 0) continue;
+            out += recorditemline(i);
+            out += '\n';
+        }
+    }
+    if (subbox.level >= 0) add(out, "subbox open %d\n", subbox.level);
+}
