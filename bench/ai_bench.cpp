@@ -1,8 +1,9 @@
 // One computer nation's turn on a large world: 1500 provinces in a grid,
 // ten computer nations each holding a fortified capital and a ring of
 // provinces with armies and loose troops, the rest held by independents.
-// The per-phase counters show where the turn's time goes (the magic side
-// of the turn gives no orders yet).
+// The per-phase counters show where the turn's time goes; a second world
+// gives every nation laboratories, gems, research and mages, so the magic
+// side of the turn (rituals, forging, items, empowerment) has work to do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "ai/comstr.h"
 #include "ai/phases.h"
 #include "ai/turn/aistate.h"
+#include "magic/spells/spellbook.h"
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "mods/core/builtindata.h"
@@ -128,6 +130,51 @@ void BM_AiTurnTurn1(benchmark::State &state)
         if (totals[i] / runs >= 1.0) state.counters[names[i]] = totals[i] / runs;
 }
 BENCHMARK(BM_AiTurnTurn1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The big world in its fortieth month with magic to spend: a laboratory in
+// every province of each nation, 150 gems of each path, research at 6 in
+// every school, and every commander a mage of two paths.
+void magicworld()
+{
+    bigworld();
+    turn = 40;
+    for (const natdef &d : NATS) {
+        for (int p = 0; p < 9; p++) kingdom[d.nat].gems[p] = 150;
+        for (int s = 0; s < NSCHOOLS; s++) spellstuff[d.nat].reslevel[s] = 6;
+        updspellbook(d.nat);
+    }
+    for (int l = 1; l <= highestland; l++)
+        if (land[l].owner >= 5) land[l].lab = 1;
+    for (int c = 0; c <= highestcom; c++) {
+        if (com[c].unr < 0) continue;
+        com[c].path[c % 8] = 3;
+        com[c].path[(c + 3) % 8] = 2;
+    }
+}
+
+void BM_AiTurnMagic(benchmark::State &state)
+{
+    aitiming = 1;
+    double totals[64] = {};
+    const char *names[64] = {};
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        magicworld();
+        setgamernd(7);
+        state.ResumeTiming();
+        ai_turn(NATS[0].nat);
+        runs++;
+        for (int i = 0; i < 64 && aiphasetimes[i].name; i++) {
+            names[i] = aiphasetimes[i].name;
+            totals[i] += aiphasetimes[i].usec;
+        }
+    }
+    aitiming = 0;
+    for (int i = 0; i < 64 && names[i]; i++)
+        if (totals[i] / runs >= 1.0) state.counters[names[i]] = totals[i] / runs;
+}
+BENCHMARK(BM_AiTurnMagic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every nation's turn in number order, as the host's thinking phase plays
 // them.
