@@ -150,7 +150,9 @@ void cutstalelinks(int nr)
     r.master = -1;
     if (creatinggame)
         return;
-    for (int i = 0; i <= highestunit; i++) {
+    // Only a unit of a mount group, or with a list of members, can point at
+    // the record: in battle the roster holds every such unit.
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         if (i == nr)
             continue;
         unitrec &o = unit[i];

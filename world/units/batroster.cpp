@@ -31,11 +31,11 @@ constexpr uint64_t wakebits = ufbit(uf3_asleep) | ufbit(53);
 constexpr uint64_t fright = ufbit(52);
 
 // A unit the battle's walks could act on: in the province, or anywhere
-// holding battle state (a square, a cloud, a mount group, a condition the
-// tick lifts).
+// holding battle state (a square, a cloud, a mount group or a list of
+// members, a condition the tick lifts).
 bool actable(const unitrec &u)
 {
-    return u.lnr == land || u.batx != -1 || u.baty != -1 || u.clouds != 0 || u.master != -1 ||
+    return u.lnr == land || u.batx != -1 || u.baty != -1 || u.clouds != 0 || u.master != -1 || u.mount[0] >= 0 ||
            (u.affl & fright) != 0 || (u.hp > 0 && (u.affl & wakebits) != 0);
 }
 
