@@ -9,7 +9,7 @@
 #include "gamefiles/nationio.h"
 #include "gamefiles/passhash.h"
 #include "gamefiles/unitio.h"
-#include "gui/boxmsg.h"
+#include "runtime/boxmsg.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"

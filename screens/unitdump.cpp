@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/boxmsg.h"
+#include "gui/dialogs/boxmsg.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/armies/comlinks.h"

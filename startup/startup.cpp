@@ -5,6 +5,7 @@
 
 #include "battle/batfont.h"
 #include "battle/batsound.h"
+#include "gui/dialogs/boxmsg.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/shot.h"
 #include "gui/input/events.h"
@@ -215,6 +216,8 @@ int textonlyallowed()
 int SDL_main(int argc, char **argv)
 {
     progsettings &s = settings;
+    // Before anything may tell the player something.
+    dialogsstart();
     seamfromenv();
     checkrandtab("main");
     s.fullscreen = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/boxmsg.h"
+#include "runtime/boxmsg.h"
 #include "world/host/hostquery.h"
 #include "world/tables/spell.h"
 #include "magic/spells/ritualorders.h"

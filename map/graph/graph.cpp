@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gui/boxmsg.h"
+#include "runtime/boxmsg.h"
 #include "map/picture/bigmap.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/boxmsg.h"
+#include "runtime/boxmsg.h"
 #include "map/cmdread.h"
 #include "map/list/maplist.h"
 #include "map/picture/bigmap.h"

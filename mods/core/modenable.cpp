@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gui/boxmsg.h"
+#include "runtime/boxmsg.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/modfiles.h"

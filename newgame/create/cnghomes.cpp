@@ -6,6 +6,7 @@
 
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
+#include "runtime/boxmsg.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -71,8 +72,7 @@ int askgamename(const char *prompt, char *buf, int n)
 
 void boxmsghome(const char *text)
 {
-    std::printf("%s\n", text);
-    dbg("%s\n", text);
+    boxmsg("%s", text);
 }
 
 void cdtt()

@@ -20,7 +20,8 @@ int choosegameinfo(int mode);
 int confirmdeletegame(const char *game, const char *question);
 // A game name read from the player: 1 read, 0 cancelled.
 int askgamename(const char *prompt, char *buf, int n);
-// A message the player must see; printed in text-only mode.
+// A message the player must see: the message box (a line on standard
+// output in text-only mode).
 void boxmsghome(const char *text);
 // A disciple game made from the team wishes of the command line or the
 // network set-up: every disciple follows its team's pretender nation; a
