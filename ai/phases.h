@@ -67,7 +67,7 @@ void ai_buydef(int nation, int most);
 void ai_mercs(int nation);
 
 // The magic side of the turn: research, searching, rituals, forging,
-// thrones and prophets. They give no order yet.
+// thrones and prophets.
 void ai_dedritualist(int nation);
 void ai_distribute(int nation);
 void ai_arena(int nation);

@@ -10,6 +10,7 @@
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/hostorder.h"
+#include "world/armies/magesearch.h"
 #include "world/game/econconst.h"
 #include "world/game/gameconst.h"
 #include "world/host/hostquery.h"

@@ -72,16 +72,11 @@ int armystrength(int nation, int lnr)
     return sum;
 }
 
-namespace {
-
-// Value of one unit of a defence kind (a summon code).
 int kindstr(int kind)
 {
     const int m = getsummonmnr(1, -1, -1, kind, nullptr);
     return summonstr(m);
 }
-
-}  // namespace
 
 int pdstr(int lnr)
 {

@@ -10,6 +10,9 @@
 
 // unitstr, plus half the value of the mount a rider leads.
 int unitstrmount(int unr);
+// The fighting value of one unit of a summon code (a monster type or a
+// summoned kind), measured on a unit made and removed at once.
+int kindstr(int kind);
 // Strength of the province's defence at its standing defence value.
 int pdstr(int lnr);
 // The same for the host's fight print.

@@ -18,7 +18,7 @@
 #include "runtime/rng.h"
 #include "world/orders/orderrules.h"
 #include "world/provinces/sites.h"
-#include "world/provinces/sitesearch.h"
+#include "world/armies/magesearch.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unitattr.h"

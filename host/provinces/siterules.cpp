@@ -8,6 +8,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "world/armies/magesearch.h"
 #include "world/armies/moveflags.h"
 #include "world/host/hostquery.h"
 #include "world/nations/kingdom.h"
@@ -17,7 +18,6 @@
 #include "world/provinces/land.h"
 #include "world/provinces/pathfind.h"
 #include "world/provinces/sites.h"
-#include "world/provinces/sitesearch.h"
 #include "world/units/montype.h"
 #include "world/units/unit.h"
 

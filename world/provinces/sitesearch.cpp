@@ -1,7 +1,6 @@
 #include "world/provinces/sitesearch.h"
 
 #include "runtime/exit.h"
-#include "world/armies/commagic.h"
 #include "world/game/gameconst.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
@@ -14,22 +13,6 @@ namespace {
 constexpr nkey nk_halfdeathpop = static_cast<nkey>(360);
 
 }  // namespace
-
-int cansearch(int cnr, int lnr)
-{
-    if (cnr < 0 || lnr < 1 || lnr >= MAXLAND) return 0;
-    fatalif(cnr >= MAXCOMS, "cansearch: bad cnr");
-    const int u = com[cnr].unr;
-    if (u < 0 || u >= MAXUNITS) return 0;
-    const int n = unit[u].owner;
-    if (n < 0 || n >= LANDNATIONS) return 0;
-    for (int p = 0; p < 10; p++) {
-        int lvl = gm(cnr, p);
-        if (lvl > 4) lvl = 4;
-        if (lvl > land[lnr].searched[n][p]) return 1;
-    }
-    return 0;
-}
 
 int growthrate(int nation, int lnr, int type, int value)
 {

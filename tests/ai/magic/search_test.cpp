@@ -1,0 +1,103 @@
+// How a computer nation's mages search for sites and enter the ones they
+// know.
+#include <gtest/gtest.h>
+
+#include "ai/values/values.h"
+#include "tests/ai/magic/magicfx.h"
+#include "world/armies/commagic.h"
+#include "world/armies/hostorder.h"
+#include "world/armies/magesearch.h"
+#include "world/provinces/sites.h"
+
+namespace {
+
+using namespace aifx;
+using namespace magicfx;
+
+constexpr int N = 5;
+constexpr int CAP = CAPS[0];
+constexpr int NEXT = CAP + 1;
+
+// A site of the built-in data found by Fire at the level.
+int fireSite(int level)
+{
+    for (int s = 1; s < MAXSITES && site[s].path != sitepath_end; s++)
+        if (site[s].path == 0 && site[s].level == level && site[s].rarity < 11) return s;
+    fatal("no fire site of level %d", level);
+    return -1;
+}
+
+class AiSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        debuglevel = 0;
+        grid();
+        addnation(0);
+        for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
+        setgamernd(3);
+    }
+    // A Fire mage of the nation in the province.
+    static int mage(int lnr, int fire = 1)
+    {
+        const int c = newcom(NATS[0].startcom, N, lnr);
+        for (int p = 0; p < 10; p++) com[c].path[p] = 0;
+        com[c].path[0] = static_cast<uint8_t>(fire);
+        return c;
+    }
+    static int searchers(int lnr)
+    {
+        int n = 0;
+        for (int c = 0; c <= highestcom; c++) {
+            const int u = com[c].unr;
+            if (u >= 0 && unit[u].hp > 0 && unit[u].lnr == lnr && com[c].hostorder == ho_search) n++;
+        }
+        return n;
+    }
+};
+
+TEST_F(AiSearch, AtMostOneSearchATurnAndNeverTwoInOneProvince)
+{
+    const int s = fireSite(1);
+    for (int l : {CAP, NEXT}) {
+        land[l].sites[0] = static_cast<int16_t>(s);
+        land[l].siteknown[N][0] = 0;
+        for (int k = 0; k < 3; k++) mage(l);
+    }
+    int before = 0;
+    for (int month = 0; month < 60; month++) {
+        for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
+        ai_search(N);
+        const int now = searchers(CAP) + searchers(NEXT);
+        EXPECT_LE(now - before, 1) << "month " << month;
+        EXPECT_LE(searchers(CAP), 1) << "month " << month;
+        EXPECT_LE(searchers(NEXT), 1) << "month " << month;
+        before = now;
+    }
+    EXPECT_EQ(before, 2) << "in time both provinces are searched";
+}
+
+TEST_F(AiSearch, ADedicatedSearcherLeavesTheCapitalForAProvinceHeCanSearch)
+{
+    const int c = mage(CAP, 2);
+    unit[com[c].unr].flags |= ded_searcher;
+    ASSERT_EQ(cansearch(c, CAP), 0) << "home provinces hold nothing to find";
+    ASSERT_EQ(cansearch(c, NEXT), 1);
+    ai_dedsearch(N);
+    EXPECT_EQ(com[c].hostorder, ho_move);
+    EXPECT_EQ(com[c].orderarg[0], NEXT);
+    EXPECT_GE(aiscore[c], 176);
+    EXPECT_LE(aiscore[c], 225);
+    // Standing there, he searches.
+    unit[com[c].unr].lnr = NEXT;
+    aiscore[c] = 0;
+    ai_dedsearch(N);
+    EXPECT_EQ(com[c].hostorder, ho_search);
+    // Once it is searched to his level, searching is over for him there.
+    land[NEXT].searched[N][0] = 2;
+    aiscore[c] = 0;
+    ai_dedsearch(N);
+    EXPECT_NE(com[c].hostorder, ho_search);
+}
+
+}  // namespace
