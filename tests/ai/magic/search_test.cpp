@@ -100,4 +100,55 @@ TEST_F(AiSearch, ADedicatedSearcherLeavesTheCapitalForAProvinceHeCanSearch)
     EXPECT_NE(com[c].hostorder, ho_search);
 }
 
+// A site of the built-in data that summons with key 550, and its path.
+int summonSite()
+{
+    for (int s = 1; s < MAXSITES && site[s].path != sitepath_end; s++) {
+        if (site[s].path < 0 || site[s].path > 8) continue;
+        for (int a = 0; a < siteattrcap && site[s].attr[a][0] != 0; a++)
+            if (site[s].attr[a][0] == 550 && site[s].attr[a][1] > 0) return s;
+    }
+    fatal("no summoning site");
+    return -1;
+}
+
+TEST_F(AiSearch, MagesEnterKnownSummoningSites)
+{
+    const int s = summonSite();
+    const int m = mage(CAP, 0);
+    com[m].path[site[s].path] = 4;
+    land[CAP].sites[3] = static_cast<int16_t>(s);
+    struct row {
+        const char *name;
+        int known;
+        int fortowner;
+        bool enters;
+    };
+    const row rows[] = {
+        {"a known site of his own fort", 1, N, true},
+        {"a site the nation has not found", 0, N, false},
+        {"another nation's fort", 1, 7, false},
+    };
+    int value = 0;
+    for (int a = 0; a < siteattrcap && site[s].attr[a][0] != 0; a++)
+        if (site[s].attr[a][0] == 550) value += kindstr(static_cast<int>(site[s].attr[a][1]));
+    for (const row &r : rows) {
+        land[CAP].siteknown[N][3] = static_cast<uint8_t>(r.known);
+        land[CAP].fortowner = static_cast<int16_t>(r.fortowner);
+        int entered = 0;
+        for (int seed = 1; seed <= 10; seed++) {
+            setgamernd(seed);
+            com[m].hostorder = ho_defend;
+            for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
+            ai_entersite(N);
+            if (com[m].hostorder != ho_entersite) continue;
+            entered++;
+            EXPECT_EQ(com[m].orderarg[0], 3) << r.name;
+            EXPECT_EQ(aiscore[m], value) << r.name;
+        }
+        if (r.enters) EXPECT_GE(entered, 7) << r.name;
+        else EXPECT_EQ(entered, 0) << r.name;
+    }
+}
+
 }  // namespace
