@@ -1,6 +1,6 @@
 // The magic side of a computer nation's turn. Until the computer players
-// learn forging, thrones and prophets, these
-// phases give no order, spend nothing and draw nothing.
+// learn forging, thrones and prophets, these phases give no order, spend
+// nothing and draw nothing.
 #include "ai/phases.h"
 
 void ai_arena(int) {}
