@@ -13,6 +13,7 @@
 #include "world/nations/names.h"
 #include "world/units/combatval.h"
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
@@ -81,7 +82,7 @@ int markgroupcarried(int unr)
     int lead = mountgroupmbr(unr, 0);
     if (lead < 0) return 0;
     int n = 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         if (i == unr || unit[i].master != lead) continue;
         unit[i].batx = unit[i].baty = -3;
         n++;
@@ -386,7 +387,7 @@ void autoplacement(int nation, int lnr, int rightside)
         dbg("deploycom %s at %d %d\n", unitname(u), x, y);
         deploy_side(u, x, y, rightside);
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = placewalknext(lnr, -1); u >= 0; u = placewalknext(lnr, u)) {
         if (!waiting(u, nation, lnr)) continue;
         unitrec &r = unit[u];
         r.facing = static_cast<uint8_t>(rightside);
@@ -403,7 +404,7 @@ void autoplacement(int nation, int lnr, int rightside)
         }
         int anchor = -1;
         if (s != -1)
-            for (int a = 0; a < u && a <= highestunit; a++) {
+            for (int a = squadwalknext(s, -1); a >= 0 && a < u; a = squadwalknext(s, a)) {
                 const unitrec &ar = unit[a];
                 if (ar.squad == s && ar.hp > 0 && ar.batx >= 0 && ar.master < 0) {
                     anchor = ar.batx == 0 ? -1 : a;
@@ -456,7 +457,7 @@ void mobplacement(int nation, int lnr, int incastle)
     const int w = battlefield.width, h = battlefield.height;
     const int g = std::min(w * 3 / 10, h * 3 / 10);
     static int pick[1000];
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = placewalknext(lnr, -1); u >= 0; u = placewalknext(lnr, u)) {
         if (!waiting(u, nation, lnr) || unit[u].batstate == 3) continue;
         dbg("mobplacement: %s\n", unitname(u));
         unit[u].facing = static_cast<uint8_t>(rndn(1));
@@ -473,7 +474,9 @@ void mobplacement(int nation, int lnr, int incastle)
                     pick[n++] = cu;
                 }
             } else {
-                for (int o = 0; o <= highestunit && o < MAXUNITS && n < 1000; o++) {
+                // Only a unit on the field counts, and the roster holds every
+                // unit with a square.
+                for (int o = battlewalknext(-1); o >= 0 && n < 1000; o = battlewalknext(o)) {
                     if (o == u || unit[o].batx < 0) continue;
                     if (unit[o].owner != unit[u].owner || unit[o].mnr != unit[u].mnr) continue;
                     pick[n++] = o;
@@ -514,7 +517,7 @@ void maybeasleep(int u, int chance)
 void scenedeploy(int attacker, int defender)
 {
     int p = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != batland || r.owner != attacker || r.master >= 0) continue;
         p = std::max(p, static_cast<int>(unitattr(u, static_cast<ukey>(461), 0)));
@@ -524,7 +527,7 @@ void scenedeploy(int attacker, int defender)
         return r.hp > 0 && r.lnr == batland && (r.owner == a || r.owner == d) && r.batx == -1 && r.master < 0;
     };
     int x, y;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         if (!actor(u, attacker, defender)) continue;
         const bool att = unit[u].owner == attacker;
         unit[u].facing = att ? 1 : 0;
@@ -533,7 +536,7 @@ void scenedeploy(int attacker, int defender)
         }
         if (!att) maybeasleep(u, 5 * (p + 15));
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         if (!actor(u, attacker, defender)) continue;
         const bool att = unit[u].owner == attacker;
         int n = randomrolesquare(att ? ROLE_ASSASSIN : ROLE_BODYGUARD, &x, &y);

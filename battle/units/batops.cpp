@@ -24,6 +24,7 @@
 #include "world/units/combatval.h"
 #include "world/units/montype.h"
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -312,7 +313,7 @@ int teamhp(int nation, int *part)
     if (part) *part = 0;
     if (batland < 0 || nation < 0) return 0;
     int total = 0, summoned = 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         const unitrec &u = unit[i];
         if (u.hp <= 0 || u.lnr != batland || u.owner != nation || u.order == ORDER_ROUT) continue;
         if (u.mnr < 0 || u.mnr >= monstercap) continue;

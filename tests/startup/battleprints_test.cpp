@@ -113,6 +113,26 @@ TEST_F(BattlePrints, OnACrowdedWorld)
         got += line("crowded mixed 60", benchseed(k), w);
     }
     golden::check("prints_crowded.txt", got);
+    // The armies raised above a crowd that fills the table first, some in
+    // its fallen units' records: the roster fights the battles the walks
+    // over the whole table fight.
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        rosteralways = road == 0 ? -1 : 0;
+        for (int k = 0; k < 2; k++) {
+            benchfield::clear(benchseed(k));
+            benchfield::spearmentypes();
+            benchfield::crowd(30000);
+            for (int n : {benchfield::ATT, benchfield::DEF})
+                benchfield::squads(benchfield::captain, benchfield::soldier, n, 60, 1);
+            benchfield::ready();
+            EXPECT_GT(com[0].unr, 1000) << "the commanders stand above the crowd";
+            const int w = benchfield::fight();
+            roads[road] += line("spearmen 60 above a crowd", benchseed(k), w);
+        }
+    }
+    rosteralways = 0;
+    EXPECT_EQ(roads[1], roads[0]);
     EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
     rostercheck = 0;
 }

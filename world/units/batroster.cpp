@@ -55,7 +55,8 @@ void insertsorted(std::vector<int32_t> &v, int32_t u)
 // A few looks at a small sorted list against one look per table row.
 void weigh()
 {
-    rosterpays = on && (rosteralways || static_cast<int64_t>(units.size()) * 8 < static_cast<int64_t>(highestunit) + 1);
+    rosterpays = on && rosteralways >= 0 &&
+                 (rosteralways > 0 || static_cast<int64_t>(units.size()) * 8 < static_cast<int64_t>(highestunit) + 1);
 }
 
 void add(int u)
@@ -106,6 +107,8 @@ void rosternote(int unr)
     add(unr);
     weigh();
 }
+
+int rosterprovince() { return on ? land : -1; }
 
 bool squadoutside(int key) { return !on || std::binary_search(outkeys.begin(), outkeys.end(), key); }
 

@@ -45,8 +45,8 @@ int rosternext(int after);
 // none. A unit added meanwhile is met in its turn, as in a walk.
 int rosterstride(int step, int rest, int after);
 
-// Walks the roster instead of the table even where it does not pay (for
-// the tests that hold both roads equal).
+// 1: walks take the roster even where it does not pay; -1: they never take
+// it (for the tests that hold both roads equal); 0: where it pays.
 extern int rosteralways;
 // When above 0, every rostercheck-th tick call compares the roster with
 // the table: a unit outside it that the battle could act on counts as a
@@ -75,6 +75,20 @@ inline int squadwalknext(int key, int after)
 inline int battlewalknext(int after)
 {
     if (!rosterwalks()) {
+        const int u = after + 1;
+        return u <= highestunit && u < MAXUNITS ? u : -1;
+    }
+    const int u = rosternext(after);
+    return u <= highestunit ? u : -1;
+}
+
+// The province whose battle the roster is of, -1 none.
+int rosterprovince();
+
+// The same where only units standing in province lnr matter.
+inline int placewalknext(int lnr, int after)
+{
+    if (!rosterwalks() || lnr != rosterprovince()) {
         const int u = after + 1;
         return u <= highestunit && u < MAXUNITS ? u : -1;
     }
