@@ -22,6 +22,9 @@ int pushboxrec(const char *title)
     r.reqx = r.reqy = -1;
     r.knob = KNOB_NONE;
     r.mark = -1;
+    r.modalid = boxstate.modalid;
+    r.spacing = boxstate.spacing;
+    r.maxh = boxstate.maxboxheight;
     return n;
 }
 

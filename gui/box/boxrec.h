@@ -23,6 +23,10 @@ struct boxrec {
     float top;           // the top edge; the track's top once the box has a bar
     int scroll;          // scroll position, 0 the top of the content shown
     int mark;            // the last item of the fixed head, -1 none
+    // What the box was shown with, so each frame lays it out the same way.
+    int modalid;         // a click beside it answers this, 0 none
+    int spacing;         // 0: lines advance by the item height alone
+    float maxh;          // taller boxes scroll
 };
 
 extern boxrec boxes[MAXBOXES];

@@ -305,7 +305,7 @@ void placeitem(walk &w, int i)
 void scrollbar(boxrec &r, float cw)
 {
     scrollarea = -1;
-    if (r.totalh <= boxstate.maxboxheight) {
+    if (r.totalh <= r.maxh) {
         guistep.knob = -1;
         return;
     }
@@ -325,7 +325,7 @@ void scrollbar(boxrec &r, float cw)
     setareatext(s, "-");
     a.lo = 0;
     // The range is this box's own items, not whatever lies above it.
-    a.hi = std::max(0, static_cast<int>(r.totalh - boxstate.maxboxheight));
+    a.hi = std::max(0, static_cast<int>(r.totalh - r.maxh));
     a.ptr = &r.scroll;
     r.scroll = std::min(std::max(r.scroll, a.lo), a.hi);
     scrollarea = s;
@@ -365,16 +365,21 @@ void guicallback(int box, float x, float y)
         r.knob = KNOB_NONE;
         r.first = n == 0 ? 0 : boxes[n - 1].last + 1;
         r.last = itemhigh;
+        r.mark = boxstate.boxmarkitem;
+        r.modalid = boxstate.modalid;
+        r.spacing = boxstate.spacing;
+        r.maxh = boxstate.maxboxheight;
     } else {
         boxstate.contentwidth = boxes[n].w;
     }
     boxrec &r = boxes[n];
 
     if (r.totalh == 0) r.totalh = boxheight(r.first, r.last);
-    r.vish = std::min(r.totalh, boxstate.maxboxheight);
+    boxstate.spacing = r.spacing;
+    r.vish = std::min(r.totalh, r.maxh);
     if (r.knob == KNOB_NONE) {
         boxstate.contentwidth = std::min(std::max(boxstate.contentwidth, boxstate.boxwidth), boxstate.wrapwidth);
-        if (r.totalh > boxstate.maxboxheight && chosenslider >= 0 && chosenslider < MAXSLIDERS) {
+        if (r.totalh > r.maxh && chosenslider >= 0 && chosenslider < MAXSLIDERS) {
             r.knob = sliderslots[chosenslider].knob;
             r.scroll = sliderslots[chosenslider].scroll;
             chosenslider = -1;
@@ -401,7 +406,6 @@ void guicallback(int box, float x, float y)
     w.c.align = item_aligncentre;
     w.c.pen = -1;
     w.c.fade = popupfade ? 0.5f : 0;
-    if (box == -1) r.mark = boxstate.boxmarkitem;
     const int mark = r.mark;
     w.linetop = mark < 0 ? r.top + static_cast<float>(r.scroll) : r.top;
     w.prevx = r.left;
@@ -430,8 +434,10 @@ void guicallback(int box, float x, float y)
     if (n == 0) scrollbar(r, w.c.cw);
     for (int k = 0; k < postcallbackcount; k++)
         if (postcallbacks[k].fn) postcallbacks[k].fn(postcallbacks[k].x, postcallbacks[k].y, postcallbacks[k].value);
-    if (boxstate.modalid != 0) {
-        const int s = clickarea(boxstate.modalid, 0, 0, vw(), vh());
+    if (r.modalid != 0) {
+        // Outside the box's own band too: the click region lies beyond its clip.
+        cliparea(0, 0, vw(), vh());
+        const int s = clickarea(r.modalid, 0, 0, vw(), vh());
         if (s >= 0) guiareas[s].flags = AREA_LOWHIT;
     }
     cliparea(0, 0, vw(), vh());

@@ -1,7 +1,8 @@
 // The shown boxes and their items in the record, after the frame's gui
 // areas: one line per box of the stack, then one line per item of that box
-// (the item dump's line, then its ids, colour, the values its type uses,
-// its flags and its help text).
+// (the item dump's line, then its id, colour, the values its type uses
+// (the ids of further rows among them), its flags and its help text). What
+// a slot keeps from an earlier box and its type does not use is left out.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -57,14 +58,18 @@ void values(std::string &out, const boxitem &b)
     case item_spritesize:
     case item_spritescaled:
     case item_spritesizecent:
+    case item_spritebar:
+    case item_spritebar2:
+        add(out, " sprite %d %d variant %d p %.2f %.2f", b.file, b.nr, b.variant, b.param1, b.param2);
+        break;
     case item_spriteoffs:
     case item_spriteoffsb:
     case item_spritesizeoffs:
-    case item_spritebar:
-    case item_spritebar2:
         add(out, " sprite %d %d variant %d p %.2f %.2f %.2f %.2f", b.file, b.nr, b.variant, b.param1, b.param2,
             b.param3, b.param4);
         break;
+    case item_rows: add(out, " font %d id2 %d", b.nr, b.id2); break;
+    case item_rows3: add(out, " font %d id2 %d id3 %d", b.nr, b.id2, b.id3); break;
     case item_input:
     case item_multiline:
         out += " value" + quoted(cp);
@@ -108,8 +113,7 @@ std::string recorditemline(int slot)
         add(s, "Type%d ", b.type);
     add(s, "w%.0f h%.0f nl%d", b.w, b.h, b.nl);
     if (b.text) s += " text" + quoted(b.text);
-    add(s, " | id %d id2 %d id3 %d rgba %.2f %.2f %.2f %.2f", b.id, b.id2, b.id3, b.rgba[0], b.rgba[1], b.rgba[2],
-        b.rgba[3]);
+    add(s, " | id %d rgba %.2f %.2f %.2f %.2f", b.id, b.rgba[0], b.rgba[1], b.rgba[2], b.rgba[3]);
     values(s, b);
     add(s, " flags %d", b.flags);
     if (b.tip >= 0 && b.tip < MAXTOOLTIPS) s += " tip" + quoted(tooltiptable[b.tip]);

@@ -4,7 +4,7 @@
 // compared with its golden record under tests/fixtures/gui/. After a change
 // that alters what screens build, make the records again on purpose with
 //     scripts/remake-gui-records
-// (or VRN_REGOLD=1 build/tests/test_gui --gtest_filter='GuiRecord.*') and
+// (or VRN_REGOLD=1 build/tests/test_gui --gtest_filter='GuiRecord.*:BoxRecord.*') and
 // read the diff before committing it.
 #include <gtest/gtest.h>
 
