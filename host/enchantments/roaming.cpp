@@ -231,7 +231,8 @@ constexpr int mon_wolf = 284, mon_barghest = 1768, mon_lordhunt = 780, mon_direw
 
 struct hunt {
     int own;
-    int lord;  // the Lord of the Hunt made, -1 none
+    int lord;        // the Lord of the Hunt made, -1 none
+    bool lordlives;  // he stood after the battle, before the hunting ground was cleared
 };
 
 int makegreathunt(void *p)
@@ -286,9 +287,14 @@ void wildhunt(int e)
         });
         if (c < 0) continue;
         dbg("  wild hunt vs %d (%s)\n", c, com[c].name);
-        hunt h{own, -1};
-        specialfight(c, -1, makegreathunt, &h, nullptr);
-        if (h.lord < 0 || gone(h.lord)) endench(e);
+        hunt h{own, -1, false};
+        // The hunting ground is emptied once the fight is over, the Lord
+        // with it: whether he still stands is asked before that.
+        specialfight(c, -1, makegreathunt, &h, [](int, void *p) {
+            hunt &x = *static_cast<hunt *>(p);
+            x.lordlives = x.lord >= 0 && !gone(x.lord);
+        });
+        if (!h.lordlives) endench(e);
         break;
     }
     if (ench[e].enchnr != en_wildhunt) return;

@@ -14,7 +14,7 @@
 #include "magic/rituals/ritual.h"
 #include "magic/summon.h"
 #include "newgame/gangs.h"
-#include "newgame/tempgang.h"
+#include "newgame/population/population.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/game/settings.h"

@@ -17,7 +17,7 @@
 #include "magic/spells/magicrules.h"
 #include "magic/spells/ritualrules.h"
 #include "map/graph/graph.h"
-#include "newgame/tempgang.h"
+#include "newgame/population/population.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/armies/armyval.h"

@@ -95,7 +95,9 @@ TEST_F(Month, TheWrathOfGodStrikesEverywhereButSeasAndCaves)
     landmap[4].terrain |= tmask(tb_cave);
     for (int l : {2, 3, 4}) soldiers(DEF, l, 40);
     for (int month = 0; month < 25; month++) {
+        debuglevel = 1;
         host_ench();
+        debuglevel = 0;
         clearallscales();
     }
     EXPECT_GT(hurt(DEF, 2), 0);
@@ -134,7 +136,9 @@ TEST_F(Month, EternalTwilightAndTheSuns)
         worldench(118);
         if (r.second) worldench(41, DEF);
         if (r.theft) worldench(101, DEF);
+        debuglevel = 1;
         host_ench();
+        debuglevel = 0;
         EXPECT_TRUE(said(ATT, r.said)) << r.second << r.theft;
     }
 }
@@ -306,6 +310,93 @@ TEST_F(Month, TheRainbowPaysItsOwner)
     host_ench();
     EXPECT_GE(kingdom[ATT].gold, 505);
     EXPECT_TRUE(said(ATT, "Thanks to the rainbow, "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Month, TheArmadaPlundersUndefendedCoastsAndItsLootRaisesASunkFleet)
+{
+    // Two fleets sail (the admiral's and one more), two are sunk; every
+    // province of the row is an undefended coast of the defender's.
+    // The armada's crews and officers, as this world's monster table has
+    // none of its own.
+    monstats crew;
+    crew.hp = 40;
+    crew.str = 16;
+    crew.att = 14;
+    crew.prot = 10;
+    const int rows[] = {3348, 3349, 3350, 3351, 3352};
+    const char *names[] = {"Fixture Admiral", "Fixture Captain", "Fixture Boatswain", "Fixture Corsair",
+                           "Fixture Corsair Veteran"};
+    for (int i = 0; i < 5; i++) fxcommon::basemon(rows[i], names[i], crew, mf_undead);
+    const int e = worldench(43);
+    ench[e].eint[0] = -340;  // the admiral's fleet, with 340 gold plundered before
+    ench[e].eint[1] = 0;
+    ench[e].eint[2] = ench[e].eint[3] = ench[e].eint[4] = 1;
+    for (int l = 1; l <= ROW; l++) landmap[l].terrain |= tmask(tb_coastal);
+    int people = 0;
+    for (int l = 1; l <= ROW; l++) people += land[l].population;
+    const int gold = kingdom[ATT].gold;
+    host_ench();
+    int plundered = 0, after = 0;
+    for (int l = 1; l <= ROW; l++) {
+        plundered += land[l].owner == 0;
+        after += land[l].population;
+    }
+    ASSERT_GT(plundered, 0) << "a fleet landed and won";
+    const int loot = kingdom[ATT].gold - gold;
+    EXPECT_GT(loot, 0);
+    EXPECT_LT(after, people);
+    // The message sums the provinces, the dead (in tens of people) and the
+    // gold over every fleet that landed.
+    char want[300];
+    if (plundered == 1)
+        std::snprintf(want, sizeof want,
+                      "Admiral Torgrin and his armada plundered one province, killing %d people and gathering "
+                      "valuables worth %d gold.",
+                      (people - after) * 10, loot);
+    else
+        std::snprintf(want, sizeof want,
+                      "Admiral Torgrin and his armada has plundered %d provinces, killing %d people and gathering "
+                      "valuables worth %d gold.",
+                      plundered, (people - after) * 10, loot);
+    EXPECT_TRUE(said(ATT, want)) << want;
+    // Past 350 gold of loot a sunk fleet rises again, paid from the tally.
+    if (340 + loot > 350) {
+        EXPECT_TRUE(said(ATT, "Admiral Torgrin has created a new undead armada"));
+        EXPECT_EQ(ench[e].eint[2], 0);
+        EXPECT_EQ(ench[e].eint[0], -340 - loot + 350);
+    } else {
+        EXPECT_EQ(ench[e].eint[0], -340 - loot);
+    }
+    EXPECT_EQ(ench[e].enchnr, 43);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Month, TheWildHuntEndsWhenItsLordFalls)
+{
+    // The hunt's beasts of this world are frail; the prey is a priest of the
+    // defender in a forest with a squad of soldiers: the Lord falls or flees.
+    monstats beast;
+    beast.hp = 1;
+    beast.att = beast.str = 1;
+    for (int m : {284, 1768, 780}) {
+        fxcommon::basemon(m, "Fixture Hunter", beast, 0);
+        addmonweapon(m, runfix::weap_sword);
+    }
+    for (int l = 1; l <= ROW; l++) landmap[l].terrain |= tmask(tb_forest);
+    const int priest = army(DEF, 3, 20);
+    com[priest].path[9] = 4;  // holy
+    const int e = worldench(75);  // the Wild Hunt
+    host_ench();
+    EXPECT_EQ(ench[e].enchnr, 0);
+    EXPECT_GT(unit[com[priest].unr].hp, 0);
+    EXPECT_EQ(unit[com[priest].unr].lnr, 3) << "the prey is back home";
 }
 
 }  // namespace
