@@ -1,0 +1,165 @@
+// Boxes drawn with a real GL context (the window of screens_test.cpp): a
+// message box and a scrolled chronicle below a fixed head with two
+// sub-boxes, each plain (the simple GUI: no frame texture) and with the
+// theme's frames, title plate and sub-box plates, compared with reference
+// pictures in tests/fixtures/screens/ with the tolerance of the other
+// pictures. VRN_REMAKE_SCREENS=1 writes the references instead.
+#include <gtest/gtest.h>
+#include <lodepng.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/areas/areas.h"
+#include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/builders.h"
+#include "gui/box/items.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/shot.h"
+#include "gui/layout/layout.h"
+#include "gui/layout/slots.h"
+#include "runtime/seam.h"
+#include "startup/folders.h"
+
+namespace {
+
+void matches(const std::string &name, const std::string &shot)
+{
+    const std::string ref = std::string(VRN_FIXTURES) + "/screens/" + name + ".png";
+    unsigned char *a = nullptr, *b = nullptr;
+    unsigned aw = 0, ah = 0, bw = 0, bh = 0;
+    ASSERT_EQ(lodepng_decode32_file(&a, &aw, &ah, shot.c_str()), 0u) << "no picture was taken";
+    if (const char *r = std::getenv("VRN_REMAKE_SCREENS"); r && *r == '1') {
+        ASSERT_EQ(lodepng_encode32_file(ref.c_str(), a, aw, ah), 0u);
+        std::free(a);
+        return;
+    }
+    ASSERT_EQ(lodepng_decode32_file(&b, &bw, &bh, ref.c_str()), 0u) << "missing reference " << ref;
+    ASSERT_EQ(aw, bw);
+    ASSERT_EQ(ah, bh);
+    long bad = 0;
+    for (size_t i = 0; i < static_cast<size_t>(aw) * ah; i++)
+        for (int c = 0; c < 3; c++)
+            if (std::abs(a[i * 4 + c] - b[i * 4 + c]) > 8) {
+                bad++;
+                break;
+            }
+    EXPECT_LE(bad, static_cast<long>(aw) * ah / 200) << name << ": " << bad << " pixels differ";
+    std::free(a);
+    std::free(b);
+}
+
+// The box drawn over the plain background of display mode 4.
+void boxpicture(const std::string &name)
+{
+    const std::string p = testing::TempDir() + name + ".png";
+    std::remove(p.c_str());
+    shotnextframe(p.c_str());
+    modechange(0, 4);
+    matches(name, p);
+}
+
+void theme(bool plain)
+{
+    InitGUI(datapath);
+    if (plain) setborderimage("");
+    guistep = guistepstate{};
+}
+
+// The pictures of the other screens follow on the test clock: these take
+// no time from it.
+// The style start-up gave is kept and put back, and the clock.
+struct BoxScreens : testing::Test {
+    int clock = 0;
+    boxstylerec style{};
+    void SetUp() override
+    {
+        clock = testclocknow();
+        style = boxstyle;
+    }
+    void TearDown() override
+    {
+        clearbox();
+        guistep = guistepstate{};
+        boxstyle = style;
+        testclockstart(clock);
+        // The textures these boxes loaded are dropped, to load again as the
+        // next picture asks for them.
+        FlushGUI();
+    }
+};
+
+void messagebox()
+{
+    clearbox();
+    boxtitle("%s", "Tidings");
+    boxtext(0, "%s", "The harvest in Eastmarch was plentiful, and the granaries are full.");
+    boxvspace(10);
+    boxtext(1, "%s", "Ok");
+    showbox(-1, -1);
+}
+
+void chronicle()
+{
+    clearbox();
+    setboxwidth(420);
+    boxtitle("%s", "Chronicle");
+    boxtext(0, "%s", "Chronicle of the realm");
+    boxline();
+    boxmark();
+    startsubbox(2);
+    boxtext(0, "%s", "The first age");
+    startsubbox(1);
+    for (int i = 0; i < 4; i++) boxtext(0, "Year %d: the river keep is raised", i + 1);
+    endsubbox();
+    endsubbox();
+    for (int i = 0; i < 300; i++) boxtext(10 + i, "Year %d of the crown", i + 5);
+    showbox(-1, -1);
+    boxes[0].scroll = 40;
+    relayoutboxes();
+}
+
+TEST_F(BoxScreens, MessageBoxPlain)
+{
+    theme(true);
+    messagebox();
+    boxpicture("box-message-plain");
+    clearbox();
+}
+
+TEST_F(BoxScreens, MessageBoxThemed)
+{
+    theme(false);
+    ASSERT_NE(boxstyle.frame[0], 0);
+    messagebox();
+    boxpicture("box-message-theme");
+    clearbox();
+}
+
+TEST_F(BoxScreens, ScrolledListPlain)
+{
+    theme(true);
+    chronicle();
+    ASSERT_GE(scrollarea, 0);
+    boxpicture("box-list-plain");
+    clearbox();
+}
+
+TEST_F(BoxScreens, ScrolledListThemed)
+{
+    theme(false);
+    chronicle();
+    // The sub-boxes found their plates in the theme.
+    int plates = 0;
+    for (int i = 0; i <= itemhigh; i++)
+        if (boxitems[i].type == item_subbox && boxitems[i].img != 0) plates++;
+    EXPECT_EQ(plates, 2);
+    boxpicture("box-list-theme");
+}
+
+}  // namespace
