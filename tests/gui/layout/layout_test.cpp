@@ -1,5 +1,8 @@
 // The box layout: placement, frame and title, the line model, marks, bands,
 // the scroll bar, the box stack and the per-frame re-layout.
+#include <cstring>
+#include <string>
+
 #include "../box/boxfixture.h"
 
 namespace {
@@ -443,6 +446,33 @@ TEST_F(Layout, FiftyThousandLinesScrolledToTheMiddleUseFewAreas)
     EXPECT_GE(findtext("Line 25000"), 0);
     EXPECT_EQ(findtext("Line 24000"), -1);
     EXPECT_EQ(findtext("Line 26000"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Layout, ALongTitleIsCutForTheBoxRecord)
+{
+    const std::string title(500, 'T');
+    boxtitle("%s", title.c_str());
+    EXPECT_EQ(std::strlen(boxstate.title), 99u);
+    lines(1);
+    showbox(-1, -1);
+    EXPECT_EQ(std::strlen(boxes[0].title), 63u);
+    const int t = findtext(std::string(63, 'T').c_str());
+    EXPECT_GE(t, 0) << "the frame shows the record's title";
+}
+
+TEST_F(Layout, TheAreaDumpNamesItsTypes)
+{
+    boxtext(3, "%s", "Gold");
+    showbox(100, 500);
+    char line[200];
+    arealine(findtext("Gold"), line, sizeof line);
+    EXPECT_STREQ(line, ("guiarea " + std::to_string(findtext("Gold")) + " Text x140 y484 w20 h15 text'Gold'\n").c_str());
+    arealine(0, line, sizeof line);
+    EXPECT_STREQ(line, "guiarea 0 Type103 x0 y0 w800 h600\n");
 }
 
 }  // namespace
