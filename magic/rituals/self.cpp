@@ -29,7 +29,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "screens/scoregraphs.h"
-#include "screens/teamgraphs.h"
+#include "screens/graphknow.h"
 #include "world/armies/commagic.h"
 #include "world/messages/deathmsg.h"
 #include "world/nations/kingdom.h"
