@@ -177,10 +177,7 @@ void removediplomsgs() { remmsg(0, 1); }
 void supplyusage()
 {
     clearlandcache(-1);
-    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
-        storedteamsupply(l) = landsupplyused(l, land[l].owner, 1);
-        storedalliedsupply(l) = alliedsupplyused(l);
-    }
+    storeallsupply();
 }
 
 void afterbattleupdate()

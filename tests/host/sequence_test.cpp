@@ -203,6 +203,13 @@ TEST_F(Sequence, DiplomaticMessagesGoAfterTheComputerPlayers)
 TEST_F(Sequence, SupplyUsageIsTheWorldsSupplyQuery)
 {
     for (int i = 0; i < 30; i++) setunit(40 + i, 20 + i % 3, 10, 1 + i % 6, i % 2 ? HUMAN : OPEN);
+    // The computer nation shares a team with the open one, in a game where
+    // allies may share provinces; one unit is dead, one off the map.
+    for (int i = 0; i < 12; i++) setunit(80 + i, 21, 10, 1 + i % 6, COMP);
+    kingdom[COMP].nationnr = OPEN;
+    gameinfo.gameflags |= 0x80;
+    unit[81].hp = 0;
+    unit[82].lnr = -3;
     for (int row : {64, 95}) {
         for (int l = 1; l <= highestland; l++) storedteamsupply(l) = storedalliedsupply(l) = -7;
         runphases(row, row);

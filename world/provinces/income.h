@@ -54,6 +54,11 @@ int unitsupplyuse(int unr);
 int landsupplyused(int lnr, int nation, int team);
 // Supply eaten by the owner's allies, when the game lets them share.
 int alliedsupplyused(int lnr);
+// Every province's storedteamsupply and storedalliedsupply from one walk
+// over the units: the figures of landsupplyused(l, owner, 1) and
+// alliedsupplyused(l), whose caches it leaves as they would, without a walk
+// for each province.
+void storeallsupply();
 // Supply eaten in the province counted against the nation.
 int landsupplyeaten(int lnr, int nation);
 // Supply eaten by the nation's armies in, moving into, or aiming rituals at

@@ -126,6 +126,35 @@ int alliedsupplyused(int lnr)
     return sum / 2;
 }
 
+void storeallsupply()
+{
+    static int32_t team[MAXLAND], allied[MAXLAND];
+    const int last = highestland < MAXLAND ? highestland : MAXLAND - 1;
+    for (int l = 1; l <= last; l++) team[l] = allied[l] = 0;
+    const bool share = gameinfo.gameflags & gf_alliedarmies;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.lnr < 1 || r.lnr > last) continue;
+        const int owner = land[r.lnr].owner;
+        if (owner < 0) continue;
+        if (r.owner == owner) {
+            team[r.lnr] += us(u);
+        } else if (sameteam(r.owner, owner)) {
+            team[r.lnr] += us(u);
+            if (share) allied[r.lnr] += us(u);
+        }
+    }
+    for (int l = 1; l <= last; l++) {
+        const int owner = land[l].owner;
+        storedteamsupply(l) = owner < 0 ? 0 : team[l] / 2;
+        storedalliedsupply(l) = share ? allied[l] / 2 : 0;
+        if (owner < 0) continue;
+        supcachenation[l] = int16_t(owner);
+        supcacheown[l] = -1;
+        supcacheteam[l] = team[l] / 2;
+    }
+}
+
 int landsupplyeaten(int lnr, int nation)
 {
     if (lnr < 0 || nation < 0) return 0;
