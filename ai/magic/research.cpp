@@ -68,12 +68,17 @@ void ai_researchschool(int nation)
     if (pts < 1) return;
     spellstuffrec &s = spellstuff[nation];
     int16_t *q = s.resqueue;
-    const auto set = [](int e) { return e >= 0; };
+    // The queue ends at its first -1: what lies behind it is not queued.
+    const auto set = [q](int i) {
+        for (int k = 0; k <= i; k++)
+            if (q[k] < 0) return false;
+        return true;
+    };
 
-    if ((set(q[0]) && set(q[1]) && set(q[2])) || (q[0] > FIRSTSPELL && q[0] == q[1])) q[0] = -1;
+    if (set(2) || (q[0] > FIRSTSPELL && q[0] == q[1])) q[0] = -1;
     if (toplevel() && isschool(q[0]) && s.reslevel[q[0]] >= 8) {
         q[0] = -1;
-    } else if (set(q[0]) && set(q[1])) {
+    } else if (set(1)) {
         return;
     }
     if (isschool(q[0]) && s.reslevel[q[0]] >= TOPLEVEL) q[0] = -1;
@@ -104,7 +109,7 @@ void ai_researchschool(int nation)
             if (snr == q[0]) continue;
         }
         const int entry = snr > 0 ? snr : sc;
-        if (!set(q[0])) {
+        if (!set(0)) {
             q[0] = static_cast<int16_t>(entry);
             q[1] = -1;
             cur = sc;
@@ -113,7 +118,7 @@ void ai_researchschool(int nation)
             q[2] = -1;
         }
         dbg2("research school p%d sc%d s%d (t %d, minl %d)\n", nation, sc, snr, t, d);
-        if (set(q[1])) return;
+        if (set(1)) return;
     }
 }
 

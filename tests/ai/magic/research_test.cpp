@@ -91,6 +91,22 @@ TEST_F(AiResearch, AQueueOfTwoGetsNoNewEntryUnlessTheTopLevelOptionClearsIt)
     }
 }
 
+TEST_F(AiResearch, WhatLiesBehindTheQueuesEndIsNotQueued)
+{
+    queue({1, -1, 2});
+    ai_researchschool(N);
+    std::array<int, 3> q = queued();
+    EXPECT_EQ(q[0], 1) << "one entry is not cleared as a full queue";
+    EXPECT_GE(q[1], 0) << "the second entry is filled";
+    EXPECT_EQ(q[2], -1);
+    queue({-1, 0, 0});
+    ai_researchschool(N);
+    q = queued();
+    EXPECT_GE(q[0], 0);
+    EXPECT_GE(q[1], 0);
+    EXPECT_EQ(q[2], -1);
+}
+
 TEST_F(AiResearch, ANationThatMakesNoPointsChoosesNothing)
 {
     com[mage].hostorder = ho_defend;
