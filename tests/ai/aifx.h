@@ -135,7 +135,7 @@ inline void world6(int seed = 17)
 }
 
 // Every commander's order, arguments and score, every nation's gold,
-// queues, defences and bids, as text.
+// queues, defences, bids, research queue and gems, as text.
 inline std::string dump()
 {
     std::string s;
@@ -156,6 +156,10 @@ inline std::string dump()
                       kingdom[n].aiset[ai_magnet2], kingdom[n].aiset[ai_magnet2t]);
         s += b;
         for (int m = 0; m < 20; m++) s += " " + std::to_string(kingdom[n].mercval[m]);
+        s += " research";
+        for (int q = 0; q < 3; q++) s += " " + std::to_string(spellstuff[n].resqueue[q]);
+        s += " gems";
+        for (int p = 0; p < 9; p++) s += " " + std::to_string(kingdom[n].gems[p]);
         s += "\n";
     }
     for (int l = 1; l <= highestland; l++) {
