@@ -10,6 +10,7 @@
 #include "world/armies/commagic.h"
 #include "world/provinces/sitelookup.h"
 #include "world/provinces/sites.h"
+#include "world/provinces/terrain.h"
 
 using namespace mfix;
 
@@ -149,6 +150,62 @@ TEST_F(Works, ReanimatedManikinsComeFromTheCarrionDraw)
         EXPECT_EQ(raised, cap) << r.population;
         com[priest].hostorder = ho_reanimate;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The creatures each reanimation order raises in one month, outside the
+// priest's dominion: the type and how many, by the priest's reanimation
+// level R. Ghouls take people and stop where the people end; at sea the
+// land-bound works raise nothing.
+TEST_F(Works, EachReanimationOrderRaisesItsCreatures)
+{
+    monstats s{};
+    s.hp = 5;
+    for (int t : {198, 189, 259, 693, 1659}) fxcommon::basemon(t, "Fixture Risen", s, mf_undead);
+    setmonend(1660);
+    natattr(NAT, 694, 1);  // its priests reanimate
+    struct row {
+        int order, type;
+        int population;
+        bool sea;
+        int count;  // by R below
+    };
+    const int R = 3;  // holy level 3
+    const row rows[] = {
+        {ho_reanimgravelings, 198, 1000, false, R + 5},
+        {ho_reanimgravelings, 198, 3, false, 3},  // three people make three ghouls
+        {ho_reanimgravelings, 198, 1000, true, 0},
+        {ho_reanimboneriders, 189, 1000, false, R - 1},
+        {ho_reanimmourners, 259, 1000, false, R - 2},
+        {ho_reanimmourners, 259, 1000, true, 0},
+        {ho_reanimduskdrakes, 693, 1000, false, R - 1},
+        {ho_reanimbonecarts, 1659, 1000, false, R - 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.order);
+        for (int u = 0; u <= highestunit; u++) unit[u].hp = 0;
+        const int priest = mkcom(0, 0, MAN, 2, NAT, r.order);
+        com[priest].path[9] = R;
+        ASSERT_EQ(reanimstd(priest), R);
+        land[2].population = int16_t(r.population);
+        land[2].domstr = 0;
+        if (r.sea) landmap[2].terrain |= tmask(tb_sea);
+        else landmap[2].terrain &= ~tmask(tb_sea);
+        comstuff();
+        int raised = 0;
+        for (int u = 1; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].owner == NAT && unit[u].lnr == 2) {
+                raised++;
+                EXPECT_EQ(unit[u].mnr, r.type);
+            }
+        EXPECT_EQ(raised, r.count);
+        if (r.order == ho_reanimgravelings && !r.sea)
+            EXPECT_EQ(land[2].population, r.population - r.count) << "each ghoul is one of the people";
+    }
+    landmap[2].terrain &= ~tmask(tb_sea);
 }
 
 }  // namespace
