@@ -126,6 +126,9 @@ void BM_DrawGuiAreas(benchmark::State &state)
                      24, 24);
     glClear(GL_COLOR_BUFFER_BIT);
     set2dview();
+    // The first pass makes the text and sprite textures.
+    drawguiareas();
+    glFinish();
     for (auto _ : state) {
         drawguiareas();
         glFinish();
@@ -136,7 +139,7 @@ void BM_DrawGuiAreas(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_DrawGuiAreas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_DrawGuiAreas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_TitleScene)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_TitleGui)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TitleSwap)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
