@@ -143,16 +143,14 @@ void PrepareAtlas(int page, int dump)
             w /= 2, h /= 2;
         }
         px = small;
-    } else {
-        // The bleed of the upload works in place: on a copy, so that the page
-        // keeps its pictures as packed.
-        small = static_cast<uint8_t *>(mymalloc(static_cast<long long>(w) * h * 4));
-        std::memcpy(small, px, static_cast<size_t>(w) * h * 4);
-        px = small;
     }
+    // The bleed of the upload works in place, on the page itself when it is
+    // not shrunk: it colours only texels whose alpha is 0 and stays 0, so
+    // every picture on the page shows as packed, and no copy of the page
+    // is made.
     atlas.tex[page] = rgba2tex(w, h, px, 1, 0, 2, 1, 1, 1, 0);
     if (dump) savetga(px, w, h, "atlas.tga");
-    myfree(small);
+    if (small) myfree(small);
     dbg2("Atlas done\n");
 }
 

@@ -245,18 +245,23 @@ unsigned rgba2tex(int w, int h, uint8_t *pixels, int alpha, int repeat, int mipm
             }
         } else if (mipmaps == 2 && attempt == 0) {
             dbg("mipmap 2 for %d*%d tex\n", w, h);
-            uint8_t *lv = static_cast<uint8_t *>(mymalloc(static_cast<long long>(w) * h * 4));
-            std::memcpy(lv, px, static_cast<size_t>(w) * h * 4);
+            // Level 0 is the picture itself; level 1 is made from it into a
+            // buffer of a quarter of its size, and every later level in
+            // place there.
+            gl->teximage(0, format, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            const int w1 = w / 2 > 1 ? w / 2 : 1, h1 = h / 2 > 1 ? h / 2 : 1;
+            uint8_t *lv = static_cast<uint8_t *>(mymalloc(static_cast<long long>(w1) * h1 * 4));
+            const uint8_t *from = px;
             int lw = w, lh = h;
-            gl->teximage(0, format, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE, lv);
             for (int level = 1; level < 32 && (lw > 1 || lh > 1); level++) {
                 const int nw = lw / 2 > 1 ? lw / 2 : 1, nh = lh / 2 > 1 ? lh / 2 : 1;
                 if (lw >= 2 && lh >= 2) {
-                    halfimg32ex(lv, lw, lh, lv, 1);
+                    halfimg32ex(from, lw, lh, lv, 1);
                 } else {
                     // One side is already 1: keep every other texel of the other.
-                    for (int i = 0; i < nw * nh; i++) std::memcpy(lv + i * 4, lv + i * 2 * 4, 4);
+                    for (int i = 0; i < nw * nh; i++) std::memmove(lv + i * 4, from + i * 2 * 4, 4);
                 }
+                from = lv;
                 lw = nw, lh = nh;
                 gl->teximage(level, format, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE, lv);
             }

@@ -327,3 +327,52 @@ TEST_F(Atlas, APathIsPackedOnce)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<uint8_t>> levels;
+
+}  // namespace
+
+TEST_F(GlRecord, TheOwnMipmapChainHalvesFromThePictureItself)
+{
+    glfns keep = recorder;
+    keep.teximage = [](int level, int, int w, int h, unsigned, unsigned, const void *px) {
+        const auto *p = static_cast<const uint8_t *>(px);
+        if (level == static_cast<int>(levels.size())) levels.emplace_back(p, p + static_cast<size_t>(w) * h * 4);
+    };
+    gl = &keep;
+    levels.clear();
+    // 4 x 2: two opaque blocks of 2 x 2, red and half-transparent blue.
+    std::vector<uint8_t> px(4 * 2 * 4, 0);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 4; x++) {
+            uint8_t *p = px.data() + (y * 4 + x) * 4;
+            if (x < 2)
+                p[0] = 200, p[3] = 255;
+            else
+                p[2] = 100, p[3] = x == 2 ? 255 : 100;
+        }
+    const std::vector<uint8_t> before = px;
+    ASSERT_NE(rgba2tex(4, 2, px.data(), 1, 0, 2, 1, 1, 1, 0), 0u);
+    ASSERT_EQ(levels.size(), 3u) << "4x2, 2x1, 1x1";
+    EXPECT_EQ(levels[0], before) << "level 0 is the picture as given";
+    EXPECT_EQ(px, before) << "no texel of the picture was transparent, so nothing was bled";
+    ASSERT_EQ(levels[1].size(), 8u);
+    EXPECT_EQ(levels[1][0], 200);
+    EXPECT_EQ(levels[1][3], 255);
+    EXPECT_EQ(levels[1][6], 100);
+    EXPECT_EQ(levels[1][7], 255) << "all or nothing: 255 + 100 twice is above 397";
+    ASSERT_EQ(levels[2].size(), 4u);
+    EXPECT_EQ(levels[2][0], 200) << "one side already 1: the first of every two texels";
+    EXPECT_EQ(levels[2][2], 0);
+    // A picture one texel high keeps every other texel down the chain.
+    levels.clear();
+    std::vector<uint8_t> row(4 * 4);
+    for (int i = 0; i < 4; i++) row[i * 4] = static_cast<uint8_t>(10 * (i + 1)), row[i * 4 + 3] = 255;
+    rgba2tex(4, 1, row.data(), 1, 0, 2, 1, 1, 1, 0);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1][0], 10);
+    EXPECT_EQ(levels[1][4], 30);
+    EXPECT_EQ(levels[2][0], 10);
+}
