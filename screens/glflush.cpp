@@ -1,8 +1,10 @@
 #include "screens/glflush.h"
 
+#include "gui/boxes/guitex.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
 #include "gui/window/glwindow.h"
+#include "media/gl/atlas.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/exit.h"
@@ -29,6 +31,10 @@ void flushopengl()
     freescenetex();
     flushtextcache();
     freespritetextures();
+    // The atlas keeps its pages and uploads them again; the GUI's pictures
+    // load again on first use.
+    ResetAtlasTextures();
+    FlushGUI();
 }
 
 void reloadopengl()
@@ -38,6 +44,8 @@ void reloadopengl()
     setglquality();
     loadtiletex(datapath, settings.filtering >= 2);
     loadfxtex(datapath, "expl_white.tga", "smoke_white.tga");
+    // The sky and the nebula load their pictures again when next drawn.
+    PrepareAllAtlases();
 }
 
 namespace {

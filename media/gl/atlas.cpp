@@ -149,6 +149,7 @@ void PrepareAtlas(int page, int dump)
     // every picture on the page shows as packed, and no copy of the page
     // is made.
     atlas.tex[page] = rgba2tex(w, h, px, 1, 0, 2, 1, 1, 1, 0);
+    atlas.fresh[page] = 0;
     if (dump) savetga(px, w, h, "atlas.tga");
     if (small) myfree(small);
     dbg2("Atlas done\n");

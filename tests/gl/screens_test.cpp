@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@
 #include "gui/frame/shot.h"
 #include "gui/scene/titleview.h"
 #include "gui/window/glwindow.h"
+#include "media/gl/atlas.h"
+#include "media/imgcache.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
 #include "media/gl/texture.h"
@@ -41,6 +45,8 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
+#include "scene3d/nebula/nebula.h"
+#include "scene3d/sky/skybox.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/terrain/terrobj.h"
 #include "screens/gfxquality.h"
@@ -408,6 +414,44 @@ TEST(Screens, AWindowSwitchFlushesAndReloadsOnceAndEndsTheWait)
         EXPECT_EQ(winstate.flushed, 0);
     }
     EXPECT_EQ(winstate.fullscreen, 0) << "window, Alt+Return, window";
+}
+
+TEST(Screens, AWindowSwitchRemakesTheAtlasSkyNebulaAndGuiTextures)
+{
+    if (atlastexture(0) == 0) treeatlas();
+    ASSERT_NE(atlastexture(0), 0u);
+    SetMainEventMode(-1);
+    modechange(0, 9);
+    ASSERT_NE(skytexture(), 0u);
+    const int e = mttload((std::string(datapath) + "/guibar.tga").c_str(), 0, 0);
+    ASSERT_GE(e, 0);
+    const int skies = skyloads;
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_RETURN;
+    ev.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&ev);
+    modechange(9, 9);
+    SDL_PushEvent(&ev);
+    modechange(9, 9);  // and back to the window
+    EXPECT_EQ(winstate.fullscreen, 0);
+    EXPECT_NE(atlastexture(0), 0u) << "the atlas page uploaded again";
+    EXPECT_EQ(glIsTexture(atlastexture(0)), GL_TRUE);
+    EXPECT_EQ(atlas.fresh[0], 0);
+    EXPECT_EQ(htt, -1) << "the GUI's pictures were dropped";
+    modechange(0, 9);
+    EXPECT_GT(skyloads, skies) << "the sky's picture loaded again";
+    EXPECT_EQ(glIsTexture(skytexture()), GL_TRUE);
+    // The nebula's pictures come back through the loader within some frames.
+    bgload_init(1);
+    SetMainEventMode(-1);
+    settings.animback = 1;
+    for (int i = 0; i < 500 && !prefetchnebula(); i++) {
+        modechange(0, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the loader works in real time
+    }
+    EXPECT_EQ(prefetchnebula(), 1);
+    for (unsigned t : nebula.tex) EXPECT_EQ(glIsTexture(t), GL_TRUE);
 }
 
 TEST(ScreensDeath, AGLErrorAtDebugLevelThreeEndsTheProgram)
