@@ -96,6 +96,28 @@ TEST_F(GuiTex, AMissingFileOrAnEmptyNameGivesNoEntry)
     EXPECT_EQ(mttload(junk.c_str(), 0, 0), e);
 }
 
+TEST_F(GuiTex, AMissingPictureIsSaidOncePerName)
+{
+    const int level = debuglevel, tofile = logtofile;
+    debuglevel = 1, logtofile = 0;
+    const std::string a = dir / "gone.tga", b = dir / "away.tga";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(mttload(a.c_str(), 0, 0), -1);
+        EXPECT_EQ(mttload(b.c_str(), 0, 0), -1);
+    }
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    debuglevel = level, logtofile = tofile;
+    auto count = [&](const std::string &line) {
+        int n = 0;
+        for (size_t p = said.find(line); p != std::string::npos; p = said.find(line, p + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("*** mtt: '" + a + "' not found"), 1) << said;
+    EXPECT_EQ(count("*** mtt: '" + b + "' not found"), 1) << said;
+}
+
 TEST_F(GuiTex, AFullTableEvictsTheLeastRecentlyUsedEntry)
 {
     // Every entry in use, the least recently used in the middle.
