@@ -51,13 +51,22 @@ int goalschool(int nation)
     return sc >= 0 && sc <= 6 ? sc : -1;
 }
 
+// The level of the nation's best mage in each path, looked up once a phase
+// (nothing in the phase changes it); -1 not yet looked up.
+struct magelevels {
+    int level[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
 // 1 when some mage of the nation reaches the first path level of the spell.
-bool magefor(int nation, int snr)
+bool magefor(int nation, int snr, magelevels &best)
 {
     const int path = spell[snr].path[0];
     if (path < 0 || path > 9) return false;
-    const int c = bestmage(nation, -1, path);
-    return c >= 0 && gm(c, path) >= spell[snr].pathlevel[0];
+    if (best.level[path] < 0) {
+        const int c = bestmage(nation, -1, path);
+        best.level[path] = c >= 0 ? gm(c, path) : 0;
+    }
+    return best.level[path] > 0 && best.level[path] >= spell[snr].pathlevel[0];
 }
 
 }  // namespace
@@ -85,6 +94,7 @@ void ai_researchschool(int nation)
 
     const bool blood = nationdefattr(nation, NK(208)) > 0;
     int cur = q[0];
+    magelevels best;
     for (int t = 0; t < SCHOOLTRIES; t++) {
         int sc = t < GOALTRIES ? goalschool(nation) : -1;
         if (sc < 0) {
@@ -105,7 +115,7 @@ void ai_researchschool(int nation)
         if (toplevel() && (L == 8 || (L == 7 && sc == cur))) {
             snr = randomlevel9spell(nation, sc, 1);
             if (snr < 1) continue;
-            if (t < MAGETRIES && !magefor(nation, snr)) continue;
+            if (t < MAGETRIES && !magefor(nation, snr, best)) continue;
             if (snr == q[0]) continue;
         }
         const int entry = snr > 0 ? snr : sc;

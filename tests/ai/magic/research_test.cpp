@@ -107,6 +107,27 @@ TEST_F(AiResearch, WhatLiesBehindTheQueuesEndIsNotQueued)
     EXPECT_EQ(q[2], -1);
 }
 
+TEST_F(AiResearch, WithTheTopLevelOptionASchoolAtEightAimsAtOneSpell)
+{
+    gameinfo.gameflags |= TOPLEVELOPTION;
+    for (int sc = 0; sc <= 6; sc++) spellstuff[N].reslevel[sc] = 9;
+    spellstuff[N].reslevel[2] = 8;
+    spellstuff[N].respoints[2] = researchcost(9);
+    for (int p = 0; p < 10; p++) com[mage].path[p] = 9;
+    for (int seed = 1; seed <= 5; seed++) {
+        setgamernd(seed);
+        queue({-1, -1, -1});
+        ai_researchschool(N);
+        const std::array<int, 3> q = queued();
+        ASSERT_GT(q[0], 100) << "seed " << seed;
+        EXPECT_EQ(spell[q[0]].school, 2);
+        EXPECT_EQ(spell[q[0]].reslevel, 9);
+        // The school it came from is now the current one and at 8: the
+        // second entry stays empty, every other school being done.
+        EXPECT_EQ(q[1], -1);
+    }
+}
+
 TEST_F(AiResearch, ANationThatMakesNoPointsChoosesNothing)
 {
     com[mage].hostorder = ho_defend;
