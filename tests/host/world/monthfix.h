@@ -119,6 +119,9 @@ protected:
         nationrec &r = nation[nat];
         for (int i = 0; i < NATIONATTRS; i++) {
             if (r.attrkey[i] == 0 || r.attrkey[i] == key) {
+                // A new last pair ends the list behind it: what an earlier
+                // test left there is not this nation's.
+                if (r.attrkey[i] == 0 && i + 1 < NATIONATTRS) r.attrkey[i + 1] = 0;
                 r.attrkey[i] = key;
                 r.attrval[i] = value;
                 return;
