@@ -24,6 +24,19 @@
 //   wheel N       N wheel notches (positive up)
 // A frame that asks for input after the script's last line ends the
 // recorded screen.
+//
+// The record, per frame:
+//   frame N tick T mouse X Y buttons B
+//   guiarea S <Text |Scaled Text |Sprite |TypeN >xX yY wW hH[ text'...']
+//       | id I type T rgba R G B A flags F <the values the type uses>[ tip'...']
+//   (the boxes and items of the box toolkit)
+//   shortcut S key K id I          for every bound slot
+//   popup I '...'                  the help text chosen, when one is
+//   focus S cursor C               the focused field, when one is
+//   hover S id I
+//   result I                       what the gui step answered
+// and at the end "screen returned" or "script ended". Texts are quoted with
+// line breaks as \n and quotes and backslashes escaped.
 #pragma once
 
 #include <string>
