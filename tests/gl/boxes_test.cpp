@@ -67,7 +67,15 @@ void boxpicture(const std::string &name)
 void theme(bool plain)
 {
     InitGUI(datapath);
-    if (plain) setborderimage("");
+    if (plain) {
+        // As start-up sets the simple GUI up.
+        setborderdefault("");
+        settooltipborder("");
+        setborderimage("");
+        settitlecolor(1, 1, 1, 0.8f);
+        clearsubborders();
+        setboxbg(0, 0, 0, 0.85f);
+    }
     guistep = guistepstate{};
 }
 
