@@ -1,9 +1,10 @@
 // The creatures the rules call by number, as the game's own data gives them:
 // the unique lords of the summoning groups, the spawn of cross-breeding and
 // the dream horrors, the visitors, the Seal, the hidden armies, the prisoners
-// of the pit, the hell broods, the converted, the beasts of the druids and
-// the armies of the global enchantments; the rituals that call them, and a
-// few of those rituals cast at host time.
+// of the pit, the hell broods, the converted, the beasts of the druids, the
+// things of the void, the tormentors of the lost and the armies of the
+// global enchantments; the rituals that call them, and a few of those
+// rituals cast at host time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,6 +211,10 @@ TEST_F(RitualCreatures, RowsCalledByNumberHaveTheirRoles)
         {"the carrion woods", {313, 314, 715, 716, 1093}, false, 0},
         {"sharks of the wounded", {815, 816, 1821}, false, mf_aquatic},
         {"the endless night", {442, 676, 675}, false, 0},
+        {"the things of the void", {750, 751, 752, 753, 754, 755, 756, 757, 758, 759, 762, 966}, false, 0},
+        {"the void's leaders", {751, 759, 762, 1406}, true, 0},
+        {"tormentors of the lost", {303, 304, 449, 831, 1203, 511}, false, 0},
+        {"hunters of gods and heroes", {1148, 1407}, true, mf_demon},
     };
     for (const role &r : roles) {
         SCOPED_TRACE(r.what);
@@ -226,7 +231,9 @@ TEST_F(RitualCreatures, RowsCalledByNumberHaveTheirRoles)
     for (int m : span(771, 777)) EXPECT_GE(monster[m].size, 5) << monster[m].name;
     for (int m : {1058, 815}) EXPECT_TRUE(monster[m].flags & mf_aquatic) << monster[m].name;
     for (int m : {3348, 3349, 3350, 3351, 3352}) EXPECT_TRUE(wet(m)) << monster[m].name;
-    for (int m : {1296, 1297, 1298, 2498, 2499, 2500}) EXPECT_TRUE(unique(m)) << monster[m].name;
+    for (int m : {1296, 1297, 1298, 2498, 2499, 2500, 1406, 1148, 1407}) EXPECT_TRUE(unique(m)) << monster[m].name;
+    for (int m : span(750, 759)) EXPECT_TRUE(monster[m].flags2 & m2_magicbeing) << monster[m].name;
+    for (int m : {308, 651}) EXPECT_GE(monattr(m, ukey::horror), 2) << monster[m].name;
     // Breaking the Seal needs its site and leaves the broken one.
     EXPECT_TRUE(site[112].name[0]);
     EXPECT_TRUE(site[165].name[0]);
