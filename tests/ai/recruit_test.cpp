@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/provinces/provquery.h"
+#include "ai/values/values.h"
+#include "world/units/monpath.h"
 #include "host/mercband.h"
 #include "host/mercs/mercs.h"
 #include "tests/ai/aifx.h"
@@ -231,6 +233,44 @@ TEST_F(AiRecruit, WithoutACapitalEveryFortProvinceRecruitsCommanders)
         both += land[CAP].ncomq > 0 && land[CAP + 1].ncomq > 0;
     }
     EXPECT_GT(both, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace aifx;
+
+// A nation that wants mages still takes a plain leader 99 times in 100:
+// its preference is one draw of a hundred, not a rule.
+TEST_F(AiRecruit, AMageRecruiterStillTakesPlainLeadersMostOfTheTime)
+{
+    // No other reason to refuse a plain leader: no leader with room in the
+    // capital, no god magic wanting priests, no undead border.
+    for (int c = 0; c <= highestcom; c++)
+        if (com[c].unr >= 0) unit[com[c].unr].lnr = 1;
+    for (int p = 0; p < 8; p++) kingdom[N].pathbyte[p] = 0xff;  // no god magic in any path
+    ASSERT_EQ(godmagicscore(N), 0);
+    int plain[2] = {0, 0}, all[2] = {0, 0};
+    for (int magerec : {0, 1}) {
+        natattr(N, 198, magerec);
+        for (int seed = 1; seed <= 150; seed++) {
+            land[CAP].ncomq = 0;
+            kingdom[N].gold = 50000;
+            setgamernd(seed);
+            ai_recruitcom(N, 1, 0, CAP);
+            for (int q = 0; q < land[CAP].ncomq; q++) {
+                all[magerec]++;
+                plain[magerec] += monpath(land[CAP].comq[q], 53) == 0;
+            }
+        }
+    }
+    natattr(N, 198, 0);
+    ASSERT_GT(all[0], 100);
+    ASSERT_GT(plain[0], 30) << "the capital offers plain leaders";
+    // The share of plain leaders hardly moves.
+    const double without = double(plain[0]) / all[0], with = double(plain[1]) / all[1];
+    EXPECT_GT(with, without * 0.9) << plain[1] << "/" << all[1] << " against " << plain[0] << "/" << all[0];
 }
 
 }  // namespace
