@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/values/values.h"
+#include "magic/items/unitfx.h"
+#include "orders/orderquery.h"
 #include "tests/ai/magic/magicfx.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
@@ -149,6 +151,59 @@ TEST_F(AiSearch, MagesEnterKnownSummoningSites)
         if (r.enters) EXPECT_GE(entered, 7) << r.name;
         else EXPECT_EQ(entered, 0) << r.name;
     }
+}
+
+// A void gate of our own in a free row of the site table.
+constexpr int VOIDSITE = MAXSITES - 1;
+int voidSite()
+{
+    clearsite(VOIDSITE);
+    setsitename(VOIDSITE, "Fixture Rift");
+    site[VOIDSITE].path = 4;
+    site[VOIDSITE].level = 1;
+    setsiteattr(VOIDSITE, static_cast<nkey>(57), 1, 0);
+    return VOIDSITE;
+}
+
+TEST_F(AiSearch, ASummonerReachingIntoTheVoidGoesOn)
+{
+    const int s = voidSite();
+    int gates = 0;
+    for (int a = 0; a < siteattrcap && site[s].attr[a][0] != 0; a++) gates += site[s].attr[a][0] == 57;
+    const int m = mage(CAP, 0);
+    com[m].path[4] = 3;
+    land[CAP].sites[5] = static_cast<int16_t>(s);
+    land[CAP].siteknown[N][5] = 1;
+    const int u = com[m].unr;
+    addunitfx(u, static_cast<ukey>(206), 2, fx_add);  // two steps into the summoning
+    ASSERT_GT(ces(m, 5), 0);
+    struct row {
+        const char *name;
+        int sanity;
+        bool god;
+        int want;  // the score of the order, 0 none from the summoning
+    };
+    const row rows[] = {
+        {"without void sanity", 0, false, 0},
+        {"a sane summoner goes on", 1, false, gates * (100 + 20 * 2)},
+        {"the pretender himself", 1, true, 0},
+    };
+    for (const row &r : rows) {
+        if (r.sanity > 0) addunitfx(u, ukey::voidsanity, r.sanity, fx_keepmax);
+        if (r.god) unit[u].flags2 |= uint64_t{1} << 10;
+        else unit[u].flags2 &= ~(uint64_t{1} << 10);
+        com[m].hostorder = ho_defend;
+        for (int c = 0; c < MAXCOMS; c++) aiscore[c] = 0;
+        ai_entersite(N);
+        if (r.want > 0) {
+            EXPECT_EQ(com[m].hostorder, ho_entersite) << r.name;
+            EXPECT_EQ(com[m].orderarg[0], 5) << r.name;
+            EXPECT_EQ(aiscore[m], r.want) << r.name;
+        } else {
+            EXPECT_NE(com[m].hostorder, ho_entersite) << r.name;
+        }
+    }
+    clearsite(VOIDSITE);
 }
 
 }  // namespace
