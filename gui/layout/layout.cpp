@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gui/areas/areas.h"
+#include "gui/box/cells.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
 #include "gui/areas/plates.h"
@@ -63,6 +64,8 @@ void clearcommon()
 {
     freeitemtexts();
     itemhigh = -1;
+    // A table left unfinished belongs to the box that is gone.
+    tableclear();
     clearareas();
     cleartooltips();
     clearshortcuts();
@@ -440,7 +443,6 @@ void guicallback(int box, float x, float y)
         const int s = clickarea(r.modalid, 0, 0, vw(), vh());
         if (s >= 0) guiareas[s].flags = AREA_LOWHIT;
     }
-    cliparea(0, 0, vw(), vh());
     resetafterlayout();
 }
 
