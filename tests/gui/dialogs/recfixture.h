@@ -1,0 +1,91 @@
+// Modal boxes under the recording mode: a screen calls one box, the script
+// drives it, and the record of every frame is compared with its golden text
+// under tests/fixtures/gui/. After a change that alters what the boxes
+// build, make the records again on purpose with scripts/remake-gui-records
+// and read the diff before committing it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gui/areas/areas.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/items.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/dialogs/boxmsg.h"
+#include "gui/input/events.h"
+#include "gui/layout/layout.h"
+#include "gui/record/record.h"
+#include "media/sprite/sprstore.h"
+#include "runtime/log.h"
+#include "runtime/seam.h"
+#include "world/game/settings.h"
+
+inline std::string dialoggolden(const std::string &name)
+{
+    return std::string(VRN_SOURCE_DIR) + "/tests/fixtures/gui/" + name;
+}
+
+inline void expectrecord(const std::string &name, const std::string &got)
+{
+    const std::string p = dialoggolden(name);
+    if (std::getenv("VRN_REGOLD")) {
+        std::ofstream(p, std::ios::binary) << got;
+        return;
+    }
+    std::ifstream f(p, std::ios::binary);
+    ASSERT_TRUE(f.good()) << "no golden record " << p;
+    std::stringstream want;
+    want << f.rdbuf();
+    EXPECT_EQ(got, want.str()) << "the record differs from " << p << "; if the change is meant, run\n"
+                               << "    scripts/remake-gui-records\nand commit the new record with the change.";
+}
+
+// The answer the recorded screen's box gave.
+inline int dialogresult = -99;
+
+struct DialogRecord : testing::Test {
+    int savedlevel = debuglevel;
+    void SetUp() override
+    {
+        debuglevel = 0;
+        initsprites(VRN_BUILD_DATA);
+        settings.maxfps = 50;
+        settings.textonly = 0;
+        seamfix(7);
+        guistep = guistepstate{};
+        boxes[0] = boxrec{};
+        boxhigh = -1;
+        popupson = 1;
+        resetboxstyle();
+        clearbox();
+        // A new item keeps some fields of the slot's earlier item, which the
+        // record shows: every record starts from the same table.
+        for (boxitem &b : boxitems) {
+            b.id2 = b.id3 = 0;
+            b.param3 = b.param4 = 0;
+            b.img = 0;
+            b.lo = b.hi = 0;
+            b.step = 0;
+            b.draw = nullptr;
+        }
+        dialogsstart();
+        // Every record starts with the mouse in the same corner.
+        input.mousex = input.mousey = 0;
+        boxtimeout = 0;
+        dialogresult = -99;
+    }
+    void TearDown() override
+    {
+        stoprecording();
+        clearbox();
+        guistep = guistepstate{};
+        seamunfix();
+        boxtimeout = 0;
+        debuglevel = savedlevel;
+    }
+};
