@@ -8,9 +8,11 @@
 #include <string>
 
 #include "gui/dialogs/boxmsg.h"
+#include "gui/record/record.h"
 #include "mods/core/modenable.h"
 #include "runtime/boxmsg.h"
 #include "runtime/log.h"
+#include "runtime/seam.h"
 #include "runtime/platform.h"
 #include "startup/folders.h"
 #include "world/game/settings.h"
@@ -58,6 +60,27 @@ TEST_F(doorfixture, AMissingModOfTheGameIsALineOfTextInTextOnlyMode)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "The following mod needs to be installed:\n\nghost/ghost.zqm\n");
     EXPECT_EQ(boxtimeout, 0);  // the time-out applies to one message only
+}
+
+TEST_F(doorfixture, AMissingModOfTheGameIsABoxInTheWindow)
+{
+    settings.textonly = 0;
+    settings.maxfps = 50;
+    seamfix(7);
+    gameinfo.nmods = 0;
+    mystrcpy(gameinfo.modname[0], "ghost.zqm", sizeof gameinfo.modname[0]);
+    mystrcpy(gameinfo.modfolder[0], "ghost", sizeof gameinfo.modfolder[0]);
+    static int answer;
+    answer = 0;
+    testing::internal::CaptureStdout();
+    const std::string got = recordscreen([] { answer = ConfirmGameInfoMods(); }, "-\nkey return\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the message is a box, not a line of text";
+    seamunfix();
+    EXPECT_EQ(answer, -1);
+    EXPECT_NE(got.find("text'The following mod needs to be installed:'"), std::string::npos) << got;
+    EXPECT_NE(got.find("text'ghost/ghost.zqm'"), std::string::npos) << got;
+    EXPECT_NE(got.find("text'Ok' | id 1"), std::string::npos) << got;
+    EXPECT_NE(got.find("result 1\nscreen returned"), std::string::npos) << got;
 }
 
 TEST_F(doorfixture, TheWindowsBoxIsWhatTheDoorCalls)
