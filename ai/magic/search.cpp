@@ -33,16 +33,6 @@ constexpr uint64_t f2_pretender = uint64_t{1} << 10;
 
 int lastcom() { return std::min(highestcom, MAXCOMS - 1); }
 
-// The province of the nation's living commander; -1 when he is none of its
-// or stands nowhere.
-int where(int c, int nation)
-{
-    const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
-    const int p = unit[u].lnr;
-    return p >= 1 && p < MAXLAND ? p : -1;
-}
-
 // A site of the province the commander's nation knows and he may enter;
 // -1 none.
 int enterable(int c, int nation, int p, int slot)
@@ -65,7 +55,7 @@ int summonweight(int key)
 void ai_dedsearch(int nation)
 {
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !(unit[com[c].unr].flags & ded_searcher)) continue;
         if (land[p].owner != nation || land[p].fortowner != nation || !haspaths(c)) continue;
         const int score = 175 + dn(50);
@@ -92,7 +82,7 @@ void ai_dedsearch(int nation)
 void ai_search(int nation)
 {
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !sameteam(land[p].owner, nation) || !sameteam(land[p].fortowner, nation)) continue;
         if (!haspaths(c)) continue;
         // Weak commanders search more often.
@@ -118,7 +108,7 @@ void ai_entersite(int nation)
 {
     // Summoners already reaching into the void go on with it.
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !magicuser(c)) continue;
         const int progress = static_cast<int>(comattr(c, uk_voidprogress, 1));
         if (progress < 1) continue;
@@ -135,7 +125,7 @@ void ai_entersite(int nation)
         }
     }
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !magicuser(c)) continue;
         if (comattr(c, uk_voidprogress, 1) >= 1) continue;
         if (rndn(100) > 89) continue;

@@ -406,3 +406,12 @@ int ritualgems(int n, int path)
     if (s <= 0 || s >= MAXSPELLS || spell[s].path[0] != path) return 0;
     return spell[s].fatigue / 100;
 }
+
+int comprov(int c, int nation)
+{
+    if (c < 0 || c >= MAXCOMS) return -1;
+    const int u = com[c].unr;
+    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
+    const int p = unit[u].lnr;
+    return p >= 1 && p < MAXLAND ? p : -1;
+}

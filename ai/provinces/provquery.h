@@ -7,6 +7,9 @@
 
 // 1 when the province is held against the nation (independents, special
 // monsters, or a nation it is at war with); 1 also for a negative argument.
+// The province of the nation's living commander; -1 when he is none of its
+// or stands nowhere on the map (a special place included).
+int comprov(int c, int nation);
 int landhostile(int n, int p);
 // 0..3: 3 the nation holds the fort, 2 its team does, 1 a nation it has a
 // pact with, 0 else or for a negative argument.

@@ -30,14 +30,6 @@ constexpr int WALKTRIES = 100;
 
 int lastcom() { return std::min(highestcom, MAXCOMS - 1); }
 
-int where(int c, int nation)
-{
-    const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
-    const int p = unit[u].lnr;
-    return p >= 1 && p < MAXLAND ? p : -1;
-}
-
 struct proposal {
     int order = 0;
     int score = 0;
@@ -91,7 +83,7 @@ void ai_reanimate(int nation)
 {
     dbg2("ai_reanimate\n");
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || land[p].owner != nation) continue;
         const proposal r = reanimation(c, nation, p);
         if (r.score <= 0) continue;
@@ -102,7 +94,7 @@ void ai_reanimate(int nation)
 void ai_dedtemple(int nation)
 {
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !(unit[com[c].unr].flags & ded_templer)) continue;
         if (land[p].owner != nation || land[p].fortowner != nation || compriestlevel(c) == 0) continue;
         const int score = 175 + dn(50);

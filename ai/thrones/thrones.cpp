@@ -38,16 +38,6 @@ constexpr int ARENASCORE = 300;
 int lastcom() { return std::min(highestcom, MAXCOMS - 1); }
 int top() { return std::min(highestland, MAXLAND - 1); }
 
-// The province of the nation's living commander; -1 when he is none of its
-// or stands nowhere (a special place included).
-int where(int c, int nation)
-{
-    const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
-    const int p = unit[u].lnr;
-    return p >= 1 && p < MAXLAND ? p : -1;
-}
-
 bool isgodunit(int c) { return (unit[com[c].unr].flags2 & f2_pretender) != 0; }
 bool isprophet(int c) { return (unit[com[c].unr].flags & ufbit(uf1_prophet)) != 0; }
 
@@ -76,7 +66,7 @@ void ai_claimthrones(int nation)
 {
     dbg2("ai_claimthrones\n");
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !claimer(c) || !sameteam(land[p].fortowner, nation) || !unclaimedthrone(p)) continue;
         if (aicountcoms(p, ho_claimthrone) > 0) continue;
         const int score = drn(2000) + 500;
@@ -99,7 +89,7 @@ void ai_move2thrones(int nation)
     }
     if (nt == 0) return;
     for (int c = 0; c <= lastcom(); c++) {
-        if (where(c, nation) < 0 || !claimer(c) || isimmobile(com[c].unr)) continue;
+        if (comprov(c, nation) < 0 || !claimer(c) || isimmobile(com[c].unr)) continue;
         for (int i = 0; i < nt; i++) {
             const int score = 200 + drn(100);
             if (aimoveorder(c, thrones[i], score))
@@ -115,7 +105,7 @@ void ai_prophet(int nation)
     const bool sleeping = dominion[nation].prison == 1 || dominion[nation].prison == 2;
     int best = -1, bestscore = 0;
     for (int c = 0; c <= lastcom(); c++) {
-        if (where(c, nation) < 0 || isgodunit(c) || isprophet(c) || c == k.god) continue;
+        if (comprov(c, nation) < 0 || isgodunit(c) || isprophet(c) || c == k.god) continue;
         if (rndn(100) <= 24) continue;
         const int u = com[c].unr;
         const int h = gm(c, 9);
@@ -142,7 +132,7 @@ void ai_arena(int nation)
     if (!mages && findench(ench_arena, -1, -1) < 0) return;
     int best = -1, bestscore = 0;
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || land[p].fortowner != nation || !aicanuse(c)) continue;
         if (rndn(100) >= 50) continue;
         const int u = com[c].unr;

@@ -35,16 +35,6 @@ namespace {
 int lastcom() { return std::min(highestcom, MAXCOMS - 1); }
 int top() { return std::min(highestland, MAXLAND - 1); }
 
-// The province of the nation's living commander; -1 when he is none of its
-// or stands nowhere.
-int where(int c, int nation)
-{
-    const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
-    const int p = unit[u].lnr;
-    return p >= 1 && p < MAXLAND ? p : -1;
-}
-
 bool own(int nation, int p) { return land[p].owner == nation && land[p].fortowner == nation; }
 
 }  // namespace
@@ -52,7 +42,7 @@ bool own(int nation, int p) { return land[p].owner == nation && land[p].fortowne
 void ai_buildlab(int nation)
 {
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !magicuser(c) || !own(nation, p) || land[p].lab > 0) continue;
         if (land[p].fortnr == 0 && !canrecmages(p)) continue;
         if (aicountcoms(p, ho_buildlab) > 0) continue;
@@ -67,7 +57,7 @@ void ai_buildtemple(int nation)
 {
     if (turn % 2 != 0) return;
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || compriestlevel(c) == 0 || !own(nation, p) || land[p].temple > 0) continue;
         if (land[p].pd < 5 || aicountcoms(p, ho_buildtemple) > 0) continue;
         int base = 50;
@@ -91,7 +81,7 @@ void ai_buildfort(int nation)
     const int b = getkinc0(nation) / 5;
     dbg2("  ai_buildfort %d\n", b);
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !own(nation, p) || land[p].fortnr > 0 || land[p].pd < 2 || land[p].fortbuild != 0)
             continue;
         if (issea(p) && nationdefattr(nation, NK(275)) <= 0) continue;
@@ -123,7 +113,7 @@ void ai_upgradefort(int nation)
     const int b = getkinc0(nation) / 5 / dn(10);
     dbg2("  ai_upgradefort %d\n", b);
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !own(nation, p) || land[p].fortnr == 0 || land[p].fortbuild != 0) continue;
         if (aicountcoms(p, ho_buildfort) > 0) continue;
         const int cur = land[p].fortnr;
@@ -138,7 +128,7 @@ void ai_assassinate(int nation)
 {
     dbg2("ai_assassinate\n");
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0) continue;
         // A covert order needs a commander of the province's owner to aim at.
         auto target = [&] {
@@ -174,7 +164,7 @@ void ai_bloodhunt(int nation)
     if (spellstuff[nation].reslevel[6] <= 0 && kingdom[nation].gems[8] >= 25) return;
     dbg2("  ai_bloodhunt\n");
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         const int e = p < 0 ? 0 : gm(c, 8);
         if (e <= 0 || !own(nation, p) || land[p].lab == 0 || land[p].population <= 500) continue;
         if (land[p].unrest >= 35 || issea(p) || aicountcoms(p, ho_bloodhunt) >= 2) continue;
@@ -188,7 +178,7 @@ void ai_depos(int nation)
     dbg2("  ai_depos\n");
     kingdomrec &k = kingdom[nation];
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || land[p].fortowner != nation || land[p].lab == 0) continue;
         const uint64_t f = unit[com[c].unr].flags;
         const int keepf = (f & (ded_researcher | ded_ritualist)) ? 1 : 2;
@@ -219,7 +209,7 @@ void ai_sacrifice(int nation)
     }
     const bool dying = nationdefattr(nation, NK(703)) > 0;
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || gm(c, 8) <= 0 || compriestlevel(c) == 0 || !own(nation, p) || land[p].temple == 0)
             continue;
         if (aicountcoms(p, ho_sacrifice) > 0) continue;
@@ -249,7 +239,7 @@ void ai_preach(int nation)
         }
     }
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || aiscore[c] >= score || !canpreach(c)) continue;
         const int code = (sameteam(land[p].owner, nation) || land[p].fortowner == nation) ? ho_preach : ho_preach2;
         if (aigive(c, score, code)) dbg2("%s preaching (good %d)\n", com[c].name, score);
@@ -260,7 +250,7 @@ void ai_patrol(int nation)
 {
     dbg2("  ai_patrol\n");
     for (int c = 0; c <= lastcom(); c++) {
-        const int p = where(c, nation);
+        const int p = comprov(c, nation);
         if (p < 0 || !own(nation, p) || !aicanuse(c)) continue;
         int score = 1;
         const int unrest = land[p].unrest;
