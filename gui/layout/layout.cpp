@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "gui/areas/areas.h"
-#include "gui/box/cells.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
 #include "gui/areas/plates.h"
+#include "gui/box/cells.h"
 #include "gui/areas/primitives.h"
 #include "gui/box/boxrec.h"
 #include "gui/box/builders.h"
@@ -443,6 +443,7 @@ void guicallback(int box, float x, float y)
         const int s = clickarea(r.modalid, 0, 0, vw(), vh());
         if (s >= 0) guiareas[s].flags = AREA_LOWHIT;
     }
+    cliparea(0, 0, vw(), vh());
     resetafterlayout();
 }
 
