@@ -26,20 +26,6 @@ void add(std::string &out, const char *fmt, ...)
     out += b;
 }
 
-// A text on one line: line breaks and quotes escaped.
-std::string quoted(const char *s)
-{
-    std::string q = "'";
-    for (; s && *s; s++) {
-        if (*s == '\n')
-            q += "\\n";
-        else if (*s == '\'' || *s == '\\')
-            q += '\\', q += *s;
-        else
-            q += *s;
-    }
-    return q + "'";
-}
 
 void values(std::string &out, const boxitem &b)
 {
@@ -72,7 +58,7 @@ void values(std::string &out, const boxitem &b)
     case item_rows3: add(out, " font %d id2 %d id3 %d", b.nr, b.id2, b.id3); break;
     case item_input:
     case item_multiline:
-        out += " value" + quoted(cp);
+        out += " value" + recordquoted(cp);
         add(out, " size %d p %.0f %.0f %.0f %.0f", b.hi, b.param1, b.param2, b.param3, b.param4);
         break;
     case item_overlay: add(out, " fraction %.2f", b.param1); break;
@@ -112,11 +98,11 @@ std::string recorditemline(int slot)
     else
         add(s, "Type%d ", b.type);
     add(s, "w%.0f h%.0f nl%d", b.w, b.h, b.nl);
-    if (b.text) s += " text" + quoted(b.text);
+    if (b.text) s += " text" + recordquoted(b.text);
     add(s, " | id %d rgba %.2f %.2f %.2f %.2f", b.id, b.rgba[0], b.rgba[1], b.rgba[2], b.rgba[3]);
     values(s, b);
     add(s, " flags %d", b.flags);
-    if (b.tip >= 0 && b.tip < MAXTOOLTIPS) s += " tip" + quoted(tooltiptable[b.tip]);
+    if (b.tip >= 0 && b.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[b.tip]);
     return s;
 }
 
@@ -125,7 +111,7 @@ void recordboxes(std::string &out)
     for (int n = 0; n <= boxhigh; n++) {
         const boxrec &r = boxes[n];
         add(out, "box %d title", n);
-        out += quoted(r.title);
+        out += recordquoted(r.title);
         add(out, " items %d..%d req %.0f %.0f at %.1f %.1f top %.1f w %.1f vish %.1f totalh %.1f knob %.1f track %.1f "
                  "scroll %d mark %d",
             r.first, r.last, r.reqx, r.reqy, r.left, r.bottom, r.top, r.w, r.vish, r.totalh, r.knob, r.track,

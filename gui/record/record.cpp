@@ -180,20 +180,6 @@ void add(const char *fmt, ...)
     rec.out += b;
 }
 
-// A text on one line of the record: line breaks and quotes escaped.
-std::string quoted(const char *s)
-{
-    std::string q = "'";
-    for (; s && *s; s++) {
-        if (*s == '\n')
-            q += "\\n";
-        else if (*s == '\'' || *s == '\\')
-            q += '\\', q += *s;
-        else
-            q += *s;
-    }
-    return q + "'";
-}
 
 const char *typename_(int type)
 {
@@ -337,7 +323,7 @@ std::string recordarealine(int slot)
     }
     std::snprintf(b, sizeof b, "x%.0f y%.0f w%.0f h%.0f", a.x, a.y, a.w, a.h);
     s += b;
-    if (a.text) s += " text" + quoted(a.text);
+    if (a.text) s += " text" + recordquoted(a.text);
     std::snprintf(b, sizeof b, " | id %d type %d rgba %.2f %.2f %.2f %.2f flags %d", a.id, a.type, a.rgba[0], a.rgba[1],
                   a.rgba[2], a.rgba[3], a.flags);
     s += b;
@@ -362,7 +348,7 @@ std::string recordarealine(int slot)
         break;
     case area_input:
     case area_multiline:
-        s += " value" + quoted(cp);
+        s += " value" + recordquoted(cp);
         std::snprintf(b, sizeof b, " size %d enter %.0f offset %.0f width %.0f style %.0f", a.hi, a.param1, a.param2,
                       a.param3, a.param4);
         break;
@@ -397,7 +383,7 @@ std::string recordarealine(int slot)
         std::snprintf(b, sizeof b, " sparkle %d", a.nr2);
         s += b;
     }
-    if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + quoted(tooltiptable[a.tip]);
+    if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[a.tip]);
     return s;
 }
 
@@ -414,8 +400,22 @@ void recordframe(int id)
     for (int i = 0; i <= shortcuthigh; i++)
         if (shortcuts[i].id != 0) add("shortcut %d key %d id %d\n", i, shortcuts[i].key, shortcuts[i].id);
     if (guistep.popuptip >= 0 && guistep.popuptip < MAXTOOLTIPS)
-        add("popup %d %s\n", guistep.popuptip, quoted(tooltiptable[guistep.popuptip]).c_str());
+        add("popup %d %s\n", guistep.popuptip, recordquoted(tooltiptable[guistep.popuptip]).c_str());
     if (inputarea >= 0) add("focus %d cursor %d\n", inputarea, inputcursor);
     add("hover %d id %d\n", guistep.hoverarea, guistep.hoverid);
     add("result %d\n", id);
+}
+
+std::string recordquoted(const char *s)
+{
+    std::string q = "'";
+    for (; s && *s; s++) {
+        if (*s == '\n')
+            q += "\\n";
+        else if (*s == '\'' || *s == '\\')
+            q += '\\', q += *s;
+        else
+            q += *s;
+    }
+    return q + "'";
 }

@@ -67,3 +67,6 @@ std::string recordarealine(int slot);
 // The boxes and their items of the frame, written after the areas; a home
 // the box toolkit fills.
 void recordboxes(std::string &out);
+// A text on one line of the record, in quotes, its line breaks, quotes and
+// backslashes escaped.
+std::string recordquoted(const char *s);
