@@ -3,6 +3,9 @@
 // called off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/provinces/provquery.h"
 #include "ai/values/values.h"
 #include "tests/ai/aifx.h"
@@ -10,6 +13,13 @@
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/tables/monster.h"
+#include "world/armies/armyval.h"
+#include "world/armies/moveflags.h"
+#include "world/nations/nation.h"
+#include "world/provinces/provquery.h"
+#include "world/provinces/terrain.h"
+#include "world/provinces/scales.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 
@@ -243,6 +253,82 @@ TEST_F(AiMove, AnEvenSiegeIsBrokenOnlyByImmortalsInTheirOwnDominion)
     ai_breaksiege(N);
     EXPECT_EQ(com[cmdr].hostorder, ho_breaksiege);
     mon.flags = oldflags;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace aifx;
+
+void sailattr(int n, int key, int v)
+{
+    nationrec &r = nation[n];
+    for (int i = 0; i < NATIONATTRS - 1; i++)
+        if (r.attrkey[i] == key || r.attrkey[i] == 0) {
+            if (r.attrkey[i] == 0) r.attrkey[i + 1] = 0;
+            r.attrkey[i] = key;
+            r.attrval[i] = v;
+            return;
+        }
+}
+
+// The top row of the grid is sea: every province of the second row is a
+// coast the nation's ships reach over it, and its dominion lets it sail.
+TEST_F(AiMove, ASeaAttackMayChangeTargetAndTheLastSuccessCounts)
+{
+    for (int x = 0; x < W; x++) {
+        const int s = at(x, 0);
+        landmap[s].terrain |= tmask(tb_sea);
+        land[s].owner = land[s].fortowner = 0;
+    }
+    for (int l = 1; l <= highestland; l++) {
+        land[l].domnation = static_cast<int16_t>(N);
+        land[l].domstr = 3;
+        if (land[l].owner == 0 && !issea(l)) land[l].pd = 1;
+    }
+    gameinfo.saildist = 6;
+    sailattr(N, 381, 1);  // its armies sail in their dominion
+    (void)alone(0);
+    ASSERT_TRUE(tune(cmdr, 600) || tune(cmdr, 601) || tune(cmdr, 602));
+    const int d = comstr(cmdr);
+    ASSERT_TRUE(cansail(cmdr));
+    // The coasts it may attack: hostile, reachable, and weak enough that
+    // no draw decides.
+    std::vector<int> coasts;
+    for (int t = 1; t <= highestland; t++)
+        if (landhostile(N, t) && maysail(cmdr, t)) {
+            ASSERT_LT(3 * ownerstr(t), 2 * d) << t;
+            coasts.push_back(t);
+        }
+    ASSERT_GE(coasts.size(), 3u);
+    int changed = 0;
+    for (int seed = 1; seed <= 40; seed++) {
+        aiscore[cmdr] = 0;
+        giveorder(cmdr, ho_defend);
+        // The draws the phase makes: whether this army tries (one in two),
+        // then one province for each try; replayed here to know which
+        // coasts it found, in order.
+        setgamernd(seed);
+        if (rndn(100) >= 50) continue;
+        std::vector<int> found;
+        for (int k = 0; k < highestland / 2 + 1; k++) {
+            const int t = rndn(highestland) + 1;
+            if (std::find(coasts.begin(), coasts.end(), t) != coasts.end()) found.push_back(t);
+        }
+        setgamernd(seed);
+        ai_sailattack(N);
+        if (found.empty()) {
+            EXPECT_NE(com[cmdr].hostorder, ho_move) << seed;
+            continue;
+        }
+        ASSERT_EQ(com[cmdr].hostorder, ho_move) << seed;
+        EXPECT_EQ(com[cmdr].orderarg[0], found.back()) << seed;
+        EXPECT_EQ(aiscore[cmdr], d / 6);
+        changed += found.front() != found.back();
+    }
+    EXPECT_GT(changed, 0) << "some month found a second coast after the first";
+    sailattr(N, 381, 0);
 }
 
 }  // namespace
