@@ -3,11 +3,13 @@
 #include "host/world/works.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "magic/items/unitfx.h"
 #include "tests/host/world/monthfix.h"
 #include "world/armies/hostorder.h"
 #include "world/armies/commagic.h"
+#include "world/provinces/evtfields.h"
 #include "world/provinces/sitelookup.h"
 #include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"
@@ -87,6 +89,66 @@ TEST_F(Works, BelowAHundredTheThroneOnlyStartsToDissolve)
     EXPECT_EQ(land[4].sites[0], THRONE);
     EXPECT_NE(msgs(RIVAL).find("Fixture Seat is starting to dissolve from the presence of"), std::string::npos)
         << msgs(RIVAL);
+}
+
+// Zombies come by eight a level of the priest's reanimation, never more than
+// the province's dead (the common dead and the fallen soldiers), each one
+// taking a body; skeletons by two a level and one, needing no bodies.
+TEST_F(Works, ZombiesNeedBodiesSkeletonsDoNot)
+{
+    monstats s{};
+    s.hp = 5;
+    const int zombies[] = {197, 914, 915, 2119};
+    for (int t : zombies) fxcommon::basemon(t, "Fixture Soulless", s, mf_undead);
+    for (int t = 191; t <= 196; t++) fxcommon::basemon(t, "Fixture Longdead", s, mf_undead);
+    setmonend(2120);
+    natattr(NAT, 694, 1);
+    struct row {
+        const char *what;
+        int order, level, common, soldiers;
+        int count;
+    };
+    const row rows[] = {
+        {"zombies, bodies enough", ho_reanimhollowmen, 3, 100, 0, 24},
+        {"zombies, level one", ho_reanimhollowmen, 1, 100, 0, 8},
+        {"zombies, ten bodies", ho_reanimhollowmen, 3, 10, 0, 10},
+        {"zombies, both kinds of dead", ho_reanimhollowmen, 3, 6, 5, 11},
+        {"zombies, fallen soldiers only", ho_reanimhollowmen, 2, 0, 40, 16},
+        {"zombies, no bodies", ho_reanimhollowmen, 3, 0, 0, 0},
+        {"skeletons, level three", ho_reanimbarrowguards, 3, 0, 0, 7},
+        {"skeletons, level one", ho_reanimbarrowguards, 1, 100, 0, 3},
+        {"skeletons, level five", ho_reanimbarrowguards, 5, 0, 0, 11},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        for (int u = 0; u <= highestunit; u++) unit[u].hp = 0;
+        const int priest = mkcom(0, 0, MAN, 2, NAT, r.order);
+        com[priest].path[9] = uint8_t(r.level);
+        ASSERT_EQ(reanimstd(priest), r.level);
+        land[2].population = 1000;
+        land[2].domstr = 0;
+        corpses(2) = int16_t(r.common);
+        corpses2(2) = int16_t(r.soldiers);
+        comstuff();
+        int raised = 0;
+        for (int u = 1; u <= highestunit; u++) {
+            if (unit[u].hp <= 0 || unit[u].owner != NAT || unit[u].lnr != 2) continue;
+            raised++;
+            const int m = unit[u].mnr;
+            if (r.order == ho_reanimhollowmen)
+                EXPECT_TRUE(std::find(std::begin(zombies), std::end(zombies), m) != std::end(zombies)) << m;
+            else
+                EXPECT_TRUE(m >= 191 && m <= 196) << m;
+        }
+        EXPECT_EQ(raised, r.count);
+        if (r.order == ho_reanimhollowmen) {
+            EXPECT_EQ(corpses(2) + corpses2(2), r.common + r.soldiers - r.count) << "each zombie is one body";
+            if (r.soldiers == 0) EXPECT_EQ(corpses2(2), 0);
+        } else {
+            EXPECT_EQ(corpses(2), r.common) << "skeletons take no bodies";
+        }
+        EXPECT_EQ(land[2].population, 1000) << "no one living is taken";
+    }
 }
 
 }  // namespace
