@@ -222,12 +222,19 @@ int monsterhordeattack(int side, int groups, int unitcode, int defcount, int com
         else
             t2msg(m, "%s was suddenly attacked by %d %s.", where, created, pluralname_buf(monster[last].name, created));
     }
+    // Only this attack's finds belong in its report: when nobody stands to
+    // fight, no battle runs to clear what an earlier battle found.
+    batfinder = -1;
+    batfoundtext[0] = 0;
     const int ref = host_battle(lnr, 0, 1, lnr);
     if (m >= 0) {
         msg[m].ref[0] = ref;
         msg[m].ref[1] = lnr;
-        if (batfinder == owner)
-            t2msg(m, "\n\nAfter the attack was taken care of something interesting was found. %s", batfoundtext);
+        if (batfinder == owner) {
+            const size_t n = std::strlen(msg[m].text);
+            std::snprintf(msg[m].text + n, MSGTEXTLEN - n,
+                          "\n\nAfter the attack was taken care of something interesting was found. %s", batfoundtext);
+        }
     }
     return ref;
 }

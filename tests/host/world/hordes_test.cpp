@@ -3,6 +3,11 @@
 // void summoner, the labyrinth's tricks and the Ordeal by Fire.
 #include "host/world/hordes.h"
 
+#include <cstdio>
+#include <string>
+
+#include "battle/setup/aftermath.h"
+
 #include "host/nations/labuse.h"
 #include "host/phases/phases.h"
 #include "host/nations/startturn.h"
@@ -174,6 +179,18 @@ TEST_F(Hordes, OrdealByFireBurnsTheCasterWhoSpendsGems)
     EXPECT_LE(unit[0].hp, 0);
     EXPECT_EQ(messages(NAT, "died in the laboratory"), 1);
     EXPECT_EXIT(hgu(-1, 0, 1, -2), testing::ExitedWithCode(1), "hgu: bad cnr");
+}
+
+// A horde on a province nobody defends fights no battle: what an earlier
+// battle of the month found is not told again in the horde's report.
+TEST_F(Hordes, AnUndefendedProvinceTellsNoOldFinds)
+{
+    batfinder = NAT;
+    std::snprintf(batfoundtext, sizeof batfoundtext, " Somebody found a Stale Ring.");
+    monsterhordeattack(2, 2, 198, 5, 191, 1, FIELD);
+    EXPECT_EQ(messages(NAT, "was suddenly attacked by 11 "), 1);
+    EXPECT_EQ(messages(NAT, "something interesting was found"), 0);
+    EXPECT_EQ(messages(NAT, "Stale Ring"), 0);
 }
 
 }  // namespace
