@@ -480,7 +480,13 @@ void mummify(int unr)
     int target = u.homelnr > 0 ? u.homelnr : -1;
     if (target < 0 && nat >= 0 && nat < MAXNATIONS) target = kingdom[nat].capital;
     dbg("host_mummify: '%s' to %s\n", unitname(unr), target > 0 && target < MAXLAND ? land[target].name : "nowhere");
-    const int shape = int(unitattr(unr, uk_mummyshape, 0));
+    // He died to get here: his powers are read as those of the dying.
+    int shape = 0, bundle = 0;
+    {
+        const dyingscope dying(unr);
+        shape = int(unitattr(unr, uk_mummyshape, 0));
+        bundle = int(unitattr(unr, uk_bundlecom, 0));
+    }
     if (nat < 0 || nat >= MAXNATIONS || target <= 0 || target >= MAXLAND || shape <= 0 || !iscom) {
         vanishgroup(unr);
         return;
@@ -490,7 +496,6 @@ void mummify(int unr)
         vanishgroup(unr);
         return;
     }
-    int bundle = int(unitattr(unr, uk_bundlecom, 0));
     if (bundle >= monstercap) bundle = 0;
     const char *was = comname(c);
     char text[2000];
@@ -498,6 +503,9 @@ void mummify(int unr)
     std::snprintf(name, sizeof name, "%s", was);
     u.lnr = int16_t(target);
     setunitmonster(unr, shape, 1);
+    // He lives again, whole in his new shape.
+    u.hp = 1;
+    u.hp = int16_t(std::clamp(getmaxhp(unr), 1, 32000));
     bulkrecovery(unr);
     u.affl &= ~(afflmask(af_limp) | afflmask(af_crippled));
     regainmount(unr);

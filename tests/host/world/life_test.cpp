@@ -2,7 +2,9 @@
 // the dead, dormant gods and mummies.
 #include "host/world/life.h"
 
+#include "host/phases/sequence.h"
 #include "tests/host/world/monthfix.h"
+#include "world/units/affliction.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/evtfields.h"
 #include "world/units/unitattr.h"
@@ -126,6 +128,21 @@ TEST_F(Eater, TheEaterTakesTheCommonDeadFirst)
     EXPECT_EQ(getunitfx(0, static_cast<ukey>(238)), 60);
 }
 
+// The host's own row feeds the eater: the dead of its province are eaten
+// and, past fifty, it grows and its owner is told.
+TEST_F(Eater, TheMonthsRowFeedsTheEater)
+{
+    mkcom(0, 0, 994, 3, NAT);
+    corpses(3) = 30;
+    corpses2(3) = 40;
+    runphases(75, 75);
+    EXPECT_EQ(getunitfx(0, static_cast<ukey>(238)), 60);
+    EXPECT_EQ(corpses(3), 0);
+    EXPECT_EQ(corpses2(3), 10);
+    EXPECT_EQ(unit[0].mnr, 995);
+    EXPECT_NE(msgs(NAT).find("starting to look really promising"), std::string::npos) << msgs(NAT);
+}
+
 class Awakening : public Life {
 protected:
     void god(int kind)
@@ -183,6 +200,23 @@ TEST_F(Awakening, TheCityOfBrassOpensWithItsGod)
         << msgs(NAT);
 }
 
+// The awakening row of the month brings the god of the City of Brass back
+// with its fort and sites.
+TEST_F(Awakening, TheAwakeningRowOpensTheCityOfBrass)
+{
+    god(10);
+    natattr(NAT, 632, 1);
+    turn = 2;
+    runphases(31, 31);
+    EXPECT_EQ(unit[0].lnr, 3);
+    EXPECT_EQ(dominion[NAT].prison, 0);
+    EXPECT_EQ(land[3].fortnr, 31);
+    int found = 0;
+    for (int s = 0; s < LANDSITES; s++) found += land[3].sites[s] == 216 || land[3].sites[s] == 217 || land[3].sites[s] == 211;
+    EXPECT_EQ(found, 3);
+    EXPECT_NE(msgs(NAT).find("has arrived."), std::string::npos) << msgs(NAT);
+}
+
 class Mummy : public Life {
 protected:
     static constexpr int MUMMY = 4;
@@ -229,6 +263,25 @@ TEST_F(Mummy, TheBundleTakesACommanderOfTheNamedType)
     EXPECT_EQ(com[0].path[9], 4);
     EXPECT_EQ(unit[1].lnr, -1);
     EXPECT_NE(msgs(NAT).find("was sacrificed and added to the mummy bundle. "), std::string::npos) << msgs(NAT);
+}
+
+// From the cause: a commander of a mummifying kind dies of disease in the
+// heal row; the next month's mummy row raises him at his home fort.
+TEST_F(Mummy, DiedOfDiseaseRisesInTheNextMonthsRow)
+{
+    land[5].owner = land[5].fortowner = NAT;
+    land[5].fortnr = 1;
+    unit[0].lnr = 2;
+    unit[0].hp = 1;
+    unit[0].affl |= afflmask(af_diseased);
+    runphases(79, 79);
+    ASSERT_EQ(unit[0].lnr, -16) << "died and waits to rise";
+    EXPECT_EQ(msgs(NAT).find("lives again"), std::string::npos);
+    runphases(78, 78);
+    EXPECT_EQ(unit[0].lnr, 5);
+    EXPECT_EQ(unit[0].mnr, MUMMY);
+    EXPECT_GT(unit[0].hp, 0);
+    EXPECT_NE(msgs(NAT).find("has died and now lives again as Fixture Beast. "), std::string::npos) << msgs(NAT);
 }
 
 }  // namespace
