@@ -42,6 +42,23 @@ void show()
     showbox(-1, -1);
 }
 
+// What a text field's box answered: 1 Ok, 0 Cancel (the buffer emptied),
+// -1 neither, so the box is shown again. The keyboard on the screen closes
+// with the box.
+int fieldanswer(int r, char *buf, int cancel)
+{
+    if (r == 2 && cancel) {
+        buf[0] = 0;
+        closeosk();
+        return 0;
+    }
+    if (r == 1) {
+        closeosk();
+        return 1;
+    }
+    return -1;
+}
+
 // A text prompt's box and wait. kind 0 plain, 1 masked, 2 multi-line.
 int askfield(int kind, const char *title, char *buf, int capacity, int cancel)
 {
@@ -61,16 +78,7 @@ int askfield(int kind, const char *title, char *buf, int capacity, int cancel)
         if (cancel) boxtext(2, "Cancel");
         show();
         if (cancel && kind != 2) addshortcut(2, key_esc);
-        const int r = wait();
-        if (r == 2 && cancel) {
-            buf[0] = 0;
-            closeosk();
-            return 0;
-        }
-        if (r == 1) {
-            closeosk();
-            return 1;
-        }
+        if (const int a = fieldanswer(wait(), buf, cancel); a >= 0) return a;
     }
 }
 
@@ -302,16 +310,7 @@ int askspritestring(int file, int nr, char *buf, int capacity, int cancel, const
         boxtext(1, "Ok");
         if (cancel) boxtext(2, "Cancel");
         show();
-        const int r = wait();
-        if (r == 2 && cancel) {
-            buf[0] = 0;
-            closeosk();
-            return 0;
-        }
-        if (r == 1) {
-            closeosk();
-            return 1;
-        }
+        if (const int a = fieldanswer(wait(), buf, cancel); a >= 0) return a;
     }
 }
 
