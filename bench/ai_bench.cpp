@@ -104,18 +104,17 @@ void bigworld()
     turn = 1;
 }
 
-// The whole turn of the first nation; the counters carry each phase's
-// share in microseconds per turn.
-void BM_AiTurnTurn1(benchmark::State &state)
+// The first nation's turn on the world make() builds afresh before each
+// run; the counters carry each phase's share in microseconds per turn.
+void timedturn(benchmark::State &state, void (*make)())
 {
-    bigworld();
     aitiming = 1;
     double totals[64] = {};
     const char *names[64] = {};
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bigworld();
+        make();
         setgamernd(7);
         state.ResumeTiming();
         ai_turn(NATS[0].nat);
@@ -128,6 +127,12 @@ void BM_AiTurnTurn1(benchmark::State &state)
     aitiming = 0;
     for (int i = 0; i < 64 && names[i]; i++)
         if (totals[i] / runs >= 1.0) state.counters[names[i]] = totals[i] / runs;
+}
+
+void BM_AiTurnTurn1(benchmark::State &state)
+{
+    bigworld();
+    timedturn(state, bigworld);
 }
 BENCHMARK(BM_AiTurnTurn1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -152,28 +157,7 @@ void magicworld()
     }
 }
 
-void BM_AiTurnMagic(benchmark::State &state)
-{
-    aitiming = 1;
-    double totals[64] = {};
-    const char *names[64] = {};
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        magicworld();
-        setgamernd(7);
-        state.ResumeTiming();
-        ai_turn(NATS[0].nat);
-        runs++;
-        for (int i = 0; i < 64 && aiphasetimes[i].name; i++) {
-            names[i] = aiphasetimes[i].name;
-            totals[i] += aiphasetimes[i].usec;
-        }
-    }
-    aitiming = 0;
-    for (int i = 0; i < 64 && names[i]; i++)
-        if (totals[i] / runs >= 1.0) state.counters[names[i]] = totals[i] / runs;
-}
+void BM_AiTurnMagic(benchmark::State &state) { timedturn(state, magicworld); }
 BENCHMARK(BM_AiTurnMagic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every nation's turn in number order, as the host's thinking phase plays
