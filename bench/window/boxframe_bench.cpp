@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 
+#include "bench/window/winopen.h"
 #include "bench/boxscreens.h"
 #include "gui/areas/areas.h"
 #include "gui/box/boxrec.h"
@@ -22,23 +23,6 @@
 #include "world/game/settings.h"
 
 namespace {
-
-bool opened = false;
-
-bool openonce()
-{
-    if (opened) return true;
-    resetsettings();
-    settings.fullscreen = 0;
-    mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
-    initsprites(datapath);
-    if (!opengl_init("Varnholde 6", 1280, 720, 24, 16, 1, 0, 0)) return false;
-    setwinres(1280, 720);
-    SetGraphicsQuality(10);
-    InitGLStuff();
-    opened = true;
-    return true;
-}
 
 // The screen shown and laid out once, scrolled to the position.
 bool shown(int scroll)

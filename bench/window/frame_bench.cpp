@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/window/winopen.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/guistep.h"
 #include "gui/boxes/boxstyle.h"
@@ -27,23 +28,6 @@
 #include "world/game/settings.h"
 
 namespace {
-
-bool opened = false;
-
-bool openonce()
-{
-    if (opened) return true;
-    resetsettings();
-    settings.fullscreen = 0;
-    mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
-    initsprites(datapath);
-    if (!opengl_init("Varnholde 6", 1280, 720, 24, 16, 1, 0, 0)) return false;
-    setwinres(1280, 720);
-    SetGraphicsQuality(10);
-    InitGLStuff();
-    opened = true;
-    return true;
-}
 
 // Enters the title view of the seed's province.
 bool title(int seed)
