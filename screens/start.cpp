@@ -4,8 +4,10 @@
 
 #include "gui/areas/areas.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/dialogs/prompts.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
+#include "gamefiles/verify.h"
 #include "host/driver/host.h"
 #include "map/gen/crm.h"
 #include "map/gen/islands.h"
@@ -13,6 +15,7 @@
 #include "newgame/create/scripted.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
+#include "runtime/platform.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
 #include "startup/folders.h"
@@ -51,9 +54,21 @@ void makemap()
     dbg("makemap: '%s' written\n", path.c_str());
 }
 
+// --verify: the reports of the game named on the command line, or of the
+// one the player names when asked (verification always runs text-only, so
+// the name is read from standard input).
+void verify()
+{
+    char name[33];
+    mystrcpy(name, settings.gamename, sizeof name);
+    if (!name[0]) askstring("Enter Game Name", name, sizeof name, 0);
+    dbg("verify: game '%s'\n", name);
+    verifygame(name);
+}
+
 const road roads[] = {
     {"Arena battle test", [] { return settings.vcrtest != 0; }, [] { setuparena(); }},
-    {"Verifying order files", [] { return settings.verifymode != 0; }, [] { missing("Verifying order files"); }},
+    {"Verifying order files", [] { return settings.verifymode != 0; }, [] { verify(); }},
     {"Making a random map", [] { return settings.makemapname[0] != 0; }, [] { makemap(); }},
     {"Creating a new game", [] { return settings.newgamemode != 0 || settings.allai != 0; },
      [] { scriptednewgame(); }},
