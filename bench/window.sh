@@ -2,8 +2,8 @@
 # The window's speed on a virtual screen with software GL (Mesa):
 #  1. one frame of the title view at 1280 x 720 over ten seeds, split into
 #     scene, GUI and swap, the gui drawing of 5000 texts and 2000 sprites,
-#     and a box-heavy screen's layout, drawing and whole frame
-#     (vrn_bench_window);
+#     a box-heavy screen's layout, drawing and whole frame, and a 2000-row
+#     spreadsheet's first frame and a frame of its wait (vrn_bench_window);
 #  2. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
