@@ -252,6 +252,64 @@ TEST_F(Controls, ImagesByNameSquareOrSizedByThePicture)
     EXPECT_FLOAT_EQ(boxitems[itemhigh].rgba[1], 0);
 }
 
+// A line holding one image: a tab at x and the image at the size factor,
+// then a tab of height 0 that ends the line, and the text size back.
+TEST_F(Controls, ImageLinesAreAsHighAsTheImage)
+{
+    scratchdir d;
+    std::vector<uint8_t> px(4 * 4 * 4, 90);
+    const std::string pic = d / "crest.tga";
+    savetga32(px.data(), 4, 4, pic.c_str(), 0);
+    struct Row {
+        const char *what;
+        int answer;
+        int made;  // the image item (the newest but one), or -1
+        int items;
+    } rows[] = {
+        // The answer is read before the item count (braced lists run in order).
+        {"texture line", boximagetexline(6, 40, 2, 3, 77, 1, 1, 1, 0.5f), itemhigh - 1, 3},
+        {"texture line, size factor 0", boximagetexline(6, 40, 2, 0, 77, 1, 1, 1, 1), -1, 0},
+        {"texture line, alpha 0", boximagetexline(6, 40, 2, 3, 77, 1, 1, 1, 0), -1, 0},
+        {"named line", boximageline(7, 40, 2, 3, 0, "%s", pic.c_str()), itemhigh - 1, 3},
+        {"named line, size factor -1", boximageline(7, 40, 2, -1, 0, "%s", pic.c_str()), -1, 0},
+    };
+    int at = 0;
+    for (const Row &r : rows) {
+        EXPECT_EQ(r.answer, r.made) << r.what;
+        if (r.made < 0) continue;
+        EXPECT_EQ(boxitems[at].type, item_tab) << r.what;
+        EXPECT_FLOAT_EQ(boxitems[at].w, 40) << r.what;
+        EXPECT_FLOAT_EQ(boxitems[at].h, 45) << r.what << ": at three times the base size";
+        EXPECT_FLOAT_EQ(boxitems[r.made].h, 45) << r.what;
+        EXPECT_FLOAT_EQ(boxitems[r.made].w, 90) << r.what;
+        EXPECT_EQ(boxitems[r.made + 1].type, item_tab) << r.what;
+        EXPECT_FLOAT_EQ(boxitems[r.made + 1].h, 0) << r.what;
+        EXPECT_EQ(boxitems[r.made + 1].nl, 1) << r.what << ": the line ends with the image";
+        at += r.items;
+    }
+    EXPECT_EQ(itemhigh, at - 1) << "the refused lines added nothing";
+    EXPECT_EQ(boxitems[1].type, item_image);
+    EXPECT_EQ(boxitems[1].img, 77);
+    EXPECT_FLOAT_EQ(boxitems[1].rgba[3], 0.5f);
+    EXPECT_EQ(boxitems[4].type, item_namedimage);
+    EXPECT_EQ(itemtext(4), pic);
+    EXPECT_FLOAT_EQ(boxtextsize(), 15) << "the text size restored";
+}
+
+TEST(ControlsDeath, ANamedImageLineAtAHundredTimesTheTextSizeEndsTheProgram)
+{
+    settextmetric(textmetric::fixed);
+    setbasetextsize(15);
+    clearbox();
+    settextsize(1500);
+    EXPECT_EXIT(boximageline(7, 0, 1, 1, 0, "%s", "crest.tga"), testing::ExitedWithCode(1), "SBS: bad size");
+    // The texture line's clamp keeps it alive, at 25 times the base size.
+    EXPECT_EQ(boximagetexline(6, 0, 1, 1, 77, 1, 1, 1, 1), 1);
+    EXPECT_FLOAT_EQ(boxtextsize(), 375);
+    clearbox();
+    settextmetric(textmetric::fonts);
+}
+
 TEST_F(Controls, SpriteAreasOffTheScreenAreNotMade)
 {
     struct Row {

@@ -113,4 +113,13 @@ TEST_F(SheetTest, WrongStoresAndNoSheetAreRefused)
     EXPECT_EXIT(sheetnbr(1), testing::ExitedWithCode(1), "not a GBS_NBR");
 }
 
+TEST_F(SheetTest, ADisplayOrderOutOfRangeEndsTheProgram)
+{
+    for (int bad : {10, -1}) {
+        fill();
+        sheet.order[1] = bad;
+        EXPECT_EXIT(gbsheet(0, 400), testing::ExitedWithCode(1), "gbsheet: bad i") << bad;
+    }
+}
+
 }  // namespace
