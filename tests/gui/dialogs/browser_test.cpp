@@ -246,4 +246,77 @@ TEST_F(BrowserRecord, TheDeleteKeyWithCancelAndYesThenAFileChosen)
     EXPECT_NE(got.find("text'Are you sure you want to delete \\'b.map\\''"), std::string::npos);
 }
 
+const char *const *recfilters = mapfilter;
+const char *recname = "";
+
+// The browser with the name field over the fixture folder, in mode -2.
+void namedbrowser()
+{
+    dialogresult = filebrowser("Save map", -2, 0, 1, 1, "fx", recfilters, recname, chosen, sizeof chosen);
+}
+
+TEST_F(BrowserRecord, TheWayUpOnlyAfterEnteringAFolderAndATypedNameMadeSafe)
+{
+    recfilters = mapfilter;
+    recname = "";
+    const std::string got = recordscreen(namedbrowser, "-\nclick 200 350\n-\nclick 200 333\n-\ntype new:map?.map\n-\n"
+                                                       "key return\n-\n");
+    expectrecord("browser_wayup.txt", got);
+    EXPECT_EQ(dialogresult, 1);
+    EXPECT_STREQ(chosen, "fx/new_map_.map");
+    // The way-up row: not in the starting folder (frame 1), offered in
+    // "maps" (frame 3), gone again once back (frame 5).
+    auto frame = [&got](int n) {
+        const size_t a = got.find("frame " + std::to_string(n) + " ");
+        const size_t b = got.find("frame " + std::to_string(n + 1) + " ");
+        return a == std::string::npos ? std::string() : got.substr(a, b == std::string::npos ? b : b - a);
+    };
+    EXPECT_EQ(frame(1).find("text'..'"), std::string::npos);
+    EXPECT_NE(frame(3).find("text'..'"), std::string::npos);
+    EXPECT_NE(frame(3).find("text'fx/maps'"), std::string::npos);
+    EXPECT_EQ(frame(5).find("text'..'"), std::string::npos);
+}
+
+TEST_F(BrowserRecord, ANameWithASpaceKeptOnlyForAFileThatExists)
+{
+    struct row {
+        const char *typed, *want;
+    } rows[] = {{"my map.map", "fx/my map.map"}, {"our map.map", "fx/our_map.map"}};
+    for (const row &r : rows) {
+        recname = r.typed;
+        const std::string got = recordscreen(namedbrowser, "-\nkey return\n-\n");
+        EXPECT_EQ(dialogresult, 1) << r.typed;
+        EXPECT_STREQ(chosen, r.want);
+        EXPECT_NE(got.find("value'" + std::string(r.typed) + "'"), std::string::npos) << "the field shows the name";
+    }
+    recname = "";
+}
+
+TEST_F(BrowserRecord, EveryFileOrOnlyNamesWithoutADot)
+{
+    time_t t = 1710000000;
+    for (const char *f : {"fx/README", "fx/notes.txt"}) {
+        d.put(f, "x");
+        touchat(d / f, t += 86400);
+    }
+    std::string got;
+    for (const char *const *f : {allfilter, dotfilter}) {
+        recfilters = f;
+        got += recordscreen(namedbrowser, "-\nkey esc\n");
+        EXPECT_EQ(dialogresult, 0) << "Escape cancels";
+    }
+    recfilters = mapfilter;
+    expectrecord("browser_filters.txt", got);
+    const size_t second = got.find("frame 1 ", 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string every = got.substr(0, second), nodot = got.substr(second);
+    for (const char *n : {"'maps'", "'A.map'", "'README'", "'c.tga'", "'notes.txt'"})
+        EXPECT_NE(every.find(std::string("text") + n), std::string::npos) << n;
+    EXPECT_NE(nodot.find("text'README'"), std::string::npos);
+    EXPECT_NE(nodot.find("text'maps'"), std::string::npos) << "folders always show";
+    for (const char *n : {"'A.map'", "'c.tga'", "'notes.txt'"})
+        EXPECT_EQ(nodot.find(std::string("text") + n), std::string::npos) << n;
+    EXPECT_EQ(got.find("c:\\"), std::string::npos) << "no drive buttons where the drives do not exist";
+}
+
 }  // namespace
