@@ -231,6 +231,9 @@ int startrecording(const char *script, int w, int h, std::string *err)
     input.visible = 1;
     input.held = input.clicks = 0;
     input.pressx = input.pressy = -1;
+    // The wheel counter never goes back: a turn the gui step has not seen
+    // yet was made before the record and is no turn in it.
+    guistep.lastwheel = input.wheel;
     clearkeystate();
     clearkeys();
     recordmode = 1;

@@ -167,6 +167,18 @@ TEST_F(GuiRecord, TheFixtureScreenMatchesItsGoldenRecord)
     EXPECT_EQ(recordmode, 0);
 }
 
+// The wheel counter never goes back; a record starts with no turn of it
+// pending, whatever the gui step saw last.
+TEST_F(GuiRecord, AWheelTurnedBeforeTheRecordIsNoTurnInIt)
+{
+    input.wheel = -3;
+    const std::string got = recordscreen(fixturescreen, "-\nkey esc\n");
+    EXPECT_EQ(fx.scroll, 0);
+    EXPECT_EQ(fx.last, 1);
+    input.wheel = 0;
+    guistep = guistepstate{};
+}
+
 TEST_F(GuiRecord, AScriptThatRunsOutEndsTheScreen)
 {
     const std::string got = recordscreen(fixturescreen, "move 10 10\n\n-\n");
