@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -64,16 +65,22 @@ int browsefilter(const char *name, const char *const *filters)
 void browsesort(int kind)
 {
     if (kind != 1 && kind != 2) return;
+    // The exchanges move entry numbers; the entries (a few hundred bytes
+    // each) are put in their places once at the end.
+    static int16_t at[MAXBROWSE];
+    const int n = browsehigh + 1;
+    for (int i = 0; i < n; i++) at[i] = int16_t(i);
     for (int swapped = 1; swapped;) {
         swapped = 0;
-        for (int i = 0; i < browsehigh; i++) {
-            if (!after(browselist[i], browselist[i + 1], kind)) continue;
-            const browseentry t = browselist[i];
-            browselist[i] = browselist[i + 1];
-            browselist[i + 1] = t;
+        for (int i = 0; i + 1 < n; i++) {
+            if (!after(browselist[at[i]], browselist[at[i + 1]], kind)) continue;
+            std::swap(at[i], at[i + 1]);
             swapped = 1;
         }
     }
+    static browseentry sorted[MAXBROWSE];
+    for (int i = 0; i < n; i++) sorted[i] = browselist[at[i]];
+    std::copy(sorted, sorted + n, browselist);
 }
 
 int browselisting()
