@@ -89,6 +89,37 @@ TEST_F(SheetRecord, TextColumnsAreFourUnitsALetterWithin50And250)
               std::string::npos);
 }
 
+// A sprite column and a tinted sprite column, 50 wide each: the tinted
+// sprite's colour bytes become its colour, drawn in the tinted variant.
+void sprites()
+{
+    sheetinit("Banners", 0, 3);
+    sheetaddcolspr("Arms", 0, 30);
+    sheetaddcolcolspr("Flag", 0, 20);
+    sheetaddcolnum("Men");
+    sheetsetrowid(300);
+    sheetspr(1);
+    sheetcolspr(2, 255, 128, 0, 255, 5);
+    sheetnbr(40);
+    sheetnextrow();
+    answers.push_back(gbsheet(1, 400));
+}
+
+TEST_F(SheetRecord, SpriteColumnsAreFiftyWideAndTintedByTheirBytes)
+{
+    answers.clear();
+    const std::string got = recordscreen(sprites, "-\nkey return\n");
+    expectrecord("sheet_sprites.txt", got);
+    EXPECT_EQ(answers, std::vector<int>{1}) << "Enter is Ok";
+    EXPECT_EQ(headerx(got, "Flag") - headerx(got, "Arms"), 50);
+    EXPECT_EQ(headerx(got, "Men") - headerx(got, "Arms"), 100);
+    EXPECT_NE(got.find("boxitem 11 Spritesize w15 h15 nl0 | id 300 rgba 1.00 1.00 1.00 1.00 sprite 0 1 variant 4 p "
+                       "30.00"),
+              std::string::npos);
+    EXPECT_NE(got.find("Spritesize w15 h15 nl0 | id 300 rgba 1.00 0.50 0.00 1.00 sprite 0 2 variant 14 p 20.00"),
+              std::string::npos);
+}
+
 // A number column and a text column with an empty text; the headers are
 // clicked by the script.
 void sorting()
