@@ -292,6 +292,19 @@ TEST_F(BrowserRecord, ANameWithASpaceKeptOnlyForAFileThatExists)
     recname = "";
 }
 
+// The root's listing differs from machine to machine: no golden record,
+// only what must hold.
+TEST_F(BrowserRecord, AtTheRootNoWayUp)
+{
+    const std::string got = recordscreen(
+        [] { dialogresult = filebrowser("Choose map", 0, 0, 1, 1, "/", mapfilter, "", chosen, sizeof chosen); },
+        "-\nkey esc\n");
+    EXPECT_EQ(dialogresult, 0);
+    EXPECT_NE(got.find("text'/'"), std::string::npos) << "the path shown";
+    EXPECT_EQ(got.find("text'..'"), std::string::npos);
+    EXPECT_EQ(got.find("| id 4 "), std::string::npos) << "no area answers the way up";
+}
+
 TEST_F(BrowserRecord, EveryFileOrOnlyNamesWithoutADot)
 {
     time_t t = 1710000000;
