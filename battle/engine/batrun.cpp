@@ -165,19 +165,31 @@ int ticklist[15000];
 // looks at owners; kept while no square changes. Owners and group links
 // change without a square changing, so the side is still picked from it
 // afresh for every pass.
+//
+// The order is kept row by row: where squares changed, only the rows whose
+// count moved are walked again, and every other row's stretch is taken
+// over from the order before as it stands.
 constexpr int FIELDORDERMAX = 30000;
 struct fieldorder {
     bool valid = false;
     uint32_t gen = 0;
+    uint32_t allgen = 0;  // fieldallgen when the order was made
     int w = 0, h = 0;
     int n = 0;
-    int list[FIELDORDERMAX];
+    int *list = bufs[0];
+    // Per row: the row's count when its stretch was made, where its stretch
+    // starts in the list and how long it is.
+    uint32_t rowgen[BFMAX] = {};
+    int rowstart[BFMAX] = {};
+    int rowcount[BFMAX] = {};
+    // The order and the one being made from it.
+    int bufs[2][FIELDORDERMAX];
 };
 fieldorder orders[2];  // [0] the others' order, [1] the defenders'
 
-// The unit numbers of one square in slot order, added to o; false when
-// the order is full.
-inline bool ordersquare(const int32_t *sq, fieldorder &o)
+// The unit numbers of one square in slot order, added to to[n...]; false
+// when the order is full.
+inline bool ordersquare(const int32_t *sq, int *to, int &n)
 {
     for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
         const int u = *e;
@@ -185,37 +197,58 @@ inline bool ordersquare(const int32_t *sq, fieldorder &o)
             if (u == -1) return true;
             continue;
         }
-        if (o.n >= FIELDORDERMAX) return false;
-        o.list[o.n++] = u;
+        if (n >= FIELDORDERMAX) return false;
+        to[n++] = u;
     }
     return true;
 }
 
-// The order of every unit on the field for one direction, anew; false
-// when it does not fit (then the plain collection serves).
+// The order of every unit on the field for one direction; false when it
+// does not fit (then the plain collection serves). Rows whose squares kept
+// their units since the last order are copied from it.
 bool buildorder(fieldorder &o, int defenders, int w, int h)
 {
-    o.n = 0;
+    const bool fromlast = o.valid && o.allgen == fieldallgen && o.w == w && o.h == h;
+    const int *from = o.list;
+    int *to = o.list == o.bufs[0] ? o.bufs[1] : o.bufs[0];
     o.valid = false;
+    int n = 0;
     constexpr int colstride = BFMAX * BFSQUNITS;
     for (int y = 0; y < h; y++) {
-        int k = 0;
-        const uint8_t *cols = fieldsquares(y, &k);
-        const int32_t *row = battlefield.unit[0][y];
-        if (defenders) {
-            for (int j = 0; j < k; j++) {
-                const int x = cols[j];
-                if (x < w && !ordersquare(row + x * colstride, o)) return false;
+        const int start = n;
+        const uint32_t g = fieldrowgen[y];
+        if (fromlast && o.rowgen[y] == g) {
+            const int c = o.rowcount[y];
+            if (c > 0) {
+                if (n + c > FIELDORDERMAX) return false;
+                std::memcpy(to + n, from + o.rowstart[y], sizeof(int) * static_cast<size_t>(c));
+                n += c;
             }
         } else {
-            for (int j = k - 1; j >= 0; j--) {
-                const int x = cols[j];
-                if (x < w && !ordersquare(row + x * colstride, o)) return false;
+            int k = 0;
+            const uint8_t *cols = fieldsquares(y, &k);
+            const int32_t *row = battlefield.unit[0][y];
+            if (defenders) {
+                for (int j = 0; j < k; j++) {
+                    const int x = cols[j];
+                    if (x < w && !ordersquare(row + x * colstride, to, n)) return false;
+                }
+            } else {
+                for (int j = k - 1; j >= 0; j--) {
+                    const int x = cols[j];
+                    if (x < w && !ordersquare(row + x * colstride, to, n)) return false;
+                }
             }
         }
+        o.rowgen[y] = g;
+        o.rowstart[y] = start;
+        o.rowcount[y] = n - start;
     }
+    o.list = to;
+    o.n = n;
     o.valid = true;
     o.gen = fieldgen;
+    o.allgen = fieldallgen;
     o.w = w;
     o.h = h;
     return true;
