@@ -12,6 +12,7 @@
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -262,8 +263,10 @@ void get_unit(int unr, FILE *f, int mode, int nat)
         gfrefuse("gu 3");
         return;
     }
-    if (!gfdryrun)
+    if (!gfdryrun) {
         unit[unr] = u;
+        unitplaced(unr);
+    }
 }
 
 void put_unitlists(FILE *f, int (*keep)(int arg, int unr), int arg)

@@ -180,7 +180,10 @@ void holdout(int lnr, int def, int att, int castlemode)
         unitrec &r = unit[u];
         if (r.lnr != lnr) continue;
         if (r.hp <= 0) {
-            if (r.master == -1) r.lnr = -1;
+            if (r.master == -1) {
+                r.lnr = -1;
+                unitplaced(u);
+            }
             continue;
         }
         const char *why = nullptr;
@@ -196,6 +199,7 @@ void holdout(int lnr, int def, int att, int castlemode)
         if (!why) continue;
         dbg2(why, unitname(u), r.cnr);
         r.lnr = PLACE_HELD;
+        unitplaced(u);
     }
 }
 
@@ -564,7 +568,10 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     outcome(lnr, mode, def, att, winner, withmsgs, seed);
     repositionimmortals(lnr);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].lnr == PLACE_HELD) unit[u].lnr = static_cast<int16_t>(lnr);
+        if (unit[u].hp > 0 && unit[u].lnr == PLACE_HELD) {
+            unit[u].lnr = static_cast<int16_t>(lnr);
+            unitplaced(u);
+        }
     initgamernd();
     godslain(att, def, attgod, true);
     godslain(def, att, defgod, false);

@@ -50,6 +50,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitweapons.h"
+#include "world/units/unitindex.h"
 
 shapechgrec shapechg[SHAPECHGMAX];
 int hshapechg = -1;
@@ -368,7 +369,10 @@ void burydead(const deathstate &ds, int place)
             place = -7;
         }
     }
-    if (place < 0) u.lnr = static_cast<int16_t>(place);
+    if (place < 0) {
+        u.lnr = static_cast<int16_t>(place);
+        unitplaced(unr);
+    }
 }
 
 }  // namespace

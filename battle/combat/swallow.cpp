@@ -26,6 +26,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void swallow(int swallower, int victim, int mode)
         lostcommunion(victim);
         v.squad = -1;
         v.lnr = -11;
+        unitplaced(victim);
         v.order = 0;
         return;
     }

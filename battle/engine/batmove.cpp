@@ -34,6 +34,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ int retreatunit(int u, int keepitems, int place)
         settleundying(m);
         unsquare(m);
         unit[m].lnr = static_cast<int16_t>(place);
+        unitplaced(m);
         vfx_unlink(m);
         lostcommunion(m);
         dbg("retreatunit member: %s (unr%d)\n", unitdesc(m), m);

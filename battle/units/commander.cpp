@@ -24,6 +24,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
+#include "world/units/unitindex.h"
 
 int randmagicpct = 0;
 int noequipnewcom = 0;
@@ -240,6 +241,7 @@ int newcom(int mnr, int nation, int lnr)
         }
     }
     b.lnr = static_cast<int16_t>(lnr);
+    unitplaced(body);
     if (b.homelnr < 1)
         b.homelnr = static_cast<int16_t>(lnr);
 

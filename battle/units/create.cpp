@@ -35,6 +35,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
+#include "world/units/unitindex.h"
 
 int creatinggame = 0;
 int16_t statpreview = 0;
@@ -108,6 +109,7 @@ int takeoverunique(int mnr, int nation, int lnr)
     u.owner = static_cast<int16_t>(nation);
     u.squad = -1;
     u.lnr = static_cast<int16_t>(lnr);
+    unitplaced(found);
     getiba(found);
     itemviolation(found, 3);
     return found;
@@ -242,6 +244,7 @@ int newunit(int mnr, int nation, int lnr, int mode)
     if (mode != cm_preview && monattr(mnr, lk::homeiscapital) > 0 && nation >= 0 && nation < MAXNATIONS)
         r.homelnr = kingdom[nation].capital;
     highestunit = std::max(h, nr);
+    unitplaced(nr);
     rosternote(nr);
     fullammo(nr);
 

@@ -30,6 +30,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -184,9 +185,11 @@ void dropunit(int unr)
     // Gods and heroes wait off the map to come back.
     if (u.flags2 & ufbit(uf2_god)) {
         u.lnr = -7;
+        unitplaced(unr);
         dbg2("  %s is a god\n", unitname(unr));
     } else if (r.heroability != 0) {
         u.lnr = -7;
+        unitplaced(unr);
         dbg2("  %s is a hero\n", unitname(unr));
     }
 }
@@ -237,6 +240,7 @@ void freedeadcommanders()
         com[c].unr = -1;
         unit[u].cnr = -1;
         unit[u].lnr = -1;
+        unitplaced(u);
         unit[u].squad = -1;
         freed++;
     }
@@ -346,6 +350,7 @@ void vanishgroup(int unr)
     fatalif(unr >= MAXUNITS, "vanishgroup: bad unr");
     if (unit[unr].master == -1) {
         unit[unr].lnr = -1;
+        unitplaced(unr);
         unit[unr].mount[0] = -1;
         dropunit(unr);
         return;
@@ -356,6 +361,7 @@ void vanishgroup(int unr)
         if (u != leader && r.master != leader)
             continue;
         r.lnr = -1;
+        unitplaced(u);
         dropunit(u);
         r.mount[0] = -1;
         r.master = -1;

@@ -45,6 +45,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/speed.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -543,6 +544,7 @@ int fleefromprov(int lnr, int aquaticrule, int threshold, int msgnr)
             } else {
                 dbg("fleefromprov: %s fled to lnr %d\n", unitname(u), refuge);
                 r.lnr = int16_t(refuge);
+                unitplaced(u);
                 fled++;
             }
         }

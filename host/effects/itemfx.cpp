@@ -29,6 +29,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/xpitem.h"
 #include "world/units/combatval.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ int itempair(int cnr, int inr, int slot, int64_t key, int64_t value)
             const int m = newmsg(-1, x.owner, 1, lnr);
             t2msg(m, "Suddenly %s was lost in time and space.", com[cnr].name);
             x.lnr = PLACE_LOST;
+            unitplaced(u);
             com[cnr].hostorder = 0;
         }
         return 0;

@@ -59,6 +59,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace enchphase {
 
@@ -605,6 +606,7 @@ void loominghell()
             charmentiregroup(u, own);
             unit[u].squad = sq;
             unit[u].lnr = 0;
+            unitplaced(u);
         }
         movetoland(victim, l, 0, 1);
         savecomstats(victim);
@@ -967,9 +969,11 @@ void host_ench()
     // Each block that walks every unit without a battle reads the dome
     // artifacts and the other province totals of its provinces from
     // snapshots taken as the block begins; asked unit by unit, they would
-    // walk the whole unit table each time.
+    // walk the whole unit table each time. A total not yet asked for a
+    // province and nation is summed over that province's units only.
     using block = void (*)();
     auto walkall = [](block b) {
+        const unitindexhold hold;
         hostdomesnapshot(1);
         provattrcache(0);
         provattrcache(1);

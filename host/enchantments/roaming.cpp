@@ -39,6 +39,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace enchphase {
 
@@ -338,7 +339,10 @@ int makeerinya(void *p)
 // An Erinya who lives leaves the scratch province with the hunt over.
 void erinyaafter(int made, void *)
 {
-    if (!gone(made)) unit[com[made].unr].lnr = -1;
+    if (!gone(made)) {
+        unit[com[made].unr].lnr = -1;
+        unitplaced(com[made].unr);
+    }
 }
 
 }  // namespace

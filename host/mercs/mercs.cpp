@@ -21,6 +21,7 @@
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ void moveband(int b, int nation, int lnr)
     eachman(b, [&](int u) {
         unit[u].owner = int16_t(nation);
         unit[u].lnr = int16_t(lnr);
+        unitplaced(u);
     });
     unit[bu].owner = int16_t(nation);
     unit[bu].lnr = int16_t(lnr);
+    unitplaced(bu);
 }
 
 void refundall(int b)

@@ -22,6 +22,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ void fleeunitandmount(int unr, int lnr)
             return;
         }
         r.lnr = static_cast<int16_t>(lnr);
+        unitplaced(u);
         r.ordtarget = -1;
     };
     if (unit[unr].master == -1) {
@@ -282,6 +284,7 @@ void encmount_split(int lnr)
         itemviolation(u, 1);
         for (int i = 0; i < n; i++) {
             unit[members[i]].lnr = PLACE_PARKEDMOUNT;
+            unitplaced(members[i]);
             if (encpaircount + 1 < ENCPAIRCAP)
                 encpairs[++encpaircount] = {members[i], u};
         }
@@ -301,6 +304,7 @@ void encmount_rejoin(int lnr)
         dbg("encmount: %s returns to master (%s).\n", unitname(m), unitname(l));
         unitrec &lr = unit[l];
         mr.lnr = static_cast<int16_t>(lnr);
+        unitplaced(m);
         mr.master = l;
         mr.flags2 = (mr.flags2 & ~(RIDERLESS | MOUNTLESS)) | MOUNT;
         lr.master = -2;

@@ -24,6 +24,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void cleanupmounts()
             } else if (r.lnr != lr.lnr) {
                 clmfault(u, "*** clmounts: mount %s not in same prov as master %s\n", unitname(u), unitname(l));
                 r.lnr = lr.lnr;
+                unitplaced(u);
                 clmounted(l);
                 clmounted(u);
             }
@@ -295,6 +297,7 @@ void startlonehorses()
         if (start > 0)
             setunitfx(u, LONESTART, start);
         r.lnr = PLACE_WALKHOME;
+        unitplaced(u);
         dbg("startlonehorses: %s from %d to %d\n", unitname(u), start, home);
     }
 }
@@ -319,6 +322,7 @@ int lonehorse(int nation, int lnr, int mnr, int reuse)
             r.flags2 &= ~(MOUNTLESS | RIDERLESS);
             clearunitfx(u, lk::separatedfrom);
             r.lnr = static_cast<int16_t>(lnr);
+            unitplaced(u);
             // The co-riders the type carries join the rider.
             auto coriders = [&](int rider) {
                 for (int i = 1, n = monattr(mnr, ukey::nofriders); i < n; i++) {

@@ -19,6 +19,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 int forcescoregraphsoff = 0;
 int forcescoregraphson = 0;
@@ -55,6 +56,7 @@ void repairnation(int n)
     fatalif(u < 0 || u >= MAXUNITS, "repair: bad u");
     if (unit[u].lnr == PLACE_NOWHERE && getunitfx(u, ukey::reformturn) > 0) {
         unit[u].lnr = PLACE_REFORMING;
+        unitplaced(u);
         dbg("repair: %s lnr -1 -> -6\n", com[c].name);
     }
     int gods = 0;

@@ -21,6 +21,7 @@
 #include "world/tables/moncost.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 
 int recruitingnow = 0;
 
@@ -69,6 +70,7 @@ void recruitbackhome(int mnr, int nation, int lnr)
     }
     unit[u].flags2 &= ~CLAIMED;
     unit[u].lnr = int16_t(lnr);
+    unitplaced(u);
     unit[u].homelnr = int16_t(lnr);
     unit[u].owner = int16_t(nation);
 }

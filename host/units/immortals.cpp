@@ -25,6 +25,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void standathome(int u, int home)
 {
     unitrec &r = unit[u];
     r.lnr = static_cast<int16_t>(home);
+    unitplaced(u);
     r.hploss = 0;
     // The maximum is asked of a living unit only.
     r.hp = 1;
@@ -223,6 +225,7 @@ void repositionimmortals_final()
         const int home = r.homelnr;
         if (home < 1 || home > highestland) {
             r.lnr = PLACE_NORETURN;
+            unitplaced(u);
             continue;
         }
         decayconditions(u);

@@ -21,6 +21,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool wander(int u, walkers &w)
     if (step == home) {
         dbg("lonehorse: back home\n");
         r.lnr = PLACE_ATHOME;
+        unitplaced(u);
         if (riderless)
             w.mounts++;
         else
@@ -102,6 +104,7 @@ void lonehorse()
             if (wander(u, w)) continue;
             dbg("lonehorse: killing %s\n", unitname(u));
             r.lnr = -1;
+            unitplaced(u);
             killunit(u);
             w.lost++;
         }

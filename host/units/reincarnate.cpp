@@ -34,6 +34,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void standat(int u, int lnr)
 {
     unitrec &r = unit[u];
     r.lnr = static_cast<int16_t>(lnr);
+    unitplaced(u);
     r.hploss = 0;
     r.hp = 1;
     r.hp = static_cast<int16_t>(getmaxhp(u));

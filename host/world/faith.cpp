@@ -32,6 +32,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ const char *returnmount(int gu, const char *logtext)
             dbg(logtext, unitname(m));
             r.master = gu;
             r.lnr = unit[gu].lnr;
+            unitplaced(m);
             r.flags2 |= f2_mount;
             unit[gu].master = -2;
             relinkmounts(gu);
@@ -306,6 +308,7 @@ void rebirth(int nat)
     dbg("rebirth: happening for %s\n", com[g].name);
     k.rebirth = 0;
     u.lnr = int16_t(cap);
+    unitplaced(gu);
     const int shape = int(getunitfx(gu, uk_rebirthshape));
     if (shape > 0 && shape < monstercap && shape != u.mnr && monster[shape].spr >= 0) {
         dbg("rebirth: shape changed form %d to %d\n", u.mnr, shape);

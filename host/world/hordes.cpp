@@ -46,6 +46,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -347,6 +348,7 @@ void voidsummon(int cnr)
         if (m < 0) m = newmsg(-1, nation, 1, lnr);
         append(m, "%s is lost in time and space. ", com[cnr].name);
         unit[com[cnr].unr].lnr = PLACE_LOST;
+        unitplaced(com[cnr].unr);
         fixsquads(0);
     }
 }

@@ -43,6 +43,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -429,6 +430,7 @@ void awaken(int nat, int kind)
         if (gu < 0 || gu >= MAXUNITS) continue;
         unitrec &r = unit[gu];
         r.lnr = int16_t(cap);
+        unitplaced(gu);
         r.hp = 1;
         r.hp = int16_t(std::max(1, getmaxhp(gu)));
         seasonshape(gu);
@@ -502,6 +504,7 @@ void mummify(int unr)
     char name[COMNAMELEN + 1];
     std::snprintf(name, sizeof name, "%s", was);
     u.lnr = int16_t(target);
+    unitplaced(unr);
     setunitmonster(unr, shape, 1);
     // He lives again, whole in his new shape.
     u.hp = 1;

@@ -35,6 +35,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void arrive(int unr, int lnr, const char *text)
 {
     unitrec &u = unit[unr];
     u.lnr = int16_t(lnr);
+    unitplaced(unr);
     int c;
     if (commander(unr, &c) && u.owner >= 0 && u.owner < MAXNATIONS)
         t2msg(newmsg(-1, u.owner, 1, lnr), "%s", text);

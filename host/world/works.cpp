@@ -44,6 +44,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/xpitem.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ void unify(int c, int nat, int lnr)
         if (gu < 0 || gu >= MAXUNITS || unit[gu].hp <= 0 || unit[gu].lnr == lnr) continue;
         rho(g);
         unit[gu].lnr = int16_t(lnr);
+        unitplaced(gu);
     }
     fixsquadkeys();
     com[c].hostorder = ho_defend;

@@ -35,6 +35,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -66,12 +67,15 @@ void clearfield(int lnr, int def)
         if (x.hp <= 0) {
             dbg("  dead %s removed from combat\n", unitname(u));
             x.lnr = -1;
+            unitplaced(u);
         } else if (x.owner != def) {
             dbg("  creature %s removed from combat\n", unitname(u));
             x.lnr = PLACE_OUTOFBATTLE;
+            unitplaced(u);
         } else if (issneaking(u)) {
             dbg("  sneaker %s removed from combat\n", unitname(u));
             x.lnr = PLACE_OUTOFBATTLE;
+            unitplaced(u);
         }
     }
 }
@@ -194,7 +198,10 @@ void farkill(int lnr, int attacker)
         msg[m].ref[1] = lnr;
     }
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].lnr == PLACE_OUTOFBATTLE) unit[u].lnr = static_cast<int16_t>(lnr);
+        if (unit[u].hp > 0 && unit[u].lnr == PLACE_OUTOFBATTLE) {
+            unit[u].lnr = static_cast<int16_t>(lnr);
+            unitplaced(u);
+        }
     initgamernd();
     farkillbattle = 0;
     if (fieldbit) landmap[lnr].terrain &= ~tb_fieldrandom;

@@ -56,6 +56,7 @@
 #include "world/units/unitcount.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -348,6 +349,7 @@ int rebirth(ritualcast &r)
         setunitmonster(u, m, 1);
         tomaxhp(u);
         unit[u].lnr = static_cast<int16_t>(r.lnr);
+        unitplaced(u);
         unit[u].fatigue = 0;
         if (kingdom[r.nation].prophet != c) unit[u].flags &= ~bit(uf1_prophet);
         if (unit[u].homelnr == -2) unit[u].homelnr = static_cast<int16_t>(r.lnr);

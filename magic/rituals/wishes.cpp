@@ -42,6 +42,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitcount.h"
 #include "world/units/unitpred.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -224,7 +225,10 @@ void populationwish(const wishctx &w)
     src.pd = 0;
     dst.unrest = static_cast<int16_t>(dst.unrest + dn(100) + dn(100));
     for (int u = 0; u <= highestunit; u++)
-        if (unit[u].hp > 0 && unit[u].lnr == c) unit[u].lnr = static_cast<int16_t>(q);
+        if (unit[u].hp > 0 && unit[u].lnr == c) {
+            unit[u].lnr = static_cast<int16_t>(q);
+            unitplaced(u);
+        }
     const int m = newmsg(-1, src.owner, msg_province, c);
     if (m >= 0) t2msg(m, "Suddenly everyone in %s was teleported away.", landname(c, src.owner, 1));
     say(w, "Suddenly a whole bunch of people appeared in %s.", landname(q, w.nation, 1));

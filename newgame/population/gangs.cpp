@@ -20,6 +20,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitweapons.h"
+#include "world/units/unitindex.h"
 
 int curcom = -1;
 int cursquad = -1;
@@ -145,6 +146,7 @@ int tempgang(int squadtype, int leadertype, int count, int nation, int lnr, int 
     const int u = com[c].unr;
     fatalif(u < 0 || u >= MAXUNITS, "poptempgang: bad u");
     unit[u].lnr = static_cast<int16_t>(lnr);
+    unitplaced(u);
     unit[u].batstate = static_cast<uint8_t>(temp);
     if (withxp) unit[u].xp = static_cast<int16_t>(leaderxp);
     if (leadertype < monstercap &&

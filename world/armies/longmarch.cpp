@@ -12,15 +12,16 @@ void setulnr(int unr, int lnr)
     fatalif(unr >= MAXUNITS, "setulnr: bad unr");
     unitrec &u = unit[unr];
     if (u.master >= 0) return;  // a mount goes where its master goes
-    unitsmoved();
     rosternote(unr);
     u.lnr = static_cast<int16_t>(lnr);
+    unitplaced(unr);
     u.batx = u.baty = -1;
     if (u.master != -2) return;
     for (int m : u.mount) {
         if (m < 0 || m >= MAXUNITS) break;
         rosternote(m);
         unit[m].lnr = static_cast<int16_t>(lnr);
+        unitplaced(m);
         unit[m].batx = unit[m].baty = -1;
     }
 }

@@ -6,6 +6,7 @@
 #include "world/nations/nationteams.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ int provattr(int lnr, int nation, ukey key, int sum)
     provcache &e = pcache[lnr];
     if (pcacheon && e.key == keynr(key) && e.sum == sflag && e.nation == nation) return e.result;
     int64_t total = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &m = unit[u];
-        if (m.lnr != lnr || m.hp <= 0) continue;
+        if (m.hp <= 0) continue;
         if (nation != -1 && m.owner != nation) continue;
         int64_t v = unitattr(u, key, 1);
         if (sum) total += v;
@@ -62,9 +63,9 @@ int provattrmin(int lnr, int nation, ukey key, int negsum)
     if (lnr < 0 || keynr(key) < 1) return 0;
     checklnr(lnr, "provattrmin: bad lnr");
     int64_t total = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &m = unit[u];
-        if (m.lnr != lnr || m.hp <= 0) continue;
+        if (m.hp <= 0) continue;
         if (nation != -1 && m.owner != nation) continue;
         int64_t v = unitattr(u, key, 1);
         if (negsum) {
@@ -81,9 +82,9 @@ int teamprovattr(int lnr, int team, ukey key, int sum)
     if (lnr < 0 || keynr(key) < 1) return 0;
     checklnr(lnr, "teamprovattr: bad lnr");
     int64_t total = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &m = unit[u];
-        if (m.lnr != lnr || m.hp <= 0) continue;
+        if (m.hp <= 0) continue;
         if (team != -1 && !sameteam(m.owner, team)) continue;
         int64_t v = unitattr(u, key, 1);
         if (sum) total += v;

@@ -187,7 +187,7 @@ void clearunit(int unr)
         return;
     fatalif(unr >= MAXUNITS, "clearunit: bad unr");
     resetunit(unit[unr]);
-    unitsmoved();
+    unitplaced(unr);
 }
 
 void clearcom(int cnr)

@@ -3,32 +3,55 @@
 //
 // provunits(lnr) gives the unit numbers whose place is lnr, in unit-table
 // order, exactly the units a walk 0..highestunit testing unit[u].lnr == lnr
-// would meet. The index is a cache: outside a hold every question rebuilds
-// it from the table, so it can never be stale. Inside a hold (a phase that
-// asks about many provinces) it is built once and kept until unitsmoved()
-// says a unit changed place, was born or died; setulnr and clearunit say it
-// themselves, other writers of a unit's place inside a hold must.
+// would meet, dead or alive.
+//
+// The index is kept up to date unit by unit: every writer of a unit's place
+// (setulnr, newunit, clearunit, the kill and removal paths, the loaders)
+// says so with unitplaced(u), or with unitsmoved() after changing many
+// units at once. Outside a hold every question first checks the whole
+// table against the index (one pass over the places, no rebuild), so a
+// writer that forgot to say so is never seen there. Inside a hold (the
+// host step's phases, a battle search) the index is trusted as it stands
+// and a question costs only its own province; unitindexfaults() is the
+// whole-world check that the trust was kept.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int IDXLOWPLACE = -32;  // the lowest special place indexed
 
+// A copy of one place's units, safe to walk while units move.
 struct unitlist {
-    const int32_t *first = nullptr, *last = nullptr;
-    const int32_t *begin() const { return first; }
-    const int32_t *end() const { return last; }
-    int size() const { return static_cast<int>(last - first); }
+    std::vector<int32_t> units;
+    auto begin() const { return units.begin(); }
+    auto end() const { return units.end(); }
+    int size() const { return static_cast<int>(units.size()); }
 };
 
 // The units whose place is lnr (IDXLOWPLACE..1989), in table order.
 unitlist provunits(int lnr);
 
-// A unit changed place, was created or removed: the index is stale.
+// The same without a copy, for a pure question: the view is good only
+// until the next unit changes place, is born or removed.
+struct unitview {
+    const int32_t *first = nullptr, *last = nullptr;
+    const int32_t *begin() const { return first; }
+    const int32_t *end() const { return last; }
+    int size() const { return static_cast<int>(last - first); }
+};
+unitview provunitsnow(int lnr);
+
+// Unit unr's place may have changed, or it was born or removed: the index
+// files it anew. Cheap; safe to call for a unit that did not move.
+void unitplaced(int unr);
+
+// Many units changed place at once: the next question checks the whole
+// table again.
 void unitsmoved();
 
-// Keeps the index between questions until unitsmoved(). Holds nest; the
-// outermost one starts from a fresh build.
+// Trusts the index between questions. Holds nest; the outermost one starts
+// by checking the whole table once.
 struct unitindexhold {
     unitindexhold();
     ~unitindexhold();
@@ -36,5 +59,15 @@ struct unitindexhold {
     unitindexhold &operator=(const unitindexhold &) = delete;
 };
 
-// How many times the index has been built (for tests and benchmarks).
+// 1 while a hold is in force.
+int unitindexheld();
+
+// The whole-world check: how many units the index files under another
+// place than the table gives (or lists broken), counted only while the
+// index is trusted (inside a hold, with no unitsmoved() pending); 0 means
+// every trusted answer is what a walk of the table would give.
+int unitindexfaults();
+
+// How many whole-table passes (builds and checks) the index has made, for
+// tests and benchmarks.
 int unitindexbuilds();

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "world/armies/longmarch.h"
+#include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
 #include "world/units/unitindex.h"
 
 namespace {
@@ -53,6 +55,7 @@ void mkunit(int u, int lnr)
 
 void expectsame(const char *when)
 {
+    ASSERT_EQ(unitindexfaults(), 0) << when;
     for (int l = IDXLOWPLACE; l < 45; l++) ASSERT_EQ(indexed(l), walk(l)) << when << ", place " << l;
     ASSERT_EQ(indexed(MAXLAND - 1), walk(MAXLAND - 1)) << when;
 }
@@ -81,7 +84,8 @@ TEST_P(UnitIndex, GivesTheWalksUnitsInTableOrderThroughMovesDeathsAndBirths)
             case 2: mkunit(highestunit + 1, randplace(g)); break;  // born at the table's end
             case 3:
                 unit[u].lnr = static_cast<int16_t>(randplace(g));  // a writer that says so itself
-                unitsmoved();
+                if (g() % 2) unitplaced(u);
+                else unitsmoved();
                 break;
             default:
                 if (highestunit > 0) {
@@ -94,9 +98,59 @@ TEST_P(UnitIndex, GivesTheWalksUnitsInTableOrderThroughMovesDeathsAndBirths)
     }
 }
 
+// The province totals read through the index are those of a walk of the
+// whole table, through moves, deaths and births inside a hold.
+int64_t walktotal(int lnr, int nation, bool team, ukey key, int mode)
+{
+    int64_t t = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &m = unit[u];
+        if (m.lnr != lnr || m.hp <= 0) continue;
+        if (nation != -1 && (team ? !sameteam(m.owner, nation) : m.owner != nation)) continue;
+        const int64_t v = unitattr(u, key, 1);
+        if (mode == 1) t += v;                      // sum
+        else if (mode == 0 && v > t) t = v;         // largest
+        else if (mode == 2 && v < t) t = v;         // smallest
+        else if (mode == 3 && v < 0) t += v;        // negative sum
+    }
+    return t;
+}
+
+TEST_P(UnitIndex, ProvinceTotalsEqualAWalkOfTheTable)
+{
+    std::mt19937 g(static_cast<unsigned>(GetParam()) * 7919u);
+    const ukey key = ukey::morale;
+    auto mk = [&](int u) {
+        mkunit(u, 1 + static_cast<int>(g() % 12));
+        unit[u].owner = static_cast<int16_t>(5 + g() % 4);
+        unit[u].effkey[0] = static_cast<int16_t>(keynr(key));
+        unit[u].effval[0] = static_cast<int>(g() % 21) - 10;
+    };
+    for (int u = 0; u < 300; u++) mk(u);
+    provattrcache(0);
+    const unitindexhold hold;
+    for (int step = 0; step < 300; step++) {
+        const int u = static_cast<int>(g() % static_cast<unsigned>(highestunit + 1));
+        switch (g() % 4) {
+        case 0: setulnr(u, 1 + static_cast<int>(g() % 12)); break;
+        case 1: unit[u].hp = static_cast<int16_t>(unit[u].hp > 0 ? 0 : 5); break;
+        case 2: mk(highestunit + 1); break;
+        default: clearunit(u);
+        }
+        const int l = 1 + static_cast<int>(g() % 12);
+        const int n = g() % 3 == 0 ? -1 : 5 + static_cast<int>(g() % 4);
+        ASSERT_EQ(provattr(l, n, key, 1), walktotal(l, n, false, key, 1)) << "step " << step;
+        ASSERT_EQ(provattr(l, n, key, 0), walktotal(l, n, false, key, 0)) << "step " << step;
+        ASSERT_EQ(provattrmin(l, n, key, 0), walktotal(l, n, false, key, 2)) << "step " << step;
+        ASSERT_EQ(provattrmin(l, n, key, 1), walktotal(l, n, false, key, 3)) << "step " << step;
+        ASSERT_EQ(teamprovattr(l, n, key, 1), walktotal(l, n, true, key, 1)) << "step " << step;
+    }
+    EXPECT_EQ(unitindexfaults(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, UnitIndex, ::testing::Values(1, 2, 3, 17, 4242));
 
-TEST(UnitIndexHold, BuildsOnceForManyQuestionsAndAgainAfterAMove)
+TEST(UnitIndexHold, PassesOverTheTableOnceAndFollowsMovesUnitByUnit)
 {
     clearworld(1);
     for (int u = 0; u < 30; u++) mkunit(u, 1 + u % 3);
@@ -109,17 +163,60 @@ TEST(UnitIndexHold, BuildsOnceForManyQuestionsAndAgainAfterAMove)
         setulnr(3, 2);
         EXPECT_EQ(indexed(2), walk(2));
         EXPECT_EQ(provunits(2).size(), 11);
-        EXPECT_EQ(unitindexbuilds(), before + 2);
+        EXPECT_EQ(unitindexbuilds(), before + 1) << "a move is filed without a pass";
+        mkunit(30, 1);  // born at the table's end: followed through highestunit
+        EXPECT_EQ(indexed(1), walk(1));
+        EXPECT_EQ(unitindexbuilds(), before + 1);
         {
-            const unitindexhold inner;  // a nested hold keeps the outer build
-            EXPECT_EQ(provunits(1).size(), 9);
-            EXPECT_EQ(unitindexbuilds(), before + 2);
+            const unitindexhold inner;  // a nested hold keeps the outer one's trust
+            EXPECT_EQ(provunits(1).size(), 10);
+            EXPECT_EQ(unitindexbuilds(), before + 1);
         }
+        unitsmoved();
+        EXPECT_EQ(indexed(1), walk(1));
+        EXPECT_EQ(unitindexbuilds(), before + 2) << "many moved: one pass again";
     }
     // A fresh outermost hold trusts nothing from before.
     unit[0].lnr = 3;
     const unitindexhold hold;
     EXPECT_EQ(indexed(3), walk(3));
+    clearworld(1);
+}
+
+// A writer inside a hold that changes a place without saying so is what
+// the whole-world check is for; saying so mends it.
+TEST(UnitIndexHold, TheWholeWorldCheckFindsAnUnsaidMove)
+{
+    clearworld(1);
+    for (int u = 0; u < 20; u++) mkunit(u, 1 + u % 4);
+    const unitindexhold hold;
+    EXPECT_EQ(indexed(1), walk(1));
+    EXPECT_EQ(unitindexfaults(), 0);
+    unit[5].lnr = 3;
+    EXPECT_GT(unitindexfaults(), 0);
+    unitplaced(5);
+    EXPECT_EQ(unitindexfaults(), 0);
+    EXPECT_EQ(indexed(3), walk(3));
+    unit[6].lnr = 9;
+    unitsmoved();  // a pass is due: nothing to find until it is made
+    EXPECT_EQ(unitindexfaults(), 0);
+    EXPECT_EQ(indexed(9), walk(9));
+    clearworld(1);
+}
+
+// Outside a hold nothing need be said: every question finds the table's
+// present state, whatever wrote it.
+TEST(UnitIndexHold, OutsideAHoldUnsaidWritesAreSeen)
+{
+    clearworld(1);
+    for (int u = 0; u < 20; u++) mkunit(u, 1 + u % 4);
+    EXPECT_EQ(indexed(2), walk(2));
+    unit[1].lnr = 2;
+    unit[7].lnr = -5;
+    highestunit = 12;
+    EXPECT_EQ(indexed(2), walk(2));
+    EXPECT_EQ(indexed(-5), walk(-5));
+    EXPECT_EQ(indexed(4), walk(4));
     clearworld(1);
 }
 
