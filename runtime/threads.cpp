@@ -1,56 +1,115 @@
 #include "runtime/threads.h"
 
-#include <SDL.h>
-#include <SDL_thread.h>
+#include <pthread.h>
+#include <semaphore.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <new>
+
+struct vrnsem {
+    sem_t s;
+};
+
+// What createthread hands back: threads are detached, so there is nothing
+// to keep per thread; callers only tell success from failure.
+struct vrnthread {
+    int started;
+};
 
 namespace {
-std::atomic<SDL_threadID> mainthread{0};
+
+std::atomic<int> mainmarked{0};
+std::atomic<pthread_t> mainthread{};
+vrnthread startedthread{1};
+
+struct threadstart {
+    int (*fn)(void *);
+    void *arg;
+};
+
+void *runthread(void *p)
+{
+    const threadstart t = *static_cast<threadstart *>(p);
+    delete static_cast<threadstart *>(p);
+    t.fn(t.arg);
+    return nullptr;
 }
+
+}  // namespace
 
 mysem *createsem(int count)
 {
-    SDL_sem *s = SDL_CreateSemaphore(static_cast<Uint32>(count < 0 ? 0 : count));
-    if (!s) std::printf("createsem error\n");
+    auto *s = new (std::nothrow) vrnsem;
+    if (!s || sem_init(&s->s, 0, static_cast<unsigned>(count < 0 ? 0 : count)) != 0) {
+        delete s;
+        std::printf("createsem error\n");
+        return nullptr;
+    }
     return s;
+}
+
+void destroysem(mysem *s)
+{
+    if (!s) return;
+    sem_destroy(&s->s);
+    delete s;
 }
 
 int semwait(mysem *s)
 {
     // A wait interrupted by the system is simply waited again: callers rely
     // on holding the lock or the job when this returns.
-    while (SDL_SemWait(s) != 0) {
+    while (sem_wait(&s->s) != 0) {
     }
     return 0;
 }
 
 int sempost(mysem *s)
 {
-    int r = SDL_SemPost(s);
+    const int r = sem_post(&s->s);
     if (r < 0) std::printf("postsem error\n");
     return r;
 }
 
-int semtrywait(mysem *s) { return SDL_SemTryWait(s) == 0 ? 0 : -1; }
+int semtrywait(mysem *s)
+{
+    for (;;) {
+        if (sem_trywait(&s->s) == 0) return 0;
+        if (errno != EINTR) return -1;
+    }
+}
 
 mythread *createthread(int (*fn)(void *), void *arg)
 {
-    SDL_Thread *t = SDL_CreateThread(fn, "mythread_sdl2", arg);
-    if (!t) {
+    auto *start = new (std::nothrow) threadstart{fn, arg};
+    pthread_t id;
+    pthread_attr_t attr;
+    // Never joined: detached, so the system reclaims a thread that ends.
+    if (!start || pthread_attr_init(&attr) != 0) {
+        delete start;
         std::printf("createthread error\n");
         return nullptr;
     }
-    // Never joined: detaching lets the system reclaim a thread that ends.
-    SDL_DetachThread(t);
-    return t;
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    const int r = pthread_create(&id, &attr, runthread, start);
+    pthread_attr_destroy(&attr);
+    if (r != 0) {
+        delete start;
+        std::printf("createthread error\n");
+        return nullptr;
+    }
+    return &startedthread;
 }
 
-void markmainthread() { mainthread = SDL_ThreadID(); }
+void markmainthread()
+{
+    mainthread = pthread_self();
+    mainmarked = 1;
+}
 
 int onmainthread()
 {
-    SDL_threadID m = mainthread.load();
-    return m == 0 || m == SDL_ThreadID();
+    return !mainmarked.load() || pthread_equal(mainthread.load(), pthread_self());
 }

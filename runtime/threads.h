@@ -4,13 +4,15 @@
 // with count 0 that the poster posts once per job.
 #pragma once
 
-struct SDL_semaphore;
-struct SDL_Thread;
-using mysem = SDL_semaphore;
-using mythread = SDL_Thread;
+struct vrnsem;
+struct vrnthread;
+using mysem = vrnsem;
+using mythread = vrnthread;
 
 // Null on failure (after "createsem error").
 mysem *createsem(int count);
+// Frees a semaphore nobody waits on any more; null is ignored.
+void destroysem(mysem *s);
 // Waits until the count is above 0 and takes one; always 0.
 int semwait(mysem *s);
 // 0, or negative on failure (after "postsem error").

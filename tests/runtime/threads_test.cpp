@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <atomic>
 
 #include "runtime/threads.h"
@@ -41,8 +39,8 @@ TEST(Threads, LockLetsOneThroughAndBlocksTheNext)
     EXPECT_EQ(sempost(w.lock), 0);
     EXPECT_EQ(semwait(w.done), 0);
     EXPECT_EQ(w.passed.load(), 1);
-    SDL_DestroySemaphore(w.lock);
-    SDL_DestroySemaphore(w.done);
+    destroysem(w.lock);
+    destroysem(w.done);
 }
 
 TEST(Threads, TryWaitOnAnEmptySemaphoreTakesNothing)
@@ -56,7 +54,7 @@ TEST(Threads, TryWaitOnAnEmptySemaphoreTakesNothing)
     EXPECT_EQ(semtrywait(s), 0);
     EXPECT_EQ(semtrywait(s), 0);
     EXPECT_EQ(semtrywait(s), -1);
-    SDL_DestroySemaphore(s);
+    destroysem(s);
 }
 
 mysem *nullargdone;
@@ -75,7 +73,7 @@ TEST(Threads, ThreadGetsItsArgumentUnchangedNullIncluded)
     ASSERT_NE(createthread(checknullarg, nullptr), nullptr);
     semwait(nullargdone);
     EXPECT_EQ(nullargseen.load(), 1);
-    SDL_DestroySemaphore(nullargdone);
+    destroysem(nullargdone);
 }
 
 int recordmain(void *arg)
@@ -96,7 +94,7 @@ TEST(Threads, OnlyTheRecordedThreadIsMain)
     ASSERT_NE(createthread(recordmain, &w), nullptr);
     semwait(w.done);
     EXPECT_EQ(w.passed.load(), 0);
-    SDL_DestroySemaphore(w.done);
+    destroysem(w.done);
 }
 
 }  // namespace
