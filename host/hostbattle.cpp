@@ -78,6 +78,20 @@ int hostorderof(int u)
     return c >= 0 && c < MAXCOMS ? com[c].hostorder : -1;
 }
 
+// The order a unit fights under: a commander's own; a soldier's that of
+// the commander whose squad he is in, when that commander stands beside
+// him; a mount's that of its rider. -1 none.
+int armyorderof(int u)
+{
+    for (int i = 0; i < 8 && unit[u].master >= 0 && unit[u].master < MAXUNITS; i++) u = unit[u].master;
+    if (unit[u].cnr >= 0) return hostorderof(u);
+    const int c = getsquadcom(u);
+    if (c < 0 || c >= MAXCOMS) return -1;
+    const int cu = com[c].unr;
+    if (cu < 0 || cu >= MAXUNITS || unit[cu].lnr != unit[u].lnr) return -1;
+    return com[c].hostorder;
+}
+
 // The nation of the first present unit that passes the test, -1 none.
 template <class F>
 int firstnation(int lnr, F want)
@@ -192,9 +206,9 @@ void holdout(int lnr, int def, int att, int castlemode)
         else if (lnr != 0 && issneaking(u))
             why = "  sneaker %s removed from combat\n";
         else if (hasfort && castlemode != 1 && r.owner == l.fortowner &&
-                 !(r.cnr >= 0 && (hostorderof(u) == ho_breaksiege || hostorderof(u) == ho_patrol)))
+                 armyorderof(u) != ho_breaksiege && armyorderof(u) != ho_patrol)
             why = "  coward %s removed from combat (c=%d)\n";
-        else if (castlemode == 1 && r.owner == att && !(r.cnr >= 0 && hostorderof(u) == ho_stormcastle))
+        else if (castlemode == 1 && r.owner == att && armyorderof(u) != ho_stormcastle)
             why = "  non-sieger %s removed from combat\n";
         if (!why) continue;
         dbg2(why, unitname(u), r.cnr);

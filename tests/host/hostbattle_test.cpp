@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/hostbattle.h"
+#include "host/reports/battlecount.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
@@ -16,8 +17,10 @@
 #include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/armies/hostorder.h"
+#include "world/battle/battlefield.h"
 #include "world/nations/names.h"
 #include "world/orders/infolevel.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/sites.h"
 #include "world/tables/worldrecs.h"
 
@@ -257,6 +260,59 @@ TEST_F(HostBattle, ConquestByLqRefundsLearnsAndRecords)
     const std::string chronicle = l.eventtext;
     EXPECT_NE(chronicle.find(std::string(l.name) + " was conquered by " + nationname(ATT, 0)), std::string::npos)
         << chronicle;
+}
+
+// In a province with a fort, an army fights under its commander's order:
+// the soldiers of a commander storming the fort storm with him, and those
+// of the fort's commander breaking the siege sally out with him, while the
+// soldiers of their fellows without that order stay out of the battle: ten
+// soldiers and their leader beat a band of three.
+TEST_F(HostBattle, SoldiersFightUnderTheirCommandersOrderAtAFort)
+{
+    struct row {
+        const char *what;
+        int mode, attacker, order, owner;
+        int want;  // the attacker's soldiers on the field
+    } rows[] = {
+        {"storming a breached fort", 1, ATT, ho_stormcastle, ATT, 10},
+        {"breaking the siege", 0, DEF, ho_breaksiege, ATT, 10},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        world(31337);
+        sharpsword();
+        kingdom[ATT].controller = 1;
+        consistent::makeconsistent(mon_captain, GODLAND);
+        clearfort(1);
+        setfortname(1, "Stone Keep");
+        fort[1].walldef = 100;
+        landrec &l = land[LAND];
+        l.fortnr = 1;
+        l.fortowner = DEF;
+        l.owner = static_cast<int16_t>(r.owner);
+        l.walls = 0;
+        auto lead = [](int nation, int troops, int order) {
+            const int c = newcom(mon_captain, nation, LAND);
+            const int sq = newsquadnr(nation);
+            com[c].squad[0] = sq;
+            com[c].batorder[0] = 1;
+            com[c].comorder = 1;
+            com[c].hostorder = static_cast<uint8_t>(order);
+            newunits(mon_soldier, nation, troops, LAND, sq);
+            return c;
+        };
+        const int other = r.attacker == ATT ? DEF : ATT;
+        lead(r.attacker, 10, r.order);
+        lead(r.attacker, 7, ho_defend);  // his fellow without the order
+        lead(other, 3, ho_defend);
+        ASSERT_NE(host_battle(LAND, r.mode, 1, LAND), 0);
+        // The fort's own sally is placed at its gate and is not counted
+        // among the field's attackers; the battle's end shows it fought.
+        if (r.mode == 1) {
+            EXPECT_EQ(batcounts[0][mon_soldier].units, r.want);
+        }
+        EXPECT_EQ(batwinner, r.attacker);
+    }
 }
 
 }  // namespace
