@@ -24,6 +24,7 @@
 #include "world/provinces/eventorders.h"
 #include "world/provinces/evtfields.h"
 #include "world/provinces/land.h"
+#include "world/provinces/plane.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/attrkeys.h"
@@ -136,6 +137,9 @@ void provinces()
         provflags(l) = static_cast<int16_t>(provflags(l) & ~lf_story);
         eventorderflags(l) = 0;
     }
+    // The month may have turned provinces to caves or opened them to the
+    // sky: every plane learns afresh whether it is a cave plane.
+    for (int p = 0; p <= highestplane && p < MAXPLANES; p++) updatecaveplane(p);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         landmap[l].terrain &= ~((uint64_t{1} << 24) | (uint64_t{1} << 29));
         if (!((landmap[l].terrain >> tb_cavewall) & 1)) continue;

@@ -13,6 +13,8 @@
 #include "world/armies/hostorder.h"
 #include "world/provinces/eventorders.h"
 #include "world/provinces/evtfields.h"
+#include "world/provinces/plane.h"
+#include "world/provinces/terrain.h"
 #include "world/tables/item.h"
 #include "world/tables/worldrecs.h"
 
@@ -114,6 +116,36 @@ TEST_F(Aftermath, AnEnchantmentWhoseCasterDiedEnds)
     unit[com[c].unr].hp = 0;
     aftermath();
     EXPECT_EQ(ench[e].enchnr, 0);
+}
+
+// The month turned a second plane's provinces to caves and opened the
+// first's: the aftermath tells each plane afresh whether it is a cave plane.
+TEST_F(Aftermath, EveryPlaneLearnsAfreshWhetherItIsACavePlane)
+{
+    plane[0].last = GODLAND;
+    highestplane = 1;
+    plane[1].first = GODLAND + 1;
+    plane[1].last = GODLAND + 3;
+    highestland = GODLAND + 3;
+    plane[0].pflags |= pf_caveplane;  // stale: its land lies open
+    plane[1].pflags &= ~pf_caveplane;
+    for (int l = GODLAND + 1; l <= GODLAND + 3; l++) {
+        snprintf(land[l].name, sizeof land[l].name, "Deep %d", l);
+        landmap[l].terrain = tmask(l == GODLAND + 3 ? tb_cavewall : tb_cave);
+        land[l].population = 800;
+    }
+    aftermath();
+    EXPECT_EQ(plane[0].pflags & pf_caveplane, 0);
+    EXPECT_EQ(plane[1].pflags & pf_caveplane, pf_caveplane);
+    // The cave wall is emptied as ever; the cave keeps its people.
+    EXPECT_EQ(land[GODLAND + 3].population, 0);
+    EXPECT_EQ(land[GODLAND + 1].population, 800);
+    // One province opened to the sky: the plane is a cave plane no more.
+    landmap[GODLAND + 2].terrain = 0;
+    aftermath();
+    EXPECT_EQ(plane[1].pflags & pf_caveplane, 0);
+    highestplane = 0;
+    plane[1] = planerec{};
 }
 
 }  // namespace
