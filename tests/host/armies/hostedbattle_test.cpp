@@ -47,6 +47,7 @@ FILE *openturn(int nat)
 }
 
 // The messages of the nation's turn file, and how many replays it carries.
+// Read in a fresh process: the program's game reads a turn file at start.
 std::string turnmessages(int nat, int *replays)
 {
     *replays = 0;
@@ -65,6 +66,29 @@ std::string turnmessages(int nat, int *replays)
     }
     if (f) std::fclose(f);
     return all;
+}
+
+// Run only by the test below, in a process of its own, as a player's game
+// reads its turn: writes the messages of nation VRN_HB_NATION's turn file
+// in the save folder VRN_HB_SAVE to VRN_HB_OUT, and the number of replays
+// it carries to VRN_HB_OUT.count.
+TEST(HostedBattleReplay, DISABLED_ReadTurnFile)
+{
+    const char *save = std::getenv("VRN_HB_SAVE"), *nat = std::getenv("VRN_HB_NATION"),
+               *out = std::getenv("VRN_HB_OUT");
+    ASSERT_TRUE(save && nat && out);
+    loaddata();
+    snprintf(savepath, sizeof savepath, "%s", save);
+    int replays = 0;
+    const std::string said = turnmessages(std::atoi(nat), &replays);
+    FILE *o = std::fopen(out, "wb");
+    ASSERT_TRUE(o);
+    std::fwrite(said.data(), 1, said.size(), o);
+    std::fclose(o);
+    o = std::fopen((std::string(out) + ".count").c_str(), "wb");
+    ASSERT_TRUE(o);
+    std::fprintf(o, "%d", replays);
+    std::fclose(o);
 }
 
 // Run only by the test below, in a process of its own: plays replay
@@ -127,6 +151,7 @@ TEST(HostedBattle, AConquestHostedTwiceRepeatsAndItsReplaysFightAgainInAFreshPro
     writeworld();
     writeorders(HUMAN, PASSWORD);
     writeorders(OPEN, "");
+    for (int n : {HUMAN, OPEN}) ASSERT_TRUE(exists(orderpath(n))) << "no order file of " << n;
 
     const auto start = gamefiles(box);
     const result r = hostgame(box);
@@ -145,8 +170,12 @@ TEST(HostedBattle, AConquestHostedTwiceRepeatsAndItsReplaysFightAgainInAFreshPro
     int winners[2] = {-9, -9};
     for (int i = 0; i < 2; i++) {
         const int nat = i == 0 ? HUMAN : OPEN;
-        int replays = 0;
-        got += "== " + std::to_string(nat) + "\n" + turnmessages(nat, &replays);
+        const std::string read = box.root + "/read_" + std::to_string(nat);
+        ASSERT_EQ(runselftest("HostedBattleReplay.DISABLED_ReadTurnFile",
+                              {"VRN_HB_SAVE=" + box.save(), "VRN_HB_NATION=" + std::to_string(nat), "VRN_HB_OUT=" + read}),
+                  0);
+        const int replays = std::atoi(slurp(read + ".count").c_str());
+        got += "== " + std::to_string(nat) + "\n" + slurp(read);
         EXPECT_GE(replays, 1) << "no replay in the turn file of " << nat;
         for (int k = 0; k < replays; k++) {
             SCOPED_TRACE(k);
