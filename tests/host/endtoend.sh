@@ -25,10 +25,17 @@
 # same endstats.txt everywhere.
 #   VRN6_E2E_TURNS   turns to host (default 4 for the test run; 8 by hand)
 #   VRN6_E2E_PLAYER  the scripted player (default: beside the test binaries)
+#   VRN6_E2E_PLANNER the world planner (default: beside the test binaries)
+# Once created, the game is laid out by tests/host/progs/worldplan.cpp:
+# forts standing and one half built, temples, a laboratory and sites in
+# free lands, a new mercenary band with nation 5's bid on it, two world
+# enchantments and a scrying pool in force.
 source "$(dirname "$0")/../progsandbox.bash"
 turns=${VRN6_E2E_TURNS:-4}
 player=${VRN6_E2E_PLAYER:-$(dirname "$prog")/tests/scriptplayer}
 [ -x "$player" ] || { fail "no scripted player at $player"; exit 1; }
+planner=${VRN6_E2E_PLANNER:-$(dirname "$prog")/tests/worldplan}
+[ -x "$planner" ] || { fail "no world planner at $planner"; exit 1; }
 export VRN6_LOCALMAPS="$work/maps" VRN6_SEAM=51
 mkdir -p "$VRN6_LOCALMAPS"
 
@@ -89,6 +96,7 @@ create() {
     for n in "${computers[@]}"; do ai+=(--normai "$n"); done
     VRN6_SAVE="$1" run -T --nocrashbox --newgame e2e --mapfile fx.map --era 1 "${ai[@]}" --comptrn --quiet
     [ "$code" -eq 0 ] || fail "newgame in $1: exit code $code: $err"
+    VRN6_SAVE="$1" "$planner" e2e 5 >"$1.plan" 2>"$work/perr" || fail "worldplan in $1: $(cat "$work/perr")"
 }
 
 # The scripted players' orders for turn $2 in save folder $1.
@@ -217,6 +225,12 @@ checkturn() {
 
 for d in "${folders[@]}"; do create "$work/$d"; done
 for d in "${folders[@]:1}"; do same "$work/s1" "$work/$d" "new game, $d"; done
+# The plan laid out every kind of thing.
+sed 's/^/  plan: /' "$work/s1.plan"
+for what in "^fort 1 in" "^fort 2 in" "^fort 1 begun in" "^temple in" "^laboratory in" "^site " "^band .* by 5$" \
+    "^enchantment 30 on -1" "^enchantment 19 on -1" "^enchantment 36 on [0-9]"; do
+    grep -q "$what" "$work/s1.plan" || fail "the plan lacks $what: $(cat "$work/s1.plan")"
+done
 for t in $(seq 1 "$turns"); do
     # The folders hold the same turn files, so the players' order files
     # written in the first serve them all.
@@ -236,6 +250,10 @@ for t in $(seq 1 "$turns"); do
     for d in "${folders[@]:1}"; do same "$work/s1" "$work/$d" "turn $t, ${extra[$d]:-again}"; done
     [ -d "$work/k" ] && { same "$work/s1" "$work/k" "turn $t, hosted again after the stop"; rm -rf "$work/k"; }
     checkturn "$t"
+    if [ "$t" = 1 ]; then
+        VRN6_SAVE="$work/s1" "$player" messages e2e 5 | grep -q "have been bought and will fight for our cause" ||
+            fail "turn 1: nation 5 did not get the band it bid on"
+    fi
     [ "$fails" -eq 0 ] || break
 done
 sed 's/^/  /' "$work/orders.s1"
