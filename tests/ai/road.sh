@@ -12,10 +12,16 @@
 # It prints, for the in-process games, the orders the computer nations give
 # each month counted by kind (tests/host/progs/worldcensus.cpp begins the
 # next step on the world file and runs it through the players' thinking)
-# and the provinces that changed hands. Recruitment and movement orders must
-# appear for every nation over a full run; research, forging and ritual
-# orders are counted and shown, not required (the computer players' magic
-# phases are still being filled).
+# and the provinces that changed hands, and requires what the computer
+# players must be seen doing:
+#  - every nation gives movement and recruitment orders over the months
+#    (its start army marches and its capital recruits from the first), and
+#    research orders over a road of 10 months or more (a shorter road only
+#    asks that research appears in the game);
+#  - forging and ritual orders appear in the game of each era over the
+#    full road's 30 months (a mage forges or casts only once a laboratory
+#    and gems are at hand; a shorter road shows their counts and says they
+#    were not required).
 #   VRN6_ROAD_FULL=1    the full road: a 200-province map, 30 months in every
 #                       era, --multiai in every era (about half an hour)
 #   VRN6_ROAD_TURNS, VRN6_ROAD_PROVINCES, VRN6_ROAD_ERAS, VRN6_ROAD_MULTIAI_ERAS
@@ -64,7 +70,7 @@ same() {
     done <<<"$la"
 }
 
-declare -A total
+declare -A total handed
 # One era in one mode ("in-process" or "--multiai"): two folders, the game
 # created in each, then the months.
 road() {
@@ -96,6 +102,7 @@ road() {
         local changed
         changed=$(paste -d' ' "$work/before" "$work/after" | awk '$2 != $4 { printf " %d:%d>%d", $1, $2, $4 }')
         echo "era $era month $t: provinces changed hands:${changed:- none}"
+        handed[$era]=$(( ${handed[$era]:-0} + $(wc -w <<<"$changed") ))
         local line n kv
         while read -r line; do
             echo "era $era month $t: $line"
@@ -122,16 +129,34 @@ for era in $eras; do
             line+=" $kind=${total[$era,$n,$kind]:-0}"
         done
         echo "$line"
+        [ "${total[$era,$n,move]:-0}" -gt 0 ] || fail "era $era: nation $n gave no movement order in $turns months"
+        [ $(( ${total[$era,$n,recruitunits]:-0} + ${total[$era,$n,recruitcommanders]:-0} )) -gt 0 ] ||
+            fail "era $era: nation $n recruited nothing in $turns months"
         if [ "$turns" -ge 10 ]; then
-            [ "${total[$era,$n,move]:-0}" -gt 0 ] || fail "era $era: nation $n gave no movement order in $turns months"
-            [ $(( ${total[$era,$n,recruitunits]:-0} + ${total[$era,$n,recruitcommanders]:-0} )) -gt 0 ] ||
-                fail "era $era: nation $n recruited nothing in $turns months"
+            [ "${total[$era,$n,research]:-0}" -gt 0 ] || fail "era $era: nation $n gave no research order in $turns months"
         fi
     done
-    for kind in research forge ritual; do
+    [ -n "$nations" ] || fail "era $era: no computer nation gave orders"
+    echo "era $era: provinces that changed hands over $turns months: ${handed[$era]:-0}"
+    for kind in move recruit research forge ritual; do
         sum=0
-        for n in $nations; do sum=$((sum + ${total[$era,$n,$kind]:-0})); done
+        for n in $nations; do
+            if [ "$kind" = recruit ]; then
+                sum=$((sum + ${total[$era,$n,recruitunits]:-0} + ${total[$era,$n,recruitcommanders]:-0}))
+            else
+                sum=$((sum + ${total[$era,$n,$kind]:-0}))
+            fi
+        done
         echo "era $era: $kind orders in all: $sum"
+        case $kind in
+        forge | ritual)
+            if [ "$turns" -ge 30 ]; then
+                [ "$sum" -gt 0 ] || fail "era $era: no $kind order in $turns months"
+            else
+                echo "era $era: $kind orders not required in a road of $turns months (the full road of 30 requires them)"
+            fi ;;
+        *) [ "$sum" -gt 0 ] || fail "era $era: no $kind order in $turns months" ;;
+        esac
     done
 done
 exit $((fails > 0))
