@@ -89,7 +89,8 @@ void ai_entersite(int nation);
 void ai_gemexchange(int nation);
 
 // Time spent in each phase of the last ai_turn when timing is on (for the
-// benchmark): phase names and microseconds, ended by a null name.
+// benchmark): phase names and microseconds of the thread's processor time,
+// ended by a null name.
 struct aiphasetime {
     const char *name;
     double usec;

@@ -1,13 +1,19 @@
 // A world made by the program itself, as a player's game would be: a map
 // made by --makemap (VRN6_BENCH_PROVINCES provinces, default 200;
-// bench/madeworld.sh asks for 1500), every nation of the first era as
-// computer players (--newgame --allai), hosted VRN6_BENCH_MONTHS months
-// (default 1) by the automatic host. The making and the hosted months are
-// timed as whole-program runs (counters "makemap_s", "newgame_s",
-// "hostedmonths_s"). Then, in this process:
+// bench/madeworld.sh asks for 1500), every nation of era VRN6_BENCH_ERA
+// (default 1) as computer players (--newgame --allai), hosted
+// VRN6_BENCH_MONTHS months (default 1) by the automatic host. The making and
+// the hosted months are timed as whole-program runs (counters "makemap_s",
+// "newgame_s", "hostedmonths_s" and the programs' processor time
+// "hostedmonths_cpu_s", with "months" and "s_per_month"). With
+// VRN6_BENCH_BUDGET_S the months are hosted one program run each and no new
+// month begins after that many seconds: "months" says how many were hosted.
+// Then, in this process:
 //  - one computer player's turn (ai_turn) for every computer nation on the
 //    world file, the step begun as the host begins it: the slowest nation's
-//    turn and the mean in ms, and each phase of the turn in us per nation;
+//    turn and the mean in ms of the clock, the same in processor time of
+//    the thread ("_cpu_ms", what a busy machine does not inflate), and each
+//    phase of the turn in processor us per nation;
 //  - the next host step whole (host), each row of the phase sequence timed
 //    by the per-phase timer: the step and the rows over 1 ms, in ms.
 #include <benchmark/benchmark.h>
@@ -16,7 +22,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "ai/aiservices.h"
 #include "ai/phases.h"
@@ -42,19 +51,37 @@ int envint(const char *name, int dflt)
 struct madeworld {
     scen::sandbox box;
     bool ok = false;
-    double makemap = 0, newgame = 0, months = 0;
+    double makemap = 0, newgame = 0, months = 0, monthscpu = 0;
+    int era = 1, nmonths = 0;
     std::map<std::string, std::string> files;
 };
 
+// Processor seconds of the finished child programs so far.
+double childcpu()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + 1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+double threadcpums()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
+
 double timed(const scen::sandbox &box, std::vector<std::string> args, const std::map<std::string, std::string> &env,
-             bool *ok)
+             bool *ok, double *cpu = nullptr)
 {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = childcpu();
     const scen::result r = scen::run(box, std::move(args), 62, env);
     if (r.code != 0) {
         std::fprintf(stderr, "madeworld: exit code %d: %s\n", r.code, r.err.c_str());
         *ok = false;
     }
+    if (cpu) *cpu += childcpu() - c0;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -67,6 +94,8 @@ madeworld &world()
     scen::loaddata();
     const int provinces = envint("VRN6_BENCH_PROVINCES", 200);
     const int months = envint("VRN6_BENCH_MONTHS", 1);
+    w.era = envint("VRN6_BENCH_ERA", 1);
+    w.nmonths = months;
     const int width = int(std::sqrt(provinces * 30000.0)), height = width * 2 / 3;
     const std::map<std::string, std::string> env = {{"VRN6_LOCALMAPS", w.box.root + "/maps"}};
     w.ok = true;
@@ -75,11 +104,21 @@ madeworld &world()
                        std::to_string(height), "--mapprov", std::to_string(provinces), "--nothread", "--quiet"},
                       env, &w.ok);
     w.newgame = timed(w.box,
-                      {"-T", "--nocrashbox", "--newgame", GAME, "--mapfile", "made.map", "--era", "1", "--allai",
+                      {"-T", "--nocrashbox", "--newgame", GAME, "--mapfile", "made.map", "--era", std::to_string(w.era), "--allai",
                        "--quiet"},
                       env, &w.ok);
-    if (months > 0)
-        w.months = timed(w.box, {"-T", "--nocrashbox", "--superhost=" + std::to_string(months), GAME}, env, &w.ok);
+    const int budget = envint("VRN6_BENCH_BUDGET_S", 0);
+    if (months > 0 && budget <= 0) {
+        w.months = timed(w.box, {"-T", "--nocrashbox", "--superhost=" + std::to_string(months), GAME}, env, &w.ok,
+                         &w.monthscpu);
+    } else if (months > 0) {
+        w.nmonths = 0;
+        while (w.ok && w.nmonths < months && w.months < budget) {
+            w.months += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", GAME}, env, &w.ok, &w.monthscpu);
+            w.nmonths++;
+            std::fprintf(stderr, "madeworld: month %d hosted, %.0f s in all\n", w.nmonths, w.months);
+        }
+    }
     w.files = scen::gamefiles(w.box, GAME);
     snprintf(savepath, sizeof savepath, "%s", w.box.save().c_str());
     snprintf(temppath, sizeof temppath, "%s/tmp", w.box.root.c_str());
@@ -91,6 +130,10 @@ void report(benchmark::State &state, const madeworld &w)
     state.counters["makemap_s"] = w.makemap;
     state.counters["newgame_s"] = w.newgame;
     state.counters["hostedmonths_s"] = w.months;
+    state.counters["hostedmonths_cpu_s"] = w.monthscpu;
+    state.counters["era"] = w.era;
+    state.counters["months"] = w.nmonths;
+    if (w.nmonths > 0) state.counters["s_per_month"] = w.months / w.nmonths;
 }
 
 // The step begun as the host begins it, through the row before the
@@ -123,7 +166,7 @@ void BM_MadeWorldAiTurns(benchmark::State &state)
     resetsettings();
     settings.textonly = 1;
     settings.superhost = 1000;  // a game of computer nations alone goes on
-    double slowest = 0, sum = 0;
+    double slowest = 0, sum = 0, slowestcpu = 0, sumcpu = 0;
     int turns = 0;
     std::map<std::string, double> phases;
     for (auto _ : state) {
@@ -137,10 +180,14 @@ void BM_MadeWorldAiTurns(benchmark::State &state)
         for (int n = 5; n < MAXNATIONS; n++) {
             if (kingdom[n].controller != 2) continue;
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = threadcpums();
             ai_turn(n);
+            const double cpu = threadcpums() - c0;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             slowest = std::max(slowest, ms);
             sum += ms;
+            slowestcpu = std::max(slowestcpu, cpu);
+            sumcpu += cpu;
             turns++;
             for (int i = 0; i < 64 && aiphasetimes[i].name; i++) phases[aiphasetimes[i].name] += aiphasetimes[i].usec;
         }
@@ -150,6 +197,8 @@ void BM_MadeWorldAiTurns(benchmark::State &state)
     state.counters["nations"] = turns / std::max<double>(1, double(state.iterations()));
     state.counters["slowest_ms"] = slowest;
     state.counters["mean_ms"] = turns ? sum / turns : 0;
+    state.counters["slowest_cpu_ms"] = slowestcpu;
+    state.counters["mean_cpu_ms"] = turns ? sumcpu / turns : 0;
     for (const auto &[name, us] : phases)
         if (turns && us / turns >= 1.0) state.counters[name] = us / turns;
 }

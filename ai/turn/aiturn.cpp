@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "ai/aiservices.h"
 #include "ai/phases.h"
@@ -282,6 +282,15 @@ namespace {
 
 int nphase = 0;
 
+// Processor time of this thread in us: a phase's cost on one core, which a
+// busy machine does not inflate as it does the clock on the wall.
+double threadus()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e6 * double(t.tv_sec) + 1e-3 * double(t.tv_nsec);
+}
+
 // Runs one phase, timed when the benchmark asks.
 template <class F> void phase(const char *name, F f)
 {
@@ -289,10 +298,9 @@ template <class F> void phase(const char *name, F f)
         f();
         return;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadus();
     f();
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double us = threadus() - t0;
     for (int i = 0; i < nphase; i++) {
         if (aiphasetimes[i].name == name) {
             aiphasetimes[i].usec += us;
