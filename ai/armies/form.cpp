@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ai/phases.h"
+#include "world/units/batroster.h"
 #include "ai/provinces/provquery.h"
 #include "ai/turn/aistate.h"
 #include "ai/values/values.h"
@@ -192,7 +193,10 @@ void splitsquads(int c)
             }
             key = cr.squad[slot];
         }
-        for (int i = 0; i < len[k]; i++) unit[list[k][i]].squad = key;
+        for (int i = 0; i < len[k]; i++) {
+            unit[list[k][i]].squad = key;
+            rostersquad(list[k][i]);
+        }
         if (key >= 0) dropsquadcache(key);
         slot++;
     }

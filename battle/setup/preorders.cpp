@@ -112,11 +112,11 @@ void po(int nation)
 // only the squad's members matter.
 static int squadwalk4(int squad, int k, int after)
 {
-    if (squad < 0 || !rosterwalks() || squadoutside(squad)) {
+    if (squad < 0 || !squadlisted() || squadoutside(squad)) {
         const int i = after < 0 ? k : after + 4;
         return i <= highestunit && i < MAXUNITS ? i : -1;
     }
-    for (int i = rosternext(after); i >= 0 && i <= highestunit; i = rosternext(i))
+    for (int i = squadlistnext(squad, after); i >= 0 && i <= highestunit; i = squadlistnext(squad, i))
         if (i % 4 == k) return i;
     return -1;
 }

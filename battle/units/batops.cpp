@@ -69,6 +69,7 @@ void gathersquadless(int nation)
         unitrec &u = unit[i];
         if (u.hp <= 0 || u.lnr != batland || u.owner != nation || u.squad != -1 || u.cnr >= 0) continue;
         u.squad = s;
+        rostersquad(i);
     }
 }
 

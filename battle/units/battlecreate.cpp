@@ -1,4 +1,5 @@
 #include "battle/units/battlecreate.h"
+#include "world/units/batroster.h"
 
 #include <cstring>
 
@@ -77,6 +78,7 @@ int newtempunit(int code, int x, int y, int nation, int squad, int kind)
         return -1;
     }
     unit[u].squad = squad;
+    rostersquad(u);
     if (x == -2) return u;
     const int r = deploy_nf(u, x, y);
     dbg2("newtempunit: %s got placed at %d,%d (%d)\n", unitname(u), unit[u].batx, unit[u].baty, r);
@@ -102,6 +104,7 @@ int newsquadunits2(int code, int nation, int count, int lnr, int squad, int xp, 
         if (u < 0) break;
         newunitgroup(u, cm_normal);
         unit[u].squad = squad;
+        rostersquad(u);
         unit[u].batstate = static_cast<uint8_t>(kind);
         unit[u].xp = static_cast<int16_t>(xp);
         if (x != -2) deploy_nf(u, x, y);
@@ -141,6 +144,7 @@ int ntu2c(int cnr, int code, int count, int kind)
         newunitgroup(u, cm_normal);
         forgroup(u, [&](int m) { jointemp(m, kind, lnr, true); });
         unit[u].squad = squad;
+        rostersquad(u);
     }
     return squad;
 }

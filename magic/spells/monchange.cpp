@@ -1,4 +1,5 @@
 #include "magic/spells/monchange.h"
+#include "world/units/batroster.h"
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/deploy.h"
@@ -95,6 +96,7 @@ int charmunit(int unr, int nation, int free, int force)
     u.ordtarget = -1;
     u.owner = static_cast<int16_t>(nation);
     u.squad = newsquadnr(nation);
+    rostersquad(unr);
     u.order = 0;
     deploy_nf(unr, x, y);
     return 1;

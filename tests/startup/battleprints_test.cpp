@@ -158,6 +158,38 @@ std::string arenaprints(const scratchdir &tmp)
     return got;
 }
 
+// The mixed armies and arena battles fought with every walk of the battle
+// over the whole table, and with the squads' walks taking their lists:
+// the same lines.
+TEST_F(BattlePrints, SquadListsFightTheBattlesTheTableWalkFights)
+{
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        rosteralways = road == 0 ? -1 : 0;
+        for (int k = 0; k < 6; k++) {
+            benchfield::mixed(60, benchseed(k));
+            const int w = benchfield::fight();
+            roads[road] += line("mixed 60", benchseed(k), w);
+        }
+        benchfield::gamedata();
+        settings.nothread = 1;
+        arenasettings();
+        for (int k = 0; k < 12; k++) {
+            const int seed = 3000 + 41 * k;
+            for (int32_t &r : replayseeds) r = 0;
+            seamfix(99);
+            settings.vcrseed = seed;
+            arenaresult r;
+            arenabuild(&r);
+            host_battle(0, 0, 0, 0);
+            roads[road] += line("arena", seed, batwinner);
+            std::remove((tmp / "5_0.vcr").c_str());
+        }
+    }
+    rosteralways = 0;
+    EXPECT_EQ(roads[1], roads[0]);
+}
+
 TEST_F(BattlePrints, Arena) { golden::check("prints_arena.txt", arenaprints(tmp)); }
 
 // The same battles with every walk of the battle that may take the roster

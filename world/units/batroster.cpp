@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/exit.h"
@@ -23,6 +24,11 @@ std::vector<int32_t> units;                // in unit order
 std::vector<uint8_t> member;               // member[u]: u is on the roster
 std::vector<int32_t> outkeys;              // squad keys held outside, sorted
 std::array<std::vector<std::vector<int32_t>>, steps.size()> strides;  // per step, per rest
+// Per squad key, every roster unit that held it since the roster was taken,
+// in unit order; the last list asked for kept at hand.
+std::unordered_map<int32_t, std::vector<int32_t>> squadlists;
+int lastkey = -1;
+const std::vector<int32_t> *lastlist = nullptr;
 
 // Living units asleep or stunned: the battle's tick may wake any of them,
 // wherever they stand. Fright is forgotten by every unit, living or not,
@@ -59,12 +65,24 @@ void weigh()
                  (rosteralways > 0 || static_cast<int64_t>(units.size()) * 8 < static_cast<int64_t>(highestunit) + 1);
 }
 
+void listsquad(int u)
+{
+    const int key = unit[u].squad;
+    if (key < 0) return;
+    std::vector<int32_t> &v = squadlists[key];
+    if (v.empty() || v.back() < u)
+        v.push_back(u);
+    else
+        insertsorted(v, u);
+}
+
 void add(int u)
 {
     if (member[u]) return;
     member[u] = 1;
     insertsorted(units, u);
     for (size_t i = 0; i < steps.size(); i++) insertsorted(strides[i][u % steps[i]], u);
+    listsquad(u);
 }
 
 }  // namespace
@@ -98,6 +116,9 @@ void rosterstop()
     units.clear();
     outkeys.clear();
     member.clear();
+    squadlists.clear();
+    lastkey = -1;
+    lastlist = nullptr;
     for (auto &s : strides) s.clear();
 }
 
@@ -106,6 +127,37 @@ void rosternote(int unr)
     if (!on || unr < 0 || unr >= MAXUNITS) return;
     add(unr);
     weigh();
+}
+
+void rostersquad(int unr)
+{
+    if (!on || unr < 0 || unr >= MAXUNITS) return;
+    const int key = unit[unr].squad;
+    if (key < 0) return;
+    if (member[unr]) {
+        listsquad(unr);
+    } else {
+        insertsorted(outkeys, key);
+    }
+}
+
+bool squadlisted() { return on && rosteralways >= 0; }
+
+int squadlistnext(int key, int after)
+{
+    if (key != lastkey || lastlist == nullptr) {
+        const auto at = squadlists.find(key);
+        if (at == squadlists.end()) return -1;
+        lastkey = key;
+        lastlist = &at->second;
+    }
+    const std::vector<int32_t> &v = *lastlist;
+    // Walks go up one member at a time: the first member above `after`
+    // mostly lies at the front.
+    auto at = v.begin();
+    while (at != v.end() && *at <= after && at - v.begin() < 8) ++at;
+    if (at != v.end() && *at <= after) at = std::upper_bound(at, v.end(), after);
+    return at == v.end() ? -1 : *at;
 }
 
 int rosterprovince() { return on ? land : -1; }
@@ -138,5 +190,12 @@ void rosterverify()
         if (member[u]) continue;
         const unitrec &r = unit[u];
         if (actable(r) || (r.squad != -1 && !squadoutside(r.squad))) rostermisses++;
+    }
+    // Every roster unit holding a key stands in its squad's list.
+    for (const int32_t u : units) {
+        const int key = unit[u].squad;
+        if (key < 0) continue;
+        const auto at = squadlists.find(key);
+        if (at == squadlists.end() || !std::binary_search(at->second.begin(), at->second.end(), u)) rostermisses++;
     }
 }

@@ -56,17 +56,30 @@ extern int rostermisses;
 // The comparison itself.
 void rosterverify();
 
+// A unit of the table took a squad key: while a roster is kept, the walks
+// for that squad's members meet it (on the roster, its squad's list takes
+// it; off the roster, its key is held outside). Whatever gives a unit a
+// squad during a battle says so.
+void rostersquad(int unr);
+
+// True while the walks for a squad's members may take the squad's own
+// list: a roster is kept and the tests do not hold the plain road.
+bool squadlisted();
+// The next unit above `after` that held the squad key while the roster was
+// kept (it may hold another by now), -1 none.
+int squadlistnext(int key, int after);
+
 // The next unit after `after` (-1 to begin) of a walk over the table up
 // to its top (as the top stands at each step), in unit order, -1 at the
-// end, where only units holding the squad key matter: on a large world in
-// battle, only the roster's units are met.
+// end, where only units holding the squad key matter: in battle, only the
+// units that held the key since the roster was taken are met.
 inline int squadwalknext(int key, int after)
 {
-    if (key < 0 || !rosterwalks() || squadoutside(key)) {
+    if (key < 0 || !squadlisted() || squadoutside(key)) {
         const int u = after + 1;
         return u <= highestunit && u < MAXUNITS ? u : -1;
     }
-    const int u = rosternext(after);
+    const int u = squadlistnext(key, after);
     return u <= highestunit ? u : -1;
 }
 

@@ -1,5 +1,6 @@
 // Mount groups: a master (the rider) and up to four further members.
 #include "world/units/mountgroup.h"
+#include "world/units/batroster.h"
 
 #include <algorithm>
 
@@ -226,7 +227,10 @@ void setgrouphome(int unr, int value)
 
 void setgroupsquad(int unr, int value)
 {
-    eachmember(unr, [&](int m) { unit[m].squad = value; });
+    eachmember(unr, [&](int m) {
+        unit[m].squad = value;
+        rostersquad(m);
+    });
 }
 
 uint64_t mountitemflags(int unr) { return wornitemflags(unr, false); }

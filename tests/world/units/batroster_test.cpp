@@ -70,13 +70,14 @@ TEST_F(Roster, TakesTheProvinceAndWhatCarriesBattleState)
     EXPECT_EQ(roster(), (std::vector<int>{10, 20, 30, 40, 50, 51, 60, 70, 80}));
     EXPECT_TRUE(squadoutside(4444));
     EXPECT_FALSE(squadoutside(4445));
-    // A squad held outside is walked over the whole table.
+    // A squad held outside is walked over the whole table; one that no
+    // roster unit holds has no one to meet.
     int n = 0;
     for (int u = squadwalknext(4444, -1); u >= 0; u = squadwalknext(4444, u)) n++;
     EXPECT_EQ(n, 1000);
     n = 0;
     for (int u = squadwalknext(4445, -1); u >= 0; u = squadwalknext(4445, u)) n++;
-    EXPECT_EQ(n, 9);
+    EXPECT_EQ(n, 0);
     rostercheck = 1;
     rostermisses = 0;
     rosterverify();
@@ -126,6 +127,61 @@ TEST_F(Roster, StepsMeetUnitsInOrderAndThoseAddedOnTheWay)
     EXPECT_EQ(met, (std::vector<int>{5, 37, 69, 101, 133, 613, 901}));
     EXPECT_EQ(rosterstride(188, 133 % 188, 0), 133);
     EXPECT_EQ(rosterstride(750, 901 % 750, 901), -1);
+}
+
+std::vector<int> squadwalk(int key)
+{
+    std::vector<int> v;
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) v.push_back(u);
+    return v;
+}
+
+// A squad's walk meets the roster units that hold its key, in unit order:
+// one that takes the key during the walk above the one in hand is met, one
+// that left the squad is still met (the walker asks each unit's key), and
+// a unit off the roster taking the key sends the walk over the whole table.
+TEST_F(Roster, SquadWalksMeetTheSquadsHolders)
+{
+    for (int u : {10, 11, 12, 14, 40, 41}) unit[u].lnr = LAND;
+    for (int u : {10, 12, 14, 41}) unit[u].squad = 500;
+    unit[11].squad = 501;
+    rosterstart(LAND);
+    EXPECT_EQ(squadwalk(500), (std::vector<int>{10, 12, 14, 41}));
+    EXPECT_EQ(squadwalk(501), (std::vector<int>{11}));
+    std::vector<int> met;
+    for (int u = squadwalknext(500, -1); u >= 0; u = squadwalknext(500, u)) {
+        met.push_back(u);
+        if (u == 12) {
+            unit[40].squad = 500;  // above 12: met
+            rostersquad(40);
+            unit[11].squad = 500;  // below 12: not met on this walk
+            rostersquad(11);
+        }
+    }
+    EXPECT_EQ(met, (std::vector<int>{10, 12, 14, 40, 41}));
+    unit[14].squad = -1;
+    EXPECT_EQ(squadwalk(500), (std::vector<int>{10, 11, 12, 14, 40, 41}));
+    // A unit made in the battle joins through the roster, its key with it.
+    unit[900].squad = 502;
+    setulnr(900, LAND);
+    EXPECT_EQ(squadwalk(502), (std::vector<int>{900}));
+    // Off the roster: the key is held outside from then on.
+    EXPECT_FALSE(squadoutside(501));
+    unit[300].squad = 501;
+    rostersquad(300);
+    EXPECT_TRUE(squadoutside(501));
+    EXPECT_EQ(squadwalk(501).size(), 1000u);
+    rostercheck = 1;
+    rostermisses = 0;
+    rosterverify();
+    EXPECT_EQ(rostermisses, 0);
+    // A roster unit given a key behind the roster's back is a miss.
+    unit[10].squad = 503;
+    rosterverify();
+    EXPECT_EQ(rostermisses, 1);
+    // The plain road for the tests walks the table whatever the key.
+    rosteralways = -1;
+    EXPECT_EQ(squadwalk(500).size(), 1000u);
 }
 
 }  // namespace
