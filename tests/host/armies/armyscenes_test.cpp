@@ -186,14 +186,14 @@ void sealure()
     lone(DEF, 3, mon_merman);
 }
 
-// The garrison of a besieged fort sallies out, is beaten and flees back
-// into its fort.
+// The garrison of a besieged fort sallies out, is beaten by the besiegers
+// and flees back into its fort.
 void flight()
 {
     fortat(3, DEF, WHOLE);
     land[3].owner = ATT;
-    army(ATT, 3, 60);
-    for (int i = 0; i < 2; i++) order(army(DEF, 3, 12), ho_breaksiege, 0);
+    army(ATT, 3, 55);
+    for (int i = 0; i < 2; i++) order(army(DEF, 3, 22), ho_breaksiege, 0);
 }
 
 // One nation rules nothing but keeps its dominion, another rules land its
@@ -293,7 +293,7 @@ const scene scenes[] = {
     {"assassination", assassination, {"tried to assassinate"}},
     {"seduction", seduction, {"seduc"}},
     {"sealure", sealure, {"into the sea"}},
-    {"flight", flight, {"battle 3 mode 0", "Our forces were beaten by the defending forces of Ostmark."}},
+    {"flight", flight, {"battle 3 mode 0", "retreated into the friendly fort"}},
     {"vanquished", vanquished,
      {"now has nowhere to return", "dominion did not touch a single province", "Victory!"}},
     {"patrol", patrol, {"Patrolling troops in Row 2 have killed"}},
