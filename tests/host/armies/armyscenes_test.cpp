@@ -2,9 +2,11 @@
 // army does in a month: marches and clashes, a field battle and conquest, a
 // fort stormed, a siege, a province reclaimed, a sneaker found, covert
 // attacks, a flight into the fort, fallen nations and the victory, patrols,
-// pillage, blood hunts, scouts, gateways and raids. Each scenario sets up
-// the month's orders and runs the host's own rows of the army phases in the
-// step's order (runphases), so every chain starts from its order.
+// pillage, blood hunts, scouts, gateways and raids, relinquishing, spies
+// stirring unrest, a fort completed and a raider lost in the mist. Each
+// scenario sets up the month's orders and runs the host's own rows of the
+// army phases in the step's order (runphases), so every chain starts from
+// its order.
 //
 // Hosted twice from the same start, a scenario gives the same messages,
 // outcome and replay files byte for byte; its messages and outcome are the
@@ -31,6 +33,7 @@
 #include "host/armies/gateways.h"
 #include "host/armies/sieges.h"
 #include "host/phases/sequence.h"
+#include "magic/items/ench.h"
 #include "magic/items/unitfx.h"
 #include "tests/host/armies/armiesfix.h"
 #include "tests/runtime/selfrun.h"
@@ -277,6 +280,42 @@ void raid()
     order(r, ho_raid, 2);
 }
 
+// A province handed to an ally who stands there.
+void relinquish()
+{
+    own(2, ATT);
+    land[2].pd = 10;
+    const int g = army(ATT, 2, 0);
+    order(g, ho_relinquish, 0);
+    army(ALLY, 2, 2);
+}
+
+// Two spies stir the same province: one warning, unrest raised twice.
+void uprising()
+{
+    land[2].unrest = 0;
+    for (int i = 0; i < 2; i++) order(lone(ATT, 2, runfix::mon_captain), ho_uprising, 0);
+}
+
+// Two builders finish a fort; every other Build fort order there ends.
+void construction()
+{
+    land[2].fortbuild = 1;
+    land[2].fortprogress = 2;
+    for (int i = 0; i < 2; i++) order(army(DEF, 2, 0), ho_buildfort, 0);
+}
+
+// A raider led astray by the mists pillages at home instead.
+void mist()
+{
+    own(1, ATT);
+    const int r = army(ATT, 1, 0);
+    unit[com[r].unr].moralemod = -100;  // never passes a morale test
+    const int e = newench(ench_mist, 2, -2, 5);
+    ench[e].castnation = DEF;
+    order(r, ho_raid, 2);
+}
+
 struct scene {
     const char *name;
     void (*setup)();
@@ -302,6 +341,10 @@ const scene scenes[] = {
     {"spying", spying, {"[ATT] message 5:\nThe province contains about"}},
     {"gateway", gateway, {"at 5 order 0"}},
     {"raid", raid, {"raiding party was intercepted by an enemy force and combat ensued."}},
+    {"relinquish", relinquish, {"Row 2 has been relinquished to you.", "land 2: owner 12 fort 12"}},
+    {"uprising", uprising, {"This could be the work of enemy spies."}},
+    {"construction", construction, {"The construction of the Stone Keep in Row 2 is completed.", "fort 11/1 walls"}},
+    {"mist", mist, {"led astray by the Veil of Perpetual Mists", "tried to pillage Row 1."}},
 };
 
 void PrintTo(const scene &s, std::ostream *os) { *os << s.name; }
