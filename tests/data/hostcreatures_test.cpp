@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/units/create.h"
+#include "host/phases/phases.h"
 #include "host/world/dominion.h"
 #include "host/world/life.h"
 #include "host/world/works.h"
@@ -21,6 +22,8 @@
 #include "world/armies/hostorder.h"
 #include "world/nations/nation.h"
 #include "world/provinces/evtfields.h"
+#include "world/provinces/plane.h"
+#include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/unitattr.h"
@@ -437,6 +440,49 @@ TEST_F(HostCreatures, TheChancyTransformationPicksAmongItsShapes)
     EXPECT_GE(b, 3);
     EXPECT_GE(gsea, 1);
     EXPECT_GE(bsea, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The last days, hosted: once the cataclysm has come, the harbinger sits
+// down on a throne and does not come again while it lives; its horde marches
+// on the thrones behind its heralds.
+TEST_F(HostCreatures, TheLastDaysBringTheHarbingerOnceAndTheAshenHorde)
+{
+    int throne = -1;
+    for (int s = 1; s < MAXSITES && throne < 0; s++)
+        if (site[s].rarity > 10 && site[s].rarity < 20 && site[s].name[0]) throne = s;
+    ASSERT_GT(throne, 0) << "no throne among the game's sites";
+    land[3].sites[0] = int16_t(throne);
+    // No one plays here: the last days come to a world of thrones only.
+    for (int n : {ritfix::CASTNAT, ritfix::ENEMY}) kingdom[n].controller = 0;
+    highestplane = 0;
+    plane[0].first = 1;
+    plane[0].last = ritfix::ROW;
+    turn = 30;
+    gameinfo.cataclysm = int16_t(turn);
+    auto count = [](int mnr) {
+        int n = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].mnr == mnr && unit[u].owner == 2 && unit[u].lnr == 3) n++;
+        return n;
+    };
+    thronehorrors();
+    EXPECT_EQ(count(1271), 1);
+    EXPECT_GE(said(ritfix::ENEMY, "attacked by a Harbinger of the End"), 1);
+    // The hordes come with a fifth of the months each; a year brings some.
+    int heralds = 0, horde = 0;
+    for (int month = 1; month <= 12; month++) {
+        turn = int16_t(30 + month);
+        thronehorrors();
+        heralds += count(2211) > 0;
+        for (int m : {2209, 2212, 2214, 2215, 2216}) horde += count(m);
+    }
+    EXPECT_EQ(count(1271), 1) << "the harbinger comes once while it lives";
+    EXPECT_GT(heralds, 0);
+    EXPECT_GT(horde, 0);
 }
 
 }  // namespace
