@@ -1,6 +1,7 @@
 #include "host/world/works.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "magic/items/unitfx.h"
 #include "magic/spells/magicpaths.h"
 #include "magic/summon.h"
+#include "newgame/setup/thrones.h"
 #include "orders/rho.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -345,11 +347,19 @@ bool orderwork(int c, int nat, int lnr, cures &k)
     case ho_calldimlings: {
         dbg("  %s calling shadows\n", cr.name);
         const int n = ghost + 1;
-        if (!sea) create(c, 675, n, false);
-        else if (rndn(100) < 50 && n >= 1)
-            newunits_comlimit(2340, nat, n, lnr, cr.squad[0]);
-        else
+        if (!sea) {
+            create(c, 675, n, false);
+        } else if (rndn(100) < 50 && n >= 1) {
+            // The deep shadows go to his first squad; a commander who leads
+            // none opens one for them with the first that answers.
+            for (int i = 0; i < n; i++) {
+                const int sq = cr.squad[0];
+                const int made = newunits_comlimit(2340, nat, 1, lnr, sq);
+                if (made >= 0 && sq < 0) squadforunit(made, c);
+            }
+        } else {
             create(c, 2339, n, false);
+        }
         break;
     }
     case ho_callwraithlights: {
@@ -541,15 +551,21 @@ void powers(int c, int nat, int lnr, cures &k)
     }
 }
 
+// A throne broken by a commander's power: the province loses its throne
+// level, every nation hears of it, and the site is taken off the map. Once
+// no throne stands in the province its claim is void as well, so a nation
+// holds no claim on a throne that is no more.
 void destroythrone(int lnr, int c)
 {
-    land[lnr].lbyte1 &= uint8_t(~thronemask);
+    landrec &l = land[lnr];
+    l.lval3 = int16_t(l.lval3 & ~thronemask);
     const int snr = landhasthrone(lnr);
     if (snr <= 0) return;
     for (int n = 0; n < MAXNATIONS; n++)
         t2msg(newmsg(-1, n, 1, lnr), "%s has been destroyed by %s. Ascension is now easier.", site[snr].name,
               comname(c));
     removesite(lnr, snr);
+    if (thronevalue(lnr) <= 0) l.claimed = 0;
 }
 
 int &dissolving(int lnr, bool make)
@@ -572,14 +588,13 @@ int &dissolving(int lnr, bool make)
 void thronepowers(int c, int nat, int lnr)
 {
     const int u = com[c].unr;
-    const int throne = land[lnr].lbyte1 & thronemask;
     int a = ua(u, uk_thronekill);
-    if (a > 0 && throne > 0 && rndn(100) < a && land[lnr].fortowner == nat) {
+    if (a > 0 && thronevalue(lnr) > 0 && rndn(100) < a && land[lnr].fortowner == nat) {
         dbg(" thronekill");
         destroythrone(lnr, c);
     }
     a = ua(u, uk_farthronekill);
-    if (a > 0 && (land[lnr].lbyte1 & thronemask) > 0) {
+    if (a > 0 && thronevalue(lnr) > 0) {
         int &count = dissolving(lnr, true);
         const int was = count;
         count += a;
@@ -644,12 +659,14 @@ void earlycomstuff()
                 dbg("  scry\n");
                 const int target = com[c].orderarg[1];
                 if (target >= 1 && target <= highestland && target < MAXLAND && land2plane(target) >= 0) {
+                    // The site's scrying lasts two months and stands against
+                    // dispels with the site's own strength as its might.
                     const int e = newench(ENCH_SCRYING, target, com[c].unr, 2);
                     if (e >= 0) {
                         ench[e].enchval = int16_t(SPELL_SCRYING);
-                        ench[e].eint[0] = int32_t(site[snr].attr[i][1]);
-                        dbg("  created land ench Scrying %d (might %d) (turnsleft %d)\n", target,
-                            int(site[snr].attr[i][1]), 2);
+                        ench[e].known = int16_t(std::clamp<int64_t>(site[snr].attr[i][1], INT16_MIN, INT16_MAX));
+                        dbg("  created land ench Scrying %d (might %d) (turnsleft %d)\n", target, ench[e].known,
+                            ench[e].power);
                     }
                 }
                 rho(c);

@@ -53,42 +53,99 @@ TEST_F(Works, AnEmptySiteEnteredFirstCostsTheNationItsLaterWorks)
     EXPECT_EQ(com[later].hostorder, 0);
 }
 
-TEST_F(Works, AFarThroneKillReachingExactlyAHundredDestroysTheThrone)
+// A throne of level 1 of the test's own in Vale 4, held by RIVAL, with the
+// province's other byte fields set to what a province carries in play: a
+// throne's power is told by its site, not by those.
+class Thrones : public Month {
+protected:
+    static constexpr int THRONE = 61, SECOND = 62;
+    void SetUp() override
+    {
+        Month::SetUp();
+        for (int s : {THRONE, SECOND}) clearsite(s);
+        setsitename(THRONE, "Fixture Seat");
+        setsitename(SECOND, "Fixture Bench");
+        site[THRONE].rarity = 11;  // a throne of level 1
+        site[SECOND].rarity = 12;  // one of level 2
+        addfeatnr(4, THRONE, 0);
+        land[4].owner = land[4].fortowner = RIVAL;
+        land[4].claimed = RIVAL;
+        land[4].lbyte1 = 25;  // the province's starting defence
+    }
+    static int throneword() { return land[4].lval3 & thronemask; }
+    static bool saidto(int nat, const char *text) { return msgs(nat).find(text) != std::string::npos; }
+};
+
+TEST_F(Thrones, AFarThroneKillReachingExactlyAHundredDestroysTheThrone)
 {
-    constexpr int THRONE = 61;
-    clearsite(THRONE);
-    setsitename(THRONE, "Fixture Seat");
-    site[THRONE].rarity = 11;  // a throne of level 1
-    land[4].sites[0] = THRONE;
-    land[4].lbyte1 = 1;
-    land[4].owner = land[4].fortowner = RIVAL;
+    ASSERT_EQ(throneword(), 1);
     land[4].landattrkey[0] = 2;
     land[4].landattrval[0] = 60;
     setmonattr(BEAST, static_cast<ukey>(629), 40);
     mkcom(0, 0, BEAST, 4, NAT);
     comstuff();
-    EXPECT_EQ(land[4].lbyte1 & 7, 0);
+    EXPECT_EQ(throneword(), 0);
     EXPECT_EQ(land[4].sites[0], 0);
     EXPECT_EQ(land[4].landattrval[0], 0);
-    EXPECT_NE(msgs(RIVAL).find("Fixture Seat has been destroyed by"), std::string::npos) << msgs(RIVAL);
+    EXPECT_EQ(land[4].claimed, 0) << "nobody holds a claim on a broken throne";
+    EXPECT_EQ(land[4].lbyte1, 25);
+    for (int n : {NAT, ALLY, RIVAL})
+        EXPECT_TRUE(saidto(n, "Fixture Seat has been destroyed by Leader0 the Fixture Beast. Ascension is now easier.")) << n;
 }
 
-TEST_F(Works, BelowAHundredTheThroneOnlyStartsToDissolve)
+TEST_F(Thrones, BelowAHundredTheThroneOnlyStartsToDissolve)
 {
-    constexpr int THRONE = 61;
-    clearsite(THRONE);
-    setsitename(THRONE, "Fixture Seat");
-    site[THRONE].rarity = 11;  // a throne of level 1
-    land[4].sites[0] = THRONE;
-    land[4].lbyte1 = 1;
-    land[4].owner = land[4].fortowner = RIVAL;
     setmonattr(BEAST, static_cast<ukey>(629), 40);
     mkcom(0, 0, BEAST, 4, NAT);
     comstuff();
-    EXPECT_EQ(land[4].lbyte1 & 7, 1);
+    EXPECT_EQ(throneword(), 1);
     EXPECT_EQ(land[4].sites[0], THRONE);
-    EXPECT_NE(msgs(RIVAL).find("Fixture Seat is starting to dissolve from the presence of"), std::string::npos)
+    EXPECT_EQ(land[4].claimed, RIVAL);
+    EXPECT_TRUE(saidto(RIVAL, "Fixture Seat is starting to dissolve from the presence of Leader0 the Fixture Beast."))
         << msgs(RIVAL);
+    EXPECT_FALSE(saidto(NAT, "dissolve"));
+}
+
+// Without a throne site the far throne killer finds nothing to dissolve,
+// whatever the province's other bytes hold.
+TEST_F(Thrones, NoThroneNothingDissolves)
+{
+    removesite(4, THRONE);
+    land[4].lbyte1 = 7;
+    setmonattr(BEAST, static_cast<ukey>(629), 100);
+    mkcom(0, 0, BEAST, 4, NAT);
+    comstuff();
+    EXPECT_EQ(land[4].landattrkey[0], 0);
+    EXPECT_EQ(land[4].lbyte1, 7);
+    EXPECT_EQ(countmsgs("dissolve"), 0);
+    EXPECT_EQ(countmsgs("destroyed"), 0);
+}
+
+// The throne killer breaks a throne only where his nation holds the fort,
+// and only by his chance; a second throne of the province stands, its level
+// and its claim with it.
+TEST_F(Thrones, TheThroneKillerBreaksAThroneInHisOwnFortByHisChance)
+{
+    const struct {
+        int fortowner;
+        int chance;
+        bool second;
+    } rows[] = {{NAT, 100, false}, {RIVAL, 100, false}, {NAT, 0, false}, {NAT, 100, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.fortowner << " " << r.chance << " " << r.second);
+        SetUp();
+        if (r.second) addfeatnr(4, SECOND, 0);
+        land[4].fortowner = int16_t(r.fortowner);
+        setmonattr(BEAST, static_cast<ukey>(628), r.chance);
+        mkcom(0, 0, BEAST, 4, NAT);
+        comstuff();
+        const bool broken = r.fortowner == NAT && r.chance > 0;
+        EXPECT_EQ(landhasthrone(4) == THRONE, !broken);
+        EXPECT_EQ(throneword(), broken ? (r.second ? 2 : 0) : (r.second ? 3 : 1));
+        EXPECT_EQ(land[4].claimed, broken && !r.second ? 0 : RIVAL);
+        EXPECT_EQ(saidto(RIVAL, "Fixture Seat has been destroyed by Leader0 the Fixture Beast."), broken);
+        EXPECT_EQ(land[4].lbyte1, 25);
+    }
 }
 
 // Zombies come by eight a level of the priest's reanimation, never more than
@@ -268,6 +325,109 @@ TEST_F(Works, EachReanimationOrderRaisesItsCreatures)
             EXPECT_EQ(land[2].population, r.population - r.count) << "each ghoul is one of the people";
     }
     landmap[2].terrain &= ~tmask(tb_sea);
+}
+
+}  // namespace
+
+namespace {
+
+// A mage who enters a known scrying site early in the month lays the
+// scrying on the province he names: two months long, its might the site's
+// strength, cast by him for his nation, and his order ends. A province on
+// no plane is not scried, though the order still ends; a site his nation
+// has not found keeps his order for the later works.
+TEST_F(Works, EnteringAScryingSiteLaysTheScryingOnTheNamedProvince)
+{
+    constexpr int SCRY = 63;
+    clearsite(SCRY);
+    setsitename(SCRY, "Fixture Pool");
+    setsiteattr(SCRY, static_cast<nkey>(72), 3, 0);
+    const struct {
+        int target;
+        bool known;
+        bool scried;
+        int order;  // after the phase
+    } rows[] = {{6, true, true, ho_defend}, {LANDS + 5, true, false, ho_defend}, {6, false, false, ho_entersite}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.target << " " << r.known);
+        SetUp();
+        const int slot = addfeatnr(2, SCRY, 0);
+        ASSERT_GE(slot, 0);
+        land[2].siteknown[NAT][slot] = r.known;
+        const int c = mkcom(0, 7, MAN, 2, NAT, ho_entersite);
+        com[c].orderarg[0] = slot;
+        com[c].orderarg[1] = r.target;
+        earlycomstuff();
+        int found = -1;
+        for (int e = 0; e <= highestench; e++)
+            if (ench[e].enchnr == 36) found = e;
+        EXPECT_EQ(com[c].hostorder, r.order);
+        if (!r.scried) {
+            EXPECT_EQ(found, -1);
+            continue;
+        }
+        ASSERT_GE(found, 0);
+        const enchrec &e = ench[found];
+        EXPECT_EQ(e.target, r.target);
+        EXPECT_EQ(e.enchval, 57);   // recorded as the Scrying spell
+        EXPECT_EQ(e.known, 3);      // its might
+        EXPECT_EQ(e.power, 2);      // months left
+        EXPECT_EQ(e.caster, 7);
+        EXPECT_EQ(e.castnation, NAT);
+        for (int v : e.eint) EXPECT_EQ(v, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A priest of the ghost-calling kind calls shadows by his level and one
+// more. At sea the deep shadows half the time: they gather in his first
+// squad, which he opens for them when he leads none; else the sea shadows
+// come, unled. On land the plain shadows.
+TEST_F(Works, DeepShadowsGatherInTheCallersFirstSquad)
+{
+    int deep = 0, shallow = 0;
+    for (int seed = 1; seed <= 16; seed++) {
+        for (bool sea : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (sea ? " at sea" : " on land"));
+            SetUp();
+            monstats s{};
+            s.hp = 5;
+            for (int t : {675, 2339, 2340}) fxcommon::basemon(t, "Fixture Shade", s, mf_undead);
+            setmonend(2341);
+            natattr(NAT, 694, 1);  // its priests reanimate
+            natattr(NAT, 702, 1);  // as callers of ghosts
+            if (sea) landmap[2].terrain |= tmask(tb_sea);
+            const int priest = mkcom(0, 0, MAN, 2, NAT, ho_calldimlings);
+            com[priest].path[9] = 2;
+            ASSERT_EQ(reanimghost(priest), 2);
+            setgamernd(seed);
+            comstuff();
+            int count[3] = {0, 0, 0};  // 675, 2339, 2340
+            for (int u = 1; u <= highestunit; u++) {
+                if (unit[u].hp <= 0 || unit[u].owner != NAT || unit[u].lnr != 2) continue;
+                const int k = unit[u].mnr == 675 ? 0 : unit[u].mnr == 2339 ? 1 : 2;
+                count[k]++;
+                if (k == 2) {
+                    EXPECT_GE(com[priest].squad[0], 0);
+                    EXPECT_EQ(unit[u].squad, com[priest].squad[0]);
+                } else {
+                    EXPECT_EQ(unit[u].squad, -1);
+                }
+            }
+            EXPECT_EQ(count[0] + count[1] + count[2], 3);
+            EXPECT_EQ(count[0], sea ? 0 : 3);
+            deep += count[2] == 3;
+            shallow += count[1] == 3;
+            if (count[2] == 0) {
+                EXPECT_EQ(com[priest].squad[0], -1);
+            }
+        }
+    }
+    EXPECT_GT(deep, 2);
+    EXPECT_GT(shallow, 2);
 }
 
 }  // namespace
