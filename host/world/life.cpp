@@ -17,6 +17,7 @@
 #include "magic/items/unitfx.h"
 #include "magic/spells/monchange.h"
 #include "newgame/gangs.h"
+#include "orders/orderok.h"
 #include "orders/rho.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -258,6 +259,9 @@ void host_insanity()
         switch (saved) {
         case ho_research: case ho_preach: case ho_search: case ho_callgod: case ho_wait:
             com[c].hostorder = uint8_t(saved);
+            // Where he stands now may no longer allow it (his laboratory
+            // lost, hostile land around him): then he stays on Defend.
+            if (!orderok(c, -1)) com[c].hostorder = ho_defend;
             break;
         default: break;
         }
@@ -370,7 +374,9 @@ void host_deadeater()
 namespace {
 
 // The first awakening of a dormant god is told to the world once a game.
-int firstawakening = -1;
+// Its turn is kept in the game record's spare word, which the world file
+// carries from month to month; 0 until it has happened.
+int32_t &firstawakening() { return gameinfo.gint2; }
 
 const char *awaketext(int kind)
 {
@@ -396,8 +402,8 @@ int awaketurn(int kind)
 void awaken(int nat, int kind)
 {
     const int cap = kingdom[nat].capital;
-    if (kind == 1 && firstawakening < 0) {
-        firstawakening = turn;
+    if (kind == 1 && firstawakening() <= 0) {
+        firstawakening() = turn;
         for (int n = 0; n < MAXNATIONS; n++)
             if (kingdom[n].controller > 0)
                 t2msg(newmsg(-1, n, 0, 0), "The dormant Pretender Gods are awakening.");

@@ -2,7 +2,13 @@
 // the dead, dormant gods and mummies.
 #include "host/world/life.h"
 
+#include <cstdio>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/gameio.h"
 #include "host/phases/sequence.h"
+#include "magic/items/unitfx.h"
+#include "orders/orderok.h"
 #include "tests/host/world/monthfix.h"
 #include "world/units/affliction.h"
 #include "world/armies/hostorder.h"
@@ -145,14 +151,16 @@ TEST_F(Eater, TheMonthsRowFeedsTheEater)
 
 class Awakening : public Life {
 protected:
-    void god(int kind)
+    // The nation's god dormant by the kind, on commander and unit n, with
+    // his capital at Vale 3 + n.
+    void god(int kind, int nat = NAT, int n = 0)
     {
-        mkcom(0, 0, GODTYPE, -7, NAT);
-        unit[0].flags2 |= ufbit(uf2_god);
-        kingdom[NAT].god = 0;
-        kingdom[NAT].capital = 3;
-        land[3].owner = land[3].fortowner = NAT;
-        dominion[NAT].prison = kind;
+        mkcom(n, n, GODTYPE, -7, nat);
+        unit[n].flags2 |= ufbit(uf2_god);
+        kingdom[nat].god = int16_t(n);
+        kingdom[nat].capital = int16_t(3 + n);
+        land[3 + n].owner = land[3 + n].fortowner = int16_t(nat);
+        dominion[nat].prison = kind;
     }
 };
 
@@ -215,6 +223,43 @@ TEST_F(Awakening, TheAwakeningRowOpensTheCityOfBrass)
     for (int s = 0; s < LANDSITES; s++) found += land[3].sites[s] == 216 || land[3].sites[s] == 217 || land[3].sites[s] == 211;
     EXPECT_EQ(found, 3);
     EXPECT_NE(msgs(NAT).find("has arrived."), std::string::npos) << msgs(NAT);
+}
+
+// The world hears once a game that the dormant gods awaken. The turn of it
+// is kept with the game, so a later month hosted from the game's files
+// does not say it again; a new game says it anew.
+TEST_F(Awakening, TheFirstAwakeningIsToldOnceAGameAcrossItsFiles)
+{
+    const char *news = "The dormant Pretender Gods are awakening.";
+    int inplay = 0;  // every nation in play hears it, the independents too
+    for (int n = 0; n < MAXNATIONS; n++) inplay += kingdom[n].controller > 0;
+    ASSERT_EQ(inplay, 8);
+    god(1);
+    turn = 40;
+    host_awake();
+    ASSERT_EQ(unit[0].lnr, 3);
+    EXPECT_EQ(countmsgs(news), inplay);
+    // The month ends; the next one is hosted from the game's files.
+    FILE *f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    put_gameinfo(f);
+    SetUp();
+    std::rewind(f);
+    setfileversion(FILEVERSION);
+    get_gameinfo(f);
+    std::fclose(f);
+    god(1, RIVAL, 1);
+    turn = 41;
+    host_awake();
+    ASSERT_EQ(unit[1].lnr, 4);
+    EXPECT_NE(msgs(RIVAL).find("has awakened."), std::string::npos) << msgs(RIVAL);
+    EXPECT_EQ(countmsgs(news), 0);
+    // Another game, from its own start.
+    SetUp();
+    god(1, RIVAL, 1);
+    turn = 40;
+    host_awake();
+    EXPECT_EQ(countmsgs(news), inplay);
 }
 
 class Mummy : public Life {
@@ -282,6 +327,51 @@ TEST_F(Mummy, DiedOfDiseaseRisesInTheNextMonthsRow)
     EXPECT_EQ(unit[0].mnr, MUMMY);
     EXPECT_GT(unit[0].hp, 0);
     EXPECT_NE(msgs(NAT).find("has died and now lives again as Fixture Beast. "), std::string::npos) << msgs(NAT);
+}
+
+}  // namespace
+
+namespace {
+
+// A commander gone mad this month gets back a quiet order at the next
+// insanity phase once the madness has passed, but only where he may still
+// hold it: research only beside a laboratory of his own fort, preaching only
+// as a priest outside hostile land; any other order ends in Defend.
+TEST_F(Life, TheOrderKeptThroughMadnessComesBackOnlyWhereItStillHolds)
+{
+    const struct {
+        const char *name;
+        int order;
+        bool labkept;
+        int want;
+    } rows[] = {
+        {"research beside his laboratory", ho_research, true, ho_research},
+        {"research with the laboratory gone", ho_research, false, ho_defend},
+        {"preaching as a priest", ho_preach, true, ho_preach},
+        {"waiting", ho_wait, true, ho_wait},
+        {"a blood hunt", ho_bloodhunt, true, ho_defend},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        land[2].owner = land[2].fortowner = NAT;
+        land[2].lab = 1;
+        const int c = mkcom(0, 0, MAN, 2, NAT, r.order);
+        com[c].path[0] = 2;  // a Fire mage who researches
+        com[c].path[9] = 1;  // and preaches
+        ASSERT_TRUE(orderok(c, -1)) << "the order fits before the madness";
+        setunitfx(0, static_cast<ukey>(309), 100);
+        host_insanity();
+        ASSERT_EQ(getunitfx(0, static_cast<ukey>(310)), 1) << "he went mad";
+        ASSERT_EQ(getunitfx(0, static_cast<ukey>(604)), r.order) << "his order is kept";
+        // The madness passes; meanwhile the laboratory may have burned.
+        clearunitfx(0, static_cast<ukey>(309));
+        if (!r.labkept) land[2].lab = 0;
+        host_insanity();
+        EXPECT_EQ(com[c].hostorder, r.want);
+        EXPECT_EQ(getunitfx(0, static_cast<ukey>(310)), 0);
+        EXPECT_EQ(getunitfx(0, static_cast<ukey>(604)), 0);
+    }
 }
 
 }  // namespace
