@@ -74,16 +74,9 @@ void updatescorelist()
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const int f = fame(c);
         if (f <= bar) continue;
+        // He takes the last place and climbs past everyone less famous.
         hoflist[HOFLEN - 1] = c;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (int i = HOFLEN - 1; i > 0; i--) {
-                if (fame(hoflist[i]) > fame(hoflist[i - 1])) {
-                    std::swap(hoflist[i], hoflist[i - 1]);
-                    moved = true;
-                }
-            }
-        }
+        hoforder();
         bar = fame(hoflist[HOFLEN - 1]);
     }
 }

@@ -98,17 +98,6 @@ bool entersite(int cnr, int pct, bool allowed)
     return false;
 }
 
-// Fame for the hall of fame's order: -1 for those who can never be famous.
-int hoffame(int cnr)
-{
-    if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0) return -1;
-    const int u = com[cnr].unr;
-    const int n = unit[u].owner;
-    if (isgod(u) || n < 0 || n >= MAXNATIONS || kingdom[n].god == cnr) return -1;
-    if (unitattr(u, K(275), 1) > 0 || unitattr(u, K(468), 1) > 0) return -1;
-    return hofscore(cnr);
-}
-
 }  // namespace
 
 void insaneorder(int cnr)
@@ -286,7 +275,8 @@ void expirestates()
 void hoforder()
 {
     int fame[HOFLEN];
-    for (int i = 0; i < HOFLEN; i++) fame[i] = hoffame(hoflist[i]);
+    // hofscore counts -1 for those who can never be famous.
+    for (int i = 0; i < HOFLEN; i++) fame[i] = hofscore(hoflist[i]);
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = HOFLEN - 1; i > 0; i--) {

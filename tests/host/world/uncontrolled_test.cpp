@@ -3,9 +3,12 @@
 // a conqueror learns of the sites, and the hall of fame's order.
 #include "host/world/uncontrolled.h"
 
+#include <iterator>
 #include <set>
 
 #include "host/phases/phases.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unitattr.h"
 #include "tests/host/world/worldfix.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/sitelookup.h"
@@ -229,6 +232,46 @@ TEST_F(Uncontrolled, RandomHybrid)
     std::set<int> seen;
     for (int i = 0; i < 100; i++) seen.insert(randhybrid());
     EXPECT_EQ(seen, (std::set<int>{967, 968, 969, 970}));
+}
+
+}  // namespace
+
+namespace {
+
+// The month's score list walks the commanders and lets each famous one
+// climb the hall of fame from its last place: the most famous lead, equal
+// fame keeps commander order, and gods, pretenders and the ever-nameless
+// never enter. The hall put back in order later sorts the same way, the
+// ones who can never be famous last.
+TEST_F(Uncontrolled, TheHallOfFameIsKeptInOrderOfFame)
+{
+    const struct {
+        int xp;
+        const char *why;  // who never enters, nullptr for the famous
+    } coms[] = {{30, nullptr}, {50, nullptr}, {90, "a god"}, {30, nullptr}, {80, "the pretender"},
+                {10, nullptr}, {70, "a unique"}, {0, nullptr}};
+    const int n = int(std::size(coms));
+    for (int c = 0; c < n; c++) {
+        comat(c, c, 20, FIELD, NAT);
+        unit[c].xp = int16_t(coms[c].xp);
+    }
+    unit[2].flags2 |= uint64_t{1} << 10;  // a god
+    kingdom[NAT].god = 4;                  // the pretender
+    mon(21) = monster[20];
+    setmonattr(21, ukey::unique, 1);
+    unit[6].mnr = 21;
+    turn = 5;
+    gameinfo.hofsize = 10;
+    updatescorelist();
+    const int want[] = {1, 0, 3, 5, 7, -1};
+    for (int i = 0; i < int(std::size(want)); i++) EXPECT_EQ(hoflist[i], want[i]) << i;
+    // The list put back into order after fames changed: the one made a
+    // god drops behind everyone, the others climb by their new fame.
+    unit[1].flags2 |= uint64_t{1} << 10;
+    unit[5].xp = 40;
+    hoforder();
+    const int after[] = {5, 0, 3, 7, 1, -1};
+    for (int i = 0; i < int(std::size(after)); i++) EXPECT_EQ(hoflist[i], after[i]) << i;
 }
 
 }  // namespace
