@@ -4,6 +4,7 @@
 #include "host/world/hordes.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "battle/setup/aftermath.h"
@@ -13,9 +14,13 @@
 #include "host/nations/startturn.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/spellattrs.h"
+#include "tests/host/consistent.h"
 #include "tests/host/world/worldfix.h"
 #include "world/game/settings.h"
 #include "world/tables/attrkeys.h"
+#include "world/tables/item.h"
+#include "world/tables/lifekeys.h"
+#include "world/units/combatval.h"
 #include "world/units/unitattr.h"
 
 using namespace wfix;
@@ -191,6 +196,54 @@ TEST_F(Hordes, AnUndefendedProvinceTellsNoOldFinds)
     EXPECT_EQ(messages(NAT, "was suddenly attacked by 11 "), 1);
     EXPECT_EQ(messages(NAT, "something interesting was found"), 0);
     EXPECT_EQ(messages(NAT, "Stale Ring"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A horde's captain carries a jar that anybody may pick up; the owner's
+// army in the province beats the horde, its commander picks up the jar, and
+// the horde's report tells what was found after the attack.
+TEST_F(Hordes, TheOwnersFindsAfterTheAttackAreToldInTheReport)
+{
+    constexpr int JAR = 2;  // "Fire in a Jar"
+    const itemrec keptjar = item[JAR];
+    item[JAR].constlevel = 6;  // so great a thing that it is always free to take
+    for (int m : {195, 196}) {
+        monrec &r = mon(m);
+        r.hp = 1;
+        r.att = r.str = 1;
+        r.mor = 50;  // they stand and fall
+    }
+    setmonattr(195, lk::startitem, JAR);
+    mon(190).mor = 50;  // the owner's captain holds his ground
+    const int captain = comat(0, 0, 190, FIELD, NAT, "Hjalmar Stone");
+    com[captain].squad[0] = 77;
+    for (int u = 1; u <= 20; u++) {
+        unitat(u, 194, FIELD, NAT);
+        unit[u].hp = int16_t(getmaxhp(u));
+        unit[u].squad = 77;
+    }
+    unit[0].hp = int16_t(getmaxhp(0));
+    consistent::makeconsistent(20, HOME);
+    gameinfo.gmode = 0;  // a hosted game: the finds of a battle are handed out
+    monsterhordeattack(2, 1, 196, 2, 195, 1, FIELD);
+    item[JAR] = keptjar;
+    bool carried = false;
+    for (int16_t i : com[captain].itemslot) carried |= i == JAR;
+    ASSERT_TRUE(carried) << "the captain picked up the jar";
+    // The report of the attack, with the battle's reference, ends with the
+    // finds.
+    int report = -1;
+    for (int m = 0; m <= highmsg; m++)
+        if (msg[m].player == NAT && std::strstr(msg[m].text, "was suddenly attacked")) report = m;
+    ASSERT_GE(report, 0) << scen::messagesfor(NAT);
+    EXPECT_STREQ(msg[report].text,
+                 "Test Vale 2 was suddenly attacked by 3 Longdead Giants.\n\nAfter the attack was taken care of "
+                 "something interesting was found. Hjalmar Stone found the Fire in a Jar.");
+    EXPECT_EQ(msg[report].msgtype, 4);
+    EXPECT_EQ(msg[report].ref[1], FIELD);
 }
 
 }  // namespace
