@@ -445,6 +445,9 @@ int runthreaded(int shown, int inter)
 {
     if (!batsimstarted.load(std::memory_order_acquire)) {
         batsimstarted.store(1, std::memory_order_release);
+        // From here on the drawing and the battle thread share the
+        // moving sprites.
+        msshared.store(true, std::memory_order_release);
         if (!createthread(batsimthread, nullptr)) fatal("createthread: battle thread");
     }
     batsimresult.store(-1, std::memory_order_relaxed);

@@ -22,6 +22,7 @@ mstable ms;
 int hms = -1;
 int lms = MAXMS;
 std::recursive_mutex mslock;
+std::atomic<bool> msshared{false};
 
 namespace {
 
@@ -110,7 +111,7 @@ void mslevels(int m)
 int addms(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes, int explspr,
           int linger, int speed)
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int m = findfreems("*** addms: out of spr\n", true);
     if (m < 0)
         return -1;
@@ -122,7 +123,7 @@ int addmw(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes
           int linger, int unit, int weapon, int spell, int owner, int speed, int64_t spec1,
           int64_t spec2)
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int m = findfreems("*** addmw: out of spr\n", true);
     if (m < 0)
         return -1;
@@ -135,7 +136,7 @@ int addweaponms(int x, int y, int unit, int weapon, int64_t spec1, int64_t spec2
 {
     if (weapon < 0 || weapon >= weaponcap || x < 0 || y < 0)
         return -1;
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int espr = ::weapon[weapon].explspr[0];
     const int ecount = ::weapon[weapon].explspr[1];
     const int nation = getunitnation(unit);
@@ -155,7 +156,7 @@ int addmvspl(int unit, int spell, int spellarg, int tox, int toy, int owner)
     fatalif(unit < 0 || unit > highestunit, "addmvspl: bad unr");
     // Mods may use every spell row, so the whole table is a valid spell.
     fatalif(spell < 0 || spell >= MAXSPELLS, "addmvspl: bad spellnr");
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int m = findfreems("*** addmspell: out of spr\n", false);
     if (m < 0)
         return -1;
@@ -229,7 +230,7 @@ void addmissileunit(int unit, int explspr, int linger)
     fxcalls.getbatpos(unit, &x, &y);
     if (!onfield(x, y))
         return;
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int m = addms(x, y, x, y, 0, -1, 0, explspr, linger, 1);
     if (m < 0)
         return;
@@ -247,7 +248,7 @@ void addmissileunit(int unit, int explspr, int linger)
 
 void explrain(int chance, int border, int explspr, int linger)
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     for (int y = -border; y < battlefield.height + border; y++) {
         for (int x = -border; x < battlefield.width + border; x++) {
             // Only a watched battle rains these, so they draw from the
@@ -343,14 +344,14 @@ void steplocked(int m, int dt)
 void tickspr(int m, int dt)
 {
     fatalif(m < 0 || m >= MAXMS, "tickspr: bad ms");
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     steplocked(m, dt);
 }
 
 void tickallspr(int n)
 {
     // One hold for the whole upkeep: the drawing waits at most one call.
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     for (int pass = 0; pass < n; pass++) {
         // An arrival may launch more entries: the highest is read anew.
         for (int m = 0; m <= hms; m++) {
@@ -372,7 +373,7 @@ void tickallspr(int n)
 
 void clearms()
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     hms = -1;
     for (int m = lms; m < MAXMS; m++)
         ms.tick[m] = ms_free;
@@ -381,7 +382,7 @@ void clearms()
 
 int mschecksum()
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     uint32_t sum = 0;
     for (int m = 0; m <= hms; m++) {
         // A look-only entry counts as a free one: nothing of it touches the

@@ -7,6 +7,7 @@
 // (animtime, fxtimer, lastdrawn) are written by the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -51,6 +52,27 @@ extern int lms;
 // Held by every writer and by the drawing; recursive because an arrival's
 // blast may launch the next missile.
 extern std::recursive_mutex mslock;
+// Set once a battle thread runs beside the drawing, and kept: from then on
+// the writers and the drawing take mslock. Until then the battle, and the
+// view if any, run on one thread and no lock is taken.
+extern std::atomic<bool> msshared;
+// Holds mslock for its scope where a battle thread exists.
+class mshold {
+public:
+    mshold() : held(msshared.load(std::memory_order_acquire))
+    {
+        if (held) mslock.lock();
+    }
+    ~mshold()
+    {
+        if (held) mslock.unlock();
+    }
+    mshold(const mshold &) = delete;
+    mshold &operator=(const mshold &) = delete;
+
+private:
+    bool held;
+};
 
 int addms(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes, int explspr,
           int linger, int speed);

@@ -115,7 +115,7 @@ void drawms(int m, int dt, int draw, int puff)
 {
     if (m < 0 || m >= MAXMS)
         return;
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     const int tick = ms.tick[m];
     if (tick < 0)
         return;
@@ -128,7 +128,7 @@ void drawms(int m, int dt, int draw, int puff)
 
 void drawallms(int dt, int draw, int puff)
 {
-    std::lock_guard<std::recursive_mutex> hold(mslock);
+    mshold hold;
     for (int m = 0; m <= hms; m++)
         drawms(m, dt, draw, puff);
     for (int m = lms; m < MAXMS; m++)

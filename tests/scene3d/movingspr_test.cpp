@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "world/battle/battlefield.h"
@@ -461,4 +462,42 @@ TEST_F(MovingSprites, DrawingTouchesOnlyTheDrawingFields)
     EXPECT_FLOAT_EQ(spr3dlist[2].a, 1);
     // The flaming-arrow trail puffed along the flight.
     EXPECT_GT(liveparticles(), 0);
+}
+
+namespace {
+
+// True when another thread may take mslock now.
+bool lockfree()
+{
+    bool got = false;
+    std::thread t([&got] {
+        got = mslock.try_lock();
+        if (got) mslock.unlock();
+    });
+    t.join();
+    return got;
+}
+
+}  // namespace
+
+// A battle run on one thread takes no lock for its moving sprites; once a
+// battle thread runs beside the drawing, every writer holds the lock, and
+// a writer's arrival may launch the next missile under the same hold.
+TEST(MovingSpriteLock, TakenOnlyWhereABattleThreadShares)
+{
+    const bool was = msshared.load();
+    msshared = false;
+    {
+        mshold hold;
+        EXPECT_TRUE(lockfree()) << "no battle thread: nothing to hold";
+    }
+    msshared = true;
+    {
+        mshold hold;
+        EXPECT_FALSE(lockfree()) << "a battle thread beside the drawing: held";
+        mshold again;
+        EXPECT_FALSE(lockfree());
+    }
+    EXPECT_TRUE(lockfree()) << "let go at the end of the scope";
+    msshared = was;
 }
