@@ -486,3 +486,26 @@ TEST_F(HostCreatures, TheLastDaysBringTheHarbingerOnceAndTheAshenHorde)
 }
 
 }  // namespace
+
+namespace {
+
+// The creatures whose summoners' abilities add to their number each have a
+// ritual of the game's own that calls them, and a cast brings as many as
+// the ritual names.
+TEST_F(HostCreatures, CreaturesASummonerCanAddToHaveTheirRituals)
+{
+    const int nat = ritfix::CASTNAT, home = ritfix::HOME;
+    for (int m : {259, 982, 2321, 534, 2697, 2700}) {
+        SCOPED_TRACE(m);
+        int s = -1;
+        for (int i = 1; i < MAXSPELLS && spell[i].reslevel != spellres_end; i++)
+            if (spell[i].effect == 10001 && spell[i].damage == m && spell[i].school >= 0) s = i;
+        ASSERT_GT(s, 0) << "no ritual calls " << monster[m].name;
+        SetUp();
+        landmap[home].terrain = 0;
+        cast(s, spell[s].fatigue / 100);
+        EXPECT_EQ(units(m, nat, home), spell[s].nbr) << spell[s].name;
+    }
+}
+
+}  // namespace
