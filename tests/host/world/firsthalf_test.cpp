@@ -118,6 +118,14 @@ TEST_F(FirstHalf, HostedTwiceTheSameAndTheMonthsWorkDone)
     // OPEN has its prophet.
     EXPECT_EQ(kingdom[OPEN].prophet, 3);
     EXPECT_TRUE(unit[6].flags & (uint64_t{1} << uf1_prophet));
+    // HUMAN's fire mage found the field of ash his Fire reaches.
+    int ash = -1;
+    for (int k = 0; k < LANDSITES; k++)
+        if (land[1].sites[k] == HIDDEN) ash = k;
+    ASSERT_GE(ash, 0);
+    EXPECT_EQ(land[1].siteknown[HUMAN][ash], 1);
+    EXPECT_NE(messagesfor(HUMAN).find("Fixture Seeker has found a magic site in Fixture Vale 1."), std::string::npos)
+        << messagesfor(HUMAN);
     // COMP's god is awake at his capital, and the world heard it.
     EXPECT_EQ(unit[com[2].unr].lnr, 5);
     EXPECT_EQ(dominion[COMP].prison, 0);
