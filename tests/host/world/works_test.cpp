@@ -1,10 +1,12 @@
 // Commanders' works of the month: scale-changing powers, the Enter Site
-// order on an empty slot and the far throne kill.
+// order on an empty slot, scrying sites, the throne killers and the
+// creatures the orders raise or call.
 #include "host/world/works.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include "host/phases/phases.h"
 #include "magic/items/unitfx.h"
 #include "tests/host/world/monthfix.h"
 #include "world/armies/hostorder.h"
@@ -375,6 +377,10 @@ TEST_F(Works, EnteringAScryingSiteLaysTheScryingOnTheNamedProvince)
         EXPECT_EQ(e.caster, 7);
         EXPECT_EQ(e.castnation, NAT);
         for (int v : e.eint) EXPECT_EQ(v, 0);
+        // Later in the month the scrying shows the mage's nation the
+        // province it lies on.
+        host_spy();
+        EXPECT_NE(msgs(NAT).find("Scrying has yielded this information."), std::string::npos) << msgs(NAT);
     }
 }
 
