@@ -15,6 +15,7 @@
 #include "world/nations/natvalues.h"
 #include "world/nations/rescost.h"
 #include "world/provinces/fort.h"
+#include "world/provinces/income.h"
 #include "world/provinces/evtfields.h"
 #include "world/provinces/land.h"
 #include "world/tables/spell.h"
@@ -109,7 +110,11 @@ void updatescoregraphs(int turn)
         const unitrec &r = unit[u];
         if (r.hp > 0 && r.mnr > 0 && r.owner >= 0 && r.owner < MAXNATIONS) army[r.owner] += monsize(r.mnr);
     }
-    for (int n = 0; n < MAXNATIONS; n++) scorerow(n, t, provinces, forts, dom, army);
+    {
+        // The rows change no unit: the world's income bonus is summed once.
+        const worldincomehold once;
+        for (int n = 0; n < MAXNATIONS; n++) scorerow(n, t, provinces, forts, dom, army);
+    }
     for (int l = 1; l < STATLANDS && l < MAXLAND; l++) {
         const landrec &p = land[l];
         const bool used = l <= highestland;

@@ -33,12 +33,14 @@
 #include "world/nations/nation.h"
 #include "world/nations/names.h"
 #include "world/nations/nationteams.h"
+#include "world/provinces/income.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitstrat.h"
 
 int patrollerfound = 0;
@@ -75,9 +77,9 @@ int destealthstr(int lnr, int full, int *spiritsight)
     if (lnr < 0 || lnr >= MAXLAND) return 0;
     const int owner = land[lnr].owner;
     int total = 0, ss = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr || r.owner != owner) continue;
+        if (r.hp <= 0 || r.owner != owner) continue;
         const int c = commanderof(u);
         if (c < 0 || com[c].hostorder != ho_patrol || com[c].orderarg[0] == PATROLMARK) continue;
         patrollerfound = 1;
@@ -105,6 +107,9 @@ int destealthstr(int lnr, int full, int *spiritsight)
 
 void h_inc()
 {
+    // No unit changes while the nations are paid: the world's income bonus
+    // is summed once for all of them.
+    const worldincomehold once;
     for (int n = 0; n < MAXNATIONS; n++) {
         kingdomrec &k = kingdom[n];
         if (k.controller != 1 && k.controller != 2) continue;

@@ -11,6 +11,7 @@
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitcount.h"
+#include "world/units/unitindex.h"
 
 int bugtraparmed = 0;
 
@@ -163,6 +164,20 @@ void bt_laboratories(const char *tag)
     }
 }
 
+// The units by place, while a phase trusts them, list every unit where the
+// table has it: a writer that moved a unit without saying so is a fault,
+// repaired by a fresh pass.
+void bt_unitindex(const char *tag)
+{
+    const int faults = unitindexfaults();
+    if (faults == 0)
+        return;
+    dbg("*** unit index: %d units filed out of place [%s]\n", faults, tag);
+    if (debuglevel >= 1)
+        fatal("unit index: %d out of place [%s]", faults, tag);
+    unitsmoved();
+}
+
 int bugtrap(int depth, const char *tag)
 {
     if (!tag)
@@ -178,6 +193,7 @@ int bugtrap(int depth, const char *tag)
     bt_nations(tag);
     bt_laboratories(tag);
     bt_units(tag);
+    bt_unitindex(tag);
     bt_commanders(tag);
     bt_monsters(tag);
     bt_weapons(tag);

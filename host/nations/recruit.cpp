@@ -91,9 +91,10 @@ void repairs(int lnr, int nation, int res)
         {uint64_t{1} << 41, 5, 4},
     };
     for (const pass &p : passes) {
-        for (int u = 0; u <= highestunit && u < MAXUNITS && res > 0; u++) {
+        for (const int u : provunitsnow(lnr)) {
+            if (res <= 0) break;
             unitrec &r = unit[u];
-            if (r.hp <= 0 || r.lnr != lnr || r.owner != nation || !(r.affl & p.bits)) continue;
+            if (r.hp <= 0 || r.owner != nation || !(r.affl & p.bits)) continue;
             const int cost = (monrescost(r.mnr) + p.add) / p.div;
             if (cost > res) continue;
             res -= cost;

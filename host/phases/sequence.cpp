@@ -1,6 +1,6 @@
 #include "host/phases/sequence.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "host/driver/progress.h"
 #include "host/check/bugtrap.h"
@@ -12,6 +12,7 @@
 #include "world/messages/msgstore.h"
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"
+#include "world/units/unitindex.h"
 
 void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
                    int depth) = nullptr;
@@ -28,6 +29,16 @@ constexpr int FINALDEPTH = 100;
 #define CHECK(cap, tag) phasestep{cap, nullptr, nullptr, tag}
 constexpr const char *NONE = nullptr;
 constexpr const char *E = "";
+
+// Processor time of the whole process (the battle thread's too): on a
+// machine shared with other work it moves far less than the clock on the
+// wall.
+double cpuseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -157,18 +168,21 @@ void runphases(int first, int last)
     for (const phaserow &r : phaserows) {
         if (r.nr < first || r.nr > last) continue;
         const int depth = r.nr == 1 ? INITDEPTH : r.nr == PHASEROWS ? FINALDEPTH : debuglevel;
-        const auto t0 = phasetiming ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+        const double t0 = phasetiming ? cpuseconds() : 0.0;
         for (const phasestep &s : r.step) {
             if (!s.name && !s.tag) break;
             if (s.caption) showprogress(s.caption);
             const bool skip = r.nr == FINALROW && settings.hostmode != 2;
             if (phasetrace) phasetrace(r.nr, s.caption, skip ? nullptr : s.name, s.tag, s.tag ? depth : 0);
+            // Within a step the units by place are kept as units move, not
+            // looked for anew at every question; the check after the step
+            // sees that no move went unsaid.
+            const unitindexhold hold;
             if (s.run && !skip) s.run();
             if (s.tag) bugtrap(depth, s.tag);
         }
         if (phasetiming)
-            phaseseconds[r.nr - 1] +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            phaseseconds[r.nr - 1] += cpuseconds() - t0;
     }
 }
 

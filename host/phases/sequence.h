@@ -38,8 +38,8 @@ extern void (*phasetrace)(int row, const char *caption, const char *name, const 
                           int depth);
 
 // The per-phase timer, for the benchmarks alone: while phasetiming is set,
-// runphases adds the seconds each row takes (its steps and checks) to
-// phaseseconds[row - 1]. Nothing else reads it; it is never written to a
+// runphases adds the processor seconds each row takes (its steps and
+// checks, the battle thread's included) to phaseseconds[row - 1]. Nothing else reads it; it is never written to a
 // game file or the log.
 extern int phasetiming;
 extern double phaseseconds[PHASEROWS];

@@ -31,6 +31,7 @@
 #include "world/tables/weapon.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -203,6 +204,20 @@ TEST_F(Check, RepairsAtLevelZeroAndStopsFromDebugOn)
              unit[5].master = 6;
          },
          [] { return unit[4].mount[0] == -1; }, nullptr},
+        {"unit moved unsaid",
+         [] {
+             // A phase trusts the units by place; a writer forgets to say
+             // the soldier went from 2 to 4.
+             new unitindexhold;
+             (void)provunits(2);
+             unit[SOLDIER].lnr = 4;
+         },
+         [] {
+             const unitlist at4 = provunits(4);
+             return unitindexfaults() == 0 && at4.size() == 1 && *at4.begin() == SOLDIER &&
+                    provunits(2).size() == 0;
+         },
+         "unit index: 1 out of place \\[r\\]"},
     };
     // Each case runs in a child process, so the parent's world stays whole.
     for (const repaircase &c : cases) {

@@ -24,6 +24,7 @@
 #include "world/units/unitstrat.h"
 #include "world/units/monpath.h"
 #include "world/tables/monster.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -169,9 +170,9 @@ int siegestrength(int nation, int lnr, int orderfilter)
         siegefig[lnr] = {-1, -1};
     }
     int sum = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr || r.owner != nation) continue;
+        if (r.hp <= 0 || r.owner != nation) continue;
         if (orderfilter) {
             // Only an army that stays to press the siege counts.
             const int c = iscommander(u) ? r.cnr : getsquadcom(u);
@@ -198,9 +199,9 @@ int countdefenders(int lnr, int *castle)
     fatalif(lnr >= MAXLAND, "countdefenders: bad lnr");
     const int holder = land[lnr].fortowner;
     int sum = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : provunitsnow(lnr)) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr || r.owner != holder) continue;
+        if (r.hp <= 0 || r.owner != holder) continue;
         if (iscommander(u)) {
             const int o = com[r.cnr].hostorder;
             if (o != ho_defend && o != ho_wait) continue;

@@ -166,6 +166,35 @@ int gbr(int lnr, int nation)
     return v;
 }
 
+namespace {
+
+int incomeholds = 0;
+int heldworldincome = 0;
+bool worldincomeknown = false;
+
+}  // namespace
+
+int worldincomepct()
+{
+    if (incomeholds > 0 && worldincomeknown) return heldworldincome;
+    const int v = nationunitattr(-1, ukey::worldincome, 1);
+    if (incomeholds > 0) {
+        heldworldincome = v;
+        worldincomeknown = true;
+    }
+    return v;
+}
+
+worldincomehold::worldincomehold()
+{
+    if (incomeholds++ == 0) worldincomeknown = false;
+}
+
+worldincomehold::~worldincomehold()
+{
+    if (--incomeholds == 0) worldincomeknown = false;
+}
+
 int gi(int lnr, int nation)
 {
     if (lnr >= MAXLAND) {
@@ -203,7 +232,7 @@ int gi(int lnr, int nation)
     if (dominionench(ench_goldrush, lnr, &caster, &s) && sameteam(caster, nation))
         v += v * imin(s, 10) * 15 / 100;
     if (findench(ench_harbour, lnr, -1) >= 0 && iscoastal(lnr)) v += v * 25 / 100;
-    v += v * nationunitattr(-1, ukey::worldincome, 1) / 100;
+    v += v * worldincomepct() / 100;
     if (dusktoll(lnr)) v -= v / 10;
     if (!isdeepsea(lnr) && !iscave(lnr) && provattr(lnr, -1, ukey::localsun, 0) <= 0) {
         if (findench(ench_endlessnight, -1, -1) >= 0) v = v * 10 / 100;

@@ -29,6 +29,16 @@ int gbi(int lnr);
 int gbr(int lnr, int nation);
 // Gold the nation draws from the province this month.
 int gi(int lnr, int nation);
+// The world's income bonus in percent: what every living unit adds. While
+// a hold is in force it is summed once and kept, for a phase that asks the
+// income of every province of every nation with no unit changing between.
+int worldincomepct();
+struct worldincomehold {
+    worldincomehold();
+    ~worldincomehold();
+    worldincomehold(const worldincomehold &) = delete;
+    worldincomehold &operator=(const worldincomehold &) = delete;
+};
 // Resources available to the nation in the province.
 int gr(int lnr, int nation);
 // Percent of the province's resources that neighbouring own forts draw.

@@ -135,7 +135,8 @@ unitlist provunits(int lnr)
 
 void unitplaced(int unr)
 {
-    if (!built || unr < 0 || unr >= MAXUNITS || unr > filedtop) return;
+    // While a pass is due it will find the unit anyway.
+    if (!built || stale || unr < 0 || unr >= MAXUNITS || unr > filedtop) return;
     const int16_t p = placeof(unr);
     if (filed[unr] != p && !refile(unr, p)) built = false;
 }
