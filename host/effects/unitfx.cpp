@@ -22,6 +22,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/nations/names.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ void host_landunitfx()
         landrec &l = land[lnr];
         const int o = l.owner;
         int a = 0, b = 0, x = 0, h = 0, m = 0;
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        for (const int u : provunitsnow(lnr)) {
             const unitrec &r = unit[u];
-            if (r.hp <= 0 || r.lnr != lnr) continue;
+            if (r.hp <= 0) continue;
             int lep = int(unitattr(u, K(124), 1));
             if (r.cnr >= 0 && com[r.cnr].hostorder == ho_makeplague) lep += int(unitattr(u, K(695), 1));
             a += lep;
@@ -114,9 +115,9 @@ void host_landunitfx()
             dbg("fx_leper lep%d fr%d en%d\n", a, b, d);
             int affected = 0;
             if (d >= 1)
-                for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+                for (const int u : provunits(lnr)) {
                     unitrec &r = unit[u];
-                    if (r.hp <= 0 || r.lnr != lnr || !sameteam(r.owner, o) || (r.affl & afflmask(af_diseased))) continue;
+                    if (r.hp <= 0 || !sameteam(r.owner, o) || (r.affl & afflmask(af_diseased))) continue;
                     if (rndn(100) < d && !(rndn(100) < getdiseaseres(u))) {
                         r.affl |= afflmask(af_diseased);
                         affected++;

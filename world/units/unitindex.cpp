@@ -13,8 +13,12 @@ namespace {
 constexpr int PLACES = MAXLAND - IDXLOWPLACE;
 constexpr int16_t NOWHERE = INT16_MIN;  // a unit filed under no place
 
-std::array<std::vector<int32_t>, PLACES> lists;  // unit numbers per place, rising
-std::array<int16_t, MAXUNITS> filed;             // the place each unit is filed under
+// Unit numbers per place. A move appends and swaps out, so a list may be
+// out of order until it is next asked for (dirty); then it is sorted.
+std::array<std::vector<int32_t>, PLACES> lists;
+std::array<bool, PLACES> dirty;
+std::array<int16_t, MAXUNITS> filed;  // the place each unit is filed under
+std::array<int32_t, MAXUNITS> pos;    // where in its place's list it stands
 int filedtop = -1;  // units 0..filedtop are filed; those above are nowhere
 bool built = false;
 bool stale = true;  // some unit may have moved unseen: check the table first
@@ -38,11 +42,15 @@ int16_t placeof(int u)
 void rebuild()
 {
     for (auto &v : lists) v.clear();
+    dirty.fill(false);
     const int t = top();
     for (int u = 0; u <= t; u++) {
         const int16_t p = placeof(u);
         filed[u] = p;
-        if (p != NOWHERE) lists[slot(p)].push_back(u);
+        if (p == NOWHERE) continue;
+        auto &v = lists[slot(p)];
+        pos[u] = static_cast<int32_t>(v.size());
+        v.push_back(u);
     }
     filedtop = t;
     built = true;
@@ -51,24 +59,45 @@ void rebuild()
 }
 
 // Refiles unit u (within 0..filedtop) under place p; false when the lists
-// had lost it.
+// had lost it. Both ends are constant work: the unit leaves by swapping
+// with its list's last, and joins at the end.
 bool refile(int u, int16_t p)
 {
     bool whole = true;
     const int16_t old = filed[u];
     if (old != NOWHERE) {
         auto &v = lists[slot(old)];
-        const auto it = std::lower_bound(v.begin(), v.end(), u);
-        if (it != v.end() && *it == u) v.erase(it);
-        else whole = false;
+        const int i = pos[u];
+        if (i >= 0 && i < static_cast<int>(v.size()) && v[i] == u) {
+            const int32_t last = v.back();
+            if (last != u) {
+                v[i] = last;
+                pos[last] = i;
+                dirty[slot(old)] = true;
+            }
+            v.pop_back();
+        } else {
+            whole = false;
+        }
     }
     if (p != NOWHERE) {
         auto &v = lists[slot(p)];
-        if (v.empty() || v.back() < u) v.push_back(u);
-        else v.insert(std::lower_bound(v.begin(), v.end(), u), u);
+        if (!v.empty() && v.back() > u) dirty[slot(p)] = true;
+        pos[u] = static_cast<int32_t>(v.size());
+        v.push_back(u);
     }
     filed[u] = p;
     return whole;
+}
+
+// Puts a list back in table order before it is read.
+void tidy(int s)
+{
+    if (!dirty[s]) return;
+    auto &v = lists[s];
+    std::sort(v.begin(), v.end());
+    for (size_t i = 0; i < v.size(); i++) pos[v[i]] = static_cast<int32_t>(i);
+    dirty[s] = false;
 }
 
 // Follows highestunit: units past the old top are filed, units past the
@@ -123,6 +152,7 @@ unitview provunitsnow(int lnr)
     fatalif(!indexed(lnr), "provunits: bad lnr");
     if (holds == 0 || stale || !built) sync();
     else settop();
+    tidy(slot(lnr));
     const auto &v = lists[slot(lnr)];
     return unitview{v.data(), v.data() + v.size()};
 }
@@ -167,7 +197,9 @@ int unitindexfaults()
         listed += static_cast<long>(v.size());
         for (size_t i = 0; i < v.size(); i++) {
             const int u = v[i];
-            if (u < 0 || u > filedtop || filed[u] != s + IDXLOWPLACE || (i > 0 && v[i - 1] >= u)) faults++;
+            if (u < 0 || u > filedtop || filed[u] != s + IDXLOWPLACE || pos[u] != static_cast<int>(i) ||
+                (!dirty[s] && i > 0 && v[i - 1] >= u))
+                faults++;
         }
     }
     if (listed != placed) faults++;
