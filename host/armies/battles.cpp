@@ -110,8 +110,8 @@ void drownunits()
         const int carried = issea(unit[cu].lnr) ? watermove(c, 1) : landmove(c, 1);
         if (carried != -1) continue;
         const int lnr = unit[cu].lnr;
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-            if (unit[u].lnr == lnr && !attached(u) && unitinarmy(u, c)) removesingleunit(u);
+        for (const int u : provunitsnow(lnr))
+            if (!attached(u) && unitinarmy(u, c)) removesingleunit(u);
     }
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &r = unit[u];
@@ -137,8 +137,8 @@ void drownbloodslaves()
         const int lnr = unit[cu].lnr;
         if (lnr < 0 || lnr > LASTLAND - 1 || !issea(lnr)) continue;
         int cap = static_cast<int>(unitattr(cu, ukey::giftofwater, 1));
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-            if (unit[u].lnr == lnr && unitinarmy(u, c)) cap -= monster[unit[u].mnr].size;
+        for (const int u : provunitsnow(lnr))
+            if (unitinarmy(u, c)) cap -= monster[unit[u].mnr].size;
         if (cap < 0) cap = 0;
         if (k.gems[8] <= cap) continue;
         const int lost = k.gems[8] - cap;
@@ -250,15 +250,14 @@ void fleecommander(flee &t, int c)
         }
     }
     int units = 0, dispersed = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].lnr == PLACE_FLED && unit[u].hp > 0 && u != cu && unit[u].squad >= 0 &&
-            comsquadslot(c, unit[u].squad) >= 0)
-            units++;
+    for (const int u : provunitsnow(PLACE_FLED))
+        if (unit[u].hp > 0 && u != cu && unit[u].squad >= 0 && comsquadslot(c, unit[u].squad) >= 0) units++;
     dbg("  flee: %s, smart %d, lnr %d, dest %d, units %d\n", com[c].name, smart ? 1 : 0, h, dest, units);
     bool dies = dest == -1;
     if (dest == -1) dbg("  flee: %s marked for killing\n", com[c].name);
     int following = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // Followers leave the place as they go; none comes into it meanwhile.
+    for (const int u : provunits(PLACE_FLED)) {
         unitrec &r = unit[u];
         if (r.lnr != PLACE_FLED || r.hp <= 0 || u == cu || r.owner != nat || attached(u) || r.squad < 0 ||
             comsquadslot(c, r.squad) < 0)

@@ -97,7 +97,8 @@ void lonehorse()
     for (int n = 0; n < MAXNATIONS; n++) {
         if (kingdom[n].controller == 0) continue;
         walkers w{};
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        // The walkers leave the place as they arrive or die; none joins it.
+        for (const int u : provunits(PLACE_WALKHOME)) {
             unitrec &r = unit[u];
             if (r.lnr != PLACE_WALKHOME || r.owner != n) continue;
             if (r.flags2 & RIDERLESS) w.anymount = true;

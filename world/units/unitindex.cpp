@@ -19,7 +19,11 @@ std::array<std::vector<int32_t>, PLACES> lists;
 std::array<bool, PLACES> dirty;
 std::array<int16_t, MAXUNITS> filed;  // the place each unit is filed under
 std::array<int32_t, MAXUNITS> pos;    // where in its place's list it stands
-int filedtop = -1;  // units 0..filedtop are filed; those above are nowhere
+// Units 0..filedtop are filed by their place, also those above highestunit
+// (a slot the table shrank past keeps its place, and a question leaves it
+// out); units above filedtop are nowhere until highestunit reaches them.
+int filedtop = -1;
+int seentop = -1;  // highestunit at the last question
 bool built = false;
 bool stale = true;  // some unit may have moved unseen: check the table first
 int holds = 0;
@@ -34,7 +38,6 @@ int top() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 // The place the table gives unit u, as the index files it.
 int16_t placeof(int u)
 {
-    if (u > highestunit) return NOWHERE;
     const int l = unit[u].lnr;
     return indexed(l) ? static_cast<int16_t>(l) : NOWHERE;
 }
@@ -52,7 +55,7 @@ void rebuild()
         pos[u] = static_cast<int32_t>(v.size());
         v.push_back(u);
     }
-    filedtop = t;
+    filedtop = seentop = t;
     built = true;
     stale = false;
     passes++;
@@ -100,22 +103,21 @@ void tidy(int s)
     dirty[s] = false;
 }
 
-// Follows highestunit: units past the old top are filed, units past the
-// new one leave.
+// Follows highestunit: units it rose over since the last question are
+// read from the table (a slot filled and then counted in, as a creator or
+// a loader does), and the filed span grows with it.
 void settop()
 {
     const int t = top();
-    if (t == filedtop) return;
-    for (int u = filedtop + 1; u <= t; u++) filed[u] = NOWHERE;
-    const int lo = std::min(filedtop, t) + 1, hi = std::max(filedtop, t);
-    filedtop = std::max(filedtop, t);
-    bool whole = true;
-    for (int u = lo; u <= hi; u++) {
-        const int16_t p = placeof(u);
-        if (filed[u] != p) whole = refile(u, p) && whole;
+    if (t > seentop) {
+        for (int u = filedtop + 1; u <= t; u++) filed[u] = NOWHERE;
+        filedtop = std::max(filedtop, t);
+        for (int u = seentop + 1; u <= t; u++) {
+            const int16_t p = placeof(u);
+            if (filed[u] != p && !refile(u, p)) built = false;
+        }
     }
-    filedtop = t;
-    if (!whole) rebuild();
+    seentop = t;
 }
 
 // Checks every unit against the table and refiles the few that moved
@@ -126,10 +128,12 @@ void sync()
         rebuild();
         return;
     }
-    const int t = top();
-    for (int u = filedtop + 1; u <= t; u++) filed[u] = NOWHERE;
-    const int hi = std::max(filedtop, t);
-    filedtop = hi;
+    settop();
+    if (!built) {
+        rebuild();
+        return;
+    }
+    const int hi = filedtop;
     const int limit = 64 + hi / 16;
     int moved = 0;
     for (int u = 0; u <= hi; u++) {
@@ -140,7 +144,6 @@ void sync()
             return;
         }
     }
-    filedtop = t;
     stale = false;
     passes++;
 }
@@ -152,9 +155,13 @@ unitview provunitsnow(int lnr)
     fatalif(!indexed(lnr), "provunits: bad lnr");
     if (holds == 0 || stale || !built) sync();
     else settop();
+    if (!built) rebuild();
     tidy(slot(lnr));
     const auto &v = lists[slot(lnr)];
-    return unitview{v.data(), v.data() + v.size()};
+    // Slots past highestunit keep their places; the table's walk stops there.
+    const int32_t *first = v.data(), *last = v.data() + v.size();
+    if (last != first && last[-1] > highestunit) last = std::upper_bound(first, last, highestunit);
+    return unitview{first, last};
 }
 
 unitlist provunits(int lnr)
@@ -186,7 +193,8 @@ int unitindexfaults()
 {
     if (!built || stale || holds == 0) return 0;
     int faults = 0;
-    const int t = std::min(top(), filedtop);
+    // Slots past highestunit are read again once it rises over them.
+    const int t = std::min({top(), seentop, filedtop});
     for (int u = 0; u <= t; u++)
         if (filed[u] != placeof(u)) faults++;
     long listed = 0, placed = 0;

@@ -203,6 +203,32 @@ namespace {
 
 using namespace nfx;
 
+// Every living unit's world income bonus raises every province's gold. A
+// phase that pays every nation sums it once under a hold; the answers are
+// those of the plain question as long as no unit changes meanwhile.
+TEST_F(Income, TheWorldIncomeBonusIsSummedOncePerHold)
+{
+    const int u = mkunit(300, mon_leader, nat_b, prov_plain);
+    unit[u].effkey[0] = int16_t(keynr(ukey::worldincome));
+    unit[u].effval[0] = 50;
+    EXPECT_EQ(worldincomepct(), 50);
+    const int plain = gi(prov_plain, nat_a);
+    EXPECT_EQ(plain, 150);
+    {
+        const worldincomehold once;
+        EXPECT_EQ(gi(prov_plain, nat_a), plain);
+        {
+            const worldincomehold inner;  // nested: the outer sum stands
+            EXPECT_EQ(gi(prov_plain, nat_a), plain);
+        }
+        unit[u].effval[0] = 10;  // within the hold no unit is looked at again
+        EXPECT_EQ(gi(prov_plain, nat_a), plain);
+    }
+    EXPECT_EQ(gi(prov_plain, nat_a), 110);
+    unit[u].hp = 0;  // the dead add nothing
+    EXPECT_EQ(gi(prov_plain, nat_a), 100);
+}
+
 class SupplyEaten : public Income {};
 
 TEST_F(SupplyEaten, HalfTheArmyEatsAndTheFigureIsCached)
