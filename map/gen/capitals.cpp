@@ -154,7 +154,7 @@ void extracaps(int progress, int margin, bool sea)
     dbg("%s: mindist %d, minseadist %d, highestland %d\n", who, s.d, s.minsea, highestland);
     const int K = s.d / 3;
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    uint8_t *mask = static_cast<uint8_t *>(mymalloc(n));
+    uint8_t *mask = static_cast<uint8_t *>(rmgridalloc(n));
     std::memset(mask, 0, static_cast<size_t>(n));
     std::vector<int32_t> todo;
     auto kind = [&](int x, int y) { return sea ? rmsea(x, y) : !rmsea(x, y); };
@@ -251,42 +251,107 @@ void CEC(int progress, int margin)
     extracaps(progress, margin, false);
 }
 
+namespace {
+
+// The stretch of the map around a capital whose pixels of its province
+// count towards its centre: a third of the map each way, clamped on an axis
+// that does not wrap. On a wrapping axis it is shorter than the map, so a
+// pixel lies in it at most once.
+struct centrewindow {
+    int x0, x1, y0, y1;
+};
+
+centrewindow fcwindow(int lnr)
+{
+    const int mx = landmap[lnr].x, my = landmap[lnr].y;
+    centrewindow c = {mx - rm.w / 3, mx + rm.w / 3, my - rm.h / 3, my + rm.h / 3};
+    if (!rm.hwrap) {
+        c.x0 = clampx(c.x0);
+        c.x1 = clampx(c.x1);
+    }
+    if (!rm.vwrap) {
+        c.y0 = clampy(c.y0);
+        c.y1 = clampy(c.y1);
+    }
+    return c;
+}
+
+// The coordinate of the window [a, b] that stands for grid coordinate g on
+// an axis of n pixels; false when the window does not hold it.
+bool inwindow(int g, int a, int b, int n, bool wrap, int *u)
+{
+    if (!wrap) {
+        *u = g;
+        return g >= a && g <= b;
+    }
+    int d = (g - a) % n;
+    if (d < 0) d += n;
+    *u = a + d;
+    return d <= b - a;
+}
+
+struct centresum {
+    long long sx = 0, sy = 0, n = 0;
+};
+
+void centrefromsum(const centresum &s, int *ox, int *oy)
+{
+    *ox = s.n ? static_cast<int>(s.sx / s.n) : 0;
+    *oy = s.n ? static_cast<int>(s.sy / s.n) : 0;
+}
+
+}  // namespace
+
 void FC(int lnr, int *ox, int *oy)
 {
     fatalif(lnr < 1, "FC: bad lnr");
-    const int mx = landmap[lnr].x, my = landmap[lnr].y;
-    int x0 = mx - rm.w / 3, x1 = mx + rm.w / 3, y0 = my - rm.h / 3, y1 = my + rm.h / 3;
-    if (!rm.hwrap) {
-        x0 = clampx(x0);
-        x1 = clampx(x1);
-    }
-    if (!rm.vwrap) {
-        y0 = clampy(y0);
-        y1 = clampy(y1);
-    }
-    long long sx = 0, sy = 0, n = 0;
-    for (int y = y0; y <= y1; y++) {
+    const centrewindow c = fcwindow(lnr);
+    centresum s;
+    for (int y = c.y0; y <= c.y1; y++) {
         const int wy = rm.vwrap ? rmwrapy(y) : y;
-        for (int x = x0; x <= x1; x++) {
+        for (int x = c.x0; x <= c.x1; x++) {
             const int wx = rm.hwrap ? rmwrapx(x) : x;
             if (rmowner[rmidx(wx, wy)] != lnr) continue;
-            sx += x;
-            sy += y;
-            n++;
+            s.sx += x;
+            s.sy += y;
+            s.n++;
         }
     }
-    *ox = n ? static_cast<int>(sx / n) : 0;
-    *oy = n ? static_cast<int>(sy / n) : 0;
+    centrefromsum(s, ox, oy);
 }
 
 void CenterCapitals(int progress)
 {
     dbg("CenterCapitals: hl %d\n", highestland);
+    // Every province's centre as FC gives it, summed in one walk of the
+    // grid: moving one capital changes no other province's window, and
+    // sums do not depend on the order of their pixels.
+    const int hl = std::clamp(highestland, 0, MAXLAND - 1);
+    std::vector<centrewindow> win(static_cast<size_t>(hl) + 1);
+    std::vector<centresum> sum(static_cast<size_t>(hl) + 1);
+    for (int i = 1; i <= hl; i++) win[i] = fcwindow(i);
+    for (int y = 0; y < rm.h; y++) {
+        checkkillfile();
+        const int16_t *row = rmowner + rmidx(0, y);
+        for (int x = 0; x < rm.w; x++) {
+            const int o = row[x];
+            if (o < 1 || o > hl) continue;
+            const centrewindow &c = win[o];
+            int ux, uy;
+            if (!inwindow(y, c.y0, c.y1, rm.h, rm.vwrap != 0, &uy)) continue;
+            if (!inwindow(x, c.x0, c.x1, rm.w, rm.hwrap != 0, &ux)) continue;
+            centresum &s = sum[o];
+            s.sx += ux;
+            s.sy += uy;
+            s.n++;
+        }
+    }
     for (int i = 1; i <= highestland; i++) {
         checkkillfile();
         rmprogress(progress, 100 * i / highestland, "Center capitals");
         int cx, cy;
-        FC(i, &cx, &cy);
+        if (i <= hl) centrefromsum(sum[i], &cx, &cy);
+        else FC(i, &cx, &cy);
         if (rm.hwrap) {
             if (cx < 0) cx += rm.w;
             else if (cx >= rm.w) cx -= rm.w;

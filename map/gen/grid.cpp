@@ -21,7 +21,7 @@ int16_t *distcache = nullptr;
 template <typename T>
 T *newgrid(long long n)
 {
-    T *g = static_cast<T *>(mymalloc(n * static_cast<long long>(sizeof(T))));
+    T *g = static_cast<T *>(rmgridalloc(n * static_cast<long long>(sizeof(T))));
     std::memset(g, 0, static_cast<size_t>(n) * sizeof(T));
     return g;
 }
@@ -260,7 +260,7 @@ void precalc(int progress)
     }
     freeif(distcache);
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    distcache = static_cast<int16_t *>(mymalloc(std::max(1LL, n) * 2));
+    distcache = static_cast<int16_t *>(rmgridalloc(std::max(1LL, n) * 2));
     for (long long i = 0; i < n; i++) distcache[i] = -1;
     rmhidden = 0;
     for (int i = 1; i <= highestland && i < MAXLAND; i++)

@@ -29,7 +29,7 @@ int nearland(int x, int y)
 int16_t *copyowners()
 {
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    int16_t *c = static_cast<int16_t *>(mymalloc(n * 2));
+    int16_t *c = static_cast<int16_t *>(rmgridalloc(n * 2));
     std::memcpy(c, rmowner, static_cast<size_t>(n) * 2);
     return c;
 }

@@ -176,7 +176,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rm.hwrap = hwrap;
     rm.vwrap = vwrap;
     const long long npix = static_cast<long long>(width) * height;
-    rmh = static_cast<float *>(mymalloc(npix * 4));
+    rmh = static_cast<float *>(rmgridalloc(npix * 4));
 
     phase("height field");
     const int flags = cave ? crh_dips : 0;
@@ -251,7 +251,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     }
     rmgmess(" Bubbling\n");
     sortcapitals();
-    float *kept = static_cast<float *>(mymalloc(npix * 4));
+    float *kept = static_cast<float *>(rmgridalloc(npix * 4));
     std::memcpy(kept, rmh, static_cast<size_t>(npix) * 4);
     halvemap();
     halvemap();
@@ -298,7 +298,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rmgmess(" Precalculating Stuff\n");
     precalc(progress);
     dbg("%d extra Islands\n", extraislands(progress));
-    rmimage = static_cast<uint8_t *>(mymalloc(npix * 4));
+    rmimage = static_cast<uint8_t *>(rmgridalloc(npix * 4));
     std::memset(rmimage, 0, static_cast<size_t>(npix) * 4);
     rmgmess(" Calculating sizes\n");
     calcsizes(progress);

@@ -185,9 +185,9 @@ int LPR(const char *path, int pnr, int flags)
         } else {
             dbg("loading rmdata (old '%s', %d %d)\n", rm.loadedrecipe, rmh != nullptr, rmowner != nullptr);
             const long long npix = static_cast<long long>(w) * h;
-            int16_t *buf = static_cast<int16_t *>(mymalloc(npix * 2));
-            float *nh = static_cast<float *>(mymalloc(npix * 4));
-            int16_t *no = static_cast<int16_t *>(mymalloc(npix * 2));
+            int16_t *buf = static_cast<int16_t *>(rmgridalloc(npix * 2));
+            float *nh = static_cast<float *>(rmgridalloc(npix * 4));
+            int16_t *no = static_cast<int16_t *>(rmgridalloc(npix * 2));
             get16(buf, npix, f);
             for (long long i = 0; i < npix; i++) nh[i] = static_cast<float>(buf[i]) / 16.0f;
             get16(buf, npix, f);
@@ -238,7 +238,7 @@ int RMR(const char *path, int pnr, int progress)
     clearallscales();
     freeif(rmimage);
     const long long npix = static_cast<long long>(rm.w) * rm.h;
-    rmimage = static_cast<uint8_t *>(mymalloc(npix * 4));
+    rmimage = static_cast<uint8_t *>(rmgridalloc(npix * 4));
     std::memset(rmimage, 0, static_cast<size_t>(npix) * 4);
     initrmtrees();
     freebordhere();

@@ -7,6 +7,7 @@
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
+#include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "screens/progress.h"
 #include "startup/folders.h"
@@ -39,30 +40,11 @@ int rmnoisei(int cursor, int n)
     return static_cast<int>(rmnoisef(cursor) * static_cast<float>(n));
 }
 
-int rmwrapx(int x)
+void *rmgridalloc(long long n)
 {
-    if (rm.hwrap) {
-        x %= rm.w;
-        if (x < 0) x += rm.w;
-        return x;
-    }
-    return x < 0 ? 0 : (x >= rm.w ? rm.w - 1 : x);
-}
-
-int rmwrapy(int y)
-{
-    if (rm.vwrap) {
-        y %= rm.h;
-        if (y < 0) y += rm.h;
-        return y;
-    }
-    return y < 0 ? 0 : (y >= rm.h ? rm.h - 1 : y);
-}
-
-int rmownerat(int x, int y)
-{
-    if (!rmowner || x < 0 || y < 0 || x >= rm.w || y >= rm.h) return 0;
-    return rmowner[rmidx(x, y)];
+    void *p = mymalloc(n);
+    usehugepages(p, static_cast<size_t>(n));
+    return p;
 }
 
 void freermbuffers()

@@ -57,15 +57,40 @@ inline long long rmidx(int x, int y)
 }
 // A coordinate brought into the grid: wrapped on a wrapping axis, clamped on
 // the other.
-int rmwrapx(int x);
-int rmwrapy(int y);
+inline int rmwrapx(int x)
+{
+    if (rm.hwrap) {
+        x %= rm.w;
+        if (x < 0) x += rm.w;
+        return x;
+    }
+    return x < 0 ? 0 : (x >= rm.w ? rm.w - 1 : x);
+}
+inline int rmwrapy(int y)
+{
+    if (rm.vwrap) {
+        y %= rm.h;
+        if (y < 0) y += rm.h;
+        return y;
+    }
+    return y < 0 ? 0 : (y >= rm.h ? rm.h - 1 : y);
+}
 // 1 for a pixel below the sea level (rivers and seas).
 inline int rmsea(int x, int y)
 {
     return rmh[rmidx(x, y)] < rm.sealevel;
 }
 // Owner of a pixel; 0 outside the grid.
-int rmownerat(int x, int y);
+inline int rmownerat(int x, int y)
+{
+    if (!rmowner || x < 0 || y < 0 || x >= rm.w || y >= rm.h) return 0;
+    return rmowner[rmidx(x, y)];
+}
+
+// A block of the heap for a grid of the map (n bytes), backed by huge pages
+// where the system gives them: the grids are written whole, and filling
+// them page by page is much of the cost of a large map.
+void *rmgridalloc(long long n);
 
 // Frees a block of the heap when there is one.
 inline void freeif(void *p)

@@ -94,7 +94,7 @@ void SaveRMH()
     dbg("SaveRMH %dx%d  rmh %p\n", rm.w, rm.h, static_cast<void *>(rmh));
     if (!rmh) return;
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    backup.h = static_cast<float *>(mymalloc(n * 4));
+    backup.h = static_cast<float *>(rmgridalloc(n * 4));
     std::memcpy(backup.h, rmh, static_cast<size_t>(n) * 4);
     backup.w = rm.w;
     backup.hh = rm.h;

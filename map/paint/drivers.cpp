@@ -156,7 +156,7 @@ void drawborders(int progress, int top)
     rmborderwidth = static_cast<float>(p) * 0.03f * rm.mindist * 0.01f;
     freebordhere();
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    bordhere = static_cast<uint8_t *>(mymalloc(std::max(n, 1LL)));
+    bordhere = static_cast<uint8_t *>(rmgridalloc(std::max(n, 1LL)));
     std::memset(bordhere, 0, static_cast<size_t>(std::max(n, 1LL)));
     checkkillfile();
     rmprogress(progress, 0, "Calculating borders");
@@ -210,7 +210,7 @@ void FadeUnknownTerr(int progress)
     }
     makefadepattern();
     const long long n = static_cast<long long>(rm.w) * rm.h;
-    rmfade = static_cast<int16_t *>(mymalloc(std::max(n, 1LL) * 2));
+    rmfade = static_cast<int16_t *>(rmgridalloc(std::max(n, 1LL) * 2));
     std::memset(rmfade, 0, static_cast<size_t>(std::max(n, 1LL)) * 2);
     if (!threaded()) {
         fadeunknownrows(0, rm.h - 1);

@@ -1,7 +1,9 @@
 // The generator's grid operations and phases on small grids filled by hand.
 #include "genfx.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "events/nbors.h"
 #include "map/border/borderimg.h"
@@ -207,6 +209,55 @@ TEST_F(gengrid, CentreOfAnEmptyWindowIsTheCorner)
     FC(2, &x, &y);
     EXPECT_EQ(x, 79);
     EXPECT_EQ(y, 49);
+}
+
+// Centring every capital in one walk of the grid gives each province the
+// centre FC gives it alone, on every kind of wrap: scattered pixels, some a
+// wrap away from their capital and some outside its window, capitals at
+// the edges.
+TEST_F(gengrid, CentringAllCapitalsGivesEachTheCentreFCGivesIt)
+{
+    struct wrapcase {
+        int hwrap, vwrap;
+    };
+    for (const wrapcase c : {wrapcase{0, 0}, wrapcase{1, 0}, wrapcase{0, 1}, wrapcase{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "wrap " << c.hwrap << c.vwrap);
+        smallgrid(61, 47, 5);
+        rm.hwrap = c.hwrap;
+        rm.vwrap = c.vwrap;
+        constexpr int n = 12;
+        provinces(n);
+        for (int l = 1; l <= n; l++) {
+            landmap[l].x = static_cast<int16_t>((l * 17) % 61);
+            landmap[l].y = static_cast<int16_t>(l == 1 ? 0 : l == 2 ? 46 : (l * 11) % 47);
+        }
+        landmap[3].x = 0;
+        landmap[4].x = 60;
+        uint32_t k = 12345;
+        for (int y = 0; y < 47; y++)
+            for (int x = 0; x < 61; x++) {
+                k = k * 1103515245u + 12345u;
+                rmowner[rmidx(x, y)] = static_cast<int16_t>((k >> 16) % (n + 3));  // 0 and above n too
+            }
+        struct centre {
+            int x, y;
+        };
+        std::vector<centre> want;
+        for (int l = 1; l <= n; l++) {
+            int x, y;
+            FC(l, &x, &y);
+            if (rm.hwrap) x = x < 0 ? x + rm.w : x >= rm.w ? x - rm.w : x;
+            if (rm.vwrap) y = y < 0 ? y + rm.h : y >= rm.h ? y - rm.h : y;
+            want.push_back({std::clamp(x, 0, rm.w - 1), std::clamp(y, 0, rm.h - 1)});
+        }
+        std::sort(want.begin(), want.end(),
+                  [](const centre &a, const centre &b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        CenterCapitals(0);
+        for (int l = 1; l <= n; l++) {
+            EXPECT_EQ(landmap[l].x, want[l - 1].x) << "province " << l;
+            EXPECT_EQ(landmap[l].y, want[l - 1].y) << "province " << l;
+        }
+    }
 }
 
 TEST_F(gengrid, MindistKeepsItsFirstValueWhenPlacingNeedsMoreTries)
