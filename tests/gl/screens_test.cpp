@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gl/picture.h"
 #include "gui/areas/areas.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/guistep.h"
@@ -79,33 +80,6 @@ public:
 };
 const auto *env = testing::AddGlobalTestEnvironment(new Window);
 
-// Compares the picture with its reference, or makes the reference.
-void matches(const std::string &name, const std::string &shot)
-{
-    const std::string ref = std::string(VRN_FIXTURES) + "/screens/" + name + ".png";
-    unsigned char *a = nullptr, *b = nullptr;
-    unsigned aw = 0, ah = 0, bw = 0, bh = 0;
-    ASSERT_EQ(lodepng_decode32_file(&a, &aw, &ah, shot.c_str()), 0u) << "no picture was taken";
-    if (const char *r = std::getenv("VRN_REMAKE_SCREENS"); r && *r == '1') {
-        ASSERT_EQ(lodepng_encode32_file(ref.c_str(), a, aw, ah), 0u);
-        std::free(a);
-        return;
-    }
-    ASSERT_EQ(lodepng_decode32_file(&b, &bw, &bh, ref.c_str()), 0u) << "missing reference " << ref;
-    ASSERT_EQ(aw, bw);
-    ASSERT_EQ(ah, bh);
-    long bad = 0;
-    for (size_t i = 0; i < static_cast<size_t>(aw) * ah; i++)
-        for (int c = 0; c < 3; c++)
-            if (std::abs(a[i * 4 + c] - b[i * 4 + c]) > 8) {
-                bad++;
-                break;
-            }
-    EXPECT_LE(bad, static_cast<long>(aw) * ah / 200) << name << ": " << bad << " pixels differ";
-    std::free(a);
-    std::free(b);
-}
-
 std::string shotpath(const std::string &name) { return testing::TempDir() + name + ".png"; }
 
 void picture(const std::string &name, int mode, bool keepareas = false)
@@ -116,7 +90,7 @@ void picture(const std::string &name, int mode, bool keepareas = false)
     if (!keepareas) clearbox();
     shotnextframe(p.c_str());
     modechange(0, mode);
-    matches(name, p);
+    matchesreference(name, p);
 }
 
 bool hasmodels()
@@ -222,7 +196,7 @@ void screenpicture(const std::string &name)
     const std::string p = shotpath(name);
     std::remove(p.c_str());
     ASSERT_EQ(savescreenshot(p.c_str()), 1);
-    matches(name, p);
+    matchesreference(name, p);
     glEnable(GL_DEPTH_TEST);
     setspritevirtual(800, 600);
 }
