@@ -3,6 +3,7 @@
 // seam fixed.
 #include <gtest/gtest.h>
 
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "magic/spells/spellbook.h"
 #include "world/armies/hostorder.h"
@@ -44,15 +45,8 @@ protected:
 
 TEST_F(RitualGame, AMonthlySummoningHostedTwiceWritesTheSameFiles)
 {
-    const auto start = gamefiles(box);
-    result r = hostgame(box);
+    const result r = hosttwicesame(box);
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto first = gamefiles(box);
-    restorefiles(box, start);
-    ASSERT_EQ(hostgame(box).code, 0);
-    const auto second = gamefiles(box);
-    EXPECT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
 
     ASSERT_TRUE(loadhosted());
     EXPECT_GE(sentinels(), 2);

@@ -11,6 +11,7 @@
 #include "host/driver/host.h"
 #include "host/nations/startturn.h"
 #include "runtime/rng.h"
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/natvalues.h"
@@ -33,17 +34,7 @@ protected:
     result hosttwice(std::vector<std::string> extra = {},
                      const std::map<std::string, std::string> &env = {})
     {
-        const auto start = gamefiles(box);
-        result r = hostgame(box, extra, 1, GAME, env);
-        const auto first = gamefiles(box);
-        restorefiles(box, start);
-        result r2 = hostgame(box, extra, 1, GAME, env);
-        EXPECT_EQ(r.code, r2.code);
-        const auto second = gamefiles(box);
-        EXPECT_EQ(first.size(), second.size());
-        for (const auto &[name, bytes] : first)
-            EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << name;
-        return r;
+        return hosttwicesame(box, extra, env);
     }
     int worldturn()
     {

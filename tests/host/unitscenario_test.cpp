@@ -8,6 +8,7 @@
 #include <string>
 
 #include "magic/items/unitfx.h"
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/armies/hostorder.h"
 #include "world/tables/attrkeys.h"
@@ -60,16 +61,8 @@ TEST(UnitScenario, TheReturningDeadLoneRidersAndAssassinsRepeat)
     writeworld();
     writeorders(HUMAN, PASSWORD);
 
-    const auto start = gamefiles(box);
-    const result r = hostgame(box);
+    const result r = hosttwicesame(box);
     ASSERT_EQ(r.code, 0) << r.err << r.log;
-    const auto first = gamefiles(box);
-    restorefiles(box, start);
-    const result again = hostgame(box);
-    ASSERT_EQ(again.code, 0) << again.err << again.log.substr(again.log.size() > 3000 ? again.log.size() - 3000 : 0);
-    const auto second = gamefiles(box);
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
 
     EXPECT_GE(count(r.log, "Killed Immortal ("), 1) << r.log;
     EXPECT_GE(count(r.log, "prepare immortal"), 1);

@@ -19,6 +19,7 @@
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
 #include "screens/vcrplay.h"
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "tests/runtime/selfrun.h"
 #include "world/armies/hostorder.h"
@@ -153,15 +154,8 @@ TEST(HostedBattle, AConquestHostedTwiceRepeatsAndItsReplaysFightAgainInAFreshPro
     writeorders(OPEN, "");
     for (int n : {HUMAN, OPEN}) ASSERT_TRUE(exists(orderpath(n))) << "no order file of " << n;
 
-    const auto start = gamefiles(box);
-    const result r = hostgame(box);
+    const result r = hosttwicesame(box);
     ASSERT_EQ(r.code, 0) << r.err << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
-    const auto first = gamefiles(box);
-    restorefiles(box, start);
-    ASSERT_EQ(hostgame(box).code, 0);
-    const auto second = gamefiles(box);
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
 
     ASSERT_TRUE(loadhosted());
     EXPECT_EQ(land[2].owner, HUMAN) << "the attack did not take the province";

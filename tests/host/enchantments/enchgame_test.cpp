@@ -11,6 +11,7 @@
 #include "magic/items/ench.h"
 #include "magic/rituals/wishparse.h"
 #include "magic/spells/spellbook.h"
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/terrain.h"
@@ -25,15 +26,8 @@ constexpr int s_global = 57;  // the built-in enchantment ritual row: "Scrying"
 // bytes.
 void hostedtwicethesame(sandbox &box, const std::map<std::string, std::string> &env = {})
 {
-    const auto start = gamefiles(box);
-    const result r = hostgame(box, {}, 1, GAME, env);
+    const result r = hosttwicesame(box, {}, env);
     ASSERT_EQ(r.code, 0) << r.err << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
-    const auto first = gamefiles(box);
-    restorefiles(box, start);
-    ASSERT_EQ(hostgame(box, {}, 1, GAME, env).code, 0);
-    const auto second = gamefiles(box);
-    EXPECT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
 }
 
 class EnchantmentWorld : public ::testing::TestWithParam<int> {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/sites.h"
@@ -79,16 +80,9 @@ protected:
     // of the first. The world the host wrote is read back.
     void hosttwice()
     {
-        const auto start = gamefiles(box);
-        result r = hostgame(box);
+        const result r = hosttwicesame(box);
         ASSERT_EQ(r.code, 0) << r.err << r.log;
         log = r.log;
-        const auto first = gamefiles(box);
-        restorefiles(box, start);
-        ASSERT_EQ(hostgame(box).code, 0);
-        const auto second = gamefiles(box);
-        ASSERT_EQ(first.size(), second.size());
-        for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
         ASSERT_TRUE(loadhosted());
     }
     // Nations in play, the independents' with them: all hear world news.

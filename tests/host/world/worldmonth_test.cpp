@@ -4,6 +4,7 @@
 // same bytes.
 #include <gtest/gtest.h>
 
+#include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"
@@ -55,15 +56,8 @@ protected:
 
 TEST_F(WorldMonth, HostedTwiceTheSameAndTheWorldMoved)
 {
-    const auto start = gamefiles(box);
-    result r = hostgame(box);
+    const result r = hosttwicesame(box);
     ASSERT_EQ(r.code, 0) << r.err << r.log;
-    const auto first = gamefiles(box);
-    restorefiles(box, start);
-    ASSERT_EQ(hostgame(box).code, 0);
-    const auto second = gamefiles(box);
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
     ASSERT_TRUE(loadhosted());
     // The leading gods sensed the throne, the disciple's did not.
     EXPECT_EQ(land[2].siteknown[HUMAN][0], 1);
