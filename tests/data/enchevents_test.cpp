@@ -16,6 +16,7 @@
 #include "events/engine/valid.h"
 #include "events/evtlookup.h"
 #include "mods/core/builtindata.h"
+#include "tests/data/builtinritual.h"
 #include "tests/magic/rituals/ritfix.h"
 #include "world/game/evtstate.h"
 #include "world/game/settings.h"
@@ -44,14 +45,10 @@ int ritualmaking(int n)
     return -1;
 }
 
-struct EnchEvents : ritfix::Ritual {
+struct EnchEvents : ritfix::BuiltinRitual {
     void SetUp() override
     {
-        static const bool loaded = (debuglevel = 0, nocrashbox = 1, loadbuiltindata(), true);
-        (void)loaded;
-        if (ritfix::keptspells().empty()) ritfix::keptspells().assign(spell, spell + MAXSPELLS);
-        Ritual::SetUp();
-        std::copy(ritfix::keptspells().begin(), ritfix::keptspells().end(), spell);
+        BuiltinRitual::SetUp();
         for (int p = 0; p < NPATHS; p++) com[caster].path[p] = 9;
         // The caster's home and the enemy province beside it are forested
         // coasts in the caster's dominion.

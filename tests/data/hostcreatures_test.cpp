@@ -18,6 +18,7 @@
 #include "host/world/works.h"
 #include "magic/items/unitfx.h"
 #include "mods/core/builtindata.h"
+#include "tests/data/builtinritual.h"
 #include "tests/magic/rituals/ritfix.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/nation.h"
@@ -84,16 +85,12 @@ const std::vector<int> &namedrows()
     return rows;
 }
 
-struct HostCreatures : ritfix::Ritual {
+struct HostCreatures : ritfix::BuiltinRitual {
     nationrec keptnation{};
     bool kept = false;
     void SetUp() override
     {
-        static const bool loaded = (debuglevel = 0, nocrashbox = 1, loadbuiltindata(), true);
-        (void)loaded;
-        if (ritfix::keptspells().empty()) ritfix::keptspells().assign(spell, spell + MAXSPELLS);
-        Ritual::SetUp();
-        std::copy(ritfix::keptspells().begin(), ritfix::keptspells().end(), spell);
+        BuiltinRitual::SetUp();
         for (int p = 0; p < NPATHS; p++) com[caster].path[p] = 9;
         // Kept once per test, however often a test starts afresh.
         if (!kept) keptnation = nation[ritfix::CASTNAT];

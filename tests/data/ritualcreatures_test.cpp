@@ -16,6 +16,7 @@
 #include "battle/units/create.h"
 #include "magic/summon.h"
 #include "mods/core/builtindata.h"
+#include "tests/data/builtinritual.h"
 #include "tests/magic/rituals/ritfix.h"
 #include "world/magic/enchquery.h"
 #include "world/provinces/sites.h"
@@ -83,14 +84,10 @@ int ritualof(int effect, int damage)
     return -1;
 }
 
-struct RitualCreatures : ritfix::Ritual {
+struct RitualCreatures : ritfix::BuiltinRitual {
     void SetUp() override
     {
-        static const bool loaded = (debuglevel = 0, nocrashbox = 1, loadbuiltindata(), true);
-        (void)loaded;
-        if (ritfix::keptspells().empty()) ritfix::keptspells().assign(spell, spell + MAXSPELLS);
-        Ritual::SetUp();
-        std::copy(ritfix::keptspells().begin(), ritfix::keptspells().end(), spell);
+        BuiltinRitual::SetUp();
         for (int p = 0; p < NPATHS; p++) com[caster].path[p] = 9;
     }
     // Commanders of the nation in the province whose type is one of types.

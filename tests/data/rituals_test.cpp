@@ -13,6 +13,7 @@
 #include "events/evtlookup.h"
 #include "magic/rituals/farkill.h"
 #include "mods/core/builtindata.h"
+#include "tests/data/builtinritual.h"
 #include "tests/magic/rituals/ritfix.h"
 #include "world/magic/enchquery.h"
 
@@ -27,17 +28,7 @@ int spellnamed(const std::string &name)
     return -1;
 }
 
-struct BuiltinRituals : ritfix::Ritual {
-    void SetUp() override
-    {
-        static const bool loaded = (debuglevel = 0, nocrashbox = 1, loadbuiltindata(), true);
-        (void)loaded;
-        // The game's spells, not the fixture's empty table.
-        if (ritfix::keptspells().empty()) ritfix::keptspells().assign(spell, spell + MAXSPELLS);
-        Ritual::SetUp();
-        std::copy(ritfix::keptspells().begin(), ritfix::keptspells().end(), spell);
-    }
-};
+struct BuiltinRituals : ritfix::BuiltinRitual {};
 
 TEST_F(BuiltinRituals, EnchantmentSpellsMakeTheNumbersTheRulesReadAndRemoteAttacksHaveTheirTwins)
 {
