@@ -336,10 +336,7 @@ TEST_F(FarRituals, ARemoteAttacksReplayRepeatsInAFreshProcess)
     const int rc = runselftest("FarRituals.DISABLED_PlayKeptReplay", {"VRN_FKR_VCR=" + kept, "VRN_FKR_OUT=" + out});
     ASSERT_EQ(rc, 0);
     int winner = -9, warnings = -1;
-    FILE *o = std::fopen(out.c_str(), "rb");
-    ASSERT_TRUE(o);
-    ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
-    std::fclose(o);
+    ASSERT_TRUE(readplayed(out, winner, warnings));
     EXPECT_NE(winner, -3);
     const std::string log = slurpfile(out + ".err");
     const size_t at = log.find("Battle inconsistency");

@@ -17,6 +17,16 @@
 #include "runtime/log.h"
 #include "screens/vcrplay.h"
 
+// Reads what the child wrote: its winner and its count of warnings.
+inline bool readplayed(const std::string &out, int &winner, int &warnings)
+{
+    FILE *o = std::fopen(out.c_str(), "rb");
+    if (!o) return false;
+    const bool read = std::fscanf(o, "%d %d", &winner, &warnings) == 2;
+    std::fclose(o);
+    return read;
+}
+
 inline void playandcount(const char *vcr, const char *out)
 {
     const std::string err = std::string(out) + ".err";

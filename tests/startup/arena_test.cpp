@@ -238,11 +238,8 @@ TEST_F(Arena, StoredBattleReplaysInAFreshProcess)
         decided += k.winner >= 0;
         const std::string out = tmp / "out.txt";
         ASSERT_EQ(freshreplay(k.path, out), 0);
-        FILE *o = std::fopen(out.c_str(), "rb");
-        ASSERT_TRUE(o);
         int winner = -9, warnings = -1;
-        ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
-        std::fclose(o);
+        ASSERT_TRUE(readplayed(out, winner, warnings));
         EXPECT_EQ(winner, k.winner);
         // Every checksum the battle stored was met again (a mismatch past
         // the set-up would have ended the child).

@@ -596,10 +596,7 @@ TEST_P(ArmyScenes, HostedTwiceTheMonthRepeatsMatchesItsGoldenFileAndReplays)
                               {std::string("VRN_ASC_SCENE=") + s.name, "VRN_ASC_VCR=" + path, "VRN_ASC_OUT=" + out}),
                   0);
         int winner = -9, warnings = -1;
-        FILE *o = std::fopen(out.c_str(), "rb");
-        ASSERT_TRUE(o);
-        ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
-        std::fclose(o);
+        ASSERT_TRUE(readplayed(out, winner, warnings));
         EXPECT_NE(winner, -3) << "the replay could not be read";
         EXPECT_EQ(warnings, 0) << readfile(out + ".err").substr(0, 400);
         for (const fought &b : hosted) {

@@ -18,6 +18,7 @@
 #include "battle/units/create.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
+#include "tests/screens/replaycount.h"
 #include "screens/vcrplay.h"
 #include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
@@ -179,10 +180,7 @@ TEST(HostedBattle, AConquestHostedTwiceRepeatsAndItsReplaysFightAgainInAFreshPro
                                    "VRN_HB_REPLAY=" + std::to_string(k), "VRN_HB_OUT=" + out}),
                       0);
             int winner = -9, warnings = -1;
-            FILE *o = std::fopen(out.c_str(), "rb");
-            ASSERT_TRUE(o);
-            ASSERT_EQ(std::fscanf(o, "%d %d", &winner, &warnings), 2);
-            std::fclose(o);
+            ASSERT_TRUE(readplayed(out, winner, warnings));
             EXPECT_NE(winner, -3) << "the replay could not be read";
             EXPECT_EQ(warnings, 0) << slurp(out + ".err").substr(0, 400);
             if (k == 0) winners[i] = winner;
