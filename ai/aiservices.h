@@ -1,7 +1,5 @@
 // What the host step asks of the computer players: their turn, their level's
-// factor, and the small queries the host phases share with them. The
-// computer players' own decisions come with their own work; until then a
-// computer nation's turn leaves its orders as they stand.
+// factor, and the small queries the host phases share with them.
 #pragma once
 
 // The computer player's decisions for one nation this month.

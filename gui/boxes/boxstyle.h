@@ -3,7 +3,7 @@
 // tooltip and bar textures, the frame's nine-slice insets and the colours
 // of backgrounds, texts and titles), starting a new box, laying the shown
 // boxes out again each frame, and whether a point lies over the screen's
-// own box. The boxes themselves come later; until then there is no box.
+// own box.
 #pragma once
 
 constexpr int STYLENAMELEN = 2500;

@@ -1,8 +1,5 @@
 // The phases of the host step that the sequence calls: each works on the
-// whole world and takes no arguments. Phases not built yet have homes of
-// least behaviour in host/phases/homes_*.cpp, grouped by the part of the
-// host step that will own them; each logs its name and changes nothing
-// (host_init also resets the winner, which the step relies on).
+// whole world and takes no arguments.
 #pragma once
 
 // Units: mounts and riders, immortals (the units of the host step).

@@ -202,7 +202,9 @@ TEST_F(Works, ZombiesNeedBodiesSkeletonsDoNot)
         EXPECT_EQ(raised, r.count);
         if (r.order == ho_reanimhollowmen) {
             EXPECT_EQ(corpses(2) + corpses2(2), r.common + r.soldiers - r.count) << "each zombie is one body";
-            if (r.soldiers == 0) EXPECT_EQ(corpses2(2), 0);
+            if (r.soldiers == 0) {
+                EXPECT_EQ(corpses2(2), 0);
+            }
         } else {
             EXPECT_EQ(corpses(2), r.common) << "skeletons take no bodies";
         }
@@ -226,7 +228,9 @@ TEST_F(Works, EveryBuiltInThroneIsFoundInItsProvince)
         const int slot = s % LANDSITES;
         land[4].sites[slot] = int16_t(s);
         EXPECT_EQ(landhasthrone(4), throne ? s : 0) << site[s].name;
-        if (throne) EXPECT_EQ(lastsiteslot, slot) << site[s].name;
+        if (throne) {
+            EXPECT_EQ(lastsiteslot, slot) << site[s].name;
+        }
         thrones += throne;
     }
     EXPECT_GE(thrones, 10);
@@ -266,7 +270,9 @@ TEST_F(Works, ReanimatedManikinsComeFromTheCarrionDraw)
             if (unit[u].hp <= 0 || unit[u].owner != NAT || unit[u].lnr != 2) continue;
             raised++;
             EXPECT_NE(std::find(std::begin(kinds), std::end(kinds), unit[u].mnr), std::end(kinds)) << unit[u].mnr;
-            if (!r.manikins) EXPECT_TRUE(unit[u].mnr != 313 && unit[u].mnr != 314) << unit[u].mnr;
+            if (!r.manikins) {
+                EXPECT_TRUE(unit[u].mnr != 313 && unit[u].mnr != 314) << unit[u].mnr;
+            }
         }
         EXPECT_EQ(raised, cap) << r.population;
         com[priest].hostorder = ho_reanimate;
@@ -323,8 +329,9 @@ TEST_F(Works, EachReanimationOrderRaisesItsCreatures)
                 EXPECT_EQ(unit[u].mnr, r.type);
             }
         EXPECT_EQ(raised, r.count);
-        if (r.order == ho_reanimgravelings && !r.sea)
+        if (r.order == ho_reanimgravelings && !r.sea) {
             EXPECT_EQ(land[2].population, r.population - r.count) << "each ghoul is one of the people";
+        }
     }
     landmap[2].terrain &= ~tmask(tb_sea);
 }
