@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/gui/golden.h"
 #include "gui/areas/areas.h"
 #include "gui/box/boxrec.h"
 #include "gui/box/items.h"
@@ -24,26 +25,6 @@
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "world/game/settings.h"
-
-inline std::string dialoggolden(const std::string &name)
-{
-    return std::string(VRN_SOURCE_DIR) + "/tests/fixtures/gui/" + name;
-}
-
-inline void expectrecord(const std::string &name, const std::string &got)
-{
-    const std::string p = dialoggolden(name);
-    if (std::getenv("VRN_REGOLD")) {
-        std::ofstream(p, std::ios::binary) << got;
-        return;
-    }
-    std::ifstream f(p, std::ios::binary);
-    ASSERT_TRUE(f.good()) << "no golden record " << p;
-    std::stringstream want;
-    want << f.rdbuf();
-    EXPECT_EQ(got, want.str()) << "the record differs from " << p << "; if the change is meant, run\n"
-                               << "    scripts/remake-gui-records\nand commit the new record with the change.";
-}
 
 // The answer the recorded screen's box gave.
 inline int dialogresult = -99;

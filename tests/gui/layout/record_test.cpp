@@ -9,6 +9,8 @@
 // hand; the tests check a few of them beside the golden text.
 #include <gtest/gtest.h>
 
+#include "tests/gui/golden.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,21 +33,6 @@
 #include "world/game/settings.h"
 
 namespace {
-
-void expectgolden(const std::string &name, const std::string &got)
-{
-    const std::string p = std::string(VRN_SOURCE_DIR) + "/tests/fixtures/gui/" + name;
-    if (std::getenv("VRN_REGOLD")) {
-        std::ofstream(p, std::ios::binary) << got;
-        return;
-    }
-    std::ifstream f(p, std::ios::binary);
-    ASSERT_TRUE(f.good()) << "no golden record " << p;
-    std::stringstream want;
-    want << f.rdbuf();
-    EXPECT_EQ(got, want.str()) << "the record differs from " << p << "; if the change is meant, run\n"
-                               << "    scripts/remake-gui-records\nand commit the new record with the change.";
-}
 
 // What the screens saw.
 struct screenstate {
@@ -184,7 +171,7 @@ TEST_F(BoxRecord, AMessageBoxWithOk)
     // 67 characters: 335 wide; the box is 44 high (16.5 + 11 + 16.5) and
     // centred 40 above the middle: top 362, left 400 - 168.25.
     const std::string got = recordscreen(messagebox, "move 400 300\n-\nclick 397 322\n");
-    expectgolden("box_message.txt", got);
+    expectrecord("box_message.txt", got);
     EXPECT_EQ(st.result, 1);
     EXPECT_NE(got.find("box 0 title'Tidings' items 0..2 req -1 -1 at 231.8 318.0 top 362.0 w 336.5 vish 44.0"),
               std::string::npos)
@@ -204,7 +191,7 @@ TEST_F(BoxRecord, AListBelowAFixedHeadWithADraggedKnob)
                                          "wheel -1\n"
                                          "-\n"
                                          "key esc\n");
-    expectgolden("box_longlist.txt", got);
+    expectrecord("box_longlist.txt", got);
     EXPECT_EQ(st.result, 1);
     EXPECT_GT(st.scroll, 0);
     EXPECT_NE(got.find("text'Chronicle of the realm'"), std::string::npos);
@@ -219,7 +206,7 @@ TEST_F(BoxRecord, ASettingsBoxWithToggleSliderAndField)
                                          "-\n"
                                          "type Osric\n"
                                          "key return\n");
-    expectgolden("box_settings.txt", got);
+    expectrecord("box_settings.txt", got);
     EXPECT_EQ(st.result, 5);
     EXPECT_EQ(st.toggle, 1);
     EXPECT_EQ(st.number, 50);
@@ -236,7 +223,7 @@ TEST_F(BoxRecord, ASettingsBoxWithToggleSliderAndField)
 TEST_F(BoxRecord, FiveStackedBoxesWithAModalClick)
 {
     const std::string got = recordscreen(stacked, "move 700 50\n-\nclick 700 50\n");
-    expectgolden("box_stacked.txt", got);
+    expectrecord("box_stacked.txt", got);
     EXPECT_EQ(st.result, 99);
     EXPECT_NE(got.find("box 4 title'Council 5' items 4..4 req 260 340"), std::string::npos) << got;
 }
@@ -244,7 +231,7 @@ TEST_F(BoxRecord, FiveStackedBoxesWithAModalClick)
 TEST_F(BoxRecord, ABoxAtTheMouse)
 {
     const std::string got = recordscreen(atmouse, "move 790 590\n-\nclick 720 549\n");
-    expectgolden("box_atmouse.txt", got);
+    expectrecord("box_atmouse.txt", got);
     // 100 wide and 49.5 high: kept 25 in from the right edge and the top;
     // "March" centred at 725 on the line below the first.
     EXPECT_FLOAT_EQ(st.left, 675);

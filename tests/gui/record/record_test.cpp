@@ -8,6 +8,8 @@
 // read the diff before committing it.
 #include <gtest/gtest.h>
 
+#include "tests/gui/golden.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,23 +36,6 @@
 #include "world/game/settings.h"
 
 namespace {
-
-std::string goldenpath(const std::string &name) { return std::string(VRN_SOURCE_DIR) + "/tests/fixtures/gui/" + name; }
-
-void expectgolden(const std::string &name, const std::string &got)
-{
-    const std::string p = goldenpath(name);
-    if (std::getenv("VRN_REGOLD")) {
-        std::ofstream(p, std::ios::binary) << got;
-        return;
-    }
-    std::ifstream f(p, std::ios::binary);
-    ASSERT_TRUE(f.good()) << "no golden record " << p;
-    std::stringstream want;
-    want << f.rdbuf();
-    EXPECT_EQ(got, want.str()) << "the record differs from " << p << "; if the change is meant, run\n"
-                               << "    scripts/remake-gui-records\nand commit the new record with the change.";
-}
 
 // The fixture screen's state.
 struct fixture {
@@ -154,7 +139,7 @@ key esc
 TEST_F(GuiRecord, TheFixtureScreenMatchesItsGoldenRecord)
 {
     const std::string got = recordscreen(fixturescreen, fixturescript);
-    expectgolden("record_fixture.txt", got);
+    expectrecord("record_fixture.txt", got);
     // What the screen itself saw of the script.
     EXPECT_EQ(fx.count, 1);
     EXPECT_EQ(fx.toggle, 1);
