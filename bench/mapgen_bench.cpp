@@ -46,7 +46,10 @@ void BM_RandomMapGeometry(benchmark::State &state)
                         2, 0);
         createmapfile((std::string(folder) + "/bench.map").c_str(), "bench", 0);
     }
-    for (int i = 0; i < rmnphases; i++) state.counters[rmphasetimes[i].name] = rmphasetimes[i].ms;
+    for (int i = 0; i < rmnphases; i++) {
+        state.counters[rmphasetimes[i].name] = rmphasetimes[i].ms;
+        state.counters[std::string(rmphasetimes[i].name) + " cpu"] = rmphasetimes[i].cpums;
+    }
     state.counters["provinces"] = highestland;
     seamunfix();
     std::remove((std::string(folder) + "/bench.map").c_str());

@@ -3,7 +3,7 @@
 // machine):
 // - the whole program making that map from its command line, with the
 //   milliseconds of each phase of the generator as counters (read from the
-//   program's log);
+//   program's log), wall clock and processor time ("<phase> cpu");
 // - the picture painted again from that map's recipe;
 // - a 5400 x 3600 tga map of 1500 provinces, half of them unexplored,
 //   rendered as a player sees it.
@@ -98,6 +98,8 @@ int makebigmap(benchmark::State *state)
             if (at == std::string::npos || colon == std::string::npos || colon < at) continue;
             const std::string name = line.substr(at + mark.size(), colon - at - mark.size());
             state->counters[name] = std::atof(line.c_str() + colon + 2);
+            const size_t cpu = line.find("(processor ", colon);
+            if (cpu != std::string::npos) state->counters[name + " cpu"] = std::atof(line.c_str() + cpu + 11);
         }
     }
     return 1;

@@ -19,11 +19,6 @@ struct seamstate {
 };
 seamstate seam;
 
-uint32_t lcgnext(uint32_t x)
-{
-    return (x * 1103515245u + 12345u) & 0x7fffffffu;
-}
-
 }  // namespace
 
 uint32_t seamclock()
@@ -57,9 +52,24 @@ int seamrand()
     uint32_t old = seam.state.load();
     uint32_t nxt;
     do {
-        nxt = lcgnext(old);
+        nxt = seamstep(old);
     } while (!seam.state.compare_exchange_weak(old, nxt));
     return (int)nxt;
+}
+
+seamrun seamrunbegin()
+{
+    seamrun r;
+    r.fixed = seam.fixed.load();
+    r.from = r.x = r.fixed ? seam.state.load() : 0;
+    return r;
+}
+
+int seamrunend(const seamrun &r)
+{
+    if (!r.fixed || r.x == r.from) return 1;
+    uint32_t from = r.from;
+    return seam.state.compare_exchange_strong(from, r.x) ? 1 : 0;
 }
 
 void seamsrand(uint32_t seed)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 // Highest value seamrand answers: 31-bit draws on every platform.
 inline constexpr int SEAMRAND_MAX = 0x7fffffff;
@@ -19,6 +20,48 @@ uint32_t seamentropy();
 // The cosmetic generator: 0..SEAMRAND_MAX.
 int seamrand();
 void seamsrand(uint32_t seed);
+
+// The step of the fixed door's generator.
+inline uint32_t seamstep(uint32_t x)
+{
+    return (x * 1103515245u + 12345u) & 0x7fffffffu;
+}
+
+// A run of cosmetic draws taken together, for loops that draw millions of
+// numbers: the run holds a copy of the generator and hands it on once, at
+// seamrunend. Its numbers are those of as many seamrand calls in a row.
+// While the door is fixed another thread may draw in between; seamrunend
+// then answers 0, the run's numbers are void and the caller draws them again
+// from a fresh seamrunbegin, so a run must change nothing the numbers decide
+// before seamrunend answers 1. With the door open each number is the C
+// library's, as seamrand's, and seamrunend answers 1.
+struct seamrun {
+    uint32_t from, x;
+    int fixed;
+};
+seamrun seamrunbegin();
+int seamrunend(const seamrun &r);
+inline int seamrunnext(seamrun &r)
+{
+    if (!r.fixed) return rand() & SEAMRAND_MAX;
+    r.x = seamstep(r.x);
+    return static_cast<int>(r.x);
+}
+// Two numbers of the run, the first into *a; the second is stepped from the
+// run's state directly, so the two steps do not wait on each other.
+inline void seamrunpair(seamrun &r, int *a, int *b)
+{
+    if (!r.fixed) {
+        *a = rand() & SEAMRAND_MAX;
+        *b = rand() & SEAMRAND_MAX;
+        return;
+    }
+    constexpr uint32_t mul = 1103515245u, add = 12345u;
+    const uint32_t x = r.x;
+    *a = static_cast<int>(seamstep(x));
+    r.x = (x * (mul * mul) + (mul * add + add)) & 0x7fffffffu;
+    *b = static_cast<int>(r.x);
+}
 
 // Fix the door for repeatable runs: the clock and the entropy answer `seed`
 // and the cosmetic generator restarts from `seed` with a private state that

@@ -315,6 +315,20 @@ int countlandsea(int p, int *land, int *sea)
     return l + s;
 }
 
+void rmpairbox(int b, int *x0, int *x1, int *y0, int *y1)
+{
+    if (b < 1 || b >= MAXLAND) return;
+    const rmboxrec &o = rmbox[b];
+    if (o.x1 < 0) {
+        *y1 = *y0 - 1;
+        return;
+    }
+    *x0 = std::max(*x0, o.x0 - 1);
+    *x1 = std::min(*x1, static_cast<int>(o.x1));
+    *y0 = std::max(*y0, o.y0 - 1);
+    *y1 = std::min(*y1, static_cast<int>(o.y1));
+}
+
 namespace {
 
 // Border pixels between a and b of one class: 0 land, 1 sea, 2 river.
@@ -324,8 +338,9 @@ int borderlen(int a, int b, int kind, const char *noowner, const char *noh, cons
     fatalif(!rmh, noh);
     fatalif(a < 0 || a >= MAXLAND || rmbox[a].x1 < 0, badpre);
     const rmboxrec &bx = rmbox[a];
-    const int y0 = std::max(bx.y0 - 1, 0), y1 = bx.y1 - 1;
-    const int x0 = std::max(bx.x0 - 1, 0), x1 = bx.x1 - 1;
+    int y0 = std::max(bx.y0 - 1, 0), y1 = bx.y1 - 1;
+    int x0 = std::max(bx.x0 - 1, 0), x1 = bx.x1 - 1;
+    rmpairbox(b, &x0, &x1, &y0, &y1);
     if (y0 > y1) return 0;
     int n = 0;
     for (int y = y0; y <= y1; y++)

@@ -37,6 +37,12 @@ void precalc(int progress);
 void freebordercache();
 int borderdist(int p, int x, int y);
 int countlandsea(int p, int *land, int *sea);
+// Narrows a scan for the pixels (x, y) of a border with province b (b and
+// the other side at (x + 1, y) or (x, y + 1)) to the rows and columns next
+// to b's box; an empty box empties the scan (y1 below y0). Owner 0 and
+// numbers out of range leave the scan as it was: pixels outside the grid
+// count as owner 0. The boxes must be those of the owner map (precalc).
+void rmpairbox(int b, int *x0, int *x1, int *y0, int *y1);
 int LB(int a, int b);
 int SB(int a, int b);
 int RB(int a, int b);

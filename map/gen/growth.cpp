@@ -1,6 +1,7 @@
 #include "map/gen/growth.h"
 
 #include <cstring>
+#include <vector>
 
 #include "map/gen/grid.h"
 #include "map/gen/rmstate.h"
@@ -10,6 +11,7 @@
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/seam.h"
 #include "world/provinces/land.h"
 #include "world/provinces/terrain.h"
 
@@ -40,71 +42,127 @@ int seedowners(int s)
 {
     int claims = 0;
     const long long limit = static_cast<long long>(rm.w) * rm.h;
+    const int w = rm.w, h = rm.h, hwrap = rm.hwrap, vwrap = rm.vwrap;
+    const int16_t *own = rmowner;
+    // rmwrapx and rmwrapy on the grid's size held in registers.
+    auto wrap = [](int v, int n, int wraps) {
+        if (static_cast<unsigned>(v) < static_cast<unsigned>(n)) return v;
+        if (wraps) {
+            v %= n;
+            return v < 0 ? v + n : v;
+        }
+        return v < 0 ? 0 : (v >= n ? n - 1 : v);
+    };
     for (int i = 1; i <= highestland; i++) {
-        int x = landmap[i].x, y = landmap[i].y;
+        int x0 = landmap[i].x, y0 = landmap[i].y;
         if (s == 2) {
-            x &= ~1;
-            y &= ~1;
+            x0 &= ~1;
+            y0 &= ~1;
         }
-        x = rmwrapx(x);
-        y = rmwrapy(y);
-        // A province that owns every pixel its walk can reach would walk
-        // for ever: the walk gives up after as many steps as the map has
-        // pixels.
-        long long steps = 0;
-        bool gaveup = false;
+        x0 = wrap(x0, w, hwrap);
+        y0 = wrap(y0, h, vwrap);
+        // The walk and the draw of its claim are one run of the generator:
+        // they change nothing until the run is handed on.
+        bool claim;
+        long long at;
+        seamrun r;
         do {
-            const int dx = rnd(3) - 1;
-            const int dy = rnd(3) - 1;
-            x = rmwrapx(x + s * dx);
-            y = rmwrapy(y + s * dy);
-            if (++steps > limit) {
-                gaveup = true;
-                break;
+            r = seamrunbegin();
+            int x = x0, y = y0;
+            // A province that owns every pixel its walk can reach would walk
+            // for ever: the walk gives up after as many steps as the map has
+            // pixels.
+            long long steps = 0;
+            bool gaveup = false;
+            do {
+                int a, b;
+                seamrunpair(r, &a, &b);
+                x = wrap(x + s * (a % 3 - 1), w, hwrap);
+                y = wrap(y + s * (b % 3 - 1), h, vwrap);
+                if (++steps > limit) {
+                    gaveup = true;
+                    break;
+                }
+            } while (own[static_cast<long long>(y) * w + x] == i);
+            at = static_cast<long long>(y) * w + x;
+            claim = false;
+            if (!gaveup && own[at] == 0) {
+                const bool sea = rmh[at] < rm.sealevel;
+                if (seaprov(i)) claim = sea;
+                else claim = !sea || seamrunnext(r) % 100 <= 14;
             }
-        } while (rmowner[rmidx(x, y)] == i);
-        if (gaveup) continue;
-        int16_t &o = rmowner[rmidx(x, y)];
-        if (o != 0) continue;
-        const bool sea = rmsea(x, y);
-        if (seaprov(i)) {
-            if (!sea) continue;
-        } else if (sea && rnd(100) > 14) {
-            continue;
-        }
-        o = static_cast<int16_t>(i);
+        } while (!seamrunend(r));
+        if (!claim) continue;
+        rmowner[at] = static_cast<int16_t>(i);
         claims++;
     }
     return claims;
 }
 
+// The draws of a row are one run of the generator; the pixels a row claims
+// are noted so that a row whose run is refused (another thread drew) can be
+// given back and drawn again. A claimed pixel was always unowned.
+namespace {
+
+template <class Row>
+int rowruns(Row row)
+{
+    std::vector<long long> claimed;
+    claimed.reserve(static_cast<size_t>(rm.w) * 2);
+    int unowned = 0;
+    for (int y = 0; y < rm.h; y++) {
+        for (;;) {
+            seamrun r = seamrunbegin();
+            claimed.clear();
+            const int n = row(y, r, claimed);
+            if (seamrunend(r)) {
+                unowned += n;
+                break;
+            }
+            for (long long at : claimed) rmowner[at] = 0;
+        }
+    }
+    return unowned;
+}
+
+}  // namespace
+
 int growowners(int a, int b)
 {
     int16_t *copy = copyowners();
-    int unowned = 0;
-    for (int y = 0; y < rm.h; y++)
-        for (int x = 0; x < rm.w; x++) {
+    const int w = rm.w;
+    auto row = [&](int y, seamrun &r, std::vector<long long> &claimed) {
+        int unowned = 0;
+        for (int x = 0; x < w; x++) {
             const int e = copy[rmidx(x, y)];
             if (e == 0) {
                 unowned++;
                 continue;
             }
-            const int dy = rnd(3) - 1;
-            const int dx = rnd(3) - 1;
+            int p, q;
+            seamrunpair(r, &p, &q);
+            const int dy = p % 3 - 1;
+            const int dx = q % 3 - 1;
             const int tx = rmwrapx(x + dx), ty = rmwrapy(y + dy);
-            int16_t &t = rmowner[rmidx(tx, ty)];
+            const long long at = rmidx(tx, ty);
+            int16_t &t = rmowner[at];
             if (t != 0) continue;
             const bool sea = rmsea(tx, ty);
             bool claim;
             if (seaprov(e)) {
                 if (sea && !nearland(tx, ty)) claim = true;
-                else claim = rnd(100) < b;
+                else claim = seamrunnext(r) % 100 < b;
             } else {
                 if (!sea) claim = true;
-                else claim = rnd(100) < a || nearland(tx, ty);
+                else claim = seamrunnext(r) % 100 < a || nearland(tx, ty);
             }
-            if (claim) t = static_cast<int16_t>(e);
+            if (!claim) continue;
+            t = static_cast<int16_t>(e);
+            claimed.push_back(at);
         }
+        return unowned;
+    };
+    const int unowned = rowruns(row);
     freeif(copy);
     return unowned;
 }
@@ -113,10 +171,12 @@ int expown(int a, int b)
 {
     dbg2("expown\n");
     int16_t *copy = copyowners();
-    int unowned = 0;
-    for (int y = 0; y < rm.h; y++)
-        for (int x = 0; x < rm.w; x++) {
-            int16_t &p = rmowner[rmidx(x, y)];
+    const int w = rm.w;
+    auto row = [&](int y, seamrun &r, std::vector<long long> &claimed) {
+        int unowned = 0;
+        for (int x = 0; x < w; x++) {
+            const long long at = rmidx(x, y);
+            int16_t &p = rmowner[at];
             if (p != 0) continue;
             unowned++;
             const bool sea = rmsea(x, y);
@@ -124,23 +184,27 @@ int expown(int a, int b)
             for (int dy = -1; dy <= 1 && !done; dy++)
                 for (int dx = -1; dx <= 1 && !done; dx++) {
                     const int nx = rmwrapx(x + dx), ny = rmwrapy(y + dy);
-                    const int w = copy[rmidx(nx, ny)];
-                    if (w == 0) continue;
-                    if (rnd(100) >= a) continue;
+                    const int o = copy[rmidx(nx, ny)];
+                    if (o == 0) continue;
+                    if (seamrunnext(r) % 100 >= a) continue;
                     bool claim;
-                    if (!seaprov(w)) {
+                    if (!seaprov(o)) {
                         if (!sea) claim = true;
-                        else claim = rnd(100) < 25 || nearland(nx, ny);
+                        else claim = seamrunnext(r) % 100 < 25 || nearland(nx, ny);
                     } else {
                         if (sea && !nearland(nx, ny)) claim = true;
-                        else claim = rnd(100) < b;
+                        else claim = seamrunnext(r) % 100 < b;
                     }
                     if (claim) {
-                        p = static_cast<int16_t>(w);
+                        p = static_cast<int16_t>(o);
+                        claimed.push_back(at);
                         done = true;
                     }
                 }
         }
+        return unowned;
+    };
+    const int unowned = rowruns(row);
     freeif(copy);
     return unowned;
 }

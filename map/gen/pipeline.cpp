@@ -38,15 +38,19 @@ int rmnphases = 0;
 
 namespace {
 
-int phasestart = 0;
+int phasestart = 0, phasecpu = 0;
 
 void phase(const char *name)
 {
-    const int now = ticks();
-    if (rmnphases > 0) rmphasetimes[rmnphases - 1].ms = now - phasestart;
+    const int now = ticks(), cpu = clockms();
+    if (rmnphases > 0) {
+        rmphasetimes[rmnphases - 1].ms = now - phasestart;
+        rmphasetimes[rmnphases - 1].cpums = cpu - phasecpu;
+    }
     phasestart = now;
+    phasecpu = cpu;
     if (!name) return;
-    if (rmnphases < RMPHASES) rmphasetimes[rmnphases++] = {name, 0};
+    if (rmnphases < RMPHASES) rmphasetimes[rmnphases++] = {name, 0, 0};
 }
 
 bool seaprov(int l)
@@ -444,5 +448,6 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     freeif(bpc);
     clearcomsel();
     phase(nullptr);
-    for (int i = 0; i < rmnphases; i++) dbg("map phase %s: %d ms\n", rmphasetimes[i].name, rmphasetimes[i].ms);
+    for (int i = 0; i < rmnphases; i++) dbg("map phase %s: %d ms (processor %d ms)\n", rmphasetimes[i].name, rmphasetimes[i].ms,
+                                         rmphasetimes[i].cpums);
 }

@@ -14,10 +14,13 @@ void rmgridsize(int *w, int *h, int hwrap, int vwrap);
 void CreateRandomMap(const char *name, const char *folder, int width, int height, int provinces, float rugedness,
                      float seapart, float mountpart, int progress, int rivers, int hwrap, int vwrap, int hills,
                      float seasize, const uint8_t *bp, int bpw, int bph, int bpacc, int cave);
-// Per-phase times of the last map, in milliseconds, for the benchmark.
+// Per-phase times of the last map, in milliseconds, for the benchmark: the
+// wall clock, and the processor time of the whole process (every thread; on a
+// loaded machine the wall clock also counts the time others had the cores).
 struct rmphasetime {
     const char *name;
     int ms;
+    int cpums;
 };
 constexpr int RMPHASES = 24;
 extern rmphasetime rmphasetimes[RMPHASES];

@@ -69,10 +69,12 @@ int riverscore(int a, int b)
     if ((ra > 0 && rb > 0) || ra >= 2 || rb >= 2) return 0;
     fatalif(a < 0 || a >= MAXLAND, "riverscore: bad lnr");
     const rmboxrec &bx = rmbox[a];
+    int x0 = bx.x0 - 1, x1 = bx.x1 + 1, y0 = bx.y0 - 1, y1 = bx.y1 + 1;
+    rmpairbox(b, &x0, &x1, &y0, &y1);
     int found = 0;
-    for (int y = bx.y0 - 1; y <= bx.y1 + 1; y++) {
+    for (int y = y0; y <= y1; y++) {
         if (y < 0 || y + 1 >= rm.h) continue;
-        for (int x = bx.x0 - 1; x <= bx.x1 + 1; x++) {
+        for (int x = x0; x <= x1; x++) {
             if (x < 0 || x + 1 >= rm.w) continue;
             const int f = rmowner[rmidx(x, y)];
             int g = rmowner[rmidx(x + 1, y)];

@@ -59,6 +59,7 @@ inline long long rmidx(int x, int y)
 // the other.
 inline int rmwrapx(int x)
 {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(rm.w)) return x;
     if (rm.hwrap) {
         x %= rm.w;
         if (x < 0) x += rm.w;
@@ -68,6 +69,7 @@ inline int rmwrapx(int x)
 }
 inline int rmwrapy(int y)
 {
+    if (static_cast<unsigned>(y) < static_cast<unsigned>(rm.h)) return y;
     if (rm.vwrap) {
         y %= rm.h;
         if (y < 0) y += rm.h;

@@ -265,3 +265,74 @@ TEST(Seam, CosmeticRanges)
         ASSERT_LT(r, 37);
     }
 }
+
+// A run of draws answers the numbers of seamrand one by one, singly and in
+// pairs, over many seeds, and hands the generator on where seamrand leaves
+// it.
+TEST(Seam, RunDrawsAsSeamrandOverManySeeds)
+{
+    for (uint32_t seed = 0; seed < 3000; seed += 7) {
+        seamfix(seed * 2654435761u & 0x7fffffffu);
+        std::vector<int> plain;
+        for (int k = 0; k < 50; k++) plain.push_back(seamrand());
+        const int plainafter = seamrand();
+        seamfix(seed * 2654435761u & 0x7fffffffu);
+        seamrun r = seamrunbegin();
+        std::vector<int> run;
+        for (int k = 0; k < 50; k += 5) {
+            int a, b;
+            seamrunpair(r, &a, &b);
+            run.push_back(a);
+            run.push_back(b);
+            run.push_back(seamrunnext(r));
+            seamrunpair(r, &a, &b);
+            run.push_back(a);
+            run.push_back(b);
+        }
+        ASSERT_EQ(seamrunend(r), 1);
+        ASSERT_EQ(run, plain) << "seed " << seed;
+        ASSERT_EQ(seamrand(), plainafter) << "seed " << seed;
+    }
+    seamunfix();
+}
+
+// A draw by someone else while a run is out voids the run: it is refused and
+// the generator stays where the other draw left it; a run that drew nothing
+// is always handed on.
+TEST(Seam, RunRefusedWhenTheGeneratorMovedMeanwhile)
+{
+    seamfix(31337);
+    seamrun r = seamrunbegin();
+    const int mine = seamrunnext(r);
+    const int theirs = seamrand();
+    EXPECT_EQ(theirs, mine) << "both took the same number";
+    EXPECT_EQ(seamrunend(r), 0);
+    const int next = seamrand();
+    seamfix(31337);
+    seamrand();
+    EXPECT_EQ(seamrand(), next);
+    seamrun none = seamrunbegin();
+    seamrand();
+    EXPECT_EQ(seamrunend(none), 1);
+    seamunfix();
+}
+
+// With the door open a run takes the C library's numbers as seamrand does.
+TEST(Seam, RunWithTheDoorOpenDrawsFromTheLibrary)
+{
+    seamunfix();
+    seamsrand(77);
+    std::vector<int> plain;
+    for (int k = 0; k < 20; k++) plain.push_back(seamrand());
+    seamsrand(77);
+    seamrun r = seamrunbegin();
+    std::vector<int> run;
+    for (int k = 0; k < 10; k++) {
+        int a, b;
+        seamrunpair(r, &a, &b);
+        run.push_back(a);
+        run.push_back(b);
+    }
+    EXPECT_EQ(seamrunend(r), 1);
+    EXPECT_EQ(run, plain);
+}
