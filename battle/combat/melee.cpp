@@ -14,6 +14,7 @@
 #include "battle/combat/onhit.h"
 #include "battle/combat/swallow.h"
 #include "battle/engine/batlookup.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/field/clouds.h"
@@ -323,7 +324,7 @@ int batmelee(int unr)
         dbg2("batmelee: %s is immobilized\n", unitdesc(unr));
         return 0;
     }
-    if (r.actionstate != 0 || r.delay > 0) return 1;
+    if (r.actionstate != 0 || batdelay(r) > 0) return 1;
     if (tramplesize(unr) >= 1 && onfield(r.batx, r.baty)) {
         int ex[50], ey[50], n = 0;
         for (int dx = -1; dx <= 1; dx++)
@@ -346,18 +347,18 @@ int batmelee(int unr)
             if (cantrample(unr, tx, ty) && awetrample(unr, tx, ty)) {
                 dbg("%s trampling square with %s (%d,%d)\n", unitdesc(unr), unitdesc(sqslot(tx, ty, 0)), tx, ty);
                 trample(unr, tx, ty);
-                if (r.firedelay < 1 && enemynear(unr) && rndn(100) < 25) {
+                if (firedelay(r) < 1 && enemynear(unr) && rndn(100) < 25) {
                     dbg("trampler %s bonus striking\n", unitdesc(unr));
-                    const int16_t keep = r.delay;
-                    r.delay = 0;
+                    const int16_t keep = batdelay(r);
+                    setbatdelay(r, 0);
                     groupmelee(unr, -1, -1);
-                    r.firedelay = r.delay;
-                    r.delay = keep;
+                    setfiredelay(r, batdelay(r));
+                    setbatdelay(r, keep);
                 }
             }
         }
     }
-    if (r.delay > 0) return 1;
+    if (batdelay(r) > 0) return 1;
     int count = 0;
     // Nothing in the loop changes what the unit wields: its weapons are
     // listed once.
@@ -385,11 +386,11 @@ int batmelee(int unr)
             }
         if (found) {
             count++;
-            if (r.firedelay < 1) {
-                r.delay = static_cast<int16_t>(rndn(actiondelay(unr) / 10));
+            if (firedelay(r) < 1) {
+                setbatdelay(r, rndn(actiondelay(unr) / 10));
                 r.actionstate = -1;
             } else {
-                r.delay = r.firedelay;
+                setbatdelay(r, firedelay(r));
             }
         } else if (debuglevel > 2) {
             dbg("batmelee %s with %s has no target (reach %d)\n", unitdesc(unr), weapon[w].name, 1);
@@ -578,7 +579,7 @@ int realbatmelee(int unr, int x, int y)
     if (uses > 0) {
         addxp(unr, 1);
         const int t = actiondelay(unr);
-        r.delay = static_cast<int16_t>(std::min(32000, t - t / 20));
+        setbatdelay(r, std::min(32000, t - t / 20));
         addfatigue(unr, getenc(unr, 0), 0);
     }
     return uses;
@@ -714,9 +715,9 @@ int trample(int unr, int x, int y)
     tramplingunit = -1;
     curattacker = -1;
     const int sd = std::clamp(diff, 1, 6);
-    r.delay = static_cast<int16_t>(
-        std::min(32000, actiondelay(unr) / (sd / 2 + 3) + std::max(10000 / std::max(getmountedmaxap(unr), 1), 10)));
-    dbg("trampleonestep: %s got delay %d\n", unitdesc(unr), r.delay);
+    setbatdelay(r, std::min(32000, actiondelay(unr) / (sd / 2 + 3) +
+                                       std::max(10000 / std::max(getmountedmaxap(unr), 1), 10)));
+    dbg("trampleonestep: %s got delay %d\n", unitdesc(unr), batdelay(r));
     r.anim = 16;
     r.animtime = 75;
     if (!isfixedmorale(tr)) addxp(tr, 1);

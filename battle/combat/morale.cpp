@@ -5,6 +5,7 @@
 #include "battle/batsound.h"
 #include "battle/combat/combatkeys.h"
 #include "battle/engine/batlookup.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "battle/view/batlog.h"
@@ -129,7 +130,7 @@ bool awetrample(int trampler, int x, int y)
         batlog(trampler, -1, 3, "Awe negated trample (awe roll %d vs morale roll %d)", A, M);
         unitrec &u = unit[trampler];
         cower(u);
-        u.delay = static_cast<int16_t>(std::max<int>(u.delay, 7500));
+        setbatdelay(u, std::max<int>(batdelay(u), 7500));
         return false;
     }
     batlog(trampler, -1, 4, "Awe has no effect on trample (awe roll %d vs morale roll %d)", A, M);

@@ -5,6 +5,7 @@
 
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/damage.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/field/clouds.h"
 #include "battle/units/batops.h"
@@ -205,7 +206,7 @@ void addfatigue(int unr, int amount, int mindmg)
     u.fatigue = static_cast<int16_t>(f);
     if (f >= 100 && (u.flags2 & bit(62))) {
         u.flags2 &= ~(bit(61) | bit(62));
-        u.delay = static_cast<int16_t>(std::max<int>(u.delay, 7500 + rndn(200)));
+        setbatdelay(u, std::max<int>(batdelay(u), 7500 + rndn(200)));
     }
 }
 
@@ -217,7 +218,7 @@ void interruptcast(int unr, int dmg, int extra)
     if (u.actionstate <= 0 || c < 0) return;
     auto interrupt = [&] {
         batlog(unr, -1, 1, "%s's spellcasting was interrupted", comname(c));
-        u.delay = static_cast<int16_t>(500 + rndn(1000));
+        setbatdelay(u, 500 + rndn(1000));
         u.actionstate = 0;
     };
     if (actstate(unr) != 0) {

@@ -7,6 +7,7 @@
 
 #include "battle/combat/melee.h"
 #include "battle/combat/morale.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/engine/roundfx.h"
@@ -75,7 +76,7 @@ int trystep(int u, int dx, int dy, int force, sqroom &room)
     unitrec &r = unit[u];
     const int x = r.batx, y = r.baty;
     if ((dx == 0 && dy == 0) || !onfield(x, y) || !onfield(x + dx, y + dy)) return -1;
-    if (r.delay > 0) return -3;
+    if (batdelay(r) > 0) return -3;
     if (r.fatigue > 99) return -4;
     if (actstate(u) != 0) return -6;
     const int nx = x + dx, ny = y + dy;
@@ -100,7 +101,7 @@ int trystep(int u, int dx, int dy, int force, sqroom &room)
             const int sd = stepdelay(u);
             int add = (dx != 0 && dy != 0) ? sd * 3 / 2 : sd;
             if (made > 0) add += sd;
-            r.delay = static_cast<int16_t>(std::min(32000, r.delay + add));
+            setbatdelay(r, std::min(32000, batdelay(r) + add));
             if ((r.affl >> 5) & 1) addfatigue(r, dn(4));
             burnunit(u);
             if (batticks < 2000 && r.marchdx == 0 && r.marchdy == 0 && r.movedx == 0 && r.movedy == 0) {
@@ -154,7 +155,7 @@ int oneautomove(int u, int tx, int ty, int force)
     if ((r.order == 2 || r.order == 12) && ubp(u) == 9 && r.ordstage == 0 && batround <= 9 && sx != 0 &&
         xd >= 3) {
         const int res = trystep(u, sx, 0, force, room);
-        dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, r.delay, 0);
+        dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, batdelay(r), 0);
         if (res > 0) return 1;
     }
     if (r.order == 15 && r.ordstage == 0 && batround < 5) {

@@ -12,6 +12,7 @@
 #include "battle/combat/death.h"
 #include "battle/combat/farkill.h"
 #include "battle/engine/batmove.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfobjects.h"
 #include "battle/engine/bfquery.h"
@@ -662,13 +663,13 @@ int dobatl2(int defender, int attacker, int, int noview, int inter, int spec)
         if (r.hp <= 0 || r.lnr != batland || r.batx < 0) continue;
         if (r.cnr >= 0) {
             const int d = rndn(1000);
-            if (d > r.delay) r.delay = static_cast<int16_t>(d);
-        } else if (r.delay == 0) {
+            if (d > batdelay(r)) setbatdelay(r, d);
+        } else if (batdelay(r) == 0) {
             const int d = rndn(1000);
             if (r.squad != -1)
                 for (int v = 0; v <= highestunit && v < MAXUNITS; v++) {
                     unitrec &s = unit[v];
-                    if (s.squad == r.squad && s.hp > 0 && d > s.delay) s.delay = static_cast<int16_t>(d);
+                    if (s.squad == r.squad && s.hp > 0 && d > batdelay(s)) setbatdelay(s, d);
                 }
         }
     }
@@ -756,7 +757,7 @@ int TickBattle(int a)
             ench[slow].enchnr = 0;
         } else {
             timeslowcaster = c;
-            if (unit[c].delay > 0) unit[c].delay = static_cast<int16_t>(std::max(0, unit[c].delay - 9 * a));
+            if (batdelay(unit[c]) > 0) setbatdelay(unit[c], std::max(0, batdelay(unit[c]) - 9 * a));
         }
     }
 

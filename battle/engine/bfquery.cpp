@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
 #include "runtime/log.h"
@@ -135,8 +136,8 @@ int airborne(int unr)
     fatalif(unr >= MAXUNITS, "airborne: bad unr");
     const unitrec &u = unit[unr];
     if (u.actionstate != -2 && u.actionstate != -6 && u.actionstate != -7) return 0;
-    if (u.delay < 3400) return 2;
-    if (u.delay < 3500) return 1;
+    if (batdelay(u) < 3400) return 2;
+    if (batdelay(u) < 3500) return 1;
     return 0;
 }
 

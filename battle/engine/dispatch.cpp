@@ -6,6 +6,7 @@
 
 #include "battle/combat/melee.h"
 #include "battle/engine/batmove.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/orders/batorders.h"
@@ -44,7 +45,7 @@ bool affl(const unitrec &r, int bit) { return (r.affl >> bit) & 1; }
 
 uint32_t monflags32(int unr) { return monrow(unit[unr].mnr).flags2; }
 
-void adddelay(unitrec &r, int ticks) { r.delay = static_cast<int16_t>(std::min(32000, r.delay + ticks)); }
+void adddelay(unitrec &r, int ticks) { setbatdelay(r, std::min(32000, batdelay(r) + ticks)); }
 
 bool placedhere(int t)
 {
@@ -82,7 +83,7 @@ bool afflictionturn(int u)
         return true;
     }
     if (affl(r, 37) && rndn(100) < 25) {
-        if (r.delay <= 0) {
+        if (batdelay(r) <= 0) {
             batlog(u, -1, 3, "Dementia causing a moment of inaction");
             adddelay(r, 3650 + rndn(200));
         }
@@ -106,7 +107,7 @@ bool afflictionturn(int u)
 
 void setdelayif0(unitrec &r, int ticks)
 {
-    if (r.delay <= 0) r.delay = static_cast<int16_t>(ticks);
+    if (batdelay(r) <= 0) setbatdelay(r, ticks);
 }
 
 void runorder(int u)
@@ -173,7 +174,7 @@ void runorder(int u)
     case 21: {
         int d = p;
         advclose(u, d);
-        if (r.delay <= 0) {
+        if (batdelay(r) <= 0) {
             r.ordpar = std::max(d - 5, 5);
             preparespell(u, 0);
         }
@@ -208,10 +209,10 @@ void tickunit_wake(int u, int a)
     if (u < 0 || u >= MAXUNITS) return;
     unitrec &r = unit[u];
     if (r.hp <= 0) return;
-    if (r.delay != 0 || r.firedelay != 0) {
+    if (batdelay(r) != 0 || firedelay(r) != 0) {
         auto lower = [a](unitrec &x) {
-            x.delay = static_cast<int16_t>(std::max(0, x.delay - a));
-            x.firedelay = static_cast<int16_t>(std::max(0, x.firedelay - a));
+            setbatdelay(x, std::max(0, batdelay(x) - a));
+            setfiredelay(x, std::max(0, firedelay(x) - a));
         };
         if (r.master == -2) {
             linkmounts_if(u);
@@ -222,7 +223,7 @@ void tickunit_wake(int u, int a)
             }
         }
         lower(r);
-        if (r.delay > 0) return;
+        if (batdelay(r) > 0) return;
     }
     executeorder(u);
 }
@@ -254,18 +255,18 @@ int executeorder(int u)
         retreatunit(u, 0, -9);
     } else if (s == -7 || s == -8) {
         const int landed = s == -8 ? -5 : -3;
-        if (r.hp > 0 && r.delay <= 0) {
+        if (r.hp > 0 && batdelay(r) <= 0) {
             int t = placedhere(r.ordtarget) ? r.ordtarget : -1;
             if (t < 0 && r.lnr == batland) t = autotarget(u);
             if (t >= 0) {
                 flyto(u, unit[t].batx, unit[t].baty);
                 r.actionstate = static_cast<int16_t>(landed);
-                r.delay = static_cast<int16_t>(300 + rndn(200));
+                setbatdelay(r, 300 + rndn(200));
             } else {
                 dbg("landguard aborted for %s\n", unitdesc(u));
                 r.order = 0;
                 r.actionstate = static_cast<int16_t>(landed);
-                r.delay = static_cast<int16_t>(100 + rndn(100));
+                setbatdelay(r, 100 + rndn(100));
             }
         } else if (r.hp <= 0) {
             r.actionstate = 0;
@@ -283,7 +284,7 @@ int executeorder(int u)
         r.prepparam = 0;
         if (r.cnr >= 0) comp_castspell(r.cnr, s, batview_open, batround, f);
         const int ct = spellcasttime(u, s, nullptr);
-        r.delay = static_cast<int16_t>(std::max(100, rndn(1000) + ct / 2 - 500));
+        setbatdelay(r, std::max(100, rndn(1000) + ct / 2 - 500));
     } else {
         ordersstep = true;
     }
@@ -292,7 +293,7 @@ int executeorder(int u)
         const int mount = r.master == -2 ? mountgroupmbr(u, 0) : -1;
         if (mount >= 0 && actstatemounted(u) >= 2 && actstate(u) == 0 &&
             unitattr(u, ukey(1121), 1) <= 0) {
-            if (r.delay <= 0) {
+            if (batdelay(r) <= 0) {
                 dbg("order_dismount %s\n", unitdesc(u));
                 for (int k = 0; k <= highestunit && k < MAXUNITS; k++) {
                     unitrec &m = unit[k];
@@ -307,7 +308,7 @@ int executeorder(int u)
     }
 
     if (batcrclog) dbg("    batcrc %d\n", unitchecksum());
-    if (r.delay <= 0) {
+    if (batdelay(r) <= 0) {
         dbg2("%s has no delay\n", unitdesc(u));
         adddelay(r, 1000);
     }
@@ -318,8 +319,8 @@ int idle(int u)
 {
     if (u < 0 || u >= MAXUNITS) return 0;
     unitrec &r = unit[u];
-    if (r.delay > 0) return 0;
-    r.delay = 10000;
+    if (batdelay(r) > 0) return 0;
+    setbatdelay(r, 10000);
     return 1;
 }
 
@@ -327,9 +328,9 @@ int randomfire(int u)
 {
     if (u < 0 || u >= MAXUNITS) return 0;
     unitrec &r = unit[u];
-    if (r.delay > 0 || r.firedelay > 0 || actstate(u) != 0) return 0;
+    if (batdelay(r) > 0 || firedelay(r) > 0 || actstate(u) != 0) return 0;
     batmelee(u);
-    if (r.delay > 0) return 1;
+    if (batdelay(r) > 0) return 1;
     int range = 0, shots = 0;
     if (getmissileweapon(u, &range, &shots) <= 0 || range <= 0) return 0;
     const int t = pickenemy(r.owner, targ_any, u, 3);
@@ -343,19 +344,19 @@ int flyattack(int u, int t, int ts)
 {
     if (u < 0 || u >= MAXUNITS) return 0;
     unitrec &r = unit[u];
-    if (r.delay > 0 || r.master >= 0 || !canflymounted(u, 1) || actstate(u) != 0) return 0;
+    if (batdelay(r) > 0 || r.master >= 0 || !canflymounted(u, 1) || actstate(u) != 0) return 0;
     batmelee(u);
-    if (r.delay > 0) return 1;
+    if (batdelay(r) > 0) return 1;
     if (actstate(u) != 0) return 0;
     int x, y;
     if (!attacksquare(u, t, ts, &x, &y)) return 0;
     const int d = std::max(std::abs(x - r.batx), std::abs(y - r.baty));
     if (getmonflags2(u) & (uint64_t{1} << 38)) {
         r.actionstate = -4;
-        r.delay = 2000;
+        setbatdelay(r, 2000);
     } else if (d >= 6) {
         r.actionstate = -2;
-        r.delay = 7500;
+        setbatdelay(r, 7500);
     } else {
         oneautomove(u, x, y, 0);
     }

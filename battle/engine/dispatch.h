@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "world/battle/batdelay.h"
 #include "world/units/unit.h"
 
 // The per-tick step of a living unit whose wait may end with these ticks,
@@ -17,9 +18,9 @@ void tickunit_wake(int unr, int ticks);
 // leads a mount group: then tickunit_wake takes the step.
 inline bool tickwaits(unitrec &r, int ticks)
 {
-    if (ticks < 0 || r.delay <= ticks || r.master == -2) return false;
-    r.delay = static_cast<int16_t>(r.delay - ticks);
-    if (r.firedelay != 0) r.firedelay = static_cast<int16_t>(r.firedelay > ticks ? r.firedelay - ticks : 0);
+    if (ticks < 0 || batdelay(r) <= ticks || r.master == -2) return false;
+    setbatdelay(r, batdelay(r) - ticks);
+    if (firedelay(r) != 0) setfiredelay(r, firedelay(r) > ticks ? firedelay(r) - ticks : 0);
     return true;
 }
 

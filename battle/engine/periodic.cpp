@@ -12,6 +12,7 @@
 #include "battle/combat/morale.h"
 #include "battle/combat/onhit.h"
 #include "battle/combat/swallow.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/field/clouds.h"
@@ -251,7 +252,7 @@ void auras_of(int unr, const freshattrs *withclouds)
 // The movement sample at (x, y), or off the field.
 void sample(unitrec &u, int x, int y, bool on)
 {
-    if (u.delay > 5000) {
+    if (batdelay(u) > 5000) {
         u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
     } else if (!on) {
         u.movedx = u.movedy = 0;
@@ -359,7 +360,7 @@ namespace {
 [[gnu::noinline]] void regularstep(int unr)
 {
     unitrec &u = unit[unr];
-    if (u.delay > 5000) u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
+    if (batdelay(u) > 5000) u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
     u.harassment = static_cast<int16_t>(u.harassment * 95 / 100);
 
     lowerfx(unr, uk(578), 320);

@@ -5,6 +5,7 @@
 #include "battle/batsound.h"
 #include "battle/combat/onhit.h"
 #include "battle/combat/swallow.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/orders/missile.h"
 #include "battle/units/batops.h"
@@ -96,7 +97,7 @@ int castspell(int c, int s, int g, int x, int y, int k, int sound)
         dbg("  spell dead\n");
         return cs_nocaster;
     }
-    if (unit[u].delay >= 1 && b <= 0 && k != 2) {
+    if (batdelay(unit[u]) >= 1 && b <= 0 && k != 2) {
         dbg("  spell delay\n");
         return cs_delay;
     }
@@ -154,7 +155,7 @@ int castspell(int c, int s, int g, int x, int y, int k, int sound)
     // Fatigue.
     if (k == 1) {
         addfatigue(u, 5, 0);
-        if (b <= 0) unit[u].delay = int16_t(std::min(32767, unit[u].delay + 7000 + rndn(1000)));
+        if (b <= 0) setbatdelay(unit[u], std::min(32767, batdelay(unit[u]) + 7000 + rndn(1000)));
     } else if (k == 0) {
         int base = spellfatiguebase(r.fatigue, l1, r.pathlevel[0], spare);
         if (p1 == path_fire && !(r.sflags & (1ull << 23)) && weatherrain(unit[u].lnr)) base += base / 2;

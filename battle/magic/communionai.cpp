@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/combat/onhit.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "battle/magic/communion.h"
@@ -96,7 +97,7 @@ int draincommunion(int cnr, int path, int cost)
             const int sc = r.cnr;
             const int level = sc >= 0 && sc < MAXCOMS && com[sc].unr == i ? gm(sc, path) : 0;
             addfat(i, scalepart(slavepart, level, master), level);
-            if (r.delay < 3750) r.delay = 3750;
+            if (batdelay(r) < 3750) setbatdelay(r, 3750);
             shared++;
         }
         return shared;

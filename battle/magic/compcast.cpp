@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/orders/missile.h"
 #include "battle/view/batlog.h"
@@ -55,7 +56,7 @@ int comp_castspell(int c, int fav, int view, int round, int mayusegems)
     spellchooser ch;
     if (startchoice(ch, c, fav, mayusegems, 50, "comp_castspell") < 0) return -9;
     const int u = ch.unr;
-    if (unit[u].delay > 0 && unitattr(u, ukey(334), 1) <= 0) return -9;
+    if (batdelay(unit[u]) > 0 && unitattr(u, ukey(334), 1) <= 0) return -9;
     int J = randomfavchance(ch);
     int best = -1, bestscore = 0, bx = -1, by = -1, bestitem = 0;
     bool done = false;

@@ -3,6 +3,7 @@
 
 #include "battle/combat/melee.h"
 #include "battle/engine/batmove.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/engine/dispatch.h"
@@ -310,13 +311,13 @@ int order_attack(int u, int t, int ts)
     unitrec &r = unit[u];
     // Naming two units costs more than the step itself: only when traced.
     if (debuglevel >= 3)
-        dbg3("order_attack %s(%d), delay %d, vicsnr %d, vic %s\n", unitdesc(u), u, r.delay, ts,
+        dbg3("order_attack %s(%d), delay %d, vicsnr %d, vic %s\n", unitdesc(u), u, batdelay(r), ts,
              t >= 0 && t < MAXUNITS ? unitdesc(t) : "none");
-    if (r.delay > 0 || r.master >= 0 || actstate(u) != 0) return 0;
+    if (batdelay(r) > 0 || r.master >= 0 || actstate(u) != 0) return 0;
     int x, y;
     if (!attacksquare(u, t, ts, &x, &y)) return 0;
     batmelee(u);
-    if (r.delay <= 0 && oneautomove(u, x, y, 0) == 0) r.delay = static_cast<int16_t>(r.delay + stepdelay(u) / 2);
+    if (batdelay(r) <= 0 && oneautomove(u, x, y, 0) == 0) setbatdelay(r, batdelay(r) + stepdelay(u) / 2);
     return 1;
 }
 

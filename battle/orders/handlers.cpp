@@ -8,6 +8,7 @@
 #include "world/armies/aivalues.h"
 #include "battle/combat/melee.h"
 #include "battle/engine/batmove.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
 #include "battle/engine/dispatch.h"
@@ -59,8 +60,8 @@ bool onthefield(int u)
     return okunr(u) && unit[u].hp > 0 && unit[u].lnr == batland && unit[u].batx >= 0;
 }
 
-void setdelay(unitrec &r, int ticks) { r.delay = static_cast<int16_t>(std::clamp(ticks, 0, 32000)); }
-void adddelay(unitrec &r, int ticks) { setdelay(r, r.delay + ticks); }
+void setdelay(unitrec &r, int ticks) { setbatdelay(r, std::clamp(ticks, 0, 32000)); }
+void adddelay(unitrec &r, int ticks) { setdelay(r, batdelay(r) + ticks); }
 void waitstep(int u) { adddelay(unit[u], stepdelay(u)); }
 
 bool hasmissile(int u) { return getmissileweapon(u, nullptr, nullptr) > 0; }
@@ -187,7 +188,7 @@ int xadvance(int a, int b)
 void delaysquad(int squad, int ticks)
 {
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].squad == squad && unit[u].delay < ticks) setdelay(unit[u], ticks);
+        if (unit[u].hp > 0 && unit[u].squad == squad && batdelay(unit[u]) < ticks) setdelay(unit[u], ticks);
 }
 
 void staggerstart()
@@ -197,8 +198,8 @@ void staggerstart()
         if (r.hp <= 0 || r.lnr != batland) continue;
         if (r.cnr >= 0) {
             const int d = rndn(1000);
-            if (r.delay < d) setdelay(r, d);
-        } else if (r.squad >= 0 && r.delay == 0) {
+            if (batdelay(r) < d) setdelay(r, d);
+        } else if (r.squad >= 0 && batdelay(r) == 0) {
             delaysquad(r.squad, rndn(1000));
         }
     }
@@ -206,7 +207,7 @@ void staggerstart()
 
 int ord_singles(int unr)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0) return 0;
     unitrec &r = unit[unr];
     const int cnr = r.cnr;
     if (cnr < 0 || cnr >= MAXCOMS || r.owner < 0) return 0;
@@ -221,14 +222,14 @@ int ord_singles(int unr)
     if (rndn(100) < 50) {
         batmelee(unr);
         batmelee(unr);
-        if (r.delay > 0) return 1;
+        if (batdelay(r) > 0) return 1;
     }
     const int e = com[cnr].squadval[idx];
     idx++;
     if (e == 0) {
         const int got = preparespell(unr, 0);
         if (got <= 0 && uattr(unr, uk2(334)) > 0) idx--;
-        if (r.delay == 0) setdelay(r, 2000 + rndn(1000));
+        if (batdelay(r) == 0) setdelay(r, 2000 + rndn(1000));
     } else if (e == -1) {
         idx = 100;
     } else if (e == -2) {
@@ -248,14 +249,14 @@ int ord_singles(int unr)
         flyattack(unr, closestenemy(unr), -1);
     } else if (e > 0 && e < 8000) {
         if (preparespell(unr, e) <= 0) idx--;
-        if (r.delay == 0) setdelay(r, 2000 + rndn(1000));
+        if (batdelay(r) == 0) setdelay(r, 2000 + rndn(1000));
     } else {
         // A script entry beyond the spell table is skipped, not fatal.
         batlog(unr, -1, 4, "bad single spell %d", e);
     }
     if (e == -5 || e == -6) {
         repeat++;
-        if (repeat < getmaxap(unr) && r.delay < 3750) idx--;
+        if (repeat < getmaxap(unr) && batdelay(r) < 3750) idx--;
         else repeat = 0;
     }
     return 1;
@@ -268,7 +269,7 @@ int preparespell(int unr, int sp)
     const int cnr = r.cnr;
     if (cnr >= 0 && cnr < MAXCOMS && ((!haspaths(cnr) && gispl(cnr, 0) <= 0) || (r.flags & (uint64_t{1} << 8))))
         return -1;
-    if (r.delay > 0 || actstate(unr) != 0 || cnr < 0 || cnr >= MAXCOMS || uattr(unr, uk2(334)) > 0) return 0;
+    if (batdelay(r) > 0 || actstate(unr) != 0 || cnr < 0 || cnr >= MAXCOMS || uattr(unr, uk2(334)) > 0) return 0;
     const int nation = comnation(cnr);
     bool flag = armyrouted == -1 || armyrouted == nation;
     if (nation >= 0 && nation < 500 && overkill[nation] != 0) flag = flag && batround > 7;
@@ -276,7 +277,7 @@ int preparespell(int unr, int sp)
     if (rndn(100) < chance) {
         batmelee(unr);
         batmelee(unr);
-        if (r.delay > 0) return 0;
+        if (batdelay(r) > 0) return 0;
     }
     const int s = calcbestspell(cnr, sp, batround, flag ? 1 : 0);
     if (s <= 0) return 1;
@@ -297,7 +298,7 @@ int preparespell(int unr, int sp)
 
 int advclose(int unr, int dist)
 {
-    if (!okunr(unr) || unit[unr].delay > 0 || actstatemounted(unr) != 0) return 0;
+    if (!okunr(unr) || batdelay(unit[unr]) > 0 || actstatemounted(unr) != 0) return 0;
     unitrec &r = unit[unr];
     dbg("advclose %s dist %d\n", unitdesc(unr), dist);
     if (r.batx < 0) return 0;
@@ -316,7 +317,7 @@ int advclose(int unr, int dist)
 
 int ord_guard(int unr, int target, int squad)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0) return 0;
     unitrec &r = unit[unr];
     if (!onthefield(target)) target = squadfirst(squad);
     if (target < 0 || unit[target].batx == 0) {
@@ -324,7 +325,7 @@ int ord_guard(int unr, int target, int squad)
         return 0;
     }
     batmelee(unr);
-    if (r.delay <= 0 && stepto(unr, unit[target].batx, unit[target].baty) <= 0) waitstep(unr);
+    if (batdelay(r) <= 0 && stepto(unr, unit[target].batx, unit[target].baty) <= 0) waitstep(unr);
     return 1;
 }
 
@@ -332,7 +333,7 @@ int order_fire2(int unr, int target, int squad)
 {
     if (!okunr(unr)) return 0;
     unitrec &r = unit[unr];
-    if (r.delay > 0 || r.firedelay > 0) return 0;
+    if (batdelay(r) > 0 || firedelay(r) > 0) return 0;
     if (r.lnr != batland) {
         dbg("*** order_fire, %s has lnr %d\n", unitdesc(unr), r.lnr);
         return 0;
@@ -353,7 +354,7 @@ int order_fire2(int unr, int target, int squad)
     int ax = -1, ay = -1;
     getbatpos(target, &ax, &ay);
     const int melee = batmelee(unr);
-    if (melee > 0 && r.delay > 0) return melee;
+    if (melee > 0 && batdelay(r) > 0) return melee;
     if (uattr(unr, uk2(1090)) > 0) return 0;
     int sx = -1, sy = -1;
     getbatpos(unr, &sx, &sy);
@@ -385,10 +386,10 @@ int order_fire2(int unr, int target, int squad)
 
 int ord_keepdist(int unr, int target, int squad)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0 || unit[unr].master >= 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0 || unit[unr].master >= 0) return 0;
     unitrec &r = unit[unr];
     batmelee(unr);
-    if (r.delay > 0) return 1;
+    if (batdelay(r) > 0) return 1;
     if (!onthefield(target)) {
         target = squadrandom(squad);
         if (target < 0 || unit[target].lnr != batland) return 0;
@@ -403,13 +404,13 @@ int ord_keepdist(int unr, int target, int squad)
     if (std::abs(tx - r.batx) >= k || std::abs(ty - r.baty) >= k) return 0;
     if (tx > r.batx) stepto(unr, 1, r.baty);
     else if (tx < r.batx) stepto(unr, battlefield.width - 2, r.baty);
-    if (r.delay <= 0 && r.batx >= 6 && r.batx <= battlefield.width - 7) setdelay(r, 100);
+    if (batdelay(r) <= 0 && r.batx >= 6 && r.batx <= battlefield.width - 7) setdelay(r, 100);
     return 1;
 }
 
 int ord_stall(int unr)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0) return 0;
     unitrec &r = unit[unr];
     if (friendsstrength(unr, unitstr(unr) / 2)) {
         setdelay(r, 2000 + rndn(1000));
@@ -419,14 +420,14 @@ int ord_stall(int unr)
     flyattack(unr, t, -1);
     const int got = order_attack(unr, t, -1);
     dbg("ord_stall: target %s\n", t >= 0 ? unitdesc(t) : "none");
-    if (r.delay > 0) return got;
+    if (batdelay(r) > 0) return got;
     setdelay(r, 2000 + rndn(1000));
     return 1;
 }
 
 int ord_rear(int unr)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0 || unit[unr].master >= 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0 || unit[unr].master >= 0) return 0;
     unitrec &r = unit[unr];
     const bool left = r.owner == leftplayer, right = r.owner == rightplayer;
     int anchor = -1, ax = 0, ay = 0;
@@ -455,11 +456,11 @@ int ord_rear(int unr)
         return order_attack(unr, t, -1);
     };
     if (anchor >= 0) {
-        if (batmelee(unr) > 0 && r.delay > 0) return 1;
+        if (batmelee(unr) > 0 && batdelay(r) > 0) return 1;
         if (hasmissile(unr)) {
             const int t = gettarget(r.owner, targ_closest, unr, 2, 0);
             const int got = order_fire(unr, t, -1);
-            if (got > 0 && r.delay > 0) return got;
+            if (got > 0 && batdelay(r) > 0) return got;
         }
         if (ax > 0) {
             if (stepto(unr, ax, ay) > 0) return 1;
@@ -511,13 +512,13 @@ int fleestep(int unr, bool routing)
 
 int ord_retreat(int unr)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0 || unit[unr].master >= 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0 || unit[unr].master >= 0) return 0;
     return fleestep(unr, false);
 }
 
 int ord_rout(int unr)
 {
-    if (!okunr(unr) || unit[unr].delay > 0 || unit[unr].master >= 0) return 0;
+    if (!okunr(unr) || batdelay(unit[unr]) > 0 || unit[unr].master >= 0) return 0;
     unitrec &r = unit[unr];
     if (isfixedmorale(unr)) {
         if (rndn(100) < 33) {
@@ -527,18 +528,18 @@ int ord_rout(int unr)
         }
         if (actstate(unr) != 0 || unit[unr].hp <= 0) return 1;
         batmelee(unr);
-        if (r.delay <= 0) adddelay(r, actiondelay(unr));
+        if (batdelay(r) <= 0) adddelay(r, actiondelay(unr));
         return 1;
     }
     if (actstate(unr) != 0) return 0;
     fleestep(unr, true);
-    if (unit[unr].hp > 0 && r.delay <= 0 && r.batx >= 0) waitstep(unr);
+    if (unit[unr].hp > 0 && batdelay(r) <= 0 && r.batx >= 0) waitstep(unr);
     return 1;
 }
 
 int order_dismount(int unr)
 {
-    if (!okunr(unr) || unit[unr].master == -1 || unit[unr].delay > 0) return 0;
+    if (!okunr(unr) || unit[unr].master == -1 || batdelay(unit[unr]) > 0) return 0;
     dbg("order_dismount %s\n", unitdesc(unr));
     const int lead = unit[unr].master == -2 ? unr : unit[unr].master;
     for (int k = 0; k <= highestunit && k < MAXUNITS; k++)
@@ -553,7 +554,7 @@ int order_stupid(int unr, int kind)
     if (!okunr(unr) || unit[unr].lnr != batland || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
     dbg("order_stupid: %s (%d) stupidity %d\n", unitdesc(unr), unr, kind);
-    if (kind == 1 && r.delay <= 0 && rndn(100) < 10) {
+    if (kind == 1 && batdelay(r) <= 0 && rndn(100) < 10) {
         setdelay(r, 3750);
         return 1;
     }
@@ -563,8 +564,8 @@ int order_stupid(int unr, int kind)
         getbatpos(who, &px, &py);
         const int dx = rndn(3) - 1, dy = rndn(3) - 1;
         realbatmelee(who, px + dx, py + dy);
-        if (r.delay <= 0) oneautomove(unr, px + dx, py + dy, 0);
-        if (r.delay <= 0) batmelee(unr);
+        if (batdelay(r) <= 0) oneautomove(unr, px + dx, py + dy, 0);
+        if (batdelay(r) <= 0) batmelee(unr);
         return 1;
     }
     int t = r.ordpar >= 0 && r.ordpar < MAXUNITS ? r.ordpar : -1;
@@ -573,13 +574,13 @@ int order_stupid(int unr, int kind)
         t = gettarget(r.owner, kind == 2 ? targ_attr261 : targ_any, unr, 0, 0);
         r.ordpar = t;
     }
-    if (kind == 2 && t >= 0 && r.delay <= 0) {
+    if (kind == 2 && t >= 0 && batdelay(r) <= 0) {
         if (hasmissile(unr)) {
             batmelee(unr);
-            if (r.delay <= 0) shoot(unr, t);
+            if (batdelay(r) <= 0) shoot(unr, t);
         }
-        if (r.delay <= 0 && rndn(100) < 75) batmelee(unr);
-        if (r.delay <= 0) {
+        if (batdelay(r) <= 0 && rndn(100) < 75) batmelee(unr);
+        if (batdelay(r) <= 0) {
             if (canflymounted(unr, 1)) {
                 r.ordtarget = t;
                 r.ordpar = unit[t].squad;
@@ -593,14 +594,14 @@ int order_stupid(int unr, int kind)
             } else {
                 oneautomove(unr, unit[t].batx, unit[t].baty, 0);
             }
-            if (r.delay <= 0) batmelee(unr);
+            if (batdelay(r) <= 0) batmelee(unr);
         }
     }
-    if (r.delay <= 0) {
+    if (batdelay(r) <= 0) {
         batmelee(unr);
-        if (r.delay <= 0 && canflymounted(unr, 1) && t >= 0) flyattack(unr, t, -1);
-        if (r.delay <= 0 && t >= 0) oneautomove(unr, unit[t].batx, unit[t].baty, 0);
-        if (r.delay <= 0) adddelay(r, stepdelay(unr) / 2);
+        if (batdelay(r) <= 0 && canflymounted(unr, 1) && t >= 0) flyattack(unr, t, -1);
+        if (batdelay(r) <= 0 && t >= 0) oneautomove(unr, unit[t].batx, unit[t].baty, 0);
+        if (batdelay(r) <= 0) adddelay(r, stepdelay(unr) / 2);
     }
     return 1;
 }
@@ -609,8 +610,8 @@ int ord_rider(int unr)
 {
     if (!okunr(unr) || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    dbg("ord: rider %s (delay %d, prep %d, bonusdel %d)\n", unitdesc(unr), r.delay, r.actionstate, r.firedelay);
-    if (r.firedelay > 0) return 1;
+    dbg("ord: rider %s (delay %d, prep %d, bonusdel %d)\n", unitdesc(unr), batdelay(r), r.actionstate, firedelay(r));
+    if (firedelay(r) > 0) return 1;
     if (rndn(100) < 90) return 0;
     if (uattr(unr, uk2(1056)) <= 0 || ridermount(unr) < 0 || enemynear(unr)) return 0;
     if (!hasmissile(unr)) {
@@ -619,11 +620,11 @@ int ord_rider(int unr)
     }
     const int t = gettarget(r.owner, targ_any, unr, 3, 0);
     if (t < 0) return 0;
-    const int16_t keep = r.delay;
-    r.delay = 0;
+    const int16_t keep = batdelay(r);
+    setbatdelay(r, 0);
     shootforreal(unr, t, 100);
-    r.firedelay = r.delay;
-    r.delay = keep;
+    setfiredelay(r, batdelay(r));
+    setbatdelay(r, keep);
     return 1;
 }
 
@@ -631,7 +632,7 @@ int ord_corider(int unr)
 {
     if (!okunr(unr) || unit[unr].hp <= 0 || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    if (r.delay > 0 || r.firedelay > 0) return 0;
+    if (batdelay(r) > 0 || firedelay(r) > 0) return 0;
     if (!hasmissile(unr)) {
         adddelay(r, 1000 + rndn(100));
         return 1;
@@ -658,9 +659,9 @@ int ord_nearbyfire(int unr)
 {
     if (!okunr(unr) || unit[unr].hp <= 0 || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    if (r.delay > 0 || r.firedelay > 0) return 0;
+    if (batdelay(r) > 0 || firedelay(r) > 0) return 0;
     batmelee(unr);
-    if (r.delay <= 0 && hasmissile(unr)) {
+    if (batdelay(r) <= 0 && hasmissile(unr)) {
         const int t = gettarget(r.owner, targ_any, unr, 5, 0);
         if (t >= 0) {
             dbg("ord: nearby fire target for unr%d = x%d y%d\n", unr, unit[t].batx, unit[t].baty);
@@ -706,7 +707,7 @@ int ord_fly(int unr, int target, int squad)
         r.actionstate = 0;
         return 0;
     }
-    if (r.delay > 0) return 0;
+    if (batdelay(r) > 0) return 0;
     const int landing = r.actionstate == -4 ? -5 : -3;
     const int t = flytarget(unr, target, squad);
     if (t < 0 || !onthefield(t)) {
@@ -747,7 +748,7 @@ int ord_landguard(int unr, int target)
 {
     if (!okunr(unr)) return 0;
     unitrec &r = unit[unr];
-    if (r.hp <= 0 || r.delay > 0) return 0;
+    if (r.hp <= 0 || batdelay(r) > 0) return 0;
     const int landing = r.actionstate == -8 ? -5 : -3;
     int t = onthefield(target) ? target : flytarget(unr, -1, -1);
     if (t < 0 || !onthefield(t)) {
@@ -765,7 +766,7 @@ int ord_landguard(int unr, int target)
 
 int ord_guardcorpse(int unr, int guarded)
 {
-    if (!okunr(unr) || actstate(unr) != 0 || unit[unr].delay > 0) return 0;
+    if (!okunr(unr) || actstate(unr) != 0 || batdelay(unit[unr]) > 0) return 0;
     unitrec &r = unit[unr];
     int gx = -1, gy = -1;
     if (!onthefield(guarded)) {
@@ -777,7 +778,7 @@ int ord_guardcorpse(int unr, int guarded)
         gy = unit[guarded].baty;
     }
     batmelee(unr);
-    if (r.delay > 0) return 1;
+    if (batdelay(r) > 0) return 1;
     if (guarded >= 0 && airborne(guarded) > 0 && unit[guarded].order != 3 && unit[guarded].order != 5 &&
         canflymounted(unr, 1)) {
         r.actionstate = (getmonflags2(unr) & (uint64_t{1} << 38)) ? -8 : -7;
@@ -787,8 +788,8 @@ int ord_guardcorpse(int unr, int guarded)
     if (guarded >= 0 && std::abs(gx - r.batx) <= 1 && std::abs(gy - r.baty) <= 1) ord_nearbyfire(unr);
     // Without a guarded unit the guard holds its square: the order is
     // renewed on its next turn anyway.
-    if (guarded >= 0 && r.delay <= 0) stepto(unr, gx, gy);
-    if (r.delay <= 0) setdelay(r, 2250 + rndn(500));
+    if (guarded >= 0 && batdelay(r) <= 0) stepto(unr, gx, gy);
+    if (batdelay(r) <= 0) setdelay(r, 2250 + rndn(500));
     return 1;
 }
 

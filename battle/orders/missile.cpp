@@ -11,6 +11,7 @@
 #include "battle/combat/auraweapon.h"
 #include "battle/combat/damage.h"
 #include "battle/combat/onhit.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "world/battle/batvalues.h"
 #include "battle/engine/bfquery.h"
@@ -107,10 +108,10 @@ int shootone(int unr, int target, int share)
         // A horse archer shoots from the saddle: he may ride on long
         // before the shot's share of the round is over.
         if (uattr(unr, wk(1056)) > 0 && ridermount(unr) >= 0) {
-            r.firedelay = static_cast<int16_t>(share * 75);
-            r.delay = static_cast<int16_t>(std::min(1000, stepdelay(unr)));
+            setfiredelay(r, share * 75);
+            setbatdelay(r, std::min(1000, stepdelay(unr)));
         } else {
-            r.delay = static_cast<int16_t>(share * 75);
+            setbatdelay(r, share * 75);
         }
     }
     dbg("shootforreal2: %s at %s, fired %d, delaypart %d\n", unitdesc(unr), unitdesc(target), fired,
@@ -153,7 +154,7 @@ int shoot(int unr, int target)
         r.actionstate = -9;
         r.preptarget = target;
         r.prepparam = static_cast<uint8_t>(aim);
-        r.delay = static_cast<int16_t>(aim * 75);
+        setbatdelay(r, aim * 75);
     }
     dbg("shoot: %s at %s, fired %d\n", unitdesc(unr), unitdesc(target), result);
     return result;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/combat/swallow.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/batitems.h"
 #include "battle/setup/batstart.h"
@@ -45,7 +46,9 @@ void prepunit(int unr, int clearpos, bool latejoin)
     unitrec &u = unit[unr];
     fatalif(u.mnr < 0, "ibu: bad m");
     u.prepparam = u.order = 0;
-    u.actionstate = u.delay = u.firedelay = u.moralemod = 0;
+    u.actionstate = u.moralemod = 0;
+    setbatdelay(u, 0);
+    setfiredelay(u, 0);
     u.moraleproblems = u.fatigue = u.harassment = 0;
     u.preptarget = -1;
     u.falsedamage = u.batkills = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "world/armies/aivalues.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/field/fire.h"
 #include "battle/setup/atmosphere.h"
@@ -614,7 +615,7 @@ int32_t unitchecksum()
         add(s, static_cast<int32_t>(u.affl));
         for (int64_t v : {int64_t{u.mnr}, int64_t{u.lnr}, int64_t{u.homelnr}, int64_t{u.xp}, int64_t{u.owner},
                           int64_t{u.kills}, int64_t{u.meleekills}, int64_t{u.batstate}, int64_t{u.actionstate},
-                          int64_t{u.delay}, int64_t{u.firedelay}, int64_t{u.moralemod}, int64_t{u.fatigue},
+                          int64_t{batdelay(u)}, int64_t{firedelay(u)}, int64_t{u.moralemod}, int64_t{u.fatigue},
                           int64_t{u.falsedamage}, int64_t{u.prepparam}, int64_t{u.order}, int64_t{u.facing},
                           int64_t{u.ammo[0]}, int64_t{u.ammo[1]}, int64_t{u.ammo[2]}, int64_t{u.ammo[3]},
                           int64_t{u.poison}, int64_t{u.squad}, int64_t{u.ordtarget}, int64_t{u.master},
