@@ -623,12 +623,11 @@ int32_t unitchecksum()
                           int64_t{u.baty}})
             add(s, v);
         if (i % 8 == 0) {
-            for (int64_t v : {int64_t{getmaxhp(i)}, int64_t{getatt(i)}, int64_t{getdef(i, 2)}, int64_t{getstr(i)},
-                              int64_t{getprec(i)}, int64_t{getmr(i)}, int64_t{getsize(i)},
-                              int64_t{getundying(i)}, int64_t{getprot(i, 0)}})
-                add(s, v);
+            // The getters' values of every eighth unit, read together.
+            const fingervals f = getfingervals(i, i % 32 == 0);
+            for (int v : {f.maxhp, f.att, f.def, f.str, f.prec, f.mr, f.size, f.undying, f.prot}) add(s, v);
+            if (i % 32 == 0) add(s, f.morale);
         }
-        if (i % 32 == 0) add(s, getmorale(i));
         c += s;
     }
     for (int k = 0; k <= highestcom && k < MAXCOMS; k++) {

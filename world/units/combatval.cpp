@@ -96,6 +96,78 @@ int sightpenaltywith(int unr, const sightfacts &s, int eyeloss)
     return darkpenalty_with(unr, s) + (ufx(unr, ukey::eyeslost) > 0 ? eyeloss : 0);
 }
 
+// What several getters read of one unit beside their own keys, each asked
+// at most once: a getter alone asks only what it needs, the values read
+// together share them (nothing changes in between).
+struct shared {
+    int unr;
+    int blessed_ = -1, oldage_ = -1, speed_ = -1, xp_ = -1, maxhp_ = -1, sightpen_ = -1;
+    int power_ = 0, sizediff_ = 0;
+    bool havepower = false, havesize = false;
+
+    bool blessed()
+    {
+        if (blessed_ < 0)
+            blessed_ = isblessed(unr) ? 1 : 0;
+        return blessed_ != 0;
+    }
+    int oldage()
+    {
+        if (oldage_ < 0)
+            oldage_ = getoldage(unr);
+        return oldage_;
+    }
+    int speed()
+    {
+        if (speed_ < 0)
+            speed_ = speedpct(unr);
+        return speed_;
+    }
+    int xp()
+    {
+        if (xp_ < 0)
+            xp_ = xplevel(unr);
+        return xp_;
+    }
+    int power()
+    {
+        if (!havepower) {
+            power_ = powerbonus(unr);
+            havepower = true;
+        }
+        return power_;
+    }
+    int sizediff()
+    {
+        if (!havesize) {
+            sizediff_ = getsizediff(unr);
+            havesize = true;
+        }
+        return sizediff_;
+    }
+    // As woundpct, with the maximum hit points asked once.
+    int wound()
+    {
+        const int w = static_cast<int8_t>(unit[unr].batwound);
+        if (w <= 0)
+            return 0;
+        if (maxhp_ < 0)
+            maxhp_ = getmaxhp(unr);
+        return std::min(50, w * 25 / std::max(maxhp_, 1));
+    }
+    // The darkness and blindness penalty of defence and attack (a lost eye
+    // costs 2), from the sight keys' values; both getters walk the same.
+    int sightpen(const int64_t *sightv)
+    {
+        if (sightpen_ < 0) {
+            sightfacts sight = sightfrom(sightv);
+            sight.blessed = blessed();
+            sightpen_ = sightpenaltywith(unr, sight, 2);
+        }
+        return sightpen_;
+    }
+};
+
 }  // namespace
 
 int xplevel(int unr)
@@ -132,18 +204,38 @@ int getsizediff(int unr)
     return d;
 }
 
-int getdef(int unr, int mode)
+namespace {
+
+// Each getter's own keys, in the order its values are read below.
+enum { kd_half, kd_general, kd_def, kd_own };
+constexpr auto defkeys = withsight<kd_own>({ukey::halfweaponbonus, ukey::generalbonus, ukey::def});
+enum { ka_att, ka_general, ka_zero, ka_own };
+constexpr auto attkeys = withsight<ka_own>({ukey::att, ukey::generalbonus, ukey::zeroattdef});
+enum { ks_str, ks_general, ks_count };
+constexpr ukey strkeys[ks_count] = {ukey::str, ukey::generalbonus};
+enum { kp_prec, kp_general, kp_sight, kp_count = kp_sight + 5 };
+constexpr ukey preckeys[kp_count] = {ukey::prec,   ukey::generalbonus, sightkeys[0], sightkeys[1],
+                                     sightkeys[2], sightkeys[3],       sightkeys[4]};
+enum { km_magic, km_mrbonus, km_mr, km_count };
+constexpr ukey mrkeys[km_count] = {ukey::magicpower, ukey::mrbonus, ukey::mr};
+enum { kh_hp, kh_general, kh_spring, kh_summer, kh_fall, kh_winter, kh_dead, kh_undying, kh_count };
+constexpr ukey hpkeys[kh_count] = {ukey::hp,         ukey::generalbonus, ukey::springpower,
+                                   ukey::summerpower, ukey::fallpower,   ukey::winterpower,
+                                   ukey::deadhp,      ukey::undying};
+
+// A getter's keys prepared once, on first use.
+template <const auto &keys>
+const attrkeylist &keylist()
 {
-    if (!okunit(unr, "getdef: bad unr"))
-        return 0;
-    fatalif(unit[unr].mnr < 0, "gd: bad m");
+    static const attrkeylist kl = attrkeys(std::data(keys), ~0u, int(std::size(keys)));
+    return kl;
+}
+
+int defwith(int unr, int mode, const int64_t *v, shared &s)
+{
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "gd: bad m");
-    enum { k_half, k_general, k_def, k_own };
-    static constexpr auto keys = withsight<k_own>({ukey::halfweaponbonus, ukey::generalbonus, ukey::def});
-    int64_t v[keys.size()];
-    static const attrkeylist kl = attrkeys(keys.data(), ~0u, int(keys.size()));
-    unitattrs(unr, kl, 1, v);
+    enum { k_half = kd_half, k_general = kd_general, k_def = kd_def, k_own = kd_own };
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     int cnr = u2c(unr);
@@ -183,7 +275,7 @@ int getdef(int unr, int mode)
             d += halfbonus ? weapon[w].def / 2 : weapon[w].def;
         }
     }
-    d -= getsizediff(unr);
+    d -= s.sizediff();
     if (heroin(h, 3))
         d += h.str / 50;
     else if (heroin(h, 111))
@@ -192,9 +284,8 @@ int getdef(int unr, int mode)
         d += h.str / 100;
     else if (heroin(h, 112))
         d -= 2;
-    d += xplevel(unr);
-    const bool blessed = isblessed(unr);
-    if (blessed)
+    d += s.xp();
+    if (s.blessed())
         d += pretender(unr, 1002);
     if (u.master >= 0 && u.master < MAXUNITS) {
         // A skilled rider lends its mount defence that heavy barding eats up.
@@ -210,7 +301,7 @@ int getdef(int unr, int mode)
         d += 2;
     if (hasbit(f1, uf1_proudsteed))
         d += 2;
-    int sp = speedpct(unr);
+    int sp = s.speed();
     if (sp >= 200)
         d += 2;
     else if (sp <= 50)
@@ -223,7 +314,7 @@ int getdef(int unr, int mode)
         d += 5;
     if (hasbit(f2, uf2_tattoos))
         d += static_cast<int>(uattr(unr, ukey::horsetattoo));
-    d += static_cast<int>(v[k_general]) / 2 + static_cast<int>(v[k_def]) + powerbonus(unr);
+    d += static_cast<int>(v[k_general]) / 2 + static_cast<int>(v[k_def]) + s.power();
     if (hasbit(f1, uf1_berserk)) {
         int b = static_cast<int>(uattr(unr, ukey::berserk) + uattr(unr, ukey::blessbers));
         if (b > 1 && hasbit(u.affl, 55))
@@ -234,16 +325,14 @@ int getdef(int unr, int mode)
         d -= 4;
     if (swampprov(lnr) && !(mf & mf_swampsurvival) && !(m.flags & mf_float) && !hasbit(f1, uf1_float))
         d -= 1;
-    d -= harassment(unr) + getoldage(unr);
+    d -= harassment(unr) + s.oldage();
     if (hasbit(u.affl, af_feebleminded) && m.mor != 50 && ufx(unr, ukey::fixedmorale) <= 0)
         d -= 1;
     if (hasbit(u.affl, af_crippled))
         d -= 4;
     else if (hasbit(u.affl, af_limp))
         d -= 1;
-    sightfacts sight = sightfrom(v + sightat(k_own));
-    sight.blessed = blessed;
-    d -= sightpenaltywith(unr, sight, 2);
+    d -= s.sightpen(v + sightat(k_own));
     if (hasbit(u.affl, 27))
         d -= 2;
     if (voidbound(unr))
@@ -255,25 +344,18 @@ int getdef(int unr, int mode)
             d /= 4;
     if (ufx(unr, ukey::defquarter) > 0)
         d /= 4;
-    d -= d * woundpct(unr) / 100;
+    d -= d * s.wound() / 100;
     if (ufx(unr, ukey::zeroattdef) > 0 || ufx(unr, ukey::protfloor) > 0 || ufx(unr, ukey::protnodef) > 0 ||
         hasbit(c, uf3_asleep))
         return 0;
     return std::max(d, 0);
 }
 
-int getatt(int unr)
+int attwith(int unr, const int64_t *v, shared &s)
 {
-    if (!okunit(unr, "getatt: bad unr"))
-        return 0;
-    fatalif(unit[unr].mnr < 0 || unit[unr].mnr >= monstercap, "getatt: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = monster[u.mnr];
-    enum { k_att, k_general, k_zero, k_own };
-    static constexpr auto keys = withsight<k_own>({ukey::att, ukey::generalbonus, ukey::zeroattdef});
-    int64_t v[keys.size()];
-    static const attrkeylist kl = attrkeys(keys.data(), ~0u, int(keys.size()));
-    unitattrs(unr, kl, 1, v);
+    enum { k_att = ka_att, k_general = ka_general, k_zero = ka_zero, k_own = ka_own };
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     uint64_t mf = monflags2_with(unr, v + survivalat(k_own));
     heroic h = unitheroic(u2c(unr));
@@ -284,9 +366,8 @@ int getatt(int unr)
         a += h.str / 50;
     else if (heroin(h, 12, 113, 105))
         a += h.str / 100;
-    a += xplevel(unr);
-    const bool blessed = isblessed(unr);
-    if (blessed)
+    a += s.xp();
+    if (s.blessed())
         a += pretender(unr, 1001);
     if (hasbit(f2, uf2_bloodsurge))
         a += static_cast<int>(uattr(unr, ukey::bonus554));
@@ -294,7 +375,7 @@ int getatt(int unr)
         a += static_cast<int>(uattr(unr, ukey::bonus1030));
     if (hasbit(f2, uf2_tattoos))
         a += static_cast<int>(uattr(unr, ukey::wolftattoo));
-    a += powerbonus(unr) + static_cast<int>(v[k_att]);
+    a += s.power() + static_cast<int>(v[k_att]);
     if (yearturn())
         a += static_cast<int>(uattr(unr, ukey::yearturn));
     if (hasbit(f1, uf1_prophet))
@@ -308,7 +389,7 @@ int getatt(int unr)
         a += 4;
     if (hasbit(f2, 25))
         a += 4;
-    int sp = speedpct(unr);
+    int sp = s.speed();
     if (sp >= 200)
         a += 2;
     else if (sp <= 50)
@@ -321,10 +402,8 @@ int getatt(int unr)
         a -= 4;
     if (swampprov(lnr) && !(mf & mf_swampsurvival) && !canfloat(unr))
         a -= 1;
-    a -= getoldage(unr);
-    sightfacts sight = sightfrom(v + sightat(k_own));
-    sight.blessed = blessed;
-    a -= sightpenaltywith(unr, sight, 2);
+    a -= s.oldage();
+    a -= s.sightpen(v + sightat(k_own));
     if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
         a -= 1;
     if (hasbit(u.affl, af_crippled))
@@ -339,27 +418,21 @@ int getatt(int unr)
         a /= 2;
     if (v[k_zero] > 0)
         return 0;
-    a -= a * woundpct(unr) / 100;
+    a -= a * s.wound() / 100;
     return std::max(a, 0);
 }
 
-int getstr(int unr)
+int strwith(int unr, const int64_t *v, shared &sh)
 {
-    if (!okunit(unr, "getstr: bad unr"))
-        return 0;
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getstr: bad m");
     if (m.str == 0)
         return 0;
-    enum { k_str, k_general, k_count };
-    static constexpr ukey keys[k_count] = {ukey::str, ukey::generalbonus};
-    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
-    int64_t v[k_count];
-    unitattrs(unr, kl, 1, v);
+    enum { k_str = ks_str, k_general = ks_general };
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
     heroic h = unitheroic(u2c(unr));
 
-    int s = m.str + 3 * getsizediff(unr);
+    int s = m.str + 3 * sh.sizediff();
     if (hasbit(f2, uf2_bloodsurge))
         s += static_cast<int>(uattr(unr, ukey::bonus554));
     if (hasbit(f2, uf2_righteouswrath))
@@ -372,13 +445,13 @@ int getstr(int unr)
         s += h.str / 60;
     if (hasbit(f2, uf2_tattoos))
         s += static_cast<int>(uattr(unr, ukey::beartattoo));
-    s += powerbonus(unr) + static_cast<int>(v[k_str]) + (hasbit(f1, 7) ? 4 : 0);
+    s += sh.power() + static_cast<int>(v[k_str]) + (hasbit(f1, 7) ? 4 : 0);
     if (hasbit(f1, uf1_berserk))
         s += getberserk(unr);
     if (hasbit(f2, 17))
         s += 4;
     s += 2 * static_cast<int>(v[k_general]);
-    if (isblessed(unr))
+    if (sh.blessed())
         s += pretender(unr, 1006);
     if (yearturn())
         s += static_cast<int>(uattr(unr, ukey::yearturn));
@@ -388,7 +461,7 @@ int getstr(int unr)
         s += 1;
     if (u.xp >= 400)
         s += 1;
-    s -= getoldage(unr);
+    s -= sh.oldage();
     if (hasbit(c, uf3_calmed))
         s -= 1;
     if (hasbit(c, af_weakened))
@@ -401,21 +474,13 @@ int getstr(int unr)
     return std::max(s, 0);
 }
 
-int getprec(int unr)
+int precwith(int unr, const int64_t *v, shared &s)
 {
-    if (!okunit(unr, "getprec: bad unr"))
-        return 0;
-    fatalif(unit[unr].mnr < 0, "getprec: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getprec: bad m");
     heroic h = unitheroic(u2c(unr));
     int lnr = unitprov(unr);
-    enum { k_prec, k_general, k_sight, k_count = k_sight + 5 };
-    static constexpr ukey keys[k_count] = {ukey::prec,         ukey::generalbonus, sightkeys[0], sightkeys[1],
-                                           sightkeys[2],       sightkeys[3],       sightkeys[4]};
-    int64_t v[k_count];
-    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
-    unitattrs(unr, kl, 1, v);
+    enum { k_prec = kp_prec, k_general = kp_general, k_sight = kp_sight };
 
     int p = m.prec;
     if (heroin(h, 9))
@@ -423,12 +488,12 @@ int getprec(int unr)
     else if (heroin(h, 104))
         p += h.str / 75;
     p += static_cast<int>(v[k_prec]) + static_cast<int>(v[k_general]) / 2 +
-         2 * hasbit(u.flags, 25) + 4 * hasbit(u.flags, 2) + 2 * hasbit(u.flags2, 8) - getoldage(unr) / 2;
+         2 * hasbit(u.flags, 25) + 4 * hasbit(u.flags, 2) + 2 * hasbit(u.flags2, 8) - s.oldage() / 2;
     if (hasbit(u.affl, af_feebleminded) && !isfixedmorale(unr))
         p -= 1;
     if (hasbit(u.flags2, 17))
         p += 4;
-    const bool blessed = isblessed(unr);
+    const bool blessed = s.blessed();
     if (blessed)
         p += pretender(unr, 1016);
     if (hasbit(u.flags2, uf2_rider))
@@ -452,27 +517,19 @@ int getprec(int unr)
         p -= hasbit(u.flags2, 8) ? p / 4 : p / 2;
     if (lnr >= 0 && weatherfog(lnr))
         p -= p / 2;
-    p += xplevel(unr);
+    p += s.xp();
     return std::max(p, 0);
 }
 
-int getmr(int unr)
+int mrwith(int unr, const int64_t *v, shared &s)
 {
-    if (!okunit(unr, "getmr: bad unr"))
-        return 0;
-    fatalif(unit[unr].mnr < 0, "getmr: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getmr: bad m");
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr);
     int cnr = u2c(unr);
     heroic h = unitheroic(cnr);
     int lnr = unitprov(unr);
-
-    enum { k_magic, k_mrbonus, k_mr, k_count };
-    static constexpr ukey keys[k_count] = {ukey::magicpower, ukey::mrbonus, ukey::mr};
-    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
-    int64_t v[k_count];
-    unitattrs(unr, kl, 1, v);
+    enum { k_magic = km_magic, k_mrbonus = km_mrbonus, k_mr = km_mr };
 
     int r = m.mr;
     int s5 = 0;
@@ -500,7 +557,7 @@ int getmr(int unr)
     }
     r += static_cast<int>(v[k_mrbonus]) + static_cast<int>(v[k_mr]) +
          4 * hasbit(u.flags, 26) + 2 * hasbit(u.flags2, 17);
-    if (isblessed(unr))
+    if (s.blessed())
         r += pretender(unr, 1003);
     if (lnr >= 0) {
         int slot = findench(ench_glyphs, lnr, -1);
@@ -516,26 +573,18 @@ int getmr(int unr)
     return r;
 }
 
-int getmaxhp(int unr)
+int maxhpwith(int unr, const int64_t *v, shared &s)
 {
-    if (!okunit(unr, "getmaxhp: bad unr"))
-        return 0;
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getmaxhp: bad m");
     int cnr = u2c(unr);
     heroic h = unitheroic(cnr);
     int lnr = unitprov(unr);
-    enum { k_hp, k_general, k_spring, k_summer, k_fall, k_winter, k_dead, k_undying, k_count };
-    static constexpr ukey keys[k_count] = {ukey::hp,         ukey::generalbonus, ukey::springpower,
-                                           ukey::summerpower, ukey::fallpower,   ukey::winterpower,
-                                           ukey::deadhp,      ukey::undying};
-    int64_t v[k_count];
-    static const attrkeylist kl = attrkeys(keys, ~0u, k_count);
-    unitattrs(unr, kl, 1, v);
-    const bool blessed = isblessed(unr);
+    enum { k_hp = kh_hp, k_general = kh_general, k_spring = kh_spring, k_dead = kh_dead, k_undying = kh_undying };
+    const bool blessed = s.blessed();
 
     int hp = m.hp;
-    int d = getsizediff(unr);
+    int d = s.sizediff();
     if (d != 0)
         hp += hp * d * 30 / 100;
     if (heroin(h, 7))
@@ -548,7 +597,7 @@ int getmaxhp(int unr)
     int dom = feltdominion(unr);
     if (hasbit(u.flags2, uf2_god) || hasbit(u.flags, uf1_prophet) || monattr(u.mnr, ukey::divinebeing) > 0)
         hp = hp * (dom + 10) / 10;
-    int o = getoldage(unr);
+    int o = s.oldage();
     if (o > 0)
         hp -= hp * o / 20;
     int loss = static_cast<int>(ufx(unr, ukey::hploss));
@@ -587,10 +636,8 @@ int getmaxhp(int unr)
     return static_cast<int>(std::clamp<int64_t>(x, 1, 25000)) + undying_with(unr, blessed, v[k_undying]);
 }
 
-int getmaxmorale(int unr, int flag)
+int moralewith(int unr, int flag, shared &s)
 {
-    if (!okunit(unr, "getmaxmorale: bad unr"))
-        return 0;
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getmaxmorale: bad m");
     if (m.mor == 50 || ufx(unr, ukey::fixedmorale) > 0)
@@ -604,7 +651,7 @@ int getmaxmorale(int unr, int flag)
     int v = m.mor;
     if (heroin(h, 5, 105, 110))
         v += h.str / 25;
-    v += xplevel(unr);
+    v += s.xp();
     if (cnr >= 0 && gm(cnr, 5) >= 4)
         v += 10;
     if (u.homelnr >= 1 && u.homelnr == u.lnr)
@@ -625,7 +672,7 @@ int getmaxmorale(int unr, int flag)
         v += 2;
     if (hasbit(u.flags, 15))
         v += 1;
-    if (isblessed(unr))
+    if (s.blessed())
         v += pretender(unr, 1000);
     if (hasbit(u.flags2, uf2_righteouswrath))
         v += 2 * static_cast<int>(uattr(unr, ukey::bonus1030));
@@ -674,7 +721,155 @@ int getmaxmorale(int unr, int flag)
     return v + u.moralemod;
 }
 
+}  // namespace
+
+int getdef(int unr, int mode)
+{
+    if (!okunit(unr, "getdef: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "gd: bad m");
+    int64_t v[defkeys.size()];
+    unitattrs(unr, keylist<defkeys>(), 1, v);
+    shared s{unr};
+    return defwith(unr, mode, v, s);
+}
+
+int getatt(int unr)
+{
+    if (!okunit(unr, "getatt: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0 || unit[unr].mnr >= monstercap, "getatt: bad m");
+    int64_t v[attkeys.size()];
+    unitattrs(unr, keylist<attkeys>(), 1, v);
+    shared s{unr};
+    return attwith(unr, v, s);
+}
+
+int getstr(int unr)
+{
+    if (!okunit(unr, "getstr: bad unr"))
+        return 0;
+    if (unitmon(unr, "getstr: bad m").str == 0)
+        return 0;
+    int64_t v[ks_count];
+    unitattrs(unr, keylist<strkeys>(), 1, v);
+    shared s{unr};
+    return strwith(unr, v, s);
+}
+
+int getprec(int unr)
+{
+    if (!okunit(unr, "getprec: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getprec: bad m");
+    unitmon(unr, "getprec: bad m");
+    int64_t v[kp_count];
+    unitattrs(unr, keylist<preckeys>(), 1, v);
+    shared s{unr};
+    return precwith(unr, v, s);
+}
+
+int getmr(int unr)
+{
+    if (!okunit(unr, "getmr: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getmr: bad m");
+    unitmon(unr, "getmr: bad m");
+    int64_t v[km_count];
+    unitattrs(unr, keylist<mrkeys>(), 1, v);
+    shared s{unr};
+    return mrwith(unr, v, s);
+}
+
+int getmaxhp(int unr)
+{
+    if (!okunit(unr, "getmaxhp: bad unr"))
+        return 0;
+    unitmon(unr, "getmaxhp: bad m");
+    int64_t v[kh_count];
+    unitattrs(unr, keylist<hpkeys>(), 1, v);
+    shared s{unr};
+    return maxhpwith(unr, v, s);
+}
+
+int getmaxmorale(int unr, int flag)
+{
+    if (!okunit(unr, "getmaxmorale: bad unr"))
+        return 0;
+    shared s{unr};
+    return moralewith(unr, flag, s);
+}
+
 int getmorale(int unr) { return getmaxmorale(unr, 0); }
+
+namespace {
+
+// The keys of defence and attack in one walk: defence's own in its order,
+// then what attack asks beside them.
+enum { kda_att = int(defkeys.size()), kda_zero, kda_count };
+constexpr auto defattkeys = [] {
+    std::array<ukey, kda_count> k{};
+    for (size_t i = 0; i < defkeys.size(); i++)
+        k[i] = defkeys[i];
+    k[kda_att] = ukey::att;
+    k[kda_zero] = ukey::zeroattdef;
+    return k;
+}();
+// The keys of hit points in their order, then strength's, precision's and
+// magic resistance's own (precision's sight keys come from the walk above).
+enum { kb_str = kh_count, kb_prec, kb_magic, kb_mrbonus, kb_mr, kb_count };
+constexpr auto restkeys = [] {
+    std::array<ukey, kb_count> k{};
+    for (int i = 0; i < kh_count; i++)
+        k[i] = hpkeys[i];
+    k[kb_str] = ukey::str;
+    k[kb_prec] = ukey::prec;
+    k[kb_magic] = ukey::magicpower;
+    k[kb_mrbonus] = ukey::mrbonus;
+    k[kb_mr] = ukey::mr;
+    return k;
+}();
+static_assert(kda_count <= maxattrkeys && kb_count <= maxattrkeys, "one walk each");
+
+}  // namespace
+
+fingervals getfingervals(int unr, bool morale)
+{
+    fingervals f{};
+    if (!okunit(unr, "getfingervals: bad unr")) {
+        f = {getmaxhp(unr), getatt(unr), getdef(unr, 2), getstr(unr), getprec(unr),
+             getmr(unr),    getsize(unr), getundying(unr), getprot(unr, 0), morale ? getmorale(unr) : 0};
+        return f;
+    }
+    const monrec &m = unitmon(unr, "getmaxhp: bad m");
+    int64_t a[kda_count], b[kb_count];
+    unitattrs(unr, keylist<defattkeys>(), 1, a);
+    unitattrs(unr, keylist<restkeys>(), 1, b);
+    shared s{unr};
+    f.maxhp = maxhpwith(unr, b, s);
+    s.maxhp_ = f.maxhp;
+    int64_t v[attkeys.size()];
+    v[ka_att] = a[kda_att];
+    v[ka_general] = a[kd_general];
+    v[ka_zero] = a[kda_zero];
+    for (size_t i = ka_own; i < attkeys.size(); i++)
+        v[i] = a[kd_own + (i - ka_own)];
+    f.att = attwith(unr, v, s);
+    f.def = defwith(unr, 2, a, s);
+    const int64_t str[ks_count] = {b[kb_str], b[kh_general]};
+    f.str = m.str == 0 ? 0 : strwith(unr, str, s);
+    int64_t prec[kp_count] = {b[kb_prec], b[kh_general]};
+    for (int i = 0; i < 5; i++)
+        prec[kp_sight + i] = a[kd_own + sightat(0) + i];
+    f.prec = precwith(unr, prec, s);
+    const int64_t mr[km_count] = {b[kb_magic], b[kb_mrbonus], b[kb_mr]};
+    f.mr = mrwith(unr, mr, s);
+    f.size = getsize(unr);
+    f.undying = undying_with(unr, s.blessed(), b[kh_undying]);
+    f.prot = getprot(unr, 0);
+    f.morale = morale ? moralewith(unr, 0, s) : 0;
+    return f;
+}
 
 int mountsizeenc(int unr)
 {

@@ -24,6 +24,14 @@ int getmaxhp(int unr);
 // Morale; flag 1 leaves out the squad's bonus.
 int getmaxmorale(int unr, int flag);
 int getmorale(int unr);
+// What the battle's fingerprint takes of a unit, exactly as getmaxhp,
+// getatt, getdef(unr, 2), getstr, getprec, getmr, getsize, getundying,
+// getprot(unr, 0) and (when asked, else 0) getmorale answer: the attribute
+// walks and the lookups the getters share are made once for all.
+struct fingervals {
+    int maxhp, att, def, str, prec, mr, size, undying, prot, morale;
+};
+fingervals getfingervals(int unr, bool morale);
 // Fatigue per action; casting 1 for spellcasting, 0 for fighting.
 int getenc(int unr, int casting);
 // What carrying its rider adds to a mount's encumbrance (0 for others).
