@@ -1,5 +1,6 @@
 #include "runtime/rowfill.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,11 +10,23 @@
 #include <numeric>
 #include <vector>
 
+int rowfillplain = 0;
+
 namespace {
 
 constexpr size_t PAGE = 4096;
 // The shared run is rows and pages at once; past this the table is written.
 constexpr size_t MAXRUN = size_t(4) << 20;
+
+// A table laid out by fillrows: its rows, the model row, and where its
+// mapped pages lie (head bytes in, pages bytes long).
+struct layout {
+    unsigned char *table = nullptr;
+    size_t count = 0, size = 0, head = 0, pages = 0;
+    std::vector<unsigned char> row;
+};
+constexpr int MAXLAYOUTS = 16;
+layout kept[MAXLAYOUTS];
 
 // Writes the n bytes of the rows that start at byte off of the table to dst.
 void writespan(unsigned char *dst, size_t off, size_t n, const unsigned char *row, size_t size)
@@ -26,6 +39,76 @@ void writespan(unsigned char *dst, size_t off, size_t n, const unsigned char *ro
     }
 }
 
+// Whether the n bytes at p read as the rows from byte off of the table.
+bool samespan(const unsigned char *p, size_t off, size_t n, const unsigned char *row, size_t size)
+{
+    for (size_t i = 0; i < n;) {
+        const size_t ph = (off + i) % size;
+        const size_t k = std::min(size - ph, n - i);
+        if (std::memcmp(p + i, row + ph, k) != 0) return false;
+        i += k;
+    }
+    return true;
+}
+
+layout *findkept(const void *table, size_t count, size_t size)
+{
+    for (layout &k : kept)
+        if (k.table == table && k.count == count && k.size == size) return &k;
+    return nullptr;
+}
+
+void remember(unsigned char *t, size_t count, const unsigned char *row, size_t size, size_t head, size_t pages)
+{
+    for (layout &k : kept) {
+        if (k.table) continue;
+        k.table = t;
+        k.count = count;
+        k.size = size;
+        k.head = head;
+        k.pages = pages;
+        k.row.assign(row, row + size);
+        return;
+    }
+}
+
+// Lays a kept table out again: its mapped pages drop their private copies
+// and read the shared run once more; the ragged ends are written. False
+// when the mapping turns out not to be the layout's any more.
+bool relay(const layout &k)
+{
+    const size_t total = k.count * k.size;
+    if (madvise(k.table + k.head, k.pages, MADV_DONTNEED) != 0) return false;
+    const unsigned char *r = k.row.data();
+    writespan(k.table, 0, k.head, r, k.size);
+    writespan(k.table + k.head + k.pages, k.head + k.pages, total - k.head - k.pages, r, k.size);
+    const size_t last = k.head + k.pages - PAGE;
+    return samespan(k.table + k.head, k.head, PAGE, r, k.size) && samespan(k.table + last, last, PAGE, r, k.size);
+}
+
+bool written(uint64_t e)
+{
+    const bool present = (e >> 63) & 1, swapped = (e >> 62) & 1, shared = (e >> 61) & 1;
+    return swapped || (present && !shared);
+}
+
+// Resets rows first..last (inclusive) of a kept table, from row *next on,
+// writing only the bytes the reset changes.
+void resetspan(const layout &k, size_t first, size_t last, size_t *next, void (*reset)(void *),
+               unsigned char *scratch)
+{
+    for (size_t i = std::max(first, *next); i <= last && i < k.count; i++) {
+        unsigned char *p = k.table + i * k.size;
+        std::memcpy(scratch, p, k.size);
+        reset(scratch);
+        size_t a = 0, b = k.size;
+        while (a < b && scratch[a] == p[a]) a++;
+        while (b > a && scratch[b - 1] == p[b - 1]) b--;
+        if (a < b) std::memcpy(p + a, scratch + a, b - a);
+    }
+    *next = std::max(*next, last + 1);
+}
+
 }  // namespace
 
 bool fillrows(void *table, size_t count, const void *row, size_t size)
@@ -35,6 +118,11 @@ bool fillrows(void *table, size_t count, const void *row, size_t size)
     auto *t = static_cast<unsigned char *>(table);
     const auto *r = static_cast<const unsigned char *>(row);
     const size_t total = count * size;
+    if (!rowfillplain) {
+        const layout *k = findkept(t, count, size);
+        if (k && std::memcmp(k->row.data(), r, size) == 0 && relay(*k)) return true;
+    }
+    forgetrows(t, total);
     const uintptr_t a = reinterpret_cast<uintptr_t>(t);
     const size_t head = (PAGE - a % PAGE) % PAGE;
     if (head >= total) return false;
@@ -72,6 +160,7 @@ bool fillrows(void *table, size_t count, const void *row, size_t size)
     }
     writespan(t, 0, head, r, size);
     writespan(t + head + pages, head + pages, total - head - pages, r, size);
+    remember(t, count, r, size, head, pages);
     return true;
 #else
     (void)table;
@@ -82,8 +171,65 @@ bool fillrows(void *table, size_t count, const void *row, size_t size)
 #endif
 }
 
+bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row))
+{
+    if (rowfillplain) return false;
+    const layout *kp = findkept(table, count, size);
+    if (!kp) return false;
+    const layout &k = *kp;
+    // The process's page map tells for each page whether it is the
+    // process's own copy (or swapped out) rather than the shared run or
+    // untouched. Opened anew each time: a forked child reads its own.
+    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(k.table + k.head) / PAGE;
+    const size_t npages = k.pages / PAGE;
+    // Which pages were written is read before any is written here.
+    std::vector<uint32_t> dirty;
+    constexpr size_t CHUNK = 4096;
+    static uint64_t map[CHUNK];
+    for (size_t p = 0; p < npages; p += CHUNK) {
+        const size_t n = std::min(CHUNK, npages - p);
+        const ssize_t want = ssize_t(n * sizeof(uint64_t));
+        if (pread(fd, map, size_t(want), off_t((first + p) * sizeof(uint64_t))) != want) {
+            close(fd);
+            return false;
+        }
+        for (size_t i = 0; i < n; i++)
+            if (written(map[i])) dirty.push_back(uint32_t(p + i));
+    }
+    close(fd);
+    std::vector<unsigned char> scratch(size);
+    const size_t total = count * size;
+    size_t next = 0;
+    // The ragged ends are the table's own pages: always reset.
+    if (k.head > 0) resetspan(k, 0, (k.head - 1) / size, &next, reset, scratch.data());
+    for (uint32_t p : dirty) {
+        const size_t from = k.head + size_t(p) * PAGE;
+        resetspan(k, from / size, (from + PAGE - 1) / size, &next, reset, scratch.data());
+    }
+    if (k.head + k.pages < total)
+        resetspan(k, (k.head + k.pages) / size, count - 1, &next, reset, scratch.data());
+    // Written pages that read as laid out again share the run once more.
+    size_t runstart = 0, runlen = 0;
+    auto flush = [&] {
+        if (runlen) madvise(k.table + k.head + runstart * PAGE, runlen * PAGE, MADV_DONTNEED);
+        runlen = 0;
+    };
+    for (uint32_t p : dirty) {
+        const size_t from = k.head + size_t(p) * PAGE;
+        if (!samespan(k.table + from, from, PAGE, k.row.data(), size)) continue;
+        if (runlen && runstart + runlen != p) flush();
+        if (!runlen) runstart = p;
+        runlen++;
+    }
+    flush();
+    return true;
+}
+
 void zerorows(void *table, size_t size)
 {
+    forgetrows(table, size);
     auto *t = static_cast<unsigned char *>(table);
     const uintptr_t a = reinterpret_cast<uintptr_t>(t);
     const size_t head = std::min(size, (PAGE - a % PAGE) % PAGE);
@@ -95,4 +241,14 @@ void zerorows(void *table, size_t size)
     }
     std::memset(t, 0, head);
     std::memset(t + head + pages, 0, size - head - pages);
+}
+
+void forgetrows(void *table, size_t size)
+{
+    const auto *from = static_cast<const unsigned char *>(table);
+    for (layout &k : kept) {
+        if (!k.table) continue;
+        const bool apart = k.table >= from + size || k.table + k.count * k.size <= from;
+        if (!apart) k = layout{};
+    }
 }

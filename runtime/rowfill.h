@@ -9,8 +9,28 @@
 // ends are written. Whatever the table held is dropped. False when the
 // system offers no such mapping or the run of rows would be too long: then
 // nothing was changed and the caller writes the rows itself.
+// The layout is kept: laying the same table out again from the same row
+// only drops the private copies of the pages written since, so a table of
+// which a game used a few rows is laid out again in a few steps.
 bool fillrows(void *table, size_t count, const void *row, size_t size);
+
+// Brings a table laid out by fillrows back after use where a row's own reset
+// leaves part of it alone: reset runs on every row of a page written since
+// the layout (and on the ragged ends), and the pages that come out as laid
+// out are laid out again. A row never written is taken to be the layout's
+// row, so reset must leave that row as it is. False when the table has no
+// kept layout or the system cannot tell the written pages: then nothing was
+// changed and the caller resets every row.
+bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row));
 
 // Sets a table to zeros. The whole pages inside it are handed back and come
 // again as fresh zero pages when next touched; the ragged ends are written.
 void zerorows(void *table, size_t size);
+
+// Whoever unmaps or maps over a table laid out by fillrows, other than
+// through zerorows, tells it here: its layout is no longer kept.
+void forgetrows(void *table, size_t size);
+
+// Set, every fillrows lays its table out in full and keeprows declines:
+// the plain road, which tests hold the kept layouts equal to.
+extern int rowfillplain;

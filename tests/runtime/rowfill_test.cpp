@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +34,11 @@ protected:
         area = static_cast<unsigned char *>(p);
         std::memset(area, GUARD, AREA);
     }
-    void TearDown() override { munmap(area, AREA); }
+    void TearDown() override
+    {
+        forgetrows(area, AREA);
+        munmap(area, AREA);
+    }
     unsigned char *area = nullptr;
 
     // The first byte that is not what it should be: inside the table the
@@ -97,6 +102,108 @@ TEST_F(RowFill, RowsAreTheirOwnOnceWritten)
     EXPECT_EQ(first[0], 0x11);
     ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
     EXPECT_EQ(firstwrong(at, count, model), -1);
+}
+
+// A row's own reset that leaves its tail alone, as a commander's reset
+// leaves the values it keeps for the next holder of the slot.
+constexpr size_t KEEPSIZE = 272, KEPTPART = 200;
+std::vector<unsigned char> keepmodel;
+void resetfront(void *row) { std::memcpy(row, keepmodel.data(), KEPTPART); }
+
+// The reset that brings back only the pages written since the layout leaves
+// the table as resetting every row does, round after round: rows written
+// anywhere, across page ends, in the ragged ends, in the kept part alone or
+// all over, and rounds with nothing written.
+TEST_F(RowFill, KeptResetIsTheResetOfEveryRow)
+{
+    const size_t count = 50000, at = 4096 + 8;
+    keepmodel = modelrow(KEEPSIZE);
+    unsigned char *t = area + at;
+    ASSERT_TRUE(fillrows(t, count, keepmodel.data(), KEEPSIZE));
+    std::vector<unsigned char> shadow(t, t + count * KEEPSIZE);
+    uint32_t draw = 12345;
+    auto next = [&draw] { return draw = draw * 1103515245u + 12345u; };
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        const int writes = round % 4 == 3 ? 0 : 1 + round * 7;
+        for (int w = 0; w < writes; w++) {
+            const size_t r = w == 0 ? 0 : w == 1 ? count - 1 : next() % count;
+            const size_t from = w % 3 == 0 ? KEPTPART : 0, to = w % 3 == 1 ? KEPTPART : KEEPSIZE;
+            for (size_t i = from; i < to; i++) {
+                const auto b = static_cast<unsigned char>(next() >> 13);
+                t[r * KEEPSIZE + i] = b;
+                shadow[r * KEEPSIZE + i] = b;
+            }
+        }
+        ASSERT_TRUE(keeprows(t, count, KEEPSIZE, resetfront));
+        for (size_t r = 0; r < count; r++) resetfront(shadow.data() + r * KEEPSIZE);
+        ASSERT_EQ(std::memcmp(t, shadow.data(), shadow.size()), 0);
+        EXPECT_EQ(area[at - 1], GUARD);
+        EXPECT_EQ(area[at + count * KEEPSIZE], GUARD);
+    }
+    // Laid out afresh, every row reads as the model again.
+    ASSERT_TRUE(fillrows(t, count, keepmodel.data(), KEEPSIZE));
+    EXPECT_EQ(firstwrong(at, count, keepmodel), -1);
+}
+
+// A forked child (a death test, a child process run) tells its own written
+// pages, not its parent's.
+TEST_F(RowFill, KeptResetInAForkedChild)
+{
+    const size_t count = 50000, at = 4096 + 8;
+    keepmodel = modelrow(KEEPSIZE);
+    unsigned char *t = area + at;
+    ASSERT_TRUE(fillrows(t, count, keepmodel.data(), KEEPSIZE));
+    ASSERT_TRUE(keeprows(t, count, KEEPSIZE, resetfront));
+    EXPECT_EXIT(
+        {
+            unsigned char *r = t + 30000 * KEEPSIZE;
+            std::memset(r, 0x77, KEEPSIZE);
+            const bool kept = keeprows(t, count, KEEPSIZE, resetfront);
+            const bool front = std::memcmp(r, keepmodel.data(), KEPTPART) == 0;
+            const bool tail = r[KEPTPART] == 0x77 && r[KEEPSIZE - 1] == 0x77;
+            std::_Exit(kept && front && tail ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A table with no layout kept is left to the caller, as is every table on
+// the plain road.
+TEST_F(RowFill, KeptResetNeedsAKeptLayout)
+{
+    const size_t count = 50000, at = 4096 + 8;
+    keepmodel = modelrow(KEEPSIZE);
+    EXPECT_FALSE(keeprows(area + at, count, KEEPSIZE, resetfront));
+    ASSERT_TRUE(fillrows(area + at, count, keepmodel.data(), KEEPSIZE));
+    EXPECT_FALSE(keeprows(area + at, count - 1, KEEPSIZE, resetfront)) << "another table";
+    rowfillplain = 1;
+    EXPECT_FALSE(keeprows(area + at, count, KEEPSIZE, resetfront));
+    rowfillplain = 0;
+    EXPECT_TRUE(keeprows(area + at, count, KEEPSIZE, resetfront));
+    zerorows(area + at, count * KEEPSIZE);
+    EXPECT_FALSE(keeprows(area + at, count, KEEPSIZE, resetfront)) << "zeroed over";
+}
+
+// Laid out again from the same row, a table that was written all over, or
+// mapped over behind the layout's back, reads as the model everywhere.
+TEST_F(RowFill, LayingOutAgainBringsBackEveryRow)
+{
+    const size_t size = 256, count = 60000, at = 4096;
+    const auto model = modelrow(size);
+    ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
+    std::memset(area + at, 0x5a, count * size);
+    ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
+    EXPECT_EQ(firstwrong(at, count, model), -1);
+    // Fresh pages over the table that nobody reported.
+    ASSERT_NE(mmap(area, AREA, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0), MAP_FAILED);
+    std::memset(area, GUARD, AREA);
+    ASSERT_TRUE(fillrows(area + at, count, model.data(), size));
+    EXPECT_EQ(firstwrong(at, count, model), -1);
+    // Another row: the table is laid out from it.
+    const auto other = modelrow(size + 1);
+    const std::vector<unsigned char> second(other.begin() + 1, other.end());
+    ASSERT_TRUE(fillrows(area + at, count, second.data(), size));
+    EXPECT_EQ(firstwrong(at, count, second), -1);
 }
 
 // Zeroing: every byte of the span zero, nothing outside touched, whether the

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
 #include "runtime/log.h"
+#include "runtime/rowfill.h"
 #include "runtime/seam.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
@@ -32,7 +35,11 @@
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 #include "tests/runtime/selfrun.h"
+#include "world/battle/battlefield.h"
+#include "world/messages/msgstore.h"
+#include "world/provinces/land.h"
 #include "world/tables/monster.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 
@@ -271,6 +278,106 @@ TEST_F(Arena, TamperedChecksumEndsTheFreshReplay)
 }
 
 }  // namespace
+namespace {
+
+// A digest of every table a world reset brings back, byte for byte.
+uint64_t tabledigest()
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void *p, size_t n) {
+        const auto *b = static_cast<const unsigned char *>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(unit.data(), sizeof unit);
+    mix(com.data(), sizeof com);
+    mix(land.data(), sizeof land);
+    mix(landmap.data(), sizeof landmap);
+    mix(msg.data(), sizeof msg);
+    mix(pmsg, sizeof pmsg);
+    mix(kingdom.data(), sizeof kingdom);
+    mix(spellbook, sizeof spellbook);
+    mix(&battlefield, sizeof battlefield);
+    mix(ench.data(), sizeof ench);
+    return h;
+}
+
+}  // namespace
+
+// Run only by keptresetdigests, in a process of its own: arena passes with
+// the tables reset the plain way or the kept way, a digest of the tables
+// after every set-up, battle and replay written to the file out.
+TEST_F(Arena, DISABLED_ResetDigests)
+{
+    const char *out = std::getenv("VRN_RESET_OUT"), *plain = std::getenv("VRN_RESET_PLAIN");
+    ASSERT_TRUE(out && plain);
+    rowfillplain = std::atoi(plain);
+    std::freopen("/dev/null", "w", stdout);
+    FILE *o = std::fopen(out, "w");
+    ASSERT_TRUE(o);
+    arenasettings();
+    for (int k = 0; k < 12; k++) {
+        // Commanders all over the table, as a large game leaves them: parts
+        // of them the reset brings back, parts it leaves alone.
+        for (int c = 20 + k; c < MAXCOMS; c += 1009 + 13 * k) {
+            std::snprintf(com[c].name, sizeof com[c].name, "Leader %d", c);
+            com[c].unr = c;
+            com[c].itemflag[k % ITEMSLOTS] = int16_t(c);
+            com[c].squadx[0] = int8_t(k);
+            com[c].keep[1] = c + k;
+            com[c].castcount = uint8_t(k);
+        }
+        for (int32_t &r : replayseeds) r = 0;
+        seamfix(99);
+        settings.vcrseed = 4711 + 97 * k;
+        arenaresult r;
+        arenabuild(&r);
+        std::fprintf(o, "set-up %d %016llx\n", r.seed, (unsigned long long)tabledigest());
+        host_battle(0, 0, 0, 0);
+        std::fprintf(o, "battle %d %016llx\n", batwinner, (unsigned long long)tabledigest());
+        for (int play = 0; play < 2; play++) {
+            FILE *f = std::fopen((tmp / "5_0.vcr").c_str(), "rb");
+            ASSERT_TRUE(f);
+            trnvcrstart = -1;
+            ASSERT_EQ(findvcr(0, f), 1);
+            const int w = playvcrfile(f);
+            std::fclose(f);
+            std::fprintf(o, "replay %d %016llx\n", w, (unsigned long long)tabledigest());
+        }
+        std::remove((tmp / "5_0.vcr").c_str());
+    }
+    std::fclose(o);
+}
+
+namespace {
+
+std::string resetdigests(const scratchdir &tmp, int plain)
+{
+    const std::string out = tmp / ("digests" + std::to_string(plain) + ".txt");
+    EXPECT_EQ(runselftest("Arena.DISABLED_ResetDigests",
+                          {"VRN_RESET_OUT=" + out, "VRN_RESET_PLAIN=" + std::to_string(plain)}),
+              0);
+    return scratchdir::get(out);
+}
+
+}  // namespace
+
+// The resets keep the big tables' layouts from pass to pass and bring back
+// only what was written: over many passes, every table reads after every
+// set-up, battle and replay as the plain reset, laying out and writing
+// every row, leaves it.
+TEST_F(Arena, KeptResetsLeaveTheTablesAsThePlainResets)
+{
+    const std::string plain = resetdigests(tmp, 1), kept = resetdigests(tmp, 0);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 12 * 4);
+    EXPECT_EQ(kept, plain);
+}
+
 // The attackers' god is a random pretender designed as for a computer
 // nation: a legal design within the budget, the same for the same seed.
 TEST_F(Arena, TheAttackersGetALegalDesignedGod)

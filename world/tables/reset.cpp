@@ -87,6 +87,8 @@ void resetcom(comrec &c)
     c.movearrow = 0;
 }
 
+void resetcomrow(void *row) { resetcom(*static_cast<comrec *>(row)); }
+
 void resetkingdom(int n)
 {
     kingdomrec &k = kingdom[n];
@@ -229,18 +231,22 @@ void clearworld(int16_t flag)
     clearbattleglobals();
     memset(ench.data(), 0, sizeof ench);
     // Every unit row reads alike after a reset, so the table is laid out
-    // rather than written. The commander reset leaves some fields alone, so
-    // only the first reset, which finds the table as the program image
-    // holds it (all zero), may lay it out the same way.
+    // rather than written.
     unitrec freshunit;
     resetunit(freshunit);
     if (!fillrows(unit.data(), MAXUNITS, &freshunit, sizeof freshunit))
         for (auto &u : unit)
             resetunit(u);
+    // The commander reset leaves some fields alone, so only the first
+    // reset, which finds the table all zero, lays it out; later ones reset
+    // the rows of the pages written since, and the rows never written read
+    // as the first left them.
     comrec freshcom;
     memset(&freshcom, 0, sizeof freshcom);
     resetcom(freshcom);
-    if (!firstclear || !fillrows(com.data(), MAXCOMS, &freshcom, sizeof freshcom))
+    const bool comsdone = firstclear ? fillrows(com.data(), MAXCOMS, &freshcom, sizeof freshcom)
+                                     : keeprows(com.data(), MAXCOMS, sizeof(comrec), resetcomrow);
+    if (!comsdone)
         for (auto &c : com)
             resetcom(c);
     // All bytes 255: every entry reads -1, so every spell book is empty.
