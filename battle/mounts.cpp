@@ -3,6 +3,7 @@
 #include "battle/units/create.h"
 #include "battle/units/remove.h"
 #include "world/units/unit.h"
+#include "world/armies/squad.h"
 
 int createmounts(int unr, int flag)
 {
@@ -22,6 +23,8 @@ void killcomunit(int cnr)
     removegroup(u);
     // A half-made link (the record names the unit, the unit not the record)
     // still frees the record.
-    if (com[cnr].unr == u)
+    if (com[cnr].unr == u) {
         com[cnr].unr = -1;
+        comsquadschanged();
+    }
 }

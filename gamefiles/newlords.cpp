@@ -17,6 +17,7 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/units/unit.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int designbody(FILE *f, int nation, int cnr, int unr, int *godtype)
         if (cnr > highestcom)
             highestcom = cnr;
         com[cnr].unr = unr;
+        comsquadschanged();
         unit[unr].cnr = cnr;
     }
     get_dom(nation, f);

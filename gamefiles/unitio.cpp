@@ -13,6 +13,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitindex.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void takeorders(comrec &c, const comfields &r)
 {
     memcpy(c.name, r.name, sizeof c.name);
     memcpy(c.squad, r.squad, sizeof c.squad);
+    comsquadschanged();
     memcpy(c.itemslot, r.itemslot, sizeof c.itemslot);
     memcpy(c.itemflag, r.itemflag, sizeof c.itemflag);
     memcpy(c.orderarg, r.orderarg, sizeof c.orderarg);
@@ -346,6 +348,7 @@ void get_com(int cnr, FILE *f, int mode)
     if (!goodcom(c) || gfdryrun)
         return;
     com[cnr] = c;
+    comsquadschanged();
     if (mode == GET_FULL && c.unr >= 0)
         unit[c.unr].cnr = cnr;
 }
@@ -364,6 +367,8 @@ void get_com_nu(int cnr, FILE *f)
     memcpy(c.squadflag, r.squadflag, sizeof c.squadflag);
     c.unr = -1;
     clearunsaved(c);
-    if (goodcom(c) && !gfdryrun)
+    if (goodcom(c) && !gfdryrun) {
         com[cnr] = c;
+        comsquadschanged();
+    }
 }

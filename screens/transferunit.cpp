@@ -39,6 +39,7 @@ int transferunit(int unr, int cnr, int squad, int)
         if (squad < 0)
             return -1;
         com[cnr].squad[slot] = squad;
+        comsquadschanged();
         com[cnr].squadx[slot] = com[cnr].squady[slot] = 0;
         com[cnr].batorder[slot] = com[cnr].battarget[slot] = 0;
     }

@@ -189,6 +189,7 @@ void splitsquads(int c)
         if (slot < COMSQUADS) {
             if (cr.squad[slot] < 0) {
                 cr.squad[slot] = newsquadnr(nation);
+                comsquadschanged();
                 clearsquadbytes(cr, slot);
             }
             key = cr.squad[slot];
@@ -296,6 +297,7 @@ int getsquad(int c, int slot, int mnr)
     if (slot >= 0 && slot < COMSQUADS) {
         if (cr.squad[slot] < 0) {
             cr.squad[slot] = newsquadnr(unit[cr.unr].owner);
+            comsquadschanged();
             clearsquadbytes(cr, slot);
         }
         return cr.squad[slot];
@@ -332,6 +334,7 @@ void ai_form(int nation)
             const unitrec &r = unit[com[c].unr];
             if (r.lnr != l || r.master >= 0 || r.homelnr == -2) continue;
             for (int s = 0; s < COMSQUADS; s++) com[c].squad[s] = -1;
+            comsquadschanged();
             comunits_uncache(c);
         }
         clearsquadcache();

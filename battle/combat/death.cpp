@@ -361,6 +361,7 @@ void burydead(const deathstate &ds, int place)
         lostcommunion(unr);
         com[c].hostorder = 0;
         for (int &s : com[c].squad) s = -1;
+        comsquadschanged();
         if (has(u.flags2, uf2_god)) {
             dbg("  %s is a god", unitname(unr));
             place = -7;

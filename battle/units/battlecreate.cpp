@@ -22,6 +22,7 @@
 #include "world/units/monshape.h"
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -132,10 +133,12 @@ int ntu2c(int cnr, int code, int count, int kind)
     if (lnr < 0 || squad == -1) return squad;
     int slot = 0;
     while (slot < COMSQUADS && com[cnr].squad[slot] != -1) slot++;
-    if (slot < COMSQUADS)
+    if (slot < COMSQUADS) {
         com[cnr].squad[slot] = squad;
-    else
+        comsquadschanged();
+    } else {
         squad = com[cnr].squad[0];
+    }
     for (int i = 0; i < count; i++) {
         const int mnr = code >= 0 ? code : getsummonmnr(nation, cu, lnr, code, nullptr);
         if (mnr < 0 || mnr >= monstercap) break;

@@ -25,6 +25,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitindex.h"
+#include "world/armies/squad.h"
 
 int randmagicpct = 0;
 int noequipnewcom = 0;
@@ -268,18 +269,21 @@ int newcom(int mnr, int nation, int lnr)
     std::memset(&c, 0, sizeof c);
     std::memcpy(c.keep, keep, sizeof keep);
     c.unr = body;
+    comsquadschanged();
     b.cnr = slot;
     for (int o = 0; o <= highestcom; o++) {
         if (o == slot || com[o].unr != body)
             continue;
         dbg("*** Warning: newcom inconsistency %d %d\n", slot, o);
         com[o].unr = -1;
+        comsquadschanged();
         fatalerror("inconsistency shit");
     }
     randomname(mnr, c.name, randomgoddesign ? 2 : 1);
     clearorders(c);
     for (int32_t &s : c.squad)
         s = -1;
+    comsquadschanged();
     highestcom = std::max(highestcom, slot);
 
     ccm(slot);
@@ -315,6 +319,7 @@ int Commanderize(int unr)
         unit[body].cnr = -1;
         removegroup(body);
         com[c].unr = unr;
+        comsquadschanged();
         u.squad = -1;
         u.cnr = c;
         randomname(u.mnr, com[c].name, 1);

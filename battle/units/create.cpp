@@ -142,8 +142,10 @@ int chooserecord()
 void cutstalelinks(int nr)
 {
     for (int c = 0; c <= highestcom; c++)
-        if (com[c].unr == nr)
+        if (com[c].unr == nr) {
             com[c].unr = -1;
+            comsquadschanged();
+        }
     unitrec &r = unit[nr];
     r.cnr = -1;
     const int m = r.master;

@@ -182,6 +182,7 @@ void dropunit(int unr)
     r.hostorder = 0;
     for (int32_t &s : r.squad)
         s = -1;
+    comsquadschanged();
     // Gods and heroes wait off the map to come back.
     if (u.flags2 & ufbit(uf2_god)) {
         u.lnr = -7;
@@ -238,6 +239,7 @@ void freedeadcommanders()
         if (u <= highestunit && !unitreusable(u))
             continue;
         com[c].unr = -1;
+        comsquadschanged();
         unit[u].cnr = -1;
         unit[u].lnr = -1;
         unitplaced(u);

@@ -46,6 +46,7 @@
 #include "world/units/speed.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int makeunits(effctx &x, int64_t c, int count)
         if (sq < 0) {
             sq = newsquadnr(x.recv);
             com[x.curcom].squad[0] = sq;
+            comsquadschanged();
         }
     }
     const int mnr = monster_of(x, c);
@@ -168,6 +170,7 @@ void assassinate(effctx &x, int64_t c)
         if (sq < 0) {
             sq = newsquadnr(x.assnation);
             com[cn].squad[0] = sq;
+            comsquadschanged();
         }
         newunits(x.follow[i], x.assnation, 1, x.lnr, sq);
     }

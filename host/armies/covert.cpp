@@ -40,6 +40,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -300,6 +301,7 @@ void seduce(int c, int lnr)
         com[v].hostorder = ho_defend;
         setulnr(au, dest);
         for (int s = 0; s < COMSQUADS; s++) com[v].squad[s] = -1;
+        comsquadschanged();
         fixsquadkeys();
     } else if (u == -2) {
         dbg("  %s just failed seduction of %s in land %s\n", k.name, com[v].name, land[lnr].name);

@@ -12,6 +12,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 #include "world/units/unit.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void bt_commanders(const char *tag)
         killgroup(u);
         com[first].unr = -1;
         com[c].unr = -1;
+        comsquadschanged();
         unit[u].cnr = -1;
         // A freed unit reads as "no one", as a free slot does; a type of -1
         // would stop every later check at the unit's type.

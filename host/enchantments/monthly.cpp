@@ -60,6 +60,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/armies/squad.h"
 
 namespace enchphase {
 
@@ -603,6 +604,7 @@ void loominghell()
         if (devil >= 0) {
             const int sq = newsquadnr(own);
             com[devil].squad[0] = sq;
+            comsquadschanged();
             charmentiregroup(u, own);
             unit[u].squad = sq;
             unit[u].lnr = 0;

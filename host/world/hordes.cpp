@@ -47,6 +47,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int hordesquad(int cnr, int nation)
         if (com[cnr].squad[s] < 0) {
             const int sq = newsquadnr(nation);
             com[cnr].squad[s] = sq;
+            comsquadschanged();
             return sq;
         }
     return -1;

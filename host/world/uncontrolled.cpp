@@ -36,6 +36,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ int squadforunit(int unr, int cnr)
         sq = newsquadnr(unit[unr].owner);
         if (sq < 0) return 0;
         c.squad[0] = sq;
+        comsquadschanged();
     }
     unit[unr].squad = sq;
     return 1;

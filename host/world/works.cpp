@@ -129,6 +129,7 @@ int worksquad(int cnr, int mnr, bool opennew)
         const int key = newsquadnr(unit[c.unr].owner);
         if (key < 0) return -1;
         c.squad[s] = key;
+        comsquadschanged();
         return key;
     }
     return -1;

@@ -34,6 +34,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitcount.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void addsquad(int c, int mnr, int n)
         const int sq = newsquadnr(nation);
         if (sq < 0) return;
         com[c].squad[s] = sq;
+        comsquadschanged();
         newunits(mnr, nation, n, unit[u].lnr, sq);
         return;
     }

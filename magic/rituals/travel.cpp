@@ -32,6 +32,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void goalone(ritualcast &r, int lnr)
     c.hostorder = 0;
     setulnr(r.unr, lnr);
     for (int32_t &s : c.squad) s = -1;
+    comsquadschanged();
     fixsquadkeys();
 }
 

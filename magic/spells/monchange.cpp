@@ -91,6 +91,7 @@ int charmunit(int unr, int nation, int free, int force)
     unsquare(unr);
     if (free && cnr >= 0) {
         com[cnr].unr = -1;
+        comsquadschanged();
         u.cnr = -1;
     }
     u.ordtarget = -1;

@@ -56,6 +56,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/xpitem.h"
+#include "world/armies/squad.h"
 
 int startthronesplaced = 0;
 
@@ -161,6 +162,7 @@ void startarmy(int n, int cap)
                 const int sq = newsquadnr(n);
                 newunits(type, n, count, cap, sq);
                 com[c].squad[s] = sq;
+                comsquadschanged();
             }
         }
         const int scout = nationdefattr2(n, nk_startscout);
@@ -172,9 +174,11 @@ void startarmy(int n, int cap)
         const int a = newsquadnr(n);
         newunits(PIKENEER, n, 10, cap, a);
         com[c].squad[0] = a;
+        comsquadschanged();
         const int b = newsquadnr(n);
         newunits(CROSSBOWMAN, n, 10, cap, b);
         com[c].squad[1] = b;
+        comsquadschanged();
     }
     newcom(TROUBADOUR, n, cap);
 }

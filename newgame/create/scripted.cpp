@@ -22,6 +22,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int loaddesign(int n)
     highestcom = c;
     highestunit = u;
     com[c].unr = u;
+    comsquadschanged();
     int godtype = 0;
     if (lnl(gamename, n, c, u, nullptr, 0, &godtype) <= 0) return -1;
     dbg("  Loaded ok\n");

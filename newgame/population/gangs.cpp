@@ -91,6 +91,7 @@ int popgang(int squadtype, int leadertype, int count, int nation, int lnr)
     int x = 0, y = 0;
     if (count > 0) {
         cm.squad[0] = sq;
+        comsquadschanged();
         x = rndn(27) - 13;
         y = rndn(27) - 13;
         cm.batorder[0] = static_cast<uint8_t>(squadpreord(sq));
@@ -155,7 +156,10 @@ int tempgang(int squadtype, int leadertype, int count, int nation, int lnr, int 
         com[c].comorder = bo_attack;
         com[c].comtarget = 0;
     }
-    if (count > 0) com[c].squad[0] = sq;
+    if (count > 0) {
+        com[c].squad[0] = sq;
+        comsquadschanged();
+    }
     return c;
 }
 
@@ -206,6 +210,7 @@ int addunits(int unittype, int count)
     const int slot = cursquads;
     cm.squadflag[slot] = fm_none;
     cm.squad[slot] = sq;
+    comsquadschanged();
     cm.batorder[slot] = static_cast<uint8_t>(squadpreord(sq));
     cm.battarget[slot] = 0;
     int x = rndn(20) - 10;
@@ -240,6 +245,7 @@ int addsquad(int unittype, int count)
     comrec &cm = com[curcom];
     cm.squadflag[cursquads] = fm_none;
     cm.squad[cursquads] = sq;
+    comsquadschanged();
     cursquads++;
     return sq;
 }

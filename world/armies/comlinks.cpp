@@ -260,6 +260,7 @@ int removeemptysquads()
             if (k < 0 || seen[k % TABLEN] == k || squadsize(k) != 0) continue;
             int key = k;
             k = -1;
+            comsquadschanged();
             removed++;
             dbg("removed empty squad from %s (hp %d, lnr %d)\n", cm.name, unit[cm.unr].hp,
                 unit[cm.unr].lnr);

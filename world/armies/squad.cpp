@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "world/tables/plural.h"
 #include "runtime/english.h"
@@ -50,6 +51,101 @@ int supplycacheon = 0;
 
 int memokey = -1;
 int memocom = -1;
+
+// The squad index: every key held in a slot of a commander with a body, up
+// to highestcom, with the lowest commander and slot holding it; open
+// addressing over a power-of-two table at most half full.
+struct keyholder {
+    int32_t key;   // -1 empty
+    int32_t com;
+    int32_t slot;
+};
+bool indexon = false;
+bool indexstale = true;
+int indexhigh = -1;  // highestcom when the index was built
+std::vector<keyholder> keyindex;
+
+uint32_t keyhash(int32_t key) { return static_cast<uint32_t>(key) * 2654435761u; }
+
+const keyholder *findkey(int32_t key)
+{
+    if (keyindex.empty()) return nullptr;
+    const uint32_t mask = static_cast<uint32_t>(keyindex.size()) - 1;
+    for (uint32_t i = keyhash(key) & mask;; i = (i + 1) & mask) {
+        const keyholder &h = keyindex[i];
+        if (h.key == key) return &h;
+        if (h.key == -1) return nullptr;
+    }
+}
+
+void buildindex()
+{
+    const int top = std::min(highestcom, MAXCOMS - 1);
+    size_t held = 0;
+    for (int c = 0; c <= top; c++)
+        if (com[c].unr >= 0) held += COMSQUADS;
+    size_t size = 64;
+    while (size < 2 * held) size *= 2;
+    keyindex.assign(size, keyholder{-1, -1, -1});
+    const uint32_t mask = static_cast<uint32_t>(size) - 1;
+    // Commanders and slots in the walk's order: the first holder found
+    // keeps the key.
+    for (int c = 0; c <= top; c++) {
+        if (com[c].unr < 0) continue;
+        for (int i = 0; i < COMSQUADS; i++) {
+            const int32_t key = com[c].squad[i];
+            if (key == -1) continue;
+            for (uint32_t j = keyhash(key) & mask;; j = (j + 1) & mask) {
+                keyholder &h = keyindex[j];
+                if (h.key == key) break;
+                if (h.key == -1) {
+                    h = keyholder{key, c, i};
+                    break;
+                }
+            }
+        }
+    }
+    indexhigh = highestcom;
+    indexstale = false;
+}
+
+bool indexfresh() { return !indexstale && indexhigh == highestcom; }
+
+// The walk's answer without touching the memo: the commander, and through
+// slot its slot.
+int walkfor(int key, int *slot)
+{
+    *slot = -1;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        if (com[c].unr < 0) continue;
+        for (int i = 0; i < COMSQUADS; i++)
+            if (com[c].squad[i] == key) {
+                *slot = i;
+                return c;
+            }
+    }
+    return -1;
+}
+
+// The index's answer, built afresh first when due; a holder found no longer
+// holding the key (a write left unsaid) has the index built again.
+int indexfor(int key, int *slot)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        if (!indexfresh()) buildindex();
+        const keyholder *h = findkey(key);
+        if (h == nullptr) {
+            *slot = -1;
+            return -1;
+        }
+        if (com[h->com].unr >= 0 && com[h->com].squad[h->slot] == key) {
+            *slot = h->slot;
+            return h->com;
+        }
+        indexstale = true;
+    }
+    return walkfor(key, slot);
+}
 
 void readycache()
 {
@@ -156,19 +252,50 @@ int squad2com(int key)
             return memocom;
         }
     }
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        if (com[c].unr < 0)
-            continue;
-        for (int i = 0; i < COMSQUADS; i++)
-            if (com[c].squad[i] == key) {
-                memokey = key;
-                memocom = c;
-                squadslot = i;
-                return c;
-            }
+    int slot = -1;
+    const int c = indexon ? indexfor(key, &slot) : walkfor(key, &slot);
+    squadslot = slot;
+    if (c >= 0) {
+        memokey = key;
+        memocom = c;
     }
-    squadslot = -1;
-    return -1;
+    return c;
+}
+
+void squadindexstart()
+{
+    indexon = true;
+    indexstale = true;
+}
+
+void squadindexstop()
+{
+    indexon = false;
+    indexstale = true;
+    keyindex.clear();
+}
+
+void comsquadschanged() { indexstale = true; }
+
+int squadindexverify(const int32_t *units, int n)
+{
+    if (!indexon || !indexfresh()) return 0;
+    int misses = 0;
+    auto check = [&misses](int key) {
+        if (key == -1) return;
+        int ws = -1, is = -1;
+        const int wc = walkfor(key, &ws);
+        const keyholder *h = findkey(key);
+        const int ic = h ? h->com : -1;
+        is = h ? h->slot : -1;
+        if (wc != ic || ws != is) misses++;
+    };
+    const int top = std::min(highestcom, MAXCOMS - 1);
+    for (int c = 0; c <= top; c++)
+        for (int i = 0; i < COMSQUADS; i++) check(com[c].squad[i]);
+    for (int k = 0; k < n; k++)
+        if (units[k] >= 0 && units[k] < MAXUNITS) check(unit[units[k]].squad);
+    return misses;
 }
 
 int getunitsquad(int unr)

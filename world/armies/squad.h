@@ -3,6 +3,8 @@
 // battles switch on the caches below around their loops.
 #pragma once
 
+#include <cstdint>
+
 #include "world/tables/attrkeys.h"
 
 constexpr int SQUADKEYSPAN = 19000;  // keys of nation n: n x 19000 ...
@@ -16,8 +18,23 @@ extern int squadmoraleon;
 // Empties the squad morale cache.
 void clearsquadmorale();
 
+// The commander leading a squad key: the lowest-numbered commander up to
+// highestcom holding it, squadslot its lowest slot there; -1 none.
 int squad2com(int key);
+// The same by a plain walk of the commanders, without the memo or index.
 int squad2com2(int key);
+
+// While a battle is fought, squad2com finds keys in an index of every
+// commander's squad slots instead of walking the commanders. Whatever writes
+// a commander's squad slots or body (or a whole record) says so with
+// comsquadschanged(); the next question builds the index again.
+void squadindexstart();
+void squadindexstop();
+void comsquadschanged();
+// Every key a commander holds, and every key the given units hold, looked
+// up in the index as it stands and by the walk; returns how many differ
+// (0 when the index is off or due to be built again anyway).
+int squadindexverify(const int32_t *units, int n);
 int comsquadslot(int cnr, int key);
 int getunitsquad(int unr);
 int getsquadcom(int unr);

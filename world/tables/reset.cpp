@@ -28,6 +28,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
 #include "world/tables/worldrecs.h"
+#include "world/armies/squad.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void resetunit(unitrec &u)
 // the kept values alone: a creator that reuses the slot sets what it needs.
 void resetcom(comrec &c)
 {
+    comsquadschanged();
     c.name[0] = 0;
     c.unr = -1;
     for (int i = 0; i < COMSQUADS; i++) {

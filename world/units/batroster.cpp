@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/exit.h"
+#include "world/armies/squad.h"
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
 
@@ -106,10 +107,14 @@ void rosterstart(int lnr)
     outkeys.erase(std::unique(outkeys.begin(), outkeys.end()), outkeys.end());
     on = true;
     weigh();
+    // The plain road the tests hold the kept ones against walks the
+    // commanders for squad keys too.
+    if (rosteralways >= 0) squadindexstart();
 }
 
 void rosterstop()
 {
+    squadindexstop();
     on = false;
     rosterpays = 0;
     land = -1;
@@ -198,4 +203,7 @@ void rosterverify()
         const auto at = squadlists.find(key);
         if (at == squadlists.end() || !std::binary_search(at->second.begin(), at->second.end(), u)) rostermisses++;
     }
+    // Every key a commander or a roster unit holds finds its commander in
+    // the squad index as by the walk.
+    rostermisses += squadindexverify(units.data(), static_cast<int>(units.size()));
 }

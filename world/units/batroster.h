@@ -53,7 +53,8 @@ extern int rosteralways;
 // miss (for the tests).
 extern int rostercheck;
 extern int rostermisses;
-// The comparison itself.
+// The comparison itself; it holds the squad index against the walk of the
+// commanders too.
 void rosterverify();
 
 // A unit of the table took a squad key: while a roster is kept, the walks

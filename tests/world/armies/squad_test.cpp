@@ -425,5 +425,89 @@ TEST_F(Squad, CachesOnAndOffGiveIdenticalAnswers)
     }
 }
 
+// The battle's squad index against the walk of the commanders: random
+// commanders take, drop and share keys, die and come back, highestcom
+// falls and rises; after every change (said as the game's writers say it)
+// the index answers each key as the walk does, the slot included.
+TEST_F(Squad, IndexAnswersAsTheWalkThroughEveryChange)
+{
+    std::mt19937 gen(39);
+    constexpr int coms = 40, pool = 60;
+    for (int c = 0; c < coms; c++) mkcom(c, mkunit(c, mon_leader));
+    highestcom = coms - 1;
+    auto keyof = [](int k) { return KEY + k * 7; };
+    squadindexstart();
+    int misses = 0, checked = 0;
+    for (int step = 0; step < 3000; step++) {
+        const int c = static_cast<int>(gen() % coms);
+        bool said = true;
+        switch (gen() % 6) {
+        case 0:
+        case 1:
+        case 2:  // a slot takes a key, now and then one another commander holds
+            com[c].squad[gen() % COMSQUADS] = keyof(static_cast<int>(gen() % pool));
+            break;
+        case 3:  // a slot is emptied
+            com[c].squad[gen() % COMSQUADS] = -1;
+            break;
+        case 4:  // the commander falls, or a fallen one is made again
+            com[c].unr = com[c].unr >= 0 ? -1 : c;
+            break;
+        default:  // the top of the table moves (no notice: the index sees it)
+            highestcom = coms / 2 + static_cast<int>(gen() % (coms / 2));
+            said = false;
+            break;
+        }
+        if (said) comsquadschanged();
+        misses += squadindexverify(nullptr, 0);
+        for (int k = 0; k < pool; k += 1 + static_cast<int>(gen() % 5)) {
+            const int key = keyof(k);
+            int held = 0;
+            for (int d = 0; d <= highestcom; d++)
+                for (int i = 0; i < COMSQUADS; i++) held += com[d].unr >= 0 && com[d].squad[i] == key;
+            const int got = squad2com(key), slot = squadslot;
+            // The walk for the slot; with a key held twice the memo may keep
+            // the commander it found last, as it always did.
+            const int want = squad2com2(key);
+            if (held > 1) continue;
+            checked++;
+            EXPECT_EQ(got, want) << "step " << step << " key " << k;
+            EXPECT_EQ(slot, want >= 0 ? comsquadslot(want, key) : -1) << "step " << step << " key " << k;
+        }
+        misses += squadindexverify(nullptr, 0);
+    }
+    squadindexstop();
+    EXPECT_EQ(misses, 0);
+    EXPECT_GT(checked, 10000);
+}
+
+// A write left unsaid: a holder that no longer holds its key is found out
+// at the question, a key given without notice by the check.
+TEST_F(Squad, IndexFindsOutAHolderGoneAndTheCheckAKeyUnsaid)
+{
+    army(mon_leader, 2, mon_man);
+    mkcom(1, mkunit(10, mon_leader));
+    highestcom = 1;
+    squadindexstart();
+    EXPECT_EQ(squad2com(KEY), cn);
+    com[cn].squad[0] = -1;  // unsaid
+    com[1].squad[3] = KEY;  // unsaid
+    EXPECT_EQ(squad2com(KEY), 1);
+    EXPECT_EQ(squadslot, 3);
+    EXPECT_EQ(squadindexverify(nullptr, 0), 0);
+    com[1].squad[4] = KEY + 1;  // unsaid: the index still holds no such key
+    const int32_t members[] = {1, 2};
+    unit[2].squad = KEY + 1;
+    EXPECT_EQ(squadindexverify(members, 2), 2) << "the commander's slot and the member";
+    EXPECT_EQ(squadindexverify(nullptr, 0), 1) << "the commanders' own keys alone";
+    comsquadschanged();
+    EXPECT_EQ(squadindexverify(members, 2), 0);
+    EXPECT_EQ(squad2com(KEY + 1), 1);
+    EXPECT_EQ(squadslot, 4);
+    squadindexstop();
+    com[1].squad[4] = -1;  // off: the walk answers at once
+    EXPECT_EQ(squad2com(KEY + 1), -1);
+}
+
 }  // namespace
 }  // namespace pfx
