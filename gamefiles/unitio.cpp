@@ -14,6 +14,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitindex.h"
 #include "world/armies/squad.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void get_unit(int unr, FILE *f, int mode, int nat)
         u.ordtarget = r.ordtarget;
         u.hploss = r.hploss;
         u.master = r.master;
+        sidechanged();
         u.mnr = r.mnr;
         u.cnr = -1;
         u.mount[0] = -1;
@@ -267,6 +269,7 @@ void get_unit(int unr, FILE *f, int mode, int nat)
     }
     if (!gfdryrun) {
         unit[unr] = u;
+        sidechanged();
         unitplaced(unr);
     }
 }

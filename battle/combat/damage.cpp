@@ -37,6 +37,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
+#include "world/units/sidegen.h"
 
 int dmgcause = -1;
 int afflbonus;
@@ -350,6 +351,7 @@ int damage(int attacker, int unr, int64_t points, uint64_t flags, int extra, int
         mess("*** Warning: damage: bad owner, unit %d owner %d", unr, u.owner);
         fatalif(debuglevel > 0, "damage: bad o");
         u.owner = 2;
+        sidechanged();
         points = 9999;
     }
 

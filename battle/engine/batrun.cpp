@@ -62,6 +62,7 @@
 #include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "startup/folders.h"
+#include "world/units/sidegen.h"
 
 std::atomic<int> batsimgo{0};
 std::atomic<int> batsimbusy{0};
@@ -161,20 +162,22 @@ int collectside(int *list, int defenders)
 
 int ticklist[15000];
 
-// Every unit number standing on the squares, in the order collectside
-// visits them for one side (defenders: ascending columns) before it
-// looks at owners; kept while no square changes. Owners and group links
-// change without a square changing, so the side is still picked from it
-// afresh for every pass.
+// The units of one side standing on the squares, in the order collectside
+// gives them (defenders: ascending columns); kept while no square changes,
+// no unit changes owner or group link (unitsidegen) and the defenders are
+// the same nation.
 //
 // The order is kept row by row: where squares changed, only the rows whose
 // count moved are walked again, and every other row's stretch is taken
-// over from the order before as it stands.
+// over from the order before as it stands. A change of owners or links
+// has every row walked again.
 constexpr int FIELDORDERMAX = 30000;
 struct fieldorder {
     bool valid = false;
     uint32_t gen = 0;
-    uint32_t allgen = 0;  // fieldallgen when the order was made
+    uint32_t allgen = 0;   // fieldallgen when the order was made
+    uint32_t sidegen = 0;  // unitsidegen when the order was made
+    int right = -1;        // the defenders then
     int w = 0, h = 0;
     int n = 0;
     int *list = bufs[0];
@@ -188,9 +191,10 @@ struct fieldorder {
 };
 fieldorder orders[2];  // [0] the others' order, [1] the defenders'
 
-// The unit numbers of one square in slot order, added to to[n...]; false
-// when the order is full.
-inline bool ordersquare(const int32_t *sq, int *to, int &n)
+// The side's unit numbers of one square in slot order, picked as
+// collectsquare picks them, added to to[n...]; false when the order is full.
+template <bool others>
+inline bool ordersquare(const int32_t *sq, int right, int *to, int &n)
 {
     for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
         const int u = *e;
@@ -198,18 +202,28 @@ inline bool ordersquare(const int32_t *sq, int *to, int &n)
             if (u == -1) return true;
             continue;
         }
+        const unitrec &r = unit[u];
+        if ((r.owner == right) == others || r.master >= 0) continue;
         if (n >= FIELDORDERMAX) return false;
         to[n++] = u;
     }
     return true;
 }
 
-// The order of every unit on the field for one direction; false when it
-// does not fit (then the plain collection serves). Rows whose squares kept
-// their units since the last order are copied from it.
+// The kept order still answers: no square, owner or link changed.
+inline bool current(const fieldorder &o, int w, int h)
+{
+    return o.valid && o.gen == fieldgen && o.sidegen == unitsidegen && o.right == rightplayer && o.w == w && o.h == h;
+}
+
+// The side's order for one direction; false when it does not fit (then the
+// plain collection serves). Rows whose squares kept their units since the
+// last order are copied from it while no owner or link changed.
 bool buildorder(fieldorder &o, int defenders, int w, int h)
 {
-    const bool fromlast = o.valid && o.allgen == fieldallgen && o.w == w && o.h == h;
+    const int right = rightplayer;
+    const bool fromlast = o.valid && o.allgen == fieldallgen && o.sidegen == unitsidegen && o.right == right &&
+                          o.w == w && o.h == h;
     const int *from = o.list;
     int *to = o.list == o.bufs[0] ? o.bufs[1] : o.bufs[0];
     o.valid = false;
@@ -232,12 +246,12 @@ bool buildorder(fieldorder &o, int defenders, int w, int h)
             if (defenders) {
                 for (int j = 0; j < k; j++) {
                     const int x = cols[j];
-                    if (x < w && !ordersquare(row + x * colstride, to, n)) return false;
+                    if (x < w && !ordersquare<false>(row + x * colstride, right, to, n)) return false;
                 }
             } else {
                 for (int j = k - 1; j >= 0; j--) {
                     const int x = cols[j];
-                    if (x < w && !ordersquare(row + x * colstride, to, n)) return false;
+                    if (x < w && !ordersquare<true>(row + x * colstride, right, to, n)) return false;
                 }
             }
         }
@@ -250,6 +264,8 @@ bool buildorder(fieldorder &o, int defenders, int w, int h)
     o.valid = true;
     o.gen = fieldgen;
     o.allgen = fieldallgen;
+    o.sidegen = unitsidegen;
+    o.right = right;
     o.w = w;
     o.h = h;
     return true;
@@ -261,19 +277,9 @@ int collectkept(int *list, int defenders)
 {
     const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
     fieldorder &o = orders[defenders ? 1 : 0];
-    if (!o.valid || o.gen != fieldgen || o.w != w || o.h != h) {
-        if (!buildorder(o, defenders, w, h)) return collectside(list, defenders);
-    }
-    const int right = rightplayer;
-    const bool others = defenders == 0;
-    int n = 0;
-    for (int i = 0; i < o.n; i++) {
-        const int u = o.list[i];
-        const unitrec &r = unit[u];
-        if ((r.owner == right) == others || r.master >= 0) continue;
-        if (n >= 15000) break;
-        list[n++] = u;
-    }
+    if (!current(o, w, h) && !buildorder(o, defenders, w, h)) return collectside(list, defenders);
+    const int n = std::min(o.n, 15000);
+    std::memcpy(list, o.list, sizeof(int) * static_cast<size_t>(n));
     return n;
 }
 
@@ -315,42 +321,29 @@ void tickall(const int *list, int n, int a)
 
 // One side's pass of the tick: every unit of the side on the field, in the
 // order collectfor gives, counted down or woken. Until the first unit wakes
-// nothing but waits changes, so the side is picked as each unit comes up;
-// the first to wake may change owners, group links and squares, so the rest
-// of the pass is picked before it acts, as the whole list would have been.
+// nothing but waits changes, so the kept order holds; the first to wake may
+// change owners, group links and squares, so the rest of the pass is taken
+// from the order before it acts, as the whole list would have been.
 void tickside(int defenders, int a)
 {
     const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
     fieldorder &o = orders[defenders ? 1 : 0];
-    const bool kept = o.valid && o.gen == fieldgen && o.w == w && o.h == h;
-    if (tickorderplain != 0 || (!kept && !buildorder(o, defenders, w, h))) {
+    if (tickorderplain != 0 || (!current(o, w, h) && !buildorder(o, defenders, w, h))) {
         const int k = collectfor(ticklist, defenders);
         tickall(ticklist, k, a);
         return;
     }
-    const int right = rightplayer;
-    const bool others = defenders == 0;
     constexpr int listmax = static_cast<int>(sizeof ticklist / sizeof ticklist[0]);
-    int taken = 0;
-    for (int i = 0; i < o.n; i++) {
+    const int n = std::min(o.n, listmax);
+    for (int i = 0; i < n; i++) {
         const int u = o.list[i];
         unitrec &r = unit[u];
-        if ((r.owner == right) == others || r.master >= 0) continue;
-        if (taken >= listmax) return;
-        taken++;
         if (r.hp <= 0 || tickwaits(r, a)) continue;
         // The waking unit heads the rest of the list: its wait was left as
         // it was, and the plain loop asks again.
-        int n = 0;
-        ticklist[n++] = u;
-        for (int j = i + 1; j < o.n && taken < listmax; j++) {
-            const int v = o.list[j];
-            const unitrec &s = unit[v];
-            if ((s.owner == right) == others || s.master >= 0) continue;
-            ticklist[n++] = v;
-            taken++;
-        }
-        tickall(ticklist, n, a);
+        const int rest = n - i;
+        std::memcpy(ticklist, o.list + i, sizeof(int) * static_cast<size_t>(rest));
+        tickall(ticklist, rest, a);
         return;
     }
 }

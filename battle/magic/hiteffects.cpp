@@ -48,6 +48,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -472,6 +473,7 @@ int objectchange(hitstate &h)
     if (m < 1 || m == v.mnr) return 0;
     if (!setunitmonster(h.victim, m, 1)) return 0;
     v.owner = static_cast<int16_t>(nation);
+    sidechanged();
     v.batstate = 1;
     return 1;
 }

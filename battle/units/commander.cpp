@@ -26,6 +26,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitindex.h"
 #include "world/armies/squad.h"
+#include "world/units/sidegen.h"
 
 int randmagicpct = 0;
 int noequipnewcom = 0;
@@ -214,6 +215,7 @@ int newcom(int mnr, int nation, int lnr)
         unit[member].master = body;
         unit[member].flags2 = (unit[member].flags2 | ufbit(bit)) & ~ufbit(lostbit);
         b.master = -2;
+        sidechanged();
         b.flags2 = (b.flags2 | ufbit(uf2_rider)) & ~ufbit(49);
         b.mount[0] = -1;
     };

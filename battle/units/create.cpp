@@ -36,6 +36,7 @@
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 int creatinggame = 0;
 int16_t statpreview = 0;
@@ -90,6 +91,7 @@ int takeoverunique(int mnr, int nation, int lnr)
         decayconditions(found);
         u.flags2 &= ~groupbits;
         u.master = -1;
+        sidechanged();
         relinkmounts(found);
     } else {
         const int m = newmsg(-1, u.owner, 1, u.lnr);
@@ -100,6 +102,7 @@ int takeoverunique(int mnr, int nation, int lnr)
         u.flags2 &= ~groupbits;
         u.mnr = static_cast<int16_t>(mnr);
         u.master = -1;
+        sidechanged();
         relinkmounts(found);
     }
     u.hp = monster[mnr].hp;
@@ -107,6 +110,7 @@ int takeoverunique(int mnr, int nation, int lnr)
     u.poison = 0;
     u.order = 0;
     u.owner = static_cast<int16_t>(nation);
+    sidechanged();
     u.squad = -1;
     u.lnr = static_cast<int16_t>(lnr);
     unitplaced(found);
@@ -152,6 +156,7 @@ void cutstalelinks(int nr)
     if (m >= 0 && m < MAXUNITS)
         unit[m].mount[0] = -1;
     r.master = -1;
+    sidechanged();
     if (creatinggame)
         return;
     // Only a unit of a mount group, or with a list of members, can point at
@@ -234,6 +239,7 @@ int newunit(int mnr, int nation, int lnr, int mode)
     r.hp = m.hp;
     r.lnr = static_cast<int16_t>(lnr);
     r.owner = static_cast<int16_t>(nation);
+    sidechanged();
     r.ordtarget = -1;
     r.batside = static_cast<uint8_t>(nation & 1);
     r.ordpar = -1;
@@ -311,6 +317,7 @@ int newunitgroup(int unr, int mode)
         unit[member].master = unr;
         unit[member].flags2 |= ufbit(bit);
         u.master = -2;
+        sidechanged();
         u.flags2 |= ufbit(uf2_rider);
         u.mount[0] = -1;
     };
@@ -358,6 +365,7 @@ void setgroupowner(int unr, int nation)
     u.owner = static_cast<int16_t>(nation);
     for (int k = 0; k < MOUNTSLOTS && u.mount[k] >= 0; k++)
         unit[u.mount[k]].owner = static_cast<int16_t>(nation);
+    sidechanged();
 }
 
 int newunits(int code, int nation, int count, int lnr, int squad)

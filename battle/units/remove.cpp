@@ -31,6 +31,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void purge(int unr)
     u.hp = 0;
     u.cnr = -1;
     u.master = -1;
+    sidechanged();
     dropsquadcache(u.squad);
     u.squad = -1;
     clearunit(unr);
@@ -290,6 +292,7 @@ int separated(int unr, int violence)
             msize = std::max(msize, getsize(i));
         }
         r.master = -1;
+        sidechanged();
         r.flags2 &= ~(f2_rider | f2_mounted);
         if (violence == -1)
             r.squad = -1;
@@ -335,6 +338,7 @@ void remount(int lnr)
                     continue;
                 mount.master = j;
                 rider.master = -2;
+                sidechanged();
                 mount.flags2 = (mount.flags2 & ~f2_lostrider) | f2_mounted;
                 rider.flags2 = (rider.flags2 & ~f2_lostmount) | f2_rider;
                 relinkmounts(j);
@@ -367,6 +371,7 @@ void vanishgroup(int unr)
         dropunit(u);
         r.mount[0] = -1;
         r.master = -1;
+        sidechanged();
         if (r.flags2 & ufbit(uf2_rider))
             r.flags2 |= ufbit(49);
         if (r.flags2 & ufbit(uf2_mount))

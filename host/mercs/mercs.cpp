@@ -22,6 +22,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void moveband(int b, int nation, int lnr)
         unitplaced(u);
     });
     unit[bu].owner = int16_t(nation);
+    sidechanged();
     unit[bu].lnr = int16_t(lnr);
     unitplaced(bu);
 }

@@ -23,6 +23,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ void clmounted(int unr)
             if (r.flags2 & RIDER)
                 r.flags2 |= MOUNTLESS;
             r.master = -1;
+            sidechanged();
             vanishgroup(unr);
             if (m < MAXUNITS)
                 relinkmounts(m);
@@ -208,6 +210,7 @@ void clmounted(int unr)
         if (r.mount[0] < 0) {
             mess("*** clmounted: master-2 %s has no mount\n", unitname(unr));
             r.master = -1;
+            sidechanged();
         } else {
             bool fault = false;
             for (int i = 0; i < MOUNTSLOTS && r.mount[i] >= 0; i++) {
@@ -227,6 +230,7 @@ void clmounted(int unr)
                 for (int i = 0; i < n; i++)
                     unit[members[i]].master = -1;
                 r.master = -1;
+                sidechanged();
                 r.mount[0] = -1;
                 for (int i = 0; i < n; i++) {
                     unitrec &mr = unit[members[i]];
@@ -308,6 +312,7 @@ void encmount_rejoin(int lnr)
         mr.master = l;
         mr.flags2 = (mr.flags2 & ~(RIDERLESS | MOUNTLESS)) | MOUNT;
         lr.master = -2;
+        sidechanged();
         lr.mount[0] = -1;
         lr.flags2 = (lr.flags2 & ~(RIDERLESS | MOUNTLESS)) | RIDER;
         itemviolation(l, 1);
@@ -335,5 +340,6 @@ void regainmount(int unr)
     }
     r.flags2 = (r.flags2 & ~MOUNTLESS) | RIDER;
     r.master = -2;
+    sidechanged();
     relinkmounts(unr);
 }

@@ -25,6 +25,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void pair(int leader, int mount)
     m.master = leader;
     m.flags2 = (m.flags2 & ~RIDERLESS) | MOUNT;
     l.master = -2;
+    sidechanged();
     l.flags2 = (l.flags2 & ~MOUNTLESS) | RIDER;
     clearunitfx(mount, lk::separatedfrom);
     clearunitfx(leader, lk::separatedfrom);
@@ -329,6 +331,7 @@ int lonehorse(int nation, int lnr, int mnr, int reuse)
                     const int c = newunit(mnr, nation, lnr, cm_normal);
                     if (c >= 0) {
                         unit[c].master = rider;
+                        sidechanged();
                         unit[c].flags2 |= RIDER;
                     }
                 }

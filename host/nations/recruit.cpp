@@ -22,6 +22,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 int recruitingnow = 0;
 
@@ -73,6 +74,7 @@ void recruitbackhome(int mnr, int nation, int lnr)
     unitplaced(u);
     unit[u].homelnr = int16_t(lnr);
     unit[u].owner = int16_t(nation);
+    sidechanged();
 }
 
 // Resources mend the damaged equipment of the nation's units here, armor

@@ -26,6 +26,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitstate.h"
 #include "world/units/unitweapons.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -161,8 +162,10 @@ void promote(int unr, int mnr)
                 dbg("promote: kill %s\n", unitname(mounts[i]));
                 slayunit(mounts[i]);
                 unit[mounts[i]].master = -1;
+                sidechanged();
             }
             relinkmounts(unr);
+            sidechanged();
             if (r.mount[0] < 0)
                 r.master = -1;
         }

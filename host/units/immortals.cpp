@@ -26,6 +26,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ void repositionimmortals_final()
         }
         decayconditions(u);
         r.owner = 0;
+        sidechanged();
         standathome(u, home);
         dbg("%s revived on home plane\n", unitname(u));
     }

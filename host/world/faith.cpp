@@ -33,6 +33,7 @@
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ const char *returnmount(int gu, const char *logtext)
             unitplaced(m);
             r.flags2 |= f2_mount;
             unit[gu].master = -2;
+            sidechanged();
             relinkmounts(gu);
             return unitname(m);
         }

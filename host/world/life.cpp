@@ -45,6 +45,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -313,6 +314,7 @@ void wildeater(int unr)
 {
     unitrec &u = unit[unr];
     u.owner = INDEPMONSTERS;
+    sidechanged();
     int c;
     if (comof(unr, &c)) std::snprintf(com[c].name, sizeof com[c].name, "The Eater of the Dead");
 }

@@ -22,6 +22,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+#include "world/units/sidegen.h"
 
 namespace {
 constexpr ukey k_formertype = static_cast<ukey>(404);
@@ -70,6 +71,7 @@ void charmentiregroup(int unr, int nation)
         const int m = mountgroupmbr(lead, n);
         if (m < 0) break;
         unit[m].owner = static_cast<int16_t>(nation);
+        sidechanged();
     }
 }
 
@@ -96,6 +98,7 @@ int charmunit(int unr, int nation, int free, int force)
     }
     u.ordtarget = -1;
     u.owner = static_cast<int16_t>(nation);
+    sidechanged();
     u.squad = newsquadnr(nation);
     rostersquad(unr);
     u.order = 0;

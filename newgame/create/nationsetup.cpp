@@ -57,6 +57,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/xpitem.h"
 #include "world/armies/squad.h"
+#include "world/units/sidegen.h"
 
 int startthronesplaced = 0;
 
@@ -131,6 +132,7 @@ void makepretender(int n)
     dbg("initgod p%d has god '%s'\n", n, k.godname);
     gu.homelnr = int16_t(h);
     gu.owner = int16_t(n);
+    sidechanged();
     gu.age = int16_t(std::max<int>(gu.age, 275 + rndn(50)));
     k.kval2 = 1;
     k.prophet = -1;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/battlefield_fix.h"
+#include "battle/engine/batrun.h"
 #include "battle/setup/batstart.h"
 #include "host/hostbattle.h"
 #include "mods/core/builtindata.h"
@@ -205,6 +206,35 @@ TEST_F(BattlePrints, ArenaByTheRoster)
     rostercheck = 0;
     golden::check("prints_arena.txt", got);
     EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
+}
+
+// The same battles with each side's units taken from the order kept from
+// pass to pass and compared, at every pass, with a walk over the squares
+// that looks at every unit's owner and group link afresh: charms, mounts
+// losing their riders, summons and the dead rising change sides and links
+// without a square changing. The mixed armies fight the same lines walking
+// the squares and from the kept order alone.
+TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
+{
+    tickorderplain = 2;
+    tickordermisses = 0;
+    const std::string got = arenaprints(tmp);
+    tickorderplain = 0;
+    golden::check("prints_arena.txt", got);
+    EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
+    std::string roads[3];
+    for (int road = 0; road < 3; road++) {
+        tickorderplain = road;
+        for (int k = 0; k < 4; k++) {
+            benchfield::mixed(60, benchseed(k));
+            const int w = benchfield::fight();
+            roads[road] += line("mixed 60", benchseed(k), w);
+        }
+    }
+    tickorderplain = 0;
+    EXPECT_EQ(roads[0], roads[1]);
+    EXPECT_EQ(roads[2], roads[1]);
+    EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
 }
 
 }  // namespace

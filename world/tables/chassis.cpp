@@ -10,6 +10,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int tempunit(int mnr)
     u.homelnr = -1;
     u.cnr = -1;
     u.master = -1;
+    sidechanged();
     u.squad = -1;
     highestunit = slot;
     return slot;

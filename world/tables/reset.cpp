@@ -29,6 +29,7 @@
 #include "world/units/unitindex.h"
 #include "world/tables/worldrecs.h"
 #include "world/armies/squad.h"
+#include "world/units/sidegen.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int prepruns = 0;
 // must read "none".
 void resetunit(unitrec &u)
 {
+    sidechanged();
     memset(&u, 0, sizeof u);
     u.lnr = -1;
     u.homelnr = -1;
