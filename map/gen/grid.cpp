@@ -160,6 +160,12 @@ void padmapcentred(int dx, int dy)
     eachmarker(1, 1, dx, dy);
 }
 
+void padmaparound(int dx, int dy)
+{
+    regrid(rm.w + dx, rm.h + dy, dx / 2, dy / 2);
+    eachmarker(1, 1, dx / 2, dy / 2);
+}
+
 void blendwrapx(float share)
 {
     if (!(share > 0) || !rmh) return;
@@ -195,6 +201,26 @@ float partbelow(float level)
             if (rmh[rmidx(x, y)] < level) below++;
         }
     return n > 0 ? static_cast<float>(below) / static_cast<float>(n) : 0.0f;
+}
+
+rmsamples belowsamples()
+{
+    rmsamples s;
+    s.sorted.reserve(static_cast<size_t>((rm.h + 3) / 4) * ((rm.w + 1) / 2));
+    for (int y = 0; y < rm.h; y += 4)
+        for (int x = 0; x < rm.w; x += 2) {
+            s.n++;
+            const float v = rmh[rmidx(x, y)];
+            if (v == v) s.sorted.push_back(v);
+        }
+    std::sort(s.sorted.begin(), s.sorted.end());
+    return s;
+}
+
+float partbelowin(const rmsamples &s, float level)
+{
+    const long long below = std::lower_bound(s.sorted.begin(), s.sorted.end(), level) - s.sorted.begin();
+    return s.n > 0 ? static_cast<float>(below) / static_cast<float>(s.n) : 0.0f;
 }
 
 void rmsetpixel(int x, int y, int r, int g, int b, int a)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "world/provinces/land.h"
 
@@ -21,12 +22,23 @@ void halvemap();
 void doublemap();
 void padmap(int dx, int dy);
 void padmapcentred(int dx, int dy);
+// padmap(dx, dy) and then padmapcentred(dx / 2, dy / 2) in one copy.
+void padmaparound(int dx, int dy);
 // Blends the west columns (blendwrapx) or the top rows (blendwrapy) of the
 // heights with the opposite edge over the given share of the grid.
 void blendwrapx(float share);
 void blendwrapy(float share);
 // Share of the samples (every 2nd column of every 4th row) below the level.
 float partbelow(float level);
+// The samples of partbelow in rising order, for the many levels tried on one
+// height field: partbelowin answers partbelow's share from them, as long as
+// the heights have not changed since.
+struct rmsamples {
+    std::vector<float> sorted;  // NaN, never below a level, left out
+    long long n = 0;            // every sample
+};
+rmsamples belowsamples();
+float partbelowin(const rmsamples &s, float level);
 
 void rmsetpixel(int x, int y, int r, int g, int b, int a);
 void rmblendpixel(int x, int y, int r, int g, int b, int s);

@@ -145,6 +145,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     fatalif(!name, "CRM: bad name");
     rmnphases = 0;
     phase("set-up");
+    rmgridpool(1);
     if (!settings.nothread) createworkthreads();
     initrmnoise();
     clearplanes();
@@ -198,6 +199,8 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
 
     phase("water and mountains");
     rmgmess(" Filling up with water\n");
+    // The heights stay as they are until the levels are found.
+    const rmsamples samples = belowsamples();
     float level = 9999999;
     for (int y = 0; y < rm.h; y += 4)
         for (int x = 0; x < rm.w; x += 2) level = std::min(level, rmh[rmidx(x, y)]);
@@ -218,7 +221,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
         for (;;) {
             checkkillfile();
             rmprogress(progress, static_cast<int>(level), "Filling up with water");
-            e = partbelow(level);
+            e = partbelowin(samples, level);
             dbg2("filling water: h%.2f sp%.2f(%.2f)\n", level, e, s);
             if (e < deepshare) {
                 rm.deeplevel = level;
@@ -231,19 +234,19 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
         if (e > s) level -= 2;
     }
     rm.sealevel = level;
-    rm.seapart = partbelow(level);
+    rm.seapart = partbelowin(samples, level);
     dbg("   Sea level %f (part %f, real %f) deep %f (part %f, real %f)\n", rm.sealevel, s, rm.seapart, rm.deeplevel,
         deepshare, rm.deeppart);
     rmgmess(" Putting down some mountains\n");
     const float m = (1 - s) * mountpart;
     float ml = 450;
-    while (1 - partbelow(ml) < m && ml > -1000000) {
+    while (1 - partbelowin(samples, ml) < m && ml > -1000000) {
         checkkillfile();
         rmprogress(progress, static_cast<int>((450 - ml) * 0.5f), "Putting down some mountains");
         ml -= 2.5f;
     }
     rm.mountlevel = ml;
-    rm.mountpart = 1 - partbelow(ml);
+    rm.mountpart = 1 - partbelowin(samples, ml);
     dbg("   Mount level %f (part %f, realpart %f)\n", rm.mountlevel, m, rm.mountpart);
 
     phase("capitals");
@@ -405,8 +408,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     const int padx = hwrap ? 0 : 384, pady = vwrap ? 0 : 384;
     const int prew = rm.w, preh = rm.h;
     if (!(hwrap && vwrap)) {
-        padmap(padx, pady);
-        padmapcentred(padx / 2, pady / 2);
+        padmaparound(padx, pady);
     }
     rmgmess(" Drawing capitals\n");
     // The marker dots mark the provinces of the generator's plane: the map
@@ -447,6 +449,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     plane[0].last = highestland;
     freeif(bpc);
     clearcomsel();
+    rmgridpool(0);
     phase(nullptr);
     for (int i = 0; i < rmnphases; i++) dbg("map phase %s: %d ms (processor %d ms)\n", rmphasetimes[i].name, rmphasetimes[i].ms,
                                          rmphasetimes[i].cpums);

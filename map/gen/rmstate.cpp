@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -40,11 +41,72 @@ int rmnoisei(int cursor, int n)
     return static_cast<int>(rmnoisef(cursor) * static_cast<float>(n));
 }
 
+namespace {
+
+// Blocks from 256 KiB up; a few grids of each size a map is made at.
+constexpr long long POOLMIN = 256 * 1024;
+constexpr int POOLSIZE = 8;
+struct pooledgrid {
+    void *p;
+    long long n;
+};
+std::mutex poollock;
+pooledgrid pool[POOLSIZE];
+int poolcount = 0;  // pool[0] is the oldest
+bool poolon = false;
+
+}  // namespace
+
 void *rmgridalloc(long long n)
 {
+    {
+        std::lock_guard<std::mutex> hold(poollock);
+        for (int k = poolcount - 1; k >= 0; k--) {
+            if (pool[k].n != n) continue;
+            void *p = pool[k].p;
+            for (int j = k; j + 1 < poolcount; j++) pool[j] = pool[j + 1];
+            poolcount--;
+            return p;
+        }
+    }
     void *p = mymalloc(n);
     usehugepages(p, static_cast<size_t>(n));
     return p;
+}
+
+void freeif(void *p)
+{
+    if (!p) return;
+    const long long n = mymemcheck(p);
+    void *out = p;
+    if (n >= POOLMIN) {
+        std::lock_guard<std::mutex> hold(poollock);
+        if (poolon) {
+            out = nullptr;
+            if (poolcount == POOLSIZE) {
+                out = pool[0].p;
+                for (int j = 0; j + 1 < poolcount; j++) pool[j] = pool[j + 1];
+                poolcount--;
+            }
+            pool[poolcount++] = {p, n};
+        }
+    }
+    if (out) myfree(out);
+}
+
+void rmgridpool(int on)
+{
+    pooledgrid out[POOLSIZE];
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> hold(poollock);
+        poolon = on != 0;
+        if (!poolon) {
+            for (int k = 0; k < poolcount; k++) out[n++] = pool[k];
+            poolcount = 0;
+        }
+    }
+    for (int k = 0; k < n; k++) myfree(out[k].p);
 }
 
 void freermbuffers()

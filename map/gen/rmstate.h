@@ -92,13 +92,18 @@ inline int rmownerat(int x, int y)
 // A block of the heap for a grid of the map (n bytes), backed by huge pages
 // where the system gives them: the grids are written whole, and filling
 // them page by page is much of the cost of a large map.
+// While the grid pool is on, a grid of the same size given back earlier is
+// handed out again (contents as they were left): its pages are already the
+// process's, and the system need not clear fresh ones.
 void *rmgridalloc(long long n);
 
-// Frees a block of the heap when there is one.
-inline void freeif(void *p)
-{
-    if (p) myfree(p);
-}
+// Frees a block of the heap when there is one. While the grid pool is on, a
+// block of a grid's size waits in the pool instead (the oldest of a full
+// pool is freed).
+void freeif(void *p);
+// Turns the grid pool on for the making of a map, or off (freeing what it
+// holds).
+void rmgridpool(int on);
 
 // Frees the grids, sets the size to 0 and forgets the loaded recipe.
 void freermbuffers();

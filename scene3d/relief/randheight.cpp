@@ -329,6 +329,35 @@ int bpclass(int x, int y)
     return blueprint.classes[static_cast<long>(bx) + static_cast<long>(by) * blueprint.bpw];
 }
 
+namespace {
+
+// Four cells of a bump's row at a time: the same products and quotients in
+// double, rounded to float one by one, as the plain loop.
+typedef double bump4d __attribute__((vector_size(32)));
+typedef float bump4f __attribute__((vector_size(16)));
+
+void bumprow(float *row, int x0, int x1, int cx, double m, double a, double r2)
+{
+    int x = x0;
+    bump4d dx = {static_cast<double>(x0 - cx), static_cast<double>(x0 - cx + 1), static_cast<double>(x0 - cx + 2),
+                 static_cast<double>(x0 - cx + 3)};
+    for (; x + 3 <= x1; x += 4) {
+        const bump4d k = m - dx * dx;
+        const bump4f change = __builtin_convertvector(a * k / r2, bump4f);
+        bump4f v;
+        std::memcpy(&v, row + x, sizeof v);
+        v += change;
+        std::memcpy(row + x, &v, sizeof v);
+        dx += 4.0;
+    }
+    for (; x <= x1; x++) {
+        const double d = x - cx;
+        row[x] += static_cast<float>(a * (m - d * d) / r2);
+    }
+}
+
+}  // namespace
+
 void addbump(int cx, int cy, int r, float a, short *mask)
 {
     // A bump without a radius has no circle to raise.
@@ -336,14 +365,28 @@ void addbump(int cx, int cy, int r, float a, short *mask)
     const long long r2 = static_cast<long long>(r) * r;
     const int xa = std::max(cx - r, 0), xb = std::min(cx + r, randboard.rbw - 1);
     const int ya = std::max(cy - r, 0), yb = std::min(cy + r, randboard.rbh - 1);
-    for (int y = ya; y <= yb; y++)
-        for (int x = xa; x <= xb; x++) {
-            const long long d2 = static_cast<long long>(x - cx) * (x - cx) + static_cast<long long>(y - cy) * (y - cy);
-            if (d2 >= r2) continue;
-            const float change = static_cast<float>(a * static_cast<double>(r2 - d2) / static_cast<double>(r2));
-            cellat(x, y) += change;
-            if (mask && change > 0.5f) mask[static_cast<long>(x) + static_cast<long>(y) * randboard.rbw] = 1;
+    for (int y = ya; y <= yb; y++) {
+        const long long dy2 = static_cast<long long>(y - cy) * (y - cy);
+        if (dy2 >= r2) continue;
+        // The cells of the row inside the circle: dx * dx < m.
+        const long long m = r2 - dy2;
+        long long k = static_cast<long long>(std::sqrt(static_cast<double>(m - 1)));
+        while (k > 0 && k * k >= m) k--;
+        while ((k + 1) * (k + 1) < m) k++;
+        const int x0 = static_cast<int>(std::max<long long>(xa, cx - k));
+        const int x1 = static_cast<int>(std::min<long long>(xb, cx + k));
+        float *row = &cellat(0, y);
+        if (!mask) {
+            bumprow(row, x0, x1, cx, static_cast<double>(m), a, static_cast<double>(r2));
+            continue;
         }
+        for (int x = x0; x <= x1; x++) {
+            const long long d2 = static_cast<long long>(x - cx) * (x - cx) + dy2;
+            const float change = static_cast<float>(a * static_cast<double>(r2 - d2) / static_cast<double>(r2));
+            row[x] += change;
+            if (change > 0.5f) mask[static_cast<long>(x) + static_cast<long>(y) * randboard.rbw] = 1;
+        }
+    }
 }
 
 void CRH(int w, int h, float *out, float base, float rough, int hills, float hillamp, int flags, float seafrac,

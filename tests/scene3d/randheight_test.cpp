@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "fixture_field.h"
@@ -247,6 +248,58 @@ TEST(Randboard, BumpIsAParabolaInsideItsRadius)
     addbump(5, 5, 0, 100, nullptr);     // no radius, no bump
     EXPECT_FLOAT_EQ(GetLevel(5, 5), 0);
     freerandboard();
+}
+
+namespace {
+
+// The bump as first written: every cell of the square tested and raised by
+// itself.
+void plainbump(int cx, int cy, int r, float a, short *mask)
+{
+    if (r < 1 || !randboard.cells) return;
+    const long long r2 = static_cast<long long>(r) * r;
+    const int xa = std::max(cx - r, 0), xb = std::min(cx + r, randboard.rbw - 1);
+    const int ya = std::max(cy - r, 0), yb = std::min(cy + r, randboard.rbh - 1);
+    for (int y = ya; y <= yb; y++)
+        for (int x = xa; x <= xb; x++) {
+            const long long d2 = static_cast<long long>(x - cx) * (x - cx) + static_cast<long long>(y - cy) * (y - cy);
+            if (d2 >= r2) continue;
+            const float change = static_cast<float>(a * static_cast<double>(r2 - d2) / static_cast<double>(r2));
+            randboard.cells[x + static_cast<long>(y) * randboard.rbw] += change;
+            if (mask && change > 0.5f) mask[static_cast<long>(x) + static_cast<long>(y) * randboard.rbw] = 1;
+        }
+}
+
+}  // namespace
+
+// Bumps raised a row of cells at a time leave every cell and mark as the
+// plain bump does, bit for bit: many seeds, radii from 1 to past the board,
+// centres inside, on and beyond the edges, with and without a mask.
+TEST(Randboard, RowBumpsEqualThePlainBumpBitForBit)
+{
+    constexpr int w = 53, h = 37;
+    for (int seed = 1; seed <= 40; seed++) {
+        setgamernd(seed);
+        InitRandboard(w, h, 100, 30);
+        std::vector<float> plain(randboard.cells, randboard.cells + w * h);
+        std::vector<short> plainmask(w * h, 0), mask(w * h, 0);
+        float *fast = randboard.cells;
+        for (int k = 0; k < 60; k++) {
+            const int r = k % 7 == 0 ? 1 + rndn(70) : 1 + rndn(12);
+            const int cx = rndn(w + 30) - 15, cy = rndn(h + 30) - 15;
+            const float a = (frnd() - 0.5f) * 2 * static_cast<float>(r) * 0.37f;
+            const bool withmask = k % 3 == 0;
+            randboard.cells = plain.data();
+            plainbump(cx, cy, r, a, withmask ? plainmask.data() : nullptr);
+            randboard.cells = fast;
+            addbump(cx, cy, r, a, withmask ? mask.data() : nullptr);
+        }
+        for (int i = 0; i < w * h; i++) {
+            ASSERT_EQ(std::memcmp(&plain[i], &fast[i], sizeof(float)), 0) << "seed " << seed << " cell " << i;
+            ASSERT_EQ(plainmask[i], mask[i]) << "seed " << seed << " cell " << i;
+        }
+        freerandboard();
+    }
 }
 
 TEST(Randboard, FlattenPullsASpikeTowardsThePlane)

@@ -5,6 +5,7 @@
 #include "genfx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "map/gen/growth.h"
@@ -299,6 +300,82 @@ TEST_F(gengridfast, BorderScansNarrowedToBothBoxesCountAsTheWholeBox)
         }
     EXPECT_GT(rivers, 0);
     EXPECT_GT(lands, 0);
+}
+
+// The share below a level read from the sorted samples is partbelow's, for
+// levels below, between, on and above the heights, NaN heights among them.
+TEST_F(gengridfast, SortedSamplesGiveTheShareBelowAsPartbelow)
+{
+    for (uint32_t seed = 1; seed <= 8; seed++)
+        for (const gridcase &g : grids) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " grid " << g.w << "x" << g.h);
+            world(seed, g.w, g.h, g.n, g.hwrap, g.vwrap);
+            for (int i = 0; i < g.w * g.h; i++) rmh[i] = static_cast<float>(rnd(400)) * 0.5f - 60;
+            if (seed % 2) rmh[rmidx(0, 0)] = rmh[rmidx(2, 4)] = std::nanf("");
+            const rmsamples s = belowsamples();
+            for (float level = -70; level <= 150; level += 0.25f) ASSERT_EQ(partbelowin(s, level), partbelow(level)) << level;
+            EXPECT_EQ(partbelowin(s, std::nanf("")), partbelow(std::nanf("")));
+        }
+}
+
+// Padding and centring in one copy gives the grids and markers of padding
+// and then centring.
+TEST_F(gengridfast, PaddingAroundIsPaddingThenCentring)
+{
+    for (const int pad : {0, 2, 6, 7}) {
+        SCOPED_TRACE(pad);
+        world(3, 30, 20, 5, 0, 0);
+        rmimage = static_cast<uint8_t *>(mymalloc(30 * 20 * 4));
+        for (int i = 0; i < 30 * 20 * 4; i++) rmimage[i] = static_cast<uint8_t>(rnd(256));
+        padmap(pad, pad + 1);
+        padmapcentred(pad / 2, (pad + 1) / 2);
+        const std::vector<int16_t> o = owners();
+        const std::vector<float> hgt(rmh, rmh + rm.w * rm.h);
+        const std::vector<uint8_t> img(rmimage, rmimage + rm.w * rm.h * 4);
+        std::vector<int> marks;
+        for (int l = 1; l <= 5; l++) marks.push_back(landmap[l].x * 1000 + landmap[l].y);
+        const int w = rm.w, h = rm.h;
+        world(3, 30, 20, 5, 0, 0);
+        rmimage = static_cast<uint8_t *>(mymalloc(30 * 20 * 4));
+        for (int i = 0; i < 30 * 20 * 4; i++) rmimage[i] = static_cast<uint8_t>(rnd(256));
+        padmaparound(pad, pad + 1);
+        ASSERT_EQ(rm.w, w);
+        ASSERT_EQ(rm.h, h);
+        EXPECT_TRUE(owners() == o);
+        EXPECT_TRUE(std::equal(hgt.begin(), hgt.end(), rmh));
+        EXPECT_TRUE(std::equal(img.begin(), img.end(), rmimage));
+        for (int l = 1; l <= 5; l++) EXPECT_EQ(landmap[l].x * 1000 + landmap[l].y, marks[l - 1]);
+    }
+}
+
+// While the pool is on a grid given back comes out again for the next grid
+// of its size, small blocks and other sizes do not; turned off, it frees
+// what it holds and hands out nothing.
+TEST_F(gengridfast, GridPoolHandsBackGridsOfTheSameSizeOnlyWhileOn)
+{
+    const long long big = 512 * 1024;
+    rmgridpool(1);
+    void *a = rmgridalloc(big);
+    freeif(a);
+    void *other = rmgridalloc(big + 2);
+    EXPECT_NE(other, a);
+    EXPECT_EQ(rmgridalloc(big), a);
+    void *small = rmgridalloc(1000);
+    freeif(small);
+    const int frees = heapfrees();
+    freeif(a);
+    EXPECT_EQ(heapfrees(), frees) << "a grid waits in the pool";
+    std::vector<void *> many;
+    for (int k = 1; k <= 12; k++) many.push_back(rmgridalloc(big + 16 * k));
+    for (void *p : many) freeif(p);
+    freeif(other);
+    rmgridpool(0);
+    void *after = rmgridalloc(big + 2);
+    EXPECT_NE(after, other);
+    freeif(after);
+    // `a`, twelve more and `other` into a pool of eight: six freed on the
+    // way, eight when it is turned off, then `after` itself.
+    EXPECT_EQ(heapfrees(), frees + 6 + 8 + 1) << "the pool keeps at most eight";
 }
 
 }  // namespace
