@@ -9,6 +9,7 @@
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/melee.h"
 #include "battle/units/create.h"
+#include "world/battle/batdelay.h"
 #include "world/units/unitstate.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
@@ -162,7 +163,7 @@ TEST_F(Melee, LanceStrikesOnce)
     EXPECT_EQ(realbatmelee(a, -1, -1), 1);
     EXPECT_EQ(unit[a].ammo[7], 0);
     EXPECT_EQ(unit[v].harassment, 100);
-    unit[a].delay = 0;
+    setbatdelay(unit[a], 0);
     EXPECT_EQ(realbatmelee(a, -1, -1), 0);
     EXPECT_EQ(unit[v].harassment, 100);
 }
@@ -177,18 +178,18 @@ TEST_F(Melee, ArmingAndStrikeDelays)
     setgamernd(4);
     EXPECT_EQ(batmelee(a), 1);
     EXPECT_EQ(unit[a].actionstate, -1);
-    EXPECT_LT(unit[a].delay, t / 10);
+    EXPECT_LT(batdelay(unit[a]), t / 10);
     EXPECT_EQ(batmelee(a), 1) << "busy";
     unit[a].actionstate = 0;
-    unit[a].delay = 0;
+    setbatdelay(unit[a], 0);
     const int xp = unit[a].xp;
     EXPECT_EQ(groupmelee(a, -1, -1), 1);
-    EXPECT_EQ(unit[a].delay, t - t / 20);
+    EXPECT_EQ(batdelay(unit[a]), t - t / 20);
     EXPECT_EQ(unit[a].xp, xp + 1);
     // Nobody near: nothing to strike.
     const int b = mk(3, mon_fighter, LEFT, 15, 8);
     EXPECT_EQ(batmelee(b), 0);
-    EXPECT_EQ(unit[b].delay, 0);
+    EXPECT_EQ(batdelay(unit[b]), 0);
 }
 
 // A tired mount in a mount group rests about half of its rounds.
@@ -214,7 +215,8 @@ TEST_F(Melee, TiredMountRestsHalfTheTime)
         int horseblows = 0;
         for (int i = 0; i < 200; i++) {
             unit[horse].fatigue = static_cast<int16_t>(c.fatigue);
-            unit[horse].delay = unit[rider].delay = 0;
+            setbatdelay(unit[horse], 0);
+            setbatdelay(unit[rider], 0);
             unit[rider].fatigue = 0;
             unit[v].hp = 2000;
             setgamernd(1000 + i);
@@ -254,7 +256,7 @@ TEST_F(Melee, TrampleDealsAtLeastOne)
             total += 500 - unit[r].hp;
         }
         EXPECT_TRUE(logged("Mammoth trampled Rat for") || logged("evaded most of the attack")) << logtext();
-        EXPECT_GT(unit[t].delay, 0);
+        EXPECT_GT(batdelay(unit[t]), 0);
         EXPECT_EQ(unit[t].anim, 16);
     }
     EXPECT_GE(total, 120);
@@ -359,7 +361,7 @@ TEST_F(Melee, TrampleKillsAreTheTramplersKills)
     addmonweapon(mon_beast, w_club);
     for (int seed = 1; seed <= 50 && unit[r2].hp > 0; seed++) {
         setgamernd(seed);
-        unit[t].delay = 0;
+        setbatdelay(unit[t], 0);
         unit[t].fatigue = 0;
         ma(t, 0, r2);
     }

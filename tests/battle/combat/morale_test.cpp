@@ -4,6 +4,7 @@
 
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/morale.h"
+#include "world/battle/batdelay.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/weapon.h"
 #include "world/units/combatval.h"
@@ -137,7 +138,7 @@ TEST_F(MoraleCheck, AweStopsATrampleAndHoldsTheTrampler)
     const int d = mk(2, mon_man, RIGHT, 4, 3);
     setunitfx(d, bk::awe, 30);
     EXPECT_FALSE(awetrample(t, 4, 3));
-    EXPECT_GE(unit[t].delay, 7500);
+    EXPECT_GE(batdelay(unit[t]), 7500);
     EXPECT_TRUE(awetrample(t, 5, 3)) << "an empty square holds no awe";
 }
 

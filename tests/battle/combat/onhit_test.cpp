@@ -4,6 +4,7 @@
 
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/onhit.h"
+#include "world/battle/batdelay.h"
 #include "world/tables/spell.h"
 #include "world/tables/weapon.h"
 
@@ -60,11 +61,11 @@ TEST_F(OnHit, ExhaustionEndsRage)
     const int u = mk(1, mon_man, RIGHT, 3, 3);
     unit[u].flags2 |= bit(61) | bit(62);
     unit[u].fatigue = 90;
-    unit[u].delay = 100;
+    setbatdelay(unit[u], 100);
     addfatigue(u, 10, 0);
     EXPECT_FALSE(unit[u].flags2 & (bit(61) | bit(62)));
-    EXPECT_GE(unit[u].delay, 7500);
-    EXPECT_LT(unit[u].delay, 7700);
+    EXPECT_GE(batdelay(unit[u]), 7500);
+    EXPECT_LT(batdelay(unit[u]), 7700);
 }
 
 class Interrupt : public Combat {
@@ -76,7 +77,7 @@ protected:
         u = mk(1, mon_man, RIGHT, 3, 3);
         basecom(0, u);
         unit[u].actionstate = 40;
-        unit[u].delay = 3000;
+        setbatdelay(unit[u], 3000);
     }
     bool interrupted() const { return unit[u].actionstate == 0; }
 };
@@ -86,8 +87,8 @@ TEST_F(Interrupt, ImmobilisedCasterLosesHisSpell)
     unit[u].fatigue = 110;
     interruptcast(u, 0, 0);
     EXPECT_TRUE(interrupted());
-    EXPECT_GE(unit[u].delay, 500);
-    EXPECT_LT(unit[u].delay, 1500);
+    EXPECT_GE(batdelay(unit[u]), 500);
+    EXPECT_LT(batdelay(unit[u]), 1500);
     EXPECT_TRUE(logged("'s spellcasting was interrupted"));
 }
 

@@ -6,6 +6,7 @@
 #include "battle/engine/bfquery.h"
 #include "battle/setup/batitems.h"
 #include "battle/units/batops.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
@@ -56,7 +57,7 @@ TEST_F(Move, StepCostsStraightAndDiagonal)
         EXPECT_EQ(move(u, r.dx, r.dy, 0), 1);
         EXPECT_EQ(unit[u].batx, 10 + r.dx);
         EXPECT_EQ(unit[u].baty, 10 + r.dy);
-        EXPECT_EQ(unit[u].delay, r.cost);
+        EXPECT_EQ(batdelay(unit[u]), r.cost);
         EXPECT_EQ(battlefield.unit[10][10][0], -1);
     }
 }
@@ -66,9 +67,9 @@ TEST_F(Move, RefusalsByCode)
     const int u = fast(0, A, 0, 5);
     EXPECT_EQ(move(u, 0, 0, 0), -1);
     EXPECT_EQ(move(u, -1, 0, 0), -1);  // off the field
-    unit[u].delay = 5;
+    setbatdelay(unit[u], 5);
     EXPECT_EQ(move(u, 1, 0, 0), -3);
-    unit[u].delay = 0;
+    setbatdelay(unit[u], 0);
     unit[u].fatigue = 100;
     EXPECT_EQ(move(u, 1, 0, 0), -4);
     unit[u].fatigue = 0;
@@ -85,7 +86,7 @@ TEST_F(Move, StepIntoAnEnemyIsAnAttackEvenWithRoom)
     EXPECT_EQ(unit[u].batx, 5);
     // A friend's square with room is simply entered, once the blow's
     // delay has run out.
-    unit[u].delay = 0;
+    setbatdelay(unit[u], 0);
     unit[u].actionstate = 0;
     fast(2, A, 5, 6);
     EXPECT_EQ(move(u, 0, 1, 0), 1);
@@ -99,7 +100,7 @@ TEST_F(Move, MarchSetFromTheFirstStepOnly)
     EXPECT_EQ(unit[u].marchdx, 38);
     EXPECT_EQ(unit[u].marchdy, 0);
     EXPECT_EQ(unit[u].movedx, 25);
-    unit[u].delay = 0;
+    setbatdelay(unit[u], 0);
     ASSERT_EQ(move(u, 0, 1, 0), 1);
     EXPECT_EQ(unit[u].marchdy, 0);
 }
@@ -138,7 +139,7 @@ TEST_F(Move, AutoMoveFollowsThePathFinderOnceBlocked)
     const int u = fast(0, A, 5, 2);
     int steps = 0;
     while ((unit[u].batx != 8 || unit[u].baty != 2) && steps < 60) {
-        unit[u].delay = 0;
+        setbatdelay(unit[u], 0);
         ASSERT_EQ(oneautomove(u, 8, 2, 0), 1) << steps;
         steps++;
     }

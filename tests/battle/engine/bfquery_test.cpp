@@ -9,6 +9,7 @@
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
 #include "tests/battle/bffix.h"
+#include "world/battle/batdelay.h"
 #include "world/units/combatval.h"
 #include "world/units/unitstrat.h"
 
@@ -296,7 +297,7 @@ TEST_F(BfQuery, FlightHeight)
     int u = mkunit(1, MONSIZE + 2, 7);
     for (const row &r : rows) {
         unit[u].actionstate = static_cast<int16_t>(r.state);
-        unit[u].delay = static_cast<int16_t>(r.delay);
+        setbatdelay(unit[u], r.delay);
         EXPECT_EQ(airborne(u), r.expected) << r.state << " " << r.delay;
     }
     EXPECT_EQ(airborne(-1), 0);

@@ -6,6 +6,7 @@
 #include "battle/engine/dispatch.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
+#include "world/battle/batdelay.h"
 
 using namespace bffix;
 
@@ -30,22 +31,22 @@ TEST_F(Dispatch, NoOrderWaitsATurnOfThousandTicks)
 {
     unitrec &u = unit[0];
     EXPECT_EQ(executeorder(0), 1);
-    EXPECT_EQ(u.delay, 1000);
+    EXPECT_EQ(batdelay(u), 1000);
     tickunit(0, 10);
-    EXPECT_EQ(u.delay, 990);
+    EXPECT_EQ(batdelay(u), 990);
     for (int i = 0; i < 99; i++) tickunit(0, 10);
     // At 0 the unit is dispatched again in the same step.
-    EXPECT_EQ(u.delay, 1000);
+    EXPECT_EQ(batdelay(u), 1000);
 }
 
 TEST_F(Dispatch, CountdownStopsAtZeroForBothDelays)
 {
     unitrec &u = unit[0];
-    u.delay = 25;
-    u.firedelay = 5;
+    setbatdelay(u, 25);
+    setfiredelay(u, 5);
     tickunit(0, 10);
-    EXPECT_EQ(u.delay, 15);
-    EXPECT_EQ(u.firedelay, 0);
+    EXPECT_EQ(batdelay(u), 15);
+    EXPECT_EQ(firedelay(u), 0);
 }
 
 // The countdown of one tick for every kind of unit the tick list holds: a
@@ -77,20 +78,20 @@ TEST_F(Dispatch, OneTickForEachKindOfUnit)
         SetUp();
         unitrec &u = unit[0];
         u.hp = static_cast<int16_t>(c.hp);
-        u.delay = static_cast<int16_t>(c.delay);
-        u.firedelay = static_cast<int16_t>(c.firedelay);
+        setbatdelay(u, c.delay);
+        setfiredelay(u, c.firedelay);
         if (c.leader) {
             mkunit(1, MONSIZE + 2, A);
             unit[1].master = 0;
-            unit[1].delay = 40;
+            setbatdelay(unit[1], 40);
             u.master = -2;
             u.mount[0] = 1;
         }
         tickunit(0, c.ticks);
-        EXPECT_EQ(u.delay, c.delay2);
-        EXPECT_EQ(u.firedelay, c.firedelay2);
+        EXPECT_EQ(batdelay(u), c.delay2);
+        EXPECT_EQ(firedelay(u), c.firedelay2);
         if (c.mountdelay2 >= 0) {
-            EXPECT_EQ(unit[1].delay, c.mountdelay2);
+            EXPECT_EQ(batdelay(unit[1]), c.mountdelay2);
         }
     }
 }
@@ -103,7 +104,7 @@ TEST_F(Dispatch, FinishedPreparationCastsAndWaits)
     EXPECT_EQ(executeorder(0), 1);
     EXPECT_EQ(u.actionstate, 0);
     EXPECT_EQ(u.prepparam, 0);
-    EXPECT_GE(u.delay, 100);
+    EXPECT_GE(batdelay(u), 100);
 }
 
 TEST_F(Dispatch, GuardFlightWithoutATargetLandsWhereItIs)
@@ -116,12 +117,12 @@ TEST_F(Dispatch, GuardFlightWithoutATargetLandsWhereItIs)
         u.actionstate = static_cast<int16_t>(s);
         u.order = 15;
         u.ordtarget = 1;
-        u.delay = 0;
+        setbatdelay(u, 0);
         EXPECT_EQ(executeorder(0), 1);
         EXPECT_EQ(u.actionstate, s == -7 ? -3 : -5);
         EXPECT_EQ(u.order, 0);
-        EXPECT_GE(u.delay, 100);
-        EXPECT_LE(u.delay, 199);
+        EXPECT_GE(batdelay(u), 100);
+        EXPECT_LE(batdelay(u), 199);
         EXPECT_EQ(u.batx, 5);
     }
 }
@@ -141,7 +142,7 @@ TEST_F(Dispatch, OnlyLivingRealUnitsOfTheBattleAct)
 TEST_F(Dispatch, IdleHoldsOnlyAUnitWithoutDelay)
 {
     EXPECT_EQ(idle(0), 1);
-    EXPECT_EQ(unit[0].delay, 10000);
+    EXPECT_EQ(batdelay(unit[0]), 10000);
     EXPECT_EQ(idle(0), 0);
     EXPECT_EQ(idle(-1), 0);
 }

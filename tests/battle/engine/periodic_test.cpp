@@ -12,6 +12,7 @@
 #include "magic/items/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
+#include "world/battle/batdelay.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/combatval.h"
@@ -218,7 +219,7 @@ TEST_F(Periodic, TheMovementSample)
     trackmove(u);
     EXPECT_EQ(unit[u].movedx, 2);
     EXPECT_EQ(unit[u].movedy, -1);
-    unit[u].delay = 6000;
+    setbatdelay(unit[u], 6000);
     unit[u].marchdx = 3;
     trackmove(u);
     EXPECT_EQ(unit[u].movedx, 0);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/batsound.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/magic/blast.h"
 #include "battle/magic/blastlist.h"
@@ -114,8 +115,8 @@ TEST_F(BattleCast, ResultCodes)
     };
     const row rows[] = {
         {"cast", [] {}, 1, 10, 0, cs_done},
-        {"busy", [] { unit[ATT].delay = 5; }, 1, 10, 0, cs_delay},
-        {"busy autospell", [] { unit[ATT].delay = 5; }, 0, 10, 2, cs_done},
+        {"busy", [] { setbatdelay(unit[ATT], 5); }, 1, 10, 0, cs_delay},
+        {"busy autospell", [] { setbatdelay(unit[ATT], 5); }, 0, 10, 2, cs_done},
         {"tired", [] { unit[ATT].fatigue = 100; }, 1, 10, 0, cs_fatigue},
         {"far", [] { spell[SPL].range = 2; }, 1, 10, 0, cs_range},
         {"low", [] { com[CNR].path[0] = 0; }, 1, 10, 0, cs_level},
@@ -167,11 +168,11 @@ TEST_F(BattleCast, ItemAndAutospellFatigue)
 {
     ASSERT_EQ(castspell(CNR, SPL, 0, 10, 3, 2, 0), cs_done);
     EXPECT_EQ(unit[ATT].fatigue, 0);
-    EXPECT_EQ(unit[ATT].delay, 0);
+    EXPECT_EQ(batdelay(unit[ATT]), 0);
     ASSERT_EQ(castspell(CNR, SPL, 0, 10, 3, 1, 0), cs_done);
     EXPECT_EQ(unit[ATT].fatigue, 5);
-    EXPECT_GE(unit[ATT].delay, 7000);
-    EXPECT_LT(unit[ATT].delay, 8000);
+    EXPECT_GE(batdelay(unit[ATT]), 7000);
+    EXPECT_LT(batdelay(unit[ATT]), 8000);
 }
 
 TEST_F(BattleCast, StrengthScalesTheEffectsAndArea)
@@ -398,7 +399,7 @@ TEST_F(BattleCast, AWalkMayEndOnTheCentreItDidNotKeep)
     for (int i = 0; i < casts; i++) {
         clearms();
         unit[ATT].fatigue = 0;
-        unit[ATT].delay = 0;
+        setbatdelay(unit[ATT], 0);
         ASSERT_EQ(castspell(CNR, SPL, 0, 1, 10, 2, 0), cs_done);
         none += spellsinflight() == 0;
     }

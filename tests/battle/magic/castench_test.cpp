@@ -11,6 +11,7 @@
 #include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"
 #include "tests/battle/magic/hitfix.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "world/magic/enchquery.h"
 #include "world/provinces/land.h"
@@ -64,7 +65,7 @@ protected:
     static void cast()
     {
         unit[ATT].fatigue = 0;
-        unit[ATT].delay = 0;
+        setbatdelay(unit[ATT], 0);
         ASSERT_EQ(castspell(CNR, SPL, 0, 3, 3, 0, 0), cs_done);
         for (int i = 0; i < 200 && inflight(); i++) tickallspr(1);
         ASSERT_FALSE(inflight());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/magic/communion.h"
+#include "world/battle/batdelay.h"
 #include "world/tables/item.h"
 #include "magic/items/unitfx.h"
 #include "magic/spells/monchange.h"
@@ -90,7 +91,7 @@ TEST_F(Communion, FatigueIsSharedByLevelAgainstTheMaster)
         EXPECT_GE(fat[size_t(i)], tenths[i] / 10) << i;
         EXPECT_LE(fat[size_t(i)], (tenths[i] + 9) / 10) << i;
     }
-    EXPECT_GE(unit[s1].delay, 3750);
+    EXPECT_GE(batdelay(unit[s1]), 3750);
 }
 
 TEST_F(Communion, ASabbathMasterPaysTheGreaterHalf)

@@ -9,6 +9,7 @@
 #include "battle/engine/bfquery.h"
 #include "battle/orders/handlers.h"
 #include "battle/view/encmap.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/sqflags.h"
 #include "world/tables/spell.h"
 #include "world/nations/kingdom.h"
@@ -40,7 +41,7 @@ protected:
     }
     static void ready(int u)
     {
-        unit[u].delay = 0;
+        setbatdelay(unit[u], 0);
         unit[u].actionstate = 0;
     }
 };
@@ -81,14 +82,14 @@ TEST_F(Handlers, SingleSpellScript)
     EXPECT_EQ(unit[u].actionstate, spl_ordered);
     EXPECT_EQ(com[0].batcval[0], 1);
     EXPECT_TRUE(logged("prepares to cast")) << logtext();
-    EXPECT_GE(unit[u].delay, 100);
+    EXPECT_GE(batdelay(unit[u]), 100);
 
     ready(u);
     EXPECT_EQ(ord_singles(u), 1);
     EXPECT_EQ(com[0].batcval[0], 2);
     EXPECT_EQ(unit[u].actionstate, 0);
-    EXPECT_GE(unit[u].delay, 2000);
-    EXPECT_LE(unit[u].delay, 2999);
+    EXPECT_GE(batdelay(unit[u]), 2000);
+    EXPECT_LE(batdelay(unit[u]), 2999);
 
     ready(u);
     EXPECT_EQ(ord_singles(u), 1);
@@ -113,8 +114,8 @@ TEST_F(Handlers, BonusSpellsStayOnTheBestSpellEntry)
         setgamernd(30 + i);
         EXPECT_EQ(ord_singles(u), 1);
         EXPECT_EQ(com[0].batcval[0], 0);
-        EXPECT_GE(unit[u].delay, 2000);
-        EXPECT_LE(unit[u].delay, 2999);
+        EXPECT_GE(batdelay(unit[u]), 2000);
+        EXPECT_LE(batdelay(unit[u]), 2999);
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(Handlers, HoldAndBadScriptEntries)
     script(0, {-3, 9000, -1, -1, -1});
     setgamernd(2);
     EXPECT_EQ(ord_singles(u), 1);
-    EXPECT_EQ(unit[u].delay, 10000);
+    EXPECT_EQ(batdelay(unit[u]), 10000);
     ready(u);
     EXPECT_EQ(ord_singles(u), 1);
     EXPECT_TRUE(logged("bad single spell 9000")) << logtext();
@@ -233,7 +234,7 @@ TEST_F(Handlers, AdvanceToADistance)
         mk(2, mon_man, RIGHT, 95, 5);
         setgamernd(8);
         EXPECT_EQ(advclose(u, c.dist), c.result);
-        EXPECT_EQ(unit[u].batx != c.x || unit[u].delay > 0, c.moves);
+        EXPECT_EQ(unit[u].batx != c.x || batdelay(unit[u]) > 0, c.moves);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "battle/engine/bfquery.h"
 #include "battle/orders/missile.h"
 #include "magic/items/ench.h"
+#include "world/battle/batdelay.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
 #include "world/units/mountgroup.h"
@@ -149,10 +150,10 @@ TEST_F(Missile, SlowWeaponCounterSequence)
     const int want[] = {34, 4, 33, 3, 32};
     for (int round = 0; round < 5; round++) {
         SCOPED_TRACE(round);
-        unit[a].delay = 0;
+        setbatdelay(unit[a], 0);
         EXPECT_GT(shootforreal(a, t, 100), 0) << "a skipping round still counts as fired";
         EXPECT_EQ(unit[a].ammo[0], want[round]);
-        EXPECT_EQ(unit[a].delay, 7500);
+        EXPECT_EQ(batdelay(unit[a]), 7500);
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(Missile, CloseTargetFiredAtButNotAimedAt)
     EXPECT_EQ(shoot(a, t), 0);
     EXPECT_EQ(unit[a].actionstate, 0);
     EXPECT_GT(shootforreal(a, t, 40), 0);
-    EXPECT_EQ(unit[a].delay, 40 * 75);
+    EXPECT_EQ(batdelay(unit[a]), 40 * 75);
     EXPECT_EQ(unit[a].ammo[0], 9);
 }
 
@@ -232,7 +233,7 @@ TEST_F(Missile, AimFactorByRange)
         EXPECT_EQ(unit[a].actionstate, -9);
         EXPECT_EQ(unit[a].preptarget, t);
         EXPECT_EQ(unit[a].prepparam, c.aim);
-        EXPECT_EQ(unit[a].delay, c.aim * 75);
+        EXPECT_EQ(batdelay(unit[a]), c.aim * 75);
         battlefield.unit[2][5][0] = battlefield.unit[8][5][0] = -1;
     }
 }
@@ -361,15 +362,15 @@ TEST_F(Missile, HorseArcherShootsAndRidesOn)
     unit[a].ammo[0] = 10;
     ASSERT_EQ(ridermount(a), h);
     EXPECT_GT(shootforreal(a, t, 60), 0);
-    EXPECT_EQ(unit[a].firedelay, 60 * 75);
-    EXPECT_LE(unit[a].delay, 1000);
-    EXPECT_EQ(unit[a].delay, std::min(1000, stepdelay(a)));
+    EXPECT_EQ(firedelay(unit[a]), 60 * 75);
+    EXPECT_LE(batdelay(unit[a]), 1000);
+    EXPECT_EQ(batdelay(unit[a]), std::min(1000, stepdelay(a)));
     // The same archer on foot waits out the whole share.
     unit[a].master = -1;
-    unit[a].firedelay = 0;
+    setfiredelay(unit[a], 0);
     EXPECT_GT(shootforreal(a, t, 60), 0);
-    EXPECT_EQ(unit[a].delay, 60 * 75);
-    EXPECT_EQ(unit[a].firedelay, 0);
+    EXPECT_EQ(batdelay(unit[a]), 60 * 75);
+    EXPECT_EQ(firedelay(unit[a]), 0);
 }
 
 // Every slot leads a moving target before it is asked whether it can fire,

@@ -13,6 +13,7 @@
 #include "battle/units/batops.h"
 #include "battle/field/fire.h"
 #include "battle/view/encmap.h"
+#include "world/battle/batdelay.h"
 #include "world/battle/sqflags.h"
 #include "magic/items/ench.h"
 #include "magic/items/unitfx.h"
@@ -96,13 +97,15 @@ TEST_F(BatStart, EveryUnitStartsWithFreshBattleState)
 {
     const int u = soldier(3, NAT, 2, 2);
     unitrec &r = unit[u];
-    r.prepparam = 4, r.order = 9, r.actionstate = 7, r.delay = 300, r.firedelay = 20, r.moralemod = -3;
+    r.prepparam = 4, r.order = 9, r.actionstate = 7, r.moralemod = -3;
+    setbatdelay(r, 300);
+    setfiredelay(r, 20);
     r.moraleproblems = 40, r.fatigue = 80, r.harassment = 200, r.preptarget = 12, r.falsedamage = 6;
     r.batkills = 3, r.facing = 1, r.ordpar = 5, r.ordpar2 = 6, r.poison = 3, r.ordstage = 1, r.anim = 2;
     r.animtime = 90, r.marchdx = 2, r.marchdy = -1, r.movedx = 1, r.movedy = 1, r.prevx = 4, r.prevy = 5;
     const int dead = soldier(4, NAT);
     unit[dead].hp = 0;
-    unit[dead].delay = 77;
+    setbatdelay(unit[dead], 77);
     const int c = 2;
     basecom(c, soldier(5, NAT));
     std::memset(com[c].battlegems, 3, sizeof com[c].battlegems);
@@ -111,8 +114,8 @@ TEST_F(BatStart, EveryUnitStartsWithFreshBattleState)
     EXPECT_EQ(r.prepparam, 0);
     EXPECT_EQ(r.order, 0);
     EXPECT_EQ(r.actionstate, 0);
-    EXPECT_EQ(r.delay, 0);
-    EXPECT_EQ(r.firedelay, 0);
+    EXPECT_EQ(batdelay(r), 0);
+    EXPECT_EQ(firedelay(r), 0);
     EXPECT_EQ(r.moralemod, 0);
     EXPECT_EQ(r.moraleproblems, 0);
     EXPECT_EQ(r.fatigue, 0);
@@ -132,7 +135,7 @@ TEST_F(BatStart, EveryUnitStartsWithFreshBattleState)
     EXPECT_EQ(r.marchdx + r.marchdy + r.movedx + r.movedy, 0);
     EXPECT_EQ(r.prevx, -1);
     EXPECT_EQ(r.prevy, -1);
-    EXPECT_EQ(unit[dead].delay, 0) << "the dead are reset too";
+    EXPECT_EQ(batdelay(unit[dead]), 0) << "the dead are reset too";
     for (int g = 0; g < NPATHS; g++) EXPECT_EQ(com[c].battlegems[g], 0);
     EXPECT_EQ(com[c].castcount, 0);
 }
