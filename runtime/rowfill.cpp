@@ -72,24 +72,65 @@ void remember(unsigned char *t, size_t count, const unsigned char *row, size_t s
     }
 }
 
-// Lays a kept table out again: its mapped pages drop their private copies
-// and read the shared run once more; the ragged ends are written. False
-// when the mapping turns out not to be the layout's any more.
-bool relay(const layout &k)
-{
-    const size_t total = k.count * k.size;
-    if (madvise(k.table + k.head, k.pages, MADV_DONTNEED) != 0) return false;
-    const unsigned char *r = k.row.data();
-    writespan(k.table, 0, k.head, r, k.size);
-    writespan(k.table + k.head + k.pages, k.head + k.pages, total - k.head - k.pages, r, k.size);
-    const size_t last = k.head + k.pages - PAGE;
-    return samespan(k.table + k.head, k.head, PAGE, r, k.size) && samespan(k.table + last, last, PAGE, r, k.size);
-}
+// Written pages up to this many are written back as laid out and stay the
+// process's own, which spares a page fault each when the game writes them
+// again; more are dropped, to read the shared run once more.
+constexpr size_t KEEPPAGES = 2048;
 
 bool written(uint64_t e)
 {
     const bool present = (e >> 63) & 1, swapped = (e >> 62) & 1, shared = (e >> 61) & 1;
     return swapped || (present && !shared);
+}
+
+// The pages of a kept table's mapped part (numbered from its start) that are
+// the process's own copy or swapped out rather than the shared run or
+// untouched: the pages written since the layout. False when the process's
+// page map cannot be read.
+bool writtenpages(const layout &k, std::vector<uint32_t> &dirty)
+{
+    // Opened anew each time: a forked child reads its own.
+    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(k.table + k.head) / PAGE;
+    const size_t npages = k.pages / PAGE;
+    constexpr size_t CHUNK = 4096;
+    static uint64_t map[CHUNK];
+    dirty.clear();
+    for (size_t p = 0; p < npages; p += CHUNK) {
+        const size_t n = std::min(CHUNK, npages - p);
+        const ssize_t want = ssize_t(n * sizeof(uint64_t));
+        if (pread(fd, map, size_t(want), off_t((first + p) * sizeof(uint64_t))) != want) {
+            close(fd);
+            return false;
+        }
+        for (size_t i = 0; i < n; i++)
+            if (written(map[i])) dirty.push_back(uint32_t(p + i));
+    }
+    close(fd);
+    return true;
+}
+
+// Lays a kept table out again: its written pages are written back or drop
+// their private copies; the ragged ends are written. False when the mapping
+// turns out not to be the layout's any more.
+bool relay(const layout &k)
+{
+    const size_t total = k.count * k.size;
+    const unsigned char *r = k.row.data();
+    static std::vector<uint32_t> dirty;
+    if (writtenpages(k, dirty) && dirty.size() <= KEEPPAGES) {
+        for (uint32_t p : dirty) {
+            const size_t from = k.head + size_t(p) * PAGE;
+            writespan(k.table + from, from, PAGE, r, k.size);
+        }
+    } else if (madvise(k.table + k.head, k.pages, MADV_DONTNEED) != 0) {
+        return false;
+    }
+    writespan(k.table, 0, k.head, r, k.size);
+    writespan(k.table + k.head + k.pages, k.head + k.pages, total - k.head - k.pages, r, k.size);
+    const size_t last = k.head + k.pages - PAGE;
+    return samespan(k.table + k.head, k.head, PAGE, r, k.size) && samespan(k.table + last, last, PAGE, r, k.size);
 }
 
 // Resets rows first..last (inclusive) of a kept table, from row *next on,
@@ -177,28 +218,9 @@ bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row))
     const layout *kp = findkept(table, count, size);
     if (!kp) return false;
     const layout &k = *kp;
-    // The process's page map tells for each page whether it is the
-    // process's own copy (or swapped out) rather than the shared run or
-    // untouched. Opened anew each time: a forked child reads its own.
-    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(k.table + k.head) / PAGE;
-    const size_t npages = k.pages / PAGE;
     // Which pages were written is read before any is written here.
-    std::vector<uint32_t> dirty;
-    constexpr size_t CHUNK = 4096;
-    static uint64_t map[CHUNK];
-    for (size_t p = 0; p < npages; p += CHUNK) {
-        const size_t n = std::min(CHUNK, npages - p);
-        const ssize_t want = ssize_t(n * sizeof(uint64_t));
-        if (pread(fd, map, size_t(want), off_t((first + p) * sizeof(uint64_t))) != want) {
-            close(fd);
-            return false;
-        }
-        for (size_t i = 0; i < n; i++)
-            if (written(map[i])) dirty.push_back(uint32_t(p + i));
-    }
-    close(fd);
+    static std::vector<uint32_t> dirty;
+    if (!writtenpages(k, dirty)) return false;
     std::vector<unsigned char> scratch(size);
     const size_t total = count * size;
     size_t next = 0;
@@ -210,7 +232,9 @@ bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row))
     }
     if (k.head + k.pages < total)
         resetspan(k, (k.head + k.pages) / size, count - 1, &next, reset, scratch.data());
-    // Written pages that read as laid out again share the run once more.
+    // Written pages that read as laid out again share the run once more,
+    // when there are many.
+    if (dirty.size() <= KEEPPAGES) return true;
     size_t runstart = 0, runlen = 0;
     auto flush = [&] {
         if (runlen) madvise(k.table + k.head + runstart * PAGE, runlen * PAGE, MADV_DONTNEED);

@@ -125,9 +125,10 @@ TEST_F(RowFill, KeptResetIsTheResetOfEveryRow)
     auto next = [&draw] { return draw = draw * 1103515245u + 12345u; };
     for (int round = 0; round < 12; round++) {
         SCOPED_TRACE(round);
-        const int writes = round % 4 == 3 ? 0 : 1 + round * 7;
+        // Round 5 writes every row: more pages than are written back.
+        const int writes = round == 5 ? int(count) : round % 4 == 3 ? 0 : 1 + round * 7;
         for (int w = 0; w < writes; w++) {
-            const size_t r = w == 0 ? 0 : w == 1 ? count - 1 : next() % count;
+            const size_t r = round == 5 ? size_t(w) : w == 0 ? 0 : w == 1 ? count - 1 : next() % count;
             const size_t from = w % 3 == 0 ? KEPTPART : 0, to = w % 3 == 1 ? KEPTPART : KEEPSIZE;
             for (size_t i = from; i < to; i++) {
                 const auto b = static_cast<unsigned char>(next() >> 13);
