@@ -20,6 +20,7 @@
 
 mstable ms;
 int hms = -1;
+int mslive = 0;
 int lms = MAXMS;
 std::recursive_mutex mslock;
 std::atomic<bool> msshared{false};
@@ -83,6 +84,7 @@ void fill(int m, int fromx, int fromy, int tox, int toy, int path, int spr, int 
     ms.spec2[m] = spec2;
     // An invisible missile has nothing to show in flight: it lands at once.
     ms.tick[m] = ms.lastdrawn[m] = spr < 0 ? ms_arrived : 0;
+    mslive++;
 }
 
 void impactsounds(int s1, int s2, int s3, int x, int y)
@@ -97,7 +99,12 @@ void impactsounds(int s1, int s2, int s3, int x, int y)
         fxcalls.batsound(s3, vol / 10, pan, 20);
 }
 
-void freems(int m) { ms.tick[m] = ms_free; }
+void freems(int m)
+{
+    if (m <= hms && ms.tick[m] >= 0)
+        mslive--;
+    ms.tick[m] = ms_free;
+}
 
 }  // namespace
 
@@ -211,6 +218,7 @@ int addmvspl(int unit, int spell, int spellarg, int tox, int toy, int owner)
     if (speed != 0)
         ms.speed[m] = (int32_t)speed;
     ms.tick[m] = ms.lastdrawn[m] = ms.spr[m] < 0 ? ms_arrived : 0;
+    mslive++;
     hms = std::max(hms, m);
     return m;
 }
@@ -354,7 +362,8 @@ void tickallspr(int n)
     mshold hold;
     for (int pass = 0; pass < n; pass++) {
         // An arrival may launch more entries: the highest is read anew.
-        for (int m = 0; m <= hms; m++) {
+        // Most passes find every entry of the battle's own part free.
+        for (int m = 0; m <= hms && mslive > 0; m++) {
             // A free entry does nothing however fast it last flew, and one
             // freed by its step stays free for the rest of its steps: an
             // arrival launches its followers while it still holds the entry.
@@ -375,6 +384,7 @@ void clearms()
 {
     mshold hold;
     hms = -1;
+    mslive = 0;
     for (int m = lms; m < MAXMS; m++)
         ms.tick[m] = ms_free;
     lms = MAXMS;

@@ -44,6 +44,9 @@ struct mstable {
 extern mstable ms;
 // Highest entry in use, -1 when empty.
 extern int hms;
+// Entries 0..hms not free: the upkeep passes over the battle's own part of
+// the table when there are none.
+extern int mslive;
 // Lowest entry of the look-only explosions that the battle view rains on the
 // field (from the top of the table down); MAXMS when there are none. They
 // stay out of the slots of the battle's own entries, so a watched battle

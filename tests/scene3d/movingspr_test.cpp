@@ -155,6 +155,7 @@ struct battlerun {
     std::vector<std::vector<int64_t>> tables;
     std::vector<arrival> arrivals;
     gamerndstate rnd;
+    int livemisses = 0;  // ticks where the count of entries in use was off
 };
 
 // A scripted battle: shots, area hits, spells and explosions launched from
@@ -191,6 +192,10 @@ battlerun scriptedbattle(int seed, bool shown)
         }
         run.checksums.push_back(mschecksum());
         run.tables.push_back(battlefields());
+        int live = 0;
+        for (int m = 0; m <= hms; m++)
+            live += ms.tick[m] >= 0;
+        run.livemisses += live != mslive;
     }
     run.arrivals = arrivals;
     run.rnd = gamernd;
@@ -223,6 +228,23 @@ TEST_F(MovingSprites, AWatchedBattleRepeatsTheHostedOne)
     EXPECT_EQ(hosted.checksums, watched.checksums);
     EXPECT_EQ(hosted.tables, watched.tables);
     EXPECT_EQ(std::memcmp(&hosted.rnd, &watched.rnd, sizeof hosted.rnd), 0);
+}
+
+// The count of entries in use, by which the upkeep passes over a table
+// with none, follows every launch, arrival, linger and free, watched or not.
+TEST_F(MovingSprites, EntriesInUseAreCountedThroughEveryBattle)
+{
+    for (int seed = 100; seed < 108; seed++) {
+        SCOPED_TRACE(seed);
+        const battlerun hosted = scriptedbattle(seed, false);
+        const battlerun watched = scriptedbattle(seed, true);
+        EXPECT_GT(hosted.arrivals.size(), 100u);
+        EXPECT_EQ(hosted.livemisses, 0);
+        EXPECT_EQ(watched.livemisses, 0);
+        EXPECT_EQ(watched.checksums, hosted.checksums);
+    }
+    clearms();
+    EXPECT_EQ(mslive, 0);
 }
 
 TEST_F(MovingSprites, InvisibleOnTheSpotArrivesOnTheFirstStep)
