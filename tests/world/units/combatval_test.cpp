@@ -346,6 +346,11 @@ TEST_F(CombatValues, RoomValuesAgreeWithSizeAndFormation)
              unit[u].flags = bit(31);
          }},
         {"formation fighter", [](int) { setmonattr(mon_soldier, ukey::formationfighter, 3); }},
+        {"formation fighter listed after other keys", [](int) {
+             setmonattr(mon_soldier, ukey::standard, 1);
+             setmonattr(mon_soldier, ukey::morale, 2);
+             setmonattr(mon_soldier, ukey::formationfighter, 4);
+         }},
         {"formation broken", [](int u) {
              setmonattr(mon_soldier, ukey::formationfighter, 3);
              unit[u].flags = bit(8);
