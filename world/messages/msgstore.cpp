@@ -21,9 +21,14 @@ void remmsg(int ordinary, int diplomatic)
     dbg("remmsg: %d %d (hm %d)\n", ordinary, diplomatic, highmsg);
     if (ordinary && diplomatic) {
         // Every slot is freed, not only the counter dropped: a later writer
-        // that walks slots by their type must not find old messages.
-        for (int i = 0; i < MAXMSG; i++)
-            freemsg(i);
+        // that walks slots by their type must not find old messages. The
+        // table is laid out afresh from one free row, as a reset lays it,
+        // rather than written slot by slot, which touched every page of it.
+        msgrec m;
+        std::memset(&m, 0, sizeof m);
+        m.msgtype = MSGFREE;
+        if (!fillrows(msg.data(), MAXMSG, &m, sizeof m))
+            msg.fill(m);
         highmsg = -1;
         return;
     }

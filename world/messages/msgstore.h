@@ -34,7 +34,8 @@ extern int highmsg;        // highest message slot in use, -1 none
 extern int turnmsgcount;   // messages the turn screen has counted
 
 // Removes the ordinary turn messages (types below 20) and/or the diplomatic
-// ones, then lowers highmsg past the free slots at its end.
+// ones, then lowers highmsg past the free slots at its end. Removing both
+// leaves every slot free and zero, as a reset does.
 void remmsg(int ordinary, int diplomatic);
 // Marks every player-message slot of every nation free.
 void clearpmsgs();
