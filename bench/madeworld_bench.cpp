@@ -16,6 +16,10 @@
 //    phase of the turn in processor us per nation;
 //  - the next host step whole (host), each row of the phase sequence timed
 //    by the per-phase timer: the step and the rows over 1 ms, in ms.
+// With VRN6_BENCH_KEEP=FOLDER the world made is kept there (the map and
+// game folders and the making's timings), and a later run that finds it
+// there times its turns again without making it anew: the size, era and
+// months settings are then those of the kept world.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,6 +89,42 @@ double timed(const scen::sandbox &box, std::vector<std::string> args, const std:
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The kept world's folder and the file of its timings.
+std::string keptfolder() { return std::getenv("VRN6_BENCH_KEEP") ? std::getenv("VRN6_BENCH_KEEP") : ""; }
+
+bool copyfolders(const std::string &from, const std::string &to)
+{
+    const std::string cmd = "mkdir -p '" + to + "' && cp -r '" + from + "/maps' '" + from + "/save' '" + to + "/'";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Takes the kept world into the sandbox; false when none is kept.
+bool takekept(madeworld &w)
+{
+    const std::string k = keptfolder();
+    if (k.empty()) return false;
+    FILE *f = std::fopen((k + "/timings").c_str(), "r");
+    if (!f) return false;
+    const bool read = std::fscanf(f, "%d %d %lf %lf %lf %lf", &w.era, &w.nmonths, &w.makemap, &w.newgame, &w.months,
+                                  &w.monthscpu) == 6;
+    std::fclose(f);
+    w.ok = read && copyfolders(k, w.box.root);
+    if (!w.ok) std::fprintf(stderr, "madeworld: the kept world in %s could not be read\n", k.c_str());
+    return true;
+}
+
+void keep(const madeworld &w)
+{
+    const std::string k = keptfolder();
+    if (k.empty() || !w.ok || !copyfolders(w.box.root, k)) return;
+    if (FILE *f = std::fopen((k + "/timings").c_str(), "w")) {
+        std::fprintf(f, "%d %d %.3f %.3f %.3f %.3f\n", w.era, w.nmonths, w.makemap, w.newgame, w.months, w.monthscpu);
+        std::fclose(f);
+    }
+}
+
+void makeworld(madeworld &w);
+
 madeworld &world()
 {
     static madeworld w;
@@ -92,6 +132,18 @@ madeworld &world()
     if (made) return w;
     made = true;
     scen::loaddata();
+    if (!takekept(w)) {
+        makeworld(w);
+        keep(w);
+    }
+    w.files = scen::gamefiles(w.box, GAME);
+    snprintf(savepath, sizeof savepath, "%s", w.box.save().c_str());
+    snprintf(temppath, sizeof temppath, "%s/tmp", w.box.root.c_str());
+    return w;
+}
+
+void makeworld(madeworld &w)
+{
     const int provinces = envint("VRN6_BENCH_PROVINCES", 200);
     const int months = envint("VRN6_BENCH_MONTHS", 1);
     w.era = envint("VRN6_BENCH_ERA", 1);
@@ -119,10 +171,6 @@ madeworld &world()
             std::fprintf(stderr, "madeworld: month %d hosted, %.0f s in all\n", w.nmonths, w.months);
         }
     }
-    w.files = scen::gamefiles(w.box, GAME);
-    snprintf(savepath, sizeof savepath, "%s", w.box.save().c_str());
-    snprintf(temppath, sizeof temppath, "%s/tmp", w.box.root.c_str());
-    return w;
 }
 
 void report(benchmark::State &state, const madeworld &w)
