@@ -7,6 +7,7 @@
 #include "ai/turn/aistate.h"
 #include "ai/values/values.h"
 #include "events/diplomacy/warlevel.h"
+#include "host/check/bugtrap.h"
 #include "host/driver/progress.h"
 #include "host/units/sensing.h"
 #include "orders/orderquery.h"
@@ -26,6 +27,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 
 int32_t aiscore[MAXCOMS];
 int aiestimate = 1;
@@ -357,6 +359,10 @@ void ai_turn(int n)
 {
     fatalif(n > 499, "aiinit");
     if (n < 0) return;
+    // The units by place are kept as units move through the whole turn, not
+    // looked for anew at every question; the check at its end sees that no
+    // move went unsaid.
+    const unitindexhold hold;
     nphase = 0;
     aiphasetimes[0] = {nullptr, 0};
     dbg("ai: -- running %s (turn %d) --\n", nationname(n, 0), turn);
@@ -429,4 +435,5 @@ void ai_turn(int n)
     phase("ai_entersite", [&] { ai_entersite(n); });
     aikeepalive();
     phase("ai_gemexchange", [&] { ai_gemexchange(n); });
+    bt_unitindex("ai_turn");
 }

@@ -23,6 +23,7 @@
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 
@@ -49,7 +50,7 @@ int comstr(int cnr)
     bool leads = false;
     for (int s = 0; s < COMSQUADS; s++) leads |= sq[s] >= 0;
     if (!leads) return sum;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (u == cu || r.hp <= 0 || r.lnr != lnr || r.squad < 0) continue;
         for (int s = 0; s < COMSQUADS; s++) {

@@ -19,3 +19,8 @@ int bugtrap(int depth, const char *tag);
 // bugtrap with an empty tag.
 void bugtrap0(int depth);
 
+
+// The check's part for the units by place, for a caller that holds the index
+// through a long stretch of its own (a computer player's turn): a unit filed
+// out of place is a fault, repaired by a fresh pass at debug level 0.
+void bt_unitindex(const char *tag);

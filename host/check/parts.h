@@ -22,7 +22,6 @@ void bt_provinces(const char *tag);
 void bt_nations(const char *tag);
 void bt_laboratories(const char *tag);
 void bt_units(const char *tag);
-void bt_unitindex(const char *tag);
 void bt_commanders(const char *tag);
 void bt_monsters(const char *tag);
 void bt_weapons(const char *tag);

@@ -18,6 +18,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitstrat.h"
 
 namespace {
@@ -56,7 +57,7 @@ template <class F>
 int overline(int cnr, int u, F f)
 {
     int t = f(u);
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (unit[i].master < 0 && unitinarmy(i, cnr)) t += f(i);
     return t;
 }
@@ -104,7 +105,7 @@ int commapmove(int cnr)
     if (u < 0) return 0;
     int m = getmountedmapmove(u);
     if (m <= 0) return 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (besideinarmy(i, u, cnr)) m = std::min(m, getmountedmapmove(i));
     return m;
 }
@@ -138,7 +139,7 @@ uint64_t armycommonflags(int cnr)
     const int u = liveunit(cnr);
     if (u < 0) return 0;
     uint64_t r = monrow(unit[u].mnr).flags;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (besideinarmy(i, u, cnr)) r &= monrow(unit[i].mnr).flags;
     return r;
 }
@@ -151,7 +152,7 @@ int comsquadvalue(int cnr, ukey key, int summode, int attrsum)
     for (int s = 0; s < COMSQUADS; s++) {
         const int k = com[cnr].squad[s];
         if (k == -1) continue;
-        for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        for (const int i : unitswalk(unit[u].lnr)) {
             const unitrec &x = unit[i];
             if (x.lnr != unit[u].lnr || x.hp <= 0 || (x.squad != k && i != u)) continue;
             const int v = static_cast<int>(unitattr(i, key, attrsum));
@@ -166,7 +167,7 @@ int armyminattr(int cnr, ukey key, int attrsum)
     const int u = liveunit(cnr);
     if (u < 0) return 0;
     int64_t r = INT_MAX;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (i == u || besideinarmy(i, u, cnr)) r = std::min(r, unitattr(i, key, attrsum));
     return static_cast<int>(r);
 }
@@ -222,7 +223,7 @@ int armyfitsships(int cnr)
     if (largest < 1) largest = 9;
     if (cap <= 0) return 0;
     if (armysailsize(cnr) > cap) return 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (unit[i].master < 0 && unitinarmy(i, cnr) && shipspace(i, u) > largest) return 0;
     return 1;
 }
@@ -243,7 +244,7 @@ int getpillagebonus(int cnr)
     if (commapmove(cnr) < 20) return 0;
     const int u = com[cnr].unr;
     int b = unitpillstr(u);
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (const int i : unitswalk(unit[u].lnr))
         if (unitinarmy(i, cnr) && unitattr(i, ukey::pillagebonus, 1) > 0) b += unitpillstr(i);
     return (b + 1) / 2;
 }

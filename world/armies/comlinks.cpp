@@ -10,6 +10,7 @@
 #include "world/tables/monster.h"
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ int comunits(int cnr, int *undead, int *magic)
     fatalif(c.unr < 0 || c.unr > highestunit || c.unr >= MAXUNITS, "comunits: bad unr");
     int lnr = unit[c.unr].lnr;
     int n[3] = {0, 0, 0};
-    // One pass over the units; a squad listed twice still counts twice.
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // The units of his place; a squad listed twice still counts twice.
+    for (const int u : unitswalk(lnr)) {
         const unitrec &m = unit[u];
         if (m.squad == -1 || m.hp <= 0 || m.lnr != lnr || m.master >= 0) continue;
         for (int key : c.squad)

@@ -25,6 +25,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 #include "world/tables/worldrecs.h"
@@ -85,7 +86,11 @@ void dropfromsquad(int unr)
 template <class F>
 int carryrest(int cnr, int cap, int drop, F cannot)
 {
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    // Only units of the commander's place are in his army; a unit leaving
+    // its squad stays where it is.
+    const int cu = com[cnr].unr;
+    if (cu < 0 || cu >= MAXUNITS) return cap >= 0 ? 1 : 0;
+    for (const int i : unitswalk(unit[cu].lnr)) {
         if (!unitinarmy(i, cnr) || groupmember(i)) continue;
         const int why = cannot(i);
         if (why == 0) continue;
@@ -187,7 +192,7 @@ int32_t armymove(int cnr)
     int32_t f = unitms(cnr, u, mv_unitmask);
     int mp;
     if (hassquads(cnr)) {
-        for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+        for (const int i : unitswalk(unit[u].lnr))
             if (unitinarmy(i, cnr)) f = unitms(-1, i, f);
         mp = commapmove(cnr);
     } else {

@@ -42,6 +42,15 @@ struct unitview {
 };
 unitview provunitsnow(int lnr);
 
+// The walk of a question about the units standing in place lnr: the units
+// by place when the index keeps lnr, else the whole table 0..highestunit;
+// the caller still tests each unit's place. Good, like a view, only while
+// no unit changes place, is born or removed.
+unitview unitswalk(int lnr);
+// 1: unitswalk always gives the whole table (the plain road, for the tests
+// that hold both roads equal).
+extern int unitswalkplain;
+
 // Unit unr's place may have changed, or it was born or removed: the index
 // files it anew. Cheap; safe to call for a unit that did not move.
 void unitplaced(int unr);
