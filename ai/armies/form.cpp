@@ -26,6 +26,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitweapons.h"
 
@@ -71,7 +72,8 @@ void fill(int c, int kind, bool sameelement)
     if (unit[cu].homelnr == -2 || isimmobile(cu)) return;
     const int lnr = unit[cu].lnr, nation = unit[cu].owner;
     int taken = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // The units of his place; joining a squad moves no one.
+    for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.lnr != lnr || r.hp <= 0 || r.master >= 0 || r.squad >= 0 || r.owner != nation) continue;
         if (r.cnr >= 0) continue;
@@ -324,7 +326,7 @@ void ai_form(int nation)
         if (land[l].owner != nation || land[l].fortowner != nation) continue;
         if (rndn(100) >= 20) continue;
         aikeepalive();
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        for (const int u : unitswalk(l)) {
             unitrec &r = unit[u];
             if (r.lnr == l && r.hp > 0 && r.master < 0 && r.owner == nation && r.homelnr != -2)
                 r.squad = -1;

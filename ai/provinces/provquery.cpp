@@ -22,6 +22,7 @@
 #include "world/units/monpath.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "ai/turn/aistate.h"
 
@@ -324,7 +325,7 @@ int countloose(int p)
     if (!landok(p)) return 0;
     const int o = land[p].owner;
     int c = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : unitswalk(p)) {
         const unitrec &r = unit[u];
         if (r.lnr == p && r.owner == o && loose(r) && u2c(u) < 0) c++;
     }
@@ -334,7 +335,7 @@ int countloose(int p)
 int aifreeunits(int n, int p, int withundead)
 {
     int c = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (const int u : p == -1 ? unittable() : unitswalk(p)) {
         const unitrec &r = unit[u];
         if (r.owner != n || !loose(r) || (p != -1 && r.lnr != p) || u2c(u) >= 0) continue;
         if (!withundead && isundead(u)) continue;

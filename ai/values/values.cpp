@@ -50,6 +50,7 @@ int comstr(int cnr)
     bool leads = false;
     for (int s = 0; s < COMSQUADS; s++) leads |= sq[s] >= 0;
     if (!leads) return sum;
+    const squadmoralehold morale;
     for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (u == cu || r.hp <= 0 || r.lnr != lnr || r.squad < 0) continue;
@@ -66,7 +67,8 @@ int comstr(int cnr)
 int armystrength(int nation, int lnr)
 {
     int sum = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    const squadmoralehold morale;
+    for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp > 0 && r.lnr == lnr && r.owner == nation && !issneaking(u)) sum += unitstr(u);
     }
@@ -102,7 +104,8 @@ int landstr(int nation, int lnr)
 {
     if (lnr < 0 || lnr >= MAXLAND) return 0;
     int sum = land[lnr].owner == nation ? pdstr(lnr) : 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    const squadmoralehold morale;
+    for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != lnr || r.owner != nation || r.master >= 0) continue;
         const int c = u2c(u);
@@ -120,7 +123,8 @@ int landstrseen(int lnr)
     if (lnr < 0 || lnr >= MAXLAND) return 0;
     const int o = land[lnr].owner;
     int sum = pdstr(lnr);
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    const squadmoralehold morale;
+    for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != lnr || r.owner != o || r.master >= 0) continue;
         if (o < 5 || isimmobile(u)) sum += unitstr(u);

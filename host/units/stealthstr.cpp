@@ -10,6 +10,7 @@
 #include "world/tables/attrkeys.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitstrat.h"
 
 int stealthstr(int cnr, int *invisible)
@@ -26,7 +27,7 @@ int stealthstr(int cnr, int *invisible)
     if (o == ho_uprising && getitemfx(cnr, static_cast<ukey>(214), 1) > 0) value -= 250;
     if (o == ho_preach2 && lnr >= 0 && lnr < MAXLAND) value += std::min(land[lnr].population / 4, 500);
     if (o == ho_makeplague) value -= 100;
-    for (int v = 0; v <= highestunit && v < MAXUNITS; v++) {
+    for (const int v : unitswalk(lnr)) {
         const unitrec &r = unit[v];
         if (v == u || r.hp <= 0 || r.lnr != lnr || r.owner != unit[u].owner || r.squad < 0) continue;
         if (squad2com(r.squad) != cnr) continue;

@@ -1,7 +1,9 @@
 // The computer players' questions about armies read the units of a place
-// from the units by place; the plain road walks the whole unit table. Over
-// many seeds both roads give the same answers and the same orders, inside
-// a computer player's turn and through units scattered and moved.
+// from the units by place and work out each squad's morale once for a sum
+// of strengths; the plain road walks the whole unit table and works out
+// the morale anew for every unit. Over many seeds both roads give the same
+// answers and the same orders, inside a computer player's turn and through
+// units scattered and moved.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +12,7 @@
 
 #include "ai/aiservices.h"
 #include "ai/comstr.h"
+#include "ai/values/values.h"
 #include "tests/ai/aifx.h"
 #include "world/armies/armyval.h"
 #include "world/armies/comlinks.h"
@@ -77,6 +80,7 @@ played play(int seed, int plain)
     aifx::world6(seed);
     std::mt19937 g(static_cast<unsigned>(seed));
     unitswalkplain = plain;
+    squadmoraleholds = !plain;
     played p;
     {
         const unitindexhold hold;
@@ -95,7 +99,12 @@ played play(int seed, int plain)
     // Outside a hold the index checks the table at every question.
     scatter(g, 30);
     p.armies += armies();
+    for (int l = 1; l <= highestland; l++) {
+        p.armies += " " + std::to_string(landstrseen(l)) + "," + std::to_string(ownerstr(l));
+        for (const aifx::natdef &d : aifx::NATS) p.armies += "," + std::to_string(armystrength(d.nat, l));
+    }
     unitswalkplain = 0;
+    squadmoraleholds = 1;
     return p;
 }
 

@@ -190,6 +190,23 @@ void clearsquadmorale()
     }
 }
 
+int squadmoraleholds = 1;
+
+squadmoralehold::squadmoralehold()
+{
+    if (squadmoraleon || !squadmoraleholds)
+        return;
+    mine = true;
+    squadmoraleon = 1;
+    clearsquadmorale();
+}
+
+squadmoralehold::~squadmoralehold()
+{
+    if (mine)
+        squadmoraleon = 0;
+}
+
 void clearsquadcache()
 {
     for (squadentry &e : squadcache)

@@ -17,6 +17,20 @@ extern int squadslot;
 extern int squadmoraleon;
 // Empties the squad morale cache.
 void clearsquadmorale();
+// Keeps the squad morale cache on through a stretch of questions that
+// change nothing (a sum of strengths over an army or a province), so that
+// each squad's morale is worked out once; where the cache is on already it
+// is left as it is.
+struct squadmoralehold {
+    squadmoralehold();
+    ~squadmoralehold();
+    squadmoralehold(const squadmoralehold &) = delete;
+    squadmoralehold &operator=(const squadmoralehold &) = delete;
+    bool mine = false;
+};
+// 0: squadmoralehold keeps nothing and every morale is worked out anew (the
+// plain road, for the tests that hold both roads equal).
+extern int squadmoraleholds;
 
 // The commander leading a squad key: the lowest-numbered commander up to
 // highestcom holding it, squadslot its lowest slot there; -1 none.

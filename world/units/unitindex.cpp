@@ -172,16 +172,20 @@ unitlist provunits(int lnr)
 
 int unitswalkplain = 0;
 
-unitview unitswalk(int lnr)
+unitview unittable()
 {
-    if (!unitswalkplain && indexed(lnr)) return provunitsnow(lnr);
-    // Every unit number, read as a list of units.
     static std::vector<int32_t> all;
     if (all.empty()) {
         all.resize(MAXUNITS);
         for (int u = 0; u < MAXUNITS; u++) all[u] = u;
     }
     return unitview{all.data(), all.data() + std::max(0, top() + 1)};
+}
+
+unitview unitswalk(int lnr)
+{
+    if (!unitswalkplain && indexed(lnr)) return provunitsnow(lnr);
+    return unittable();
 }
 
 void unitplaced(int unr)

@@ -47,6 +47,8 @@ unitview provunitsnow(int lnr);
 // the caller still tests each unit's place. Good, like a view, only while
 // no unit changes place, is born or removed.
 unitview unitswalk(int lnr);
+// The whole table 0..highestunit read as a list of unit numbers.
+unitview unittable();
 // 1: unitswalk always gives the whole table (the plain road, for the tests
 // that hold both roads equal).
 extern int unitswalkplain;
