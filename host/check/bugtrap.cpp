@@ -8,6 +8,7 @@
 #include "world/nations/names.h"
 #include "world/provinces/land.h"
 #include "world/tables/guards.h"
+#include "world/tables/lastrow.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitcount.h"
@@ -74,13 +75,18 @@ void bt_neighbours(const char *tag)
     }
 }
 
+// The provinces of the world, 1 to the highest one. A slot above it is no
+// part of the world: no file stores it, no rule reads it as a province,
+// and the walks over every slot only copy its fields or compare them with
+// a nation. It is checked from the check after a map grows over it.
 void bt_provinces(const char *tag)
 {
-    for (int l = 1; l < MAXLAND; l++)
+    const int top = lastland();
+    for (int l = 1; l <= top; l++)
         for (int s = 0; s < NSCALES; s++)
             if (btoutside(land[l].scale[s], -10, 10))
                 fatal("bc: bad scale [%s]", tag);
-    for (int l = 1; l < MAXLAND; l++) {
+    for (int l = 1; l <= top; l++) {
         if (land[l].fortnr >= MAXFORT) {
             dbg("Land %d has fort %d (%d)\n", l, land[l].fortnr, MAXFORT);
             fatal("bc: bad fort [%s]", tag);
@@ -90,7 +96,7 @@ void bt_provinces(const char *tag)
             fatal("bc: bad fic [%s]", tag);
         }
     }
-    for (int l = 1; l < MAXLAND; l++) {
+    for (int l = 1; l <= top; l++) {
         landrec &r = land[l];
         if (r.population < 0)
             fatal("Land %d has pop %d [%s]", l, r.population, tag);

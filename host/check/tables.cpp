@@ -10,6 +10,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/sites.h"
 #include "world/tables/armor.h"
+#include "world/tables/lastrow.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
 #include "world/tables/worldrecs.h"
@@ -254,9 +255,10 @@ void bt_nationdefs(const char *tag)
     }
 }
 
+// The provinces of the world, as the province check takes them.
 void bt_provincesites(const char *tag)
 {
-    for (int l = 1; l < MAXLAND; l++)
+    for (int l = 1; l <= lastland(); l++)
         for (int i = 0; i < LANDSITES; i++)
             if (btoutside(land[l].sites[i], -1, MAXSITES - 1))
                 fatal("bad site %d, l%d [%s]", land[l].sites[i], l, tag);

@@ -254,8 +254,8 @@ TEST_F(Check, StopsNameTheFaultAndTheTag)
         {"research", [] { spellstuff[77].check = 5; }, "bad research magic 77 5"},
         {"research level", [] { spellstuff[8].reslevel[2] = -1; }, "bad research level 8 -1"},
         {"neighbour", [] { landmap[3].nbr[2] = 1990; }, "bad neighbor \\[s\\]"},
-        {"scale", [] { land[1500].scale[4] = 11; }, "bc: bad scale \\[s\\]"},
-        {"fort", [] { land[1800].fortnr = 50; }, "bc: bad fort \\[s\\]"},
+        {"scale", [] { land[6].scale[4] = 11; }, "bc: bad scale \\[s\\]"},
+        {"fort", [] { land[5].fortnr = 50; }, "bc: bad fort \\[s\\]"},
         {"fic", [] { land[3].fortbuild = 60; }, "bc: bad fic \\[s\\]"},
         {"population", [] { land[2].population = -1; }, "Land 2 has pop -1 \\[s\\]"},
         {"owner", [] { land[2].owner = 500; }, "Land 2 has owner 500 \\[s\\]"},
@@ -321,7 +321,7 @@ TEST_F(Check, StopsNameTheFaultAndTheTag)
              site[5].loc = 0x400;
          },
          "site Pond has loc 0 and rarity 2 \\[s\\]"},
-        {"province site", [] { land[1900].sites[11] = 4000; }, "bad site 4000, l1900 \\[s\\]"},
+        {"province site", [] { land[6].sites[11] = 4000; }, "bad site 4000, l6 \\[s\\]"},
         {"templepic", [] { nation[9].attrkey[0] = 138; nation[9].attrval[0] = 100; nation[9].attrkey[1] = 0; },
          "bad templepic 100, p9 \\[s\\]"},
         {"defdeath", [] { nation[9].attrkey[0] = 493; nation[9].attrval[0] = 4; nation[9].attrkey[1] = 0; },
@@ -388,6 +388,53 @@ TEST_F(Check, OnlyMapProvincesAreTestedAgainstThePlanes)
     EXPECT_EXIT(bugtrap(3, "p"), testing::ExitedWithCode(1), "bc: bad lnr");
     unit[SOLDIER].lnr = 1988;
     EXPECT_EXIT(bugtrap(3, "p"), testing::ExitedWithCode(1), "bc: bad lnr");
+}
+
+// The province checks walk the world, 1 to the highest province. A slot
+// above it belongs to no map, so no file stores it: a fault there is left
+// alone, unrepaired, until a map grows over the slot, and the first check
+// after that names it.
+TEST_F(Check, ASlotAboveTheWorldIsCheckedOnceAMapReachesIt)
+{
+    const stopcase cases[] = {
+        {"scale", [] { land[7].scale[0] = -11; }, "bc: bad scale \\[grown\\]"},
+        {"fort", [] { land[7].fortnr = 200; }, "bc: bad fort \\[grown\\]"},
+        {"fic", [] { land[7].fortbuild = 50; }, "bc: bad fic \\[grown\\]"},
+        {"population", [] { land[7].population = -5; }, "Land 7 has pop -5 \\[grown\\]"},
+        {"defence", [] { land[7].pd = 101; }, "Land 7 has defence 101 \\[grown\\]"},
+        {"owner", [] { land[7].owner = 700; }, "Land 7 has owner 700 \\[grown\\]"},
+        {"fort owner", [] { land[7].fortowner = 501; }, "Land 7 has fortowner 501 \\[grown\\]"},
+        {"dominion", [] { land[7].domnation = 500; }, "bc: land 7 has domowner 500 str 0 \\[grown\\]"},
+        {"site", [] { land[7].sites[0] = -2; }, "bad site -2, l7 \\[grown\\]"},
+    };
+    for (const stopcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakit();
+        land[MAXLAND - 1] = land[7];
+        bugtrap(100, "above");
+        EXPECT_EXIT(
+            {
+                // The map's plane takes one more province, linked to 6.
+                plane[0].last = 7;
+                highestland = 7;
+                fxcommon::linkprovs(6, 7);
+                bugtrap(3, "grown");
+            },
+            testing::ExitedWithCode(1), c.msg);
+        SetUp();
+    }
+    // A negative owner, repaired in the world, stays as it is above it.
+    land[7].owner = -4;
+    land[MAXLAND - 1].fortowner = -4;
+    bugtrap(3, "above");
+    EXPECT_EQ(land[7].owner, -4);
+    EXPECT_EQ(land[MAXLAND - 1].fortowner, -4);
+    plane[0].last = 7;
+    highestland = 7;
+    fxcommon::linkprovs(6, 7);
+    bugtrap(3, "grown");
+    EXPECT_EQ(land[7].owner, 0);
+    EXPECT_EQ(land[MAXLAND - 1].fortowner, -4);
 }
 
 TEST_F(Check, AmmunitionBeyondThirty)
