@@ -1,6 +1,7 @@
 #include "gamefiles/gameio.h"
 
 #include <cstring>
+#include <memory>
 
 #include "world/game/calendar.h"
 #include "gamefiles/fileheader.h"
@@ -77,7 +78,12 @@ void put_gameinfo(FILE *f)
 void get_gameinfo(FILE *f)
 {
     const int fv = fileversion;
-    static thread_local gameinforec g;
+    // Read into a copy, so that a refused file changes nothing. One per
+    // thread, on the heap: a thread-local record this size would be zeroed
+    // at the start of every thread of the program.
+    static thread_local std::unique_ptr<gameinforec> copy;
+    if (!copy) copy = std::make_unique<gameinforec>();
+    gameinforec &g = *copy;
     g = gameinfo;
     for (int k = 0; k < 14; k++) {
         int v = rdbyte(f);

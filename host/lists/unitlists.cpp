@@ -15,13 +15,15 @@
 
 namespace {
 
-// One slot: the elements, the index of the last one (-1 empty) and the read
-// cursor. Each slot holds the whole table, so building cannot overflow.
+// One slot: the elements, how many it holds and the read cursor. Each slot
+// holds the whole table, so building cannot overflow. An empty slot is all
+// zeros: the stacks stay in the program's zeroed memory, untouched until a
+// list is built.
 template <int CAP>
 struct listslot {
     std::array<int32_t, CAP> el;
-    int last = -1;
-    int cursor = 0;
+    int count;
+    int cursor;
 };
 
 template <int CAP>
@@ -56,7 +58,7 @@ listslot<CAP> &startbuild(liststack<CAP> &s)
     // fatal end that returns must still not write outside them.
     fatalif(s.depth < 0 || s.depth >= LISTSLOTS, "list stack: bad depth");
     listslot<CAP> &l = s.cur();
-    l.last = -1;
+    l.count = 0;
     l.cursor = 0;
     return l;
 }
@@ -67,11 +69,11 @@ listslot<CAP> &startbuild(liststack<CAP> &s)
 template <int CAP>
 int shuffle(listslot<CAP> &l)
 {
-    for (int i = 0; i <= l.last; i++) {
-        const int j = rndn(l.last + 1);
+    for (int i = 0; i < l.count; i++) {
+        const int j = rndn(l.count);
         std::swap(l.el[i], l.el[j]);
     }
-    return l.last + 1;
+    return l.count;
 }
 
 template <int CAP>
@@ -80,7 +82,7 @@ int next(liststack<CAP> &s)
     if (s.depth < 0 || s.depth >= LISTSLOTS)
         return -1;
     listslot<CAP> &l = s.cur();
-    if (l.cursor > l.last)
+    if (l.cursor >= l.count)
         return -1;
     return l.el[l.cursor++];
 }
@@ -114,7 +116,7 @@ int makeunitlist(int owner, int lnr, int commanders, int dead)
             continue;
         if (commanders == -1 && u2c(u) >= 0)
             continue;
-        l.el[++l.last] = u;
+        l.el[l.count++] = u;
     }
     return shuffle(l);
 }
@@ -134,7 +136,7 @@ int makelandlist(int nation, int fort, int planenr)
             continue;
         if (landmap[p].terrain & tmask(tb_cavewall))
             continue;
-        l.el[++l.last] = p;
+        l.el[l.count++] = p;
     }
     return shuffle(l);
 }
@@ -144,7 +146,7 @@ int makeplayerlist()
     auto &l = startbuild(players);
     for (int n = 0; n < MAXNATIONS; n++)
         if (kingdom[n].controller == 1 || kingdom[n].controller == 2)
-            l.el[++l.last] = n;
+            l.el[l.count++] = n;
     return shuffle(l);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "media/sound/mixer.h"
 #include "media/sound/music.h"
@@ -440,8 +441,10 @@ void touchsample(int s)
         refusesample(s, "error touching %s", path);
         return;
     }
-    static thread_local char block[100000];
-    while (std::fread(block, 1, sizeof block, f) == sizeof block) {
+    // Read and dropped: only the reading matters.
+    constexpr size_t BLOCK = 100000;
+    const std::unique_ptr<char[]> block(new char[BLOCK]);
+    while (std::fread(block.get(), 1, BLOCK, f) == BLOCK) {
     }
     std::fclose(f);
 }
