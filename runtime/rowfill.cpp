@@ -267,6 +267,34 @@ void zerorows(void *table, size_t size)
     std::memset(t + head + pages, 0, size - head - pages);
 }
 
+void zerowritten(void *table, size_t size)
+{
+    if (size == 0) return;
+    auto *t = static_cast<unsigned char *>(table);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(t);
+    const size_t first = a / PAGE, n = (a + size - 1) / PAGE - first + 1;
+    std::vector<uint64_t> map(n);
+    const ssize_t want = ssize_t(n * sizeof(uint64_t));
+    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const bool known = fd >= 0 && pread(fd, map.data(), size_t(want), off_t(first * sizeof(uint64_t))) == want;
+    if (fd >= 0) close(fd);
+    if (!known) {
+        std::memset(t, 0, size);
+        return;
+    }
+    for (size_t p = 0; p < n;) {
+        if (!written(map[p])) {
+            p++;
+            continue;
+        }
+        size_t q = p;
+        while (q < n && written(map[q])) q++;
+        const uintptr_t lo = std::max(a, (first + p) * PAGE), hi = std::min(a + size, (first + q) * PAGE);
+        std::memset(t + (lo - a), 0, hi - lo);
+        p = q;
+    }
+}
+
 void forgetrows(void *table, size_t size)
 {
     const auto *from = static_cast<const unsigned char *>(table);

@@ -27,6 +27,11 @@ bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row));
 // again as fresh zero pages when next touched; the ragged ends are written.
 void zerorows(void *table, size_t size);
 
+// Sets to zeros a table of the program's zero-initialised memory, or one
+// zerorows handed back, writing only the pages written since: a page never
+// written still reads zero, and the pages written stay with the process.
+void zerowritten(void *table, size_t size);
+
 // Whoever unmaps or maps over a table laid out by fillrows, other than
 // through zerorows, tells it here: its layout is no longer kept.
 void forgetrows(void *table, size_t size);

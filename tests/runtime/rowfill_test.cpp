@@ -207,6 +207,35 @@ TEST_F(RowFill, LayingOutAgainBringsBackEveryRow)
     EXPECT_EQ(firstwrong(at, count, second), -1);
 }
 
+// Zeroing what was written: the span reads zero after, whatever was written
+// in it, nothing outside it changes, and the pages nothing wrote are left
+// alone (still not in memory).
+TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
+{
+    constexpr size_t PAGES = 600, PG = 4096;
+    void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    auto *z = static_cast<unsigned char *>(m);
+    madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+    const size_t at = 3 * PG + 100, size = 500 * PG + 77;
+    const size_t wrote[] = {2 * PG + 5, at, at + 1, 10 * PG, 10 * PG + 4095, 11 * PG, 250 * PG + 9, at + size - 1,
+                            at + size, 590 * PG};
+    for (size_t w : wrote) z[w] = 0x5a;
+    zerowritten(z + at, size);
+    // Before anything reads the span: a page read comes into memory too.
+    std::vector<unsigned char> in(PAGES);
+    ASSERT_EQ(mincore(z, PAGES * PG, in.data()), 0);
+    size_t resident = 0;
+    for (unsigned char c : in) resident += c & 1;
+    // The pages written (2, 3, 10, 11, 250, 503 and 590) and no more.
+    EXPECT_EQ(resident, 7u);
+    for (size_t i = at; i < at + size; i++) ASSERT_EQ(z[i], 0) << i;
+    EXPECT_EQ(z[2 * PG + 5], 0x5a);
+    EXPECT_EQ(z[at + size], 0x5a);
+    EXPECT_EQ(z[590 * PG], 0x5a);
+    munmap(m, PAGES * PG);
+}
+
 // Zeroing: every byte of the span zero, nothing outside touched, whether the
 // span is smaller than a page, ragged at both ends, or was laid out from a
 // model row before.

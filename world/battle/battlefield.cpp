@@ -96,15 +96,16 @@ void clearbattleglobals()
 {
     // The first reset of a run finds the field as the program image holds
     // it and hands its pages back, asking for huge ones: start-up touches
-    // none of it. Later resets write it over: its pages stay with the
-    // process, and a battle touching the field all over meets no fault.
+    // none of it. Later resets write over the pages battles wrote: those
+    // stay with the process, and a battle touching the field all over meets
+    // no fault; the pages nothing wrote still read zero.
     static bool firstreset = true;
     if (firstreset) {
         zerorows(&battlefield, sizeof battlefield);
         usehugepages(&battlefield, sizeof battlefield);
         firstreset = false;
     } else {
-        std::memset(&battlefield, 0, sizeof battlefield);
+        zerowritten(&battlefield, sizeof battlefield);
     }
     fieldchanged();
     batland = -1;

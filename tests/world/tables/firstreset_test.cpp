@@ -1,10 +1,13 @@
 // The first reset of a run lays the big tables out instead of writing them.
 // What it leaves must be, byte for byte, what writing every row from the
-// program image's zeros gives, and later resets must still reset.
+// program image's zeros gives, and later resets must still reset, writing
+// only what a game wrote.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "world/provinces/plane.h"
 #include "runtime/checksum.h"
@@ -25,6 +28,56 @@ sums takesums()
     return {checksum(unit.data(), sizeof unit), checksum(com.data(), sizeof com),
             checksum(land.data(), sizeof land),  checksum(landmap.data(), sizeof landmap),
             checksum(msg.data(), sizeof msg),    checksum(pmsg, sizeof pmsg)};
+}
+
+// A game writes commanders here and there, the table's first and last rows
+// and the values a reset keeps among them.
+void playcommanders(uint32_t seed)
+{
+    uint32_t r = 12345 + seed * 7919u;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, int((r >> 8) % MAXCOMS); };
+    std::vector<int> rows = {0, MAXCOMS - 1};
+    for (uint32_t i = 0; i < 40 + seed * 60; i++) rows.push_back(next());
+    for (int c : rows) {
+        comrec &x = com[size_t(c)];
+        std::snprintf(x.name, sizeof x.name, "Leader %d", c);
+        x.unr = c;
+        x.itemslot[3] = int16_t(c % 300);
+        x.itemflag[3] = int16_t(256 + seed);
+        x.orderarg[4] = c + int(seed);
+        x.squadx[2] = int8_t(int(seed) - 3);
+        x.batorder[1] = uint8_t(seed + 1);
+        x.keep[1] = c * 3;
+        x.battlegems[2] = 4;
+    }
+}
+
+// A later reset writes only the commander rows on pages written since the
+// first reset; after each of two games what it leaves must be what
+// resetting every row gives. The rows are compared once both resets are
+// done: the row-by-row road writes every page.
+int laterresets(uint32_t seed)
+{
+    if (worldprepruns() != 0) return 1;
+    clearworld(1);
+    const size_t bytes = sizeof com;
+    std::vector<comrec> game1(MAXCOMS), reset1(MAXCOMS), game2(MAXCOMS), reset2(MAXCOMS);
+    playcommanders(seed);
+    std::memcpy(game1.data(), com.data(), bytes);
+    clearworld(int16_t(seed % 2));
+    std::memcpy(reset1.data(), com.data(), bytes);
+    playcommanders(seed + 100);
+    std::memcpy(game2.data(), com.data(), bytes);
+    clearworld(1);
+    std::memcpy(reset2.data(), com.data(), bytes);
+    const std::vector<comrec> *games[] = {&game1, &game2}, *resets[] = {&reset1, &reset2};
+    for (int g = 0; g < 2; g++) {
+        std::memcpy(com.data(), games[g]->data(), bytes);
+        for (int c = 0; c < MAXCOMS; c++) clearcom(c);
+        if (std::memcmp(com.data(), resets[g]->data(), bytes) != 0) return 10 + g;
+    }
+    // The kept values are still there.
+    return reset2[MAXCOMS - 1].itemflag[3] == int16_t(356 + seed) ? 0 : 20;
 }
 
 int firstreset()
@@ -80,6 +133,15 @@ TEST(FirstReset, LaysTablesOutAsWritingThemWould)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(std::exit(firstreset()), testing::ExitedWithCode(0), "");
+}
+
+TEST(FirstReset, LaterResetsWriteOnlyWhatGamesWrote)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    for (uint32_t seed = 0; seed < 4; seed++) {
+        SCOPED_TRACE(seed);
+        EXPECT_EXIT(std::exit(laterresets(seed)), testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace
