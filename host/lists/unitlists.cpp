@@ -29,7 +29,7 @@ struct listslot {
 template <int CAP>
 struct liststack {
     std::array<listslot<CAP>, LISTSLOTS> slot;
-    int depth = 0;
+    int depth;
     listslot<CAP> &cur() { return slot[depth]; }
 };
 

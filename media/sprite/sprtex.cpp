@@ -13,6 +13,7 @@
 #include "media/sprite/sprstore.h"
 #include "media/sprreplace.h"
 #include "runtime/exit.h"
+#include "runtime/forever.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/rng.h"
@@ -24,8 +25,10 @@ constexpr int SPRITES = MAXSPRNBR + 1;
 
 // Per file, allocated on the first fetch from it and kept: the texture of
 // each slot (0 none) and the variant key it was made with.
-std::array<std::unique_ptr<unsigned[]>, SPRFILES> sprtex;
-std::array<std::unique_ptr<int16_t[]>, SPRFILES> sprtexmode;
+forever<std::array<std::unique_ptr<unsigned[]>, SPRFILES>> keptsprtex;
+forever<std::array<std::unique_ptr<int16_t[]>, SPRFILES>> keptsprtexmode;
+auto &sprtex = keptsprtex.v;
+auto &sprtexmode = keptsprtexmode.v;
 // Shown sizes; 0 means not fetched (or forgotten).
 int16_t sprw[SPRFILES][SPRITES];
 int16_t sprh[SPRFILES][SPRITES];

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "runtime/exit.h"
+#include "runtime/forever.h"
 #include "world/provinces/land.h"
 #include "world/units/unit.h"
 
@@ -15,7 +16,8 @@ constexpr int16_t NOWHERE = INT16_MIN;  // a unit filed under no place
 
 // Unit numbers per place. A move appends and swaps out, so a list may be
 // out of order until it is next asked for (dirty); then it is sorted.
-std::array<std::vector<int32_t>, PLACES> lists;
+forever<std::array<std::vector<int32_t>, PLACES>> keptlists;
+auto &lists = keptlists.v;
 std::array<bool, PLACES> dirty;
 std::array<int16_t, MAXUNITS> filed;  // the place each unit is filed under
 std::array<int32_t, MAXUNITS> pos;    // where in its place's list it stands
