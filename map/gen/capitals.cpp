@@ -156,34 +156,45 @@ void extracaps(int progress, int margin, bool sea)
     const long long n = static_cast<long long>(rm.w) * rm.h;
     uint8_t *mask = static_cast<uint8_t *>(rmgridalloc(n));
     std::memset(mask, 0, static_cast<size_t>(n));
+    // Pixels to spread from, x and y packed in one number (both below 2^15).
     std::vector<int32_t> todo;
+    auto packxy = [](int x, int y) { return static_cast<int32_t>(y) << 16 | x; };
     auto kind = [&](int x, int y) { return sea ? rmsea(x, y) : !rmsea(x, y); };
     // Marks every pixel of the kind connected to the marked seeds in todo
     // through the eight neighbours (across a wrapping edge, never across
     // another).
     auto spread = [&]() {
         long long added = 0;
+        const int w = rm.w, h = rm.h;
+        auto mark = [&](int nx, int ny) {
+            uint8_t &m = mask[rmidx(nx, ny)];
+            if (!m && kind(nx, ny)) {
+                m = 1;
+                added++;
+                todo.push_back(packxy(nx, ny));
+            }
+        };
         while (!todo.empty()) {
             const int32_t i = todo.back();
             todo.pop_back();
-            const int x = static_cast<int>(i % rm.w), y = static_cast<int>(i / rm.w);
+            const int x = i & 0xffff, y = i >> 16;
+            if (x > 0 && y > 0 && x + 1 < w && y + 1 < h) {
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) mark(x + dx, y + dy);
+                continue;
+            }
             for (int dy = -1; dy <= 1; dy++)
                 for (int dx = -1; dx <= 1; dx++) {
                     int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || nx >= rm.w) {
+                    if (nx < 0 || nx >= w) {
                         if (!rm.hwrap) continue;
                         nx = rmwrapx(nx);
                     }
-                    if (ny < 0 || ny >= rm.h) {
+                    if (ny < 0 || ny >= h) {
                         if (!rm.vwrap) continue;
                         ny = rmwrapy(ny);
                     }
-                    uint8_t &m = mask[rmidx(nx, ny)];
-                    if (!m && kind(nx, ny)) {
-                        m = 1;
-                        added++;
-                        todo.push_back(static_cast<int32_t>(rmidx(nx, ny)));
-                    }
+                    mark(nx, ny);
                 }
         }
         dbg2("  spread %lld\n", added);
@@ -198,7 +209,7 @@ void extracaps(int progress, int margin, bool sea)
         if (x < 0 || y < 0 || x >= rm.w || y >= rm.h) continue;
         if (kind(x, y) && !mask[rmidx(x, y)]) {
             mask[rmidx(x, y)] = 1;
-            todo.push_back(static_cast<int32_t>(rmidx(x, y)));
+            todo.push_back(packxy(x, y));
         }
     }
     dbg2("%s: spread\n", who);
@@ -231,7 +242,7 @@ void extracaps(int progress, int margin, bool sea)
             dbg("%s: new cap at %d,%d!!! (hl %d)\n", who, x, y, highestland);
             // The new capital seeds its own region, so it is not found again.
             mask[rmidx(x, y)] = 1;
-            todo.push_back(static_cast<int32_t>(rmidx(x, y)));
+            todo.push_back(packxy(x, y));
             spread();
         }
     }

@@ -222,6 +222,13 @@ void prettifyborders(int passes, int progress)
             const int16_t *rows[3] = {copy + rmidx(0, rmwrapy(y - 1)), copy + rmidx(0, y), copy + rmidx(0, rmwrapy(y + 1))};
             for (int x = 0; x < rm.w; x++) {
                 const int u = rows[1][x];
+                // A pixel amid its own province changes nothing, `last` included.
+                if (x > 0 && x + 1 < rm.w) {
+                    const int16_t *a = rows[0] + x - 1, *b = rows[1] + x - 1, *c = rows[2] + x - 1;
+                    if (a[0] == u && a[1] == u && a[2] == u && b[0] == u && b[2] == u && c[0] == u && c[1] == u &&
+                        c[2] == u)
+                        continue;
+                }
                 const int xs[3] = {x > 0 ? x - 1 : rmwrapx(x - 1), x, x + 1 < rm.w ? x + 1 : rmwrapx(x + 1)};
                 int same = 0;
                 for (const int16_t *row : rows)

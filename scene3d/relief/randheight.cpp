@@ -66,17 +66,50 @@ void dipcluster(int cx, int cy, int R, short *mask, float amp)
     bumpcluster(cx, cy, R, mask, [amp](float t, int e) { return -(t * e * amp); });
 }
 
+// Asks for the rows of a small bump ahead of its raising.
+void fetchbump(int x, int y, int r)
+{
+    const int w = randboard.rbw, h = randboard.rbh;
+    const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1);
+    if (x0 > x1) return;
+    for (int yy = std::max(y - r, 0); yy <= std::min(y + r, h - 1); yy++) {
+        const float *row = &cellat(0, yy);
+        for (int xx = x0; xx <= x1; xx += 16) {
+            __builtin_prefetch(row + xx);
+            // A loop of nothing but hints would be dropped by the compiler.
+            asm volatile("");
+        }
+        __builtin_prefetch(row + x1);
+    }
+}
+
+// The bumps of an octave are drawn a batch at a time before they are
+// raised, so that the rows of the small ones, scattered over the board, are
+// fetched while earlier ones are raised. They are raised in the order drawn
+// and every sum is the same.
 void octavebumps(float rough, crhprogress progress)
 {
     const int w = randboard.rbw, h = randboard.rbh;
+    constexpr int BATCH = 128, AHEAD = 40, SMALL = 16;
+    struct bumprec {
+        int x, y;
+        float a;
+    } b[BATCH];
     int n = 1, stage = 40;
     for (int r = std::max(w, h) / 2; r > 0; r /= 2) {
-        for (int i = 0; i < n; i++) {
-            const int x = rndn(w);
-            const int y = rndn(h);
-            const float a = (frnd() - 0.5f) * 2 * r * rough;
-            addbump(x, y, r, a, nullptr);
-            progressto(progress, stage);
+        for (int i = 0; i < n; i += BATCH) {
+            const int m = std::min(BATCH, n - i);
+            for (int j = 0; j < m; j++) {
+                b[j].x = rndn(w);
+                b[j].y = rndn(h);
+                b[j].a = (frnd() - 0.5f) * 2 * r * rough;
+                if (r <= SMALL && j < AHEAD) fetchbump(b[j].x, b[j].y, r);
+            }
+            for (int j = 0; j < m; j++) {
+                if (r <= SMALL && j + AHEAD < m) fetchbump(b[j + AHEAD].x, b[j + AHEAD].y, r);
+                addbump(b[j].x, b[j].y, r, b[j].a, nullptr);
+                progressto(progress, stage);
+            }
         }
         stage++;
         n *= 4;

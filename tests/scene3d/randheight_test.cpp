@@ -302,6 +302,41 @@ TEST(Randboard, RowBumpsEqualThePlainBumpBitForBit)
     }
 }
 
+// The octaves of the height field, drawn in batches ahead of their raising,
+// give the heights of octaves drawn and raised one bump at a time.
+TEST(RandomHeights, BatchedOctavesEqualBumpByBump)
+{
+    struct boardcase {
+        int w, h;
+        float rough;
+    };
+    for (const boardcase c : {boardcase{300, 200, 0.3f}, boardcase{97, 131, 1.7f}, boardcase{64, 64, 0.05f}})
+        for (int seed = 1; seed <= 5; seed++) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " seed " << seed);
+            setgamernd(seed);
+            InitRandboard(c.w, c.h, 150, c.rough * 0.2f);
+            int n = 1;
+            for (int r = std::max(c.w, c.h) / 2; r > 0; r /= 2) {
+                for (int i = 0; i < n; i++) {
+                    const int x = rndn(c.w);
+                    const int y = rndn(c.h);
+                    const float a = (frnd() - 0.5f) * 2 * r * c.rough;
+                    plainbump(x, y, r, a, nullptr);
+                }
+                n *= 4;
+            }
+            const std::vector<float> plain(randboard.cells, randboard.cells + c.w * c.h);
+            const gamerndstate after = gamernd;
+            freerandboard();
+            setgamernd(seed);
+            std::vector<float> out(c.w * c.h);
+            CRH(c.w, c.h, out.data(), 150, c.rough, 0, 0.2f, 0, 0, nullptr, nullptr, nullptr);
+            ASSERT_EQ(std::memcmp(out.data(), plain.data(), out.size() * sizeof(float)), 0);
+            EXPECT_EQ(gamernd.i, after.i);
+            EXPECT_EQ(gamernd.s, after.s);
+        }
+}
+
 TEST(Randboard, FlattenPullsASpikeTowardsThePlane)
 {
     InitRandboard(30, 30, 5, 0);
