@@ -247,11 +247,25 @@ int fixsquads(int force)
 
 int removeemptysquads()
 {
+    // The table of squad keys seen is kept from call to call and only its
+    // entries written are put back: a fresh one cost its whole size in
+    // page faults each time.
     constexpr int TABLEN = 100000;
-    std::vector<int> seen(TABLEN, -1);
+    static std::vector<int> seen(TABLEN, -1);
+    static std::vector<int> written;
+    struct putback {
+        ~putback()
+        {
+            for (int i : written) seen[i] = -1;
+            written.clear();
+        }
+    } const after;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &m = unit[u];
-        if (m.hp > 0 && m.squad >= 0 && m.master < 0) seen[m.squad % TABLEN] = m.squad;
+        if (m.hp > 0 && m.squad >= 0 && m.master < 0) {
+            seen[m.squad % TABLEN] = m.squad;
+            written.push_back(m.squad % TABLEN);
+        }
     }
     int removed = 0;
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {

@@ -189,6 +189,21 @@ TEST_F(ComLinks, EmptySquadsAreRemoved)
     EXPECT_EQ(fixsquads(1), 0);
 }
 
+// What one call saw is not seen by the next: a squad whose last member
+// fell since is removed.
+TEST_F(ComLinks, EmptySquadsAreFoundAnewEachCall)
+{
+    int c = leader();
+    member(10);
+    clearsquadcache();
+    EXPECT_EQ(removeemptysquads(), 0);
+    EXPECT_EQ(com[c].squad[0], 500);
+    unit[10].hp = 0;
+    clearsquadcache();
+    EXPECT_EQ(removeemptysquads(), 1);
+    EXPECT_EQ(com[c].squad[0], -1);
+}
+
 TEST_F(ComLinks, FatalUnitChecks)
 {
     int u = mkunit(3, mon_man);
