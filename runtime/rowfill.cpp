@@ -83,17 +83,15 @@ bool written(uint64_t e)
     return swapped || (present && !shared);
 }
 
-// The pages of a kept table's mapped part (numbered from its start) that are
-// the process's own copy or swapped out rather than the shared run or
-// untouched: the pages written since the layout. False when the process's
-// page map cannot be read.
-bool writtenpages(const layout &k, std::vector<uint32_t> &dirty)
+// Of the npages pages from the page numbered first, those (numbered from
+// first) that are the process's own copy or swapped out rather than shared
+// or untouched: the pages written since they were laid out or handed back.
+// False when the process's page map cannot be read.
+bool writtenpages(uintptr_t first, size_t npages, std::vector<uint32_t> &dirty)
 {
     // Opened anew each time: a forked child reads its own.
     const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(k.table + k.head) / PAGE;
-    const size_t npages = k.pages / PAGE;
     constexpr size_t CHUNK = 4096;
     static uint64_t map[CHUNK];
     dirty.clear();
@@ -109,6 +107,12 @@ bool writtenpages(const layout &k, std::vector<uint32_t> &dirty)
     }
     close(fd);
     return true;
+}
+
+// The pages of a kept table's mapped part written since the layout.
+bool writtenpages(const layout &k, std::vector<uint32_t> &dirty)
+{
+    return writtenpages(reinterpret_cast<uintptr_t>(k.table + k.head) / PAGE, k.pages / PAGE, dirty);
 }
 
 // Lays a kept table out again: its written pages are written back or drop
@@ -273,25 +277,18 @@ void zerowritten(void *table, size_t size)
     auto *t = static_cast<unsigned char *>(table);
     const uintptr_t a = reinterpret_cast<uintptr_t>(t);
     const size_t first = a / PAGE, n = (a + size - 1) / PAGE - first + 1;
-    std::vector<uint64_t> map(n);
-    const ssize_t want = ssize_t(n * sizeof(uint64_t));
-    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    const bool known = fd >= 0 && pread(fd, map.data(), size_t(want), off_t(first * sizeof(uint64_t))) == want;
-    if (fd >= 0) close(fd);
-    if (!known) {
+    static std::vector<uint32_t> dirty;
+    if (!writtenpages(first, n, dirty)) {
         std::memset(t, 0, size);
         return;
     }
-    for (size_t p = 0; p < n;) {
-        if (!written(map[p])) {
-            p++;
-            continue;
-        }
-        size_t q = p;
-        while (q < n && written(map[q])) q++;
+    for (size_t i = 0; i < dirty.size();) {
+        // A run of written pages p..q-1 is zeroed in one go.
+        const size_t p = dirty[i];
+        size_t q = p + 1;
+        while (++i < dirty.size() && dirty[i] == q) q++;
         const uintptr_t lo = std::max(a, (first + p) * PAGE), hi = std::min(a + size, (first + q) * PAGE);
         std::memset(t + (lo - a), 0, hi - lo);
-        p = q;
     }
 }
 

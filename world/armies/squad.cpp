@@ -248,14 +248,8 @@ int squad2com2(int key)
 {
     if (key == -1)
         return -1;
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        if (com[c].unr < 0)
-            continue;
-        for (int i = 0; i < COMSQUADS; i++)
-            if (com[c].squad[i] == key)
-                return c;
-    }
-    return -1;
+    int slot = -1;
+    return walkfor(key, &slot);
 }
 
 int squad2com(int key)

@@ -16,20 +16,25 @@ static void freemsg(int i)
     msg[i].text[0] = 0;
 }
 
+// Frees every slot: the table is laid out afresh from one free row rather
+// than written slot by slot, which touched every page of it.
+static void freeallmsgs()
+{
+    msgrec m;
+    std::memset(&m, 0, sizeof m);
+    m.msgtype = MSGFREE;
+    if (!fillrows(msg.data(), MAXMSG, &m, sizeof m))
+        msg.fill(m);
+    highmsg = -1;
+}
+
 void remmsg(int ordinary, int diplomatic)
 {
     dbg("remmsg: %d %d (hm %d)\n", ordinary, diplomatic, highmsg);
     if (ordinary && diplomatic) {
         // Every slot is freed, not only the counter dropped: a later writer
-        // that walks slots by their type must not find old messages. The
-        // table is laid out afresh from one free row, as a reset lays it,
-        // rather than written slot by slot, which touched every page of it.
-        msgrec m;
-        std::memset(&m, 0, sizeof m);
-        m.msgtype = MSGFREE;
-        if (!fillrows(msg.data(), MAXMSG, &m, sizeof m))
-            msg.fill(m);
-        highmsg = -1;
+        // that walks slots by their type must not find old messages.
+        freeallmsgs();
         return;
     }
     int top = highmsg < MAXMSG ? highmsg : MAXMSG - 1;
@@ -62,13 +67,7 @@ void clearpmsgs()
 void freshmsgs()
 {
     dbg("remmsg: 1 1 (hm %d)\n", highmsg);
-    msgrec m;
-    std::memset(&m, 0, sizeof m);
-    m.msgtype = MSGFREE;
-    if (!fillrows(msg.data(), MAXMSG, &m, sizeof m))
-        for (int i = 0; i < MAXMSG; i++)
-            freemsg(i);
-    highmsg = -1;
+    freeallmsgs();
     pmsgrec p;
     std::memset(&p, 0, sizeof p);
     p.to = -1;

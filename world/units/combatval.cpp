@@ -1006,25 +1006,19 @@ int getmountedsize(int unr)
 
 void roomvalues(int unr, int *size, int *ff)
 {
+    bool bare = false;
     if (unr >= 0 && unr < MAXUNITS) {
         const unitrec &u = unit[unr];
         // A troop with nothing on it but its record and its type: no
         // commander, mount group, effect or carried item, and no blessing
-        // of its nation. Its flag words are its record's, and its formation
-        // value the first of its type's list, as getformationfighter finds
-        // for such a unit; every square a step looks at asks this of every
-        // unit standing there.
-        if (u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
-            !nationblesses(u.owner)) {
-            *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
-            constexpr ukey formation = ukey::formationfighter;
-            int64_t listed = 0;
-            typelisted(u.mnr, &formation, 1, &listed);
-            *ff = formationvalue(static_cast<int>(listed), u.flags);
-            return;
-        }
+        // of its nation. Its flag words are its record's.
+        bare = u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
+               !nationblesses(u.owner);
+        if (bare) *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
     }
-    *size = getmountedsize(unr);
+    if (!bare) *size = getmountedsize(unr);
+    // The formation value has its own road for a unit with nothing but its
+    // type.
     *ff = getformationfighter(unr);
 }
 
