@@ -2,6 +2,7 @@
 // into squads by kind and placed on the battlefield.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "ai/phases.h"
 #include "world/units/batroster.h"
@@ -102,7 +103,7 @@ void fill(int c, int kind, bool sameelement)
 
 int firstsquadunit(int key)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
         if (unit[u].squad == key && unit[u].hp > 0 && unit[u].master < 0) return u;
     return -1;
 }
@@ -144,12 +145,20 @@ void splitsquads(int c)
         }
         list[k][len[k]++] = u;
     };
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // The members of his squads in unit order, each squad's from its walk.
+    static std::vector<int32_t> members;
+    members.clear();
+    for (int s = 0; s < COMSQUADS; s++) {
+        const int key = cr.squad[s];
+        if (key < 0 || std::find(cr.squad, cr.squad + s, key) != cr.squad + s) continue;
+        eachsquadunit(key, [&](int u) {
+            if (unit[u].squad == key) members.push_back(u);
+        });
+    }
+    std::sort(members.begin(), members.end());
+    for (const int u : members) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.master >= 0 || r.squad < 0) continue;
-        bool mine = false;
-        for (int s = 0; s < COMSQUADS; s++) mine |= cr.squad[s] >= 0 && r.squad == cr.squad[s];
-        if (!mine) continue;
+        if (r.hp <= 0 || r.master >= 0) continue;
         fatalif(r.mnr < 0 || r.mnr >= monstercap, "ss: bad u");
         const bool fixed = isfixedmorale(u) != 0;
         const int ap = getmaxap(u);

@@ -25,6 +25,7 @@
 #include "world/nations/rescost.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/squadlist.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitindex.h"
@@ -363,6 +364,9 @@ void ai_turn(int n)
     // looked for anew at every question; the check at its end sees that no
     // move went unsaid.
     const unitindexhold hold;
+    // So are the units of each squad, which the strength sums ask for
+    // squad after squad.
+    const squadlisthold squads;
     nphase = 0;
     aiphasetimes[0] = {nullptr, 0};
     dbg("ai: -- running %s (turn %d) --\n", nationname(n, 0), turn);
@@ -436,4 +440,5 @@ void ai_turn(int n)
     aikeepalive();
     phase("ai_gemexchange", [&] { ai_gemexchange(n); });
     bt_unitindex("ai_turn");
+    bt_squadlists("ai_turn");
 }

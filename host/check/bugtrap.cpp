@@ -10,6 +10,7 @@
 #include "world/tables/guards.h"
 #include "world/tables/lastrow.h"
 #include "world/tables/monster.h"
+#include "world/units/squadlist.h"
 #include "world/units/unit.h"
 #include "world/units/unitcount.h"
 #include "world/units/unitindex.h"
@@ -184,6 +185,18 @@ void bt_unitindex(const char *tag)
     unitsmoved();
 }
 
+// The squad lists, while a phase holds them, list every unit holding a key
+// under that key: a writer that gave a key without saying so is a fault.
+void bt_squadlists(const char *tag)
+{
+    const int faults = squadlistfaults();
+    if (faults == 0)
+        return;
+    dbg("*** squad lists: %d units missing from their squad's list [%s]\n", faults, tag);
+    if (debuglevel >= 1)
+        fatal("squad lists: %d missing [%s]", faults, tag);
+}
+
 int bugtrap(int depth, const char *tag)
 {
     if (!tag)
@@ -200,6 +213,7 @@ int bugtrap(int depth, const char *tag)
     bt_laboratories(tag);
     bt_units(tag);
     bt_unitindex(tag);
+    bt_squadlists(tag);
     bt_commanders(tag);
     bt_monsters(tag);
     bt_weapons(tag);

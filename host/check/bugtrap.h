@@ -24,3 +24,8 @@ void bugtrap0(int depth);
 // through a long stretch of its own (a computer player's turn): a unit filed
 // out of place is a fault, repaired by a fresh pass at debug level 0.
 void bt_unitindex(const char *tag);
+
+// The same for the squad lists a computer player's turn holds: a unit
+// holding a key its key's list lacks is a fault, repaired by taking the
+// lists from the table again at debug level 0.
+void bt_squadlists(const char *tag);

@@ -61,6 +61,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
 #include "world/armies/squad.h"
+#include "world/units/batroster.h"
 
 namespace enchphase {
 
@@ -607,6 +608,7 @@ void loominghell()
             comsquadschanged();
             charmentiregroup(u, own);
             unit[u].squad = sq;
+            rostersquad(u);
             unit[u].lnr = 0;
             unitplaced(u);
         }

@@ -23,6 +23,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
 #include "world/units/sidegen.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -289,6 +290,7 @@ void fillband(int b)
         for (int s = 0; s < COMSQUADS && key < 0; s++) key = com[c].squad[s];
         if (key < 0) key = newsquadnr(MERCNATION);
         unit[u].squad = key;
+        rostersquad(u);
     }
 }
 

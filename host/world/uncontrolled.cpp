@@ -37,6 +37,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 #include "world/armies/squad.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -302,6 +303,7 @@ int squadforunit(int unr, int cnr)
         comsquadschanged();
     }
     unit[unr].squad = sq;
+    rostersquad(unr);
     return 1;
 }
 

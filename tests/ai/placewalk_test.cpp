@@ -1,9 +1,9 @@
 // The computer players' questions about armies read the units of a place
-// from the units by place and work out each squad's morale once for a sum
-// of strengths; the plain road walks the whole unit table and works out
-// the morale anew for every unit. Over many seeds both roads give the same
-// answers and the same orders, inside a computer player's turn and through
-// units scattered and moved.
+// from the units by place and those of a squad from the squad lists, and
+// work out each squad's morale once for a sum of strengths; the plain road
+// walks the whole unit table and works out the morale anew for every unit.
+// Over many seeds both roads give the same answers and the same orders,
+// inside a computer player's turn and through units scattered and moved.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,6 +19,7 @@
 #include "world/armies/longmarch.h"
 #include "world/armies/moveflags.h"
 #include "world/armies/squad.h"
+#include "world/units/squadlist.h"
 #include "world/units/unitindex.h"
 
 namespace {
@@ -81,6 +82,7 @@ played play(int seed, int plain)
     std::mt19937 g(static_cast<unsigned>(seed));
     unitswalkplain = plain;
     squadmoraleholds = !plain;
+    squadlistsplain = plain;
     played p;
     {
         const unitindexhold hold;
@@ -105,6 +107,7 @@ played play(int seed, int plain)
     }
     unitswalkplain = 0;
     squadmoraleholds = 1;
+    squadlistsplain = 0;
     return p;
 }
 

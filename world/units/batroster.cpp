@@ -14,6 +14,7 @@ int rosteralways = 0;
 int rosterpays = 0;
 int rostercheck = 0;
 int rostermisses = 0;
+int rosterkept = 0;
 
 namespace {
 
@@ -106,6 +107,7 @@ void rosterstart(int lnr)
     std::sort(outkeys.begin(), outkeys.end());
     outkeys.erase(std::unique(outkeys.begin(), outkeys.end()), outkeys.end());
     on = true;
+    rosterkept = 1;
     weigh();
     // The plain road the tests hold the kept ones against walks the
     // commanders for squad keys too.
@@ -116,6 +118,7 @@ void rosterstop()
 {
     squadindexstop();
     on = false;
+    rosterkept = 0;
     rosterpays = 0;
     land = -1;
     units.clear();
@@ -136,6 +139,7 @@ void rosternote(int unr)
 
 void rostersquad(int unr)
 {
+    heldsquadnote(unr);
     if (!on || unr < 0 || unr >= MAXUNITS) return;
     const int key = unit[unr].squad;
     if (key < 0) return;
@@ -146,7 +150,6 @@ void rostersquad(int unr)
     }
 }
 
-bool squadlisted() { return on && rosteralways >= 0; }
 
 int squadlistnext(int key, int after)
 {

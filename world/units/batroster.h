@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "world/units/squadlist.h"
 #include "world/units/unit.h"
 
 // Takes the roster of the battle in province lnr from the whole table.
@@ -59,13 +60,15 @@ void rosterverify();
 
 // A unit of the table took a squad key: while a roster is kept, the walks
 // for that squad's members meet it (on the roster, its squad's list takes
-// it; off the roster, its key is held outside). Whatever gives a unit a
-// squad during a battle says so.
+// it; off the roster, its key is held outside), and while squad lists are
+// held its key's list takes it. Whatever gives a unit a squad says so.
 void rostersquad(int unr);
 
+// 1 while a roster is kept.
+extern int rosterkept;
 // True while the walks for a squad's members may take the squad's own
 // list: a roster is kept and the tests do not hold the plain road.
-bool squadlisted();
+inline bool squadlisted() { return rosterkept && rosteralways >= 0; }
 // The next unit above `after` that held the squad key while the roster was
 // kept (it may hold another by now), -1 none.
 int squadlistnext(int key, int after);
@@ -73,15 +76,21 @@ int squadlistnext(int key, int after);
 // The next unit after `after` (-1 to begin) of a walk over the table up
 // to its top (as the top stands at each step), in unit order, -1 at the
 // end, where only units holding the squad key matter: in battle, only the
-// units that held the key since the roster was taken are met.
+// units that held the key since the roster was taken are met; outside a
+// battle, while squad lists are held (world/units/squadlist.h), only the
+// units on the key's list.
 inline int squadwalknext(int key, int after)
 {
-    if (key < 0 || !squadlisted() || squadoutside(key)) {
-        const int u = after + 1;
-        return u <= highestunit && u < MAXUNITS ? u : -1;
+    if (key >= 0 && squadlisted() && !squadoutside(key)) {
+        const int u = squadlistnext(key, after);
+        return u <= highestunit ? u : -1;
     }
-    const int u = squadlistnext(key, after);
-    return u <= highestunit ? u : -1;
+    if (key >= 0 && squadlistsheld && !squadlistsplain) {
+        const int u = heldsquadnext(key, after);
+        return u <= highestunit ? u : -1;
+    }
+    const int u = after + 1;
+    return u <= highestunit && u < MAXUNITS ? u : -1;
 }
 
 // The same where only units in the battle's province (or holding battle
