@@ -54,6 +54,9 @@ int getkinc(int nation, int *provinces, int *units)
     fatalif(nation < 0 || nation >= MAXNATIONS, "getkinc: bad player");
     const int top = std::min(highestland, MAXLAND - 1);
     int p = 0;
+    // Every province's gold is raised by the world's income bonus, summed
+    // over every unit: once for the whole sum, which changes no unit.
+    const worldincomehold once;
     for (int l = 1; l <= top; l++)
         if (landcontrolled(nation, l)) p += gi(l, nation);
     int un = 0;

@@ -6,6 +6,7 @@
 #include "world/game/econconst.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortvals.h"
+#include "world/nations/kinvalues.h"
 #include "world/provinces/income.h"
 #include "world/units/unitstrat.h"
 
@@ -227,6 +228,25 @@ TEST_F(Income, TheWorldIncomeBonusIsSummedOncePerHold)
     EXPECT_EQ(gi(prov_plain, nat_a), 110);
     unit[u].hp = 0;  // the dead add nothing
     EXPECT_EQ(gi(prov_plain, nat_a), 100);
+}
+
+// A nation's income sums the bonus once for all its provinces: the same
+// gold as province by province, and a bonus changed between two sums is
+// seen by the second.
+TEST_F(Income, ANationsIncomeTakesTheWorldIncomeBonusOnce)
+{
+    const int u = mkunit(300, mon_leader, nat_b, prov_plain);
+    unit[u].effkey[0] = int16_t(keynr(ukey::worldincome));
+    for (const int bonus : {50, 10, 0, 35}) {
+        unit[u].effval[0] = bonus;
+        int sum = 0;
+        for (int l = 1; l <= highestland; l++)
+            if (landcontrolled(nat_a, l)) sum += gi(l, nat_a);
+        int provinces = -1;
+        getkinc(nat_a, &provinces, nullptr);
+        EXPECT_EQ(provinces, sum) << "bonus " << bonus;
+        EXPECT_EQ(gi(prov_plain, nat_a), 100 + bonus) << "no hold outlives the sum";
+    }
 }
 
 class SupplyEaten : public Income {};
