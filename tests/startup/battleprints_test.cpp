@@ -21,6 +21,7 @@
 #include "tests/battle/golden.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/units/batroster.h"
+#include "world/units/unitattr.h"
 
 namespace {
 
@@ -206,6 +207,36 @@ TEST_F(BattlePrints, ArenaByTheRoster)
     rostercheck = 0;
     golden::check("prints_arena.txt", got);
     EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
+}
+
+// The arena's battles with every answer the battle's attribute memo gives
+// walked again and compared, and the spearmen and mixed armies fought with
+// the memo checked so and without it: not one answer differs, the lines are
+// the same, and the memo does answer.
+TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
+{
+    attrmemomode = 1;
+    attrmemomisses = 0;
+    const int64_t hits = attrmemohits;
+    const std::string got = arenaprints(tmp);
+    attrmemomode = 0;
+    golden::check("prints_arena.txt", got);
+    EXPECT_GT(attrmemohits, hits);
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        attrmemomode = road == 0 ? -1 : 1;
+        for (int k = 0; k < 4; k++) {
+            benchfield::spearmen(100, benchseed(k));
+            int w = benchfield::fight();
+            roads[road] += line("spearmen 100", benchseed(k), w);
+            benchfield::mixed(100, benchseed(k));
+            w = benchfield::fight();
+            roads[road] += line("mixed 100", benchseed(k), w);
+        }
+    }
+    attrmemomode = 0;
+    EXPECT_EQ(roads[1], roads[0]);
+    EXPECT_EQ(attrmemomisses, 0) << "a remembered answer differs from the walk";
 }
 
 // The same battles with each side's units taken from the order kept from

@@ -8,6 +8,7 @@
 #include "runtime/exit.h"
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 
 int rosteralways = 0;
@@ -109,6 +110,8 @@ void rosterstart(int lnr)
     on = true;
     rosterkept = 1;
     weigh();
+    // The battle's memo of attribute answers lives as long as the roster.
+    attrmemostart();
     // The plain road the tests hold the kept ones against walks the
     // commanders for squad keys too.
     if (rosteralways >= 0) squadindexstart();
@@ -116,6 +119,7 @@ void rosterstart(int lnr)
 
 void rosterstop()
 {
+    attrmemostop();
     squadindexstop();
     on = false;
     rosterkept = 0;

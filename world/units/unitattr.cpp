@@ -702,10 +702,12 @@ int64_t unitattr_nofx(int unr, ukey key, int sum)
     return t;
 }
 
-attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
+namespace {
+
+attrkeylist makekeys(const ukey *keys, uint32_t withfx, int n)
 {
     fatalif(n < 0 || n > maxattrkeys, "unitattrs: bad key count");
-    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0, 0};
+    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0, 0, 0};
     // The real keys, what each can take from the type's flags and the
     // battle states, and their numbers folded into one word: a pair of the
     // type's list or an effect slot whose number misses that word holds
@@ -731,12 +733,135 @@ attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
     return kl;
 }
 
-void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out)
+// The lists numbered so far; past the last number a list goes unnumbered
+// and is always walked.
+constexpr uint32_t maxmemolists = 4096;
+uint32_t memolists = 0;
+
+void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out);
+
+}  // namespace
+
+attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n)
 {
-    unitattrs(unr, attrkeys(keys, withfx, n), sum, out);
+    attrkeylist kl = makekeys(keys, withfx, n);
+    if (memolists < maxmemolists) kl.memo = ++memolists;
+    return kl;
 }
 
+void unitattrs(int unr, const ukey *keys, uint32_t withfx, int n, int sum, int64_t *out)
+{
+    walkattrs(unr, makekeys(keys, withfx, n), sum, out);
+}
+
+// ---- the battle's memo ----
+
+int attrmemomode = 0;
+int64_t attrmemomisses = 0;
+int64_t attrmemohits = 0;
+
+namespace {
+
+// One remembered answer: the unit and list it is for, the battle it was
+// found in, what it was found from, and the values.
+struct memoentry {
+    int32_t unr;
+    uint32_t list;
+    uint32_t stamp;
+    int16_t mnr, owner;
+    uint64_t flags, flags2;
+    uint8_t sum;
+    int64_t v[maxattrkeys];
+};
+
+// Direct-mapped by unit and list; a clash only costs a walk. Kept from
+// battle to battle: an entry of an earlier battle has an older stamp.
+constexpr int memobits = 14;
+std::array<memoentry, size_t{1} << memobits> memo{};
+uint32_t memostamp = 0;
+bool memoon = false;
+
+inline memoentry &memoslot(int unr, uint32_t list)
+{
+    const uint32_t h = (uint32_t(unr) * 2654435761u) ^ (list * 0x9E3779B9u);
+    return memo[h >> (32 - memobits)];
+}
+
+// Nothing but the unit's type, flag words and owner reaches the answer:
+// no commander's items, heroic abilities or path levels, no carried item,
+// no master's gift, no effect, no blessing. Asked at every lookup.
+inline bool memoable(int unr, const unitrec &u)
+{
+    return u.hp > 0 && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && unr <= highestunit &&
+           noeffects(u) && !nationblesses(u.owner);
+}
+
+inline bool memofits(const memoentry &e, int unr, uint32_t list, int sum, const unitrec &u)
+{
+    return e.stamp == memostamp && e.unr == unr && e.list == list && e.sum == (sum != 0) && e.mnr == u.mnr &&
+           e.owner == u.owner && e.flags == u.flags && e.flags2 == u.flags2;
+}
+
+}  // namespace
+
+void attrmemostart()
+{
+    memoon = true;
+    if (++memostamp == 0) {
+        // After the stamps have gone round, no old entry may match.
+        for (memoentry &e : memo) e.stamp = 0;
+        memostamp = 1;
+    }
+}
+
+void attrmemostop() { memoon = false; }
+
 void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
+{
+    if (!memoon || kl.memo == 0 || attrmemomode < 0 || unr < 0) {
+        walkattrs(unr, kl, sum, out);
+        return;
+    }
+    fatalif(unr >= MAXUNITS, "unitattr: bad unr");
+    const unitrec &u = unit[unr];
+    if (!memoable(unr, u)) {
+        walkattrs(unr, kl, sum, out);
+        return;
+    }
+    memoentry &e = memoslot(unr, kl.memo);
+    const int n = kl.n;
+    if (memofits(e, unr, kl.memo, sum, u)) {
+        std::memcpy(out, e.v, size_t(n) * sizeof(int64_t));
+        attrmemohits++;
+        if (attrmemomode > 0) {
+            int64_t w[maxattrkeys];
+            walkattrs(unr, kl, sum, w);
+            for (int j = 0; j < n; j++)
+                if (w[j] != out[j]) {
+                    attrmemomisses++;
+                    break;
+                }
+        }
+        return;
+    }
+    walkattrs(unr, kl, sum, out);
+    // A god or a blessed unit reads more than its record and type: its
+    // dominion, its nation's gifts, the world's enchantments.
+    if (isgod(unr) || isblessed(unr)) return;
+    e.unr = unr;
+    e.list = kl.memo;
+    e.stamp = memostamp;
+    e.mnr = u.mnr;
+    e.owner = u.owner;
+    e.flags = u.flags;
+    e.flags2 = u.flags2;
+    e.sum = sum != 0;
+    std::memcpy(e.v, out, size_t(n) * sizeof(int64_t));
+}
+
+namespace {
+
+void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
 {
     const ukey *keys = kl.keys;
     const int n = kl.n;
@@ -866,6 +991,8 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         out[j] = t;
     }
 }
+
+}  // namespace
 
 int64_t unitattrnth(int unr, ukey key, int sum, int n)
 {

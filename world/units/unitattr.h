@@ -121,9 +121,33 @@ struct attrkeylist {
     uint32_t real, typeflag, battle;  // bit i: keys[i] is a key, the type's flags, a battle state
     uint32_t flagonly;                // bit i: the state of keys[i] is one bit of the flag words
     uint64_t folded;                  // the keys' numbers modulo 64
+    uint32_t memo;                    // the list's own number for the battle's memo, 0 none
 };
+// Each list made here gets a number of its own, and while a battle is under
+// way the answers for it may be remembered (see attrmemo below): make a list
+// once and keep it, over keys that stay as they are.
 attrkeylist attrkeys(const ukey *keys, uint32_t withfx, int n);
 void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out);
+
+// ---- the battle's memo of kept key lists ----
+// While a battle is under way the same unit is asked the same kept list
+// many times over while nothing it reads changes. For a unit that leads
+// nobody, carries nothing, rides with no master, holds no effect, is no
+// god, is not blessed and whose nation has no blessing, the answer comes
+// from its type, its two flag words and its owner alone: the memo keeps the
+// answer with those, and answers again while they stand as they were. The
+// types do not change during a battle. Every other unit is walked.
+//
+// On from the battle's start (every answer kept before is forgotten) until
+// it stops.
+void attrmemostart();
+void attrmemostop();
+// 1: every remembered answer is walked too, and a difference counts in
+// attrmemomisses; -1: nothing is remembered (the plain road); 0: normal.
+extern int attrmemomode;
+extern int64_t attrmemomisses;
+// Answers given from the memo since the program started (for the tests).
+extern int64_t attrmemohits;
 int64_t unitattrnth(int unr, ukey key, int sum, int n);
 int64_t unitattrunlessalive(int unr, ukey key, int sum);
 

@@ -1,0 +1,198 @@
+// The battle's memo of kept key lists: a unit asked again while nothing it
+// reads has changed gets the remembered answer; whatever changes what the
+// walk reads (its flag words, effects, type, owner, items, master, life,
+// its nation's blessings) gets the walk's answer, never the old one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "magic/items/unitfx.h"
+#include "tests/world/fixture_attr.h"
+#include "world/nations/bless.h"
+#include "world/units/unitflags.h"
+
+using namespace afx;
+
+namespace {
+
+constexpr uint64_t b(int n) { return uint64_t{1} << n; }
+
+constexpr std::array<ukey, 12> keys = {ukey::heat,  ukey::cold,         ukey::fireres, ukey::swift,
+                                       ukey::dread, ukey::fear,         ukey::mr,      ukey::morale,
+                                       ukey::awe,   ukey::poisonres,    ukey::regeneration, ukey::att};
+// Counted with effects and battle states for all but the last two keys.
+const attrkeylist kept = attrkeys(keys.data(), 0x3ffu, int(keys.size()));
+
+using answer = std::array<int64_t, keys.size()>;
+
+answer memoread(int u, int sum = 1)
+{
+    answer a{};
+    unitattrs(u, kept, sum, a.data());
+    return a;
+}
+
+answer plainread(int u, int sum = 1)
+{
+    const int mode = attrmemomode;
+    attrmemomode = -1;
+    answer a = memoread(u, sum);
+    attrmemomode = mode;
+    return a;
+}
+
+class AttrMemo : public AttrFixture {
+protected:
+    void SetUp() override
+    {
+        AttrFixture::SetUp();
+        attrmemomode = 0;
+        attrmemostart();
+    }
+    void TearDown() override
+    {
+        attrmemostop();
+        attrmemomode = 0;
+        dominion[nat_a].nbless = 0;
+        dominion[nat_b].nbless = 0;
+        resetblesses();
+        countbless();
+    }
+};
+
+// A blessing for the nation that gives fear 4.
+void blessnation(int nat)
+{
+    const int row = 3;
+    bless[row] = blessrec{};
+    bless[row].path0 = 0;
+    bless[row].cost0 = 1;
+    bless[row + 1].path0 = BLESSEND;
+    bless[row].fx[0][0] = keynr(ukey::fear);
+    bless[row].fx[0][1] = 4;
+    dominion[nat].prison = 0;
+    dominion[nat].nbless = 1;
+    dominion[nat].blesses[0] = row;
+    countbless();
+}
+
+TEST_F(AttrMemo, AnswersAgainUntilWhatTheWalkReadsChanges)
+{
+    const struct {
+        const char *name;
+        std::function<void(int)> change;
+        bool changes;  // the answer differs afterwards
+    } cases[] = {
+        {"nothing happens", [](int) {}, false},
+        {"a rage sets a bit of the first flag word", [](int u) { unit[u].flags |= b(14); }, true},
+        {"a bit of the second flag word", [](int u) { unit[u].flags2 |= b(2); }, true},
+        {"an effect is laid on", [](int u) { setunitfx(u, ukey::fear, 5); }, true},
+        {"the unit takes another form", [](int u) { unit[u].mnr = int16_t(mon_rider); }, true},
+        {"the unit goes over to a blessed nation", [](int u) {
+             blessnation(nat_b);
+             unit[u].owner = int16_t(nat_b);
+         },
+         false},
+        {"its own nation is blessed", [](int) { blessnation(nat_a); }, false},
+        {"its own nation is blessed and so is it", [](int u) {
+             blessnation(nat_a);
+             unit[u].flags |= b(0);
+         },
+         true},
+        {"it picks up an item", [](int u) {
+             mkitem(60, it_misc, {{ukey::cold, 11}});
+             unit[u].carrieditem = 60;
+         },
+         true},
+        {"it is made a commander wearing an item", [](int u) {
+             const int c = mkcom(0, u);
+             mkitem(61, it_misc, {{ukey::mr, 2}});
+             com[c].itemslot[5] = 61;
+         },
+         true},
+        {"it becomes the mount of a bestowing rider", [](int u) {
+             const int rider = mkunit(30, mon_rider);
+             const int c = mkcom(1, rider);
+             mkitem(62, it_misc, {{ukey::bestowtomount, 1}, {ukey::fear, 6}});
+             com[c].itemslot[17] = 62;
+             unit[rider].master = -2;
+             unit[rider].mount[0] = u;
+             unit[u].master = rider;
+         },
+         true},
+        {"it is blessed", [](int u) { unit[u].flags |= b(0); }, false},
+        {"it dies", [](int u) { unit[u].hp = 0; }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // The rider's type is fiery and the first type carries a few pairs,
+        // so that most changes show in the answer.
+        mkmon(mon_man, mf_poisonres, {{ukey::morale, 10}, {ukey::mr, 12}, {ukey::att, 9}});
+        mkmon(mon_rider, mf_mounted | mf_heat | mf_fireres, {{ukey::morale, 11}});
+        const int u = mkunit(5, mon_man);
+        const answer before = memoread(u);
+        ASSERT_EQ(before, plainread(u));
+        const int64_t hits = attrmemohits;
+        EXPECT_EQ(memoread(u), before) << "asked again unchanged";
+        EXPECT_EQ(attrmemohits, hits + 1) << "the second ask is answered from the memo";
+        c.change(u);
+        const answer after = memoread(u);
+        EXPECT_EQ(after, plainread(u));
+        if (c.changes) EXPECT_NE(after, before);
+        // And once more, from whatever the memo holds now.
+        EXPECT_EQ(memoread(u), after);
+        EXPECT_EQ(memoread(u, 0), plainread(u, 0)) << "the maximum is kept apart from the sum";
+        TearDown();
+    }
+}
+
+// Only a battle under way remembers, and each battle starts afresh: the
+// types may change between battles.
+TEST_F(AttrMemo, EachBattleStartsAfresh)
+{
+    mkmon(mon_man, 0, {{ukey::heat, 2}});
+    const int u = mkunit(5, mon_man);
+    EXPECT_EQ(memoread(u)[0], 2);
+    attrmemostop();
+    const int64_t hits = attrmemohits;
+    mkmon(mon_man, 0, {{ukey::heat, 7}});
+    EXPECT_EQ(memoread(u)[0], 7);
+    EXPECT_EQ(memoread(u)[0], 7);
+    EXPECT_EQ(attrmemohits, hits) << "nothing is remembered between battles";
+    mkmon(mon_man, 0, {{ukey::heat, 4}});
+    attrmemostart();
+    EXPECT_EQ(memoread(u)[0], 4);
+    EXPECT_EQ(memoread(u)[0], 4);
+    EXPECT_EQ(attrmemohits, hits + 1);
+}
+
+// Many units asked in turn crowd the memo's places: each still gets its own
+// answer, and a list made on the spot is never taken for another.
+TEST_F(AttrMemo, CrowdedPlacesAndOtherListsKeepTheirOwnAnswers)
+{
+    mkmon(mon_man, 0, {{ukey::heat, 1}});
+    mkmon(mon_horse, 0, {{ukey::heat, 3}, {ukey::cold, 5}});
+    constexpr int n = 300;
+    for (int u = 0; u < n; u++) {
+        mkunit(u, u % 3 ? mon_man : mon_horse);
+        unit[u].flags2 = (u % 7 == 0) ? b(2) : 0;
+    }
+    const std::array<ukey, 2> two = {ukey::cold, ukey::heat};
+    const attrkeylist other = attrkeys(two.data(), ~0u, 2);
+    for (int round = 0; round < 3; round++)
+        for (int u = 0; u < n; u++) {
+            SCOPED_TRACE(u);
+            const answer a = memoread(u);
+            ASSERT_EQ(a, plainread(u));
+            EXPECT_EQ(a[0], u % 3 ? 1 : 3);
+            EXPECT_EQ(a[3], u % 7 == 0 ? 50 : 0);
+            int64_t o[2];
+            unitattrs(u, other, 1, o);
+            EXPECT_EQ(o[0], u % 3 ? 0 : 5);
+            EXPECT_EQ(o[1], a[0]);
+        }
+}
+
+}  // namespace
