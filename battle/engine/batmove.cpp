@@ -67,10 +67,20 @@ bool hostilesquare(int u, int x, int y, int force)
     return !sameteam(unit[first].owner, unit[u].owner);
 }
 
-// One step of u by (dx, dy). room carries the unit's size and formation
-// value from its earlier tries of the same march (see sqroom); a try that
-// goes further than looking empties it.
-int trystep(int u, int dx, int dy, int force, sqroom &room)
+// What a unit's tries of one march read of the unit itself: its size and
+// formation value (see sqroom), whether it can act and how much it
+// tramples. A try that only looks changes none of it; a try that goes
+// further than looking empties it all.
+struct march {
+    sqroom room;
+    int unr = -1;  // the unit whose act state and trampling size are kept
+    int act = 0;
+    int tsize = 0;
+};
+
+// One step of u by (dx, dy), lending what earlier tries of the same march
+// read of the unit.
+int trystep(int u, int dx, int dy, int force, march &m)
 {
     fatalif(u < 0 || u >= MAXUNITS, "move: bad unr");
     unitrec &r = unit[u];
@@ -78,15 +88,21 @@ int trystep(int u, int dx, int dy, int force, sqroom &room)
     if ((dx == 0 && dy == 0) || !onfield(x, y) || !onfield(x + dx, y + dy)) return -1;
     if (batdelay(r) > 0) return -3;
     if (r.fatigue > 99) return -4;
-    if (actstate(u) != 0) return -6;
+    if (m.unr != u) {
+        m.unr = u;
+        m.act = actstate(u);
+        m.tsize = m.act == 0 ? tramplesize(u) : 0;
+    }
+    if (m.act != 0) return -6;
     const int nx = x + dx, ny = y + dy;
     const bool hostile = hostilesquare(u, nx, ny, force);
-    const int tsize = tramplesize(u);
+    const int tsize = m.tsize;
+    sqroom &room = m.room;
     if (!hostile && sqexcess(u, nx, ny, tsize > 0, &room) != 0) return -2;
     // From here on the step changes the field: nothing read before it is
     // lent to a later try.
     const sqroom read = room;
-    room = sqroom{};
+    m = march{};
     if (dx > 0) r.facing = 0;
     if (dx < 0) r.facing = 1;
     if (!hostile) {
@@ -130,8 +146,8 @@ int trystep(int u, int dx, int dy, int force, sqroom &room)
 
 int move(int u, int dx, int dy, int force)
 {
-    sqroom room;
-    return trystep(u, dx, dy, force, room);
+    march m;
+    return trystep(u, dx, dy, force, m);
 }
 
 int oneautomove(int u, int tx, int ty, int force)
@@ -149,8 +165,8 @@ int oneautomove(int u, int tx, int ty, int force)
     const int sx = sign(tx - x), sy = sign(ty - y);
     const int xd = std::abs(tx - x);
     const int dy2 = (y + xd / 3 < ty) ? 1 : (ty < y - xd / 3 ? -1 : 0);
-    // The unit's size and formation value, kept from try to try.
-    sqroom room;
+    // What the tries read of the unit, kept from try to try.
+    march room;
 
     if ((r.order == 2 || r.order == 12) && ubp(u) == 9 && r.ordstage == 0 && batround <= 9 && sx != 0 &&
         xd >= 3) {

@@ -300,6 +300,22 @@ int collectfor(int *list, int defenders)
     return n;
 }
 
+// Who holds the field, as tickorderplain says to read it.
+int holder()
+{
+    if (tickorderplain == 1) return fieldowner();
+    const int w = fieldownerinuse();
+    if (tickorderplain == 2) {
+        const int plain = fieldowner();
+        if (plain != w) {
+            tickordermisses++;
+            dbg("field owner from the squares in use differs (%d against %d, tick %d)\n", w, plain, batticks);
+            return plain;
+        }
+    }
+    return w;
+}
+
 // The tick of every unit of the list in turn. A unit dead by its turn does
 // nothing then: it is passed over here without the call.
 void tickall(const int *list, int n, int a)
@@ -840,7 +856,7 @@ int TickBattle(int a)
         return batwinner;
     }
     if (afterbatticks == -9999 && n % 8 == 0) {
-        const int w = fieldowner();
+        const int w = holder();
         if (w != -1 && farkilldelay <= 0) {
             batwinner = w;
             afterbatticks = 150000;

@@ -32,6 +32,8 @@ extern int endcond;       // 1: units with fatigue 100 or more do not hold the f
 // How the tick finds the units of a side: 0 from the order kept while no
 // square changes, 1 by walking the squares every pass, 2 both, taking
 // the walk's answer and counting the passes where they differ (for tests).
+// Who holds the field is read likewise: 0 from the squares in use, 1 from
+// every square of the field, 2 both, counted in the same misses.
 extern int tickorderplain;
 extern int tickordermisses;
 

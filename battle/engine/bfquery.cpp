@@ -84,8 +84,15 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     // An ethereal unit passes through walls only when they are not a real
     // fortification.
     if ((getsqflags(x, y) & SQF_BLOCKED) && !(isethereal(unr) && batfortbonus == 0)) return 50;
-    const int own = sized ? room->own : getmountedsize(unr);
-    const int ff = sized ? room->ownff : getformationfighter(unr);
+    // The mover's size and formation value, as getmountedsize and
+    // getformationfighter give them.
+    int own, ff;
+    if (sized) {
+        own = room->own;
+        ff = room->ownff;
+    } else {
+        roomvalues(unr, &own, &ff);
+    }
     if (room) {
         room->unr = unr;
         room->own = own;
@@ -94,16 +101,19 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     int extra = negpart(ff);
     int minff = ff, occupants = 0, used = 0, neg = 0;
     bool real = false, self = false;
+    const int side = unit[unr].owner;
+    const int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
-        int o = battlefield.unit[x][y][i];
+        const int o = sq[i];
         if (o == -1) break;
         if (o < 0 || o >= MAXUNITS) continue;
         if (o == unr) {
             self = true;
             continue;
         }
-        if (unit[o].owner != unit[unr].owner && unit[o].owner != OBJECTNATION) return 25;
-        real = real || unit[o].owner != OBJECTNATION;
+        const int oo = unit[o].owner;
+        if (oo != side && oo != OBJECTNATION) return 25;
+        real = real || oo != OBJECTNATION;
         int osize, off;
         roomvalues(o, &osize, &off);
         used += osize;

@@ -246,28 +246,59 @@ void ratu(int lnr, int singlebattle, int kind)
     dbg("  done\n");
 }
 
+namespace {
+
+// The unit that holds square (x, y) for its owner: the first real unit
+// listed there that lives, -1 none. A fallen unit still listed holds
+// nothing.
+inline int squareholder(int x, int y)
+{
+    const int32_t *sq = battlefield.unit[x][y];
+    for (int i = 0; i < BFSQUNITS; i++) {
+        const int v = sq[i];
+        if (v == -1) break;
+        if (v < 0 || v >= MAXUNITS || unit[v].owner == OBJECTNATION || unit[v].hp <= 0) continue;
+        return v;
+    }
+    return -1;
+}
+
+// Folds the holder of one more square into the owner found so far; false
+// once two owners are seen.
+inline bool foldowner(int u, int &result)
+{
+    if (u < 0) return true;
+    if (endcond == 1 && unit[u].fatigue >= 100) return true;
+    if (result == -2)
+        result = unit[u].owner;
+    else if (unit[u].owner != result)
+        return false;
+    return true;
+}
+
+}  // namespace
+
 int fieldowner()
 {
     int result = -2;
     for (int p = 0; p < 8; p++)
         for (int y = p; y < battlefield.height; y += 8)
-            for (int x = 0; x < battlefield.width; x++) {
-                int u = -1;
-                for (int i = 0; i < BFSQUNITS; i++) {
-                    const int v = battlefield.unit[x][y][i];
-                    if (v == -1) break;
-                    // A fallen unit still listed holds nothing.
-                    if (v < 0 || v >= MAXUNITS || unit[v].owner == OBJECTNATION || unit[v].hp <= 0) continue;
-                    u = v;
-                    break;
-                }
-                if (u < 0) continue;
-                if (endcond == 1 && unit[u].fatigue >= 100) continue;
-                if (result == -2)
-                    result = unit[u].owner;
-                else if (unit[u].owner != result)
-                    return -1;
-            }
+            for (int x = 0; x < battlefield.width; x++)
+                if (!foldowner(squareholder(x, y), result)) return -1;
+    return result;
+}
+
+int fieldownerinuse()
+{
+    // The answer is the same whatever order the squares are read in.
+    const int w = std::min<int>(battlefield.width, BFMAX), h = std::min<int>(battlefield.height, BFMAX);
+    int result = -2;
+    for (int y = 0; y < h; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        for (int j = 0; j < k; j++)
+            if (cols[j] < w && !foldowner(squareholder(cols[j], y), result)) return -1;
+    }
     return result;
 }
 

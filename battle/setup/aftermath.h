@@ -18,5 +18,9 @@ void cleanupbattle();
 void ratu(int lnr, int singlebattle, int kind);
 // The owner of every real unit on the field, -2 none, -1 several.
 int fieldowner();
+// The same from the squares the tick keeps in use only (fieldsquares): a
+// square dropped from them holds no living unit. What the battle tick asks
+// every few passes; fieldowner reads every square of the field.
+int fieldownerinuse();
 // The monster type the unit's body rises as when raised soulless, or -1.
 int soult(int unr);

@@ -1006,19 +1006,28 @@ int getmountedsize(int unr)
 
 void roomvalues(int unr, int *size, int *ff)
 {
-    bool bare = false;
     if (unr >= 0 && unr < MAXUNITS) {
         const unitrec &u = unit[unr];
         // A troop with nothing on it but its record and its type: no
         // commander, mount group, effect or carried item, and no blessing
-        // of its nation. Its flag words are its record's.
-        bare = u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
-               !nationblesses(u.owner);
-        if (bare) *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
+        // of its nation. Its flag words are its record's, and its formation
+        // value is the first of its type's list, as getformationfighter
+        // answers a living unit that has nothing but its type.
+        if (u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
+            !nationblesses(u.owner)) {
+            const monrec &m = monster[u.mnr];
+            *size = grownsize(m, u.flags, u.affl, 0);
+            int listed = 0;
+            for (int i = 0; i < monattrcap && m.attr[i].key != 0; i++)
+                if (m.attr[i].key == keynr(ukey::formationfighter)) {
+                    listed = int32_t(m.attr[i].value);
+                    break;
+                }
+            *ff = formationvalue(listed, u.flags);
+            return;
+        }
     }
-    if (!bare) *size = getmountedsize(unr);
-    // The formation value has its own road for a unit with nothing but its
-    // type.
+    *size = getmountedsize(unr);
     *ff = getformationfighter(unr);
 }
 

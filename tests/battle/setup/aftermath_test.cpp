@@ -4,6 +4,7 @@
 #include "tests/battle/units/unitfix.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "battle/engine/batrun.h"
@@ -230,6 +231,72 @@ TEST_F(Aftermath, FieldOwnerReadsTheFirstRealUnitOfEachSquare)
     EXPECT_EQ(fieldowner(), ATT);
     endcond = 0;
     battlefield.width = battlefield.height = 0;
+}
+
+// The battle tick asks who holds the field from the squares it keeps in
+// use; each way the squares can stand, that answer is the walk over every
+// square's.
+TEST_F(Aftermath, FieldOwnerFromTheSquaresInUseAnswersAsEverySquare)
+{
+    battlefield.width = 12;
+    battlefield.height = 9;
+    for (int x = 0; x < BFMAX; x++)
+        for (int y = 0; y < BFMAX; y++) battlefield.unit[x][y][0] = -1;
+    const int obj = soldier(135, FIELD);
+    const int a = soldier(ATT, FIELD), a2 = soldier(ATT, FIELD), d = soldier(DEF, FIELD);
+    auto put = [](int x, int y, std::initializer_list<int> us) {
+        int i = 0;
+        for (int u : us) battlefield.unit[x][y][i++] = u;
+        battlefield.unit[x][y][i] = -1;
+    };
+    struct row {
+        const char *name;
+        std::function<void()> set;
+        int owner;
+    };
+    const std::vector<row> rows = {
+        {"nobody", [] {}, -2},
+        {"an object only", [&] { put(3, 3, {obj}); }, -2},
+        {"one side behind an object", [&] { put(3, 3, {obj, a}); }, ATT},
+        {"one side on two squares", [&] { put(3, 3, {a}), put(0, 8, {a2}); }, ATT},
+        {"both sides, far corners", [&] { put(0, 0, {a}), put(11, 8, {d}); }, -1},
+        {"both sides on one row", [&] { put(2, 5, {d}), put(9, 5, {a}); }, -1},
+        {"a freed place before the unit", [&] { put(4, 4, {-2, d}); }, DEF},
+        {"the fallen hold nothing", [&] {
+             put(1, 1, {a}), put(6, 6, {d});
+             unit[d].hp = 0;
+         }, ATT},
+        {"the tired hold nothing at the end", [&] {
+             put(1, 1, {a}), put(6, 6, {d});
+             unit[d].fatigue = 100;
+             endcond = 1;
+         }, ATT},
+        {"the tired still hold otherwise", [&] {
+             put(1, 1, {a}), put(6, 6, {d});
+             unit[d].fatigue = 100;
+         }, -1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int x = 0; x < 12; x++)
+            for (int y = 0; y < 9; y++) battlefield.unit[x][y][0] = -1;
+        for (int u : {a, a2, d}) {
+            unit[u].hp = 10;
+            unit[u].fatigue = 0;
+        }
+        endcond = 0;
+        r.set();
+        rebuildfieldsquares();
+        EXPECT_EQ(fieldowner(), r.owner);
+        EXPECT_EQ(fieldownerinuse(), r.owner);
+        // Squares left without a living unit drop out of the list and
+        // change nothing.
+        dropemptysquares();
+        EXPECT_EQ(fieldownerinuse(), r.owner);
+    }
+    endcond = 0;
+    battlefield.width = battlefield.height = 0;
+    rebuildfieldsquares();
 }
 
 }  // namespace
