@@ -412,6 +412,20 @@ void hugetables()
 #endif
 }
 
+void usesmallpages(void *p, size_t size)
+{
+#ifdef MADV_NOHUGEPAGE
+    constexpr uintptr_t page = 4096;
+    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_NOHUGEPAGE);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
+
 void usehugepages(void *p, size_t size)
 {
 #ifdef MADV_HUGEPAGE

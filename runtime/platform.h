@@ -20,6 +20,10 @@ void mysleep(int ms);      // 0 or less only yields the processor
 // touched; only the 2 MB-aligned inside of the range is advised. A hint:
 // nothing changes where the kernel does not take it.
 void usehugepages(void *p, size_t size);
+// The opposite hint, for a table of which only scattered pages are written
+// and which is cleared by its written pages: every whole page of the range
+// stays a small page.
+void usesmallpages(void *p, size_t size);
 // The program's tables are zero-initialised globals of several hundred
 // megabytes of which a few dozen are ever touched, mostly whole rows in
 // long runs. Asking huge pages for all of them before anything touches

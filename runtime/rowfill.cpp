@@ -292,6 +292,31 @@ void zerowritten(void *table, size_t size)
     }
 }
 
+void zerowrittenrows(void *table, size_t rows, size_t stride, size_t bytes)
+{
+    if (rows == 0 || bytes == 0) return;
+    auto *t = static_cast<unsigned char *>(table);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(t);
+    const size_t span = (rows - 1) * stride + bytes;
+    const size_t first = a / PAGE, n = (a + span - 1) / PAGE - first + 1;
+    static std::vector<uint32_t> dirty;
+    if (!writtenpages(first, n, dirty)) {
+        for (size_t r = 0; r < rows; r++) std::memset(t + r * stride, 0, bytes);
+        return;
+    }
+    for (size_t i = 0; i < dirty.size();) {
+        // The rows' bytes inside a run of written pages p..q-1.
+        const size_t p = dirty[i];
+        size_t q = p + 1;
+        while (++i < dirty.size() && dirty[i] == q) q++;
+        const size_t lo = std::max(a, (first + p) * PAGE) - a, hi = std::min(a + span, (first + q) * PAGE) - a;
+        for (size_t r = lo / stride; r < rows && r * stride < hi; r++) {
+            const size_t from = std::max(lo, r * stride), to = std::min(hi, r * stride + bytes);
+            if (from < to) std::memset(t + from, 0, to - from);
+        }
+    }
+}
+
 void forgetrows(void *table, size_t size)
 {
     const auto *from = static_cast<const unsigned char *>(table);

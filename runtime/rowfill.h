@@ -32,6 +32,11 @@ void zerorows(void *table, size_t size);
 // written still reads zero, and the pages written stay with the process.
 void zerowritten(void *table, size_t size);
 
+// zerowritten for the first bytes bytes of each of rows rows that lie stride
+// bytes apart, as a rectangle in the corner of a table of longer rows: the
+// rest of each row is left as it is.
+void zerowrittenrows(void *table, size_t rows, size_t stride, size_t bytes);
+
 // Whoever unmaps or maps over a table laid out by fillrows, other than
 // through zerorows, tells it here: its layout is no longer kept.
 void forgetrows(void *table, size_t size);

@@ -33,7 +33,7 @@ bool specplace(int spec, int code, const char *name) { return spec == code || (s
 
 void initbg(int castlemode, int spec)
 {
-    std::memset(&battlefield, 0, sizeof battlefield);
+    zerofield();
     fieldchanged();
     batcastle = 0;
     batfortbonus = 0;

@@ -10,6 +10,7 @@
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/rowfill.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/randheight.h"
@@ -151,7 +152,9 @@ void levelbatmap()
     hfdata.w = hfdata.h = BATWORLD;
     hfdata.shadowok = 0;
     placebattlefield();
-    for (int x = 0; x < BATWORLD; x++) std::fill_n(&hfat(x, 0), BATWORLD, 0.0f);
+    // Level ground is heights of zero: only the pages of the corner that
+    // some ground wrote are cleared, the rest still read zero.
+    zerowrittenrows(&hfat(0, 0), BATWORLD, HFCAP * sizeof(float), BATWORLD * sizeof(float));
     terr.sealevel = -9999;
     rebuildworldchunks();
     batgroundlow = 0;

@@ -264,4 +264,52 @@ TEST_F(RowFill, ZeroingLeavesZerosInsideOnly)
     }
 }
 
+// Zeroing the written part of a rectangle of rows: every byte of every row's
+// head reads zero, whatever was written there, the bytes of a row past its
+// head and everything outside the rows keep what they held, and only the
+// pages written come into memory. Rows closer than a page, rows a page or
+// more apart, and heads that cross a page boundary.
+TEST_F(RowFill, ZeroingWrittenRowsLeavesTheirTailsAlone)
+{
+    constexpr size_t PAGES = 400, PG = 4096;
+    struct row {
+        size_t at, rows, stride, bytes;
+    };
+    const row rows[] = {
+        {100, 300, 1000, 40},
+        {PG - 10, 60, 5 * PG, 2 * PG + 20},
+        {3 * PG, 90, 3 * PG + 8, 100},
+        {7, 12, 30 * PG, 30 * PG},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.bytes << " every " << c.stride);
+        void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(m, MAP_FAILED);
+        auto *z = static_cast<unsigned char *>(m);
+        madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+        const size_t end = c.at + (c.rows - 1) * c.stride + c.bytes;
+        ASSERT_LE(end, PAGES * PG);
+        auto inhead = [&](size_t i) { return i >= c.at && i < end && (i - c.at) % c.stride < c.bytes; };
+        // Bytes in heads and tails of rows, before and after: every 37th
+        // byte of every 5th page, and a few edges.
+        std::vector<size_t> wrote;
+        for (size_t p = 0; p < PAGES; p += 5)
+            for (size_t i = p * PG; i < (p + 1) * PG; i += 37) wrote.push_back(i);
+        for (size_t i : {c.at, c.at + c.bytes - 1, c.at + c.bytes, end - 1, end}) wrote.push_back(i);
+        std::vector<bool> page(PAGES, false);
+        for (size_t i : wrote) {
+            z[i] = 0x5a;
+            page[i / PG] = true;
+        }
+        zerowrittenrows(z + c.at, c.rows, c.stride, c.bytes);
+        std::vector<unsigned char> in(PAGES);
+        ASSERT_EQ(mincore(z, PAGES * PG, in.data()), 0);
+        for (size_t p = 0; p < PAGES; p++) EXPECT_EQ(in[p] & 1, page[p] ? 1 : 0) << "page " << p;
+        for (size_t i : wrote) EXPECT_EQ(z[i], inhead(i) ? 0 : 0x5a) << i;
+        for (size_t i = 0; i < PAGES * PG; i++)
+            if (z[i] != 0 && z[i] != 0x5a) ADD_FAILURE() << "byte " << i << " reads " << int(z[i]);
+        munmap(m, PAGES * PG);
+    }
+}
+
 }  // namespace

@@ -92,21 +92,26 @@ bool holdsliving(const int32_t *sq)
 
 }  // namespace
 
-void clearbattleglobals()
+void zerofield()
 {
-    // The first reset of a run finds the field as the program image holds
-    // it and hands its pages back, asking for huge ones: start-up touches
-    // none of it. Later resets write over the pages battles wrote: those
-    // stay with the process, and a battle touching the field all over meets
-    // no fault; the pages nothing wrote still read zero.
-    static bool firstreset = true;
-    if (firstreset) {
+    // The first zeroing of a run finds the field as the program image holds
+    // it and hands its pages back, as small pages: start-up touches none of
+    // it. Later ones write over the pages battles wrote, which stay with the
+    // process; the pages nothing wrote still read zero. Huge pages would
+    // make every zeroing write the whole block.
+    static bool first = true;
+    if (first) {
         zerorows(&battlefield, sizeof battlefield);
-        usehugepages(&battlefield, sizeof battlefield);
-        firstreset = false;
+        usesmallpages(&battlefield, sizeof battlefield);
+        first = false;
     } else {
         zerowritten(&battlefield, sizeof battlefield);
     }
+}
+
+void clearbattleglobals()
+{
+    zerofield();
     fieldchanged();
     batland = -1;
     bforiginx = bforiginy = 0;

@@ -110,6 +110,10 @@ extern uint8_t batrunning;   // a battle is being resolved
 // Puts every battle global back to "no battle" and clears the block; the
 // world reset calls it.
 void clearbattleglobals();
+// Sets the block to zeros, writing only the pages written since it was
+// last zeroed: a battle writes its own width and height of each table, a
+// small part of the block.
+void zerofield();
 
 // The squares that may hold units, in row order (y, then x): every square
 // a unit was put on since the list was last rebuilt, less those found

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/rowfill.h"
 #include "world/battle/battlefield.h"
 
 int32_t sqflaggrid[WORLDCELLS][WORLDCELLS];
@@ -75,8 +76,10 @@ void clearcellgrid(int w, int h)
 {
     if (w > WORLDCELLS) w = WORLDCELLS;
     if (h > WORLDCELLS) h = WORLDCELLS;
-    for (int x = 0; x < w; x++)
-        if (h > 0) std::memset(sqflaggrid[x], 0, sizeof(int32_t) * h);
+    // Most of the grid was never written in most runs (a battle world is a
+    // corner of it): only the pages written are cleared, the rest still
+    // read zero and stay out of memory.
+    if (w > 0 && h > 0) zerowrittenrows(sqflaggrid, w, sizeof sqflaggrid[0], sizeof(int32_t) * h);
 }
 
 int nearestsqflag(int x, int y, int32_t bits, int *sx, int *sy)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "battle/setup/bground.h"
 #include "battle/view/encmap.h"
@@ -145,6 +146,52 @@ TEST_F(Ground, DeploymentColumnsAndEmptySquares)
     EXPECT_EQ(battlefield.light[3][21][15][2], 0.0f);
     EXPECT_EQ(battlefield.lostitemhi, -1);
     EXPECT_EQ(armyrouted, -1);
+}
+
+// A field set up after a battle is the field set up on a wiped block, byte
+// for byte, whatever the battle left: units, clouds, corpses, lights, lost
+// items and checksums, on and off its squares, on a few pages or on all.
+TEST_F(Ground, SetUpOverABattleIsTheSetUpOnAWipedField)
+{
+    armyof(300);
+    auto setup = [] {
+        setgamernd(77);
+        initbg(0, -1);
+        std::vector<unsigned char> b(sizeof battlefield);
+        std::memcpy(b.data(), &battlefield, sizeof battlefield);
+        return b;
+    };
+    std::memset(&battlefield, 0, sizeof battlefield);
+    const std::vector<unsigned char> wiped = setup();
+    auto *bytes = reinterpret_cast<unsigned char *>(&battlefield);
+    struct row {
+        const char *left;
+        size_t every;  // bytes apart over the whole block; 0 the tables only
+    };
+    const row rows[] = {{"the tables", 0}, {"every page", 4096}, {"every 37th byte", 37}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.left);
+        setup();
+        for (int x : {0, 5, 99, 180, BFMAX - 1})
+            for (int y : {0, 7, 49, 120, BFMAX - 1}) {
+                battlefield.unit[x][y][3] = 1234;
+                battlefield.cloud[x][y] = 0x5555;
+                battlefield.corpse[x][y][1] = 90;
+                battlefield.light[3][x][y][2] = 0.5f;
+                battlefield.light[0][x][y][0] = 2.0f;
+            }
+        battlefield.lostitem[7] = 12;
+        battlefield.lostitemhi = 7;
+        battlefield.crctab[400] = 0xdeadbeef;
+        battlefield.corpsecol[200] = 1;
+        std::strcpy(battlefield.mapname, "left over");
+        if (r.every)
+            for (size_t i = 0; i < sizeof battlefield; i += r.every) bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+        const std::vector<unsigned char> again = setup();
+        size_t first = 0;
+        while (first < again.size() && again[first] == wiped[first]) first++;
+        EXPECT_EQ(first, again.size()) << "first differing byte";
+    }
 }
 
 TEST_F(Ground, SiegeFlags)

@@ -205,6 +205,42 @@ TEST_F(Terrain, RandomGroundRepeatsForASeed)
     EXPECT_GT(batgroundhigh, batgroundlow);
 }
 
+// Level ground after a random one: every height and cell flag of the battle
+// world reads zero, and what lies beyond its corner of the tables is kept.
+TEST_F(Terrain, LevelGroundAfterARandomOne)
+{
+    field(100, 50);
+    landmap[BFLAND].terrain = uint64_t{1} << 4;
+    setgamernd(99);
+    randbatmap(BFLAND, 1, -1, nullptr);
+    ASSERT_EQ(hfdata.w, 512);
+    int raised = 0;
+    for (int x = 0; x < 512; x++)
+        for (int y = 0; y < 512; y++) raised += hfat(x, y) != 0;
+    ASSERT_GT(raised, 1000) << "the random ground must leave heights to level";
+    for (int c : {0, 77, 300, 511}) orcellflags(c, 511 - c, SQF_BLOCKED);
+    hfat(3, 600) = hfat(600, 3) = 7.5f;
+    orcellflags(3, 600, SQF_BLOCKED);
+    orcellflags(600, 3, SQF_BLOCKED);
+    levelbatmap();
+    EXPECT_EQ(hfdata.w, 512);
+    int high = 0, flagged = 0;
+    for (int x = 0; x < 512; x++)
+        for (int y = 0; y < 512; y++) {
+            high += hfat(x, y) != 0;
+            flagged += getcellflags(x, y) != 0;
+        }
+    EXPECT_EQ(high, 0);
+    EXPECT_EQ(flagged, 0);
+    EXPECT_EQ(hfat(3, 600), 7.5f);
+    EXPECT_EQ(hfat(600, 3), 7.5f);
+    EXPECT_EQ(getcellflags(3, 600), SQF_BLOCKED);
+    EXPECT_EQ(getcellflags(600, 3), SQF_BLOCKED);
+    hfat(3, 600) = hfat(600, 3) = 0;
+    clearcellflags(3, 600, SQF_BLOCKED);
+    clearcellflags(600, 3, SQF_BLOCKED);
+}
+
 TEST_F(Terrain, NearestFlaggedSquare)
 {
     int x, y;
