@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/battlefield_fix.h"
+#include "bench/runs.h"
 #include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/aftermath.h"
@@ -69,7 +70,7 @@ BENCHMARK(WholeBattleSeeds)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(battleseeds)
+    ->Repetitions(runs(battleseeds))
     ->ReportAggregatesOnly(true);
 
 // The same battle, 100 a side, on a large world: 200000 other units stand
@@ -88,7 +89,7 @@ void WholeBattleLargeWorld(benchmark::State &state)
     }
     state.counters["rounds"] = batround;
 }
-BENCHMARK(WholeBattleLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(WholeBattleLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(runs(5))->ReportAggregatesOnly(true);
 
 // The first ten rounds of the same battle: the armies close in.
 void BattleTicks(benchmark::State &state)

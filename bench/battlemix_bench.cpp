@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/battlefield_fix.h"
+#include "bench/runs.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ BENCHMARK(MixedBattle)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(seeds)
+    ->Repetitions(runs(seeds))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

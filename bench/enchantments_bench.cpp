@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/ringworld.h"
+#include "bench/runs.h"
 #include "host/hostbattle.h"
 #include "host/phases/phases.h"
 #include "magic/items/ench.h"
@@ -162,7 +163,7 @@ void BM_EnchantmentsPhaseWithoutBattles(benchmark::State &state)
         host_ench();
     }
 }
-BENCHMARK(BM_EnchantmentsPhaseWithoutBattles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnchantmentsPhaseWithoutBattles)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 void BM_EnchantmentsPhaseWithBattles(benchmark::State &state)
 {
@@ -181,6 +182,6 @@ void BM_EnchantmentsPhaseWithBattles(benchmark::State &state)
     }
     state.counters["battles"] = benchmark::Counter(battles, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EnchantmentsPhaseWithBattles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnchantmentsPhaseWithBattles)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "battle/units/commander.h"
 #include "battle/units/create.h"
 #include "bench/ringworld.h"
+#include "bench/runs.h"
 #include "host/hostbattle.h"
 #include "host/phases/phases.h"
 #include "magic/rituals/farkill.h"
@@ -196,7 +197,7 @@ void BM_RemoteAttackBattle(benchmark::State &state)
         farkill(BATTLELAND, ATT);
     }
 }
-BENCHMARK(BM_RemoteAttackBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoteAttackBattle)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 void BM_SpellBattle(benchmark::State &state)
 {
@@ -212,7 +213,7 @@ void BM_SpellBattle(benchmark::State &state)
         host_battle(BATTLELAND, 2, 1, BATTLELAND);
     }
 }
-BENCHMARK(BM_SpellBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpellBattle)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 // The phase with rituals that set up no battle: the casting alone.
 void BM_MagicRitualsPhase(benchmark::State &state)
@@ -227,7 +228,7 @@ void BM_MagicRitualsPhase(benchmark::State &state)
         host_c();
     }
 }
-BENCHMARK(BM_MagicRitualsPhase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagicRitualsPhase)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 // The same phase where every ritual sets up a battle (of which the first
 // 1000 are fought): the difference is the battles' share.
@@ -243,6 +244,6 @@ void BM_MagicRitualsPhaseWithBattles(benchmark::State &state)
         host_c();
     }
 }
-BENCHMARK(BM_MagicRitualsPhaseWithBattles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagicRitualsPhaseWithBattles)->Unit(benchmark::kMillisecond)->Iterations(runs(3));
 
 }  // namespace
