@@ -12,6 +12,7 @@
 #include "world/provinces/plane.h"
 #include "world/units/affliction.h"
 #include "world/tables/armor.h"
+#include "world/armies/comlinks.h"
 #include "world/units/combatterms.h"
 #include "world/armies/commagic.h"
 #include "world/units/monage.h"
@@ -1008,22 +1009,32 @@ void roomvalues(int unr, int *size, int *ff)
 {
     if (unr >= 0 && unr < MAXUNITS) {
         const unitrec &u = unit[unr];
-        // A troop with nothing on it but its record and its type: no
-        // commander, mount group, effect or carried item, and no blessing
-        // of its nation. Its flag words are its record's, and its formation
-        // value is the first of its type's list, as getformationfighter
-        // answers a living unit that has nothing but its type.
-        if (u.hp > 0 && u.master == -1 && typeonly(u) && u.mnr >= 0 && u.mnr < monstercap && noeffects(u) &&
-            !nationblesses(u.owner)) {
-            const monrec &m = monster[u.mnr];
-            *size = grownsize(m, u.flags, u.affl, 0);
-            int listed = 0;
-            for (int i = 0; i < monattrcap && m.attr[i].key != 0; i++)
-                if (m.attr[i].key == keynr(ukey::formationfighter)) {
-                    listed = int32_t(m.attr[i].value);
-                    break;
-                }
-            *ff = formationvalue(listed, u.flags);
+        // A unit with nothing on it but its record, its type and, for a
+        // commander, its heroic ability: no mount group, effect, carried or
+        // worn item, and no blessing of its nation. Its flag words are its
+        // record's (a lucky commander's extra bit is not one size reads),
+        // and its formation value is the first of its type's list, as
+        // getformationfighter answers such a unit: a troop from the list
+        // alone, a commander through its item totals, where nothing else
+        // adds to that key.
+        bool plain = u.hp > 0 && u.master == -1 && u.carrieditem <= 0 && u.mnr >= 0 && u.mnr < monstercap &&
+                     noeffects(u) && !nationblesses(u.owner);
+        int heroic = 0;
+        if (plain && u.cnr >= 0) {
+            const int c = u2c(unr);
+            plain = c >= 0 && c == u.cnr && com[c].unr == unr && noitems(com[c]);
+            if (plain) {
+                heroic = heroin(unitheroic(c), 112) ? 1 : 0;
+                // As the item totals leave it for a commander wearing nothing.
+                itemfxslot = -9;
+            }
+        }
+        if (plain) {
+            *size = grownsize(monster[u.mnr], u.flags, u.affl, heroic);
+            constexpr ukey formation = ukey::formationfighter;
+            int64_t listed = 0;
+            typelisted(u.mnr, &formation, 1, &listed);
+            *ff = formationvalue(static_cast<int>(listed), u.flags);
             return;
         }
     }

@@ -369,6 +369,48 @@ TEST_F(CombatValues, RoomValuesAgreeWithSizeAndFormation)
              mkcom(0, u);
              com[0].heroability = 112;
          }},
+        {"commander with nothing but its type", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 3);
+             mkcom(0, u);
+         }},
+        {"lucky commander, grown", [](int u) {
+             mkcom(0, u);
+             com[0].heroability = 111;
+             unit[u].flags = bit(31);
+         }},
+        {"commander, formation broken", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 2);
+             mkcom(0, u);
+             unit[u].flags = bit(8);
+         }},
+        {"commander wearing formation and growth", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 1);
+             mkcom(0, u);
+             itemrow(item_hat).attr[0].key = keynr(ukey::formationfighter);
+             itemrow(item_hat).attr[0].value = 2;
+             itemrow(item_hat).attr[1].key = 0;
+             itemrow(item_hat).flags = bit(31);
+             com[0].itemslot[0] = item_hat;
+         }},
+        {"commander shrunk by what it wears", [](int u) {
+             mkcom(0, u);
+             itemrow(item_hat).affl = bit(32);
+             com[0].itemslot[0] = item_hat;
+         }},
+        {"commander under an effect", [](int u) {
+             setmonattr(mon_soldier, ukey::formationfighter, 2);
+             mkcom(0, u);
+             unit[u].effkey[0] = static_cast<int16_t>(keynr(ukey::formationfighter));
+             unit[u].effval[0] = 2;
+         }},
+        {"commander carrying an item", [](int u) {
+             mkcom(0, u);
+             unit[u].carrieditem = item_hat;
+         }},
+        {"commander leading a mount group", [](int u) {
+             mkcom(0, u);
+             mkgroup(u, {mkunit(2, mon_horse)});
+         }},
         {"leading a mount group", [](int u) { mkgroup(u, {mkunit(2, mon_horse)}); }},
         {"a mount of a group", [](int u) { mkgroup(mkunit(2, mon_soldier), {u}); }},
         {"fallen", [](int u) { unit[u].hp = 0; }},
