@@ -159,7 +159,9 @@ int64_t benefitbit(const unitweights &w, int b)
     const int t = w.target;
     const unitrec &v = unit[t];
     const int64_t M = w.M, N = w.N, O = w.O, H = w.H, Z = w.Z, A = w.A;
-    const int prot = getprot(t, 0);
+    // The protection only where a bit weighs it: reading it costs more than
+    // most bits.
+    auto prot = [t] { return getprot(t, 0); };
     const int kind = gradeof(b);
     if (kind >= 0) return gradeworth(w, kind);
     switch (b) {
@@ -170,7 +172,10 @@ int64_t benefitbit(const unitweights &w, int b)
         if (!isliving(t) || isinanimate(t)) return 0;
         return O * (H >= 91 ? 10 : 55 - H / 2);
     case 2: return reliefworth(w);
-    case 54: return weakthird(N * std::max<int64_t>(1, std::max<int64_t>(5 * H - 40, prot - 150)), H, prot);
+    case 54: {
+        const int p = prot();
+        return weakthird(N * std::max<int64_t>(1, std::max<int64_t>(5 * H - 40, p - 150)), H, p);
+    }
     case 3: {
         if (enemymissiles(unit[w.caster].owner) <= 0) return M;
         int64_t r = storm() ? O * H / 2 : O * H * 3;
@@ -180,10 +185,10 @@ int64_t benefitbit(const unitweights &w, int b)
     case 4:
         if (has(getunitflags(t), 16) || has(getunitflags(t), 28)) return 0;
         return getnatprot(t, 0) < 8 ? 2 * O * H : A * M * Z * std::max<int64_t>(H / 10, 1);
-    case 16: return prot < 13 ? 4 * O * H : O * std::max<int64_t>(H / 2, 1);
-    case 28: return prot < 17 ? 8 * O * H : O * 2 * H;
+    case 16: return prot() < 13 ? 4 * O * H : O * std::max<int64_t>(H / 2, 1);
+    case 28: return prot() < 17 ? 8 * O * H : O * 2 * H;
     case 5: return getregenpct(t) < 100 ? 3 * N * monrow(v.mnr).hp : 0;
-    case 6: return getarmor(t, 0, nullptr, nullptr) > 0 ? N * (3 * prot + H / 2) : 0;
+    case 6: return getarmor(t, 0, nullptr, nullptr) > 0 ? N * (3 * prot() + H / 2) : 0;
     case 7: case 14: return N * H;
     case 36: return hasslashres(t) ? 0 : 3 * N * H;
     case 37: return hasbluntres(t) ? 0 : 3 * N * H;
@@ -236,7 +241,7 @@ int64_t benefit2bit(const unitweights &w, int b)
     const int t = w.target;
     const unitrec &v = unit[t];
     const int64_t M = w.M, N = w.N, O = w.O, H = w.H;
-    const int prot = getprot(t, 0);
+    auto prot = [t] { return getprot(t, 0); };
     switch (b) {
     case 57: case 59: case 61: return iscommunionmaster(t, -1) ? 0 : M;
     case 58: case 60: case 62:
@@ -261,11 +266,12 @@ int64_t benefit2bit(const unitweights &w, int b)
         const int sh = armyresists(w.cnr, mf_fireres, uf_fireres);
         if (sh == 0) return M;
         if (sh == 1) return N * H;
-        return weakthird(N * std::max<int64_t>(7 * H - 56, prot - 150), H, prot);
+        const int p = prot();
+        return weakthird(N * std::max<int64_t>(7 * H - 56, p - 150), H, p);
     }
-    case 28: return N * std::max<int64_t>(7 * H - 56, prot - 150);
+    case 28: return N * std::max<int64_t>(7 * H - 56, prot() - 150);
     case 5: return 2 * N * (H + 5);
-    case 56: return N * std::max<int64_t>(5 * H - 40, prot - 100);
+    case 56: return N * std::max<int64_t>(5 * H - 40, prot() - 100);
     case 16: return 5 * N * H;
     case 2: return isimmobile(t) ? 0 : N * (H + 1) / 2;
     case 17: return N * H;

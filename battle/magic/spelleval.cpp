@@ -89,6 +89,7 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
     const int cu = com[c].unr;
     fatalif(cu < 0 || cu >= MAXUNITS, "spellscore: bad unr");
     const spellrec &r = spell[s];
+    const casterpass pass(c, s);
     const int R = spellrange(c, s, L);
     int A = r.aoe >= 10000 ? r.aoe % 10000 : r.aoe;
     A = grown(A, L, r.pathlevel[0], false);

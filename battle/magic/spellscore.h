@@ -30,6 +30,19 @@ int armyresists(int cnr, unsigned long long monmask, unsigned long long unitmask
 // unit, and on its whole mount group.
 int spellunitscore(int cnr, int snr, int target, int mode);
 int spellunitmountscore(int cnr, int snr, int target, int mode);
+// While one lives, the spell's value for the caster (his level in its first
+// path, his strength) is taken once for all the targets spellunitscore
+// weighs it on, not once a target: nothing scoring does changes either.
+// The scores are the same.
+struct casterpass {
+    casterpass(int cnr, int snr);
+    ~casterpass();
+    casterpass(const casterpass &) = delete;
+    casterpass &operator=(const casterpass &) = delete;
+    int cnr, snr;
+    long long value;
+    const casterpass *outer;
+};
 // Other units of the unit's nation in the square of the radius around it
 // whose action state is the given one (a spell they prepare).
 int countsamenear(int unr, int actionstate, int radius);

@@ -187,7 +187,22 @@ int64_t addkeyscore(int64_t key, int64_t M, int64_t H, int t)
     return v;
 }
 
+const casterpass *openpass = nullptr;
+
 }  // namespace
+
+casterpass::casterpass(int c, int s) : cnr(c), snr(s), value(0), outer(openpass)
+{
+    // A pass spellunitscore would refuse matches nothing.
+    const int cu = c >= 0 && c < MAXCOMS ? com[c].unr : -1;
+    if (cu >= 0 && cu < MAXUNITS && s > 0 && s < MAXSPELLS)
+        value = spellvalue(c, cu, spell[s]);
+    else
+        cnr = -1;
+    openpass = this;
+}
+
+casterpass::~casterpass() { openpass = outer; }
 
 int spellunitscore(int c, int s, int t, int mode)
 {
@@ -222,7 +237,7 @@ int spellunitscore(int c, int s, int t, int mode)
     const monrec &tm = monrow(v.mnr);
 
     // 3. Value and kind factor.
-    int64_t u = spellvalue(c, cu, r);
+    int64_t u = openpass && openpass->cnr == c && openpass->snr == s ? openpass->value : spellvalue(c, cu, r);
     const bool undead = isundead(t) != 0, demon = isdemon(t) != 0;
     int F = 1;
     if (r.effect == 25 && (undead || demon)) F = 3;
