@@ -215,7 +215,7 @@ void blowchain(int attacker, int w, int victim, bool shieldhit, uint64_t extra, 
         fatalif(nw > 3999, aura ? "maa: bad nextw" : "ma: bad nextw");
         if (next > 0 && weapon[nw].aoe <= 0 && result < 1) break;
         if (aura) dbg("maa: nextw '%s', aoe %d, hittype %d, q %d\n", weapon[nw].name, weapon[nw].aoe, c.effect, result);
-        else dbg("ma: %s nextw '%s', aoe %d, hittype %d, q %d\n", unitdesc(attacker), weapon[nw].name,
+        else if (debuglevel >= 1) dbg("ma: %s nextw '%s', aoe %d, hittype %d, q %d\n", unitdesc(attacker), weapon[nw].name,
                  weapon[nw].aoe, c.effect, result);
         if (++idx >= MAXCHAIN) {
             batlog(attacker, victim, 4, "infinite nextweapon loop '%s'", weapon[w].name);
@@ -321,7 +321,7 @@ int batmelee(int unr)
     if (unr < 0 || unr >= MAXUNITS) return 0;
     unitrec &r = unit[unr];
     if (actstate(unr) > 0) {
-        dbg2("batmelee: %s is immobilized\n", unitdesc(unr));
+        if (debuglevel >= 2) dbg2("batmelee: %s is immobilized\n", unitdesc(unr));
         return 0;
     }
     if (r.actionstate != 0 || batdelay(r) > 0) return 1;
@@ -345,10 +345,10 @@ int batmelee(int unr)
             const int k = rndn(n);
             const int tx = ex[k], ty = ey[k];
             if (cantrample(unr, tx, ty) && awetrample(unr, tx, ty)) {
-                dbg("%s trampling square with %s (%d,%d)\n", unitdesc(unr), unitdesc(sqslot(tx, ty, 0)), tx, ty);
+                if (debuglevel >= 1) dbg("%s trampling square with %s (%d,%d)\n", unitdesc(unr), unitdesc(sqslot(tx, ty, 0)), tx, ty);
                 trample(unr, tx, ty);
                 if (firedelay(r) < 1 && enemynear(unr) && rndn(100) < 25) {
-                    dbg("trampler %s bonus striking\n", unitdesc(unr));
+                    if (debuglevel >= 1) dbg("trampler %s bonus striking\n", unitdesc(unr));
                     const int16_t keep = batdelay(r);
                     setbatdelay(r, 0);
                     groupmelee(unr, -1, -1);
@@ -393,7 +393,7 @@ int batmelee(int unr)
                 setbatdelay(r, firedelay(r));
             }
         } else if (debuglevel > 2) {
-            dbg("batmelee %s with %s has no target (reach %d)\n", unitdesc(unr), weapon[w].name, 1);
+            if (debuglevel >= 1) dbg("batmelee %s with %s has no target (reach %d)\n", unitdesc(unr), weapon[w].name, 1);
         }
     }
     return count;
@@ -407,7 +407,7 @@ int groupmelee(int unr, int x, int y)
     if (m < 0) m = unr;
     int best = 0;
     auto one = [&](int u, bool member) {
-        dbg("realbatmelee, group %s\n", unitdesc(u));
+        if (debuglevel >= 1) dbg("realbatmelee, group %s\n", unitdesc(u));
         if (member && hasbit(unit[u].flags2, 48) && unit[u].fatigue > 49 && rndn(100) < 50) {
             dbg("mount resting\n");
             return;
@@ -425,7 +425,7 @@ int realbatmelee(int unr, int x, int y)
     if (unr < 0 || unr >= MAXUNITS) return 0;
     unitrec &r = unit[unr];
     if (actstate(unr) > 0) {
-        dbg2("realbatmelee: %s is immobilized\n", unitdesc(unr));
+        if (debuglevel >= 2) dbg2("realbatmelee: %s is immobilized\n", unitdesc(unr));
         return 0;
     }
     int px = r.batx, py = r.baty;
@@ -438,7 +438,7 @@ int realbatmelee(int unr, int x, int y)
             const int w = ranged ? getitemweapon(unr, i) : gmw(unr, i);
             if (w <= 0) break;
             const weaprec &wr = weapon[w];
-            dbg("realbatmelee2: %s weapon %s, ranged %d\n", unitdesc(unr), wr.name, ranged ? 1 : 0);
+            if (debuglevel >= 1) dbg("realbatmelee2: %s weapon %s, ranged %d\n", unitdesc(unr), wr.name, ranged ? 1 : 0);
             if (skip > 0) {
                 skip--;
                 dbg("  Skipped weapon %s\n", wr.name);
@@ -543,7 +543,7 @@ int realbatmelee(int unr, int x, int y)
                             batlog_flush();
                             batlog_mark(3);
                         }
-                        dbg("realbatmelee %s strikes %s with %s (reach %d)\n", unitdesc(unr), unitdesc(struck),
+                        if (debuglevel >= 1) dbg("realbatmelee %s strikes %s with %s (reach %d)\n", unitdesc(unr), unitdesc(struck),
                             wr.name, reach);
                         if (wr.aoe <= 0) {
                             ma(unr, i, struck);
@@ -570,7 +570,7 @@ int realbatmelee(int unr, int x, int y)
             }
             if ((unit[target].hp <= 0 || unit[target].lnr < 0) && x >= 0 && sqslot(x, y, 0) < 0) x = y = -1;
             if (actstate(unr) > 0 || r.hp <= 0) {
-                dbg("realbatmelee: %s got immobilized or dead\n", unitdesc(unr));
+                if (debuglevel >= 1) dbg("realbatmelee: %s got immobilized or dead\n", unitdesc(unr));
                 pass = 2;
                 break;
             }
@@ -664,7 +664,7 @@ int trample(int unr, int x, int y)
         if (v < 0 || v >= MAXUNITS) continue;
         const int m = ridermount(v);
         victims[n++] = m >= 0 ? m : v;
-        dbg("trampunit %d: %s\n", i, unitdesc(v));
+        if (debuglevel >= 1) dbg("trampunit %d: %s\n", i, unitdesc(v));
     }
     // The trampled are lifted off the square while the trampler steps in.
     fieldchanged(y);
@@ -675,7 +675,7 @@ int trample(int unr, int x, int y)
     }
     unsquare(unr);
     if (const int d = deploy(unr, x, y, 0); d != 1) {
-        dbg("trample: deploy %s at %d,%d failed %d\n", unitdesc(unr), x, y, d);
+        if (debuglevel >= 1) dbg("trample: deploy %s at %d,%d failed %d\n", unitdesc(unr), x, y, d);
         deploy_nf(unr, x, y);
     }
     curattacker = tr;
@@ -717,7 +717,7 @@ int trample(int unr, int x, int y)
     const int sd = std::clamp(diff, 1, 6);
     setbatdelay(r, std::min(32000, actiondelay(unr) / (sd / 2 + 3) +
                                        std::max(10000 / std::max(getmountedmaxap(unr), 1), 10)));
-    dbg("trampleonestep: %s got delay %d\n", unitdesc(unr), batdelay(r));
+    if (debuglevel >= 1) dbg("trampleonestep: %s got delay %d\n", unitdesc(unr), batdelay(r));
     r.anim = 16;
     r.animtime = 75;
     if (!isfixedmorale(tr)) addxp(tr, 1);

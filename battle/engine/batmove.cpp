@@ -134,7 +134,7 @@ int trystep(int u, int dx, int dy, int force, march &m)
         if (!(res == -2 || (res == -3 && force))) return -2;
     }
     if (tsize > 0 && cantrample(u, nx, ny) && awetrample(u, nx, ny)) {
-        dbg("%s trample trample\n", unitdesc(u));
+        if (debuglevel >= 1) dbg("%s trample trample\n", unitdesc(u));
         trample(u, nx, ny);
         return 2;
     }
@@ -171,11 +171,11 @@ int oneautomove(int u, int tx, int ty, int force)
     if ((r.order == 2 || r.order == 12) && ubp(u) == 9 && r.ordstage == 0 && batround <= 9 && sx != 0 &&
         xd >= 3) {
         const int res = trystep(u, sx, 0, force, room);
-        dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, batdelay(r), 0);
+        if (debuglevel >= 2) dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, batdelay(r), 0);
         if (res > 0) return 1;
     }
     if (r.order == 15 && r.ordstage == 0 && batround < 5) {
-        dbg2("advance order for %s\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("advance order for %s\n", unitdesc(u));
         if (sx != 0 && xd > 2 && trystep(u, sx, 0, force, room) > 0) return 1;
     }
     if (r.ordstage == 0) {
@@ -204,7 +204,7 @@ int oneautomove(int u, int tx, int ty, int force)
     r.ordstage = 1;
     const int res = trystep(u, px, py, force, room);
     if (res != -2) return res > 0 ? 1 : 0;
-    dbg2("path blocked for %s, move around\n", unitdesc(u));
+    if (debuglevel >= 2) dbg2("path blocked for %s, move around\n", unitdesc(u));
     const int k = rndn(100);
     int mx, my;
     if (k < 50) {
@@ -319,7 +319,7 @@ int retreatunit(int u, int keepitems, int place)
         unitplaced(m);
         vfx_unlink(m);
         lostcommunion(m);
-        dbg("retreatunit member: %s (unr%d)\n", unitdesc(m), m);
+        if (debuglevel >= 1) dbg("retreatunit member: %s (unr%d)\n", unitdesc(m), m);
     }
     if (!keepitems) lostitemhi = static_cast<int16_t>(kept);
     return lostitemhi;

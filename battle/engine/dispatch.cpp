@@ -192,11 +192,11 @@ void runorder(int u)
         lateadvance(u);
         break;
     case 0:
-        dbg2("%s has no order\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("%s has no order\n", unitdesc(u));
         adddelay(r, 1000);
         break;
     default:
-        dbg2("%s has no unknown order\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("%s has no unknown order\n", unitdesc(u));
         adddelay(r, 1000);
         break;
     }
@@ -263,7 +263,7 @@ int executeorder(int u)
                 r.actionstate = static_cast<int16_t>(landed);
                 setbatdelay(r, 300 + rndn(200));
             } else {
-                dbg("landguard aborted for %s\n", unitdesc(u));
+                if (debuglevel >= 1) dbg("landguard aborted for %s\n", unitdesc(u));
                 r.order = 0;
                 r.actionstate = static_cast<int16_t>(landed);
                 setbatdelay(r, 100 + rndn(100));
@@ -294,7 +294,7 @@ int executeorder(int u)
         if (mount >= 0 && actstatemounted(u) >= 2 && actstate(u) == 0 &&
             unitattr(u, ukey(1121), 1) <= 0) {
             if (batdelay(r) <= 0) {
-                dbg("order_dismount %s\n", unitdesc(u));
+                if (debuglevel >= 1) dbg("order_dismount %s\n", unitdesc(u));
                 for (int k = 0; k <= highestunit && k < MAXUNITS; k++) {
                     unitrec &m = unit[k];
                     if (m.hp > 0 && (k == mount || m.master == mount)) adddelay(m, 1000);
@@ -309,7 +309,7 @@ int executeorder(int u)
 
     if (batcrclog) dbg("    batcrc %d\n", unitchecksum());
     if (batdelay(r) <= 0) {
-        dbg2("%s has no delay\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("%s has no delay\n", unitdesc(u));
         adddelay(r, 1000);
     }
     return 1;

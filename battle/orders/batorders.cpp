@@ -89,7 +89,7 @@ void receiveorder(int u)
     if (u < 0 || u >= MAXUNITS) return;
     unitrec &r = unit[u];
     if (r.hp <= 0 || r.fatigue >= 100 || r.order != 0 || r.lnr != batland) return;
-    dbg2("receiveorder %s\n", unitdesc(u));
+    if (debuglevel >= 2) dbg2("receiveorder %s\n", unitdesc(u));
     const int c = r.squad != -1 ? squad2com(r.squad) : -1;
     int slot = -1;
     if (c >= 0)
@@ -142,7 +142,7 @@ void giveselford(int c, int brave)
     if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].lnr != batland) return;
     unitrec &r = unit[u];
     if (r.order != 3 && r.order != 5 && scriptindex(c) < 5) {
-        dbg2("ord: %s got ORDER_SINGLES\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s got ORDER_SINGLES\n", unitdesc(u));
         r.order = 17;
         return;
     }
@@ -152,11 +152,11 @@ void giveselford(int c, int brave)
         r.order = 0;
     else if (r.order > 0)
         return;
-    dbg("giveselford: %s, bebrave %d\n", unitdesc(u), brave);
+    if (debuglevel >= 1) dbg("giveselford: %s, bebrave %d\n", unitdesc(u), brave);
     int range = 0, shots = 0;
     if (b == 7) {
         r.order = 3;
-        dbg2("ord: %s -> retreat\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> retreat\n", unitdesc(u));
     } else if (b == 2 || b == 9 || (b == 0 && brave)) {
         if (getmissileweapon(u, &range, &shots) > 0 && range > 0) {
             const int t = pickenemy(r.owner, k, u, 2);
@@ -165,7 +165,7 @@ void giveselford(int c, int brave)
                 r.ordtarget = t;
                 r.ordpar = unit[t].squad;
                 r.ordpar2 = -1;
-                dbg2("ord: %s -> fire\n", unitdesc(u));
+                if (debuglevel >= 2) dbg2("ord: %s -> fire\n", unitdesc(u));
             }
         }
     } else if (b == 1 || b == 3) {
@@ -174,18 +174,18 @@ void giveselford(int c, int brave)
             r.order = 12;
             r.ordtarget = t;
             r.ordpar = unit[t].squad;
-            dbg2("ord: %s -> charge\n", unitdesc(u));
+            if (debuglevel >= 2) dbg2("ord: %s -> charge\n", unitdesc(u));
         }
     } else if (b == 10) {
         r.order = 14;
-        dbg2("ord: %s -> rear\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> rear\n", unitdesc(u));
     } else if (b == 5) {
         r.order = 16;
-        dbg2("ord: %s -> spell\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> spell\n", unitdesc(u));
     } else if (b == 13) {
         r.order = 21;
         r.ordpar = 20;
-        dbg2("ord: %s -> advspell\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> advspell\n", unitdesc(u));
     }
     if (r.order > 0) return;
     if (brave) {
@@ -194,10 +194,10 @@ void giveselford(int c, int brave)
         r.order = 12;
         r.ordtarget = t;
         r.ordpar = unit[t].squad;
-        dbg2("ord: %s -> attack\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> attack\n", unitdesc(u));
     } else {
         r.order = 18;
-        dbg2("ord: %s -> autorear\n", unitdesc(u));
+        if (debuglevel >= 2) dbg2("ord: %s -> autorear\n", unitdesc(u));
     }
 }
 
@@ -229,14 +229,14 @@ void removeobsoleteorders(int nation)
             if (!good) {
                 const int rep = squadrep(r.ordpar);
                 if (rep < 0 || sameteam(unit[rep].owner, nation)) {
-                    dbg2("Removing flyatt order for %d %s (%d %d)\n", u, unitdesc(u), r.ordtarget, r.ordpar);
+                    if (debuglevel >= 2) dbg2("Removing flyatt order for %d %s (%d %d)\n", u, unitdesc(u), r.ordtarget, r.ordpar);
                     clearorder(u);
                     removed++;
                 }
             }
         }
         if ((r.order == 4 || r.order == 11) && noammo(r)) {
-            dbg2("Removing fire order for %d %s (%d %d)\n", u, unitdesc(u), r.ordtarget, r.ordpar);
+            if (debuglevel >= 2) dbg2("Removing fire order for %d %s (%d %d)\n", u, unitdesc(u), r.ordtarget, r.ordpar);
             if (r.cnr < 0) clearorder(u);
             removed++;
         }
@@ -250,7 +250,7 @@ void removeobsoleteorders(int nation)
         if (r.order == 4 || r.order == 11) {
             const int a = aimed(r);
             if (a >= 0 && a < MAXUNITS && (unit[a].owner == nation || !safetarget(a))) {
-                dbg2("Too high friendly fire for %s (unit%d snr%d)\n", unitdesc(u), a, r.ordpar);
+                if (debuglevel >= 2) dbg2("Too high friendly fire for %s (unit%d snr%d)\n", unitdesc(u), a, r.ordpar);
                 clearorder(u);
                 removed++;
             }
@@ -262,7 +262,7 @@ void removeobsoleteorders(int nation)
                                                      : unit[r.ordtarget].batx - r.batx;
             if (passed > 8) {
                 r.ordtarget = r.ordpar = -1;
-                dbg2("Removing target for unit %d (%s) passed\n", u, unitdesc(u));
+                if (debuglevel >= 2) dbg2("Removing target for unit %d (%s) passed\n", u, unitdesc(u));
                 removed++;
             }
         }
@@ -271,7 +271,7 @@ void removeobsoleteorders(int nation)
             (pos == 5 || (pos == 9 && batround == 0) || (pos == 9 && ro == 4)) &&
             (r.ordtarget != -1 || r.ordpar != -1)) {
             r.ordtarget = r.ordpar = -1;
-            dbg2("Removing target for unit %d (%s) auto\n", u, unitdesc(u));
+            if (debuglevel >= 2) dbg2("Removing target for unit %d (%s) auto\n", u, unitdesc(u));
             removed++;
         }
     }

@@ -300,7 +300,7 @@ int advclose(int unr, int dist)
 {
     if (!okunr(unr) || batdelay(unit[unr]) > 0 || actstatemounted(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    dbg("advclose %s dist %d\n", unitdesc(unr), dist);
+    if (debuglevel >= 1) dbg("advclose %s dist %d\n", unitdesc(unr), dist);
     if (r.batx < 0) return 0;
     const int t = closestenemy(unr);
     const int d = t >= 0 ? distance(r.batx, r.baty, unit[t].batx, unit[t].baty) : 0;
@@ -335,7 +335,7 @@ int order_fire2(int unr, int target, int squad)
     unitrec &r = unit[unr];
     if (batdelay(r) > 0 || firedelay(r) > 0) return 0;
     if (r.lnr != batland) {
-        dbg("*** order_fire, %s has lnr %d\n", unitdesc(unr), r.lnr);
+        if (debuglevel >= 1) dbg("*** order_fire, %s has lnr %d\n", unitdesc(unr), r.lnr);
         return 0;
     }
     if (actstate(unr) != 0) return 0;
@@ -361,7 +361,7 @@ int order_fire2(int unr, int target, int squad)
     int range = 0;
     const int w = getmissileweapon(unr, &range, nullptr);
     if (w <= 0) {
-        dbg("movecloser %s\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("movecloser %s\n", unitdesc(unr));
         return stepto(unr, ax, ay);
     }
     const int d = distance(sx, sy, ax, ay);
@@ -369,7 +369,7 @@ int order_fire2(int unr, int target, int squad)
     const int reach = weapon[w].att + getprec(unr);
     if (r.cnr < 0) {
         if (!safe && reach / 2 < d) {
-            dbg("avoid ff %s\n", unitdesc(unr));
+            if (debuglevel >= 1) dbg("avoid ff %s\n", unitdesc(unr));
             return stepto(unr, ax, ay);
         }
     } else if (!safe && reach < d) {
@@ -377,10 +377,10 @@ int order_fire2(int unr, int target, int squad)
     }
     if (range >= d) {
         const int got = shoot(unr, target);
-        dbg("shoot %s at %s = %d\n", unitdesc(unr), unitdesc(target), got);
+        if (debuglevel >= 1) dbg("shoot %s at %s = %d\n", unitdesc(unr), unitdesc(target), got);
         return got > 0 ? 1 : melee;
     }
-    dbg("movecloser %s\n", unitdesc(unr));
+    if (debuglevel >= 1) dbg("movecloser %s\n", unitdesc(unr));
     return stepto(unr, ax, ay);
 }
 
@@ -419,7 +419,7 @@ int ord_stall(int unr)
     const int t = closestenemy(unr);
     flyattack(unr, t, -1);
     const int got = order_attack(unr, t, -1);
-    dbg("ord_stall: target %s\n", t >= 0 ? unitdesc(t) : "none");
+    if (debuglevel >= 1) dbg("ord_stall: target %s\n", t >= 0 ? unitdesc(t) : "none");
     if (batdelay(r) > 0) return got;
     setdelay(r, 2000 + rndn(1000));
     return 1;
@@ -447,11 +447,11 @@ int ord_rear(int unr)
             ax = std::clamp(ax, 0, battlefield.width - 1);
         }
     }
-    dbg("ord_rear: %s sp%d, v%d\n", unitdesc(unr), strong ? 1 : 0, anchor >= 0 ? ax : -1);
+    if (debuglevel >= 1) dbg("ord_rear: %s sp%d, v%d\n", unitdesc(unr), strong ? 1 : 0, anchor >= 0 ? ax : -1);
     const bool mask29 = batland >= 0 && batland < MAXLAND && hasbit(landmap[batland].terrain, 29);
     auto attack = [&]() {
         const int t = gettarget(r.owner, mask29 ? targ_closestplain : targ_closest, unr, 0, 0);
-        dbg("ord_rear: target %s\n", t >= 0 ? unitdesc(t) : "none");
+        if (debuglevel >= 1) dbg("ord_rear: target %s\n", t >= 0 ? unitdesc(t) : "none");
         flyattack(unr, t, -1);
         return order_attack(unr, t, -1);
     };
@@ -489,7 +489,7 @@ int fleestep(int unr, bool routing)
         return 1;
     }
     if (canflymounted(unr, 1)) {
-        dbg("ord: %s lifting off for retreat\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("ord: %s lifting off for retreat\n", unitdesc(unr));
         r.actionstate = -6;
         setdelay(r, 7500);
         return 1;
@@ -540,7 +540,7 @@ int ord_rout(int unr)
 int order_dismount(int unr)
 {
     if (!okunr(unr) || unit[unr].master == -1 || batdelay(unit[unr]) > 0) return 0;
-    dbg("order_dismount %s\n", unitdesc(unr));
+    if (debuglevel >= 1) dbg("order_dismount %s\n", unitdesc(unr));
     const int lead = unit[unr].master == -2 ? unr : unit[unr].master;
     for (int k = 0; k <= highestunit && k < MAXUNITS; k++)
         if (unit[k].hp > 0 && (k == lead || unit[k].master == lead)) adddelay(unit[k], 1000);
@@ -553,7 +553,7 @@ int order_stupid(int unr, int kind)
 {
     if (!okunr(unr) || unit[unr].lnr != batland || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    dbg("order_stupid: %s (%d) stupidity %d\n", unitdesc(unr), unr, kind);
+    if (debuglevel >= 1) dbg("order_stupid: %s (%d) stupidity %d\n", unitdesc(unr), unr, kind);
     if (kind == 1 && batdelay(r) <= 0 && rndn(100) < 10) {
         setdelay(r, 3750);
         return 1;
@@ -610,7 +610,7 @@ int ord_rider(int unr)
 {
     if (!okunr(unr) || actstate(unr) != 0) return 0;
     unitrec &r = unit[unr];
-    dbg("ord: rider %s (delay %d, prep %d, bonusdel %d)\n", unitdesc(unr), batdelay(r), r.actionstate, firedelay(r));
+    if (debuglevel >= 1) dbg("ord: rider %s (delay %d, prep %d, bonusdel %d)\n", unitdesc(unr), batdelay(r), r.actionstate, firedelay(r));
     if (firedelay(r) > 0) return 1;
     if (rndn(100) < 90) return 0;
     if (uattr(unr, uk2(1056)) <= 0 || ridermount(unr) < 0 || enemynear(unr)) return 0;
@@ -711,7 +711,7 @@ int ord_fly(int unr, int target, int squad)
     const int landing = r.actionstate == -4 ? -5 : -3;
     const int t = flytarget(unr, target, squad);
     if (t < 0 || !onthefield(t)) {
-        dbg("flying aborted for %s\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("flying aborted for %s\n", unitdesc(unr));
         r.order = 0;
         r.actionstate = static_cast<int16_t>(landing);
         setdelay(r, 300 + rndn(200));
@@ -752,7 +752,7 @@ int ord_landguard(int unr, int target)
     const int landing = r.actionstate == -8 ? -5 : -3;
     int t = onthefield(target) ? target : flytarget(unr, -1, -1);
     if (t < 0 || !onthefield(t)) {
-        dbg("landguard aborted for %s\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("landguard aborted for %s\n", unitdesc(unr));
         r.order = 0;
         r.actionstate = static_cast<int16_t>(landing);
         setdelay(r, 100 + rndn(100));
@@ -822,7 +822,7 @@ int ensureorder(int unr)
     switch (o0) {
     case 2: case 4: case 11: case 12: case 13: case 15: case 19: case 20:
         if (r.ordtarget == -1 && r.ordpar == -1) {
-            dbg("Ensure target for %s, ord %d\n", unitdesc(unr), o0);
+            if (debuglevel >= 1) dbg("Ensure target for %s, ord %d\n", unitdesc(unr), o0);
             const int t = gettarget(r.owner, ubp(unr), unr, (o0 == 4 || o0 == 11) ? 1 : 0, 0);
             if (t >= 0) putgrouporder(unr, o0, t, unit[t].squad, 0);
             else putgrouporder(unr, 0, -1, -1, 0);
@@ -835,7 +835,7 @@ int ensureorder(int unr)
         break;
     }
     if (o0 <= 0) {
-        dbg("Get an order for %s, ord %d, (oldord %d)\n", unitdesc(unr), r.order, o0);
+        if (debuglevel >= 1) dbg("Get an order for %s, ord %d, (oldord %d)\n", unitdesc(unr), r.order, o0);
         if (r.cnr >= 0) giveselford(r.cnr, bebrave(r.cnr));
         else receiveorder(unr);
         dbg("  got order %d\n", r.order);

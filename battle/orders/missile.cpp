@@ -114,7 +114,7 @@ int shootone(int unr, int target, int share)
             setbatdelay(r, share * 75);
         }
     }
-    dbg("shootforreal2: %s at %s, fired %d, delaypart %d\n", unitdesc(unr), unitdesc(target), fired,
+    if (debuglevel >= 1) dbg("shootforreal2: %s at %s, fired %d, delaypart %d\n", unitdesc(unr), unitdesc(target), fired,
         share);
     return fired > 0 ? fired : -2;
 }
@@ -156,7 +156,7 @@ int shoot(int unr, int target)
         r.prepparam = static_cast<uint8_t>(aim);
         setbatdelay(r, aim * 75);
     }
-    dbg("shoot: %s at %s, fired %d\n", unitdesc(unr), unitdesc(target), result);
+    if (debuglevel >= 1) dbg("shoot: %s at %s, fired %d\n", unitdesc(unr), unitdesc(target), result);
     return result;
 }
 
@@ -164,7 +164,7 @@ int fire(int unr, int target, int share)
 {
     share = std::clamp(share, 0, 100);
     if (unr < 0 || unr >= MAXUNITS) return -1;
-    dbg("fire: shootforreal %s%d - %s%d\n", unitdesc(unr), unr, target >= 0 ? unitdesc(target) : "",
+    if (debuglevel >= 1) dbg("fire: shootforreal %s%d - %s%d\n", unitdesc(unr), unr, target >= 0 ? unitdesc(target) : "",
         target);
     int best = shootone(unr, target, share);
     if (unit[unr].master == -2) {
@@ -214,7 +214,7 @@ int antic(int shooter, int target, int speed, int *ax, int *ay)
     const int ly = (rndn(15000) * sgn(t.movedy) + T2 * (2 * t.marchdy + 3 * t.movedy)) / 15000;
     *ax = tx + lx;
     *ay = ty + ly;
-    dbg("%s antic: %s  middist %d (%d -> %d), tta %d, vdx %d, vdy %d, dx %d, dy %d\n", unitdesc(shooter),
+    if (debuglevel >= 1) dbg("%s antic: %s  middist %d (%d -> %d), tta %d, vdx %d, vdy %d, dx %d, dy %d\n", unitdesc(shooter),
         unitdesc(target), D, T, D2, T2, t.movedx, t.movedy, lx, ly);
     if (*ax == sx && *ay == sy) {
         dbg("antic: don't anticipate my own square\n");
@@ -228,7 +228,7 @@ int fireweapon(int unr, int slot, int x, int y)
 {
     if (unr < 0 || unr >= MAXUNITS || slot < 0 || slot >= 8) return 0;
     if (!onfield(x, y)) {
-        dbg("fw: %s firing at bad coord %d,%d\n", unitdesc(unr), x, y);
+        if (debuglevel >= 1) dbg("fw: %s firing at bad coord %d,%d\n", unitdesc(unr), x, y);
         return 0;
     }
     const int w = getitemweapon(unr, slot);
@@ -250,7 +250,7 @@ int fireweapon(int unr, int slot, int x, int y)
     }
     x = std::clamp(x, 0, battlefield.width - 1);
     y = std::clamp(y, 0, battlefield.height - 1);
-    dbg("fireweapon: %s firing %s at %d,%d\n", unitdesc(unr), wr.name, x, y);
+    if (debuglevel >= 1) dbg("fireweapon: %s firing %s at %d,%d\n", unitdesc(unr), wr.name, x, y);
     if (wr.sound > 0) batsound(wr.sound, bv_soundvol(sx, sy), soundpan(sx), 250);
     r.anim = 16;
     r.animtime = static_cast<int16_t>(50 + rndn(100));
@@ -340,13 +340,13 @@ int ssq(int unr, int w, int x, int y, int range)
     fatalif(unr < 0 || unr >= MAXUNITS, "ssq: bad unr");
     fatalif(range == 0, "ssq: shooting with zero range weapon");
     if (!onfield(x, y)) {
-        dbg("ssq: %s firing at bad coord %d,%d\n", unitdesc(unr), x, y);
+        if (debuglevel >= 1) dbg("ssq: %s firing at bad coord %d,%d\n", unitdesc(unr), x, y);
         return 0;
     }
     int sx = -1, sy = -1;
     getbatpos(unr, &sx, &sy);
     if (!onfield(sx, sy)) {
-        dbg("ssq: %s firing from bad coord %d,%d\n", unitdesc(unr), sx, sy);
+        if (debuglevel >= 1) dbg("ssq: %s firing from bad coord %d,%d\n", unitdesc(unr), sx, sy);
         return 0;
     }
     const weaprec &wr = weapon[w];
@@ -354,7 +354,7 @@ int ssq(int unr, int w, int x, int y, int range)
     int lx = -1, ly = -1;
     const int firstvic = hitwhere(prec, sx, sy, x, y, range, &lx, &ly);
     if (!onfield(lx, ly)) {
-        dbg("ssq: %s hit bad coord %d,%d\n", unitdesc(unr), lx, ly);
+        if (debuglevel >= 1) dbg("ssq: %s hit bad coord %d,%d\n", unitdesc(unr), lx, ly);
         return 0;
     }
     const unitrec &r = unit[unr];
@@ -463,12 +463,12 @@ int repel(int attacker, int slot, int defender)
             const int defval = adef + R - std::min(10, f / 10);
             batlog(defender, attacker, 4, "repel value %d (%s) vs defence value %d", roll, dw.name, defval);
             if (roll < defval) {
-                dbg("  %s missed to repel %s (%d vs %d)\n", unitdesc(defender), unitdesc(attacker), roll, defval);
+                if (debuglevel >= 1) dbg("  %s missed to repel %s (%d vs %d)\n", unitdesc(defender), unitdesc(attacker), roll, defval);
                 continue;
             }
             d.anim = 16;
             d.animtime = static_cast<int16_t>(25 + rndn(25));
-            dbg("  %s repels %s (%s repelling %s)\n", unitdesc(defender), unitdesc(attacker), dw.name,
+            if (debuglevel >= 1) dbg("  %s repels %s (%s repelling %s)\n", unitdesc(defender), unitdesc(attacker), dw.name,
                 weapon[aw].name);
             const int margin = roll - defval + drnsum(6, 2) + 10;
             const int morale = getsize(attacker) + getmorale(attacker) + drnsum(6, 2) - getsize(defender);

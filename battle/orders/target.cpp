@@ -123,7 +123,7 @@ int rearmost(const search &s)
         best = t;
         bestdepth = depth;
     }
-    dbg2("Rearmost enemy (for %s (%d)) en %d, rc %d, avff %d = %s (%d)\n", s.unr >= 0 ? unitdesc(s.unr) : "-",
+    if (debuglevel >= 2) dbg2("Rearmost enemy (for %s (%d)) en %d, rc %d, avff %d = %s (%d)\n", s.unr >= 0 ? unitdesc(s.unr) : "-",
          s.unr, e, p, s.avoidff ? 1 : 0, best >= 0 ? unitdesc(best) : "none", best);
     return best;
 }
@@ -272,7 +272,7 @@ int gettarget(int player, int targtype, int unr, int mode, int minsquad)
 
     int t = bytype(s, targtype);
     if (t < 0) t = general(s, minsquad);
-    dbg2("gettarget player %d '%s' targtype %d unr %s (%d) eu %s (%d) mode %d range %d\n", player, "", targtype,
+    if (debuglevel >= 2) dbg2("gettarget player %d '%s' targtype %d unr %s (%d) eu %s (%d) mode %d range %d\n", player, "", targtype,
          unr >= 0 ? unitdesc(unr) : "-", unr, t >= 0 ? unitdesc(t) : "none", t, mode, range);
     return t;
 }

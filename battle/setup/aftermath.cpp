@@ -87,7 +87,7 @@ void settlebroken(int u)
     if (r.owner == rightplayer && laststand_def > 0)
         canret = batcastle <= 0 ? 0 : (rightplayer == batwinner ? 2 : 0);
     if (r.owner == leftplayer && laststand_att > 0) canret = 0;
-    dbg("broken unit: %s, canret %d\n", unitdesc(u), canret);
+    if (debuglevel >= 1) dbg("broken unit: %s, canret %d\n", unitdesc(u), canret);
     if (batland > 0 && canret != 0) {
         r.order = 10;
         r.ordtarget = speclnr > 0 ? speclnr : batland;

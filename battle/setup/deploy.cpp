@@ -157,11 +157,11 @@ int deploy_nf(int unr, int x, int y)
     }
     fatalif(unr >= MAXUNITS, "deploy_nf: bad unr");
     if (unit[unr].lnr != batland) {
-        dbg("deploy_nf: %s is in the wrong province\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("deploy_nf: %s is in the wrong province\n", unitdesc(unr));
         return 0;
     }
     if (unit[unr].hp <= 0) {
-        dbg("deploy_nf: %s is dead\n", unitdesc(unr));
+        if (debuglevel >= 1) dbg("deploy_nf: %s is dead\n", unitdesc(unr));
         return 0;
     }
     if (deploy(unr, x, y, 1) == 1) return 1;
