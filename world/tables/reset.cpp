@@ -165,6 +165,18 @@ void countitems()
     itemsprmax = top;
 }
 
+// Sets every byte of a table to b by laying it out, so that a later reset
+// writes only the pages a game wrote since: rows of the largest power of
+// two that divides the size, at most a page.
+void fillbytes(void *table, size_t size, unsigned char b)
+{
+    size_t row = 1;
+    while (row < 4096 && size % (row * 2) == 0) row *= 2;
+    unsigned char r[4096];
+    memset(r, b, row);
+    if (!fillrows(table, size / row, r, row)) memset(table, b, size);
+}
+
 // Work on compiled-in data that must happen once, before the first game.
 void prepareonce()
 {
@@ -254,12 +266,13 @@ void clearworld(int16_t flag)
         for (auto &c : com)
             resetcom(c);
     // All bytes 255: every entry reads -1, so every spell book is empty.
-    memset(spellbook, 255, sizeof spellbook);
+    // This and the other tables of every nation are laid out, not written.
+    fillbytes(spellbook, sizeof spellbook, 255);
 
     for (int n = 0; n < MAXNATIONS; n++)
         resetkingdom(n);
     countlandnames();
-    memset(dominion.data(), 0, sizeof dominion);
+    fillbytes(dominion.data(), sizeof dominion, 0);
 
     memset(merc.data(), 0, sizeof merc);
     for (auto &m : merc)
@@ -304,8 +317,8 @@ void clearworld(int16_t flag)
     memset(worldtab2, 0, sizeof worldtab2);
     memset(worldtab3, 0, sizeof worldtab3);
     memset(scoretab, 0, sizeof scoretab);
-    memset(warmatrix, 0, sizeof warmatrix);
-    memset(lastdiplo, 255, sizeof lastdiplo);
+    fillbytes(warmatrix, sizeof warmatrix, 0);
+    fillbytes(lastdiplo, sizeof lastdiplo, 255);
 
     turn = -1;
     ngstartland = -1;

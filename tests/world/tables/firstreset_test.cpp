@@ -12,8 +12,10 @@
 #include "world/provinces/plane.h"
 #include "runtime/checksum.h"
 #include "world/messages/msgstore.h"
+#include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -127,6 +129,57 @@ int firstreset()
     clearworld(1);
     if (!(takesums() == laid) || highmsg != -1) return 5;
     return 0;
+}
+
+// The nations' spell books, pretender designs, war levels and last
+// diplomatic steps read, after every reset, as writing every byte would
+// leave them: books and steps all 255 (every entry -1), designs and war
+// levels all zero; over games that wrote a few rows, many rows, or every
+// byte of them.
+int nationtables()
+{
+    struct table {
+        void *at;
+        size_t size;
+        unsigned char fresh;
+    };
+    const table tables[] = {{spellbook, sizeof spellbook, 255},
+                            {dominion.data(), sizeof dominion, 0},
+                            {warmatrix, sizeof warmatrix, 0},
+                            {lastdiplo, sizeof lastdiplo, 255}};
+    auto fresh = [&] {
+        for (const table &t : tables) {
+            const auto *p = static_cast<const unsigned char *>(t.at);
+            for (size_t i = 0; i < t.size; i++)
+                if (p[i] != t.fresh) return false;
+        }
+        return true;
+    };
+    clearworld(1);
+    if (!fresh()) return 1;
+    for (int game = 0; game < 4; game++) {
+        for (int n : {0, 5, 77, 250, MAXNATIONS - 1}) {
+            spellbook[n][0] = int16_t(300 + n);
+            spellbook[n][SPELLBOOKLEN - 1] = 7;
+            dominion[size_t(n)].scale[2] = 3;
+            dominion[size_t(n)].blesses[MAXBLESS - 1] = 9;
+            warmatrix[n][(n + game) % MAXNATIONS] = 12;
+            lastdiplo[(n * 3) % MAXNATIONS][n] = 1;
+        }
+        if (game == 2)
+            for (int n = 0; n < MAXNATIONS; n += 3) spellbook[n][n] = int16_t(n);
+        if (game == 3)
+            for (const table &t : tables) std::memset(t.at, 0x3c, t.size);
+        clearworld(int16_t(game % 2));
+        if (!fresh()) return 10 + game;
+    }
+    return 0;
+}
+
+TEST(FirstReset, NationTablesReadFreshAfterEveryReset)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(std::exit(nationtables()), testing::ExitedWithCode(0), "");
 }
 
 TEST(FirstReset, LaysTablesOutAsWritingThemWould)
