@@ -1,6 +1,7 @@
 #include "world/provinces/pathfind.h"
 
 #include <algorithm>
+#include <array>
 
 #include "world/magic/enchquery.h"
 #include "world/provinces/plane.h"
@@ -79,11 +80,21 @@ void checkland(int lnr, const char *msg)
 
 } // namespace
 
-int halfcost(int nation, int a, int b, int32_t flags)
+namespace {
+
+// What every step price of one search reads of the world as a whole: it
+// stays the same through the search.
+struct stepworld {
+    bool storm;   // a storm over the whole world
+    bool frozen;  // the seas are frozen
+};
+
+stepworld worldnow() { return {isglobalstorm() != 0, frozenseas()}; }
+
+// halfcost with the world read once; bf is the border's flags from a to b,
+// -1 to look them up when needed.
+int halfwith(const stepworld &w, int nation, int a, int b, int32_t flags, int bf)
 {
-    if (a < 0 || b < 0) return NOPATH;
-    checkland(a, "halfcost: bad lnr");
-    checkland(b, "halfcost: bad lnr");
     if (flags & mv_flatmask) return 3;
     const uint64_t t = terr(a);
     const bool cave = has(t, tb_cave);
@@ -111,22 +122,25 @@ int halfcost(int nation, int a, int b, int32_t flags)
         if (has(t, tb_highlands)) c = std::max(c, (flags & mv_mountain) ? 4 : 6);
         // Snow slows only the open land: a cave keeps its own floor.
         if (!cave && coldscale(a) > 0 && !(flags & mv_snow)) c += 1;
-        if (isglobalstorm()) c += 1;
+        if (w.storm) c += 1;
     }
-    if ((nbrflags(a, b) & bf_road) && c > 2) c = std::max(c - 2, 2);
+    if (c > 2) {
+        if (bf < 0) bf = nbrflags(a, b);
+        if (bf & bf_road) c = std::max(c - 2, 2);
+    }
     if (foreign(nation, a)) c += (flags & mv_stealth) ? 3 : 4;
     return c;
 }
 
-int osmc(int nation, int from, int to, int32_t flags)
+// osmc with the world read once, for a step known to join neighbours when
+// nbr is set.
+int osmcwith(const stepworld &w, int nation, int from, int to, int32_t flags, bool nbr)
 {
-    fatalif(from < 0 || from >= MAXLAND, "osmc: bad srclnr");
-    fatalif(to < 0 || to >= MAXLAND, "osmc: bad dstlnr");
     if ((flags & mv_points) == 0) return NOPATH;
     const bool fromsea = seaprov(from), tosea = seaprov(to);
-    if (!(flags & mv_frozencoast) && fromsea != tosea && frozenseas()) return NOPATH;
+    if (!(flags & mv_frozencoast) && fromsea != tosea && w.frozen) return NOPATH;
     if ((flags & mv_ownlands) && (foreign(nation, from) || foreign(nation, to))) return NOPATH;
-    if (!isneighbour(from, to)) return NOPATH;
+    if (!nbr && !isneighbour(from, to)) return NOPATH;
     const int bf = nbrflags(from, to);
     if (bf & bf_impassable) {
         if (!(flags & mv_flatmask) || (flags & mv_noimpass)) return NOPATH;
@@ -134,7 +148,7 @@ int osmc(int nation, int from, int to, int32_t flags)
     if (bf & bf_pass) {
         if (flags & mv_nopass) return NOPATH;
         if (!(flags & mv_passmask) &&
-            !(coldscale(from) < 0 && coldscale(to) < 0 && !isglobalstorm()))
+            !(coldscale(from) < 0 && coldscale(to) < 0 && !w.storm))
             return NOPATH;
     }
     bool skipenter = (flags & mv_teleport) != 0;
@@ -142,7 +156,7 @@ int osmc(int nation, int from, int to, int32_t flags)
         if (flags & mv_noriver) return NOPATH;
         if (!(flags & mv_teleport)) {
             const bool open = (flags & (mv_flat | mv_fly | mv_sail | mv_water | mv_swim)) ||
-                              frozenseas() || (coldscale(from) >= 1 && coldscale(to) >= 1);
+                              w.frozen || (coldscale(from) >= 1 && coldscale(to) >= 1);
             if (!open) return NOPATH;
         }
     }
@@ -151,7 +165,88 @@ int osmc(int nation, int from, int to, int32_t flags)
         if (fromsea ? !(flags & mv_water) : !(flags & mv_land)) return NOPATH;
     }
     if ((flags & mv_novoid) && isvoid(to)) return NOPATH;
-    return halfcost(nation, from, to, flags) + halfcost(nation, to, from, flags);
+    return halfwith(w, nation, from, to, flags, bf) + halfwith(w, nation, to, from, flags, -1);
+}
+
+// The step prices one search has asked for, kept through the search: a
+// province relaxed again in a later pass prices its borders once. A row is
+// good for the search whose stamp it carries.
+std::array<std::array<int16_t, MAXNBR>, MAXLAND> edgecost;
+std::array<uint32_t, MAXLAND> edgestamp{};
+uint32_t searchstamp = 0;
+
+// setdist for a search under way.
+int setdistkept(const stepworld &w, int nation, int lnr, int32_t flags)
+{
+    int lowered = 0;
+    const int here = move_pathdist[lnr];
+    std::array<int16_t, MAXNBR> &cost = edgecost[lnr];
+    if (edgestamp[lnr] != searchstamp) {
+        edgestamp[lnr] = searchstamp;
+        cost.fill(-1);
+    }
+    for (int i = 0; i < MAXNBR; i++) {
+        const int c = nbrof(lnr, i);
+        if (c < 1) break;
+        if (c >= MAXLAND) continue;
+        if (here + 4 >= move_pathdist[c]) continue;
+        if (cost[i] < 0) cost[i] = static_cast<int16_t>(osmcwith(w, nation, lnr, c, flags, true));
+        const int d = cost[i];
+        if (here + d < move_pathdist[c]) {
+            move_pathdist[c] = static_cast<int16_t>(here + d);
+            lowered++;
+        }
+    }
+    move_pathdone[lnr] = lowered ? 1 : -1;
+    return lowered;
+}
+
+void newsearch()
+{
+    if (++searchstamp == 0) {
+        edgestamp.fill(0);
+        searchstamp = 1;
+    }
+}
+
+// calcdist with the prices of the search so far kept.
+void calcdistkept(const stepworld &w, int nation, int dest, int32_t flags, int passes)
+{
+    const int top = std::min(highestland, MAXLAND - 1);
+    for (int i = 1; i <= top; i++) {
+        move_pathdist[i] = NOPATH;
+        move_pathdone[i] = 0;
+    }
+    if (dest < 1 || dest > top) return;
+    move_pathdist[dest] = 0;
+    for (int pass = 0; pass <= passes; pass++) {
+        for (int i = 1; i <= top; i++)
+            if (move_pathdone[i] != -1) move_pathdone[i] = move_pathdist[i] < NOPATH ? 1 : 0;
+        int changed = 0;
+        for (int i = 1; i <= top; i++)
+            if (move_pathdone[i] == 1)
+                changed += pathsplain ? setdist(nation, i, flags) : setdistkept(w, nation, i, flags);
+        if (changed == 0) break;
+    }
+}
+
+} // namespace
+
+int pathsplain = 0;
+
+int halfcost(int nation, int a, int b, int32_t flags)
+{
+    if (a < 0 || b < 0) return NOPATH;
+    checkland(a, "halfcost: bad lnr");
+    checkland(b, "halfcost: bad lnr");
+    return halfwith(worldnow(), nation, a, b, flags, -1);
+}
+
+int osmc(int nation, int from, int to, int32_t flags)
+{
+    fatalif(from < 0 || from >= MAXLAND, "osmc: bad srclnr");
+    fatalif(to < 0 || to >= MAXLAND, "osmc: bad dstlnr");
+    return osmcwith(worldnow(), nation, from, to, flags, false);
 }
 
 int setdist(int nation, int lnr, int32_t flags)
@@ -178,21 +273,8 @@ int setdist(int nation, int lnr, int32_t flags)
 
 void calcdist(int nation, int dest, int32_t flags, int passes)
 {
-    const int top = std::min(highestland, MAXLAND - 1);
-    for (int i = 1; i <= top; i++) {
-        move_pathdist[i] = NOPATH;
-        move_pathdone[i] = 0;
-    }
-    if (dest < 1 || dest > top) return;
-    move_pathdist[dest] = 0;
-    for (int pass = 0; pass <= passes; pass++) {
-        for (int i = 1; i <= top; i++)
-            if (move_pathdone[i] != -1) move_pathdone[i] = move_pathdist[i] < NOPATH ? 1 : 0;
-        int changed = 0;
-        for (int i = 1; i <= top; i++)
-            if (move_pathdone[i] == 1) changed += setdist(nation, i, flags);
-        if (changed == 0) break;
-    }
+    newsearch();
+    calcdistkept(worldnow(), nation, dest, flags, passes);
 }
 
 // The neighbour of lnr with the lowest table cost below NOPATH, the first in
@@ -232,8 +314,11 @@ int findpath(int nation, int from, int dest, int32_t flags, int *ok, int *cost)
         dbg("findpath, no speed\n");
         return 0;
     }
-    calcdist(nation, dest, flags, 10);
-    if (move_pathdist[from] == NOPATH) calcdist(nation, dest, flags, 20);
+    // The second, longer search prices the same steps as the first.
+    const stepworld w = worldnow();
+    newsearch();
+    calcdistkept(w, nation, dest, flags, 10);
+    if (move_pathdist[from] == NOPATH) calcdistkept(w, nation, dest, flags, 20);
     const int dist = move_pathdist[from];
     if (dist > 500) okv = 0;
     if (dist > speed && osmc(nation, from, dest, flags) >= CHEAPSTEP) okv = 0;

@@ -24,6 +24,9 @@ int osmc(int nation, int from, int to, int32_t flags);
 int halfcost(int nation, int a, int b, int32_t flags);
 // Fills move_pathdist and the done markers for destination dest.
 void calcdist(int nation, int dest, int32_t flags, int passes);
+// 1: a search prices every step anew through setdist (the plain road, for
+// the tests that hold it equal to the search that keeps its prices).
+extern int pathsplain;
 // One relaxation of province lnr; answers how many neighbours it lowered.
 int setdist(int nation, int lnr, int32_t flags);
 // The next province to step to (0 when none). *ok 1 when dest can be reached

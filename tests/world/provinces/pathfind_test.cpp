@@ -2,6 +2,7 @@
 // next steps, ties, closed borders and unreachable provinces.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "tests/world/fixture_common.h"
@@ -228,6 +229,73 @@ TEST_F(PathFind, LongRoutesGiveAStepButNotThisMonth)
     EXPECT_EQ(cost, 480);
     EXPECT_EQ(move_path[21], 12);
     EXPECT_EQ(move_path[22], -1);
+}
+
+// A search keeps the prices of the steps it has asked for and reads the
+// world's weather once; the plain road prices every step anew. On random
+// maps of every terrain, owner, border and cold, under every world weather,
+// both give the same tables, next steps, costs and routes.
+TEST_F(PathFind, KeptPricesGiveThePlainSearchsTablesAndRoutes)
+{
+    const uint64_t kinds[] = {0,
+                              tmask(tb_forest),
+                              tmask(tb_highlands),
+                              tmask(tb_swamp),
+                              tmask(tb_waste),
+                              tmask(tb_sea),
+                              tmask(tb_cave),
+                              tmask(tb_cave) | tmask(tb_highlands),
+                              tmask(tb_forest) | tmask(tb_swamp)};
+    const int borders[] = {0, 0, 0, bf_road, bf_pass, bf_river, bf_impassable, bf_road | bf_river};
+    const int32_t moves[] = {mv_land, mv_water, mv_forest, mv_mountain, mv_swamp, mv_waste, mv_snow, mv_stealth,
+                             mv_fly, mv_flat, mv_swim, mv_teleport, mv_frozencoast, mv_ownlands, mv_novoid,
+                             mv_nopass, mv_noriver, mv_noimpass};
+    constexpr int cols = 12, rows = 15;
+    int reached = 0;
+    for (int seed = 1; seed <= 24; seed++) {
+        std::mt19937 g(static_cast<unsigned>(seed));
+        auto pick = [&g](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+        highestland = cols * rows;
+        for (int l = 1; l <= highestland; l++) {
+            prov(l, kinds[pick(9)], pick(3) == 0 ? nat_b : nat_a);
+            land[l].scale[sc_cold] = static_cast<int8_t>(pick(5) - 2);
+        }
+        for (int l = 1; l <= highestland; l++) {
+            const int c = (l - 1) % cols;
+            if (c + 1 < cols) link(l, l + 1, borders[pick(8)]);
+            if (l + cols <= highestland) link(l, l + cols, borders[pick(8)]);
+            if (c + 1 < cols && l + cols < highestland && pick(4) == 0) link(l, l + cols + 1, borders[pick(8)]);
+        }
+        clearallscales();
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+        if (seed % 4 == 1) worldench(ench_frozenseas);
+        if (seed % 4 == 2) worldench(16);  // a storm over the world
+        for (int k = 0; k < 12; k++) {
+            const int nation = pick(2) ? nat_a : nat_b;
+            const int from = 1 + pick(highestland), dest = 1 + pick(highestland);
+            int32_t flags = 10 + pick(60);
+            for (int m = 0; m < 3; m++) flags |= moves[pick(18)];
+            if (pick(3) > 0) flags |= mv_land;
+            const int passes = pick(25);
+            std::string road[2];
+            for (int plain = 0; plain < 2; plain++) {
+                pathsplain = plain;
+                std::string &out = road[plain];
+                calcdist(nation, dest, flags, passes);
+                for (int l = 1; l <= highestland; l++)
+                    out += std::to_string(move_pathdist[l]) + ":" + std::to_string(move_pathdone[l]) + " ";
+                int ok = -1, cost = -1;
+                const int next = findpath(nation, from, dest, flags, &ok, &cost);
+                out += "| " + std::to_string(next) + " " + std::to_string(ok) + " " + std::to_string(cost) + " |";
+                for (int i = 0; i < PATHLEN && move_path[i] > 0; i++) out += " " + std::to_string(move_path[i]);
+                if (plain == 0 && next > 0) reached++;
+            }
+            pathsplain = 0;
+            ASSERT_EQ(road[0], road[1]) << "seed " << seed << " search " << k;
+        }
+    }
+    EXPECT_GT(reached, 50) << "most searches find a step";
 }
 
 TEST_F(PathFind, BadNumbersStop)
