@@ -27,10 +27,15 @@ int unitstr(int unr)
     int h = (mf & mf_ethereal) ? 2 * g : g;
     const int r = getregenpct(unr);
     if (r > 0) h = h * (3 * r + 100) / 100;
-    int m = h + static_cast<int>(unitattr(unr, ukey::fear, 1));
-    if (unitattr(unr, ukey::fireshield, 1) > 0) m += f / 3;
-    if (unitattr(unr, ukey::awe, 1) > 0) m += f / 3;
-    if (unitattr(unr, ukey::heat, 1) + unitattr(unr, ukey::cold, 1) > 0) m += f / 3;
+    // The five abilities in one walk of the unit's attributes.
+    static const ukey keys[] = {ukey::fear, ukey::fireshield, ukey::awe, ukey::heat, ukey::cold};
+    static const attrkeylist kl = attrkeys(keys, ~0u, 5);
+    int64_t a[5];
+    unitattrs(unr, kl, 1, a);
+    int m = h + static_cast<int>(a[0]);
+    if (a[1] > 0) m += f / 3;
+    if (a[2] > 0) m += f / 3;
+    if (a[3] + a[4] > 0) m += f / 3;
     if (mf & mf_trample) m += f / 3;
     if (mf & mf_holy) m += f / 4;
     const int mor = getmorale(unr);
