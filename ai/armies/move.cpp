@@ -2,6 +2,7 @@
 // sea, the magnets, the front, sneaking, gathering leaderless troops and
 // idle wandering.
 #include <algorithm>
+#include <vector>
 
 #include "ai/phases.h"
 #include "ai/provinces/provquery.h"
@@ -85,6 +86,31 @@ void ai_attack(int nation)
 {
     dbg("  ai_attack\n");
     static int comp[100];
+    // Strengths and estimates asked again and again of the same armies and
+    // provinces: kept until an order is taken back or given, which may
+    // change an army (and only then).
+    static std::vector<int32_t> strs, ests;
+    strs.assign(static_cast<size_t>(lastcom()) + 1, -1);
+    ests.assign(MAXLAND, -1);
+    bool kept = false;
+    auto forget = [&] {
+        if (!kept) return;
+        std::fill(strs.begin(), strs.end(), -1);
+        std::fill(ests.begin(), ests.end(), -1);
+        kept = false;
+    };
+    auto str = [&](int c) {
+        if (aiplain) return comstr(c);
+        if (strs[c] < 0) strs[c] = comstr(c);
+        kept = true;
+        return static_cast<int>(strs[c]);
+    };
+    auto est = [&](int p) {
+        if (aiplain) return estimate(p);
+        if (ests[p] < 0) ests[p] = estimate(p);
+        kept = true;
+        return static_cast<int>(ests[p]);
+    };
     for (int a = 0; a <= lastcom(); a++) {
         const int ua = mine(a, nation);
         if (ua < 0) continue;
@@ -92,7 +118,7 @@ void ai_attack(int nation)
         if (c <= 0 || !ownteam(nation, c) || !aicanuse(a)) continue;
         const bool special = unit[ua].homelnr == -2;
         if (!special && rndn(100) >= 90) continue;
-        const int own = comstr(a) + (special ? 500 : 0);
+        const int own = str(a) + (special ? 500 : 0);
         int d = own;
         if (aiscore[a] >= d / 5) continue;
         int32_t flags = armymove(a);
@@ -100,7 +126,7 @@ void ai_attack(int nation)
         for (int b = a + 1; b <= lastcom() && n < 100; b++) {
             const int ub = mine(b, nation);
             if (ub < 0 || unit[ub].lnr != c || com[b].hostorder == ho_move || !aicanuse(b)) continue;
-            const int sb = comstr(b);
+            const int sb = str(b);
             if (aiscore[b] >= sb / 5 || !poisonok(a, b) || !canrho(b)) continue;
             if (d >= 250 && rndn(100) >= 50) continue;
             comp[n++] = b;
@@ -115,10 +141,12 @@ void ai_attack(int nation)
             if (rndn(100) >= 75) continue;
             if (comfindpath(a, c, t, flags) <= 0) continue;
             const int factor = rndn(100) < 5 ? 100 : 135;
-            const int m = estimate(t);
+            const int m = est(t);
             bool go = d * 100 > factor * m;
             if (!go && !aiestimate && land[c].owner >= 5 && rndn(100) < 3) go = true;
-            if (!go || rho(a) != 1) continue;
+            if (!go) continue;
+            forget();
+            if (rho(a) != 1) continue;
             if (moveto(a, d / 5, t)) {
                 dbg2("%s (str%d) attacking %s (str%d) (good %d)\n", com[a].name, d,
                      landname(t, nation, 1), m, own / 5);

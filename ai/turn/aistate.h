@@ -26,6 +26,9 @@ enum aisetfield : int {
 extern int32_t aiscore[MAXCOMS];
 // 1 static estimates of target provinces this turn, 0 full.
 extern int aiestimate;
+// 1: a phase asks every army's strength anew instead of keeping it between
+// its orders (the plain road, for the tests that hold both roads equal).
+extern int aiplain;
 
 // A unit attribute key by its number.
 constexpr ukey K(int n) { return static_cast<ukey>(n); }

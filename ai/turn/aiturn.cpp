@@ -32,6 +32,7 @@
 
 int32_t aiscore[MAXCOMS];
 int aiestimate = 1;
+int aiplain = 0;
 int aitiming = 0;
 aiphasetime aiphasetimes[64];
 

@@ -1,7 +1,9 @@
 // The computer players' questions about armies read the units of a place
-// from the units by place and those of a squad from the squad lists, and
-// work out each squad's morale once for a sum of strengths; the plain road
-// walks the whole unit table and works out the morale anew for every unit.
+// from the units by place and those of a squad from the squad lists, work
+// out each squad's morale once for a sum of strengths, keep the strengths
+// an attack asks again until an order changes an army, and price each step
+// of a path search once; the plain road walks the whole unit table, works
+// out every morale and strength anew and prices every step again.
 // Over many seeds both roads give the same answers and the same orders,
 // inside a computer player's turn and through units scattered and moved.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include "ai/aiservices.h"
 #include "ai/comstr.h"
+#include "ai/turn/aistate.h"
 #include "ai/values/values.h"
 #include "tests/ai/aifx.h"
 #include "world/armies/armyval.h"
@@ -19,6 +22,7 @@
 #include "world/armies/longmarch.h"
 #include "world/armies/moveflags.h"
 #include "world/armies/squad.h"
+#include "world/provinces/pathfind.h"
 #include "world/units/squadlist.h"
 #include "world/units/unitindex.h"
 
@@ -83,6 +87,8 @@ played play(int seed, int plain)
     unitswalkplain = plain;
     squadmoraleholds = !plain;
     squadlistsplain = plain;
+    aiplain = plain;
+    pathsplain = plain;
     played p;
     {
         const unitindexhold hold;
@@ -108,6 +114,8 @@ played play(int seed, int plain)
     unitswalkplain = 0;
     squadmoraleholds = 1;
     squadlistsplain = 0;
+    aiplain = 0;
+    pathsplain = 0;
     return p;
 }
 
