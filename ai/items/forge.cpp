@@ -2,6 +2,7 @@
 // some commander of the nation will want, boosters first, while the
 // laboratory is not yet crowded.
 #include <algorithm>
+#include <vector>
 
 #include "ai/items/items.h"
 #include "ai/magic/favourites.h"
@@ -121,6 +122,22 @@ void ai_forge(int nation)
     if (inlab >= 30) return;
     const int rows = itemrows();
     int forged = 0, high = 0;
+    // The commanders at the nation's laboratories, in number order, looked
+    // for once until an order is taken back or given.
+    static std::vector<int> labcoms;
+    bool labsknown = false;
+    auto wanted = [&](int inr) {
+        if (aiplain) return appreciated(nation, inr);
+        if (!labsknown) {
+            labcoms.clear();
+            for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
+                if (atlab(c, nation)) labcoms.push_back(c);
+            labsknown = true;
+        }
+        for (const int c : labcoms)
+            if (itemuseful(c, inr)) return true;
+        return false;
+    };
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const int u = com[c].unr;
         if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) continue;
@@ -152,12 +169,14 @@ void ai_forge(int nation)
                 (it.path2 >= 0 && ritualgems(nation, it.path2) > 0))
                 continue;
             if (merit(nation, inr, prio, bytype) <= 0) continue;
-            if (!appreciated(nation, inr)) {
+            if (!wanted(inr)) {
                 dbg2("aiforge:   no appreciation\n");
                 continue;
             }
             if ((gameinfo.gameflags & gf_onehighitem) && it.constlevel > 3 && high > 0) continue;
-            if (canforge(c, inr) != 1 || rho(c) != 1) continue;
+            if (canforge(c, inr) != 1) continue;
+            labsknown = false;
+            if (rho(c) != 1) continue;
             if (!aigiveafterrho(c, s, ho_forge, inr)) continue;
             dbg2("aiforge:   %s forging %s (good %d)\n", com[c].name, it.name, s);
             forged++;
