@@ -98,14 +98,15 @@ void heldsquadnote(int unr)
 int squadlistfaults()
 {
     if (!built) return 0;
-    int faults = 0;
+    // A unit holds one key and stands on each list at most once: every
+    // holder is listed when the holders found on their key's list are as
+    // many as the table's.
     const int t = top();
-    for (int u = 0; u <= t; u++) {
-        const int32_t key = unit[u].squad;
-        if (key < 0) continue;
-        const auto at = lists.find(key);
-        if (at == lists.end() || !std::binary_search(at->second.begin(), at->second.end(), u)) faults++;
-    }
+    int holders = 0, listed = 0;
+    for (int u = 0; u <= t; u++) holders += unit[u].squad >= 0;
+    for (const auto &[key, v] : lists)
+        for (const int32_t u : v) listed += u <= t && unit[u].squad == key;
+    const int faults = holders - listed;
     if (faults > 0) forget();
     return faults;
 }
