@@ -140,7 +140,9 @@ TEST_F(AttrMemo, AnswersAgainUntilWhatTheWalkReadsChanges)
         c.change(u);
         const answer after = memoread(u);
         EXPECT_EQ(after, plainread(u));
-        if (c.changes) EXPECT_NE(after, before);
+        if (c.changes) {
+            EXPECT_NE(after, before);
+        }
         // And once more, from whatever the memo holds now.
         EXPECT_EQ(memoread(u), after);
         EXPECT_EQ(memoread(u, 0), plainread(u, 0)) << "the maximum is kept apart from the sum";
