@@ -412,14 +412,26 @@ void hugetables()
 #endif
 }
 
+namespace {
+
+// Advises the whole pages of `align` bytes that lie inside the block.
+void advisepages([[maybe_unused]] void *p, [[maybe_unused]] size_t size, [[maybe_unused]] uintptr_t align,
+                 [[maybe_unused]] int advice)
+{
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + align - 1) & ~(align - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(align - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, advice);
+#endif
+}
+
+}  // namespace
+
 void usesmallpages(void *p, size_t size)
 {
 #ifdef MADV_NOHUGEPAGE
-    constexpr uintptr_t page = 4096;
-    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_NOHUGEPAGE);
+    advisepages(p, size, 4096, MADV_NOHUGEPAGE);
 #else
     (void)p;
     (void)size;
@@ -429,11 +441,7 @@ void usesmallpages(void *p, size_t size)
 void usehugepages(void *p, size_t size)
 {
 #ifdef MADV_HUGEPAGE
-    constexpr uintptr_t huge = 2u << 20;
-    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
-    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    advisepages(p, size, uintptr_t{2} << 20, MADV_HUGEPAGE);
 #else
     (void)p;
     (void)size;
