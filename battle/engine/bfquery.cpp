@@ -9,7 +9,9 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "world/nations/names.h"
+#include "world/nations/bless.h"
 #include "world/units/combatval.h"
+#include "world/units/roomvals.h"
 #include "world/units/speed.h"
 #include "world/units/unit.h"
 #include "world/units/unitpred.h"
@@ -102,6 +104,7 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     int minff = ff, occupants = 0, used = 0, neg = 0;
     bool real = false, self = false;
     const int side = unit[unr].owner;
+    const bool blesses = nationblesses(side);
     const int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
         const int o = sq[i];
@@ -111,11 +114,14 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
             self = true;
             continue;
         }
-        const int oo = unit[o].owner;
+        const unitrec &ou = unit[o];
+        const int oo = ou.owner;
         if (oo != side && oo != OBJECTNATION) return 25;
         real = real || oo != OBJECTNATION;
+        // The side's bare troops are sized up here; the rest as roomvalues
+        // does it.
         int osize, off;
-        roomvalues(o, &osize, &off);
+        if (oo != side || blesses || !troomvalues(ou, &osize, &off)) roomvalues(o, &osize, &off);
         used += osize;
         neg = std::min(neg, off);
         minff = occupants == 0 ? off : std::min(minff, off);

@@ -27,6 +27,7 @@
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
+#include "world/units/roomvals.h"
 #include "world/units/typeattrs.h"
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
@@ -949,16 +950,6 @@ int getenc(int unr, int casting)
 }
 
 namespace {
-
-// Grown by the first flag word's bits 31 and 40, shrunk by the third's bit
-// 32; the heroic enlargement comes in through extra.
-[[gnu::always_inline]] inline int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
-{
-    int s = m.size + (hasbit(f1, 31) ? 1 : 0) + extra - (hasbit(f3, 32) ? 1 : 0);
-    if (hasbit(f1, 40) && s < 6)
-        s++;
-    return std::clamp(s, 1, 10);
-}
 
 // The size of a unit already known to be alive (or the one dying now). A
 // unit that leads nobody has no heroic ability, and its third flag word is
