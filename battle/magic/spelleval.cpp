@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
@@ -70,7 +71,63 @@ int squarevalue(int c, int s, int x, int y, bool single, int round)
     }
     return sum;
 }
+
+// The worths of the squares one spellscore has weighed. The squares it
+// tries lie close together, so the neighbourhoods it sums overlap, and
+// weighing a square changes nothing a square's worth reads: each is weighed
+// once. Weighing that draws from the game generator is never kept, nor
+// anything after it in that call, so the draws are the plain road's.
+struct sqworth {
+    uint32_t stamp;
+    int32_t value;
+};
+sqworth sqworths[BFMAX][BFMAX];
+uint32_t sqstamp = 0;
+bool sqopen = false;
+
+// Opens the memo for one spellscore; false when it is off, or already open.
+bool opensquares(int effect)
+{
+    if (squarememomode < 0 || sqopen || effect == 165 || effect == 166) return false;
+    if (++sqstamp == 0) {
+        std::memset(sqworths, 0, sizeof sqworths);
+        sqstamp = 1;
+    }
+    sqopen = true;
+    return true;
+}
+
+bool samernd(const gamerndstate &a, const gamerndstate &b)
+{
+    return a.i == b.i && a.s == b.s && a.x == b.x;
+}
+
+// squarevalue through the memo while `keep` holds; `keep` falls for the
+// rest of the call at the first weighing that draws.
+int keptsquare(bool &keep, int c, int s, int x, int y, bool single, int round)
+{
+    if (!keep) return squarevalue(c, s, x, y, single, round);
+    sqworth &w = sqworths[x][y];
+    if (w.stamp == sqstamp) {
+        squarememohits++;
+        if (squarememomode > 0 && squarevalue(c, s, x, y, single, round) != w.value) squarememomisses++;
+        return w.value;
+    }
+    const gamerndstate before = gamernd;
+    const int v = squarevalue(c, s, x, y, single, round);
+    if (!samernd(before, gamernd)) {
+        keep = false;
+        return v;
+    }
+    w.stamp = sqstamp;
+    w.value = v;
+    return v;
+}
 }  // namespace
+
+int squarememomode = 0;
+int64_t squarememohits = 0;
+int64_t squarememomisses = 0;
 
 int summonvalue(int cnr, int snr, int64_t code, int nreff)
 {
@@ -131,6 +188,8 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
         if (h == -1) C *= 2;
         if (r.effect == 27) C *= 10;
         int evals = 0;
+        const bool opened = opensquares(r.effect);
+        bool keep = opened;
         for (int x = xa; x <= xb; x++)
             for (int y = ya; y <= yb; y++) {
                 const int u = battlefield.unit[x][y][0];
@@ -172,7 +231,7 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
                     for (int dy = -I; dy <= I; dy++) {
                         const int qx = x + dx, qy = y + dy;
                         if (!onfield(qx, qy)) continue;
-                        const int U = squarevalue(c, s, qx, qy, r.aoe == 0, round);
+                        const int U = keptsquare(keep, c, s, qx, qy, r.aoe == 0, round);
                         sum += int64_t(U) * ((dx == 0 && dy == 0) ? M : Q);
                     }
                 int64_t S = sum > 0 && sum < 200 ? 1 : sum / 100;
@@ -189,6 +248,7 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
                     *ty = y;
                 }
             }
+        if (opened) sqopen = false;
         dbg2("ss: %s, pot %d, evals %d (rng %d, ch %d) = %d pnts\n", r.name, count, evals, R, C, W);
     }
     const int Bst = drn(40);

@@ -11,3 +11,12 @@ int evalspell(int cnr, int snr, int itemspell, int round, int gemsallowed, int *
 int spellscore(int cnr, int snr, int lvl, int round, int *tx, int *ty);
 // The worth of a summon of the code: the strength of what comes, per effect.
 int summonvalue(int cnr, int snr, int64_t code, int nreff);
+
+// spellscore weighs each square of the field once a call (see spelleval.cpp).
+// 1: every square it answers again is weighed too, and a difference counts
+// in squarememomisses; -1: every square is weighed each time (the plain
+// road); 0: normal.
+extern int squarememomode;
+// Squares answered again, and answers that differed in mode 1.
+extern int64_t squarememohits;
+extern int64_t squarememomisses;
