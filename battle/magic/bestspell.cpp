@@ -43,6 +43,7 @@ int calcbestspell(int c, int fav, int round, int mayusegems)
 {
     fatalif(c >= MAXCOMS, "calcbestspell: bad cnr");
     if (c < 0) return -9;
+    choicelevels levels(c);
     spellchooser ch;
     if (startchoice(ch, c, fav, mayusegems, 60, "calcbestspell") < 0) return -9;
     const int u = ch.unr;
@@ -59,6 +60,7 @@ int calcbestspell(int c, int fav, int round, int mayusegems)
             }
             clearfx(u, 620);
             clearfx(u, 621);
+            levels.forget();
         }
     }
     dbg2(" %s calcbestspell (turn %d, favspell %s) (mayusegems %d, choices %d)\n", com[c].name, round,

@@ -53,6 +53,7 @@ int comp_castspell(int c, int fav, int view, int round, int mayusegems)
         dbg("com_castspl: bad cnr %d\n", c);
         return -1;
     }
+    choicelevels levels(c);
     spellchooser ch;
     if (startchoice(ch, c, fav, mayusegems, 50, "comp_castspell") < 0) return -9;
     const int u = ch.unr;
@@ -114,6 +115,7 @@ int comp_castspell(int c, int fav, int view, int round, int mayusegems)
     }
     if (bestscore <= 0) return -9;
     fatalif(best < 0, "ccs bs<0");
+    levels.close();
     const spellrec &r = spell[best];
     anticipatespell(c, best, &bx, &by);
     batlog_mark(1);

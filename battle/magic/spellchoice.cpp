@@ -10,11 +10,63 @@
 #include "battle/magic/spellscore.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "battle/magic/communion.h"
 #include "world/armies/commagic.h"
+#include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
+
+int choicelevelmode = 0;
+long long choicelevelhits = 0, choicelevelmisses = 0;
+
+namespace {
+
+constexpr int UNTAKEN = -999999;
+choicelevels *openlevels = nullptr;
+
+// The kept answer of the open choice, taken with `take` the first time.
+int kept(int cnr, int path, int (&slot)[10], int (*take)(int, int))
+{
+    int &v = slot[path];
+    if (v == UNTAKEN) return v = take(cnr, path);
+    choicelevelhits++;
+    if (choicelevelmode > 0 && take(cnr, path) != v) choicelevelmisses++;
+    return v;
+}
+
+bool keeps(int cnr, int path)
+{
+    return openlevels && openlevels->cnr == cnr && cnr >= 0 && path >= 0 && path < 10;
+}
+
+}  // namespace
+
+choicelevels::choicelevels(int c) : cnr(choicelevelmode < 0 ? -1 : c), outer(openlevels)
+{
+    forget();
+    openlevels = this;
+}
+
+choicelevels::~choicelevels() { openlevels = outer; }
+
+void choicelevels::forget()
+{
+    for (int p = 0; p < 10; p++) level[p] = bonus[p] = UNTAKEN;
+}
+
+int choicegm(int cnr, int path)
+{
+    if (!keeps(cnr, path)) return gm(cnr, path);
+    return kept(cnr, path, openlevels->level, gm);
+}
+
+int choicecommbonus(int cnr, int path)
+{
+    if (!keeps(cnr, path)) return commbonus(cnr, path);
+    return kept(cnr, path, openlevels->bonus, commbonus);
+}
 
 int startchoice(spellchooser &ch, int c, int fav, int gems, int skipcap, const char *who)
 {
@@ -27,6 +79,10 @@ int startchoice(spellchooser &ch, int c, int fav, int gems, int skipcap, const c
     const int u = ch.unr;
     if (u < 0 || u >= MAXUNITS) return -9;
     ch.nation = unit[u].owner;
+    ch.inbook.reset();
+    if (ch.nation >= 0 && ch.nation < MAXNATIONS)
+        for (int i = 0; i < SPELLBOOKLEN && spellbook[ch.nation][i] >= 0; i++)
+            if (spellbook[ch.nation][i] < MAXSPELLS) ch.inbook.set(static_cast<size_t>(spellbook[ch.nation][i]));
     const bool firstside = unit[u].owner == leftplayer;
     ch.conservative = (unit[u].flags2 & (1ull << 31)) &&
                       !(batland >= 0 && (landmap[batland].terrain & (1ull << 29)) && firstside);
@@ -54,7 +110,7 @@ int spellcandidate(const spellchooser &ch, int s, int withmod)
     const int u = ch.unr, c = ch.cnr;
     const bool isfav = s == ch.fav;
     if (r.school < 0 || r.path[0] < 0 || r.effect >= 10000) return -1;
-    if (spellbookindex(ch.nation, s) < 0) {
+    if (!ch.inbook.test(static_cast<size_t>(s))) {
         const int64_t a = unitattr(u, ukey(388), 1);
         if (a < 1 || a < r.reslevel) return -1;
     }
@@ -76,13 +132,13 @@ int spellcandidate(const spellchooser &ch, int s, int withmod)
             return -1;
         }
     }
-    if (ch.conservative && !isfav && gm(c, r.path[0]) < r.pathlevel[0]) {
+    if (ch.conservative && !isfav && choicegm(c, r.path[0]) < r.pathlevel[0]) {
         dbg2("calcbestspell: No eval %s due to conservative and higher level (%d vs %d)\n", r.name,
              gm(c, r.path[0]), r.pathlevel[0]);
         return -1;
     }
     const int64_t bad = spellattr(s, ukey(735));
-    if (bad >= 1 && gm(c, r.path[0]) >= bad && !isfav) {
+    if (bad >= 1 && choicegm(c, r.path[0]) >= bad && !isfav) {
         dbg2("calcbestspell: No eval %s due to aibadlvl\n", r.name);
         return -1;
     }

@@ -1,6 +1,10 @@
 // The candidate filter the two battle-spell choosers share.
 #pragma once
 
+#include <bitset>
+
+#include "world/tables/spell.h"
+
 struct spellchooser {
     int cnr, unr, nation;
     int fav;           // ordered favourite, 0 none
@@ -9,6 +13,9 @@ struct spellchooser {
     int choices;       // spells the commander could cast
     int skipcap;       // percent cap of the skip chance above 50 choices
     const char *who;   // "comp_castspell" or "calcbestspell"
+    // The spells of the nation's book: the choice asks of every spell of
+    // the table whether the book holds it.
+    std::bitset<MAXSPELLS> inbook;
 };
 
 // Fills the chooser; -9 when the commander cannot cast now.
@@ -17,3 +24,30 @@ int startchoice(spellchooser &ch, int cnr, int fav, int gems, int skipcap, const
 int randomfavchance(const spellchooser &ch);
 // 0 or a negative refusal when the spell is no candidate, 1 when it is.
 int spellcandidate(const spellchooser &ch, int snr, int withmod);
+
+// While one lives, the choice of a spell for the commander takes his level
+// in each path, and what communion adds to it, once for every spell it
+// looks at instead of once a look: looking at and weighing spells changes
+// neither. The levels are the plain ones.
+struct choicelevels {
+    explicit choicelevels(int cnr);
+    ~choicelevels();
+    choicelevels(const choicelevels &) = delete;
+    choicelevels &operator=(const choicelevels &) = delete;
+    // Forgets what was taken: for a change to the commander in the choice.
+    void forget();
+    // Stops answering: for what follows the choice (the cast).
+    void close() { cnr = -1; }
+    int cnr;
+    int level[10], bonus[10];
+    choicelevels *outer;
+};
+// gm and commbonus, answered by the open choice of the commander for the
+// paths 0..9.
+int choicegm(int cnr, int path);
+int choicecommbonus(int cnr, int path);
+// 1: every answer the choice gives again is taken anew too, and a
+// difference counts in choicelevelmisses; -1: nothing is kept (the plain
+// road); 0: normal.
+extern int choicelevelmode;
+extern long long choicelevelhits, choicelevelmisses;

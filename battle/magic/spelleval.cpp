@@ -12,6 +12,7 @@
 #include "world/tables/spell.h"
 #include "magic/spells/magicpaths.h"
 #include "battle/magic/spellscore.h"
+#include "battle/magic/spellchoice.h"
 #include "magic/summon.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -85,17 +86,26 @@ sqworth sqworths[BFMAX][BFMAX];
 uint32_t sqstamp = 0;
 bool sqopen = false;
 
-// Opens the memo for one spellscore; false when it is off, or already open.
-bool opensquares(int effect)
-{
-    if (squarememomode < 0 || sqopen || effect == 165 || effect == 166) return false;
-    if (++sqstamp == 0) {
-        std::memset(sqworths, 0, sizeof sqworths);
-        sqstamp = 1;
+// The memo, open for one spellscore while it lives; not opened when it is
+// off, or already open. It closes however the call ends.
+struct opensquares {
+    bool opened = false;
+    explicit opensquares(int effect)
+    {
+        if (squarememomode < 0 || sqopen || effect == 165 || effect == 166) return;
+        if (++sqstamp == 0) {
+            std::memset(sqworths, 0, sizeof sqworths);
+            sqstamp = 1;
+        }
+        sqopen = opened = true;
     }
-    sqopen = true;
-    return true;
-}
+    ~opensquares()
+    {
+        if (opened) sqopen = false;
+    }
+    opensquares(const opensquares &) = delete;
+    opensquares &operator=(const opensquares &) = delete;
+};
 
 bool samernd(const gamerndstate &a, const gamerndstate &b)
 {
@@ -188,8 +198,8 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
         if (h == -1) C *= 2;
         if (r.effect == 27) C *= 10;
         int evals = 0;
-        const bool opened = opensquares(r.effect);
-        bool keep = opened;
+        const opensquares memo(r.effect);
+        bool keep = memo.opened;
         for (int x = xa; x <= xb; x++)
             for (int y = ya; y <= yb; y++) {
                 const int u = battlefield.unit[x][y][0];
@@ -248,7 +258,6 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
                     *ty = y;
                 }
             }
-        if (opened) sqopen = false;
         dbg2("ss: %s, pot %d, evals %d (rng %d, ch %d) = %d pnts\n", r.name, count, evals, R, C, W);
     }
     const int Bst = drn(40);
@@ -283,9 +292,9 @@ int evalspell(int c, int s, int item, int round, int gems, int *tx, int *ty)
     const int64_t sun = spellattr(s, ukey(741));
     if ((sun > 0 && sunlight() < 1) || (sun < 0 && sunlight() > 0)) return -18;
     if (!item && r.path[1] >= 0) {
-        const int L2 = gm(c, r.path[1]);
+        const int L2 = choicegm(c, r.path[1]);
         int surplus = L2 - r.pathlevel[1];
-        if (L2 > 0 && surplus < 0) surplus += commbonus(c, r.path[1]);
+        if (L2 > 0 && surplus < 0) surplus += choicecommbonus(c, r.path[1]);
         if (surplus < 0) return -2;
     }
     int L, Bf;
@@ -294,8 +303,8 @@ int evalspell(int c, int s, int item, int round, int gems, int *tx, int *ty)
         L = r.pathlevel[0];
         Bf = 5;
     } else {
-        L = p1 >= 0 ? gm(c, p1) : 0;
-        if (L > 0) L += commbonus(c, p1);
+        L = p1 >= 0 ? choicegm(c, p1) : 0;
+        if (L > 0) L += choicecommbonus(c, p1);
         const int cost = r.fatigue / 100;
         const int have = combatgems(c, p1);
         const int extra = gems && have > 0 && cost < L ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "battle/magic/spellscore.h"
+#include "battle/magic/spellchoice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,14 +75,14 @@ int bsmc(int c, int s)
     if (need > 0 && unitattr(u, ukey(need), 1) < 1) return -10;
     if (bar > 0 && unitattr(u, ukey(bar), 1) >= 1) return -10;
     if (r.path[1] >= 0) {
-        int l2 = gm(c, r.path[1]);
-        if (l2 > 0 && l2 < r.pathlevel[1]) l2 += commbonus(c, r.path[1]);
+        int l2 = choicegm(c, r.path[1]);
+        if (l2 > 0 && l2 < r.pathlevel[1]) l2 += choicecommbonus(c, r.path[1]);
         if (l2 < r.pathlevel[1]) return -2;
         const int64_t bad = spellattr(s, ukey(735));
         if (bad > 0 && l2 >= bad) return -8;
     }
     if (r.path[0] < 0) return -1;
-    return gm(c, r.path[0]) >= r.pathlevel[0] ? 1 : -1;
+    return choicegm(c, r.path[0]) >= r.pathlevel[0] ? 1 : -1;
 }
 
 int esc(int c)

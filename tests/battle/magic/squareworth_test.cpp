@@ -6,22 +6,13 @@
 // gives again is the answer weighing anew would give.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "battle/engine/batrun.h"
 #include "battle/magic/spelleval.h"
-#include "battle/setup/batstart.h"
-#include "bench/battlefield_fix.h"
-#include "host/hostbattle.h"
-#include "startup/arena.h"
-#include "startup/folders.h"
+#include "tests/battle/magic/choicebattles.h"
 #include "tests/runtime/scratchdir.h"
-#include "world/game/settings.h"
 
 namespace {
+
+using namespace choicebattles;
 
 class BattleSquareWorth : public ::testing::Test {
 protected:
@@ -44,48 +35,14 @@ protected:
     }
 };
 
-// What a battle came to: its winner, rounds, every stored checksum and the
-// closing unit checksum.
-std::string outcome(int winner)
-{
-    std::string s = std::to_string(winner) + " " + std::to_string(batround) + " " +
-                    std::to_string(unitchecksum()) + ":";
-    for (uint32_t c : battlefield.crctab) s += std::to_string(c) + ",";
-    return s;
-}
-
-std::string mixedbattle(int troops, int seed, int mode)
-{
-    squarememomode = mode;
-    benchfield::mixed(troops, seed);
-    const int w = benchfield::fight();
-    squarememomode = 0;
-    return outcome(w);
-}
-
-std::string arenabattle(int seed, int mode)
-{
-    squarememomode = mode;
-    // The fight's own seed comes from the host's replay seeds: fixed too.
-    for (int32_t &k : replayseeds) k = 0;
-    seamfix(99);
-    settings.vcrseed = seed;
-    arenaresult r;
-    arenabuild(&r);
-    host_battle(0, 0, 0, 0);
-    squarememomode = 0;
-    std::remove((std::string(temppath) + "/5_0.vcr").c_str());
-    return outcome(batwinner);
-}
-
 TEST_F(BattleSquareWorth, MixedBattlesAreThePlainOnes)
 {
     const int64_t hits = squarememohits;
     for (int k = 0; k < 12; k++) {
         const int seed = 1000 + 7 * k;
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const std::string plain = mixedbattle(40, seed, -1);
-        ASSERT_EQ(mixedbattle(40, seed, 0), plain);
+        const std::string plain = mixed(40, seed, squarememomode, -1);
+        ASSERT_EQ(mixed(40, seed, squarememomode, 0), plain);
     }
     // The memo answered: the test compared something.
     EXPECT_GT(squarememohits - hits, 1000);
@@ -93,27 +50,24 @@ TEST_F(BattleSquareWorth, MixedBattlesAreThePlainOnes)
 
 TEST_F(BattleSquareWorth, ArenaBattlesAreThePlainOnes)
 {
-    benchfield::gamedata();
-    settings.nothread = 1;
-    arenasettings();
     const int64_t hits = squarememohits;
-    for (int seed : {4711, 31337, 8, 90210, 77, 2024, 123, 999, 5, 61, 1234, 4242}) {
+    for (int seed : arenaseeds) {
         SCOPED_TRACE(testing::Message() << "arena seed " << seed);
-        const std::string plain = arenabattle(seed, -1);
-        ASSERT_EQ(arenabattle(seed, 0), plain);
+        const std::string plain = arena(seed, squarememomode, -1);
+        ASSERT_EQ(arena(seed, squarememomode, 0), plain);
     }
     EXPECT_GT(squarememohits - hits, 100);
 }
 
 // Every square the memo answers again is weighed anew too: not one answer
-// differs, in mixed battles and with 100 a side.
+// differs, in a mixed battle of 100 a side.
 TEST_F(BattleSquareWorth, AnswersGivenAgainAreTheWeighedOnes)
 {
     const int64_t hits = squarememohits, misses = squarememomisses;
-    const std::string checked = mixedbattle(100, 1014, 1);
+    const std::string checked = mixed(100, 1014, squarememomode, 1);
     EXPECT_EQ(squarememomisses, misses);
     EXPECT_GT(squarememohits - hits, 1000);
-    EXPECT_EQ(mixedbattle(100, 1014, -1), checked);
+    EXPECT_EQ(mixed(100, 1014, squarememomode, -1), checked);
 }
 
 }  // namespace
