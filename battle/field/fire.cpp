@@ -47,16 +47,19 @@ float smokeaccount = 0;
 
 // Whether any world cell under the battle has one of the fire flags: most
 // battles have no burning ground, and a column of only clear cells is
-// passed over in one look.
+// passed over in one look. Only the cells ever written are looked at: the
+// rest of the world reads zero, and reading it would bring its pages in.
 bool anyfire()
 {
     static const int32_t clear[WORLDCELLS] = {};
-    const int w = std::min(hfdata.w, WORLDCELLS), h = std::min(hfdata.h, WORLDCELLS);
-    if (h <= 0) return false;
-    for (int x = 0; x < w; x++) {
+    int x0, y0, x1, y1;
+    if (!writtencells(x0, y0, x1, y1)) return false;
+    const int w = std::min({hfdata.w, WORLDCELLS, x1 + 1}), h = std::min({hfdata.h, WORLDCELLS, y1 + 1});
+    if (h <= y0) return false;
+    for (int x = x0; x < w; x++) {
         const int32_t *col = sqflaggrid[x];
-        if (std::memcmp(col, clear, sizeof(int32_t) * static_cast<size_t>(h)) == 0) continue;
-        for (int y = 0; y < h; y++)
+        if (std::memcmp(col + y0, clear, sizeof(int32_t) * static_cast<size_t>(h - y0)) == 0) continue;
+        for (int y = y0; y < h; y++)
             if (col[y] & (FIRE_WALL | FIRE_BURN | FIRE_SMOULDER)) return true;
     }
     return false;

@@ -40,6 +40,10 @@ void clearcellflags(int wx, int wy, int32_t bits);
 void setcellblocked(int wx, int wy, int on);
 // Zeroes the cells x < w, y < h.
 void clearcellgrid(int w, int h);
+// The smallest box of cells x0..x1, y0..y1 holding every cell that may be
+// other than zero: every cell written since a clearing last covered the
+// box lies in it. False, and no box, while every cell reads zero.
+bool writtencells(int &x0, int &y0, int &x1, int &y1);
 
 // The square closest to (x, y) by |dx| + |dy| that has any of the bits;
 // ties go to the first in row order. Answers the distance, or 999999 with

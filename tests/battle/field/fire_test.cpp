@@ -125,6 +125,55 @@ TEST_F(Fire, BattleStartLightsOnlyFireFlagsInsideTheWorld)
     clearcellgrid(128, 128);
 }
 
+// The start of a battle looks for fire only in the box of the cells ever
+// written: writing widens the box, clearing bits does not, and only a
+// clearing that covers the whole box empties it. A fire at either corner
+// of the box is found; after a clearing that leaves a written cell out,
+// that cell's fire still is.
+TEST_F(Fire, BattleStartLooksWhereCellsWereWritten)
+{
+    int x0, y0, x1, y1;
+    clearcellgrid(WORLDCELLS, WORLDCELLS);
+    EXPECT_FALSE(writtencells(x0, y0, x1, y1));
+    firehi = 2;
+    lightfires();
+    EXPECT_EQ(firehi, -1);
+
+    setcellflags(40, 7, 0x200);
+    orsqflags(3, 50, 0x2);  // origin (0, 0): the cell (3, 50)
+    clearcellflags(60, 60, 0x200);
+    ASSERT_TRUE(writtencells(x0, y0, x1, y1));
+    EXPECT_EQ(x0, 3);
+    EXPECT_EQ(y0, 7);
+    EXPECT_EQ(x1, 40);
+    EXPECT_EQ(y1, 50);
+    lightfires();
+    ASSERT_EQ(firehi, 0);
+    EXPECT_EQ(firelist[0].x, 40);
+    EXPECT_EQ(firelist[0].y, 7);
+
+    setcellflags(40, 7, 0);
+    setcellflags(3, 50, 0x800);
+    lightfires();
+    ASSERT_EQ(firehi, 0);
+    EXPECT_EQ(firelist[0].x, 3);
+    EXPECT_EQ(firelist[0].y, 50);
+
+    // A clearing of the first 32 columns leaves column 40 as it was.
+    setcellflags(40, 7, 0x100);
+    clearcellgrid(32, 64);
+    ASSERT_TRUE(writtencells(x0, y0, x1, y1));
+    lightfires();
+    ASSERT_EQ(firehi, 0);
+    EXPECT_EQ(firelist[0].x, 40);
+    EXPECT_EQ(getcellflags(3, 50), 0);
+
+    clearcellgrid(64, 64);
+    EXPECT_FALSE(writtencells(x0, y0, x1, y1));
+    lightfires();
+    EXPECT_EQ(firehi, -1);
+}
+
 TEST_F(Fire, UnitsInBurningCellsCatchFire)
 {
     struct burncase {
