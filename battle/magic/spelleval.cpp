@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
@@ -107,6 +108,11 @@ struct opensquares {
     opensquares &operator=(const opensquares &) = delete;
 };
 
+// A square a spell may be aimed at.
+struct aim {
+    int16_t x, y;
+};
+
 bool samernd(const gamerndstate &a, const gamerndstate &b)
 {
     return a.i == b.i && a.s == b.s && a.x == b.x;
@@ -190,74 +196,79 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
             if (h == -1) return unit[u].owner == unit[cu].owner;
             return true;
         };
-        int count = 0;
+        // The squares in range whose first unit the spell may aim at, in the
+        // field's order: their number sets each one's chance, and then each
+        // gets its chance in that order. Weighing changes no square's units.
+        std::vector<aim> aims;
         for (int x = xa; x <= xb; x++)
             for (int y = ya; y <= yb; y++)
-                if (eligible(battlefield.unit[x][y][0])) count++;
+                if (eligible(battlefield.unit[x][y][0]))
+                    aims.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        const int count = static_cast<int>(aims.size());
         int C = std::max(1, 10000 / (count + 1));
         if (h == -1) C *= 2;
         if (r.effect == 27) C *= 10;
         int evals = 0;
         const opensquares memo(r.effect);
         bool keep = memo.opened;
-        for (int x = xa; x <= xb; x++)
-            for (int y = ya; y <= yb; y++) {
-                const int u = battlefield.unit[x][y][0];
-                if (!eligible(u) || unit[u].owner == OBJECTNATION || rndn(1000) >= C) continue;
-                const int D = distance(x0, y0, x, y);
-                if (D > R) continue;
-                evals++;
-                int M, Q, I;
-                if (P < 90 || D > 2) {
-                    const int M0 = N * std::max(A, 1);
-                    if (A > 10 || (N > 15 && D > 5)) {
-                        I = 2;
-                        Q = M0 * 100 / 26;
-                        M = M0 * 200 / 26;
-                    } else if (A > 1 || N > 1) {
-                        I = 1;
-                        Q = M0 * 10;
-                        M = M0 * 20;
-                    } else if (P / 3 >= D || P >= 90) {
-                        I = 0;
-                        M = 100;
-                        Q = 0;
-                    } else if (P / 2 < D) {
-                        I = 1;
-                        M = 36;
-                        Q = 8;
-                    } else {
-                        I = 1;
-                        M = 68;
-                        Q = 4;
-                    }
-                } else {
+        for (const aim &a : aims) {
+            const int x = a.x, y = a.y;
+            const int u = battlefield.unit[x][y][0];
+            if (unit[u].owner == OBJECTNATION || rndn(1000) >= C) continue;
+            const int D = distance(x0, y0, x, y);
+            if (D > R) continue;
+            evals++;
+            int M, Q, I;
+            if (P < 90 || D > 2) {
+                const int M0 = N * std::max(A, 1);
+                if (A > 10 || (N > 15 && D > 5)) {
+                    I = 2;
+                    Q = M0 * 100 / 26;
+                    M = M0 * 200 / 26;
+                } else if (A > 1 || N > 1) {
+                    I = 1;
+                    Q = M0 * 10;
+                    M = M0 * 20;
+                } else if (P / 3 >= D || P >= 90) {
                     I = 0;
                     M = 100;
                     Q = 0;
+                } else if (P / 2 < D) {
+                    I = 1;
+                    M = 36;
+                    Q = 8;
+                } else {
+                    I = 1;
+                    M = 68;
+                    Q = 4;
                 }
-                int64_t sum = 0;
-                for (int dx = -I; dx <= I; dx++)
-                    for (int dy = -I; dy <= I; dy++) {
-                        const int qx = x + dx, qy = y + dy;
-                        if (!onfield(qx, qy)) continue;
-                        const int U = keptsquare(keep, c, s, qx, qy, r.aoe == 0, round);
-                        sum += int64_t(U) * ((dx == 0 && dy == 0) ? M : Q);
-                    }
-                int64_t S = sum > 0 && sum < 200 ? 1 : sum / 100;
-                if (S > 0) {
-                    S = std::max<int64_t>(1, dn(10) - 5 + S);
-                    if (h != 0 && D < 10) S = S * 10 / std::max(D, 2);
-                    else if (r.prec < 20) S = S * 10 / std::max(D, 10);
-                    else S = S * 15 / std::max(D, 15);
-                    S = std::max<int64_t>(S, 1);
-                }
-                if (S > W) {
-                    W = int(std::min<int64_t>(S, 1000000000));
-                    *tx = x;
-                    *ty = y;
-                }
+            } else {
+                I = 0;
+                M = 100;
+                Q = 0;
             }
+            int64_t sum = 0;
+            for (int dx = -I; dx <= I; dx++)
+                for (int dy = -I; dy <= I; dy++) {
+                    const int qx = x + dx, qy = y + dy;
+                    if (!onfield(qx, qy)) continue;
+                    const int U = keptsquare(keep, c, s, qx, qy, r.aoe == 0, round);
+                    sum += int64_t(U) * ((dx == 0 && dy == 0) ? M : Q);
+                }
+            int64_t S = sum > 0 && sum < 200 ? 1 : sum / 100;
+            if (S > 0) {
+                S = std::max<int64_t>(1, dn(10) - 5 + S);
+                if (h != 0 && D < 10) S = S * 10 / std::max(D, 2);
+                else if (r.prec < 20) S = S * 10 / std::max(D, 10);
+                else S = S * 15 / std::max(D, 15);
+                S = std::max<int64_t>(S, 1);
+            }
+            if (S > W) {
+                W = int(std::min<int64_t>(S, 1000000000));
+                *tx = x;
+                *ty = y;
+            }
+        }
         dbg2("ss: %s, pot %d, evals %d (rng %d, ch %d) = %d pnts\n", r.name, count, evals, R, C, W);
     }
     const int Bst = drn(40);
