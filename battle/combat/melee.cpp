@@ -359,31 +359,32 @@ int batmelee(int unr)
         }
     }
     if (batdelay(r) > 0) return 1;
+    // Every weapon reaches the eight squares around, so one look at them
+    // answers for all; nothing in the loop changes who stands there or what
+    // the unit wields, which is listed once and only when it will strike.
+    bool found = false;
+    for (int dx = -1; dx <= 1 && !found; dx++)
+        for (int dy = -1; dy <= 1 && !found; dy++) {
+            const int x = r.batx + dx, y = r.baty + dy;
+            if (!onfield(x, y)) continue;
+            // A slot list ends at its first -1.
+            const int32_t *sq = battlefield.unit[x][y];
+            for (int s = 0; s < BFSQUNITS; s++) {
+                const int v = sq[s];
+                if (v == -1) break;
+                if (v >= 0 && enemyof(unr, v) && !outofreach(v)) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+    if (!found && debuglevel <= 2) return 0;
     int count = 0;
-    // Nothing in the loop changes what the unit wields: its weapons are
-    // listed once.
     int weapons[100];
     const int nw = meleeweaponset(unr, weapons, 100);
     for (int i = 0; i < nw; i++) {
         const int w = weapons[i];
         if (w <= 0) break;
-        bool found = false;
-        // The squares around are read straight: a slot list ends at its
-        // first -1, so each slot is looked at once.
-        for (int dx = -1; dx <= 1 && !found; dx++)
-            for (int dy = -1; dy <= 1 && !found; dy++) {
-                const int x = r.batx + dx, y = r.baty + dy;
-                if (!onfield(x, y)) continue;
-                const int32_t *sq = battlefield.unit[x][y];
-                for (int s = 0; s < BFSQUNITS; s++) {
-                    const int v = sq[s];
-                    if (v == -1) break;
-                    if (v >= 0 && enemyof(unr, v) && !outofreach(v)) {
-                        found = true;
-                        break;
-                    }
-                }
-            }
         if (found) {
             count++;
             if (firedelay(r) < 1) {
@@ -392,8 +393,8 @@ int batmelee(int unr)
             } else {
                 setbatdelay(r, firedelay(r));
             }
-        } else if (debuglevel > 2) {
-            if (debuglevel >= 1) dbg("batmelee %s with %s has no target (reach %d)\n", unitdesc(unr), weapon[w].name, 1);
+        } else {
+            dbg("batmelee %s with %s has no target (reach %d)\n", unitdesc(unr), weapon[w].name, 1);
         }
     }
     return count;

@@ -507,7 +507,9 @@ void unitmelee3750(int unr, int fighting)
         int s = 0, particle = 0, count = 0;
         float scale = 0;
         const int w = auraweapon(unr, i, &s, &particle, &count, &scale);
-        if (w <= 0) continue;
+        // The auras are numbered from 0 without gaps, and nothing changes
+        // between asking for one that is not there and the next.
+        if (w <= 0) break;
         for (int tries = 0; tries < 6 && s > 0 && u.hp > 0; tries++) {
             const int tx = x + rndn(3) - 1;
             const int ty = y + rndn(3) - 1;

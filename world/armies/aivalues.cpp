@@ -41,8 +41,11 @@ int unitstr(int unr)
     const int mor = getmorale(unr);
     if (mor > 12) m += f / 5;
     if (mor < 10) m -= f / 5;
-    for (int i = 0; i < 10; i++) {
-        const int w = gmw(unr, i);
+    // The weapons listed once: nothing here changes what the unit wields.
+    int ws[10];
+    const int nw = meleeweaponset(unr, ws, 10);
+    for (int i = 0; i < nw; i++) {
+        const int w = ws[i];
         if (w <= 0) break;
         if (weaponattr(w, ukey::beam) > 0) {
             m += f;

@@ -304,7 +304,9 @@ int canfly(int unr, int flag)
         return 1;
     if (getunitflags(unr) & ufbit(uf1_flying))
         return 1;
-    if (isblessed(unr) && monattr(r.mnr, ukey::blessfly) > 0)
+    // The type's list is looked at before the blessing, which is dearer to
+    // find out; both are plain questions.
+    if (monattr(r.mnr, ukey::blessfly) > 0 && isblessed(unr))
         return 1;
     return 0;
 }
