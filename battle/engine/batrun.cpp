@@ -615,8 +615,7 @@ int dobatl2(int defender, int attacker, int, int noview, int inter, int spec)
     for (int side : {defender, attacker})
         if (side < 5 || (side < MAXNATIONS && kingdom[side].controller == 3)) cispellbook(side, batland);
     clearoverkill();
-    calcoverkill(defender);
-    calcoverkill(attacker);
+    calcoverkills(defender, attacker);
 
     if (!shown) showprogress("Init battle");
     pushgamernd();

@@ -495,21 +495,35 @@ void clearoverkill()
     std::memset(overkill, 0, sizeof overkill);
 }
 
-int calcoverkill(int nation)
+namespace {
+
+// The strengths of the units on the field: all of them, and of each of up to
+// two nations. Asking them changes nothing, so each squad's morale is worked
+// out once.
+struct fieldstrength {
+    long long all = 0, of[2] = {0, 0};
+};
+fieldstrength strengths(int a, int b)
+{
+    const squadmoralehold hold;
+    fieldstrength s;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        if (!inbattle(i)) continue;
+        const int v = unitstr(i);
+        s.all += v;
+        if (unit[i].owner == a) s.of[0] += v;
+        if (unit[i].owner == b) s.of[1] += v;
+    }
+    return s;
+}
+
+// The judgement of one nation once its strength and its enemies' are known.
+int judgeoverkill(int nation, long long own, long long enemy)
 {
     auto judged = [&](int r) {
         if (nation >= 0 && nation < 500) overkill[nation] = static_cast<int16_t>(r);
         return r;
     };
-    if (batland < 0) return judged(0);
-    long long own = 0, enemy = 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
-        if (!inbattle(i)) continue;
-        if (unit[i].owner == nation)
-            own += unitstr(i);
-        else
-            enemy += unitstr(i);
-    }
     int total = 0, gems = 0, items = 0;
     bool mage = false;
     for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
@@ -571,6 +585,31 @@ int calcoverkill(int nation)
     const int t = mage ? total - 2 : total;
     if ((t >= r + 8 && gems >= 1) || 3 * items + t + gems > r + 13) return judged(0);
     return judged(enemy <= 1000 && own > 5 * (enemy + 2) ? 1 : 0);
+}
+
+}  // namespace
+
+int calcoverkill(int nation)
+{
+    if (batland < 0) {
+        if (nation >= 0 && nation < 500) overkill[nation] = 0;
+        return 0;
+    }
+    const fieldstrength s = strengths(nation, nation);
+    return judgeoverkill(nation, s.of[0], s.all - s.of[0]);
+}
+
+void calcoverkills(int defender, int attacker)
+{
+    if (batland < 0) {
+        calcoverkill(defender);
+        calcoverkill(attacker);
+        return;
+    }
+    // Judging the defender draws random numbers but changes no strength.
+    const fieldstrength s = strengths(defender, attacker);
+    judgeoverkill(defender, s.of[0], s.all - s.of[0]);
+    judgeoverkill(attacker, s.of[1], s.all - s.of[1]);
 }
 
 // ---- Blessing ----

@@ -54,6 +54,9 @@ void clearoverkill();
 // 1 when the nation is so much stronger than its enemies in batland that
 // its commanders need not cast all out.
 int calcoverkill(int nation);
+// calcoverkill of the defender, then of the attacker, with the strengths on
+// the field worked out once for both.
+void calcoverkills(int defender, int attacker);
 // Blesses the sacred units of the nation (-1 any) in province lnr (-1 any).
 void blessside(int nation, int lnr);
 // The fingerprint of all units, commanders and the battle province.

@@ -293,6 +293,23 @@ int64_t battlestate(int unr, const unitrec &u, ukey key, int sum)
     return statewith(unr, u, key, sum, f1, f2);
 }
 
+// Keys that heroic abilities or path levels add to; heroadd leaves every
+// other key's total as it is.
+constexpr bool herokey(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::inspirational): case keynr(ukey::awe): case keynr(ukey::fear):
+    case keynr(ukey::k301): case keynr(ukey::ambidextrous): case keynr(ukey::k570):
+    case keynr(ukey::reinvigoration): case keynr(ukey::supplybonus):
+    case keynr(ukey::regeneration): case keynr(ukey::magicpower): case keynr(ukey::berserk):
+    case keynr(ukey::fastcast): case keynr(ukey::heat): case keynr(ukey::fireshield):
+    case keynr(ukey::cold):
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What heroic abilities and path levels add to a commander's total.
 [[gnu::always_inline]] inline int64_t heroadd(int cnr, const comrec &c, const unitrec &u, ukey key, int sum, int64_t t)
 {
@@ -411,6 +428,55 @@ int monattr_raw(int mnr, ukey key, int def)
 
 namespace {
 
+// Keys whose type value the flags or other pairs of the list can raise: any
+// other key not in the list is 0 for the type.
+constexpr bool typeflagkey(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::fireres): case keynr(ukey::coldres): case keynr(ukey::poisonres):
+    case keynr(ukey::shockres): case keynr(ukey::cold): case keynr(ukey::heat):
+    case keynr(ukey::spiritsight):
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The three facts above of every key in one byte: they are fixed by the
+// rules, so the table is built by the compiler and no data or mod changes it.
+enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4, kc_flagonly = 8, kc_hero = 16 };
+constexpr uint8_t classof(ukey key)
+{
+    return uint8_t((typeflagkey(key) ? kc_typeflag : 0) | (battlekey(key) ? kc_battle : 0) |
+                   (flagkey(key) ? kc_flag : 0) | (flagspotof(key).word != 0 ? kc_flagonly : 0) |
+                   (herokey(key) ? kc_hero : 0));
+}
+
+// The flag of a type that raises its own value of a key beyond the list;
+// 0 for the sight of spirits, which a pair of the list raises.
+constexpr uint64_t typeraiser(ukey key)
+{
+    switch (keynr(key)) {
+    case keynr(ukey::fireres): return mf_fireres;
+    case keynr(ukey::coldres): return mf_coldres;
+    case keynr(ukey::poisonres): return mf_poisonres;
+    case keynr(ukey::shockres): return mf_shockres;
+    case keynr(ukey::cold): return mf_cold;
+    case keynr(ukey::heat): return mf_heat;
+    default: return 0;
+    }
+}
+constexpr std::array<uint8_t, ukeymax + 1> keyclasses = [] {
+    std::array<uint8_t, ukeymax + 1> t{};
+    for (int k = 0; k <= ukeymax; k++) t[k] = classof(static_cast<ukey>(k));
+    return t;
+}();
+inline uint8_t keyclass(ukey key)
+{
+    const unsigned k = static_cast<unsigned>(keynr(key));
+    return k <= unsigned(ukeymax) ? keyclasses[k] : classof(key);
+}
+
 // The type's own value of a key for the totals: the stored pair (def when
 // the list has none) and, on top of it, the resistances, auras and horror
 // sight the type's flags bring. Kept inline: every attribute total asks it.
@@ -419,6 +485,8 @@ namespace {
 [[gnu::always_inline]] inline int typerules(const monrec &m, int mnr, ukey key, int def, bool listed, int value)
 {
     const int plain = listed ? value : def;
+    // Most keys have no rule: one look at their class says so.
+    if (!(keyclass(key) & kc_typeflag)) return plain;
     const uint64_t f = m.flags;
     switch (keynr(key)) {
     case keynr(ukey::fireres):
@@ -450,53 +518,6 @@ namespace {
     }
 }
 
-// Keys whose type value the flags or other pairs of the list can raise: any
-// other key not in the list is 0 for the type.
-constexpr bool typeflagkey(ukey key)
-{
-    switch (keynr(key)) {
-    case keynr(ukey::fireres): case keynr(ukey::coldres): case keynr(ukey::poisonres):
-    case keynr(ukey::shockres): case keynr(ukey::cold): case keynr(ukey::heat):
-    case keynr(ukey::spiritsight):
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The three facts above of every key in one byte: they are fixed by the
-// rules, so the table is built by the compiler and no data or mod changes it.
-enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4, kc_flagonly = 8 };
-constexpr uint8_t classof(ukey key)
-{
-    return uint8_t((typeflagkey(key) ? kc_typeflag : 0) | (battlekey(key) ? kc_battle : 0) |
-                   (flagkey(key) ? kc_flag : 0) | (flagspotof(key).word != 0 ? kc_flagonly : 0));
-}
-
-// The flag of a type that raises its own value of a key beyond the list;
-// 0 for the sight of spirits, which a pair of the list raises.
-constexpr uint64_t typeraiser(ukey key)
-{
-    switch (keynr(key)) {
-    case keynr(ukey::fireres): return mf_fireres;
-    case keynr(ukey::coldres): return mf_coldres;
-    case keynr(ukey::poisonres): return mf_poisonres;
-    case keynr(ukey::shockres): return mf_shockres;
-    case keynr(ukey::cold): return mf_cold;
-    case keynr(ukey::heat): return mf_heat;
-    default: return 0;
-    }
-}
-constexpr std::array<uint8_t, ukeymax + 1> keyclasses = [] {
-    std::array<uint8_t, ukeymax + 1> t{};
-    for (int k = 0; k <= ukeymax; k++) t[k] = classof(static_cast<ukey>(k));
-    return t;
-}();
-inline uint8_t keyclass(ukey key)
-{
-    const unsigned k = static_cast<unsigned>(keynr(key));
-    return k <= unsigned(ukeymax) ? keyclasses[k] : classof(key);
-}
 
 [[gnu::always_inline]] inline int typevalue(const monrec &m, int mnr, ukey key, int def)
 {
@@ -531,7 +552,7 @@ inline int64_t carried(const unitrec &u, ukey key)
 // blessings, gets nothing from them.
 inline int battletotal(int unr, const unitrec &u, ukey key, int sum)
 {
-    if (!battlekey(key) && !nationblesses(u.owner)) return 0;
+    if (!(keyclass(key) & kc_battle) && !nationblesses(u.owner)) return 0;
     return battleattr(unr, key, sum);
 }
 
@@ -636,7 +657,7 @@ int battleattr(int unr, ukey key, int sum)
 {
     const unitrec *u = unitof(unr, "battleattr: bad unr");
     if (!u || keynr(key) < 1 || u->mnr < 0 || u->owner < 0) return 0;
-    int64_t v = battlekey(key) ? battlestate(unr, *u, key, sum) : 0;
+    int64_t v = keyclass(key) & kc_battle ? battlestate(unr, *u, key, sum) : 0;
     int64_t b = nationblesses(u->owner) ? blessattr(unr, key, sum) : 0;
     if (sum) v += b;
     else if (b > v) v = b;
@@ -665,7 +686,7 @@ int64_t getitemfx(int cnr, ukey key, int sum)
         scanslot = outer;
     }
     comb(t, battletotal(unr, u, key, sum), sum);
-    t = heroadd(cnr, *c, u, key, sum, t);
+    if (keyclass(key) & kc_hero) t = heroadd(cnr, *c, u, key, sum, t);
     itemfxslot = slot;
     return t;
 }
@@ -983,7 +1004,7 @@ void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
             comb(t, int32_t(v), sum);
         }
         if (cm) {
-            t = heroadd(c, *cm, *u, key, sum, t);
+            if (keyclass(key) & kc_hero) t = heroadd(c, *cm, *u, key, sum, t);
             itemfxslot = slot;
         } else if (u->master >= 0) {
             comb(t, bestowattr(u->master, key, sum), sum);

@@ -9,6 +9,9 @@
 #include "world/units/combatterms.h"
 #include "world/units/combatval.h"
 #include "world/units/itemslots.h"
+#include "world/units/typeattrs.h"
+#include "world/units/unitattr.h"
+#include "world/nations/bless.h"
 #include "world/nations/nation.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
@@ -238,13 +241,23 @@ int armcount(int unr, int *total)
     if (!okunit(unr, "armcount: bad unr"))
         return 0;
     const monrec &m = unitmon(unr, "armcount: bad m");
+    const unitrec &u = unit[unr];
     int shapedef = (m.shape & shape_twoarms) ? 2 : 0;
+    // A living unit with nothing on it but its type (no effect, no carried
+    // item, no group, no blessing of its nation) has its arms and its item
+    // slots as its type's list gives them, both read in one look, and has
+    // lost no arm to an effect: every blow asks.
+    const bool bare = u.hp > 0 && typeonly(u) && noeffects(u) && !nationblesses(u.owner);
+    int64_t listed[2] = {0, 0};
+    if (bare) {
+        static constexpr ukey keys[2] = {ukey::arms, ukey::itemslots};
+        typelisted(u.mnr, keys, 2, listed);
+    }
     int t;
-    int extra = static_cast<int>(uattr(unr, ukey::arms));
+    int extra = bare ? static_cast<int>(listed[0]) : static_cast<int>(uattr(unr, ukey::arms));
     if (extra != 0) {
         t = extra + shapedef;
-    } else if (monattr_raw(unit[unr].mnr, ukey::itemslots, 0) != 0) {
-        int64_t mask = monattr_raw(unit[unr].mnr, ukey::itemslots, 0);
+    } else if (int64_t mask = bare ? listed[1] : monattr_raw(u.mnr, ukey::itemslots, 0); mask != 0) {
         t = 0;
         for (int b = 1; b <= 8; b++)
             t += hasbit(static_cast<uint64_t>(mask), b) ? 1 : 0;
@@ -253,7 +266,7 @@ int armcount(int unr, int *total)
     }
     if (total)
         *total = t;
-    int lost = static_cast<int>(ufx(unr, ukey::armslost));
+    int lost = bare ? 0 : static_cast<int>(ufx(unr, ukey::armslost));
     return t - std::clamp(lost, 0, std::max(t, 0));
 }
 

@@ -600,6 +600,40 @@ TEST_F(BatStart, PreBattleSpellsMindTheWater)
     resetspells();
 }
 
+// Both sides judged together give each the mark and leave the random
+// numbers as judging the defender and then the attacker one after the
+// other: over seeds, with mages of both sides whose levels and gems make
+// the draws and the judgements differ.
+TEST_F(BatStart, OverkillOfBothSidesAsOneByOne)
+{
+    for (int i = 10; i < 40; i++) soldier(i, NAT, 2 + (i - 10) / BFSQUNITS, 2);
+    for (int i = 40; i < 44; i++) soldier(i, FOE, 12, 2);
+    const int ours = newcom(mon_mage, NAT, BATLAND), foe = newcom(mon_mage, FOE, BATLAND);
+    ASSERT_GE(ours, 0);
+    ASSERT_GE(foe, 0);
+    int marked[2] = {0, 0};
+    for (int seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        com[foe].path[0] = static_cast<uint8_t>(seed % 6);
+        com[foe].gems[0] = static_cast<uint8_t>(seed % 3 * 2);
+        com[ours].path[1] = static_cast<uint8_t>(seed / 7 % 6);
+        com[ours].gems[1] = static_cast<uint8_t>(seed % 4);
+        clearoverkill();
+        setgamernd(seed);
+        const int d = calcoverkill(NAT), a = calcoverkill(FOE);
+        const int next = rndnpeek(1000000);
+        clearoverkill();
+        setgamernd(seed);
+        calcoverkills(NAT, FOE);
+        EXPECT_EQ(overkill[NAT], d);
+        EXPECT_EQ(overkill[FOE], a);
+        EXPECT_EQ(rndnpeek(1000000), next);
+        marked[d]++;
+    }
+    EXPECT_GT(marked[0], 0);
+    EXPECT_GT(marked[1], 0);
+}
+
 TEST_F(BatStart, MightyEnemyMageSpoilsTheOverkill)
 {
     for (int i = 10; i < 40; i++) soldier(i, NAT, 2 + (i - 10) / BFSQUNITS, 2);  // ten a square
