@@ -927,11 +927,14 @@ void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
     // blessings give: its effects only the counted keys their slots may
     // hold, a type with neither pairs nor flags nothing but its listed
     // keys, and only the counted battle keys and the keys a blessing gives
-    // have a state. Every other key stays 0.
+    // have a state. Every other key stays 0. A commander who wears nothing
+    // gets the same, and what his heroic abilities and paths add to the keys
+    // they touch.
     bool flagsread = false;
     uint64_t f1 = 0, f2 = 0;
     uint32_t live = real;
-    if (!cm && u->carrieditem <= 0 && u->master < 0) {
+    const bool narrowed = (!cm || !worn) && u->carrieditem <= 0 && u->master < 0;
+    if (narrowed) {
         uint32_t fromfx = 0;
         if (effects) {
             uint64_t held = 0;
@@ -968,7 +971,15 @@ void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
                     }
             }
         }
-        live &= fromfx | fromtype | fromstate;
+        uint32_t fromhero = 0;
+        if (cm)
+            for (uint32_t rest = real; rest != 0; rest &= rest - 1) {
+                const int j = __builtin_ctz(rest);
+                if (keyclass(keys[j]) & kc_hero) fromhero |= uint32_t{1} << j;
+            }
+        live &= fromfx | fromtype | fromstate | fromhero;
+        // Every key of a commander reports no worn item, looked up or not.
+        if (cm && real) itemfxslot = -9;
     }
     for (uint32_t rest = live; rest != 0; rest &= rest - 1) {
         const int j = __builtin_ctz(rest);

@@ -144,6 +144,27 @@ TEST_F(AttrBatch, EqualsTheSingleLookupsForEveryKindOfUnit)
              return u;
          },
          ukey::fear, 0},
+        {"commander without items, with a heroic ability and a type that commands", false, [] {
+             mkmon(mon_man, mf_heat, {{ukey::heat, 2}, {ukey::command, 250}, {ukey::morale, 1}});
+             const int u = plain();
+             const int c = mkcom(0, u);
+             com[c].heroability = 101;
+             com[c].heroabilityval = 60;
+             com[c].path[0] = 2;
+             return u;
+         },
+         ukey::fear, 3},
+        {"commander without items, with effects and flag words", false, [] {
+             const int u = plain();
+             const int c = mkcom(0, u);
+             seteffect(u, 0, ukey::heat, 6);
+             seteffect(u, 2, ukey::mr, 3);
+             unit[u].flags2 = b(4) | b(17);
+             com[c].heroability = 100;
+             com[c].heroabilityval = 125;
+             return u;
+         },
+         ukey::dread, 5},
         {"mount of a bestowing rider", false, [] {
              const int rider = mkunit(1, mon_rider);
              const int c = mkcom(0, rider);
