@@ -444,12 +444,18 @@ constexpr bool typeflagkey(ukey key)
 
 // The three facts above of every key in one byte: they are fixed by the
 // rules, so the table is built by the compiler and no data or mod changes it.
-enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4, kc_flagonly = 8, kc_hero = 16 };
+// kc_herozero: a hero key heroadd may raise from a total of 0 (heat, fire
+// shield and cold only grow a total that is there already).
+enum : uint8_t { kc_typeflag = 1, kc_battle = 2, kc_flag = 4, kc_flagonly = 8, kc_hero = 16, kc_herozero = 32 };
+constexpr bool herofromzero(ukey key)
+{
+    return herokey(key) && key != ukey::heat && key != ukey::fireshield && key != ukey::cold;
+}
 constexpr uint8_t classof(ukey key)
 {
     return uint8_t((typeflagkey(key) ? kc_typeflag : 0) | (battlekey(key) ? kc_battle : 0) |
                    (flagkey(key) ? kc_flag : 0) | (flagspotof(key).word != 0 ? kc_flagonly : 0) |
-                   (herokey(key) ? kc_hero : 0));
+                   (herokey(key) ? kc_hero : 0) | (herofromzero(key) ? kc_herozero : 0));
 }
 
 // The flag of a type that raises its own value of a key beyond the list;
@@ -975,7 +981,7 @@ void walkattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         if (cm)
             for (uint32_t rest = real; rest != 0; rest &= rest - 1) {
                 const int j = __builtin_ctz(rest);
-                if (keyclass(keys[j]) & kc_hero) fromhero |= uint32_t{1} << j;
+                if (keyclass(keys[j]) & kc_herozero) fromhero |= uint32_t{1} << j;
             }
         live &= fromfx | fromtype | fromstate | fromhero;
         // Every key of a commander reports no worn item, looked up or not.
