@@ -280,6 +280,12 @@ int canfly(int unr, int flag)
         return 0;
     fatalif(unr >= MAXUNITS, "canfly: bad unr");
     const unitrec &r = unit[unr];
+    // In battle (flag set) nothing lifts a unit but blinking, its type's
+    // wings, the flying bit of its flag words and a blessing its type answers
+    // to: without any of them every road below ends in 0.
+    if (flag != 0 && !thas(unr, mf_blink | mf_flying) && !(getunitflags(unr) & ufbit(uf1_flying)) &&
+        monattr(r.mnr, ukey::blessfly) <= 0)
+        return 0;
     if (thas(unr, mf_blink) &&
         (attr(unr, ukey::voidsanity) > 0 || battleattrtotal(-1, k_voidmadness, 1) < 1))
         return 1;

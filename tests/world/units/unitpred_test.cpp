@@ -149,6 +149,26 @@ TEST_F(UnitPred, FlightOnTheMapUnderWaterAndOnABattlefieldWithoutSky)
     EXPECT_EQ(canflymounted(-1, 0), 0);
 }
 
+// On the battlefield a blessing lifts a unit only when its type answers to
+// it, and neither the blessing nor the type's answer does alone.
+TEST_F(UnitPred, InBattleABlessingLiftsOnlyATypeThatAnswersToIt)
+{
+    setmonattr(mon_ghoul, ukey::blessfly, 1);
+    const struct {
+        int mnr;
+        bool blessed;
+        int flies;
+    } cases[] = {{mon_ghoul, true, 1}, {mon_ghoul, false, 0}, {mon_man, true, 0}, {mon_man, false, 0}};
+    int n = 0;
+    for (const auto &c : cases) {
+        const int u = mkunit(n++, c.mnr);
+        if (c.blessed) unit[u].flags |= b(0);
+        EXPECT_EQ(isblessed(u), c.blessed ? 1 : 0) << n;
+        EXPECT_EQ(canfly(u, 1), c.flies) << n;
+        EXPECT_EQ(canflymounted(u, 1), c.flies) << n;
+    }
+}
+
 TEST_F(UnitPred, ImmobileFlyerTakesToTheAirInBattleOnlyOnItsMount)
 {
     monster[mon_tree].flags |= mf_flying;
