@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -167,10 +168,12 @@ int ticklist[15000];
 // no unit changes owner or group link (unitsidegen) and the defenders are
 // the same nation.
 //
-// The order is kept row by row: where squares changed, only the rows whose
-// count moved are walked again, and every other row's stretch is taken
-// over from the order before as it stands. A change of owners or links
-// has every row walked again.
+// The order is kept row by row, each row's stretch in place in one list:
+// where squares changed, only the rows the field marks as changed are
+// walked again and their stretches put in over the old ones, the rest of
+// the list moved up or down where a count moved. A change of owners, links
+// or the whole field has every row walked again. The order is remade only
+// at the start of a side's pass, so the pass may walk it as it stands.
 constexpr int FIELDORDERMAX = 30000;
 struct fieldorder {
     bool valid = false;
@@ -180,16 +183,27 @@ struct fieldorder {
     int right = -1;        // the defenders then
     int w = 0, h = 0;
     int n = 0;
-    int *list = bufs[0];
-    // Per row: the row's count when its stretch was made, where its stretch
-    // starts in the list and how long it is.
-    uint32_t rowgen[BFMAX] = {};
+    // Rows changed since the order was last made, taken from the field's
+    // marks (which serve both orders).
+    uint64_t dirty[FIELDROWWORDS] = {};
+    // Per row: where its stretch starts in the list and how long it is.
     int rowstart[BFMAX] = {};
     int rowcount[BFMAX] = {};
-    // The order and the one being made from it.
-    int bufs[2][FIELDORDERMAX];
+    int list[FIELDORDERMAX];
 };
 fieldorder orders[2];  // [0] the others' order, [1] the defenders'
+
+// The field's marks of changed rows, handed to both orders.
+void takefieldrows()
+{
+    for (int i = 0; i < FIELDROWWORDS; i++) {
+        const uint64_t m = fieldrowsdirty[i];
+        if (m == 0) continue;
+        orders[0].dirty[i] |= m;
+        orders[1].dirty[i] |= m;
+        fieldrowsdirty[i] = 0;
+    }
+}
 
 // The side's unit numbers of one square in slot order, picked as
 // collectsquare picks them, added to to[n...]; false when the order is full.
@@ -210,62 +224,94 @@ inline bool ordersquare(const int32_t *sq, int right, int *to, int &n)
     return true;
 }
 
+// The side's units of row y in the pass's order, added to to[n...]; false
+// when the order is full.
+inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n)
+{
+    constexpr int colstride = BFMAX * BFSQUNITS;
+    int k = 0;
+    const uint8_t *cols = fieldsquares(y, &k);
+    const int32_t *row = battlefield.unit[0][y];
+    if (defenders) {
+        for (int j = 0; j < k; j++) {
+            const int x = cols[j];
+            if (x < w && !ordersquare<false>(row + x * colstride, right, to, n)) return false;
+        }
+    } else {
+        for (int j = k - 1; j >= 0; j--) {
+            const int x = cols[j];
+            if (x < w && !ordersquare<true>(row + x * colstride, right, to, n)) return false;
+        }
+    }
+    return true;
+}
+
 // The kept order still answers: no square, owner or link changed.
 inline bool current(const fieldorder &o, int w, int h)
 {
     return o.valid && o.gen == fieldgen && o.sidegen == unitsidegen && o.right == rightplayer && o.w == w && o.h == h;
 }
 
-// The side's order for one direction; false when it does not fit (then the
-// plain collection serves). Rows whose squares kept their units since the
-// last order are copied from it while no owner or link changed.
-bool buildorder(fieldorder &o, int defenders, int w, int h)
+// Every row walked anew.
+bool wholeorder(fieldorder &o, int defenders, int w, int h)
 {
     const int right = rightplayer;
-    const bool fromlast = o.valid && o.allgen == fieldallgen && o.sidegen == unitsidegen && o.right == right &&
-                          o.w == w && o.h == h;
-    const int *from = o.list;
-    int *to = o.list == o.bufs[0] ? o.bufs[1] : o.bufs[0];
-    o.valid = false;
     int n = 0;
-    constexpr int colstride = BFMAX * BFSQUNITS;
     for (int y = 0; y < h; y++) {
         const int start = n;
-        const uint32_t g = fieldrowgen[y];
-        if (fromlast && o.rowgen[y] == g) {
-            const int c = o.rowcount[y];
-            if (c > 0) {
-                if (n + c > FIELDORDERMAX) return false;
-                std::memcpy(to + n, from + o.rowstart[y], sizeof(int) * static_cast<size_t>(c));
-                n += c;
-            }
-        } else {
-            int k = 0;
-            const uint8_t *cols = fieldsquares(y, &k);
-            const int32_t *row = battlefield.unit[0][y];
-            if (defenders) {
-                for (int j = 0; j < k; j++) {
-                    const int x = cols[j];
-                    if (x < w && !ordersquare<false>(row + x * colstride, right, to, n)) return false;
-                }
-            } else {
-                for (int j = k - 1; j >= 0; j--) {
-                    const int x = cols[j];
-                    if (x < w && !ordersquare<true>(row + x * colstride, right, to, n)) return false;
-                }
-            }
-        }
-        o.rowgen[y] = g;
+        if (!orderrow(y, defenders, right, w, o.list, n)) return false;
         o.rowstart[y] = start;
         o.rowcount[y] = n - start;
     }
-    o.list = to;
     o.n = n;
+    return true;
+}
+
+// The changed rows walked again, each stretch put in over its old one.
+bool changedrows(fieldorder &o, int defenders, int w, int h)
+{
+    static int stretch[FIELDORDERMAX];
+    const int right = rightplayer;
+    for (int i = 0; i < FIELDROWWORDS; i++) {
+        for (uint64_t m = o.dirty[i]; m != 0; m &= m - 1) {
+            const int y = i * 64 + std::countr_zero(m);
+            if (y >= h) return true;
+            int c = 0;
+            if (!orderrow(y, defenders, right, w, stretch, c)) return false;
+            const int start = o.rowstart[y], old = o.rowcount[y];
+            if (c != old) {
+                if (o.n - old + c > FIELDORDERMAX) return false;
+                const int tail = o.n - start - old;
+                if (tail > 0)
+                    std::memmove(o.list + start + c, o.list + start + old, sizeof(int) * static_cast<size_t>(tail));
+                const int d = c - old;
+                for (int z = y + 1; z < h; z++) o.rowstart[z] += d;
+                o.n += d;
+                o.rowcount[y] = c;
+            }
+            if (c > 0) std::memcpy(o.list + start, stretch, sizeof(int) * static_cast<size_t>(c));
+        }
+    }
+    return true;
+}
+
+// The side's order for one direction; false when it does not fit (then the
+// plain collection serves). Rows the field did not mark as changed keep
+// their stretches while no owner, link or the whole field changed.
+bool buildorder(fieldorder &o, int defenders, int w, int h)
+{
+    takefieldrows();
+    const bool fromlast = o.valid && o.allgen == fieldallgen && o.sidegen == unitsidegen && o.right == rightplayer &&
+                          o.w == w && o.h == h;
+    o.valid = false;
+    const bool ok = fromlast ? changedrows(o, defenders, w, h) : wholeorder(o, defenders, w, h);
+    std::memset(o.dirty, 0, sizeof o.dirty);
+    if (!ok) return false;
     o.valid = true;
     o.gen = fieldgen;
     o.allgen = fieldallgen;
     o.sidegen = unitsidegen;
-    o.right = right;
+    o.right = rightplayer;
     o.w = w;
     o.h = h;
     return true;
@@ -356,10 +402,9 @@ void tickside(int defenders, int a)
         unitrec &r = unit[u];
         if (r.hp <= 0 || tickwaits(r, a)) continue;
         // The waking unit heads the rest of the list: its wait was left as
-        // it was, and the plain loop asks again.
-        const int rest = n - i;
-        std::memcpy(ticklist, o.list + i, sizeof(int) * static_cast<size_t>(rest));
-        tickall(ticklist, rest, a);
+        // it was, and the plain loop asks again. The order is not remade
+        // before the next pass, so the rest is walked where it stands.
+        tickall(o.list + i, n - i, a);
         return;
     }
 }

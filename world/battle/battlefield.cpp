@@ -63,7 +63,7 @@ uint8_t batrunning = 0;
 uint8_t fieldrowcols[BFMAX][BFMAX];
 int16_t fieldrowsize[BFMAX];
 uint32_t fieldgen = 0;
-uint32_t fieldrowgen[BFMAX];
+uint64_t fieldrowsdirty[FIELDROWWORDS];
 uint32_t fieldallgen = 0;
 
 namespace {

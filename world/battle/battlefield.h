@@ -127,10 +127,12 @@ void rebuildfieldsquares();
 // The battle tick keeps its order of the units from pass to pass while this
 // stays the same. Whatever writes a square's unit list bumps it.
 extern uint32_t fieldgen;
-// The same count per row, and the count of changes of the whole field
-// that no one row holds: a row's units are as they were while neither its
-// count nor the whole field's moved.
-extern uint32_t fieldrowgen[BFMAX];
+// The rows whose units changed since the battle tick last took them, one
+// bit a row, and the count of changes of the whole field that no one row
+// holds: a row's units are as they were while neither its bit is set nor
+// the whole field's count moved.
+constexpr int FIELDROWWORDS = (BFMAX + 63) / 64;
+extern uint64_t fieldrowsdirty[FIELDROWWORDS];
 extern uint32_t fieldallgen;
 inline void fieldchanged()
 {
@@ -142,7 +144,7 @@ inline void fieldchanged(int y)
 {
     fieldgen++;
     if (y >= 0 && y < BFMAX)
-        fieldrowgen[y]++;
+        fieldrowsdirty[y >> 6] |= uint64_t{1} << (y & 63);
     else
         fieldallgen++;
 }
