@@ -184,7 +184,7 @@ struct fieldorder {
     int w = 0, h = 0;
     int n = 0;
     // Rows changed since the order was last made, taken from the field's
-    // marks (which serve both orders).
+    // marks for this order.
     uint64_t dirty[FIELDROWWORDS] = {};
     // Per row: where its stretch starts in the list and how long it is.
     int rowstart[BFMAX] = {};
@@ -193,16 +193,14 @@ struct fieldorder {
 };
 fieldorder orders[2];  // [0] the others' order, [1] the defenders'
 
-// The field's marks of changed rows, handed to both orders.
+// The field's marks of changed rows, each handed to its order.
 void takefieldrows()
 {
-    for (int i = 0; i < FIELDROWWORDS; i++) {
-        const uint64_t m = fieldrowsdirty[i];
-        if (m == 0) continue;
-        orders[0].dirty[i] |= m;
-        orders[1].dirty[i] |= m;
-        fieldrowsdirty[i] = 0;
-    }
+    for (int s = 0; s < 2; s++)
+        for (int i = 0; i < FIELDROWWORDS; i++) {
+            orders[s].dirty[i] |= fieldrowsdirty[s][i];
+            fieldrowsdirty[s][i] = 0;
+        }
 }
 
 // The side's unit numbers of one square in slot order, picked as
@@ -362,16 +360,27 @@ int holder()
     return w;
 }
 
+// The countdown of a living unit through a pass of a >= 0 ticks, as
+// tickwaits counts it with the ticks known not to be negative: false, with
+// nothing done, when its wait ends or it leads a mount group.
+inline bool waitsthrough(unitrec &r, int a)
+{
+    const int d = batdelay(r);
+    if (d <= a || r.master == -2) return false;
+    setbatdelay(r, d - a);
+    if (const int f = firedelay(r); f != 0) setfiredelay(r, f > a ? f - a : 0);
+    return true;
+}
+
 // The tick of every unit of the list in turn. A unit dead by its turn does
 // nothing then: it is passed over here without the call.
 void tickall(const int *list, int n, int a)
 {
-    // The same loop twice: with the ticks known not to be negative, the
-    // countdown of each waiting unit need not ask again.
     if (a >= 0) {
         for (int i = 0; i < n; i++) {
-            unitrec &r = unit[list[i]];
-            if (r.hp > 0 && !tickwaits(r, a)) tickunit_wake(list[i], a);
+            const int u = list[i];
+            unitrec &r = unit[u];
+            if (r.hp > 0 && !waitsthrough(r, a)) tickunit_wake(u, a);
         }
     } else {
         for (int i = 0; i < n; i++) {
@@ -397,16 +406,18 @@ void tickside(int defenders, int a)
     }
     constexpr int listmax = static_cast<int>(sizeof ticklist / sizeof ticklist[0]);
     const int n = std::min(o.n, listmax);
-    for (int i = 0; i < n; i++) {
-        const int u = o.list[i];
-        unitrec &r = unit[u];
-        if (r.hp <= 0 || tickwaits(r, a)) continue;
-        // The waking unit heads the rest of the list: its wait was left as
-        // it was, and the plain loop asks again. The order is not remade
-        // before the next pass, so the rest is walked where it stands.
-        tickall(o.list + i, n - i, a);
-        return;
-    }
+    const int *list = o.list;
+    // With negative ticks every living unit wakes.
+    int i = 0;
+    if (a >= 0)
+        for (; i < n; i++) {
+            unitrec &r = unit[list[i]];
+            if (r.hp > 0 && !waitsthrough(r, a)) break;
+        }
+    // The waking unit heads the rest of the list: its wait was left as it
+    // was, and the plain loop asks again. The order is not remade before
+    // the next pass, so the rest is walked where it stands.
+    if (i < n) tickall(list + i, n - i, a);
 }
 
 void checksumat(int k)

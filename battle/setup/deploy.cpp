@@ -138,7 +138,7 @@ int deploy(int unr, int x, int y, int withcorpses, const sqroom *room)
         if (end && i < BFSQUNITS - 1) sq[i + 1] = -1;
         unit[unr].batx = x;
         unit[unr].baty = y;
-        noteonfield(x, y);
+        noteonfield(x, y, unit[unr]);
         markgroupcarried(unr);
         return 1;
     }

@@ -128,7 +128,7 @@ void unsquare(int unr)
         int32_t *sq = battlefield.unit[u.batx][u.baty];
         int i = slotof(unr, u.batx, u.baty);
         if (i >= 0) {
-            fieldchanged(u.baty);
+            fieldchanged(u.baty, u);
             for (; i < BFSQUNITS - 1; i++) sq[i] = sq[i + 1];
             sq[BFSQUNITS - 1] = -1;
         }
@@ -143,7 +143,7 @@ void unsquare2(int unr)
     if (u.batx >= 0 && u.baty >= 0 && u.batx < BFMAX && u.baty < BFMAX) {
         int i = slotof(unr, u.batx, u.baty);
         if (i >= 0) {
-            fieldchanged(u.baty);
+            fieldchanged(u.baty, u);
             battlefield.unit[u.batx][u.baty][i] = -2;
         }
     }

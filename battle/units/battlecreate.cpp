@@ -201,7 +201,7 @@ void separateonfield(int unr, int lx, int ly)
         if (end && i < BFSQUNITS - 1) sq[i + 1] = -1;
         unit[unr].batx = lx;
         unit[unr].baty = ly;
-        noteonfield(lx, ly);
+        noteonfield(lx, ly, unit[unr]);
         return;
     }
     deploy_nf(unr, lx, ly);

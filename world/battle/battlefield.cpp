@@ -63,7 +63,7 @@ uint8_t batrunning = 0;
 uint8_t fieldrowcols[BFMAX][BFMAX];
 int16_t fieldrowsize[BFMAX];
 uint32_t fieldgen = 0;
-uint64_t fieldrowsdirty[FIELDROWWORDS];
+uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 uint32_t fieldallgen = 0;
 
 namespace {
@@ -148,16 +148,38 @@ void clearbattleglobals()
     clearsquares();
 }
 
-void noteonfield(int x, int y)
+namespace {
+
+// Lists the square; false when it was listed already (or lies off the
+// field).
+bool listsquare(int x, int y)
 {
-    // Called for every unit put on a square, listed or not.
-    fieldchanged(y);
-    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return;
+    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return false;
     listed[x][y] = 1;
     uint8_t *cols = fieldrowcols[y];
     int i = fieldrowsize[y]++;
     for (; i > 0 && cols[i - 1] > x; i--) cols[i] = cols[i - 1];
     cols[i] = static_cast<uint8_t>(x);
+    return true;
+}
+
+}  // namespace
+
+void noteonfield(int x, int y)
+{
+    // Called for every unit put on a square, listed or not.
+    fieldchanged(y);
+    listsquare(x, y);
+}
+
+void noteonfield(int x, int y, const unitrec &r)
+{
+    // A square listed again brings back whatever stayed on it without
+    // life when it was dropped, of either side.
+    if (listsquare(x, y))
+        fieldchanged(y);
+    else
+        fieldchanged(y, r);
 }
 
 void rebuildfieldsquares()

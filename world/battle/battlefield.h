@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "world/units/unit.h"
+
 constexpr int BFMAX = 250;          // the field is at most 250 x 250 squares
 constexpr int BFSQUNITS = 10;       // units on one square
 constexpr int BFCORPSES = 3;        // corpses on one square
@@ -121,6 +123,10 @@ void zerofield();
 // field. Whatever puts a unit on a square notes the square; a rebuild takes
 // every square that holds any entry.
 void noteonfield(int x, int y);
+// The same for the unit r put on the square; only its order's mark of the
+// row is set, unless the square was not listed (then what stayed on it
+// comes back into both orders).
+void noteonfield(int x, int y, const unitrec &r);
 void rebuildfieldsquares();
 // Counts every change of what stands on the squares: a unit put on or taken
 // off a square, a square cleared, the list of squares rebuilt or thinned.
@@ -128,11 +134,12 @@ void rebuildfieldsquares();
 // stays the same. Whatever writes a square's unit list bumps it.
 extern uint32_t fieldgen;
 // The rows whose units changed since the battle tick last took them, one
-// bit a row, and the count of changes of the whole field that no one row
-// holds: a row's units are as they were while neither its bit is set nor
-// the whole field's count moved.
+// bit a row, kept apart for the tick's two orders: [1] the defenders'
+// units, [0] every other unit; and the count of changes of the whole field
+// that no one row holds. An order's units on a row are as they were while
+// neither its bit of the row is set nor the whole field's count moved.
 constexpr int FIELDROWWORDS = (BFMAX + 63) / 64;
-extern uint64_t fieldrowsdirty[FIELDROWWORDS];
+extern uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 extern uint32_t fieldallgen;
 inline void fieldchanged()
 {
@@ -143,10 +150,34 @@ inline void fieldchanged()
 inline void fieldchanged(int y)
 {
     fieldgen++;
-    if (y >= 0 && y < BFMAX)
-        fieldrowsdirty[y >> 6] |= uint64_t{1} << (y & 63);
-    else
+    if (y >= 0 && y < BFMAX) {
+        const uint64_t bit = uint64_t{1} << (y & 63);
+        fieldrowsdirty[0][y >> 6] |= bit;
+        fieldrowsdirty[1][y >> 6] |= bit;
+    } else {
         fieldallgen++;
+    }
+}
+// The order of the tick a unit stands in: 1 the defenders', 0 every other
+// unit's, -1 none (a member of a mount group goes with its leader). The
+// slots of the other units of a square keep their order when one unit is
+// put on or taken off it, so such a change is the unit's order's alone.
+inline int fieldorderof(const unitrec &r)
+{
+    if (r.master >= 0) return -1;
+    return r.owner == rightplayer ? 1 : 0;
+}
+// A change of row y that puts the unit on or takes it off a square and
+// moves no other unit of the square out of its turn.
+inline void fieldchanged(int y, const unitrec &r)
+{
+    const int o = fieldorderof(r);
+    if (y < 0 || y >= BFMAX) {
+        fieldchanged(y);
+        return;
+    }
+    fieldgen++;
+    if (o >= 0) fieldrowsdirty[o][y >> 6] |= uint64_t{1} << (y & 63);
 }
 // The columns of the squares in use per row, ascending, and how many there
 // are; kept by the functions above and below, read through fieldsquares.
