@@ -21,6 +21,7 @@
 #include "tests/battle/golden.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/units/batroster.h"
+#include "world/units/speedmemo.h"
 #include "world/units/unitattr.h"
 
 namespace {
@@ -237,6 +238,36 @@ TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
     attrmemomode = 0;
     EXPECT_EQ(roads[1], roads[0]);
     EXPECT_EQ(attrmemomisses, 0) << "a remembered answer differs from the walk";
+}
+
+// The arena's battles with every step's speed taken from a troop's kept
+// terms walked whole again and compared, and the spearmen and mixed armies
+// fought with the kept terms checked so and without them: not one speed
+// differs, the lines are the same, and the terms are taken.
+TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
+{
+    apmemomode = 1;
+    apmemomisses = 0;
+    const int64_t hits = apmemohits;
+    const std::string got = arenaprints(tmp);
+    apmemomode = 0;
+    golden::check("prints_arena.txt", got);
+    EXPECT_GT(apmemohits, hits);
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        apmemomode = road == 0 ? -1 : 1;
+        for (int k = 0; k < 4; k++) {
+            benchfield::spearmen(100, benchseed(k));
+            int w = benchfield::fight();
+            roads[road] += line("spearmen 100", benchseed(k), w);
+            benchfield::mixed(100, benchseed(k));
+            w = benchfield::fight();
+            roads[road] += line("mixed 100", benchseed(k), w);
+        }
+    }
+    apmemomode = 0;
+    EXPECT_EQ(roads[1], roads[0]);
+    EXPECT_EQ(apmemomisses, 0) << "a speed from kept terms differs from the walk";
 }
 
 // The same battles with each side's units taken from the order kept from

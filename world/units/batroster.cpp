@@ -9,6 +9,7 @@
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/speedmemo.h"
 #include "world/units/unitflags.h"
 
 int rosteralways = 0;
@@ -110,8 +111,10 @@ void rosterstart(int lnr)
     on = true;
     rosterkept = 1;
     weigh();
-    // The battle's memo of attribute answers lives as long as the roster.
+    // The battle's memos of attribute answers and speed terms live as long
+    // as the roster.
     attrmemostart();
+    apmemostart();
     // The plain road the tests hold the kept ones against walks the
     // commanders for squad keys too.
     if (rosteralways >= 0) squadindexstart();
@@ -120,6 +123,7 @@ void rosterstart(int lnr)
 void rosterstop()
 {
     attrmemostop();
+    apmemostop();
     squadindexstop();
     on = false;
     rosterkept = 0;

@@ -1,7 +1,10 @@
 // Combat speed and map move of a unit and of its mount group.
 #include "world/units/speed.h"
+#include "world/units/speedmemo.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "world/tables/armor.h"
 #include "world/units/combatterms.h"
@@ -46,11 +49,11 @@ int slowestmount(int unr, F value)
 
 }  // namespace
 
-int getmaxap(int unr)
+namespace {
+
+// The whole walk, for any unit.
+int plainmaxap(int unr)
 {
-    if (!okunit(unr, "getmaxap: bad unr"))
-        return 0;
-    fatalif(unit[unr].mnr < 0, "getmaxap: bad m");
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "getmaxap: bad m");
     uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
@@ -98,6 +101,155 @@ int getmaxap(int unr)
     if (hasbit(c, 24))
         return 2;
     return std::max(v, 2);
+}
+
+// ---- the battle's memo of a troop's own speed terms (see speedmemo.h) ----
+//
+// A troop the attribute memo answers from its record alone (it leads
+// nobody, rides with no master and is no mount, carries nothing, holds no
+// effect, is no god, not blessed and of a nation without blessings) has
+// the terms of its speed that come of itself (its type's speed, armour,
+// age, swiftness, blindness, its state's pace) from its type, flag words,
+// afflictions and age: they are kept with those and taken again while they
+// stand. The powers of its province, sea and swamp are read afresh.
+
+struct apentry {
+    int32_t unr = -1;
+    uint32_t stamp = 0;
+    int16_t mnr = -1, owner = -1, age = 0;
+    bool kept = false;   // false: the unit is walked whole every time
+    bool blindhalf = false;
+    uint64_t flags = 0, flags2 = 0, affl = 0;
+    int s = 0;           // the type's speed less armour and age, with tattoos
+    int pct = 0;         // speedpct
+    int64_t kv[3] = {};  // swiftness and the two powers
+};
+
+constexpr int apbits = 13;
+std::array<apentry, size_t{1} << apbits> apmemo{};
+uint32_t apstamp = 0;
+bool apon = false;
+
+inline apentry &apslot(int unr) { return apmemo[(uint32_t(unr) * 2654435761u) >> (32 - apbits)]; }
+
+// The troops the memo may keep: no part of the terms reaches beyond the
+// record, the type and the owner's (absent) blessings. Asked at every look.
+inline bool apkeepable(int unr, const unitrec &u)
+{
+    return u.hp > 0 && u.cnr < 0 && u.master == -1 && u.carrieditem <= 0 && unr <= highestunit && noeffects(u) &&
+           !nationblesses(u.owner);
+}
+
+inline bool apfits(const apentry &e, int unr, const unitrec &u)
+{
+    return e.stamp == apstamp && e.unr == unr && e.mnr == u.mnr && e.owner == u.owner && e.age == u.age &&
+           e.flags == u.flags && e.flags2 == u.flags2 && e.affl == u.affl;
+}
+
+// The terms of a keepable troop, read as plainmaxap reads them: its flag
+// words are its record's.
+void ownterms(int unr, apentry &e)
+{
+    const unitrec &u = unit[unr];
+    const monrec &m = unitmon(unr, "getmaxap: bad m");
+    const uint64_t f2 = u.flags2, c = u.affl;
+    int s = m.ap;
+    if (!(m.flags & mf_mounted) && !hasbit(f2, uf2_rider)) {
+        int a = armorencsum(unr, 1);
+        s -= m.shape == shape_naga ? a / 2 : a;
+    }
+    int o = getoldage(unr);
+    if (o > 0)
+        s -= s * o / 20;
+    if (hasbit(f2, uf2_tattoos))
+        s += 2 * static_cast<int>(uattr(unr, ukey::horsetattoo));
+    unitattrs(unr, speedlist, 1, e.kv);
+    e.s = s;
+    e.blindhalf = hasbit(c, 12) && uattr(unr, ukey::blind) <= 0;
+    e.pct = speedpct(unr);
+}
+
+// plainmaxap of a keepable troop from its kept terms.
+int keptmaxap(int unr, const apentry &e)
+{
+    const unitrec &u = unit[unr];
+    const uint64_t f1 = u.flags, f2 = u.flags2, c = u.affl;
+    auto mf = [unr] { return getmonflags2(unr); };
+    int lnr = unitprov(unr);
+    int s = e.s;
+    s += powerbonuswith(unr, static_cast<int>(e.kv[1]), static_cast<int>(e.kv[2])) + (hasbit(f2, 25) ? 4 : 0);
+    if (seaprov(lnr)) {
+        int slot = enchcaster(ench_seabless, lnr, -1);
+        if (slot >= 0)
+            s += ench[slot].castnation == u.owner ? 4 : -4;
+        if (!(mf() & (mf_amphibian | mf_aquatic | mf_swimming)))
+            s /= 2;
+    }
+    if (hasbit(f1, uf1_liquidbody))
+        s -= s / 4;
+    if (hasbit(c, 18))
+        s /= 2;
+    if (e.blindhalf)
+        s /= 2;
+    int v = s * (static_cast<int>(e.kv[0]) + 100) / 100 * e.pct;
+    v /= hasbit(c, uf3_slowaction) ? 200 : 100;
+    if (hasbit(c, uf3_stonecurse))
+        v = v * 3 / 4;
+    if (swampprov(lnr) && !(mf() & mf_swampsurvival) && !canfloat(unr))
+        v = 4 * v / 5;
+    if (hasbit(c, 24))
+        return 2;
+    return std::max(v, 2);
+}
+
+}  // namespace
+
+int apmemomode = 0;
+int64_t apmemomisses = 0;
+int64_t apmemohits = 0;
+
+void apmemostart()
+{
+    apon = true;
+    if (++apstamp == 0) {
+        for (apentry &e : apmemo) e.stamp = 0;
+        apstamp = 1;
+    }
+}
+
+void apmemostop() { apon = false; }
+
+int getmaxap(int unr)
+{
+    if (!okunit(unr, "getmaxap: bad unr"))
+        return 0;
+    fatalif(unit[unr].mnr < 0, "getmaxap: bad m");
+    const unitrec &u = unit[unr];
+    if (!apon || apmemomode < 0 || !apkeepable(unr, u))
+        return plainmaxap(unr);
+    apentry &e = apslot(unr);
+    if (!apfits(e, unr, u)) {
+        e.unr = unr;
+        e.stamp = apstamp;
+        e.mnr = u.mnr;
+        e.owner = u.owner;
+        e.age = u.age;
+        e.flags = u.flags;
+        e.flags2 = u.flags2;
+        e.affl = u.affl;
+        // A god or a blessed unit reads its dominion and its nation's gifts.
+        e.kept = !isgod(unr) && !isblessed(unr);
+        if (e.kept)
+            ownterms(unr, e);
+    } else if (e.kept) {
+        apmemohits++;
+    }
+    if (!e.kept)
+        return plainmaxap(unr);
+    const int v = keptmaxap(unr, e);
+    if (apmemomode > 0 && v != plainmaxap(unr))
+        apmemomisses++;
+    return v;
 }
 
 int getmountedmaxap(int unr)

@@ -10,6 +10,7 @@
 #include "world/units/combatval.h"
 #include "world/units/mountgroup.h"
 #include "world/units/speed.h"
+#include "world/units/speedmemo.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitweapons.h"
 
@@ -141,6 +142,94 @@ TEST_F(Speed, MapMoveAndArmour)
     unit[u].affl = bit(18);
     EXPECT_EQ(getmapmove(u), 16 - 4 + 4);
     EXPECT_EQ(flymapmove(u), 0);
+}
+
+// The battle's memo of a troop's own speed terms: asked again while nothing
+// of the troop has changed, the answer comes from the kept terms; whatever
+// changes the troop, or the province and dominion it stands in, shows in the
+// next answer just as the whole walk gives it.
+TEST_F(Speed, KeptSpeedTermsAnswerAsTheWalk)
+{
+    struct {
+        const char *name;
+        std::function<void(int)> before;  // the type, set before the battle
+        std::function<void(int)> change;  // during the battle
+        int ap;                           // 0: whatever the walk says
+    } rows[] = {
+        {"nothing happens", [](int) {}, [](int) {}, 12},
+        {"it starts limping", [](int) {}, [](int u) { unit[u].affl = bit(18); }, 6},
+        {"it is frozen", [](int) {}, [](int u) { unit[u].affl = bit(28); }, 6},
+        {"it is quickened", [](int) {}, [](int u) { unit[u].flags = bit(18); }, 24},
+        {"it is marked swift", [](int) {}, [](int u) { unit[u].flags2 = bit(2); }, 18},
+        {"swiftness is laid on it", [](int) {}, [](int u) {
+             unit[u].effkey[0] = static_cast<int16_t>(keynr(ukey::swift));
+             unit[u].effval[0] = 100;
+         }, 24},
+        {"it is made a swift commander", [](int) { setmonattr(mon_soldier, ukey::swift, 50); },
+         [](int u) { mkcom(0, u); }, 18},
+        {"it ages", [](int) {}, [](int u) { unit[u].age = 3000; }, 0},
+        {"it wades into the sea", [](int) {}, [](int u) { unit[u].lnr = prov_sea; }, 6},
+        {"its province turns to swamp", [](int) {}, [](int) { landmap[prov_land].terrain = tmask(tb_swamp); }, 9},
+        {"its nation's dominion grows", [](int) { setmonattr(mon_soldier, ukey::dompower, 1); },
+         [](int) {
+             land[prov_land].domnation = 5;
+             land[prov_land].domstr = 4;
+         }, 20},
+        {"the province falls dark", [](int) { setmonattr(mon_soldier, ukey::darkpower, 3); },
+         [](int) { landmap[prov_land].terrain = tmask(tb_cave); }, 15},
+        {"it becomes another's mount", [](int) {}, [](int u) { unit[u].master = mkunit(2, mon_soldier, prov_land); }, 12},
+        {"it dies", [](int) {}, [](int u) { unit[u].hp = 0; }, 0},
+    };
+    auto plain = [](int u) {
+        const int mode = apmemomode;
+        apmemomode = -1;
+        const int v = getmaxap(u);
+        apmemomode = mode;
+        return v;
+    };
+    for (auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        kingdom[5].nationnr = 5;
+        const int u = mkunit(1, mon_soldier, prov_land);
+        r.before(u);
+        apmemomode = 0;
+        apmemostart();
+        const int first = getmaxap(u);
+        EXPECT_EQ(first, plain(u));
+        const int64_t hits = apmemohits;
+        EXPECT_EQ(getmaxap(u), first);
+        EXPECT_EQ(apmemohits, hits + 1) << "the second ask takes the kept terms";
+        r.change(u);
+        const int after = getmaxap(u);
+        EXPECT_EQ(after, plain(u));
+        if (r.ap > 0) {
+            EXPECT_EQ(after, r.ap);
+        }
+        EXPECT_EQ(getmaxap(u), after) << "and again from whatever is kept now";
+        apmemostop();
+    }
+}
+
+// Terms are kept only while a battle is under way, and each battle starts
+// afresh: the types may change between battles.
+TEST_F(Speed, EachBattleKeepsItsOwnSpeedTerms)
+{
+    const int u = mkunit(1, mon_soldier, prov_land);
+    apmemostart();
+    EXPECT_EQ(getmaxap(u), 12);
+    apmemostop();
+    const int64_t hits = apmemohits;
+    monster[mon_soldier].ap = 8;
+    EXPECT_EQ(getmaxap(u), 8);
+    EXPECT_EQ(getmaxap(u), 8);
+    EXPECT_EQ(apmemohits, hits) << "nothing is kept between battles";
+    monster[mon_soldier].ap = 10;
+    apmemostart();
+    EXPECT_EQ(getmaxap(u), 10);
+    EXPECT_EQ(getmaxap(u), 10);
+    EXPECT_EQ(apmemohits, hits + 1);
+    apmemostop();
 }
 
 TEST_F(Speed, GroupsGoAtTheirSlowestMount)
