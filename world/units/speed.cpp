@@ -51,20 +51,13 @@ int slowestmount(int unr, F value)
 
 namespace {
 
-// The whole walk, for any unit.
-int plainmaxap(int unr)
+// The terms of a unit's speed that come of itself: its type's speed less
+// armour (a unit on its own feet; a naga's body carries half) and old age,
+// with horse tattoos. f2 is the unit's second flag word.
+int selfspeed(int unr, const monrec &m, uint64_t f2)
 {
-    const unitrec &u = unit[unr];
-    const monrec &m = unitmon(unr, "getmaxap: bad m");
-    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
-    // What the type gains by its lot counts only at sea and in a swamp, and
-    // asking costs a round of attribute lookups.
-    auto mf = [unr] { return getmonflags2(unr); };
-    int lnr = unitprov(unr);
-
     int s = m.ap;
     if (!(m.flags & mf_mounted) && !hasbit(f2, uf2_rider)) {
-        // Armour slows a unit on its own feet; a naga's body carries half.
         int e = armorencsum(unr, 1);
         s -= m.shape == shape_naga ? e / 2 : e;
     }
@@ -73,34 +66,61 @@ int plainmaxap(int unr)
         s -= s * o / 20;
     if (hasbit(f2, uf2_tattoos))
         s += 2 * static_cast<int>(uattr(unr, ukey::horsetattoo));
-    int64_t kv[3];
-    unitattrs(unr, speedlist, 1, kv);
-    s += powerbonuswith(unr, static_cast<int>(kv[1]), static_cast<int>(kv[2])) + (hasbit(f2, 25) ? 4 : 0);
+    return s;
+}
+
+// What a unit's province and its body make of speed s: the powers (p1, p2
+// from speedlist), the sea and its blessing, a liquid body, affliction 18.
+// What the type gains by its lot counts only at sea, and asking costs a
+// round of attribute lookups.
+int placespeed(int unr, int s, int64_t p1, int64_t p2, uint64_t f1, uint64_t f2, uint64_t c)
+{
+    s += powerbonuswith(unr, static_cast<int>(p1), static_cast<int>(p2)) + (hasbit(f2, 25) ? 4 : 0);
+    int lnr = unitprov(unr);
     if (seaprov(lnr)) {
         int slot = enchcaster(ench_seabless, lnr, -1);
         if (slot >= 0)
-            s += ench[slot].castnation == u.owner ? 4 : -4;
-        if (!(mf() & (mf_amphibian | mf_aquatic | mf_swimming)))
+            s += ench[slot].castnation == unit[unr].owner ? 4 : -4;
+        if (!(getmonflags2(unr) & (mf_amphibian | mf_aquatic | mf_swimming)))
             s /= 2;
     }
     if (hasbit(f1, uf1_liquidbody))
         s -= s / 4;
     if (hasbit(c, 18))
         s /= 2;
+    return s;
+}
+
+// The greatest action points of speed s: swiftness (kv0) and the state's
+// pace (pct), slowed action, the stone curse, a swamp, affliction 24.
+int finishap(int unr, int s, int64_t kv0, int pct, uint64_t c)
+{
+    int v = s * (static_cast<int>(kv0) + 100) / 100 * pct;
+    v /= hasbit(c, uf3_slowaction) ? 200 : 100;
+    if (hasbit(c, uf3_stonecurse))
+        v = v * 3 / 4;
+    if (swampprov(unitprov(unr)) && !(getmonflags2(unr) & mf_swampsurvival) && !canfloat(unr))
+        v = 4 * v / 5;
+    if (hasbit(c, 24))
+        return 2;
+    return std::max(v, 2);
+}
+
+// The whole walk, for any unit.
+int plainmaxap(int unr)
+{
+    const monrec &m = unitmon(unr, "getmaxap: bad m");
+    uint64_t f1 = getunitflags(unr), f2 = getunitflags2(unr), c = getunitflags3(unr);
+    int s = selfspeed(unr, m, f2);
+    int64_t kv[3];
+    unitattrs(unr, speedlist, 1, kv);
+    s = placespeed(unr, s, kv[1], kv[2], f1, f2, c);
     if (hasbit(c, 12) && uattr(unr, ukey::blind) <= 0)
         s /= 2;
     heroic h = unitheroic(u2c(unr));
     if (heroin(h, 8))
         s += s * h.str / 200;
-    int v = s * (static_cast<int>(kv[0]) + 100) / 100 * speedpct(unr);
-    v /= hasbit(c, uf3_slowaction) ? 200 : 100;
-    if (hasbit(c, uf3_stonecurse))
-        v = v * 3 / 4;
-    if (swampprov(lnr) && !(mf() & mf_swampsurvival) && !canfloat(unr))
-        v = 4 * v / 5;
-    if (hasbit(c, 24))
-        return 2;
-    return std::max(v, 2);
+    return finishap(unr, s, kv[0], speedpct(unr), c);
 }
 
 // ---- the battle's memo of a troop's own speed terms (see speedmemo.h) ----
@@ -151,21 +171,9 @@ inline bool apfits(const apentry &e, int unr, const unitrec &u)
 void ownterms(int unr, apentry &e)
 {
     const unitrec &u = unit[unr];
-    const monrec &m = unitmon(unr, "getmaxap: bad m");
-    const uint64_t f2 = u.flags2, c = u.affl;
-    int s = m.ap;
-    if (!(m.flags & mf_mounted) && !hasbit(f2, uf2_rider)) {
-        int a = armorencsum(unr, 1);
-        s -= m.shape == shape_naga ? a / 2 : a;
-    }
-    int o = getoldage(unr);
-    if (o > 0)
-        s -= s * o / 20;
-    if (hasbit(f2, uf2_tattoos))
-        s += 2 * static_cast<int>(uattr(unr, ukey::horsetattoo));
+    e.s = selfspeed(unr, unitmon(unr, "getmaxap: bad m"), u.flags2);
     unitattrs(unr, speedlist, 1, e.kv);
-    e.s = s;
-    e.blindhalf = hasbit(c, 12) && uattr(unr, ukey::blind) <= 0;
+    e.blindhalf = hasbit(u.affl, 12) && uattr(unr, ukey::blind) <= 0;
     e.pct = speedpct(unr);
 }
 
@@ -173,33 +181,10 @@ void ownterms(int unr, apentry &e)
 int keptmaxap(int unr, const apentry &e)
 {
     const unitrec &u = unit[unr];
-    const uint64_t f1 = u.flags, f2 = u.flags2, c = u.affl;
-    auto mf = [unr] { return getmonflags2(unr); };
-    int lnr = unitprov(unr);
-    int s = e.s;
-    s += powerbonuswith(unr, static_cast<int>(e.kv[1]), static_cast<int>(e.kv[2])) + (hasbit(f2, 25) ? 4 : 0);
-    if (seaprov(lnr)) {
-        int slot = enchcaster(ench_seabless, lnr, -1);
-        if (slot >= 0)
-            s += ench[slot].castnation == u.owner ? 4 : -4;
-        if (!(mf() & (mf_amphibian | mf_aquatic | mf_swimming)))
-            s /= 2;
-    }
-    if (hasbit(f1, uf1_liquidbody))
-        s -= s / 4;
-    if (hasbit(c, 18))
-        s /= 2;
+    int s = placespeed(unr, e.s, e.kv[1], e.kv[2], u.flags, u.flags2, u.affl);
     if (e.blindhalf)
         s /= 2;
-    int v = s * (static_cast<int>(e.kv[0]) + 100) / 100 * e.pct;
-    v /= hasbit(c, uf3_slowaction) ? 200 : 100;
-    if (hasbit(c, uf3_stonecurse))
-        v = v * 3 / 4;
-    if (swampprov(lnr) && !(mf() & mf_swampsurvival) && !canfloat(unr))
-        v = 4 * v / 5;
-    if (hasbit(c, 24))
-        return 2;
-    return std::max(v, 2);
+    return finishap(unr, s, e.kv[0], e.pct, u.affl);
 }
 
 }  // namespace

@@ -7,12 +7,17 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "battle/engine/batrun.h"
 #include "battle/setup/batstart.h"
 #include "bench/battlefield_fix.h"
 #include "host/hostbattle.h"
 #include "startup/arena.h"
 #include "startup/folders.h"
+#include "runtime/log.h"
+#include "runtime/seam.h"
+#include "tests/runtime/scratchdir.h"
 #include "world/game/settings.h"
 
 namespace choicebattles {
@@ -58,5 +63,52 @@ inline std::string arena(int seed, int &road, int value)
 }
 
 constexpr int arenaseeds[] = {4711, 31337, 8, 90210, 77, 2024, 123, 999, 5, 61, 1234, 4242};
+
+// Twelve mixed battles of 40 a side, and the arena's battles of every seed
+// above, come out the same with the road's switch at 0 as at -1.
+inline void mixedareplain(int &road)
+{
+    for (int k = 0; k < 12; k++) {
+        const int seed = 1000 + 7 * k;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::string plain = mixed(40, seed, road, -1);
+        ASSERT_EQ(mixed(40, seed, road, 0), plain);
+    }
+}
+
+inline void arenaisplain(int &road)
+{
+    for (int seed : arenaseeds) {
+        SCOPED_TRACE(testing::Message() << "arena seed " << seed);
+        const std::string plain = arena(seed, road, -1);
+        ASSERT_EQ(arena(seed, road, 0), plain);
+    }
+}
+
+// The scratch folder the battles write their replays to, and the settings
+// they change put back; `road` is the switch of the road under test, put
+// back to 0.
+class roadtest : public ::testing::Test {
+protected:
+    explicit roadtest(int &road) : road(road) {}
+    scratchdir tmp;
+    int savedlevel = 0;
+    int &road;
+    void SetUp() override
+    {
+        savedlevel = debuglevel;
+        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
+    }
+    void TearDown() override
+    {
+        road = 0;
+        debuglevel = savedlevel;
+        settings.vcrseed = 0;
+        settings.nothread = 0;
+        batstrict = 0;
+        testbatspeed = 0;
+        seamunfix();
+    }
+};
 
 }  // namespace choicebattles

@@ -9,7 +9,6 @@
 
 #include "battle/magic/spellchoice.h"
 #include "tests/battle/magic/choicebattles.h"
-#include "tests/runtime/scratchdir.h"
 #include "magic/spells/spellbook.h"
 #include "world/armies/commagic.h"
 
@@ -17,47 +16,22 @@ namespace {
 
 using namespace choicebattles;
 
-class BattleChoiceLevels : public ::testing::Test {
+class BattleChoiceLevels : public roadtest {
 protected:
-    scratchdir tmp;
-    int savedlevel = 0;
-    void SetUp() override
-    {
-        savedlevel = debuglevel;
-        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
-    }
-    void TearDown() override
-    {
-        choicelevelmode = 0;
-        debuglevel = savedlevel;
-        settings.vcrseed = 0;
-        settings.nothread = 0;
-        batstrict = 0;
-        testbatspeed = 0;
-        seamunfix();
-    }
+    BattleChoiceLevels() : roadtest(choicelevelmode) {}
 };
 
 TEST_F(BattleChoiceLevels, MixedBattlesAreThePlainOnes)
 {
     const long long hits = choicelevelhits;
-    for (int k = 0; k < 12; k++) {
-        const int seed = 1000 + 7 * k;
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const std::string plain = mixed(40, seed, choicelevelmode, -1);
-        ASSERT_EQ(mixed(40, seed, choicelevelmode, 0), plain);
-    }
+    mixedareplain(choicelevelmode);
     EXPECT_GT(choicelevelhits - hits, 1000);
 }
 
 TEST_F(BattleChoiceLevels, ArenaBattlesAreThePlainOnes)
 {
     const long long hits = choicelevelhits;
-    for (int seed : arenaseeds) {
-        SCOPED_TRACE(testing::Message() << "arena seed " << seed);
-        const std::string plain = arena(seed, choicelevelmode, -1);
-        ASSERT_EQ(arena(seed, choicelevelmode, 0), plain);
-    }
+    arenaisplain(choicelevelmode);
     EXPECT_GT(choicelevelhits - hits, 100);
 }
 

@@ -8,42 +8,20 @@
 
 #include "battle/magic/spelleval.h"
 #include "tests/battle/magic/choicebattles.h"
-#include "tests/runtime/scratchdir.h"
 
 namespace {
 
 using namespace choicebattles;
 
-class BattleSquareWorth : public ::testing::Test {
+class BattleSquareWorth : public roadtest {
 protected:
-    scratchdir tmp;
-    int savedlevel = 0;
-    void SetUp() override
-    {
-        savedlevel = debuglevel;
-        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
-    }
-    void TearDown() override
-    {
-        squarememomode = 0;
-        debuglevel = savedlevel;
-        settings.vcrseed = 0;
-        settings.nothread = 0;
-        batstrict = 0;
-        testbatspeed = 0;
-        seamunfix();
-    }
+    BattleSquareWorth() : roadtest(squarememomode) {}
 };
 
 TEST_F(BattleSquareWorth, MixedBattlesAreThePlainOnes)
 {
     const int64_t hits = squarememohits;
-    for (int k = 0; k < 12; k++) {
-        const int seed = 1000 + 7 * k;
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const std::string plain = mixed(40, seed, squarememomode, -1);
-        ASSERT_EQ(mixed(40, seed, squarememomode, 0), plain);
-    }
+    mixedareplain(squarememomode);
     // The memo answered: the test compared something.
     EXPECT_GT(squarememohits - hits, 1000);
 }
@@ -51,11 +29,7 @@ TEST_F(BattleSquareWorth, MixedBattlesAreThePlainOnes)
 TEST_F(BattleSquareWorth, ArenaBattlesAreThePlainOnes)
 {
     const int64_t hits = squarememohits;
-    for (int seed : arenaseeds) {
-        SCOPED_TRACE(testing::Message() << "arena seed " << seed);
-        const std::string plain = arena(seed, squarememomode, -1);
-        ASSERT_EQ(arena(seed, squarememomode, 0), plain);
-    }
+    arenaisplain(squarememomode);
     EXPECT_GT(squarememohits - hits, 100);
 }
 
