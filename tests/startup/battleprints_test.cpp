@@ -210,22 +210,22 @@ TEST_F(BattlePrints, ArenaByTheRoster)
     EXPECT_EQ(rostermisses, 0) << "a unit the battle could act on was left off its roster";
 }
 
-// The arena's battles with every answer the battle's attribute memo gives
-// walked again and compared, and the spearmen and mixed armies fought with
-// the memo checked so and without it: not one answer differs, the lines are
-// the same, and the memo does answer.
-TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
+// The arena's battles with every answer a memo gives walked again and
+// compared (its mode at 1), and the spearmen and mixed armies fought with
+// the memo checked so and without it (-1): not one answer differs, the
+// lines are the same, and the memo does answer.
+void memoanswersasthewalk(const scratchdir &tmp, int &mode, int64_t &misses, const int64_t &hits, const char *what)
 {
-    attrmemomode = 1;
-    attrmemomisses = 0;
-    const int64_t hits = attrmemohits;
+    mode = 1;
+    misses = 0;
+    const int64_t before = hits;
     const std::string got = arenaprints(tmp);
-    attrmemomode = 0;
+    mode = 0;
     golden::check("prints_arena.txt", got);
-    EXPECT_GT(attrmemohits, hits);
+    EXPECT_GT(hits, before);
     std::string roads[2];
     for (int road = 0; road < 2; road++) {
-        attrmemomode = road == 0 ? -1 : 1;
+        mode = road == 0 ? -1 : 1;
         for (int k = 0; k < 4; k++) {
             benchfield::spearmen(100, benchseed(k));
             int w = benchfield::fight();
@@ -235,39 +235,22 @@ TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
             roads[road] += line("mixed 100", benchseed(k), w);
         }
     }
-    attrmemomode = 0;
+    mode = 0;
     EXPECT_EQ(roads[1], roads[0]);
-    EXPECT_EQ(attrmemomisses, 0) << "a remembered answer differs from the walk";
+    EXPECT_EQ(misses, 0) << what;
 }
 
-// The arena's battles with every step's speed taken from a troop's kept
-// terms walked whole again and compared, and the spearmen and mixed armies
-// fought with the kept terms checked so and without them: not one speed
-// differs, the lines are the same, and the terms are taken.
+// The battle's attribute memo.
+TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
+{
+    memoanswersasthewalk(tmp, attrmemomode, attrmemomisses, attrmemohits,
+                         "a remembered answer differs from the walk");
+}
+
+// A troop's step speed from its kept terms.
 TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
 {
-    apmemomode = 1;
-    apmemomisses = 0;
-    const int64_t hits = apmemohits;
-    const std::string got = arenaprints(tmp);
-    apmemomode = 0;
-    golden::check("prints_arena.txt", got);
-    EXPECT_GT(apmemohits, hits);
-    std::string roads[2];
-    for (int road = 0; road < 2; road++) {
-        apmemomode = road == 0 ? -1 : 1;
-        for (int k = 0; k < 4; k++) {
-            benchfield::spearmen(100, benchseed(k));
-            int w = benchfield::fight();
-            roads[road] += line("spearmen 100", benchseed(k), w);
-            benchfield::mixed(100, benchseed(k));
-            w = benchfield::fight();
-            roads[road] += line("mixed 100", benchseed(k), w);
-        }
-    }
-    apmemomode = 0;
-    EXPECT_EQ(roads[1], roads[0]);
-    EXPECT_EQ(apmemomisses, 0) << "a speed from kept terms differs from the walk";
+    memoanswersasthewalk(tmp, apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
 }
 
 // The same battles with each side's units taken from the order kept from
