@@ -391,9 +391,11 @@ int imgdatafits(const uint8_t *data, long long len)
     }
     if (pnginfo(data, len, &w, &h) == 1) {
         // Deflate packs at best about a thousand bytes into one, so a png
-        // that claims more pixels than that lies.
+        // that claims more pixels than that lies. The size is bounded first:
+        // the header may claim up to 2^31 a side.
+        if (w <= 0 || h <= 0 || w > 1 << 16 || h > 1 << 16) return 0;
         const long long raw = (pixelcount(w, h) * 4 + h) / 1032;
-        return w > 0 && h > 0 && w <= 1 << 16 && h <= 1 << 16 && len >= raw;
+        return len >= raw;
     }
     return 1;
 }

@@ -275,6 +275,8 @@ TEST(HostileImages, CutAndCorruptFilesGiveNull)
         {"png cut", png.substr(0, png.size() / 2)},
         {"png with a lying size", png.substr(0, 16) + bytesof({0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30}) + png.substr(24)},
         {"png signature only", png.substr(0, 30)},
+        {"png claiming 2^31 a side", png.substr(0, 16) + bytesof({0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF}) +
+                                         png.substr(24)},
     };
     // The good SGI row loads, so the rows above fail for what they break.
     {
