@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "battle/combat/damage.h"
 #include "battle/combat/onhit.h"
@@ -108,6 +109,25 @@ void burning(int unr)
     if (rndn(100) < out) u.affl &= ~bit(AF_BURNING);
 }
 
+// The keys a unit's round asks, read in one walk while nothing has been
+// written yet: the lasting hurt of its ground, the curse, what lets it heal,
+// and (while the battle is fought) what it summons and spreads.
+enum { rk_land, rk_sea, rk_curse, rk_healdraw, rk_uwregen, rk_regen, rk_undregen, rk_reconst, rk_count };
+constexpr ukey roundkeys[rk_count] = {uk(526), uk(258), uk(250),  uk(1037),
+                                      uk(1067), ukey::regeneration, uk(1068), uk(1069)};
+// The battle summons' own nine keys first, then the one called near an
+// enemy and the affliction spread to neighbours.
+enum { sk_near = 9, sk_spread, sk_count };
+constexpr ukey summonkeys[sk_count] = {uk(395), uk(396), uk(397), uk(398), uk(399), uk(400),
+                                       uk(401), uk(402), uk(394), uk(1050), uk(1052)};
+
+template <const auto &keys>
+const attrkeylist &keylist()
+{
+    static const attrkeylist kl = attrkeys(std::data(keys), ~0u, int(std::size(keys)));
+    return kl;
+}
+
 // Battle summoners call a few creatures every round, fewer as the battle
 // drags on and none from round 45.
 void battlesummons(int unr)
@@ -190,6 +210,8 @@ void afflictneighbours(int unr)
 
 }  // namespace
 
+int roundfxmode = 0;
+
 int roundeffects(int unr, int summons)
 {
     if (unr < 0) return 0;
@@ -202,6 +224,13 @@ int roundeffects(int unr, int summons)
     // Whether any step below found something to do: set before the step
     // draws, writes or hurts. Everything else only looks.
     bool acted = u.batx == -2;
+    // The walk's answers stand while no step has written anything: every
+    // step that writes sets acted first, and a swallowed unit is digested
+    // before the walk could be used.
+    int64_t rk[rk_count];
+    bool same = roundfxmode >= 0 && !acted;
+    if (same) unitattrs(unr, keylist<roundkeys>(), 1, rk);
+    auto key = [&](int k) { return same ? rk[k] : unitattr(unr, roundkeys[k], 1); };
 
     swalloweffect(unr);
     if (getunitfx(unr, uk(186)) > 0) {
@@ -254,7 +283,8 @@ int roundeffects(int unr, int summons)
         if (!undead && rndn(100) < 20) u.affl &= ~bit(AF_MAGGOTS);
     }
 
-    if (u.lnr >= 0 && unitattr(unr, uk(sea ? 258 : 526), 1) > 99) {
+    same = same && !acted;
+    if (u.lnr >= 0 && key(sea ? rk_sea : rk_land) > 99) {
         acted = true;
         damage(-1, unr, 1, HURTS, 0, 0);
     }
@@ -294,7 +324,8 @@ int roundeffects(int unr, int summons)
         }
     }
 
-    const int64_t curse = unitattr(unr, uk(250), 1);
+    same = same && !acted;
+    const int64_t curse = key(rk_curse);
     if (curse > 0 && getenc(unr, 0) > 0) {
         acted = true;
         const int s = drnsum(8, 2);
@@ -313,18 +344,42 @@ int roundeffects(int unr, int summons)
         }
     }
 
-    if (summons && u.hp > 0 && onfieldnow(u)) {
-        acted = true;
-        battlesummons(unr);
+    same = same && !acted;
+    // What the unit summons and spreads, read while the walk stands; with
+    // none of it the summoning calls nothing and writes nothing.
+    int64_t sk[sk_count];
+    bool summoner = true;
+    if (summons && same) {
+        unitattrs(unr, keylist<summonkeys>(), 1, sk);
+        summoner = std::any_of(sk, sk + sk_near, [](int64_t v) { return v != 0; });
     }
 
-    if (regenerate(unr)) acted = true;
-    if (u.falsedamage > 0) acted = true;
+    if (summons && u.hp > 0 && onfieldnow(u)) {
+        acted = true;
+        if (summoner) {
+            same = false;
+            battlesummons(unr);
+        }
+    }
+
+    // Nothing heals a unit without regeneration of any kind or the healing
+    // draw: it neither heals nor draws, whatever its hit points.
+    const bool healless = same && key(rk_healdraw) <= 0 && key(rk_uwregen) == 0 && key(rk_regen) == 0 &&
+                          key(rk_undregen) == 0 && key(rk_reconst) == 0 && !(u.flags2 & bit(29));
+    if (!healless && regenerate(unr)) {
+        acted = true;
+        same = false;
+    }
+    if (u.falsedamage > 0) {
+        acted = true;
+        same = false;
+    }
     falsefade(unr);
 
     const int64_t swarm = getunitfx(unr, uk(339));
     if (swarm > 0 && swarm < monstercap && u.hp > 0 && u.fatigue < 100) {
         acted = true;
+        same = false;
         if (rndn(100) < 20) {
             batlog(unr, -1, 3, "%s reformed into a %s", unitname(unr), monster[swarm].name);
             u.mnr = static_cast<int16_t>(swarm);
@@ -337,10 +392,12 @@ int roundeffects(int unr, int summons)
 
     if (summons) {
         acted = true;
-        const int64_t m = unitattr(unr, uk(1050), 1);
-        if (m != 0 && u.hp > 0 && onfieldnow(u) && enemynear(unr))
-            newtempunit(static_cast<int>(m), u.batx, u.baty, u.owner, -1, TEMP_SUMMONED);
-        afflictneighbours(unr);
+        if (!same || sk[sk_near] != 0 || sk[sk_spread] != 0) {
+            const int64_t m = unitattr(unr, uk(1050), 1);
+            if (m != 0 && u.hp > 0 && onfieldnow(u) && enemynear(unr))
+                newtempunit(static_cast<int>(m), u.batx, u.baty, u.owner, -1, TEMP_SUMMONED);
+            afflictneighbours(unr);
+        }
     }
 
     if (u.hp > 0) {

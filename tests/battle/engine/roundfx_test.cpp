@@ -347,3 +347,66 @@ TEST_F(RoundFx, WhoCastsAllOut)
 }
 
 }  // namespace
+
+namespace {
+
+// A round read in one walk leaves each kind of unit as the plain round does,
+// in the unit, the units it calls, the generator and the log: a summoner
+// (each of its keys), one that calls near enemies or spreads its affliction,
+// a regenerator below and at its greatest hit points, the healing draw and
+// true regeneration alone, a poisoned regenerator whose walk stops standing
+// early, and a plain unit.
+TEST_F(RoundFx, OneWalkRoundsAreThePlainRounds)
+{
+    const struct {
+        const char *name;
+        int key;  // type key set, 0 none
+        int value;
+        int hp, poison;
+        uint64_t flags2;
+    } cases[] = {
+        {"plain", 0, 0, 10, 0, 0},
+        {"plain wounded", 0, 0, 4, 0, 0},
+        {"summoner of two to seven", 397, mon_imp, 10, 0, 0},
+        {"summoner of one", 401, mon_imp, 10, 0, 0},
+        {"summoner of up to four", 394, mon_imp, 10, 0, 0},
+        {"calls near an enemy", 1050, mon_imp, 10, 0, 0},
+        {"spreads its affliction", 1052, 4, 10, 0, 0},
+        {"regenerating below greatest", static_cast<int>(ukey::regeneration), 30, 4, 0, 0},
+        {"regenerating at greatest", static_cast<int>(ukey::regeneration), 30, 10, 0, 0},
+        {"healing draw", 1037, 1, 4, 0, 0},
+        {"under water regeneration", 1067, 20, 4, 0, 0},
+        {"true regeneration", 0, 0, 4, 0, bit(29)},
+        {"poisoned regenerator", static_cast<int>(ukey::regeneration), 30, 40, 12, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct after {
+            unitrec u;
+            gamerndstate rnd;
+            int log, highest;
+        };
+        auto run = [&](int mode) {
+            SetUp();
+            if (c.key > 0) setmonattr(mon_soldier, static_cast<ukey>(c.key), c.value);
+            const int u = stand(1, NAT, 10, 7, mon_soldier, c.hp);
+            stand(2, FOE, 11, 7);
+            unit[u].poison = static_cast<uint8_t>(c.poison);
+            unit[u].flags2 |= c.flags2;
+            roundfxmode = mode;
+            for (int k = 0; k < 6; k++) roundeffects(u, 1);
+            roundfxmode = 0;
+            return after{unit[u], gamernd, batlog_last.load(), highestunit};
+        };
+        const after plain = run(-1);
+        const after walked = run(0);
+        EXPECT_EQ(std::memcmp(&plain.u, &walked.u, sizeof(unitrec)), 0);
+        EXPECT_EQ(plain.rnd.i, walked.rnd.i);
+        EXPECT_EQ(plain.rnd.s, walked.rnd.s);
+        EXPECT_EQ(plain.rnd.x, walked.rnd.x);
+        EXPECT_EQ(plain.log, walked.log);
+        EXPECT_EQ(plain.highest, walked.highest);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// A unit's round reads the keys its steps ask in one walk and leaves a unit
+// with nothing to heal or summon it alone: the battles fought that way are
+// the battles fought asking every key where its step reads it, checksum for
+// checksum, over mixed armies and arena battles of random armies.
+#include <gtest/gtest.h>
+
+#include "battle/engine/roundfx.h"
+#include "tests/battle/magic/choicebattles.h"
+
+namespace {
+
+using namespace choicebattles;
+
+class RoundWalk : public roadtest {
+protected:
+    RoundWalk() : roadtest(roundfxmode) {}
+};
+
+TEST_F(RoundWalk, MixedBattlesAreThePlainOnes) { mixedareplain(roundfxmode); }
+
+TEST_F(RoundWalk, ArenaBattlesAreThePlainOnes) { arenaisplain(roundfxmode); }
+
+TEST_F(RoundWalk, SpearmenBattlesAreThePlainOnes)
+{
+    benchfield::gamedata();
+    for (int k = 0; k < 4; k++) {
+        const int seed = 1000 + 7 * k;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        auto fought = [&](int value) {
+            roundfxmode = value;
+            benchfield::spearmen(40, seed);
+            const int w = benchfield::fight();
+            roundfxmode = 0;
+            return outcome(w);
+        };
+        const std::string plain = fought(-1);
+        ASSERT_EQ(fought(0), plain);
+    }
+}
+
+}  // namespace
