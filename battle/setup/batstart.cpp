@@ -638,6 +638,19 @@ void blessside(int nation, int lnr)
 
 // ---- The set-up's fingerprint ----
 
+namespace {
+
+// The sum modulo 2^32 of the values, each sign-extended (or, unsigned,
+// zero-extended) before it is cut to 32 bits: the same as adding each one
+// cut alone.
+template <class... T>
+uint32_t wrapsum(T... v)
+{
+    return (static_cast<uint32_t>(v) + ...);
+}
+
+}  // namespace
+
 int32_t unitchecksum()
 {
     // Unsigned sums wrap without undefined behaviour; every field enters
@@ -652,15 +665,10 @@ int32_t unitchecksum()
         add(s, static_cast<int32_t>(u.affl >> 32));
         add(s, 2 * (static_cast<int64_t>(static_cast<int32_t>(u.flags)) + static_cast<int32_t>(u.flags2 >> 32)));
         add(s, static_cast<int32_t>(u.affl));
-        for (int64_t v : {int64_t{u.mnr}, int64_t{u.lnr}, int64_t{u.homelnr}, int64_t{u.xp}, int64_t{u.owner},
-                          int64_t{u.kills}, int64_t{u.meleekills}, int64_t{u.batstate}, int64_t{u.actionstate},
-                          int64_t{batdelay(u)}, int64_t{firedelay(u)}, int64_t{u.moralemod}, int64_t{u.fatigue},
-                          int64_t{u.falsedamage}, int64_t{u.prepparam}, int64_t{u.order}, int64_t{u.facing},
-                          int64_t{u.ammo[0]}, int64_t{u.ammo[1]}, int64_t{u.ammo[2]}, int64_t{u.ammo[3]},
-                          int64_t{u.poison}, int64_t{u.squad}, int64_t{u.ordtarget}, int64_t{u.master},
-                          int64_t{u.preptarget}, int64_t{u.ordpar}, int64_t{u.ordpar2}, int64_t{u.batx},
-                          int64_t{u.baty}})
-            add(s, v);
+        s += wrapsum(u.mnr, u.lnr, u.homelnr, u.xp, u.owner, u.kills, u.meleekills, u.batstate, u.actionstate,
+                     batdelay(u), firedelay(u), u.moralemod, u.fatigue, u.falsedamage, u.prepparam, u.order, u.facing,
+                     u.ammo[0], u.ammo[1], u.ammo[2], u.ammo[3], u.poison, u.squad, u.ordtarget, u.master,
+                     u.preptarget, u.ordpar, u.ordpar2, u.batx, u.baty);
         if (i % 8 == 0) {
             // The getters' values of every eighth unit, read together.
             const fingervals f = getfingervals(i, i % 32 == 0);

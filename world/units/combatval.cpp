@@ -87,15 +87,29 @@ constexpr std::array<ukey, N + 11> withsight(const std::array<ukey, N> &own)
     return k;
 }
 
-// The darkness and blindness penalty shared by defence and attack, from
-// gathered sight values; eyeloss is what a lost eye costs on top of darkness.
-int sightpenaltywith(int unr, const sightfacts &s, int eyeloss)
+// What darkness and blindness come to for a unit, from gathered sight
+// values: not asked further when it is blind by nature, fully blinded, or
+// else the darkness penalty and whether it lost an eye. Defence and attack
+// take it as one penalty, precision in its own measure.
+struct sightparts {
+    bool blind = false, blinded = false, eyelost = false;
+    int dark = 0;
+};
+
+sightparts sightpartswith(int unr, const sightfacts &s)
 {
-    if (s.blind > 0)
-        return 0;
-    if (isblinded_with(unr, s))
-        return 9;
-    return darkpenalty_with(unr, s) + (ufx(unr, ukey::eyeslost) > 0 ? eyeloss : 0);
+    sightparts p;
+    if (s.blind > 0) {
+        p.blind = true;
+        return p;
+    }
+    if (isblinded_with(unr, s)) {
+        p.blinded = true;
+        return p;
+    }
+    p.dark = darkpenalty_with(unr, s);
+    p.eyelost = ufx(unr, ukey::eyeslost) > 0;
+    return p;
 }
 
 // What several getters read of one unit beside their own keys, each asked
@@ -103,9 +117,10 @@ int sightpenaltywith(int unr, const sightfacts &s, int eyeloss)
 // together share them (nothing changes in between).
 struct shared {
     int unr;
-    int blessed_ = -1, oldage_ = -1, speed_ = -1, xp_ = -1, maxhp_ = -1, sightpen_ = -1;
+    int blessed_ = -1, oldage_ = -1, speed_ = -1, xp_ = -1, maxhp_ = -1;
     int power_ = 0, sizediff_ = 0;
-    bool havepower = false, havesize = false;
+    bool havepower = false, havesize = false, havesight = false;
+    sightparts sight_;
 
     bool blessed()
     {
@@ -157,16 +172,28 @@ struct shared {
             maxhp_ = getmaxhp(unr);
         return std::min(50, w * 25 / std::max(maxhp_, 1));
     }
-    // The darkness and blindness penalty of defence and attack (a lost eye
-    // costs 2), from the sight keys' values; both getters walk the same.
+    // Darkness and blindness from the sight keys' values; every getter
+    // reads the same keys of the same unit.
+    const sightparts &sight(const int64_t *sightv)
+    {
+        if (!havesight) {
+            sightfacts f = sightfrom(sightv);
+            f.blessed = blessed();
+            sight_ = sightpartswith(unr, f);
+            havesight = true;
+        }
+        return sight_;
+    }
+    // The darkness and blindness penalty of defence and attack: a lost eye
+    // costs 2 on top of darkness.
     int sightpen(const int64_t *sightv)
     {
-        if (sightpen_ < 0) {
-            sightfacts sight = sightfrom(sightv);
-            sight.blessed = blessed();
-            sightpen_ = sightpenaltywith(unr, sight, 2);
-        }
-        return sightpen_;
+        const sightparts &p = sight(sightv);
+        if (p.blind)
+            return 0;
+        if (p.blinded)
+            return 9;
+        return p.dark + (p.eyelost ? 2 : 0);
     }
 };
 
@@ -233,7 +260,9 @@ const attrkeylist &keylist()
     return kl;
 }
 
-int defwith(int unr, int mode, const int64_t *v, shared &s)
+// pieces: the unit's armour rows as armorset answers them, read already
+// (np of them), or null to read them here.
+int defwith(int unr, int mode, const int64_t *v, shared &s, const int *pieces = nullptr, int np = 0)
 {
     const unitrec &u = unit[unr];
     const monrec &m = unitmon(unr, "gd: bad m");
@@ -250,8 +279,11 @@ int defwith(int unr, int mode, const int64_t *v, shared &s)
     if ((m.flags & mf_mounted) || hasbit(f2, uf2_rider))
         d += 3;
     if (mode != 3) {
-        int pieces[10];
-        const int np = armorset(unr, pieces, 10);
+        int own[10];
+        if (!pieces) {
+            np = armorset(unr, own, 10);
+            pieces = own;
+        }
         for (int i = 0; i < np; i++) {
             int a = pieces[i];
             if (a == 0)
@@ -500,14 +532,13 @@ int precwith(int unr, const int64_t *v, shared &s)
         p += pretender(unr, 1016);
     if (hasbit(u.flags2, uf2_rider))
         p -= 2;
-    sightfacts sight = sightfrom(v + k_sight);
-    sight.blessed = blessed;
-    if (sight.blind <= 0) {
-        if (isblinded_with(unr, sight)) {
+    const sightparts &sight = s.sight(v + k_sight);
+    if (!sight.blind) {
+        if (sight.blinded) {
             p -= 9;
         } else {
-            p -= darkpenalty_with(unr, sight);
-            if (ufx(unr, ukey::eyeslost) > 0)
+            p -= sight.dark;
+            if (sight.eyelost)
                 p -= 3;
             if (lnr >= 0 && istwilight(lnr))
                 p -= 2;
@@ -835,10 +866,12 @@ static_assert(kda_count <= maxattrkeys && kb_count <= maxattrkeys, "one walk eac
 
 }  // namespace
 
+int fingermode = 0;
+
 fingervals getfingervals(int unr, bool morale)
 {
     fingervals f{};
-    if (!okunit(unr, "getfingervals: bad unr")) {
+    if (fingermode < 0 || !okunit(unr, "getfingervals: bad unr")) {
         f = {getmaxhp(unr), getatt(unr), getdef(unr, 2), getstr(unr), getprec(unr),
              getmr(unr),    getsize(unr), getundying(unr), getprot(unr, 0), morale ? getmorale(unr) : 0};
         return f;
@@ -857,7 +890,9 @@ fingervals getfingervals(int unr, bool morale)
     for (size_t i = ka_own; i < attkeys.size(); i++)
         v[i] = a[kd_own + (i - ka_own)];
     f.att = attwith(unr, v, s);
-    f.def = defwith(unr, 2, a, s);
+    int pieces[10], np = 0;
+    f.prot = getprotset(unr, 0, pieces, 10, &np);
+    f.def = defwith(unr, 2, a, s, pieces, np);
     const int64_t str[ks_count] = {b[kb_str], b[kh_general]};
     f.str = m.str == 0 ? 0 : strwith(unr, str, s);
     int64_t prec[kp_count] = {b[kb_prec], b[kh_general]};
@@ -868,7 +903,6 @@ fingervals getfingervals(int unr, bool morale)
     f.mr = mrwith(unr, mr, s);
     f.size = getsize(unr);
     f.undying = undying_with(unr, s.blessed(), b[kh_undying]);
-    f.prot = getprot(unr, 0);
     f.morale = morale ? moralewith(unr, 0, s) : 0;
     return f;
 }

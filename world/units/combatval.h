@@ -32,6 +32,9 @@ struct fingervals {
     int maxhp, att, def, str, prec, mr, size, undying, prot, morale;
 };
 fingervals getfingervals(int unr, bool morale);
+// 0: getfingervals reads the values together; -1: it asks each getter alone
+// (the plain road, for the tests that hold both equal).
+extern int fingermode;
 // Fatigue per action; casting 1 for spellcasting, 0 for fighting.
 int getenc(int unr, int casting);
 // What carrying its rider adds to a mount's encumbrance (0 for others).

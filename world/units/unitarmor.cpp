@@ -181,13 +181,12 @@ int iceprot(int unr);
 
 // locprot of body, arms, legs and, when the unit has a head, the head, from
 // one look at the unit's armour. Only for a unit locprot answers for.
-locsums locationsums(int unr)
+locsums locationsums(int unr, const piecelist &l)
 {
     locsums s{};
     const int heads = nbrheads(unr);
     const int base = iceprot(unr);
     const int extra = hasbit(unit[unr].flags, 6) ? 3 : 0;
-    piecelist l = armorpieces(unr);
     int body = 0, arm = 0, leg = 0, head = 0;
     for (int i = 0; i < l.n; i++) {
         const armrec &a = armor[l.p[i].anr];
@@ -217,6 +216,8 @@ locsums locationsums(int unr)
     }
     return s;
 }
+
+locsums locationsums(int unr) { return locationsums(unr, armorpieces(unr)); }
 
 int locaverage(const locsums &s) { return (s.head + 2 * s.body + s.arm + s.leg) / (4 + s.headlocs); }
 
@@ -374,6 +375,22 @@ int getprot(int unr, uint64_t wflags)
         return 0;
     locsums s = locationsums(unr);
     return combineprot(locaverage(s), getnatprot(unr, wflags));
+}
+
+int getprotset(int unr, uint64_t wflags, int *out, int cap, int *n)
+{
+    *n = 0;
+    if (unr < 0)
+        return 0;
+    fatalif(unr >= MAXUNITS, "getprot: bad unr");
+    if (unit[unr].hp <= 0) {
+        *n = armorset(unr, out, cap);
+        return 0;
+    }
+    const piecelist l = armorpieces(unr);
+    for (; *n < l.n && *n < cap; ++*n)
+        out[*n] = l.p[*n].anr;
+    return combineprot(locaverage(locationsums(unr, l)), getnatprot(unr, wflags));
 }
 
 int getprot2(int unr, int, int *head, int *body)

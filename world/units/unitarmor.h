@@ -24,6 +24,9 @@ int locprot(int unr, int loc);
 int getnatprot(int unr, uint64_t wflags);
 // Overall protection 0..40.
 int getprot(int unr, uint64_t wflags);
+// getprot, and the armour rows armorset answers (at most cap, *n of them
+// written), from one look at what the unit wears.
+int getprotset(int unr, uint64_t wflags, int *out, int cap, int *n);
 // Armour protection without natural protection; *head and *body (may be null).
 int getprot2(int unr, int unused, int *head, int *body);
 int getprothead(int unr, uint64_t wflags);

@@ -15,6 +15,7 @@
 #include "world/units/combatval.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitstrat.h"
+#include "tests/battle/magic/choicebattles.h"
 
 namespace {
 
@@ -127,6 +128,37 @@ TEST_F(FingerVals, AFallenUnitAnswersAsTheGetters)
     EXPECT_EQ(f.undying, getundying(u));
     EXPECT_EQ(f.prot, getprot(u, 0));
     EXPECT_EQ(f.morale, getmorale(u));
+}
+
+// Whole battles with the fingerprint's values read together are the
+// battles with each value asked of its getter alone: every stored checksum,
+// the rounds, the winner and the closing checksum, over mixed armies, the
+// spearmen and arena battles of random armies.
+class FingerRoad : public choicebattles::roadtest {
+protected:
+    FingerRoad() : roadtest(fingermode) {}
+};
+
+TEST_F(FingerRoad, MixedBattlesAreThePlainOnes) { choicebattles::mixedareplain(fingermode); }
+
+TEST_F(FingerRoad, ArenaBattlesAreThePlainOnes) { choicebattles::arenaisplain(fingermode); }
+
+TEST_F(FingerRoad, SpearmenBattlesAreThePlainOnes)
+{
+    benchfield::gamedata();
+    for (int k = 0; k < 4; k++) {
+        const int seed = 1000 + 7 * k;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        auto fought = [&](int value) {
+            fingermode = value;
+            benchfield::spearmen(40, seed);
+            const int w = benchfield::fight();
+            fingermode = 0;
+            return choicebattles::outcome(w);
+        };
+        const std::string plain = fought(-1);
+        ASSERT_EQ(fought(0), plain);
+    }
 }
 
 }  // namespace
