@@ -276,9 +276,12 @@ void breakfree(int unr)
         int afl;
         int need;
     } holds[] = {{6, vines}, {29, 22}, {50, 20}, {14, 23}};
-    const bool strong = (getmonflags2(unr) & bit(38)) != 0;
+    // Whether the type blinks out of any hold is asked of a held unit only:
+    // most units are held by nothing.
+    int strong = -1;
     for (const auto &h : holds) {
         if (!(u.affl & bit(h.afl))) continue;
+        if (strong < 0) strong = (getmonflags2(unr) & bit(38)) != 0 ? 1 : 0;
         if (strong || drnsum(6, 2) + getstr(unr) >= h.need) u.affl &= ~bit(h.afl);
     }
 }

@@ -47,15 +47,21 @@ void hpshapechange(int unr)
     unitrec &u = unit[unr];
     if (u.hp < 1)
         return;
+    // Both thresholds of the unit as it stands, in one walk; after a shrink
+    // the grown threshold is the new type's.
+    static constexpr ukey keys[2] = {lk::shrinkhp, ukey::growhp};
+    static const attrkeylist kl = attrkeys(keys, 0b11, 2);
     for (int step = 0; step < 10; step++) {
         bool changed = false;
-        const int s = static_cast<int>(unitattr(unr, lk::shrinkhp, 0));
+        int64_t v[2];
+        unitattrs(unr, kl, 0, v);
+        const int s = static_cast<int>(v[0]);
         if (s >= 1 && u.hp <= s && u.mnr + 1 < monstercap) {
             dbg("%s shrinked because %d HP <= %d\n", monster[u.mnr].name, u.hp, s);
             u.mnr++;
             changed = true;
         }
-        const int g = static_cast<int>(unitattr(unr, ukey::growhp, 0));
+        const int g = static_cast<int>(changed ? unitattr(unr, ukey::growhp, 0) : v[1]);
         if (g >= 1 && u.hp >= g && u.mnr > 1) {
             dbg("%s growed because %d HP >= %d\n", monster[u.mnr].name, u.hp, g);
             u.mnr--;

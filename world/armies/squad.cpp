@@ -459,9 +459,23 @@ moraleparts moraleof(int key)
         p.formation = com[p.com].squadflag[p.slot];
     p.nsquads = comnbrsquads(p.com, 0);
     p.mxs = mxs(p.com);
-    p.standard = std::max(squadattr(key, ukey::standard, 0), 0);
+    // The best standard among the living members and how many of them are
+    // undead or demons, in one walk of the squad: what squadattr and
+    // squadunholycount answer.
+    int64_t standard = 0;
+    int unholy = 0;
+    auto member = [&](int u) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.squad != key)
+            return;
+        standard = std::max(standard, unitattr(u, ukey::standard, 0));
+        if (r.mnr >= 0 && r.mnr < monstercap && (monster[r.mnr].flags & (mf_undead | mf_demon)))
+            unholy++;
+    };
+    if (key >= 0)
+        eachsquadunit(key, member);
+    p.standard = std::max(static_cast<int>(standard), 0);
     p.inspire = (int)getitemfx(p.com, ukey::inspirational, 1);
-    int unholy = squadunholycount(key);
     p.mixed = unholy > 0 && unholy < squadsize(key);
     return p;
 }

@@ -181,6 +181,15 @@ TEST_F(Periodic, BreakingFreeNeedsStrength)
         }
         EXPECT_GT(freed, 0);
     }
+    // A type that blinks away slips all four holds at once, whatever its
+    // strength and the dice.
+    const int u = standing(1, 5, 5);
+    monster[unit[u].mnr].flags |= mf_blink;
+    unit[u].affl = (uint64_t{1} << 29) | (uint64_t{1} << 50) | (uint64_t{1} << 14) | (uint64_t{1} << 6);
+    unitround(u);
+    EXPECT_EQ(unit[u].affl & ((uint64_t{1} << 29) | (uint64_t{1} << 50) | (uint64_t{1} << 14) | (uint64_t{1} << 6)),
+              0u);
+    monster[unit[u].mnr].flags &= ~mf_blink;
 }
 
 TEST_F(Periodic, AGeasIsRefusedOnlyByAStrongWill)
