@@ -15,6 +15,7 @@
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/engine/bfquery.h"
+#include "battle/engine/roundfx.h"
 #include "battle/field/clouds.h"
 #include "battle/setup/batitems.h"
 #include "battle/setup/batstart.h"
@@ -427,11 +428,25 @@ void unitround(int unr)
         addfatigue(unr, (getberserk(unr) + 1) / 2, 0);
         if (!canberserk(unr)) endrage(u);
     }
-    addfatigue(unr, -(1 + static_cast<int>(unitattr(unr, uk(117), 1))), 0);
-    const int64_t tiring = unitattr(unr, uk(1151), 1);
+    // The keys of the fatigue steps in one walk. Nothing a key's answer
+    // reads changes while only the unit's fatigue does, and addfatigue draws
+    // before it does more than set the fatigue: the answers stand while the
+    // generator has not moved.
+    static constexpr ukey restkeys[4] = {uk(117), uk(1151), uk(680), uk(554)};
+    static const attrkeylist restlist = attrkeys(restkeys, 0b1111, 4);
+    int64_t rest[4];
+    const bool walked = roundfxmode >= 0;
+    if (walked) unitattrs(unr, restlist, 1, rest);
+    const gamerndstate before = gamernd;
+    auto restkey = [&](int k) {
+        const bool stands = walked && gamernd.i == before.i && gamernd.s == before.s && gamernd.x == before.x;
+        return stands ? rest[k] : unitattr(unr, restkeys[k], 1);
+    };
+    addfatigue(unr, -(1 + static_cast<int>(restkey(0))), 0);
+    const int64_t tiring = restkey(1);
     if (u.fatigue < 150 && tiring > 0) addfatigue(unr, static_cast<int>(std::min<int64_t>(tiring, 150 - u.fatigue)), 0);
-    if (!battlefield.underwater) addfatigue(unr, -static_cast<int>(unitattr(unr, uk(680), 1)), 0);
-    if (getunitflags2(unr) & bit(38)) addfatigue(unr, -static_cast<int>(unitattr(unr, uk(554), 1) / 2), 0);
+    if (!battlefield.underwater) addfatigue(unr, -static_cast<int>(restkey(2)), 0);
+    if (getunitflags2(unr) & bit(38)) addfatigue(unr, -static_cast<int>(restkey(3) / 2), 0);
     if (u.fatigue > 99) {
         addfatigue(unr, -4, 0);
         endrage(u);

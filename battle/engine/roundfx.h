@@ -8,10 +8,10 @@
 // found anything to do: the step changed nothing and drew nothing, so the
 // same step again straight after does nothing either.
 int roundeffects(int unr, int summons);
-// 0: the keys every unit's round asks are read in one walk, and a unit with
-// nothing to heal it or to summon is asked no further; -1: every key is
-// asked where its step reads it (the plain road, for the tests that hold
-// both equal).
+// 0: the keys every unit's round asks (here and in the fatigue steps of
+// unitround) are read in one walk, and a unit with nothing to heal it or to
+// summon is asked no further; -1: every key is asked where its step reads
+// it (the plain road, for the tests that hold both equal).
 extern int roundfxmode;
 // Recounts the living units per nation on the battle's province (members of
 // mount groups not counted).

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/engine/periodic.h"
+#include "battle/engine/roundfx.h"
 #include "battle/view/batlog.h"
 #include "magic/items/unitfx.h"
 #include "runtime/rng.h"
@@ -384,6 +385,40 @@ TEST_F(Periodic, CloudsAndAurasOfTheRegularStepAsRecorded)
         EXPECT_EQ(stepprint(50, 25, n), r.print);
         afterbatticks = -9999;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fatigue steps read their keys in one walk, and the answers stand only
+// while nothing but the fatigue has changed: a unit worn out past 200 that
+// dies of it is asked again, and answers as a fallen unit does, exactly as
+// on the road that asks each key where its step reads it.
+TEST_F(Periodic, FatigueStepsAskAgainOnceTheWearinessHurt)
+{
+    struct after {
+        unitrec u;
+        gamerndstate rnd;
+    };
+    auto run = [&](int mode) {
+        SetUp();
+        const int u = standing(1, 5, 5);
+        unit[u].hp = 1;
+        unit[u].fatigue = 260;
+        addunitfx(u, static_cast<ukey>(680), 5, fx_keepmax);  // rests 5 a round
+        roundfxmode = mode;
+        unitround(u);
+        roundfxmode = 0;
+        return after{unit[u], gamernd};
+    };
+    const after plain = run(-1);
+    const after walked = run(0);
+    EXPECT_LE(plain.u.hp, 0) << "worn to death";
+    EXPECT_EQ(plain.u.fatigue, walked.u.fatigue);
+    EXPECT_EQ(std::memcmp(&plain.u, &walked.u, sizeof(unitrec)), 0);
+    EXPECT_EQ(plain.rnd.x, walked.rnd.x);
+    EXPECT_EQ(plain.rnd.i, walked.rnd.i);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A unit's round reads the keys its steps ask in one walk and leaves a unit
-// with nothing to heal or summon it alone: the battles fought that way are
-// the battles fought asking every key where its step reads it, checksum for
-// checksum, over mixed armies and arena battles of random armies.
+// A unit's round reads the keys its steps ask in one walk (its lasting
+// conditions and its fatigue steps) and leaves a unit with nothing to heal
+// or summon it alone: the battles fought that way are the battles fought
+// asking every key where its step reads it, checksum for checksum, over
+// mixed armies, the spearmen and arena battles of random armies.
 #include <gtest/gtest.h>
 
 #include "battle/engine/roundfx.h"
