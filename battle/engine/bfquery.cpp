@@ -1,6 +1,7 @@
 #include "battle/engine/bfquery.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "world/battle/batdelay.h"
@@ -86,13 +87,16 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     // An ethereal unit passes through walls only when they are not a real
     // fortification.
     if ((getsqflags(x, y) & SQF_BLOCKED) && !(isethereal(unr) && batfortbonus == 0)) return 50;
+    const int side = unit[unr].owner;
+    const bool blesses = nationblesses(side);
     // The mover's size and formation value, as getmountedsize and
-    // getformationfighter give them.
+    // getformationfighter give them: a bare troop of a nation without
+    // blessings is sized up here, as roomvalues would.
     int own, ff;
     if (sized) {
         own = room->own;
         ff = room->ownff;
-    } else {
+    } else if (blesses || !troomvalues(unit[unr], &own, &ff)) {
         roomvalues(unr, &own, &ff);
     }
     if (room) {
@@ -101,30 +105,39 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
         room->ownff = ff;
     }
     int extra = negpart(ff);
-    int minff = ff, occupants = 0, used = 0, neg = 0;
+    int minff = INT_MAX, occupants = 0, used = 0, neg = 0;
     bool real = false, self = false;
-    const int side = unit[unr].owner;
-    const bool blesses = nationblesses(side);
+    // Whether the battlefield objects' owner blesses, asked at the first
+    // object found: -1 not yet asked.
+    int objblesses = -1;
     const int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
         const int o = sq[i];
         if (o == -1) break;
-        if (o < 0 || o >= MAXUNITS) continue;
+        if (static_cast<unsigned>(o) >= static_cast<unsigned>(MAXUNITS)) continue;
         if (o == unr) {
             self = true;
             continue;
         }
         const unitrec &ou = unit[o];
         const int oo = ou.owner;
-        if (oo != side && oo != OBJECTNATION) return 25;
+        // Bare troops are sized up here, the side's and the objects', when
+        // their nation has no blessing; the rest as roomvalues does it.
+        bool bare;
+        if (oo == side) {
+            bare = !blesses;
+        } else if (oo == OBJECTNATION) {
+            if (objblesses < 0) objblesses = nationblesses(OBJECTNATION) ? 1 : 0;
+            bare = objblesses == 0;
+        } else {
+            return 25;
+        }
         real = real || oo != OBJECTNATION;
-        // The side's bare troops are sized up here; the rest as roomvalues
-        // does it.
         int osize, off;
-        if (oo != side || blesses || !troomvalues(ou, &osize, &off)) roomvalues(o, &osize, &off);
+        if (!bare || !troomvalues(ou, &osize, &off)) roomvalues(o, &osize, &off);
         used += osize;
         neg = std::min(neg, off);
-        minff = occupants == 0 ? off : std::min(minff, off);
+        minff = std::min(minff, off);
         occupants++;
         if (strict && osize + 2 < own) continue;
         extra += osize + negpart(off);
@@ -139,7 +152,11 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
         room->neg = neg;
         room->real = real;
     }
-    int total = own + extra + CORPSEROOM * sqcorpses(x, y);
+    // The corpses lying there, as sqcorpses counts them.
+    const int16_t *c = battlefield.corpse[x][y];
+    static_assert(BFCORPSES == 3, "a square holds three corpse slots");
+    const int corpses = (c[0] > 0) + (c[1] > 0) + (c[2] > 0);
+    int total = own + extra + CORPSEROOM * corpses;
     if (total <= SQUAREROOM) return 0;
     int cap = SQUAREROOM;
     if (ff >= 1) cap = SQUAREROOM + std::min(ff, occupants ? minff : ff);
