@@ -362,17 +362,23 @@ int batmelee(int unr)
     // Every weapon reaches the eight squares around, so one look at them
     // answers for all; nothing in the loop changes who stands there or what
     // the unit wields, which is listed once and only when it will strike.
+    // A crowd stands mostly among friends: each one is passed over by its
+    // owner before its life is read, as enemyof would answer.
     bool found = false;
-    for (int dx = -1; dx <= 1 && !found; dx++)
-        for (int dy = -1; dy <= 1 && !found; dy++) {
-            const int x = r.batx + dx, y = r.baty + dy;
-            if (!onfield(x, y)) continue;
+    const int side = r.owner;
+    const int xlo = std::max(r.batx - 1, 0), xhi = std::min({r.batx + 1, battlefield.width - 1, BFMAX - 1});
+    const int ylo = std::max(r.baty - 1, 0), yhi = std::min({r.baty + 1, battlefield.height - 1, BFMAX - 1});
+    for (int x = xlo; x <= xhi && !found; x++)
+        for (int y = ylo; y <= yhi && !found; y++) {
             // A slot list ends at its first -1.
             const int32_t *sq = battlefield.unit[x][y];
             for (int s = 0; s < BFSQUNITS; s++) {
                 const int v = sq[s];
                 if (v == -1) break;
-                if (v >= 0 && enemyof(unr, v) && !outofreach(v)) {
+                if (static_cast<unsigned>(v) >= static_cast<unsigned>(MAXUNITS)) continue;
+                const unitrec &o = unit[v];
+                if (o.owner == side || o.owner == OBJECTNATION || o.hp <= 0) continue;
+                if (!outofreach(v)) {
                     found = true;
                     break;
                 }
