@@ -36,7 +36,34 @@ int firstinsquare(int x, int y, Fn want)
 
 int negpart(int v) { return v < 0 ? -v : 0; }
 
+// With roommode at 1: a bare troop's size and formation value, read from
+// its record and type, asked of roomvalues too.
+[[gnu::noinline, gnu::cold]] void checkroom(int o, int size, int ff)
+{
+    roomhits++;
+    int s = 0, f = 0;
+    roomvalues(o, &s, &f);
+    if (s != size || f != ff) roommisses++;
+}
+
+// The size and formation value of unit o as roomvalues gives them. On
+// the roads of roommode 0 and 1, with bare (its nation has no blessing), a
+// bare troop is sized up here.
+template <int Mode>
+[[gnu::always_inline]] inline void sizeup(int o, const unitrec &u, bool bare, int *size, int *ff)
+{
+    if (Mode >= 0 && bare && troomvalues(u, size, ff)) {
+        if (Mode > 0) checkroom(o, *size, *ff);
+        return;
+    }
+    roomvalues(o, size, ff);
+}
+
 }  // namespace
+
+int roommode = 0;
+int64_t roommisses = 0;
+int64_t roomhits = 0;
 
 int squnit(int x, int y, int kind)
 {
@@ -69,7 +96,11 @@ int sqcorpses(int x, int y)
 
 int sqexcess(int unr, int x, int y, int strict) { return sqexcess(unr, x, y, strict, nullptr); }
 
-int sqexcess(int unr, int x, int y, int strict, sqroom *room)
+namespace {
+
+// sqexcess on the road of roommode Mode.
+template <int Mode>
+int excessby(int unr, int x, int y, int strict, sqroom *room)
 {
     const bool sized = room && unr >= 0 && room->unr == unr;
     if (room) {
@@ -96,8 +127,8 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     if (sized) {
         own = room->own;
         ff = room->ownff;
-    } else if (blesses || !troomvalues(unit[unr], &own, &ff)) {
-        roomvalues(unr, &own, &ff);
+    } else {
+        sizeup<Mode>(unr, unit[unr], !blesses, &own, &ff);
     }
     if (room) {
         room->unr = unr;
@@ -134,7 +165,7 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
         }
         real = real || oo != OBJECTNATION;
         int osize, off;
-        if (!bare || !troomvalues(ou, &osize, &off)) roomvalues(o, &osize, &off);
+        sizeup<Mode>(o, ou, bare, &osize, &off);
         used += osize;
         neg = std::min(neg, off);
         minff = std::min(minff, off);
@@ -161,6 +192,15 @@ int sqexcess(int unr, int x, int y, int strict, sqroom *room)
     int cap = SQUAREROOM;
     if (ff >= 1) cap = SQUAREROOM + std::min(ff, occupants ? minff : ff);
     return total > cap ? total - cap : 0;
+}
+
+}  // namespace
+
+int sqexcess(int unr, int x, int y, int strict, sqroom *room)
+{
+    if (roommode == 0) [[likely]]
+        return excessby<0>(unr, x, y, strict, room);
+    return roommode > 0 ? excessby<1>(unr, x, y, strict, room) : excessby<-1>(unr, x, y, strict, room);
 }
 
 int airborne(int unr)

@@ -4,6 +4,8 @@
 // the units' positions agree.
 #pragma once
 
+#include <cstdint>
+
 // The first unit of the square: kind 1 any, kind 2 only battlefield objects,
 // any other kind only real units. -1 when none or off the field.
 int squnit(int x, int y, int kind);
@@ -36,6 +38,16 @@ struct sqroom {
 // one square after another keeps them while none of its tries changed
 // anything.
 int sqexcess(int unr, int x, int y, int strict, sqroom *room);
+// Sizing up a square reads a bare troop (no mount group, effect, carried
+// item or command, of a nation without blessings) from its record and type
+// alone, and every other unit as roomvalues does. 1: every such answer is
+// asked of roomvalues too, and a difference counts in roommisses; -1: every
+// unit is asked of roomvalues (the plain road); 0: normal.
+extern int roommode;
+extern int64_t roommisses;
+// Units sized up from their record and type with roommode at 1, since the
+// program started (for the tests).
+extern int64_t roomhits;
 // Corpses lying on the square.
 int sqcorpses(int x, int y);
 // Height 0..2 of a unit in flight (action states -2, -6 and -7).

@@ -12,6 +12,7 @@
 
 #include "bench/battlefield_fix.h"
 #include "battle/engine/batrun.h"
+#include "battle/engine/bfquery.h"
 #include "battle/setup/batstart.h"
 #include "host/hostbattle.h"
 #include "mods/core/builtindata.h"
@@ -251,6 +252,12 @@ TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
 TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
 {
     memoanswersasthewalk(tmp, apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
+}
+
+// The bare troops a square's room reads from their record and type.
+TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
+{
+    memoanswersasthewalk(tmp, roommode, roommisses, roomhits, "a bare troop's room differs from roomvalues");
 }
 
 // The same battles with each side's units taken from the order kept from
