@@ -168,8 +168,9 @@ int oneautomove(int u, int tx, int ty, int force)
     // What the tries read of the unit, kept from try to try.
     march room;
 
-    if ((r.order == 2 || r.order == 12) && ubp(u) == 9 && r.ordstage == 0 && batround <= 9 && sx != 0 &&
-        xd >= 3) {
+    // The unit's battle choice is looked up last, only when the rest holds.
+    if ((r.order == 2 || r.order == 12) && r.ordstage == 0 && batround <= 9 && sx != 0 && xd >= 3 &&
+        ubp(u) == 9) {
         const int res = trystep(u, sx, 0, force, room);
         if (debuglevel >= 2) dbg2("outflank order for %s dx %d = %d (delay %d/%d)\n", unitdesc(u), sx, res, batdelay(r), 0);
         if (res > 0) return 1;
