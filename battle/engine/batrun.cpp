@@ -74,6 +74,7 @@ std::mutex batmutex;
 int batstrict = 0;
 int tickorderplain = 0;
 int tickordermisses = 0;
+int64_t tickidlewakes = 0;
 int testbatspeed = 0;
 int endcond = 0;
 
@@ -183,6 +184,10 @@ struct fieldorder {
     int right = -1;        // the defenders then
     int w = 0, h = 0;
     int n = 0;
+    // Some unit of the order may lead a mount group: set when a row walked
+    // holds one, cleared only when every row is walked anew (a new leader
+    // changes unitsidegen, which has every row walked).
+    bool leaders = false;
     // Rows changed since the order was last made, taken from the field's
     // marks for this order.
     uint64_t dirty[FIELDROWWORDS] = {};
@@ -206,7 +211,7 @@ void takefieldrows()
 // The side's unit numbers of one square in slot order, picked as
 // collectsquare picks them, added to to[n...]; false when the order is full.
 template <bool others>
-inline bool ordersquare(const int32_t *sq, int right, int *to, int &n)
+inline bool ordersquare(const int32_t *sq, int right, int *to, int &n, int32_t &links)
 {
     for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
         const int u = *e;
@@ -217,6 +222,9 @@ inline bool ordersquare(const int32_t *sq, int right, int *to, int &n)
         const unitrec &r = unit[u];
         if ((r.owner == right) == others || r.master >= 0) continue;
         if (n >= FIELDORDERMAX) return false;
+        // The link is -1 or -2 here: the links taken together stay -1
+        // while no leader is among them.
+        links &= r.master;
         to[n++] = u;
     }
     return true;
@@ -224,7 +232,7 @@ inline bool ordersquare(const int32_t *sq, int right, int *to, int &n)
 
 // The side's units of row y in the pass's order, added to to[n...]; false
 // when the order is full.
-inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n)
+inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n, int32_t &links)
 {
     constexpr int colstride = BFMAX * BFSQUNITS;
     int k = 0;
@@ -233,12 +241,12 @@ inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n)
     if (defenders) {
         for (int j = 0; j < k; j++) {
             const int x = cols[j];
-            if (x < w && !ordersquare<false>(row + x * colstride, right, to, n)) return false;
+            if (x < w && !ordersquare<false>(row + x * colstride, right, to, n, links)) return false;
         }
     } else {
         for (int j = k - 1; j >= 0; j--) {
             const int x = cols[j];
-            if (x < w && !ordersquare<true>(row + x * colstride, right, to, n)) return false;
+            if (x < w && !ordersquare<true>(row + x * colstride, right, to, n, links)) return false;
         }
     }
     return true;
@@ -255,13 +263,15 @@ bool wholeorder(fieldorder &o, int defenders, int w, int h)
 {
     const int right = rightplayer;
     int n = 0;
+    int32_t links = -1;
     for (int y = 0; y < h; y++) {
         const int start = n;
-        if (!orderrow(y, defenders, right, w, o.list, n)) return false;
+        if (!orderrow(y, defenders, right, w, o.list, n, links)) return false;
         o.rowstart[y] = start;
         o.rowcount[y] = n - start;
     }
     o.n = n;
+    o.leaders = links != -1;
     return true;
 }
 
@@ -275,7 +285,9 @@ bool changedrows(fieldorder &o, int defenders, int w, int h)
             const int y = i * 64 + std::countr_zero(m);
             if (y >= h) return true;
             int c = 0;
-            if (!orderrow(y, defenders, right, w, stretch, c)) return false;
+            int32_t links = -1;
+            if (!orderrow(y, defenders, right, w, stretch, c, links)) return false;
+            if (links != -1) o.leaders = true;
             const int start = o.rowstart[y], old = o.rowcount[y];
             if (c != old) {
                 if (o.n - old + c > FIELDORDERMAX) return false;
@@ -390,11 +402,54 @@ void tickall(const int *list, int n, int a)
     }
 }
 
+// The wake of a unit not leading a mount group whose wait d ends in a pass
+// of a >= 0 ticks, when the unit never acts: its waits counted down as
+// tickunit_wake counts them, and true. False, with nothing done, when the
+// unit may act. Field objects come here every pass, their waits at 0. Kept
+// out of line: the countdown loop stays lean.
+[[gnu::noinline]] bool idlewake(unitrec &r, int d, int a)
+{
+    if (!actsnever(static_cast<int>(&r - unit.data()), r)) return false;
+    if (const int f = firedelay(r); d != 0 || f != 0) {
+        setbatdelay(r, std::max(0, d - a));
+        setfiredelay(r, std::max(0, f - a));
+    }
+    tickidlewakes++;
+    return true;
+}
+
+// The countdown of the units list[i..n) through a pass of a >= 0 ticks, as
+// tickall counts them, up to the first living unit whose wait ends or that
+// leads a mount group: its place, n when every one waits on. A unit whose
+// wait ends but that never acts (a field object) is counted down here as
+// its wake would count it. Without leaders the list is known to hold no
+// leader and the link is not looked at.
+template <bool leaders>
+inline int waitrun(const int *list, int i, int n, int a)
+{
+    const int *p = list + i;
+    const int *const e = list + n;
+    for (; p < e; p++) {
+        unitrec &r = unit[*p];
+        if (r.hp <= 0) continue;
+        const int d = batdelay(r);
+        if (d <= a || (leaders && r.master == -2)) {
+            if ((leaders && r.master == -2) || !idlewake(r, d, a)) break;
+            continue;
+        }
+        setbatdelay(r, d - a);
+        if (const int f = firedelay(r); f != 0) setfiredelay(r, f > a ? f - a : 0);
+    }
+    return static_cast<int>(p - list);
+}
+
 // One side's pass of the tick: every unit of the side on the field, in the
-// order collectfor gives, counted down or woken. Until the first unit wakes
-// nothing but waits changes, so the kept order holds; the first to wake may
-// change owners, group links and squares, so the rest of the pass is taken
-// from the order before it acts, as the whole list would have been.
+// order collectfor gives, counted down or woken. The order is not remade
+// before the next pass: the first to wake may change owners, group links
+// and squares, and the rest of the pass is still taken from the order as
+// it stood, as the whole list would have been. A turn that changes a group
+// link may make a leader of a unit further on: from there every unit's
+// link is looked at.
 void tickside(int defenders, int a)
 {
     const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
@@ -408,16 +463,18 @@ void tickside(int defenders, int a)
     const int n = std::min(o.n, listmax);
     const int *list = o.list;
     // With negative ticks every living unit wakes.
-    int i = 0;
-    if (a >= 0)
-        for (; i < n; i++) {
-            unitrec &r = unit[list[i]];
-            if (r.hp > 0 && !waitsthrough(r, a)) break;
-        }
-    // The waking unit heads the rest of the list: its wait was left as it
-    // was, and the plain loop asks again. The order is not remade before
-    // the next pass, so the rest is walked where it stands.
-    if (i < n) tickall(list + i, n - i, a);
+    if (a < 0) {
+        tickall(list, n, a);
+        return;
+    }
+    bool leaders = o.leaders;
+    const uint32_t links = unitsidegen;
+    for (int i = 0;;) {
+        i = leaders ? waitrun<true>(list, i, n, a) : waitrun<false>(list, i, n, a);
+        if (i >= n) return;
+        tickunit_wake(list[i++], a);
+        if (unitsidegen != links) leaders = true;
+    }
 }
 
 void checksumat(int k)

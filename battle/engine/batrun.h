@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 // Set to start the battle thread's run; cleared by the thread when it has a
@@ -36,6 +37,10 @@ extern int endcond;       // 1: units with fatigue 100 or more do not hold the f
 // every square of the field, 2 both, counted in the same misses.
 extern int tickorderplain;
 extern int tickordermisses;
+// From the kept order a unit whose wait ends but that never acts (a field
+// object) is counted down in passing, not woken; walking the squares wakes
+// every unit whose wait ends. The units counted so (for tests).
+extern int64_t tickidlewakes;
 
 // Prepares the battle in province lnr (0..1989).
 void initbtl(int lnr, int defender, int attacker, int castlemode, int laststanddef,

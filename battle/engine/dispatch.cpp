@@ -235,6 +235,7 @@ int executeorder(int u)
         return 0;
     }
     unitrec &r = unit[u];
+    // As actsnever says.
     if (r.hp <= 0 || r.lnr != batland || r.owner == OBJECTNATION || r.mnr < 0) return 0;
     if (batcrclog) dbg("  batcrc %d (%d)\n", unitchecksum(), batticks);
     if (debuglevel >= 2)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "world/battle/batdelay.h"
+#include "world/battle/battlefield.h"
 #include "world/units/unit.h"
 
 // The per-tick step of a living unit whose wait may end with these ticks,
@@ -38,6 +39,15 @@ inline void tickunit(int unr, int ticks)
 }
 // 1 when the unit could act (alive, on the field, no object, valid type).
 int executeorder(int unr);
+
+// A living unit of the table for which executeorder does nothing: it
+// stands in another province, is a field object or has no type. Its wake
+// only counts its waits down (unless it leads a mount group).
+inline bool actsnever(int unr, const unitrec &r)
+{
+    return (r.owner == OBJECTNATION || r.lnr != batland || r.mnr < 0) && unr >= 0 && unr <= highestunit &&
+           unr < MAXUNITS;
+}
 // Holds the unit for 10000 ticks when it has no delay; 1 when it did.
 int idle(int unr);
 // Fires at a random enemy in range (or strikes a near one); 1 when it acted.

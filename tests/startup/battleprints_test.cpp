@@ -264,8 +264,10 @@ TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
 // pass to pass and compared, at every pass, with a walk over the squares
 // that looks at every unit's owner and group link afresh: charms, mounts
 // losing their riders, summons and the dead rising change sides and links
-// without a square changing. The mixed armies fight the same lines walking
-// the squares and from the kept order alone.
+// without a square changing. The mixed armies (riders on their mounts,
+// bushes on the field) and the spearmen (no rider at all) fight the same
+// lines walking the squares, waking every unit whose wait ends, and from
+// the kept order alone, which counts the field objects down in passing.
 TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
 {
     tickorderplain = 2;
@@ -275,17 +277,25 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
     golden::check("prints_arena.txt", got);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
     std::string roads[3];
+    int64_t idle[3] = {};
     for (int road = 0; road < 3; road++) {
         tickorderplain = road;
+        const int64_t before = tickidlewakes;
         for (int k = 0; k < 4; k++) {
             benchfield::mixed(60, benchseed(k));
-            const int w = benchfield::fight();
+            int w = benchfield::fight();
             roads[road] += line("mixed 60", benchseed(k), w);
+            benchfield::spearmen(60, benchseed(k));
+            w = benchfield::fight();
+            roads[road] += line("spearmen 60", benchseed(k), w);
         }
+        idle[road] = tickidlewakes - before;
     }
     tickorderplain = 0;
     EXPECT_EQ(roads[0], roads[1]);
     EXPECT_EQ(roads[2], roads[1]);
+    EXPECT_GT(idle[0], 0) << "the kept order passed no field object";
+    EXPECT_EQ(idle[1] + idle[2], 0);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
 }
 
