@@ -21,22 +21,6 @@ TEST_F(RoundWalk, MixedBattlesAreThePlainOnes) { mixedareplain(roundfxmode); }
 
 TEST_F(RoundWalk, ArenaBattlesAreThePlainOnes) { arenaisplain(roundfxmode); }
 
-TEST_F(RoundWalk, SpearmenBattlesAreThePlainOnes)
-{
-    benchfield::gamedata();
-    for (int k = 0; k < 4; k++) {
-        const int seed = 1000 + 7 * k;
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        auto fought = [&](int value) {
-            roundfxmode = value;
-            benchfield::spearmen(40, seed);
-            const int w = benchfield::fight();
-            roundfxmode = 0;
-            return outcome(w);
-        };
-        const std::string plain = fought(-1);
-        ASSERT_EQ(fought(0), plain);
-    }
-}
+TEST_F(RoundWalk, SpearmenBattlesAreThePlainOnes) { spearmenareplain(roundfxmode); }
 
 }  // namespace

@@ -76,6 +76,25 @@ inline void mixedareplain(int &road)
     }
 }
 
+// Four spearmen battles of 40 a side, the same on both settings of the road.
+inline void spearmenareplain(int &road)
+{
+    benchfield::gamedata();
+    for (int k = 0; k < 4; k++) {
+        const int seed = 1000 + 7 * k;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        auto fought = [&](int value) {
+            road = value;
+            benchfield::spearmen(40, seed);
+            const int w = benchfield::fight();
+            road = 0;
+            return outcome(w);
+        };
+        const std::string plain = fought(-1);
+        ASSERT_EQ(fought(0), plain);
+    }
+}
+
 inline void arenaisplain(int &road)
 {
     for (int seed : arenaseeds) {

@@ -143,22 +143,6 @@ TEST_F(FingerRoad, MixedBattlesAreThePlainOnes) { choicebattles::mixedareplain(f
 
 TEST_F(FingerRoad, ArenaBattlesAreThePlainOnes) { choicebattles::arenaisplain(fingermode); }
 
-TEST_F(FingerRoad, SpearmenBattlesAreThePlainOnes)
-{
-    benchfield::gamedata();
-    for (int k = 0; k < 4; k++) {
-        const int seed = 1000 + 7 * k;
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        auto fought = [&](int value) {
-            fingermode = value;
-            benchfield::spearmen(40, seed);
-            const int w = benchfield::fight();
-            fingermode = 0;
-            return choicebattles::outcome(w);
-        };
-        const std::string plain = fought(-1);
-        ASSERT_EQ(fought(0), plain);
-    }
-}
+TEST_F(FingerRoad, SpearmenBattlesAreThePlainOnes) { choicebattles::spearmenareplain(fingermode); }
 
 }  // namespace
