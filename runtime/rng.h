@@ -47,6 +47,7 @@ struct gamerndstate {
     int32_t i;
     int32_t s;
     uint32_t x;
+    bool operator==(const gamerndstate &) const = default;
 };
 extern gamerndstate gamernd;
 

@@ -183,11 +183,7 @@ int excessby(int unr, int x, int y, int strict, sqroom *room)
         room->neg = neg;
         room->real = real;
     }
-    // The corpses lying there, as sqcorpses counts them.
-    const int16_t *c = battlefield.corpse[x][y];
-    static_assert(BFCORPSES == 3, "a square holds three corpse slots");
-    const int corpses = (c[0] > 0) + (c[1] > 0) + (c[2] > 0);
-    int total = own + extra + CORPSEROOM * corpses;
+    int total = own + extra + CORPSEROOM * sqcorpses(x, y);
     if (total <= SQUAREROOM) return 0;
     int cap = SQUAREROOM;
     if (ff >= 1) cap = SQUAREROOM + std::min(ff, occupants ? minff : ff);

@@ -439,7 +439,7 @@ void unitround(int unr)
     if (walked) unitattrs(unr, restlist, 1, rest);
     const gamerndstate before = gamernd;
     auto restkey = [&](int k) {
-        const bool stands = walked && gamernd.i == before.i && gamernd.s == before.s && gamernd.x == before.x;
+        const bool stands = walked && gamernd == before;
         return stands ? rest[k] : unitattr(unr, restkeys[k], 1);
     };
     addfatigue(unr, -(1 + static_cast<int>(restkey(0))), 0);

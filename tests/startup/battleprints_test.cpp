@@ -20,6 +20,7 @@
 #include "startup/arena.h"
 #include "startup/folders.h"
 #include "tests/battle/golden.h"
+#include "tests/battle/magic/choicebattles.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/units/batroster.h"
 #include "world/units/speedmemo.h"
@@ -142,22 +143,12 @@ TEST_F(BattlePrints, OnACrowdedWorld)
 }
 
 // Arena battles, each resolved as the host does.
-std::string arenaprints(const scratchdir &tmp)
+std::string arenaprints()
 {
-    benchfield::gamedata();
-    settings.nothread = 1;
-    arenasettings();
     std::string got;
     for (int k = 0; k < 40; k++) {
         const int seed = 50 + 37 * k;
-        for (int32_t &r : replayseeds) r = 0;
-        seamfix(99);
-        settings.vcrseed = seed;
-        arenaresult r;
-        arenabuild(&r);
-        host_battle(0, 0, 0, 0);
-        got += line("arena", seed, batwinner);
-        std::remove((tmp / "5_0.vcr").c_str());
+        got += line("arena", seed, choicebattles::arenafight(seed));
     }
     return got;
 }
@@ -194,7 +185,7 @@ TEST_F(BattlePrints, SquadListsFightTheBattlesTheTableWalkFights)
     EXPECT_EQ(roads[1], roads[0]);
 }
 
-TEST_F(BattlePrints, Arena) { golden::check("prints_arena.txt", arenaprints(tmp)); }
+TEST_F(BattlePrints, Arena) { golden::check("prints_arena.txt", arenaprints()); }
 
 // The same battles with every walk of the battle that may take the roster
 // taking it, small as the arena's world is, and the roster compared with
@@ -204,7 +195,7 @@ TEST_F(BattlePrints, ArenaByTheRoster)
     rosteralways = 1;
     rostercheck = 1;
     rostermisses = 0;
-    const std::string got = arenaprints(tmp);
+    const std::string got = arenaprints();
     rosteralways = 0;
     rostercheck = 0;
     golden::check("prints_arena.txt", got);
@@ -215,12 +206,12 @@ TEST_F(BattlePrints, ArenaByTheRoster)
 // compared (its mode at 1), and the spearmen and mixed armies fought with
 // the memo checked so and without it (-1): not one answer differs, the
 // lines are the same, and the memo does answer.
-void memoanswersasthewalk(const scratchdir &tmp, int &mode, int64_t &misses, const int64_t &hits, const char *what)
+void memoanswersasthewalk(int &mode, int64_t &misses, const int64_t &hits, const char *what)
 {
     mode = 1;
     misses = 0;
     const int64_t before = hits;
-    const std::string got = arenaprints(tmp);
+    const std::string got = arenaprints();
     mode = 0;
     golden::check("prints_arena.txt", got);
     EXPECT_GT(hits, before);
@@ -244,20 +235,20 @@ void memoanswersasthewalk(const scratchdir &tmp, int &mode, int64_t &misses, con
 // The battle's attribute memo.
 TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
 {
-    memoanswersasthewalk(tmp, attrmemomode, attrmemomisses, attrmemohits,
+    memoanswersasthewalk(attrmemomode, attrmemomisses, attrmemohits,
                          "a remembered answer differs from the walk");
 }
 
 // A troop's step speed from its kept terms.
 TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
 {
-    memoanswersasthewalk(tmp, apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
+    memoanswersasthewalk(apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
 }
 
 // The bare troops a square's room reads from their record and type.
 TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
 {
-    memoanswersasthewalk(tmp, roommode, roommisses, roomhits, "a bare troop's room differs from roomvalues");
+    memoanswersasthewalk(roommode, roommisses, roomhits, "a bare troop's room differs from roomvalues");
 }
 
 // The same battles with each side's units taken from the order kept from
@@ -272,7 +263,7 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
 {
     tickorderplain = 2;
     tickordermisses = 0;
-    const std::string got = arenaprints(tmp);
+    const std::string got = arenaprints();
     tickorderplain = 0;
     golden::check("prints_arena.txt", got);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";

@@ -177,6 +177,12 @@ bool inline_member(int u, int key)
     return r.hp > 0 && r.squad == key && r.master < 0;
 }
 
+// Whether the unit's type has any of the monster flags.
+bool typeflagged(const unitrec &r, uint64_t flags)
+{
+    return r.mnr >= 0 && r.mnr < monstercap && (monster[r.mnr].flags & flags) != 0;
+}
+
 }  // namespace
 
 int squadslot = -1;
@@ -469,7 +475,7 @@ moraleparts moraleof(int key)
         if (r.hp <= 0 || r.squad != key)
             return;
         standard = std::max(standard, unitattr(u, ukey::standard, 0));
-        if (r.mnr >= 0 && r.mnr < monstercap && (monster[r.mnr].flags & (mf_undead | mf_demon)))
+        if (typeflagged(r, mf_undead | mf_demon))
             unholy++;
     };
     if (key >= 0)
@@ -620,9 +626,7 @@ static int squadflagcount(int key, uint64_t flags)
     int n = 0;
     eachsquadunit(key, [&](int u) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.squad != key || r.mnr < 0 || r.mnr >= monstercap)
-            return;
-        if (monster[r.mnr].flags & flags)
+        if (r.hp > 0 && r.squad == key && typeflagged(r, flags))
             n++;
     });
     return n;

@@ -45,21 +45,29 @@ inline std::string mixed(int troops, int seed, int &road, int value)
 // The arena's battle of the seed, resolved as the host does, with the
 // road's switch at `value`. The fight's own seed comes from the host's
 // replay seeds: those are fixed too.
-inline std::string arena(int seed, int &road, int value)
+// The arena's battle of the seed on the game's own data, resolved as the
+// host does, its replay in temppath removed: the winner.
+inline int arenafight(int seed)
 {
     benchfield::gamedata();
     settings.nothread = 1;
     arenasettings();
-    road = value;
     for (int32_t &k : replayseeds) k = 0;
     seamfix(99);
     settings.vcrseed = seed;
     arenaresult r;
     arenabuild(&r);
     host_battle(0, 0, 0, 0);
-    road = 0;
     std::remove((std::string(temppath) + "/5_0.vcr").c_str());
-    return outcome(batwinner);
+    return batwinner;
+}
+
+inline std::string arena(int seed, int &road, int value)
+{
+    road = value;
+    const int w = arenafight(seed);
+    road = 0;
+    return outcome(w);
 }
 
 constexpr int arenaseeds[] = {4711, 31337, 8, 90210, 77, 2024, 123, 999, 5, 61, 1234, 4242};
