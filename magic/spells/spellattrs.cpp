@@ -70,11 +70,20 @@ int freespellnbr()
 int spellname2nbr(const char *name)
 {
     int found = -1;
-    if (name)
-        for (int i = 0; i < MAXSPELLS && !isspellend(i); i++) {
-            if (spell[i].reslevel == spellres_free) continue;
+    if (name) {
+        // Names whose first letters differ, case aside, differ: most rows are
+        // passed over on that one letter. The program runs in the C locale,
+        // where case is the ASCII letters' alone, as strcasecmp folds it.
+        constexpr auto fold = [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+        };
+        const int first = fold(name[0]);
+        for (int i = 0; i < MAXSPELLS && spell[i].reslevel != spellres_end; i++) {
+            if (spell[i].reslevel == spellres_free || fold(spell[i].name[0]) != first) continue;
             if (strcasecmp(spell[i].name, name) == 0) found = i;
         }
+    }
     if (found < 0) dbg("spellname2nbr %s failed\n", name ? name : "");
     return found;
 }

@@ -28,6 +28,8 @@ TEST(MagicRules, SpellNamesByPrefixTakeTheLastMatch)
     spellfx::mkspell(3, {"Frost Bolt", 2, 1, 2, 1, 2});
     spellfx::mkspell(4, {"fire bolt", 2, 1, 0, 1, 2});
     EXPECT_EQ(spellname2nbr("FIRE BOLT"), 4) << "two spells of one name: the higher number";
+    EXPECT_EQ(spellname2nbr("frost BOLT"), 3) << "the first letter's case counts for nothing";
+    EXPECT_EQ(spellname2nbr("Frost"), -1);
     EXPECT_EQ(spellname2nbr2("fire", 4), 4);
     EXPECT_EQ(spellname2nbr2("Fireb", 5), 2);
     EXPECT_EQ(spellname2nbr2("Ice", 3), -1);
