@@ -60,6 +60,16 @@ __attribute__((format(printf, 3, 4))) void cutprintf(char *b, int size, const ch
     va_end(ap);
 }
 
+// Appends at most n characters of src at b's end, as "%.ns" would print
+// them; returns the new end. The names printed in every battle line take
+// this road rather than the formatter's.
+char *putcut(char *b, const char *src, int n)
+{
+    for (int i = 0; i < n && src[i] != 0; i++) *b++ = src[i];
+    *b = 0;
+    return b;
+}
+
 bool anonymous(int unr)
 {
     return unr >= 0 && unr < MAXUNITS && (unit[unr].flags2 & anonbit);
@@ -101,10 +111,10 @@ const char *unitname(int unr)
     if (anonymous(unr)) return "Anonymous";
     char *b = unitnamering.next();
     const int c = comofunit(unr);
-    if (c >= 0)
-        std::snprintf(b, 100, "%.35s the %.35s", com[c].name, monster[m].name);
-    else
-        std::snprintf(b, 100, "%.35s", monster[m].name);
+    // At most 35 + 5 + 35 characters: the ring's 100 hold them.
+    char *e = b;
+    if (c >= 0) e = putcut(putcut(e, com[c].name, 35), " the ", 5);
+    putcut(e, monster[m].name, 35);
     return b;
 }
 
@@ -139,7 +149,7 @@ const char *unittypename(int unr)
     if (badtype(m)) return "bad unit";
     if (anonymous(unr)) return "Anonymous";
     char *b = typenamering.next();
-    std::snprintf(b, 100, "%.35s", monster[m].name);
+    putcut(b, monster[m].name, 35);
     return b;
 }
 

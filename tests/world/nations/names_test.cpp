@@ -119,6 +119,24 @@ TEST_F(Names, UnitAndCommanderNames)
     EXPECT_STREQ(comname_raw(ac), "Anonymous");
 }
 
+TEST_F(Names, NamesThatFillTheirFieldsAreCutAt35)
+{
+    // A type name of 35 letters and a commander name filling all 36 bytes
+    // of its field with no end mark: each is cut at 35, as printed.
+    const std::string type(35, 'T');
+    std::memcpy(monster[mon_barbarian].name, type.c_str(), 36);
+    const int cu = mkunit(2, mon_barbarian);
+    const int c = mkcom(0, cu);
+    std::memset(com[c].name, 'B', sizeof com[c].name);
+    const std::string b35(35, 'B');
+    EXPECT_EQ(std::string(unitname(cu)), b35 + " the " + type);
+    EXPECT_EQ(std::string(unittypename(cu)), type);
+    EXPECT_EQ(std::string(comname(c)), b35 + " the " + type);
+    // An empty commander name still names the type.
+    com[c].name[0] = 0;
+    EXPECT_STREQ(unitname(cu), (" the " + type).c_str());
+}
+
 TEST_F(Names, RingsKeepEarlierResults)
 {
     mkunit(1, mon_soldier);
