@@ -22,6 +22,7 @@
 #include "tests/battle/golden.h"
 #include "tests/battle/magic/choicebattles.h"
 #include "tests/runtime/scratchdir.h"
+#include "world/nations/bless.h"
 #include "world/units/batroster.h"
 #include "world/units/speedmemo.h"
 #include "world/units/unitattr.h"
@@ -237,6 +238,13 @@ TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
 {
     memoanswersasthewalk(attrmemomode, attrmemomisses, attrmemohits,
                          "a remembered answer differs from the walk");
+}
+
+// The flag words and given keys of a nation's blessings, kept per battle.
+TEST_F(BattlePrints, KeptBlessingsAnswerAsTheWalk)
+{
+    memoanswersasthewalk(blesskeepmode, blesskeepmisses, blesskeephits,
+                         "a kept blessing's answer differs from the walk");
 }
 
 // A troop's step speed from its kept terms.

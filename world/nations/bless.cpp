@@ -1,6 +1,7 @@
 #include "world/nations/bless.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/platform.h"
 #include "runtime/exit.h"
@@ -125,6 +126,10 @@ constexpr builtinbless builtin[] = {
 constexpr int builtincount = static_cast<int>(sizeof builtin / sizeof builtin[0]);
 static_assert(builtincount == 93);
 
+// Counts the times the bless table was reset or counted: a record kept
+// during a battle was gathered from the table of its count.
+uint32_t tablecount = 0;
+
 const bool bless_ready = (resetblesses(), countbless(), true);
 
 // Blessings that need more than four points of their first path count only
@@ -151,6 +156,7 @@ bool reachesunblessed(const blessrec &b)
 
 void resetblesses()
 {
+    tablecount++;
     for (auto &b : bless) b = blessrec{};
     for (int i = 0; i < builtincount; i++) {
         const builtinbless &s = builtin[i];
@@ -181,6 +187,7 @@ void resetblesses()
 
 int countbless()
 {
+    tablecount++;
     int n = 0;
     while (n < MAXBLESSTYPES && bless[n].path0 != BLESSEND) n++;
     nbrbless = n;
@@ -223,11 +230,8 @@ void gpbb(int nat, int level, int sacredonly, uint64_t *w1, uint64_t *w2)
 
 namespace {
 
-uint64_t blesswords(int nat, int sacredonly, bool second)
+uint64_t walkwords(int nat, int sacredonly, bool second)
 {
-    // Asked for every unit's flags on each look: a nation whose pretender
-    // took no blessing answers at once.
-    if (!nationblesses(nat)) return 0;
     const int lead = blessleader(nat);
     const int level = blessawake(lead);
     uint64_t a = 0, b = 0;
@@ -235,7 +239,121 @@ uint64_t blesswords(int nat, int sacredonly, bool second)
     return second ? b : a;
 }
 
+// What a nation's blessings give, as gathered during the battle.
+constexpr int givewords = (ukeymax + 64) / 64;
+struct keptbless {
+    uint32_t state = 0;  // 0: nothing kept
+    int32_t lead = -1, nbless = 0, prison = 0;
+    uint32_t table = 0;
+    int32_t blesses[MAXBLESS] = {};
+    uint64_t words[2][2] = {};        // [sacredonly][second]
+    uint64_t gives[givewords] = {};   // bit k: some blessing gives key k
+};
+std::array<keptbless, MAXNATIONS> kept{};
+bool keepon = false;
+uint32_t keptstates = 0;
+
+int listlen(const dominionrec &d) { return std::clamp(d.nbless, 0, MAXBLESS); }
+
+inline bool keptfits(const keptbless &k, int lead, const dominionrec &d)
+{
+    if (k.state == 0 || k.lead != lead || k.nbless != d.nbless || k.prison != d.prison || k.table != tablecount)
+        return false;
+    // The lists are short: a plain loop, no call.
+    const int n = listlen(d);
+    int32_t diff = 0;
+    for (int i = 0; i < n; i++) diff |= k.blesses[i] ^ d.blesses[i];
+    return diff == 0;
+}
+
+uint32_t walkgives(int nat, const ukey *keys, int n);
+
+// Gathers the nation's record afresh; nullptr when its list names a
+// negative blessing (whose flag words stop the program).
+[[gnu::noinline]] const keptbless *gather(int nat, int lead, const dominionrec &d, uint32_t &state)
+{
+    keptbless &k = kept[size_t(nat)];
+    const int nb = listlen(d);
+    k.state = 0;
+    state = blessunkept;
+    for (int i = 0; i < nb; i++)
+        if (d.blesses[i] < 0) return nullptr;
+    k.lead = lead;
+    k.nbless = d.nbless;
+    k.prison = d.prison;
+    k.table = tablecount;
+    std::memcpy(k.blesses, d.blesses, size_t(nb) * sizeof d.blesses[0]);
+    for (int s = 0; s < 2; s++) {
+        k.words[s][0] = walkwords(nat, s, false);
+        k.words[s][1] = walkwords(nat, s, true);
+    }
+    for (uint64_t &w : k.gives) w = 0;
+    for (int i = 0; i < nb; i++) {
+        const int b = d.blesses[i];
+        if (b >= MAXBLESSTYPES) continue;
+        for (int f = 0; f < BLESSFX && bless[b].fx[f][0] > 0; f++) {
+            const int64_t key = bless[b].fx[f][0];
+            if (key <= ukeymax) k.gives[key >> 6] |= uint64_t{1} << (key & 63);
+        }
+    }
+    if (++keptstates == 0 || keptstates == blessunkept) keptstates = 1;
+    k.state = keptstates;
+    state = k.state;
+    return &k;
+}
+
+// The nation's kept record, gathered now when it is missing or stale;
+// nullptr for a nation without a blessing or one that cannot be kept.
+[[gnu::always_inline]] inline const keptbless *keptof(int nat, uint32_t &state)
+{
+    state = 0;
+    const int lead = blessleader(nat);
+    if (lead < 0) return nullptr;
+    const dominionrec &d = dominion[lead];
+    if (d.nbless <= 0) return nullptr;
+    const keptbless &k = kept[size_t(nat)];
+    if (keptfits(k, lead, d)) {
+        state = k.state;
+        return &k;
+    }
+    return gather(nat, lead, d, state);
+}
+
+uint64_t blesswords(int nat, int sacredonly, bool second)
+{
+    // Asked for every unit's flags on each look: a nation whose pretender
+    // took no blessing answers at once.
+    if (!nationblesses(nat)) return 0;
+    uint32_t state = 0;
+    const keptbless *k = keepon && blesskeepmode >= 0 ? keptof(nat, state) : nullptr;
+    if (!k) return walkwords(nat, sacredonly, second);
+    const uint64_t w = k->words[sacredonly ? 1 : 0][second ? 1 : 0];
+    blesskeephits++;
+    if (blesskeepmode > 0 && w != walkwords(nat, sacredonly, second)) blesskeepmisses++;
+    return w;
+}
+
 }  // namespace
+
+int blesskeepmode = 0;
+int64_t blesskeepmisses = 0;
+int64_t blesskeephits = 0;
+
+void blesskeepstart()
+{
+    for (keptbless &k : kept) k.state = 0;
+    keepon = true;
+}
+
+void blesskeepstop() { keepon = false; }
+
+uint32_t blessstate(int nat)
+{
+    if (!keepon || nat < 0 || nat >= MAXNATIONS) return blessunkept;
+    uint32_t state = 0;
+    keptof(nat, state);
+    return state;
+}
 
 uint64_t blessword(int nat, int sacredonly)
 {
@@ -288,6 +406,25 @@ uint32_t blessgives(int nat, const ukey *keys, int n)
 {
     fatalif(n < 0 || n > 32, "blessgives: bad key count");
     if (!nationblesses(nat)) return 0;
+    uint32_t state = 0;
+    const keptbless *k = keepon && blesskeepmode >= 0 ? keptof(nat, state) : nullptr;
+    if (!k) return walkgives(nat, keys, n);
+    uint32_t given = 0;
+    for (int j = 0; j < n; j++) {
+        const int key = keynr(keys[j]);
+        // Keys past the table's last are looked for in the blessings.
+        if (key > ukeymax) return walkgives(nat, keys, n);
+        if (key >= 1 && ((k->gives[key >> 6] >> (key & 63)) & 1)) given |= uint32_t{1} << j;
+    }
+    blesskeephits++;
+    if (blesskeepmode > 0 && given != walkgives(nat, keys, n)) blesskeepmisses++;
+    return given;
+}
+
+namespace {
+
+uint32_t walkgives(int nat, const ukey *keys, int n)
+{
     const dominionrec &d = dominion[blessleader(nat)];
     const int nb = std::clamp(d.nbless, 0, MAXBLESS);
     uint32_t given = 0;
@@ -300,6 +437,8 @@ uint32_t blessgives(int nat, const ukey *keys, int n)
     }
     return given;
 }
+
+}  // namespace
 
 int blessattr(int unr, ukey key, int sum)
 {

@@ -90,3 +90,26 @@ inline bool nationblesses(int nat)
     const int lead = blessleader(nat);
     return lead >= 0 && dominion[lead].nbless > 0;
 }
+
+// ---- kept while a battle is under way ----
+// A nation's blessings do not change during a battle, yet every unit's flag
+// words and attributes ask what they give. From the battle's start until it
+// stops, the flag words of a nation's blessings and the keys some blessing
+// of it gives are gathered once per nation and kept; a kept record answers
+// while the team leader, its design's list of blessings, its pretender's
+// imprisonment and the bless table (as countbless last counted it) stand as
+// they were when it was gathered, and is gathered afresh otherwise.
+void blesskeepstart();
+void blesskeepstop();
+// 1: every kept answer is gathered afresh too, and a difference counts in
+// blesskeepmisses; -1: nothing is kept (the plain road); 0: normal.
+extern int blesskeepmode;
+extern int64_t blesskeepmisses;
+// Answers given from a kept record since the program started.
+extern int64_t blesskeephits;
+// While kept: a number of what the nation's blessings give, which changes
+// whenever that may have changed; 0 for a nation without a blessing and
+// blessunkept when its blessings cannot be kept (a broken list). Out of a
+// battle always blessunkept.
+constexpr uint32_t blessunkept = ~0u;
+uint32_t blessstate(int nat);

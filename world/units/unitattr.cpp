@@ -734,7 +734,7 @@ namespace {
 attrkeylist makekeys(const ukey *keys, uint32_t withfx, int n)
 {
     fatalif(n < 0 || n > maxattrkeys, "unitattrs: bad key count");
-    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0, 0, 0};
+    attrkeylist kl{keys, n, withfx, 0, 0, 0, 0, 0, 0, false};
     // The real keys, what each can take from the type's flags and the
     // battle states, and their numbers folded into one word: a pair of the
     // type's list or an effect slot whose number misses that word holds
@@ -751,6 +751,7 @@ attrkeylist makekeys(const ukey *keys, uint32_t withfx, int n)
         battle |= bit & (0u - ((kc & kc_battle) >> 1));
         flagged |= bit & (0u - ((kc & kc_flagonly) >> 3));
         folded |= uint64_t{1} << (k & 63);
+        if (keys[j] == ukey::awe) kl.worldly = true;
     }
     kl.real = real;
     kl.typeflag = typeflag;
@@ -797,6 +798,8 @@ struct memoentry {
     uint32_t stamp;
     int16_t mnr, owner;
     uint64_t flags, flags2;
+    uint32_t blessed;  // blessstate of the owner
+    uint32_t fx;       // fxstate of the unit
     uint8_t sum;
     int64_t v[maxattrkeys];
 };
@@ -814,19 +817,51 @@ inline memoentry &memoslot(int unr, uint32_t list)
     return memo[h >> (32 - memobits)];
 }
 
-// Nothing but the unit's type, flag words and owner reaches the answer:
-// no commander's items, heroic abilities or path levels, no carried item,
-// no master's gift, no effect, no blessing. Asked at every lookup.
+// Nothing but the unit's type, flag words, effects and owner, and what its
+// owner's blessings give, reaches the answer: no commander's items, heroic
+// abilities or path levels, no carried item, no master's gift. Asked at
+// every lookup.
 inline bool memoable(int unr, const unitrec &u)
 {
-    return u.hp > 0 && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && unr <= highestunit &&
-           noeffects(u) && !nationblesses(u.owner);
+    return u.hp > 0 && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && unr <= highestunit;
 }
 
-inline bool memofits(const memoentry &e, int unr, uint32_t list, int sum, const unitrec &u)
+inline bool memofits(const memoentry &e, int unr, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
+                     uint32_t fx)
 {
     return e.stamp == memostamp && e.unr == unr && e.list == list && e.sum == (sum != 0) && e.mnr == u.mnr &&
-           e.owner == u.owner && e.flags == u.flags && e.flags2 == u.flags2;
+           e.owner == u.owner && e.flags == u.flags && e.flags2 == u.flags2 && e.blessed == blessed && e.fx == fx;
+}
+
+// The effects a unit held when last seen in this battle, with a number that
+// changes whenever they did: a memo entry keeps the number. Direct-mapped
+// by unit; a clash only gives a new number, and with it a walk.
+struct fxseen {
+    int32_t unr = -1;
+    uint32_t stamp = 0;
+    uint32_t state = 0;
+    int16_t key[UNITEFFECTS] = {};
+    int64_t val[UNITEFFECTS] = {};
+};
+constexpr int fxbits = 12;
+std::array<fxseen, size_t{1} << fxbits> fxseens{};
+uint32_t fxstates = 0;
+
+// 0 for a unit holding no effect: then its effect slots are never read.
+inline uint32_t fxstate(int unr, const unitrec &u)
+{
+    if (noeffects(u)) return 0;
+    fxseen &s = fxseens[size_t(unr) & ((size_t{1} << fxbits) - 1)];
+    if (s.stamp == memostamp && s.unr == unr && std::memcmp(s.key, u.effkey, sizeof s.key) == 0 &&
+        std::memcmp(s.val, u.effval, sizeof s.val) == 0)
+        return s.state;
+    s.unr = unr;
+    s.stamp = memostamp;
+    std::memcpy(s.key, u.effkey, sizeof s.key);
+    std::memcpy(s.val, u.effval, sizeof s.val);
+    if (++fxstates == 0) fxstates = 1;
+    s.state = fxstates;
+    return s.state;
 }
 
 }  // namespace
@@ -837,11 +872,17 @@ void attrmemostart()
     if (++memostamp == 0) {
         // After the stamps have gone round, no old entry may match.
         for (memoentry &e : memo) e.stamp = 0;
+        for (fxseen &f : fxseens) f.stamp = 0;
         memostamp = 1;
     }
+    blesskeepstart();
 }
 
-void attrmemostop() { memoon = false; }
+void attrmemostop()
+{
+    memoon = false;
+    blesskeepstop();
+}
 
 void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
 {
@@ -855,9 +896,15 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         walkattrs(unr, kl, sum, out);
         return;
     }
+    const uint32_t blessed = blessstate(u.owner);
+    if (blessed == blessunkept) {
+        walkattrs(unr, kl, sum, out);
+        return;
+    }
+    const uint32_t fx = fxstate(unr, u);
     memoentry &e = memoslot(unr, kl.memo);
     const int n = kl.n;
-    if (memofits(e, unr, kl.memo, sum, u)) {
+    if (memofits(e, unr, kl.memo, sum, u, blessed, fx)) {
         std::memcpy(out, e.v, size_t(n) * sizeof(int64_t));
         attrmemohits++;
         if (attrmemomode > 0) {
@@ -872,9 +919,9 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         return;
     }
     walkattrs(unr, kl, sum, out);
-    // A god or a blessed unit reads more than its record and type: its
-    // dominion, its nation's gifts, the world's enchantments.
-    if (isgod(unr) || isblessed(unr)) return;
+    // A god reads the dominion where it stands; a blessed unit's awe reads
+    // the world's enchantments.
+    if (isgod(unr) || (kl.worldly && isblessed(unr))) return;
     e.unr = unr;
     e.list = kl.memo;
     e.stamp = memostamp;
@@ -882,6 +929,8 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
     e.owner = u.owner;
     e.flags = u.flags;
     e.flags2 = u.flags2;
+    e.blessed = blessed;
+    e.fx = fx;
     e.sum = sum != 0;
     std::memcpy(e.v, out, size_t(n) * sizeof(int64_t));
 }

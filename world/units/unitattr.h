@@ -122,6 +122,7 @@ struct attrkeylist {
     uint32_t flagonly;                // bit i: the state of keys[i] is one bit of the flag words
     uint64_t folded;                  // the keys' numbers modulo 64
     uint32_t memo;                    // the list's own number for the battle's memo, 0 none
+    bool worldly;                     // a key's state may read the world's enchantments
 };
 // Each list made here gets a number of its own, and while a battle is under
 // way the answers for it may be remembered (see attrmemo below): make a list
@@ -132,11 +133,13 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out);
 // ---- the battle's memo of kept key lists ----
 // While a battle is under way the same unit is asked the same kept list
 // many times over while nothing it reads changes. For a unit that leads
-// nobody, carries nothing, rides with no master, holds no effect, is no
-// god, is not blessed and whose nation has no blessing, the answer comes
-// from its type, its two flag words and its owner alone: the memo keeps the
-// answer with those, and answers again while they stand as they were. The
-// types do not change during a battle. Every other unit is walked.
+// nobody, carries nothing, rides with no master and is no god, the answer
+// comes from its type, its two flag words, its effects, its owner and what
+// its owner's blessings give (blessstate) alone: the memo keeps the answer
+// with those, and answers again while they stand as they were. The types,
+// and a nation's gifts to its blessed, do not change during a battle. A
+// blessed unit asked a list with awe is walked (its awe reads the world's
+// enchantments), and so is every other unit.
 //
 // On from the battle's start (every answer kept before is forgotten) until
 // it stops.

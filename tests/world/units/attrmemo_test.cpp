@@ -26,18 +26,25 @@ const attrkeylist kept = attrkeys(keys.data(), 0x3ffu, int(keys.size()));
 
 using answer = std::array<int64_t, keys.size()>;
 
-answer memoread(int u, int sum = 1)
+// The same keys with strength for awe: a blessed unit's awe reads the
+// world's enchantments.
+constexpr std::array<ukey, 12> calmkeys = {ukey::heat,  ukey::cold,         ukey::fireres, ukey::swift,
+                                           ukey::dread, ukey::fear,         ukey::mr,      ukey::morale,
+                                           ukey::str,   ukey::poisonres,    ukey::regeneration, ukey::att};
+const attrkeylist calm = attrkeys(calmkeys.data(), 0x3ffu, int(calmkeys.size()));
+
+answer memoread(int u, int sum = 1, const attrkeylist &kl = kept)
 {
     answer a{};
-    unitattrs(u, kept, sum, a.data());
+    unitattrs(u, kl, sum, a.data());
     return a;
 }
 
-answer plainread(int u, int sum = 1)
+answer plainread(int u, int sum = 1, const attrkeylist &kl = kept)
 {
     const int mode = attrmemomode;
     attrmemomode = -1;
-    answer a = memoread(u, sum);
+    answer a = memoread(u, sum, kl);
     attrmemomode = mode;
     return a;
 }
@@ -148,6 +155,115 @@ TEST_F(AttrMemo, AnswersAgainUntilWhatTheWalkReadsChanges)
         EXPECT_EQ(memoread(u, 0), plainread(u, 0)) << "the maximum is kept apart from the sum";
         TearDown();
     }
+}
+
+// A bless row giving one key; cost above 4 counts only while the pretender
+// walks the world.
+void blessrow(int row, ukey key, int value, int cost)
+{
+    bless[row] = blessrec{};
+    bless[row].path0 = 0;
+    bless[row].cost0 = int16_t(cost);
+    bless[row].fx[0][0] = keynr(key);
+    bless[row].fx[0][1] = value;
+}
+
+struct blessread {
+    uint64_t w[4];
+    uint32_t gives;
+    bool operator==(const blessread &) const = default;
+};
+
+blessread readblessings(int nat)
+{
+    return {{blessword(nat, 0), blessword(nat, 1), blessword2(nat, 0), blessword2(nat, 1)},
+            blessgives(nat, keys.data(), int(keys.size()))};
+}
+
+// A blessed unit of a blessed nation and a unit holding effects are
+// answered from the memo too, and whatever changes its effects, its
+// blessing or what its nation's blessings give gets the walk's answer; the
+// nation's kept flag words and given keys follow it as well.
+TEST_F(AttrMemo, BlessedUnitsAndEffectHoldersAnswerFromTheMemo)
+{
+    const struct {
+        const char *name;
+        std::function<void(int)> change;
+        bool changes;  // the answer of a blessed unit holding effects differs afterwards
+    } cases[] = {
+        {"nothing happens", [](int) {}, false},
+        {"an effect is raised", [](int u) { setunitfx(u, ukey::fear, 9); }, true},
+        {"an effect is lowered to nothing", [](int u) { lowerfx(u, ukey::mr, 50); }, true},
+        {"an effect slot is written in place", [](int u) { seteffect(u, 9, ukey::fireres, 3); }, true},
+        {"the nation takes another blessing", [](int) {
+             dominion[nat_a].blesses[2] = 6;
+             dominion[nat_a].nbless = 3;
+         },
+         true},
+        {"a blessing of the list is swapped", [](int) { dominion[nat_a].blesses[0] = 6; }, true},
+        {"the pretender is imprisoned", [](int) { dominion[nat_a].prison = 1; }, true},
+        {"a bless row is rewritten and counted", [](int) {
+             bless[3].fx[0][1] = 6;
+             countbless();
+         },
+         true},
+        {"the unit loses its blessing", [](int u) { unit[u].flags &= ~b(0); }, true},
+        {"the nation follows another team leader", [](int) { kingdom[nat_a].nationnr = int16_t(nat_b); }, true},
+    };
+    const struct {
+        const char *name;
+        bool blessed, effects;
+    } kinds[] = {{"blessed", true, false}, {"holding effects", false, true}, {"blessed holding effects", true, true}};
+    for (const auto &k : kinds)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ": " + c.name);
+            SetUp();
+            const int16_t leader = kingdom[nat_a].nationnr;
+            mkmon(mon_man, mf_poisonres, {{ukey::morale, 10}, {ukey::mr, 12}, {ukey::att, 9}});
+            blessrow(3, ukey::fear, 4, 1);
+            blessrow(5, ukey::poisonres, 7, 5);
+            blessrow(6, ukey::mr, 3, 2);
+            bless[7].path0 = BLESSEND;
+            countbless();
+            dominion[nat_a].prison = 0;
+            dominion[nat_a].nbless = 2;
+            dominion[nat_a].blesses[0] = 3;
+            dominion[nat_a].blesses[1] = 5;
+            const int u = mkunit(5, mon_man);
+            if (k.blessed) unit[u].flags |= b(0);
+            if (k.effects) {
+                setunitfx(u, ukey::mr, 2);
+                setunitfx(u, ukey::fear, 1);
+            }
+            const answer before = memoread(u, 1, calm);
+            ASSERT_EQ(before, plainread(u, 1, calm));
+            const int64_t hits = attrmemohits;
+            EXPECT_EQ(memoread(u, 1, calm), before) << "asked again unchanged";
+            EXPECT_EQ(attrmemohits, hits + 1) << "the second ask is answered from the memo";
+            // Asked with awe, a blessed unit is walked every time.
+            EXPECT_EQ(memoread(u), plainread(u));
+            EXPECT_EQ(memoread(u), plainread(u));
+            EXPECT_EQ(attrmemohits, hits + 1 + (k.blessed ? 0 : 1));
+            c.change(u);
+            const answer after = memoread(u, 1, calm);
+            EXPECT_EQ(after, plainread(u, 1, calm));
+            EXPECT_EQ(memoread(u), plainread(u));
+            if (c.changes && k.blessed && k.effects) {
+                EXPECT_NE(after, before);
+            }
+            const int64_t again = attrmemohits;
+            EXPECT_EQ(memoread(u, 1, calm), after);
+            EXPECT_EQ(attrmemohits, again + 1) << "the changed unit is remembered anew";
+            EXPECT_EQ(memoread(u, 0, calm), plainread(u, 0, calm));
+            const blessread kept = readblessings(nat_a);
+            blesskeepmode = -1;
+            EXPECT_EQ(kept, readblessings(nat_a)) << "the kept blessings answer as the walk";
+            blesskeepmode = 0;
+            kingdom[nat_a].nationnr = leader;
+            dominion[nat_a].prison = 0;
+            for (int &bl : dominion[nat_a].blesses) bl = 0;
+            TearDown();
+        }
 }
 
 // Only a battle under way remembers, and each battle starts afresh: the
