@@ -58,7 +58,7 @@ bool inbatland(const unitrec &u) { return batland >= 0 && u.hp > 0 && u.lnr == b
 
 // Where a unit stands for these steps: a group member stands with its
 // leader, a carried unit with its carrier. False when that is off the field.
-bool steppos(int unr, int &x, int &y)
+[[gnu::always_inline]] inline bool steppos(int unr, int &x, int &y)
 {
     const unitrec *u = &unit[unr];
     if (u->master >= 0 && u->master < MAXUNITS) u = &unit[u->master];
@@ -100,7 +100,6 @@ constexpr uint32_t cloudfx = (1u << 1) | (1u << 3);
 // longer fresh once a cloud has been laid.
 void auraclouds(int x, int y, freshattrs &a)
 {
-    const int cold = getscale(batland, 2);
     const int64_t poison = a[0];
     if (poison > 0) {
         spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
@@ -108,11 +107,13 @@ void auraclouds(int x, int y, freshattrs &a)
     }
     const int64_t heat = (battlefield.underwater ? 0 : a[1]) + a[2];
     if (heat > 0) {
+        const int cold = getscale(batland, 2);
         spreadcloud(x, y, CLOUD_HEAT, static_cast<int>((heat - cold + rndn(11)) / 12), 1);
         a.fresh = false;
     }
     const int64_t frost = a[3];
     if (frost > 0) {
+        const int cold = getscale(batland, 2);
         const int64_t v = frost + cold + 2 - (weathersnow(batland) ? 0 : 2);
         spreadcloud(x, y, CLOUD_FROST, static_cast<int>((v + rndn(11)) / 12), 1);
         a.fresh = false;
@@ -210,12 +211,10 @@ const attrkeylist cloudlist = attrkeys(stepkeys.data(), stepfx, cloudattrs);
 const attrkeylist auralist = attrkeys(aurakeys.data(), aurafx, auraattrs);
 const attrkeylist steplist = attrkeys(stepkeys.data(), stepfx, cloudattrs + auraattrs);
 
-void auras_of(int unr, const freshattrs *withclouds)
+// True when an aura struck. The caller has seen that the field is not yet
+// decided and the unit lives.
+[[gnu::noinline]] bool striking(int unr, const freshattrs *withclouds)
 {
-    // Once the field is decided an aura strikes no square (aurasquares
-    // refuses before its first draw), so its strength need not be looked up.
-    if (batover) return;
-    if (unit[unr].hp <= 0) return;
     // The aura keys as read with the cloud keys, while nothing has happened
     // since; else read now.
     std::optional<freshattrs> own;
@@ -227,14 +226,16 @@ void auras_of(int unr, const freshattrs *withclouds)
     }
     // Most units strike with no aura at all: with every strength as read
     // before anything happens, such a unit is done in one look.
-    bool strikes = (getunitflags2(unr) & auraflags2) || (getunitflags3(unr) & auraflags3);
-    for (int i = 0; i < auraattrs && !strikes; i++) strikes = read->v[base + i] >= aurafloor[i];
-    if (!strikes) return;
+    bool strikes = false;
+    for (int i = 0; i < auraattrs; i++) strikes |= read->v[base + i] >= aurafloor[i];
+    strikes = strikes || (getunitflags2(unr) & auraflags2) || (getunitflags3(unr) & auraflags3);
+    if (!strikes) return false;
     freshattrs attrs = *read;
     attrs.base = base;
     int next = 0;
+    bool struck = false;
     for (const aurarow &r : auras) {
-        if (unit[unr].hp <= 0) return;
+        if (unit[unr].hp <= 0) return struck;
         int64_t a = 0;
         switch (r.src) {
         case attr_nofx: a = attrs[next++]; if (a <= 0) continue; break;
@@ -247,7 +248,19 @@ void auras_of(int unr, const freshattrs *withclouds)
         const int strength = r.strength == -1 ? static_cast<int>(a) : r.strength == -2 ? static_cast<int>(a + 6) : r.strength;
         const int pen = r.penpath < 0 ? 1 : spellpen(unr, r.penpath, 0);
         auraeffect(unr, dmg, strength, r.effect, r.flags, r.sprite, r.count, pen, r.value);
+        struck = true;
     }
+    return struck;
+}
+
+// True when an aura struck.
+inline bool auras_of(int unr, const freshattrs *withclouds)
+{
+    // Once the field is decided an aura strikes no square (aurasquares
+    // refuses before its first draw), so its strength need not be looked up.
+    if (batover) return false;
+    if (unit[unr].hp <= 0) return false;
+    return striking(unr, withclouds);
 }
 
 // The movement sample at (x, y), or off the field.
@@ -334,6 +347,16 @@ int aurasquares(int unr, int a, void (*strike)(int x, int y, void *ctx), void *c
     return struck;
 }
 
+// True when an aura struck.
+inline bool auras_of(int unr, const freshattrs *withclouds)
+{
+    // Once the field is decided an aura strikes no square (aurasquares
+    // refuses before its first draw), so its strength need not be looked up.
+    if (batover) return false;
+    if (unit[unr].hp <= 0) return false;
+    return striking(unr, withclouds);
+}
+
 namespace {
 struct aurablast {
     int unr;
@@ -365,9 +388,9 @@ namespace {
 {
     unitrec &u = unit[unr];
     if (batdelay(u) > 5000) u.marchdx = u.marchdy = u.movedx = u.movedy = 0;
-    u.harassment = static_cast<int16_t>(u.harassment * 95 / 100);
+    if (u.harassment != 0) u.harassment = static_cast<int16_t>(u.harassment * 95 / 100);
 
-    lowerfx(unr, uk(578), 320);
+    if (!noeffects(u)) lowerfx(unr, uk(578), 320);
     const int64_t stone = getunitfx(unr, uk(580));
     if (stone > 32) {
         setunitfx(unr, uk(580), stone - 32);
@@ -379,20 +402,28 @@ namespace {
     if (carried(u)) return;
 
     int x, y;
-    const bool on = steppos(unr, x, y);
+    bool on = steppos(unr, x, y);
+    // Where nothing was laid and nothing struck, the unit stands where it
+    // stood.
+    bool moved = false;
     if (afterbatticks < 0 && on) {
         // When the auras will be looked up too, one read serves both steps
         // for as long as no cloud has been laid in between.
         const bool both = !batover && u.hp > 0;
         freshattrs a(unr, both ? steplist : cloudlist);
         auraclouds(x, y, a);
-        auras_of(unr, both ? &a : nullptr);
+        moved = !a.fresh;
+        moved = auras_of(unr, both ? &a : nullptr) || moved;
     } else {
-        auras_of(unr, nullptr);
+        moved = auras_of(unr, nullptr);
     }
-    if (u.hp > 0 && steppos(unr, x, y)) {
-        u.clouds = mergeclouds(u.clouds, battlefield.cloud[x][y]);
-        syncgroupclouds(unr);
+    if (moved) on = steppos(unr, x, y);
+    if (u.hp > 0 && on) {
+        // A clear square adds nothing, and only a group's leader passes
+        // its clouds on.
+        const int32_t here = battlefield.cloud[x][y];
+        if (here != 0) u.clouds = mergeclouds(u.clouds, here);
+        if (u.master == -2) syncgroupclouds(unr);
     }
 }
 

@@ -152,6 +152,16 @@ void clearunitfx(int unr, ukey key)
 
 void lowerfx(int unr, ukey k, int64_t by)
 {
+    // Lowering by nothing or more, a key no slot holds with a value leaves
+    // every slot as it is: the clearing would write the zeros already there.
+    // Most units are asked so at every regular step.
+    if (by >= 0 && unr >= 0 && unr < MAXUNITS && keynr(k) >= 1) {
+        const unitrec &u = unit[unr];
+        if (noeffects(u)) return;
+        bool held = false;
+        for (int i = 0; i < UNITEFFECTS; i++) held |= u.effkey[i] == keynr(k) && u.effval[i] != 0;
+        if (!held) return;
+    }
     const int64_t v = getunitfx(unr, k);
     if (v > by)
         setunitfx(unr, k, v - by);
