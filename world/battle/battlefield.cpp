@@ -62,6 +62,9 @@ uint8_t batrunning = 0;
 
 uint8_t fieldrowcols[BFMAX][BFMAX];
 int16_t fieldrowsize[BFMAX];
+// The rows above this one hold no square in use: the field is seldom as
+// tall as the table.
+static int fieldrowsend = 0;
 uint32_t fieldgen = 0;
 uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 uint32_t fieldallgen = 0;
@@ -77,6 +80,7 @@ void clearsquares()
         for (int j = 0; j < fieldrowsize[y]; j++) listed[fieldrowcols[y][j]][y] = 0;
         fieldrowsize[y] = 0;
     }
+    fieldrowsend = 0;
 }
 
 // A square whose slots hold no living unit: a fallen unit leaves its
@@ -157,6 +161,7 @@ bool listsquare(int x, int y)
     if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || listed[x][y]) return false;
     listed[x][y] = 1;
     uint8_t *cols = fieldrowcols[y];
+    if (y >= fieldrowsend) fieldrowsend = y + 1;
     int i = fieldrowsize[y]++;
     for (; i > 0 && cols[i - 1] > x; i--) cols[i] = cols[i - 1];
     cols[i] = static_cast<uint8_t>(x);
@@ -193,10 +198,13 @@ void rebuildfieldsquares()
 
 void dropemptysquares()
 {
-    for (int y = 0; y < BFMAX; y++) {
+    for (int y = 0; y < fieldrowsend; y++) {
         uint8_t *cols = fieldrowcols[y];
         int k = 0;
-        for (int j = 0; j < fieldrowsize[y]; j++) {
+        // Kept in a local: a store into the columns could otherwise be
+        // taken for one into the count.
+        const int size = fieldrowsize[y];
+        for (int j = 0; j < size; j++) {
             const int x = cols[j];
             if (holdsliving(battlefield.unit[x][y])) {
                 cols[k++] = static_cast<uint8_t>(x);
