@@ -75,6 +75,7 @@ int batstrict = 0;
 int tickorderplain = 0;
 int tickordermisses = 0;
 int64_t tickidlewakes = 0;
+int64_t tickrestbreaks = 0;
 int testbatspeed = 0;
 int endcond = 0;
 
@@ -195,6 +196,22 @@ struct fieldorder {
     int rowstart[BFMAX] = {};
     int rowcount[BFMAX] = {};
     int list[FIELDORDERMAX];
+    // The order less its resting units (restorder), row by row like the
+    // order, each unit's place in its row's stretch of the order beside
+    // it. The rows marked are made again from their stretches of the
+    // order, the whole of it when it is not valid, an object was given a
+    // wait or the table's top came down since it was made. Passes left
+    // before it is looked at again when it left out too few to pay.
+    int restpoor = 0;
+    bool restvalid = false;
+    uint32_t restgen = 0;  // objectwaitgen when it was made
+    int resthu = 0;        // highestunit then
+    uint64_t restrows[FIELDROWWORDS] = {};
+    int nact = 0;
+    int actstart[BFMAX] = {};
+    int actcount[BFMAX] = {};
+    int act[FIELDORDERMAX];
+    int actoff[FIELDORDERMAX];
 };
 fieldorder orders[2];  // [0] the others' order, [1] the defenders'
 
@@ -288,6 +305,7 @@ bool changedrows(fieldorder &o, int defenders, int w, int h)
             int32_t links = -1;
             if (!orderrow(y, defenders, right, w, stretch, c, links)) return false;
             if (links != -1) o.leaders = true;
+            o.restrows[i] |= uint64_t{1} << (y & 63);
             const int start = o.rowstart[y], old = o.rowcount[y];
             if (c != old) {
                 if (o.n - old + c > FIELDORDERMAX) return false;
@@ -314,9 +332,13 @@ bool buildorder(fieldorder &o, int defenders, int w, int h)
     const bool fromlast = o.valid && o.allgen == fieldallgen && o.sidegen == unitsidegen && o.right == rightplayer &&
                           o.w == w && o.h == h;
     o.valid = false;
+    if (!fromlast) o.restvalid = false, o.restpoor = 0;
     const bool ok = fromlast ? changedrows(o, defenders, w, h) : wholeorder(o, defenders, w, h);
     std::memset(o.dirty, 0, sizeof o.dirty);
-    if (!ok) return false;
+    if (!ok) {
+        o.restvalid = false;
+        return false;
+    }
     o.valid = true;
     o.gen = fieldgen;
     o.allgen = fieldallgen;
@@ -372,6 +394,85 @@ int holder()
     return w;
 }
 
+// A unit of the order whose turn does nothing while it stays so: a field
+// object (its wake only counts its waits down) with no wait to count down.
+// It stays so until it is given a wait (objectwaitgen), changes owner
+// (unitsidegen) or the table's top comes down below it.
+inline bool resting(int u, const unitrec &r)
+{
+    return r.owner == OBJECTNATION && batdelay(r) == 0 && firedelay(r) == 0 && u <= highestunit;
+}
+
+// Row y's units of the order less its resting ones, added to act[0...]
+// with their places in the row's stretch in off[0...]; how many.
+int restof(const fieldorder &o, int y, int *act, int *off)
+{
+    const int *row = o.list + o.rowstart[y];
+    const int k = o.rowcount[y];
+    int c = 0;
+    for (int j = 0; j < k; j++) {
+        const int u = row[j];
+        if (resting(u, unit[u])) continue;
+        act[c] = u;
+        off[c++] = j;
+    }
+    return c;
+}
+
+// The order less its resting units, brought up to the order as it stands.
+void restorder(fieldorder &o, int h)
+{
+    if (!o.restvalid || o.restgen != objectwaitgen || highestunit < o.resthu) {
+        int n = 0;
+        for (int y = 0; y < h; y++) {
+            o.actstart[y] = n;
+            o.actcount[y] = restof(o, y, o.act + n, o.actoff + n);
+            n += o.actcount[y];
+        }
+        o.nact = n;
+    } else {
+        static int stretch[FIELDORDERMAX], offs[FIELDORDERMAX];
+        for (int i = 0; i < FIELDROWWORDS; i++)
+            for (uint64_t m = o.restrows[i]; m != 0; m &= m - 1) {
+                const int y = i * 64 + std::countr_zero(m);
+                if (y >= h) break;
+                const int c = restof(o, y, stretch, offs);
+                const int start = o.actstart[y], old = o.actcount[y];
+                if (c != old) {
+                    const int tail = o.nact - start - old;
+                    if (tail > 0) {
+                        const size_t bytes = sizeof(int) * static_cast<size_t>(tail);
+                        std::memmove(o.act + start + c, o.act + start + old, bytes);
+                        std::memmove(o.actoff + start + c, o.actoff + start + old, bytes);
+                    }
+                    const int d = c - old;
+                    for (int z = y + 1; z < h; z++) o.actstart[z] += d;
+                    o.nact += d;
+                    o.actcount[y] = c;
+                }
+                std::memcpy(o.act + start, stretch, sizeof(int) * static_cast<size_t>(c));
+                std::memcpy(o.actoff + start, offs, sizeof(int) * static_cast<size_t>(c));
+            }
+    }
+    std::memset(o.restrows, 0, sizeof o.restrows);
+    o.restvalid = true;
+    o.restgen = objectwaitgen;
+    o.resthu = highestunit;
+}
+
+// The place in the order of unit j of the order less its resting units.
+int orderplace(const fieldorder &o, int j, int h)
+{
+    for (int y = 0; y < h; y++)
+        if (j >= o.actstart[y] && j < o.actstart[y] + o.actcount[y]) return o.rowstart[y] + o.actoff[j];
+    fatal("orderplace: unit %d of %d not in a row", j, o.nact);
+    return o.n;
+}
+
+// The rows of the order being passed: a field object whose waits run out
+// in passing has its row marked there, to be left out from the next pass.
+uint64_t *restmarks = nullptr;
+
 // The countdown of a living unit through a pass of a >= 0 ticks, as
 // tickwaits counts it with the ticks known not to be negative: false, with
 // nothing done, when its wait ends or it leads a mount group.
@@ -411,8 +512,10 @@ void tickall(const int *list, int n, int a)
 {
     if (!actsnever(static_cast<int>(&r - unit.data()), r)) return false;
     if (const int f = firedelay(r); d != 0 || f != 0) {
-        setbatdelay(r, std::max(0, d - a));
-        setfiredelay(r, std::max(0, f - a));
+        lowerbatdelay(r, std::max(0, d - a));
+        lowerfiredelay(r, std::max(0, f - a));
+        if (f <= a && restmarks != nullptr && r.baty >= 0 && r.baty < BFMAX)
+            restmarks[r.baty >> 6] |= uint64_t{1} << (r.baty & 63);
     }
     tickidlewakes++;
     return true;
@@ -437,10 +540,94 @@ inline int waitrun(const int *list, int i, int n, int a)
             if ((leaders && r.master == -2) || !idlewake(r, d, a)) break;
             continue;
         }
-        setbatdelay(r, d - a);
-        if (const int f = firedelay(r); f != 0) setfiredelay(r, f > a ? f - a : 0);
+        lowerbatdelay(r, d - a);
+        if (const int f = firedelay(r); f != 0) lowerfiredelay(r, f > a ? f - a : 0);
     }
     return static_cast<int>(p - list);
+}
+
+// The pass of the order's first n units as tickside takes it, from the
+// whole order, each unit the order less its resting units leaves out looked
+// at in its turn: one that is not resting then, while no wake gave an
+// object a wait, changed an owner or link or brought the table's top down,
+// is counted in tickordermisses. Every stretch of the order less its
+// resting units is looked up in the order too.
+void checkedpass(const fieldorder &o, int n, int a, int h, bool leaders)
+{
+    static uint8_t kept[FIELDORDERMAX];
+    std::memset(kept, 0, sizeof kept);
+    int at = 0;
+    for (int y = 0; y < h; y++) {
+        if (o.actstart[y] != at) tickordermisses++;
+        for (int j = o.actstart[y]; j < o.actstart[y] + o.actcount[y]; j++) {
+            const int p = o.rowstart[y] + o.actoff[j];
+            if (o.actoff[j] < 0 || o.actoff[j] >= o.rowcount[y] || o.list[p] != o.act[j]) {
+                tickordermisses++;
+                continue;
+            }
+            kept[p] = 1;
+        }
+        at += o.actcount[y];
+    }
+    if (at != o.nact) tickordermisses++;
+    const uint32_t links = unitsidegen, waits = objectwaitgen;
+    const int top = highestunit;
+    bool changed = false;
+    for (int p = 0; p < n; p++) {
+        const int u = o.list[p];
+        if (!changed && !kept[p] && unit[u].hp > 0 && !resting(u, unit[u])) {
+            tickordermisses++;
+            dbg("a unit left out of the pass is not resting (unit %d, tick %d)\n", u, batticks);
+        }
+        if ((leaders ? waitrun<true>(o.list, p, p + 1, a) : waitrun<false>(o.list, p, p + 1, a)) > p) continue;
+        tickunit_wake(u, a);
+        if (unitsidegen != links) leaders = true;
+        if (!changed && (unitsidegen != links || objectwaitgen != waits || highestunit < top)) {
+            changed = true;
+            tickrestbreaks++;
+        }
+    }
+}
+
+// The start of a pass from the order less its resting units: the place in
+// the order to go on from, n when the pass is done. It goes on from the
+// start when too few are left out to pay, from after the unit woken when a
+// turn gave an object a wait, changed an owner or a link or brought the
+// table's top down.
+[[gnu::noinline]] int restpass(fieldorder &o, int n, int a, int h, bool leaders)
+{
+    restmarks = o.restrows;
+    if (o.n > n) return 0;
+    restorder(o, h);
+    if (tickorderplain == 3) {
+        // Looked at every pass.
+        o.restpoor = 0;
+        checkedpass(o, n, a, h, leaders);
+        return n;
+    }
+    const int m = o.nact;
+    if (n - m < 16) {
+        o.restpoor = 2048;
+        return 0;
+    }
+    o.restpoor = 0;
+    const int *act = o.act;
+    const uint32_t links = unitsidegen, waits = objectwaitgen;
+    const int top = highestunit;
+    tickidlewakes += n - m;
+    for (int j = 0;; j++) {
+        j = leaders ? waitrun<true>(act, j, m, a) : waitrun<false>(act, j, m, a);
+        if (j >= m) return n;
+        tickunit_wake(act[j], a);
+        if (unitsidegen != links) leaders = true;
+        if (unitsidegen != links || objectwaitgen != waits || highestunit < top) {
+            const int i = orderplace(o, j, h) + 1;
+            // The resting units from here on are passed in the walk.
+            tickidlewakes -= (n - i) - (m - j - 1);
+            tickrestbreaks++;
+            return i;
+        }
+    }
 }
 
 // One side's pass of the tick: every unit of the side on the field, in the
@@ -450,11 +637,16 @@ inline int waitrun(const int *list, int i, int n, int a)
 // it stood, as the whole list would have been. A turn that changes a group
 // link may make a leader of a unit further on: from there every unit's
 // link is looked at.
+//
+// Resting units (field objects with no wait to count down) are left out
+// of the pass while no turn gives an object a wait, changes an owner or a
+// link or brings the table's top down; from such a turn on the rest of the
+// pass is taken from the whole order.
 void tickside(int defenders, int a)
 {
     const int w = battlefield.width, h = std::min<int>(battlefield.height, BFMAX);
     fieldorder &o = orders[defenders ? 1 : 0];
-    if (tickorderplain != 0 || (!current(o, w, h) && !buildorder(o, defenders, w, h))) {
+    if (static_cast<unsigned>(tickorderplain - 1) < 2u || (!current(o, w, h) && !buildorder(o, defenders, w, h))) {
         const int k = collectfor(ticklist, defenders);
         tickall(ticklist, k, a);
         return;
@@ -469,7 +661,16 @@ void tickside(int defenders, int a)
     }
     bool leaders = o.leaders;
     const uint32_t links = unitsidegen;
-    for (int i = 0;;) {
+    int i = 0;
+    // Too few left out to pay for keeping the order less its resting
+    // units: it is looked at again after 2048 passes, or when the order is
+    // made anew.
+    if (--o.restpoor < 0) {
+        i = restpass(o, n, a, h, leaders);
+        if (i >= n) return;
+        if (unitsidegen != links) leaders = true;
+    }
+    for (;;) {
         i = leaders ? waitrun<true>(list, i, n, a) : waitrun<false>(list, i, n, a);
         if (i >= n) return;
         tickunit_wake(list[i++], a);

@@ -32,15 +32,23 @@ extern int testbatspeed;  // speed forced by the test arena, 0 none
 extern int endcond;       // 1: units with fatigue 100 or more do not hold the field
 // How the tick finds the units of a side: 0 from the order kept while no
 // square changes, 1 by walking the squares every pass, 2 both, taking
-// the walk's answer and counting the passes where they differ (for tests).
+// the walk's answer and counting the passes where they differ (for tests),
+// 3 from the kept order as 0 does, each unit the pass leaves out as
+// resting looked at in its turn and counted in the misses when it is not.
 // Who holds the field is read likewise: 0 from the squares in use, 1 from
 // every square of the field, 2 both, counted in the same misses.
 extern int tickorderplain;
 extern int tickordermisses;
 // From the kept order a unit whose wait ends but that never acts (a field
-// object) is counted down in passing, not woken; walking the squares wakes
-// every unit whose wait ends. The units counted so (for tests).
+// object) is counted down in passing, or left out of the pass when it has
+// no wait to count down, not woken; walking the squares wakes every unit
+// whose wait ends. The units passed so (for tests).
 extern int64_t tickidlewakes;
+// From the kept order field objects with no wait to count down are left
+// out of a side's pass, until a turn gives an object a wait, changes an
+// owner or a link or brings the table's top down: the rest of such a pass
+// is taken from the whole order. The passes that went so (for tests).
+extern int64_t tickrestbreaks;
 
 // Prepares the battle in province lnr (0..1989).
 void initbtl(int lnr, int defender, int attacker, int castlemode, int laststanddef,

@@ -401,7 +401,9 @@ TEST_F(Arena, TheAttackersGetALegalDesignedGod)
 
 // The battle tick's kept order of the units on the game's own data: random
 // armies of every kind (missiles, mounts, casters, summons, the dead rising)
-// fight the battle the walk over the squares fights, checksum for checksum.
+// fight the battle the walk over the squares fights, checksum for checksum,
+// also with the resting field objects left out of each pass and each
+// looked at in its turn.
 TEST_F(Arena, KeptTickOrderFightsTheBattlesTheWalkFights)
 {
     for (int seed : {4711, 31337, 8, 90210, 77, 2024, 123, 999, 5, 64}) {
@@ -420,10 +422,18 @@ TEST_F(Arena, KeptTickOrderFightsTheBattlesTheWalkFights)
         seamfix(99);
         tickorderplain = 0;
         const keptbattle kept = resolvekept(tmp, seed);
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        tickorderplain = 3;
+        const keptbattle rest = resolvekept(tmp, seed);
+        tickorderplain = 0;
+        EXPECT_EQ(tickordermisses, 0) << "a unit left out as resting could act in its turn";
         EXPECT_NE(walk.crc[1], 0u);
         EXPECT_EQ(checked.winner, walk.winner);
         EXPECT_EQ(checked.crc, walk.crc);
         EXPECT_EQ(kept.winner, walk.winner);
         EXPECT_EQ(kept.crc, walk.crc);
+        EXPECT_EQ(rest.winner, walk.winner);
+        EXPECT_EQ(rest.crc, walk.crc);
     }
 }

@@ -275,9 +275,9 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
     tickorderplain = 0;
     golden::check("prints_arena.txt", got);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
-    std::string roads[3];
-    int64_t idle[3] = {};
-    for (int road = 0; road < 3; road++) {
+    std::string roads[4];
+    int64_t idle[4] = {};
+    for (int road = 0; road < 4; road++) {
         tickorderplain = road;
         const int64_t before = tickidlewakes;
         for (int k = 0; k < 4; k++) {
@@ -293,9 +293,24 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
     tickorderplain = 0;
     EXPECT_EQ(roads[0], roads[1]);
     EXPECT_EQ(roads[2], roads[1]);
+    EXPECT_EQ(roads[3], roads[1]);
     EXPECT_GT(idle[0], 0) << "the kept order passed no field object";
+    EXPECT_GT(idle[3], 0) << "the checked passes passed no field object";
     EXPECT_EQ(idle[1] + idle[2], 0);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
+}
+
+// The arena battles once more from the kept order with the resting field
+// objects left out, each looked at in its turn: none may be found able to
+// act then while the pass still leaves it out.
+TEST_F(BattlePrints, ArenaWithRestingObjectsLookedAtInTheirTurns)
+{
+    tickorderplain = 3;
+    tickordermisses = 0;
+    const std::string got = arenaprints();
+    tickorderplain = 0;
+    golden::check("prints_arena.txt", got);
+    EXPECT_EQ(tickordermisses, 0) << "a unit left out as resting could act in its turn";
 }
 
 }  // namespace

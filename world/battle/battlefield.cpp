@@ -1,4 +1,5 @@
 #include "world/battle/battlefield.h"
+#include "world/battle/batdelay.h"
 
 #include <cstring>
 
@@ -66,6 +67,7 @@ int16_t fieldrowsize[BFMAX];
 // tall as the table.
 static int fieldrowsend = 0;
 uint32_t fieldgen = 0;
+uint32_t objectwaitgen = 0;
 uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 uint32_t fieldallgen = 0;
 
