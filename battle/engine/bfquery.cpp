@@ -85,15 +85,6 @@ int sqcom(int x, int y)
     return u >= 0 ? unit[u].cnr : -1;
 }
 
-int sqcorpses(int x, int y)
-{
-    if (!onfield(x, y)) return 0;
-    int n = 0;
-    for (int k = 0; k < BFCORPSES; k++)
-        if (battlefield.corpse[x][y][k] > 0) n++;
-    return n;
-}
-
 int sqexcess(int unr, int x, int y, int strict) { return sqexcess(unr, x, y, strict, nullptr); }
 
 namespace {
@@ -136,11 +127,13 @@ int excessby(int unr, int x, int y, int strict, sqroom *room)
         room->ownff = ff;
     }
     int extra = negpart(ff);
-    int minff = INT_MAX, occupants = 0, used = 0, neg = 0;
+    int minff = INT_MAX, occupants = 0, used = 0;
     bool real = false, self = false;
     // Whether the battlefield objects' owner blesses, asked at the first
     // object found: -1 not yet asked.
     int objblesses = -1;
+    // With strict, an occupant smaller than this is not counted in extra.
+    const int least = strict ? own - 2 : INT_MIN;
     const int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
         const int o = sq[i];
@@ -167,11 +160,9 @@ int excessby(int unr, int x, int y, int strict, sqroom *room)
         int osize, off;
         sizeup<Mode>(o, ou, bare, &osize, &off);
         used += osize;
-        neg = std::min(neg, off);
         minff = std::min(minff, off);
         occupants++;
-        if (strict && osize + 2 < own) continue;
-        extra += osize + negpart(off);
+        if (osize >= least) extra += osize + negpart(off);
     }
     // A unit listed on the square it is stepping into has the square read
     // without itself: the step must count it again.
@@ -180,10 +171,11 @@ int excessby(int unr, int x, int y, int strict, sqroom *room)
         room->y = y;
         room->used = used;
         room->minff = occupants ? minff : 0;
-        room->neg = neg;
+        room->neg = occupants ? std::min(minff, 0) : 0;
         room->real = real;
     }
-    int total = own + extra + CORPSEROOM * sqcorpses(x, y);
+    // The square is on the field.
+    int total = own + extra + CORPSEROOM * corpsesat(x, y);
     if (total <= SQUAREROOM) return 0;
     int cap = SQUAREROOM;
     if (ff >= 1) cap = SQUAREROOM + std::min(ff, occupants ? minff : ff);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "world/battle/battlefield.h"
+
 // The first unit of the square: kind 1 any, kind 2 only battlefield objects,
 // any other kind only real units. -1 when none or off the field.
 int squnit(int x, int y, int kind);
@@ -48,8 +50,16 @@ extern int64_t roommisses;
 // Units sized up from their record and type with roommode at 1, since the
 // program started (for the tests).
 extern int64_t roomhits;
-// Corpses lying on the square.
-int sqcorpses(int x, int y);
+// Corpses lying on a square of the field; every room check counts them,
+// in place.
+inline int corpsesat(int x, int y)
+{
+    static_assert(BFCORPSES == 3, "a square holds three corpse slots");
+    const int16_t *c = battlefield.corpse[x][y];
+    return (c[0] > 0) + (c[1] > 0) + (c[2] > 0);
+}
+// Corpses lying on the square, 0 off the field.
+inline int sqcorpses(int x, int y) { return onfield(x, y) ? corpsesat(x, y) : 0; }
 // Height 0..2 of a unit in flight (action states -2, -6 and -7).
 int airborne(int unr);
 // Ticks one step of the unit's mount group takes, at least 10.
