@@ -76,6 +76,7 @@ struct march {
     int unr = -1;  // the unit whose act state and trampling size are kept
     int act = 0;
     int tsize = 0;
+    int able = -1;  // a unit found able to act (act state 0) before its tries
 };
 
 // One step of u by (dx, dy), lending what earlier tries of the same march
@@ -90,7 +91,7 @@ int trystep(int u, int dx, int dy, int force, march &m)
     if (r.fatigue > 99) return -4;
     if (m.unr != u) {
         m.unr = u;
-        m.act = actstate(u);
+        m.act = m.able == u ? 0 : actstate(u);
         m.tsize = m.act == 0 ? tramplesize(u) : 0;
     }
     if (m.act != 0) return -6;
@@ -156,7 +157,9 @@ int oneautomove(int u, int tx, int ty, int force)
     unitrec &r = unit[u];
     fatalif(r.hp <= 0, "oneautomove: dead cannot move");
     if (r.lnr != batland) mess("*** dead cannot move '%s'\n", unitdesc(u));
-    if (actstatemounted(u) != 0 || isimmobile(u) || !onfield(r.batx, r.baty) ||
+    // As actstatemounted: the state of the mount it rides, else its own.
+    const int rm = ridermount(u);
+    if (actstate(rm >= 0 ? rm : u) != 0 || isimmobile(u) || !onfield(r.batx, r.baty) ||
         (r.cnr < 0 && iscommunionslave(u, -1)))
         return 0;
     tx = std::clamp(tx, 0, battlefield.width - 1);
@@ -165,8 +168,11 @@ int oneautomove(int u, int tx, int ty, int force)
     const int sx = sign(tx - x), sy = sign(ty - y);
     const int xd = std::abs(tx - x);
     const int dy2 = (y + xd / 3 < ty) ? 1 : (ty < y - xd / 3 ? -1 : 0);
-    // What the tries read of the unit, kept from try to try.
+    // What the tries read of the unit, kept from try to try. A unit that
+    // rides nothing was just found able to act, and nothing before its
+    // first step changes that.
     march room;
+    if (rm < 0) room.able = u;
 
     // The unit's battle choice is looked up last, only when the rest holds.
     if ((r.order == 2 || r.order == 12) && r.ordstage == 0 && batround <= 9 && sx != 0 && xd >= 3 &&
