@@ -246,6 +246,25 @@ int getscale(int lnr, int index)
     return v;
 }
 
+void getscales(int lnr, unsigned want, int *out)
+{
+    if (lnr >= 0) fatalif(lnr >= MAXLAND, "getscale: bad lnr");
+    for (int i = 0; i < NSCALES; i++) {
+        if (!((want >> i) & 1)) continue;
+        if (lnr < 0) {
+            out[i] = 0;
+            continue;
+        }
+        const int8_t c = cacheload(lnr, i);
+        if (c != SCALESTALE) {
+            out[i] = c;
+            continue;
+        }
+        out[i] = landscale(lnr, i, 0);
+        cachestore(lnr, i, static_cast<int8_t>(out[i]));
+    }
+}
+
 void clearscalecache(int lnr)
 {
     if (lnr < 0) return;

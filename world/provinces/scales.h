@@ -23,6 +23,9 @@ constexpr int SCALESTALE = -99;  // a cache byte that must be computed again
 int landscale(int lnr, int index, int noseason);
 // The cached effective scale of index 0..5; 0 for anything else.
 int getscale(int lnr, int index);
+// getscale of every index 0..5 whose bit is set in want into out[index],
+// the province checked once; the other entries are left as they were.
+void getscales(int lnr, unsigned want, int *out);
 void clearscalecache(int lnr);
 void clearallscales();
 // Turmoil plus unrest / 15, clamped to -5..5.

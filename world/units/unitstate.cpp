@@ -216,18 +216,21 @@ int powerbonuswith(int unr, int dompower, int darkpower)
         r += a(ukey::stormpower);
     // Each power counts times a scale of the province: under a scale of 0
     // the unit's power is not looked up (every movement step asks this).
-    const int cold = getscale(l, sc_cold);
+    // The five scales are read in one go.
+    int sc[NSCALES];
+    getscales(l, 1u << sc_cold | 1u << sc_turmoil | 1u << sc_death | 1u << sc_drain | 1u << sc_sloth, sc);
+    const int cold = sc[sc_cold];
     if (cold != 0) {
         r += a(ukey::coldpower) * cold;
         r -= a(ukey::firepower) * cold;
     }
-    const int turmoil = std::clamp(getscale(l, sc_turmoil) + land[l].unrest / 15, -5, 5);
+    const int turmoil = std::clamp(sc[sc_turmoil] + land[l].unrest / 15, -5, 5);
     if (turmoil != 0) r += a(ukey::chaospower) * turmoil;
-    const int death = getscale(l, sc_death);
+    const int death = sc[sc_death];
     if (death != 0) r += a(ukey::deathpower) * death;
-    const int drain = getscale(l, sc_drain);
+    const int drain = sc[sc_drain];
     if (drain != 0) r -= a(ukey::magicpower) * drain;
-    const int sloth = getscale(l, sc_sloth);
+    const int sloth = sc[sc_sloth];
     if (sloth != 0) r += a(ukey::slothpower) * sloth;
     if (dompower != 0)
         r += fd(u.owner, l) * ((land[l].domstr + 1) / 2);

@@ -101,6 +101,47 @@ TEST_F(Scales, CacheAnswersWhatTheRulesCompute)
     }
 }
 
+// Several scales read in one go answer as each read alone, stale cache
+// bytes or not, and only the asked entries are written.
+TEST_F(Scales, ScalesInOneGoAnswerAsEachAlone)
+{
+    setgamernd(91);
+    const int enchs[] = {29, 33, 10, 106, 134, 54, 133, 118, 41, 44, 128, 90, 124, 27, 115};
+    for (int round = 0; round < 20; round++) {
+        for (int l = 1; l <= 12; l++) {
+            mkland(l, {});
+            if (rndn(4) == 0) landmap[l].terrain |= tmask(rndn(2) ? tb_sea : tb_cave);
+            for (int i = 0; i < 6; i++) land[l].scale[i] = int8_t(rndn(11) - 5);
+            land[l].unrest = int16_t(rndn(120));
+        }
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+        for (int s = 0; s < 4; s++)
+            putench(s, enchs[rndn(15)], rndn(2) ? -1 : 1 + rndn(12), 950 + rndn(50), nat_a);
+        turn = rndn(100);
+        clearallscales();
+        for (int l = 1; l <= 12; l++) {
+            // Some bytes already cached, the rest stale.
+            for (int i = 0; i < 6; i++)
+                if (rndn(2)) getscale(l, i);
+            const unsigned want = static_cast<unsigned>(rndn(64));
+            int got[6];
+            for (int &g : got) g = 77;
+            getscales(l, want, got);
+            for (int i = 0; i < 6; i++) {
+                EXPECT_EQ(got[i], (want >> i) & 1 ? landscale(l, i, 0) : 77) << "round " << round << " scale " << i;
+                if ((want >> i) & 1) EXPECT_EQ(land[l].scalecache[i], landscale(l, i, 0)) << "kept in the cache";
+            }
+            for (int i = 0; i < 6; i++) EXPECT_EQ(getscale(l, i), landscale(l, i, 0));
+        }
+    }
+    int none[6] = {5, 5, 5, 5, 5, 5};
+    getscales(-1, 0b101, none);
+    EXPECT_EQ(none[0], 0);
+    EXPECT_EQ(none[1], 5);
+    EXPECT_EQ(none[2], 0);
+}
+
 TEST_F(Scales, CacheHoldsUntilCleared)
 {
     land[prov_plain].scale[sc_death] = 2;
