@@ -65,15 +65,6 @@ int roommode = 0;
 int64_t roommisses = 0;
 int64_t roomhits = 0;
 
-int squnit(int x, int y, int kind)
-{
-    return firstinsquare(x, y, [kind](int u) {
-        if (kind == 1) return true;
-        bool obj = unit[u].owner == OBJECTNATION;
-        return kind == 2 ? obj : !obj;
-    });
-}
-
 int sqother(int x, int y, int unr)
 {
     return firstinsquare(x, y, [unr](int u) { return u != unr; });

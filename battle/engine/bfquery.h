@@ -9,8 +9,22 @@
 #include "world/battle/battlefield.h"
 
 // The first unit of the square: kind 1 any, kind 2 only battlefield objects,
-// any other kind only real units. -1 when none or off the field.
-int squnit(int x, int y, int kind);
+// any other kind only real units. -1 when none or off the field. Every try
+// of a step asks it of the square ahead: read in place.
+inline int squnit(int x, int y, int kind)
+{
+    if (!onfield(x, y)) return -1;
+    const int32_t *sq = battlefield.unit[x][y];
+    for (int i = 0; i < BFSQUNITS; i++) {
+        const int u = sq[i];
+        if (u == -1) break;
+        if (u < 0 || u >= MAXUNITS) continue;
+        if (kind == 1) return u;
+        const bool obj = unit[u].owner == OBJECTNATION;
+        if (kind == 2 ? obj : !obj) return u;
+    }
+    return -1;
+}
 // The first unit of the square other than unr, -1 none.
 int sqother(int x, int y, int unr);
 // The commander number of the first real unit of the square that is one.
