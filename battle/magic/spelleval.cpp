@@ -113,6 +113,58 @@ struct aim {
     int16_t x, y;
 };
 
+// The squares of the box [xa, xb] x [ya, yb] whose first unit passes `ok`,
+// in the field's order (x, then y), into `out`; their number. The plain
+// road reads every square of the box; the kept one reads only the squares
+// the battle keeps in use, row by row (a square no living unit stands on
+// has no unit to aim at), and sorts them by column.
+template <class F>
+int aimsin(int xa, int xb, int ya, int yb, const F &ok, std::vector<aim> &out)
+{
+    out.clear();
+    if (xa > xb || ya > yb) return 0;
+    if (aimwalkmode < 0 || !fieldsquareslisted) {
+        for (int x = xa; x <= xb; x++)
+            for (int y = ya; y <= yb; y++)
+                if (ok(battlefield.unit[x][y][0])) out.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        return static_cast<int>(out.size());
+    }
+    // By row first, counting each column's squares; then each square to its
+    // column's place, rows ascending within a column.
+    static aim byrow[BFMAX * BFMAX];
+    int percol[BFMAX + 1] = {};
+    int n = 0;
+    for (int y = ya; y <= yb; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        int j = 0;
+        while (j < k && cols[j] < xa) j++;
+        for (; j < k && cols[j] <= xb; j++) {
+            const int x = cols[j];
+            if (!ok(battlefield.unit[x][y][0])) continue;
+            byrow[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            percol[x - xa + 1]++;
+        }
+    }
+    for (int x = 1; x <= xb - xa + 1; x++) percol[x] += percol[x - 1];
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) out[static_cast<size_t>(percol[byrow[i].x - xa]++)] = byrow[i];
+    if (aimwalkmode > 0) {
+        std::vector<aim> plain;
+        for (int x = xa; x <= xb; x++)
+            for (int y = ya; y <= yb; y++)
+                if (ok(battlefield.unit[x][y][0])) plain.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        bool same = plain.size() == out.size();
+        for (size_t i = 0; same && i < out.size(); i++) same = plain[i].x == out[i].x && plain[i].y == out[i].y;
+        if (!same) {
+            aimwalkmisses++;
+            out = plain;
+        }
+        aimwalkchecks++;
+    }
+    return static_cast<int>(out.size());
+}
+
 bool samernd(const gamerndstate &a, const gamerndstate &b)
 {
     return a.i == b.i && a.s == b.s && a.x == b.x;
@@ -144,6 +196,9 @@ int keptsquare(bool &keep, int c, int s, int x, int y, bool single, int round)
 int squarememomode = 0;
 int64_t squarememohits = 0;
 int64_t squarememomisses = 0;
+int aimwalkmode = 0;
+int64_t aimwalkchecks = 0;
+int64_t aimwalkmisses = 0;
 
 int summonvalue(int cnr, int snr, int64_t code, int nreff)
 {
@@ -199,12 +254,22 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
         // The squares in range whose first unit the spell may aim at, in the
         // field's order: their number sets each one's chance, and then each
         // gets its chance in that order. Weighing changes no square's units.
-        std::vector<aim> aims;
-        for (int x = xa; x <= xb; x++)
-            for (int y = ya; y <= yb; y++)
-                if (eligible(battlefield.unit[x][y][0]))
-                    aims.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-        const int count = static_cast<int>(aims.size());
+        // A weighing may score a spell within this one (a trial): each
+        // call past the first takes a list of its own.
+        static std::vector<aim> kept;
+        static bool keptbusy = false;
+        std::vector<aim> own;
+        const bool first = !keptbusy;
+        std::vector<aim> &aims = first ? kept : own;
+        struct release {
+            bool on;
+            ~release()
+            {
+                if (on) keptbusy = false;
+            }
+        } held{first};
+        keptbusy = true;
+        const int count = aimsin(xa, xb, ya, yb, eligible, aims);
         int C = std::max(1, 10000 / (count + 1));
         if (h == -1) C *= 2;
         if (r.effect == 27) C *= 10;

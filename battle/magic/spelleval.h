@@ -20,3 +20,12 @@ extern int squarememomode;
 // Squares answered again, and answers that differed in mode 1.
 extern int64_t squarememohits;
 extern int64_t squarememomisses;
+
+// spellscore finds the squares it may aim at among the squares the battle
+// keeps in use (fieldsquares) while their list holds (fieldsquareslisted). 1: the whole box of squares in range is read
+// too, and a list that differs counts in aimwalkmisses (the box's is used);
+// -1: the whole box is read (the plain road); 0: normal.
+extern int aimwalkmode;
+// Lists compared in mode 1, and those that differed.
+extern int64_t aimwalkchecks;
+extern int64_t aimwalkmisses;

@@ -4,6 +4,7 @@
 // at the same units.
 #include "battle/orders/target.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "world/battle/battlefield.h"
@@ -100,7 +101,7 @@ int closest(const search &s, int type)
             bestscore = score;
         }
     }
-    if (best >= 0) dbg2("Closest enemy (for %s, w %d) = %s, dist %d\n", s.unr >= 0 ? unitdesc(s.unr) : "-", 0,
+    if (best >= 0 && debuglevel >= 2) dbg2("Closest enemy (for %s, w %d) = %s, dist %d\n", s.unr >= 0 ? unitdesc(s.unr) : "-", 0,
                          unitdesc(best), bestscore);
     return best;
 }
@@ -219,7 +220,55 @@ int general(const search &s, int minsquad)
     return -1;
 }
 
+// 1 when an enemy stands on a square of the box around the searcher
+// closer than its range: every square of the box read.
+bool enemynearbox(const search &s)
+{
+    const int range = s.range;
+    for (int x = s.x - range; x <= s.x + range; x++)
+        for (int y = s.y - range; y <= s.y + range; y++) {
+            if (!onfield(x, y)) continue;
+            for (int i = 0; i < BFSQUNITS; i++) {
+                const int t = battlefield.unit[x][y][i];
+                if (t == -1) break;
+                if (t < 0) continue;
+                if (enemy(s, t) && distance(s.x, s.y, x, y) < range) return true;
+            }
+        }
+    return false;
+}
+
+// The same from the squares the battle keeps in use: a square no living
+// unit stands on holds no enemy. A square out of range is passed over
+// before its units are read.
+bool enemynearkept(const search &s)
+{
+    const int range = s.range;
+    const int ya = std::max(s.y - range, 0), yb = std::min(s.y + range, std::min<int>(battlefield.height, BFMAX) - 1);
+    const int xa = s.x - range, xb = std::min(s.x + range, std::min<int>(battlefield.width, BFMAX) - 1);
+    for (int y = ya; y <= yb; y++) {
+        int k = 0;
+        const uint8_t *cols = fieldsquares(y, &k);
+        int j = 0;
+        while (j < k && cols[j] < xa) j++;
+        for (; j < k && cols[j] <= xb; j++) {
+            const int x = cols[j];
+            if (distance(s.x, s.y, x, y) >= range) continue;
+            for (int i = 0; i < BFSQUNITS; i++) {
+                const int t = battlefield.unit[x][y][i];
+                if (t == -1) break;
+                if (t >= 0 && enemy(s, t)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+int nearwalkmode = 0;
+int64_t nearwalkchecks = 0;
+int64_t nearwalkmisses = 0;
 
 int gettarget(int player, int targtype, int unr, int mode, int minsquad)
 {
@@ -250,20 +299,13 @@ int gettarget(int player, int targtype, int unr, int mode, int minsquad)
     }
 
     if (mode >= 3 && range <= 17 && s.haspos) {
-        bool near = false;
-        for (int x = s.x - range; x <= s.x + range && !near; x++)
-            for (int y = s.y - range; y <= s.y + range && !near; y++) {
-                if (!onfield(x, y)) continue;
-                for (int i = 0; i < BFSQUNITS; i++) {
-                    const int t = battlefield.unit[x][y][i];
-                    if (t == -1) break;
-                    if (t < 0) continue;
-                    if (enemy(s, t) && distance(s.x, s.y, x, y) < range) {
-                        near = true;
-                        break;
-                    }
-                }
-            }
+        bool near = nearwalkmode < 0 || !fieldsquareslisted ? enemynearbox(s) : enemynearkept(s);
+        if (nearwalkmode > 0) {
+            nearwalkchecks++;
+            const bool plain = enemynearbox(s);
+            if (plain != near) nearwalkmisses++;
+            near = plain;
+        }
         if (!near) {
             dbg2("gettarget player %d targtype %d unr %d mode %d = -1 (quick)\n", player, targtype, unr, mode);
             return -1;

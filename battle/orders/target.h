@@ -3,6 +3,8 @@
 // that says whether range and friendly fire matter.
 #pragma once
 
+#include <cstdint>
+
 // Battle target types of the squads.
 enum targettype : int {
     targ_any = 0,
@@ -26,3 +28,13 @@ int autotarget(int unr);
 // A random unit within dist of the unit (or of the centre): filter 0 real
 // units, 1 objects, 2 or more objects whose attribute 1087 is the filter.
 int randomunitnear(int unr, int dist, int filter);
+
+// gettarget's quick look for an enemy in range reads only the squares the
+// battle keeps in use (fieldsquares) while their list holds
+// (fieldsquareslisted). 1: the whole box around the unit is
+// read too, and an answer that differs counts in nearwalkmisses (the box's
+// is used); -1: the whole box is read (the plain road); 0: normal.
+extern int nearwalkmode;
+// Looks compared in mode 1, and those that differed.
+extern int64_t nearwalkchecks;
+extern int64_t nearwalkmisses;

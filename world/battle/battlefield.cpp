@@ -70,6 +70,7 @@ uint32_t fieldgen = 0;
 uint32_t objectwaitgen = 0;
 uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 uint32_t fieldallgen = 0;
+bool fieldsquareslisted = false;
 
 namespace {
 
@@ -152,6 +153,7 @@ void clearbattleglobals()
     fieldcounttotal = 0;
     clearingobjects = 0;
     clearsquares();
+    fieldsquareslisted = false;
 }
 
 namespace {
@@ -196,6 +198,7 @@ void rebuildfieldsquares()
     for (int y = 0; y < battlefield.height && y < BFMAX; y++)
         for (int x = 0; x < battlefield.width && x < BFMAX; x++)
             if (battlefield.unit[x][y][0] != -1) noteonfield(x, y);
+    fieldsquareslisted = true;
 }
 
 void dropemptysquares()

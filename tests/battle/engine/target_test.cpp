@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "battle/engine/dispatch.h"
 #include "battle/orders/target.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
+#include "tests/battle/magic/choicebattles.h"
 #include "world/tables/weapon.h"
 
 using namespace bffix;
@@ -165,6 +167,93 @@ TEST_F(Target, HoldFireShootsAtAnEnemyInRange)
         EXPECT_EQ(unit[s].actionstate, -9) << "aiming";
         EXPECT_EQ(unit[s].preptarget, 1);
     }
+}
+
+// The quick look for an enemy in range reads the squares the battle keeps
+// in use once their list is built: the same answer as reading every square
+// of the box, on the field's edges, at the range's rim and past the box's
+// corners, for friends, objects and the fallen.
+TEST_F(Target, QuickCheckFromTheListedSquaresIsTheBoxs)
+{
+    struct other {
+        int mnr, nation, x, y, hp;
+    };
+    struct scene {
+        const char *what;
+        int x, y;  // the archer
+        std::vector<other> others;
+        int found;  // whom the first draws find in mode 3, -1 none near
+    };
+    const scene scenes[] = {
+        {"enemy 11 away", 5, 10, {{FOOT, B, 16, 10, 10}}, 1},
+        {"enemy at the range", 5, 10, {{FOOT, B, 17, 10, 10}}, -1},
+        {"enemy on the box's corner", 5, 10, {{FOOT, B, 14, 19, 10}}, -1},
+        {"enemy inside the corner", 5, 10, {{FOOT, B, 12, 17, 10}}, 1},
+        {"friends only", 5, 10, {{FOOT, A, 6, 10, 10}, {FOOT, A, 8, 12, 10}}, -1},
+        {"objects only", 5, 10, {{FOOT, OBJECTNATION, 7, 10, 10}}, -1},
+        {"a fallen enemy", 5, 10, {{FOOT, B, 7, 10, 0}}, -1},
+        // The friend in the way spares the enemy in mode 3.
+        {"a friend before the enemy on its square", 5, 10, {{FOOT, A, 9, 11, 10}, {FOOT, B, 9, 11, 10}}, -1},
+        {"archer on the field's corner", 0, 0, {{FOOT, B, 3, 4, 10}, {FOOT, B, 0, 11, 10}}, 2},
+        {"archer on the far edge", 39, 29, {{FOOT, B, 39, 19, 10}, {FOOT, B, 30, 25, 10}}, 2},
+        {"enemy left of the box", 20, 10, {{FOOT, B, 8, 10, 10}, {FOOT, B, 31, 10, 10}}, 2},
+    };
+    for (const scene &sc : scenes) {
+        SCOPED_TRACE(sc.what);
+        for (int mode : {3, 5}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode);
+            auto looked = [&](int road) {
+                field(40, 30);
+                const int s = at(0, ARCHER, A, sc.x, sc.y);
+                for (size_t i = 0; i < sc.others.size(); i++) {
+                    const other &o = sc.others[i];
+                    at(int(i) + 1, o.mnr, o.nation, o.x, o.y);
+                    unit[i + 1].hp = static_cast<int16_t>(o.hp);
+                }
+                rebuildfieldsquares();
+                nearwalkmode = road;
+                setgamernd(5);
+                const int t = gettarget(A, targ_any, s, mode, 0);
+                nearwalkmode = 0;
+                return t;
+            };
+            const int64_t checks = nearwalkchecks, misses = nearwalkmisses;
+            const int plain = looked(-1);
+            // The range of mode 5 is 11: the draws decide who is shot.
+            if (mode == 3) EXPECT_EQ(plain, sc.found);
+            EXPECT_EQ(looked(0), plain);
+            EXPECT_EQ(looked(1), plain);
+            EXPECT_EQ(nearwalkchecks, checks + 1);
+            EXPECT_EQ(nearwalkmisses, misses);
+        }
+    }
+}
+
+// Archers firing at what comes near in battles of mixed armies and in the
+// arena: the battles of the quick look from the listed squares are those
+// of reading the whole box, and every answer is the box's.
+class TargetNearRoad : public choicebattles::roadtest {
+protected:
+    TargetNearRoad() : roadtest(nearwalkmode) {}
+};
+
+TEST_F(TargetNearRoad, MixedBattlesAreThePlainOnes)
+{
+    choicebattles::mixedareplain(nearwalkmode);
+}
+
+TEST_F(TargetNearRoad, ArenaBattlesAreThePlainOnes)
+{
+    choicebattles::arenaisplain(nearwalkmode);
+}
+
+TEST_F(TargetNearRoad, AnswersAreTheBoxs)
+{
+    const int64_t checks = nearwalkchecks, misses = nearwalkmisses;
+    const std::string checked = choicebattles::mixed(100, 1014, nearwalkmode, 1);
+    EXPECT_EQ(nearwalkmisses, misses);
+    EXPECT_GT(nearwalkchecks - checks, 1000);
+    EXPECT_EQ(choicebattles::mixed(100, 1014, nearwalkmode, -1), checked);
 }
 
 }  // namespace

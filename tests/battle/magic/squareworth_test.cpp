@@ -44,4 +44,37 @@ TEST_F(BattleSquareWorth, AnswersGivenAgainAreTheWeighedOnes)
     EXPECT_EQ(mixed(100, 1014, squarememomode, -1), checked);
 }
 
+// A caster finds the squares it may aim at among the squares the battle
+// keeps in use: the battles are those of reading every square in range,
+// and every list it finds is the list the whole box gives, square for
+// square in the same order.
+class BattleAimWalk : public roadtest {
+protected:
+    BattleAimWalk() : roadtest(aimwalkmode) {}
+};
+
+TEST_F(BattleAimWalk, MixedBattlesAreThePlainOnes)
+{
+    mixedareplain(aimwalkmode);
+}
+
+TEST_F(BattleAimWalk, ArenaBattlesAreThePlainOnes)
+{
+    arenaisplain(aimwalkmode);
+}
+
+TEST_F(BattleAimWalk, ListsFoundAreTheBoxs)
+{
+    const int64_t checks = aimwalkchecks, misses = aimwalkmisses;
+    const std::string checked = mixed(100, 1014, aimwalkmode, 1);
+    EXPECT_EQ(aimwalkmisses, misses);
+    EXPECT_GT(aimwalkchecks - checks, 200);
+    EXPECT_EQ(mixed(100, 1014, aimwalkmode, -1), checked);
+    const int64_t arenachecks = aimwalkchecks;
+    const std::string arenachecked = arena(4711, aimwalkmode, 1);
+    EXPECT_EQ(aimwalkmisses, misses);
+    EXPECT_GT(aimwalkchecks - arenachecks, 100);
+    EXPECT_EQ(arena(4711, aimwalkmode, -1), arenachecked);
+}
+
 }  // namespace
