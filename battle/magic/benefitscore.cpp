@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/magic/spellchoice.h"
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "battle/magic/communion.h"
@@ -161,7 +162,7 @@ int64_t benefitbit(const unitweights &w, int b)
     const int64_t M = w.M, N = w.N, O = w.O, H = w.H, Z = w.Z, A = w.A;
     // The protection only where a bit weighs it: reading it costs more than
     // most bits.
-    auto prot = [t] { return getprot(t, 0); };
+    auto prot = [t] { return choiceprot(t, 0); };
     const int kind = gradeof(b);
     if (kind >= 0) return gradeworth(w, kind);
     switch (b) {
@@ -241,19 +242,19 @@ int64_t benefit2bit(const unitweights &w, int b)
     const int t = w.target;
     const unitrec &v = unit[t];
     const int64_t M = w.M, N = w.N, O = w.O, H = w.H;
-    auto prot = [t] { return getprot(t, 0); };
+    auto prot = [t] { return choiceprot(t, 0); };
     switch (b) {
     case 57: case 59: case 61: return iscommunionmaster(t, -1) ? 0 : M;
     case 58: case 60: case 62:
         return !iscommunionslave(t, -1) && unitattr(t, ukey(334), 1) < 1 && freemages(v.owner) > 1 ? M : 0;
     case 0: return O * std::min<int64_t>(10, 20 - H / 4);
     case 1: case 34: {
-        const int p = getprot(t, bit(21));
+        const int p = choiceprot(t, bit(21));
         return p < (b == 1 ? 22 : 13) ? std::min<int64_t>(50 * O * H, 45000) : M;
     }
     case 40:
         if (unitattr(t, ukey::k659, 1) <= 0) return 0;
-        return getprot(t, bit(21)) < 13 ? std::min<int64_t>(50 * O * H, 45000) : M;
+        return choiceprot(t, bit(21)) < 13 ? std::min<int64_t>(50 * O * H, 45000) : M;
     case 7: return ismage(t) ? 25 * O : 0;
     case 3: return unitattr(t, ukey::poisonres, 1) < 50 ? 2 * O * H : 5 * O * H;
     case 8: return reliefworth(w);
@@ -333,8 +334,8 @@ loss afflictionbit(const unitweights &w, int b)
     case 55:
         if (isfixedmorale(t)) return {0, 0};
         return {has(getunitflags(t), uf1_berserk) ? 18 : 6, 0};
-    case 9: return {0, firevulnerable(t) ? 3 * int64_t(getprot(t, 0)) + 5 : 0};
-    case 28: return {0, coldvulnerable(t) ? H + getprot(t, 0) : 0};
+    case 9: return {0, firevulnerable(t) ? 3 * int64_t(choiceprot(t, 0)) + 5 : 0};
+    case 28: return {0, coldvulnerable(t) ? H + choiceprot(t, 0) : 0};
     case 10: return {9, 0};
     default: return {0, 0};
     }

@@ -8,12 +8,16 @@
 #include "world/tables/spell.h"
 #include "magic/spells/spellbook.h"
 #include "battle/magic/spellscore.h"
+#include "world/units/unitarmor.h"
+#include "battle/magic/spellaicache.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "battle/magic/castspell.h"
 #include "battle/magic/communion.h"
 #include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
+#include "world/units/combatval.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
@@ -36,6 +40,18 @@ int kept(int cnr, int path, int (&slot)[10], int (*take)(int, int))
     return v;
 }
 
+// The protections read in the open choice: one slot a unit number modulo
+// the table's size, for the choice's generation and the flags asked.
+struct protslot {
+    uint32_t gen;
+    int unr;
+    uint64_t flags;
+    int value;
+};
+constexpr int PROTSLOTS = 4096;
+protslot protkept[PROTSLOTS];
+uint32_t choicegen = 0;
+
 bool keeps(int cnr, int path)
 {
     return openlevels && openlevels->cnr == cnr && cnr >= 0 && path >= 0 && path < 10;
@@ -53,7 +69,13 @@ choicelevels::~choicelevels() { openlevels = outer; }
 
 void choicelevels::forget()
 {
-    for (int p = 0; p < 10; p++) level[p] = bonus[p] = UNTAKEN;
+    for (int p = 0; p < 10; p++) level[p] = bonus[p] = gems[p] = UNTAKEN;
+    prec = UNTAKEN;
+    if (++choicegen == 0) {
+        for (protslot &p : protkept) p.gen = 0;
+        choicegen = 1;
+    }
+    gen = choicegen;
 }
 
 int choicegm(int cnr, int path)
@@ -66,6 +88,41 @@ int choicecommbonus(int cnr, int path)
 {
     if (!keeps(cnr, path)) return commbonus(cnr, path);
     return kept(cnr, path, openlevels->bonus, commbonus);
+}
+
+int choicegems(int cnr, int path)
+{
+    if (!keeps(cnr, path)) return combatgems(cnr, path);
+    return kept(cnr, path, openlevels->gems, combatgems);
+}
+
+int choiceprec(int cnr)
+{
+    const int u = cnr >= 0 && cnr < MAXCOMS ? com[cnr].unr : -1;
+    if (!keeps(cnr, 0)) return getprec(u);
+    int &v = openlevels->prec;
+    if (v == UNTAKEN) return v = getprec(u);
+    choicelevelhits++;
+    if (choicelevelmode > 0 && getprec(u) != v) choicelevelmisses++;
+    return v;
+}
+
+int choiceprot(int unr, uint64_t wflags)
+{
+    if (!openlevels || openlevels->cnr < 0 || unr < 0 || unr >= MAXUNITS || spellaimark[unr % SPELLAIMARKS])
+        return getprot(unr, wflags);
+    // Of the weapon's flags, protection reads only whether invulnerability
+    // counts: spells of other flags share the answer.
+    const uint64_t key = wflags & (uint64_t{1} << 21);
+    protslot &p = protkept[unr % PROTSLOTS];
+    if (p.gen == openlevels->gen && p.unr == unr && p.flags == key) {
+        choicelevelhits++;
+        if (choicelevelmode > 0 && getprot(unr, wflags) != p.value) choicelevelmisses++;
+        return p.value;
+    }
+    const int v = getprot(unr, wflags);
+    p = {openlevels->gen, unr, key, v};
+    return v;
 }
 
 int startchoice(spellchooser &ch, int c, int fav, int gems, int skipcap, const char *who)

@@ -1,6 +1,8 @@
 // The candidate filter the two battle-spell choosers share.
 #pragma once
 
+#include <cstdint>
+
 #include <bitset>
 
 #include "world/tables/spell.h"
@@ -40,12 +42,23 @@ struct choicelevels {
     void close() { cnr = -1; }
     int cnr;
     int level[10], bonus[10];
+    int gems[10];  // combatgems by path
+    int prec;      // the caster's precision
+    uint32_t gen;  // new for each choice and each forgetting
     choicelevels *outer;
 };
 // gm and commbonus, answered by the open choice of the commander for the
 // paths 0..9.
 int choicegm(int cnr, int path);
 int choicecommbonus(int cnr, int path);
+// combatgems and getprec of the commander's unit, answered by his open
+// choice.
+int choicegems(int cnr, int path);
+int choiceprec(int cnr);
+// getprot of a unit the open choice weighs a spell on: looking at and
+// weighing spells changes no unit's protection, save a trial's (spellaimark)
+// whose unit is read afresh.
+int choiceprot(int unr, uint64_t wflags);
 // 1: every answer the choice gives again is taken anew too, and a
 // difference counts in choicelevelmisses; -1: nothing is kept (the plain
 // road); 0: normal.

@@ -222,7 +222,7 @@ int spellscore(int c, int s, int L, int round, int *tx, int *ty)
     int A = r.aoe >= 10000 ? r.aoe % 10000 : r.aoe;
     A = grown(A, L, r.pathlevel[0], false);
     const int N = std::max(1, grown(r.nbr, L, r.pathlevel[0], true));
-    const int P = r.prec >= 100 ? 100 : getprec(cu) + r.prec;
+    const int P = r.prec >= 100 ? 100 : choiceprec(c) + r.prec;
     int x0 = -1, y0 = -1;
     getbatpos(cu, &x0, &y0);
     *tx = x0;
@@ -382,7 +382,7 @@ int evalspell(int c, int s, int item, int round, int gems, int *tx, int *ty)
         L = p1 >= 0 ? choicegm(c, p1) : 0;
         if (L > 0) L += choicecommbonus(c, p1);
         const int cost = r.fatigue / 100;
-        const int have = combatgems(c, p1);
+        const int have = choicegems(c, p1);
         const int extra = gems && have > 0 && cost < L ? 1 : 0;
         const int E = L + extra - r.pathlevel[0];
         if (E < 0) return -1;

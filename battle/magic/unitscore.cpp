@@ -7,6 +7,7 @@
 #include "battle/magic/hitfx.h"
 #include "world/tables/spell.h"
 #include "magic/spells/effectclass.h"
+#include "battle/magic/spellchoice.h"
 #include "battle/magic/spellscore.h"
 #include "battle/magic/unitscore.h"
 #include "world/provinces/plane.h"
@@ -125,7 +126,7 @@ int64_t expecteddamage(const spellrec &r, int t, int64_t u, int F)
 {
     int64_t J = 999;
     if (!nodamageeffect(r.effect)) {
-        int prot = getprot(t, r.sflags);
+        int prot = choiceprot(t, r.sflags);
         if (has(r.sflags, sb_an)) prot = 0;
         else if (has(r.sflags, sb_ap)) prot /= 2;
         J = std::max<int64_t>(F, (u - prot + 1) * F);
@@ -182,7 +183,7 @@ int64_t addkeyscore(int64_t key, int64_t M, int64_t H, int t)
     if (key != 299) return 0;
     const int64_t present = getunitfx(t, ukey::protnodef);
     if (present >= 100) return 0;
-    int64_t v = -(H * std::max(2, getprot(t, 0) - 17) * M);
+    int64_t v = -(H * std::max(2, choiceprot(t, 0) - 17) * M);
     if (present > 0) v /= present / 20 + 2;
     return v;
 }

@@ -1,5 +1,6 @@
-// A commander choosing a spell takes his path levels, and what communion
-// adds to them, once for all the spells he looks at: the battles fought
+// A commander choosing a spell takes his path levels, what communion adds
+// to them, his gems and precision and the protection of the units he
+// weighs spells on, once for all the spells he looks at: the battles fought
 // that way are the battles fought taking them anew at every look, checksum
 // for checksum, over mixed armies casting from their books and arena
 // battles of random armies; every level given again is the level taken
@@ -7,10 +8,13 @@
 // after the choice.
 #include <gtest/gtest.h>
 
+#include "battle/magic/castspell.h"
+#include "battle/magic/spellaicache.h"
 #include "battle/magic/spellchoice.h"
 #include "tests/battle/magic/choicebattles.h"
 #include "magic/spells/spellbook.h"
 #include "world/armies/commagic.h"
+#include "world/units/unitarmor.h"
 
 namespace {
 
@@ -77,6 +81,50 @@ TEST_F(BattleChoiceLevels, KeptOnlyForTheChoosingCommanderWhileOpen)
         EXPECT_EQ(choicegm(mage, path), was + 2) << "closed";
     }
     EXPECT_EQ(choicegm(mage, path), was + 2) << "no choice open";
+}
+
+// A choice keeps the caster's gems and the protection of each unit it
+// weighs a spell on: a protection is kept for the unit and for whether
+// invulnerability counts, spells of other flags share it, and a unit under
+// trial is read afresh, as is every unit once the choice forgets or closes.
+TEST_F(BattleChoiceLevels, GemsAndProtectionKeptWhileOpen)
+{
+    benchfield::mixed(10, 1000);
+    int mage = -1;
+    for (int c = 0; c <= highestcom && c < MAXCOMS && mage < 0; c++)
+        if (com[c].unr >= 0 && haspaths(c)) mage = c;
+    ASSERT_GE(mage, 0);
+    int t = -1;
+    for (int u = 0; u <= highestunit && t < 0; u++)
+        if (unit[u].hp > 0 && u != com[mage].unr && getprot(u, 0) > 0) t = u;
+    ASSERT_GE(t, 0);
+    const int prot = getprot(t, 0), hp = unit[t].hp;
+    const uint64_t inv = uint64_t{1} << 21;
+    const int gems = combatgems(mage, 0);
+    {
+        choicelevels levels(mage);
+        EXPECT_EQ(choicegems(mage, 0), gems);
+        EXPECT_EQ(choiceprot(t, 0), prot);
+        com[mage].gems[0] = static_cast<uint8_t>(com[mage].gems[0] + 3);
+        unit[t].hp = 0;  // no protection left to read
+        EXPECT_EQ(choicegems(mage, 0), gems) << "kept within the choice";
+        EXPECT_EQ(choiceprot(t, 0), prot) << "kept within the choice";
+        EXPECT_EQ(choiceprot(t, uint64_t{1} << 5), prot) << "flags protection does not read";
+        EXPECT_EQ(choiceprot(t, inv), 0) << "invulnerability asked: read anew";
+        spellaimark[t % SPELLAIMARKS] = 1;
+        EXPECT_EQ(choiceprot(t, 0), 0) << "a unit under trial";
+        spellaimark[t % SPELLAIMARKS] = 0;
+        levels.forget();
+        EXPECT_EQ(choicegems(mage, 0), gems + 3) << "forgotten, read anew";
+        EXPECT_EQ(choiceprot(t, 0), 0) << "forgotten, read anew";
+        unit[t].hp = static_cast<int16_t>(hp);
+        EXPECT_EQ(choiceprot(t, 0), 0) << "taken again after forgetting";
+        levels.close();
+        EXPECT_EQ(choiceprot(t, 0), prot) << "closed";
+    }
+    unit[t].hp = 0;
+    EXPECT_EQ(choiceprot(t, 0), 0) << "no choice open";
+    unit[t].hp = static_cast<int16_t>(hp);
 }
 
 // The chooser's own list of the book holds exactly the spells the book
