@@ -235,31 +235,50 @@ void agecorpses(int ticks)
 
 namespace {
 
-// The checks of one square's slot list.
+// The checks of one unit on the square, each reporting what it finds.
+[[gnu::noinline, gnu::cold]] void checkunit(int u, int x, int y)
+{
+    bugcheck(u > MAXUNITS - 1, "bg.unit %d at %d,%d", u, x, y);
+    const unitrec &r = unit[u];
+    if (r.batx != x || r.baty != y)
+        fatal("bf inconsistency %s (%d,%d  %d,%d)", unitname(u), x, y, r.batx, r.baty);
+    if (r.lnr != batland) dbg("lnr!=batland\n");
+    if (r.cnr >= 0) {
+        if (r.cnr > highestcom)
+            fatal("bbc: unit %d -> com %d (highest %d)\n", u, r.cnr, highestcom);
+        int back = com[r.cnr].unr;
+        if (back != u)
+            fatal("bbc: com inconsistency unr %d (%s) -> com %d -> unr %d (%s)\n", u,
+                  unitname(u), r.cnr, back, back >= 0 && back < MAXUNITS ? unitname(back) : "-");
+    }
+    if (r.master == -2) {
+        int m = r.mount[0];
+        if (m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr)
+            dbg("%s has mount in different land\n", unitname(u));
+    }
+}
+
+// The checks of one square's slot list: a unit that passes them all is
+// passed over at a glance, any other goes through them one by one.
 void checksquare(int x, int y)
 {
+    const int32_t *sq = battlefield.unit[x][y];
     for (int i = 0; i < BFSQUNITS; i++) {
-        int u = battlefield.unit[x][y][i];
+        const int u = sq[i];
         if (u == -1) break;
         if (u < 0) continue;
-        bugcheck(u > MAXUNITS - 1, "bg.unit %d at %d,%d", u, x, y);
+        if (u > MAXUNITS - 1) {
+            checkunit(u, x, y);
+            continue;
+        }
         const unitrec &r = unit[u];
-        if (r.batx != x || r.baty != y)
-            fatal("bf inconsistency %s (%d,%d  %d,%d)", unitname(u), x, y, r.batx, r.baty);
-        if (r.lnr != batland) dbg("lnr!=batland\n");
-        if (r.cnr >= 0) {
-            if (r.cnr > highestcom)
-                fatal("bbc: unit %d -> com %d (highest %d)\n", u, r.cnr, highestcom);
-            int back = com[r.cnr].unr;
-            if (back != u)
-                fatal("bbc: com inconsistency unr %d (%s) -> com %d -> unr %d (%s)\n", u,
-                      unitname(u), r.cnr, back, back >= 0 && back < MAXUNITS ? unitname(back) : "-");
+        bool sound = r.batx == x && r.baty == y && r.lnr == batland &&
+                     (r.cnr < 0 || (r.cnr <= highestcom && com[r.cnr].unr == u));
+        if (sound && r.master == -2) {
+            const int m = r.mount[0];
+            sound = !(m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr);
         }
-        if (r.master == -2) {
-            int m = r.mount[0];
-            if (m >= 0 && m < MAXUNITS && unit[m].lnr != r.lnr)
-                dbg("%s has mount in different land\n", unitname(u));
-        }
+        if (!sound) checkunit(u, x, y);
     }
 }
 
