@@ -3,6 +3,7 @@
 // against the enemy's kind of magic, missile shields only against archers),
 // each affliction a loss in proportion to the target's hit points.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "battle/magic/spellchoice.h"
@@ -346,9 +347,9 @@ loss afflictionbit(const unitweights &w, int b)
 // The worth of every bit the target lacks, by one word's table.
 static int64_t sumbits(const unitweights &w, uint64_t lacks, int64_t (*bitworth)(const unitweights &, int))
 {
+    // The bits set, lowest first.
     int64_t sum = 0;
-    for (int b = 0; b < 64; b++)
-        if (has(lacks, b)) sum += bitworth(w, b);
+    for (uint64_t left = lacks; left; left &= left - 1) sum += bitworth(w, std::countr_zero(left));
     return sum;
 }
 
@@ -369,12 +370,11 @@ int64_t afflictionscore(const unitweights &w, uint64_t mask)
 {
     const uint64_t lacks = mask & ~getunitflags3(w.target);
     int64_t sixths = 0, absolute = 0;
-    for (int b = 0; b < 64; b++)
-        if (has(lacks, b)) {
-            const loss l = afflictionbit(w, b);
-            sixths += l.sixths;
-            absolute += l.absolute;
-        }
+    for (uint64_t left = lacks; left; left &= left - 1) {
+        const loss l = afflictionbit(w, std::countr_zero(left));
+        sixths += l.sixths;
+        absolute += l.absolute;
+    }
     int64_t total = sixths * w.H / 6 + absolute;
     if (unit[w.target].mnr == 326) total = (total + 4) / 5;
     return -w.M * total;

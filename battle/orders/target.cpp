@@ -38,7 +38,7 @@ struct search {
     int x, y;
 };
 
-bool enemy(const search &s, int t)
+[[gnu::always_inline]] inline bool enemy(const search &s, int t)
 {
     if (t < 0 || t >= MAXUNITS) return false;
     const unitrec &r = unit[t];
