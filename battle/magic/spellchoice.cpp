@@ -40,17 +40,50 @@ int kept(int cnr, int path, int (&slot)[10], int (*take)(int, int))
     return v;
 }
 
-// The protections read in the open choice: one slot a unit number modulo
-// the table's size, for the choice's generation and the flags asked.
-struct protslot {
+// What the open choice read of the units it weighs spells on: one slot a
+// unit and reading, for the choice's generation.
+struct unitslot {
     uint32_t gen;
     int unr;
-    uint64_t flags;
-    int value;
+    int what;
+    int64_t value;
 };
-constexpr int PROTSLOTS = 4096;
-protslot protkept[PROTSLOTS];
+constexpr int UNITSLOTS = 8192;
+unitslot unitkept[UNITSLOTS];
 uint32_t choicegen = 0;
+
+// The readings kept.
+enum : int { rd_prot, rd_protinv, rd_mr, rd_fireres, rd_coldres, rd_poisonres, rd_shockres, rd_count };
+
+int64_t readunit(int unr, int what)
+{
+    switch (what) {
+    case rd_prot: return getprot(unr, 0);
+    case rd_protinv: return getprot(unr, uint64_t{1} << 21);
+    case rd_mr: return getmr(unr);
+    case rd_fireres: return unitattr(unr, ukey::fireres, 1);
+    case rd_coldres: return unitattr(unr, ukey::coldres, 1);
+    case rd_poisonres: return unitattr(unr, ukey::poisonres, 1);
+    default: return unitattr(unr, ukey::shockres, 1);
+    }
+}
+
+// A reading of the unit, kept by the open choice; a unit under trial
+// (spellaimark) is read afresh.
+int64_t keptread(int unr, int what)
+{
+    if (!openlevels || openlevels->cnr < 0 || unr < 0 || unr >= MAXUNITS || spellaimark[unr % SPELLAIMARKS])
+        return readunit(unr, what);
+    unitslot &p = unitkept[size_t(unr * rd_count + what) % UNITSLOTS];
+    if (p.gen == openlevels->gen && p.unr == unr && p.what == what) {
+        choicelevelhits++;
+        if (choicelevelmode > 0 && readunit(unr, what) != p.value) choicelevelmisses++;
+        return p.value;
+    }
+    const int64_t v = readunit(unr, what);
+    p = {openlevels->gen, unr, what, v};
+    return v;
+}
 
 bool keeps(int cnr, int path)
 {
@@ -72,7 +105,7 @@ void choicelevels::forget()
     for (int p = 0; p < 10; p++) level[p] = bonus[p] = gems[p] = UNTAKEN;
     prec = UNTAKEN;
     if (++choicegen == 0) {
-        for (protslot &p : protkept) p.gen = 0;
+        for (unitslot &p : unitkept) p.gen = 0;
         choicegen = 1;
     }
     gen = choicegen;
@@ -109,20 +142,22 @@ int choiceprec(int cnr)
 
 int choiceprot(int unr, uint64_t wflags)
 {
-    if (!openlevels || openlevels->cnr < 0 || unr < 0 || unr >= MAXUNITS || spellaimark[unr % SPELLAIMARKS])
-        return getprot(unr, wflags);
     // Of the weapon's flags, protection reads only whether invulnerability
     // counts: spells of other flags share the answer.
-    const uint64_t key = wflags & (uint64_t{1} << 21);
-    protslot &p = protkept[unr % PROTSLOTS];
-    if (p.gen == openlevels->gen && p.unr == unr && p.flags == key) {
-        choicelevelhits++;
-        if (choicelevelmode > 0 && getprot(unr, wflags) != p.value) choicelevelmisses++;
-        return p.value;
+    return int(keptread(unr, (wflags & (uint64_t{1} << 21)) ? rd_protinv : rd_prot));
+}
+
+int choicemr(int unr) { return int(keptread(unr, rd_mr)); }
+
+int64_t choiceres(int unr, ukey key)
+{
+    switch (key) {
+    case ukey::fireres: return keptread(unr, rd_fireres);
+    case ukey::coldres: return keptread(unr, rd_coldres);
+    case ukey::poisonres: return keptread(unr, rd_poisonres);
+    case ukey::shockres: return keptread(unr, rd_shockres);
+    default: return unitattr(unr, key, 1);
     }
-    const int v = getprot(unr, wflags);
-    p = {openlevels->gen, unr, key, v};
-    return v;
 }
 
 int startchoice(spellchooser &ch, int c, int fav, int gems, int skipcap, const char *who)

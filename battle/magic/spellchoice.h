@@ -5,6 +5,7 @@
 
 #include <bitset>
 
+#include "world/tables/attrkeys.h"
 #include "world/tables/spell.h"
 
 struct spellchooser {
@@ -59,6 +60,10 @@ int choiceprec(int cnr);
 // weighing spells changes no unit's protection, save a trial's (spellaimark)
 // whose unit is read afresh.
 int choiceprot(int unr, uint64_t wflags);
+// getmr, and unitattr of the fire, cold, poison and shock resistances (any
+// other key read afresh), kept the same way.
+int choicemr(int unr);
+int64_t choiceres(int unr, ukey key);
 // 1: every answer the choice gives again is taken anew too, and a
 // difference counts in choicelevelmisses; -1: nothing is kept (the plain
 // road); 0: normal.

@@ -138,7 +138,7 @@ int64_t resisted(const spellrec &r, int cu, int t, int64_t J)
 {
     const uint64_t f = r.sflags;
     if (has(f, sb_mrneg) || has(f, sb_mreasy) || has(f, sb_mrhard)) {
-        const int K = getmr(t) + (has(f, sb_mreasy) ? 4 : 0) - (has(f, sb_mrhard) ? 4 : 0);
+        const int K = choicemr(t) + (has(f, sb_mreasy) ? 4 : 0) - (has(f, sb_mrhard) ? 4 : 0);
         const int P = int(unitattr(cu, ukey::pen, 1));
         if (K >= P + 23) J /= 24;
         else if (K >= P + 20) J /= 12;
@@ -250,10 +250,10 @@ int spellunitscore(int c, int s, int t, int mode)
     // 4, 5. Targets the spell cannot touch.
     u = effectfilter(r, t, u);
     if (specimmune(r, t, M > 0)) u = 0;
-    if (has(r.sflags, sb_fire)) u -= unitattr(t, ukey::fireres, 1);
-    if (has(r.sflags, sb_cold)) u -= unitattr(t, ukey::coldres, 1);
-    if (has(r.sflags, sb_poison)) u -= unitattr(t, ukey::poisonres, 1);
-    if (has(r.sflags, sb_shock)) u -= unitattr(t, ukey::shockres, 1);
+    if (has(r.sflags, sb_fire)) u -= choiceres(t, ukey::fireres);
+    if (has(r.sflags, sb_cold)) u -= choiceres(t, ukey::coldres);
+    if (has(r.sflags, sb_poison)) u -= choiceres(t, ukey::poisonres);
+    if (has(r.sflags, sb_shock)) u -= choiceres(t, ukey::shockres);
     if (r.effect == 3 && tm.enc == 0) u = 0;
     if ((r.effect == 28 || r.effect == 29) && isgod(t)) u = 0;
     if ((has(r.sflags, sb_flyimm) && (canflymounted(t, 1) || canfloat(t))) || u <= 0) return 0;
