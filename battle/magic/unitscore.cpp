@@ -105,7 +105,10 @@ bool specimmune(const spellrec &r, int t, bool friendly)
 {
     const uint64_t f = r.sflags;
     const monrec &tm = monrow(unit[t].mnr);
-    const bool und = isundead(t) != 0, dem = isdemon(t) != 0, ani = (tm.flags & mf_animal) != 0;
+    const bool ani = (tm.flags & mf_animal) != 0;
+    // Undead and demons are told apart only for the spells that ask.
+    const bool kinds = has(f, sb_demonundead) || has(f, sb_undeadimm) || has(f, sb_nodemon);
+    const bool und = kinds && isundead(t) != 0, dem = kinds && isdemon(t) != 0;
     return (has(f, sb_sacred) && !isgodorsacred(t)) ||
            (has(f, sb_noillusion) && (tm.flags & (mf_illusion | mf_spiritform))) ||
            (has(f, sb_illusionimm) && (tm.flags & mf_illusion)) || (has(f, sb_truesightimm) && truesighted(t)) ||
@@ -239,7 +242,8 @@ int spellunitscore(int c, int s, int t, int mode)
 
     // 3. Value and kind factor.
     int64_t u = openpass && openpass->cnr == c && openpass->snr == s ? openpass->value : spellvalue(c, cu, r);
-    const bool undead = isundead(t) != 0, demon = isdemon(t) != 0;
+    const bool kinds = r.effect == 24 || r.effect == 25 || r.effect == 107 || r.effect == 124;
+    const bool undead = kinds && isundead(t) != 0, demon = kinds && isdemon(t) != 0;
     int F = 1;
     if (r.effect == 25 && (undead || demon)) F = 3;
     else if (r.effect == 24 && (undead || demon)) F = 2;
