@@ -114,6 +114,9 @@ void zerofield()
     } else {
         zerowritten(&battlefield, sizeof battlefield);
     }
+    // The list of squares in use no longer tells what stands on the field
+    // until it is rebuilt.
+    fieldsquareslisted = false;
 }
 
 void clearbattleglobals()
@@ -153,7 +156,6 @@ void clearbattleglobals()
     fieldcounttotal = 0;
     clearingobjects = 0;
     clearsquares();
-    fieldsquareslisted = false;
 }
 
 namespace {
