@@ -430,7 +430,10 @@ int repel(int attacker, int slot, int defender)
     const int aw = gmw(attacker, slot);
     if (aw <= 0 || (weapon[aw].flags & wf_unrepel)) return 0;
     if (d.order == 3 || d.order == 5 || actstate(defender) != 0) return 0;
-    const int adef = getdef(attacker, 2);
+    // The attacker's defence as it stands before any repelling: asked only
+    // when a weapon outreaches the attacker's and has a value to roll, which
+    // most exchanges of like weapons never come to.
+    int adef = -1;
     const int f = a.fatigue;
     const int R = drnsum(6, 2);
     const int alen = weaponlength(attacker, aw);
@@ -460,6 +463,7 @@ int repel(int attacker, int slot, int defender)
                 continue;
             }
             const int roll = value + drnsum(6, 2);
+            if (adef < 0) adef = getdef(attacker, 2);
             const int defval = adef + R - std::min(10, f / 10);
             batlog(defender, attacker, 4, "repel value %d (%s) vs defence value %d", roll, dw.name, defval);
             if (roll < defval) {
