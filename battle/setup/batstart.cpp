@@ -656,6 +656,9 @@ int32_t unitchecksum()
     // Unsigned sums wrap without undefined behaviour; every field enters
     // sign-extended.
     uint32_t c = static_cast<uint32_t>(highestcom + highestunit + rndnpeek(10000));
+    // Nothing changes while the sum is taken: units read alike share their
+    // values.
+    const fingerpass pass;
     auto add = [](uint32_t &acc, int64_t v) { acc += static_cast<uint32_t>(static_cast<int32_t>(v)); };
     for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
         const unitrec &u = unit[i];

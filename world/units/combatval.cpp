@@ -867,20 +867,20 @@ static_assert(kda_count <= maxattrkeys && kb_count <= maxattrkeys, "one walk eac
 }  // namespace
 
 int fingermode = 0;
+int64_t fingerhits = 0;
+int64_t fingermisses = 0;
 
-fingervals getfingervals(int unr, bool morale)
+namespace {
+
+// The values read together: the attribute walks and the lookups the getters
+// share made once for all.
+fingervals readtogether(int unr, bool morale, shared &s)
 {
     fingervals f{};
-    if (fingermode < 0 || !okunit(unr, "getfingervals: bad unr")) {
-        f = {getmaxhp(unr), getatt(unr), getdef(unr, 2), getstr(unr), getprec(unr),
-             getmr(unr),    getsize(unr), getundying(unr), getprot(unr, 0), morale ? getmorale(unr) : 0};
-        return f;
-    }
     const monrec &m = unitmon(unr, "getmaxhp: bad m");
     int64_t a[kda_count], b[kb_count];
     unitattrs(unr, keylist<defattkeys>(), 1, a);
     unitattrs(unr, keylist<restkeys>(), 1, b);
-    shared s{unr};
     f.maxhp = maxhpwith(unr, b, s);
     s.maxhp_ = f.maxhp;
     int64_t v[attkeys.size()];
@@ -905,6 +905,119 @@ fingervals getfingervals(int unr, bool morale)
     f.undying = undying_with(unr, s.blessed(), b[kh_undying]);
     f.morale = morale ? moralewith(unr, 0, s) : 0;
     return f;
+}
+
+fingervals readalone(int unr, bool morale)
+{
+    return {getmaxhp(unr), getatt(unr), getdef(unr, 2), getstr(unr), getprec(unr),
+            getmr(unr),    getsize(unr), getundying(unr), getprot(unr, 0), morale ? getmorale(unr) : 0};
+}
+
+// ---- the values kept for one pass ----
+
+// Everything of a unit's record the getters read of a unit that leads
+// nobody, carries nothing, rides with no master and holds no effect, each as
+// the getters take it (experience as its level, age as its years past its
+// life, harassment as it costs defence, its order as running away or not); the rest they read is the world's
+// and the battle's, which stand still through a pass. Morale reads its own
+// few fields and the squad's state, asked only with it.
+struct fingerkey {
+    int32_t mnr, owner, lnr, cnr, master, carried, order, hploss, xp, oldage, harass, wound;
+    uint64_t flags, flags2, affl;
+    int32_t morale, moralemod, home, squad;
+    bool operator==(const fingerkey &) const = default;
+};
+
+struct fingerentry {
+    uint32_t pass;
+    fingerkey key;
+    fingervals vals;
+};
+
+constexpr int fingerbits = 8;
+std::array<fingerentry, size_t{1} << fingerbits> fingerkept{};
+uint32_t fingerstamp = 0;
+int fingerdepth = 0;
+
+bool keptable(int unr, const unitrec &u)
+{
+    return u.hp > 0 && unr <= highestunit && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && noeffects(u) &&
+           u.mnr >= 0 && u.mnr < monstercap;
+}
+
+uint32_t fingerhash(const fingerkey &k)
+{
+    uint64_t h = uint64_t(uint32_t(k.mnr)) * 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : {uint64_t(uint32_t(k.owner)) << 32 | uint32_t(k.lnr), k.flags, k.flags2, k.affl,
+                       uint64_t(uint32_t(k.harass)) << 32 | uint32_t(k.wound),
+                       uint64_t(uint32_t(k.xp)) << 32 | uint32_t(k.oldage), uint64_t(uint32_t(k.squad))})
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(h >> (64 - fingerbits));
+}
+
+fingervals readkept(int unr, bool morale)
+{
+    shared s{unr};
+    const unitrec &u = unit[unr];
+    if (fingerdepth == 0 || !keptable(unr, u)) return readtogether(unr, morale, s);
+    fingerkey k{};
+    k.mnr = u.mnr;
+    k.owner = u.owner;
+    k.lnr = u.lnr;
+    k.cnr = u.cnr;
+    k.master = u.master;
+    k.carried = u.carrieditem;
+    k.order = u.order == order_rout || u.order == order_flee;
+    k.hploss = u.hploss;
+    k.xp = s.xp();
+    k.oldage = s.oldage();
+    k.harass = harassment(unr);
+    k.wound = static_cast<int8_t>(u.batwound);
+    k.flags = u.flags;
+    k.flags2 = u.flags2;
+    k.affl = u.affl;
+    if (morale) {
+        k.morale = 1;
+        k.moralemod = u.moralemod;
+        k.home = u.homelnr;
+        k.squad = u.squad;
+    }
+    fingerentry &e = fingerkept[fingerhash(k)];
+    if (e.pass == fingerstamp && e.key == k) {
+        fingerhits++;
+        return e.vals;
+    }
+    e.vals = readtogether(unr, morale, s);
+    e.key = k;
+    e.pass = fingerstamp;
+    return e.vals;
+}
+
+}  // namespace
+
+fingerpass::fingerpass()
+{
+    if (fingerdepth++ > 0) return;
+    if (++fingerstamp == 0) {
+        // After the stamps have gone round, no old entry may match.
+        for (fingerentry &e : fingerkept) e.pass = 0;
+        fingerstamp = 1;
+    }
+}
+
+fingerpass::~fingerpass() { fingerdepth--; }
+
+fingervals getfingervals(int unr, bool morale)
+{
+    if (fingermode < 0 || !okunit(unr, "getfingervals: bad unr"))
+        return readalone(unr, morale);
+    if (fingermode > 0) {
+        const fingervals plain = readalone(unr, morale);
+        const fingervals f = readkept(unr, morale);
+        if (!(f == plain)) fingermisses++;
+        return plain;
+    }
+    return readkept(unr, morale);
 }
 
 int mountsizeenc(int unr)

@@ -5,6 +5,8 @@
 // the screens and the computer players always agree.
 #pragma once
 
+#include <cstdint>
+
 // Experience level 0..5 from the unit's experience points.
 int xplevel(int unr);
 // Share of attack and defence lost to wounds taken in this battle, 0..50.
@@ -30,11 +32,26 @@ int getmorale(int unr);
 // walks and the lookups the getters share are made once for all.
 struct fingervals {
     int maxhp, att, def, str, prec, mr, size, undying, prot, morale;
+    bool operator==(const fingervals &) const = default;
 };
 fingervals getfingervals(int unr, bool morale);
+// While a pass is open, getfingervals keeps what it reads of a unit that
+// leads nobody, carries nothing, rides with no master and holds no effect,
+// and answers another such unit whose record reads the same from it: the
+// world and the battle must stand still until the pass closes (the
+// fingerprint reads all its units in one go). Passes may nest.
+struct fingerpass {
+    fingerpass();
+    ~fingerpass();
+    fingerpass(const fingerpass &) = delete;
+    fingerpass &operator=(const fingerpass &) = delete;
+};
 // 0: getfingervals reads the values together; -1: it asks each getter alone
-// (the plain road, for the tests that hold both equal).
+// (the plain road, for the tests that hold both equal); 1: it reads both,
+// answers the getters' and counts a difference in fingermisses.
 extern int fingermode;
+// Answers kept in a pass given again, and differences seen on both roads.
+extern int64_t fingerhits, fingermisses;
 // Fatigue per action; casting 1 for spellcasting, 0 for fighting.
 int getenc(int unr, int casting);
 // What carrying its rider adds to a mount's encumbrance (0 for others).

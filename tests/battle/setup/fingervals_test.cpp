@@ -12,8 +12,10 @@
 #include "bench/battlefield_fix.h"
 #include "startup/folders.h"
 #include "tests/runtime/scratchdir.h"
+#include "world/units/affliction.h"
 #include "world/units/combatval.h"
 #include "world/units/unitarmor.h"
+#include "world/units/unitflags.h"
 #include "world/units/unitstrat.h"
 #include "tests/battle/magic/choicebattles.h"
 
@@ -130,6 +132,91 @@ TEST_F(FingerVals, AFallenUnitAnswersAsTheGetters)
     EXPECT_EQ(f.morale, getmorale(u));
 }
 
+// The getters' values of a unit, each asked alone.
+fingervals alone(int u, bool morale)
+{
+    const int kept = fingermode;
+    fingermode = -1;
+    const fingervals f = getfingervals(u, morale);
+    fingermode = kept;
+    return f;
+}
+
+// Within one pass a troop is answered from another of its type whose record
+// reads alike, and from nobody whose record differs in anything the getters
+// read: each row changes one such field of the second troop, which must then
+// read as the getters answer it, and differently from the first.
+TEST_F(FingerVals, APassSharesOnlyRecordsThatReadAlike)
+{
+    benchfield::mixed(20, 1000);
+    initbtl(benchfield::LAND, benchfield::DEF, benchfield::ATT, 0, 0, 0, -1);
+    setupbtl(benchfield::LAND, benchfield::DEF, benchfield::ATT);
+    // Two troops of one squad, alike before any change.
+    int a = -1, b = -1;
+    for (int i = 0; i <= highestunit && b < 0; i++) {
+        if (unit[i].hp <= 0 || unit[i].cnr >= 0 || unit[i].master != -1 || unit[i].squad < 0) continue;
+        if (a < 0) a = i;
+        else if (unit[i].mnr == unit[a].mnr && unit[i].owner == unit[a].owner && unit[i].squad == unit[a].squad &&
+                 unit[i].xp == unit[a].xp && unit[i].age == unit[a].age && unit[i].homelnr == unit[a].homelnr)
+            b = i;
+    }
+    ASSERT_GE(b, 0);
+    {
+        const int64_t hits = fingerhits;
+        const fingerpass pass;
+        const fingervals fa = getfingervals(a, true);
+        EXPECT_EQ(getfingervals(b, true), fa);
+        EXPECT_EQ(fingerhits, hits + 1) << "the second troop is the first's answer";
+        EXPECT_EQ(getfingervals(b, false), alone(b, false)) << "asked without morale it is read anew";
+    }
+    struct change {
+        const char *what;
+        void (*apply)(unitrec &);
+    };
+    const change rows[] = {
+        {"veteran", [](unitrec &u) { u.xp = 450; }},
+        {"routing", [](unitrec &u) { u.order = 3; }},
+        {"fleeing", [](unitrec &u) { u.order = 5; }},
+        {"harassed", [](unitrec &u) { u.harassment = 700; }},
+        {"hit points lost for good", [](unitrec &u) { u.hploss = 3; }},
+        {"wounded this battle", [](unitrec &u) { u.batwound = 9; }},
+        {"crippled", [](unitrec &u) { u.affl |= afflmask(af_crippled); }},
+        {"quickened", [](unitrec &u) { u.flags |= uint64_t{1} << uf1_quickness; }},
+        {"old", [](unitrec &u) { u.age = 5000; }},
+        {"heartened", [](unitrec &u) { u.moralemod = 4; }},
+        {"in another squad", [](unitrec &u) { u.squad = -1; }},
+    };
+    for (const change &c : rows) {
+        SCOPED_TRACE(c.what);
+        const unitrec kept = unit[b];
+        c.apply(unit[b]);
+        const fingervals want = alone(b, true);
+        {
+            const fingerpass pass;
+            const fingervals fa = getfingervals(a, true);
+            const fingervals fb = getfingervals(b, true);
+            EXPECT_EQ(fb, want);
+            EXPECT_NE(fb, fa) << "the change reaches the values";
+        }
+        unit[b] = kept;
+    }
+    // Outside a pass, or in the next one after a change, nothing is kept.
+    const int64_t hits = fingerhits;
+    getfingervals(a, true);
+    EXPECT_EQ(getfingervals(b, true), alone(b, true));
+    {
+        const fingerpass pass;
+        getfingervals(a, true);
+    }
+    unit[a].hploss = 2;
+    {
+        const fingerpass pass;
+        EXPECT_EQ(getfingervals(a, true), alone(a, true));
+    }
+    EXPECT_EQ(fingerhits, hits);
+    cleanupbattle();
+}
+
 // Whole battles with the fingerprint's values read together are the
 // battles with each value asked of its getter alone: every stored checksum,
 // the rounds, the winner and the closing checksum, over mixed armies, the
@@ -144,5 +231,34 @@ TEST_F(FingerRoad, MixedBattlesAreThePlainOnes) { choicebattles::mixedareplain(f
 TEST_F(FingerRoad, ArenaBattlesAreThePlainOnes) { choicebattles::arenaisplain(fingermode); }
 
 TEST_F(FingerRoad, SpearmenBattlesAreThePlainOnes) { choicebattles::spearmenareplain(fingermode); }
+
+// At every checksum of whole battles, the spearmen's, mixed armies' and the
+// arena's, every unit read (many of them answered from a unit read alike
+// before them in the same sum) has the values the getters give it alone.
+TEST_F(FingerRoad, KeptValuesAreTheGettersAtEveryChecksum)
+{
+    const int64_t misses = fingermisses;
+    auto kept = [](auto battles) {
+        const int64_t hits = fingerhits;
+        battles();
+        return fingerhits - hits;
+    };
+    EXPECT_GT(kept([] {
+        benchfield::gamedata();
+        for (int k = 0; k < 4; k++) {
+            fingermode = 1;
+            benchfield::spearmen(40, 1000 + 7 * k);
+            benchfield::fight();
+            fingermode = 0;
+        }
+    }), 200);
+    EXPECT_GT(kept([] {
+        for (int k = 0; k < 6; k++) choicebattles::mixed(40, 1000 + 7 * k, fingermode, 1);
+    }), 2000);
+    EXPECT_GT(kept([] {
+        for (int seed : choicebattles::arenaseeds) choicebattles::arena(seed, fingermode, 1);
+    }), 2000);
+    EXPECT_EQ(fingermisses, misses);
+}
 
 }  // namespace
