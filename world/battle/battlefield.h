@@ -128,9 +128,9 @@ void noteonfield(int x, int y);
 // comes back into both orders).
 void noteonfield(int x, int y, const unitrec &r);
 void rebuildfieldsquares();
-// True from a rebuild of the list until the battle globals are cleared:
-// while it holds, every square a living unit stands on is listed (a unit
-// set on a square by hand, as a test may, is not).
+// True from a rebuild of the list until the field is zeroed (a new battle,
+// or the battle globals cleared): while it holds, every square a living unit
+// stands on is listed (a unit set on a square by hand, as a test may, is not).
 extern bool fieldsquareslisted;
 // Counts every change of what stands on the squares: a unit put on or taken
 // off a square, a square cleared, the list of squares rebuilt or thinned.
