@@ -79,9 +79,15 @@ struct freshattrs {
     const attrkeylist *kl;
     int base = 0;
     bool fresh = true;
-    std::array<int64_t, maxattrkeys> v{};
+    // Only the list's own keys are read: the rest is zeroed rather than the
+    // whole block first, which every unit's step would pay for.
+    std::array<int64_t, maxattrkeys> v;
 
-    freshattrs(int u, const attrkeylist &keys) : unr(u), kl(&keys) { unitattrs(unr, keys, 1, v.data()); }
+    freshattrs(int u, const attrkeylist &keys) : unr(u), kl(&keys)
+    {
+        unitattrs(unr, keys, 1, v.data());
+        for (int i = keys.n; i < maxattrkeys; i++) v[i] = 0;
+    }
     int64_t operator[](int i) const
     {
         const int k = base + i;
