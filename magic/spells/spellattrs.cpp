@@ -67,23 +67,36 @@ int freespellnbr()
     return -1;
 }
 
+namespace {
+
+// Case as strcasecmp folds it: the program runs in the C locale, where case
+// is the ASCII letters' alone.
+constexpr int foldcase(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+}  // namespace
+
 int spellname2nbr(const char *name)
 {
     int found = -1;
-    if (name) {
-        // Names whose first letters differ, case aside, differ: most rows are
-        // passed over on that one letter. The program runs in the C locale,
-        // where case is the ASCII letters' alone, as strcasecmp folds it.
-        constexpr auto fold = [](char c) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-        };
-        const int first = fold(name[0]);
-        for (int i = 0; i < MAXSPELLS && spell[i].reslevel != spellres_end; i++) {
-            if (spell[i].reslevel == spellres_free || fold(spell[i].name[0]) != first) continue;
-            if (strcasecmp(spell[i].name, name) == 0) found = i;
-        }
-    }
-    if (found < 0) dbg("spellname2nbr %s failed\n", name ? name : "");
+    spellnames2nbrs(&name, 1, &found);
     return found;
+}
+
+void spellnames2nbrs(const char *const *names, int n, int *out)
+{
+    for (int k = 0; k < n; k++) out[k] = -1;
+    // Names whose first letters differ, case aside, differ: most rows are
+    // passed over on that one letter, and one walk serves every name.
+    for (int i = 0; i < MAXSPELLS && spell[i].reslevel != spellres_end; i++) {
+        if (spell[i].reslevel == spellres_free) continue;
+        const int first = foldcase(spell[i].name[0]);
+        for (int k = 0; k < n; k++)
+            if (names[k] && foldcase(names[k][0]) == first && strcasecmp(spell[i].name, names[k]) == 0) out[k] = i;
+    }
+    for (int k = 0; k < n; k++)
+        if (out[k] < 0) dbg("spellname2nbr %s failed\n", names[k] ? names[k] : "");
 }

@@ -22,3 +22,5 @@ int freespellnbr();
 // The last spell up to the end row whose name matches without regard to
 // case; -1 (and a log line) when none.
 int spellname2nbr(const char *name);
+// The same for n names at once, into out[0..n): one walk of the table.
+void spellnames2nbrs(const char *const *names, int n, int *out);

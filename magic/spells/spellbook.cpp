@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <array>
+#include <span>
+
 #include "world/tables/spell.h"
 #include "magic/spells/indepspells.h"
 #include "magic/spells/magicpaths.h"
@@ -161,10 +164,12 @@ void cispellbook(int nation, int lnr)
         if (level == 0) level = unitattr(u, ukey::startdom, 0) >= 1 ? 6 : 3;
         // Each mage's level rewrite replaces what the book held before.
         if (level >= 0) levelfill(nation, level);
-        for (const char *name : indepspellnames(unit[u].mnr)) {
-            const int snr = spellname2nbr(name);
-            if (snr >= 0) addtospellbook(snr, nation);
-        }
+        const std::span<const char *const> names = indepspellnames(unit[u].mnr);
+        std::array<int, 64> snrs;
+        fatalif(names.size() > snrs.size(), "cispellbook: too many spells for a mage");
+        spellnames2nbrs(names.data(), int(names.size()), snrs.data());
+        for (size_t k = 0; k < names.size(); k++)
+            if (snrs[k] >= 0) addtospellbook(snrs[k], nation);
     }
 }
 

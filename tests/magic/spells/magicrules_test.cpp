@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "world/game/evtstate.h"
 #include "battle/magic/hitunit.h"
@@ -30,6 +31,11 @@ TEST(MagicRules, SpellNamesByPrefixTakeTheLastMatch)
     EXPECT_EQ(spellname2nbr("FIRE BOLT"), 4) << "two spells of one name: the higher number";
     EXPECT_EQ(spellname2nbr("frost BOLT"), 3) << "the first letter's case counts for nothing";
     EXPECT_EQ(spellname2nbr("Frost"), -1);
+    // Several names in one walk answer as each alone.
+    const char *names[] = {"FIRE BOLT", "frost BOLT", "Frost", nullptr, "fireball", "Fire Bolt"};
+    int snrs[6];
+    spellnames2nbrs(names, 6, snrs);
+    EXPECT_EQ(std::vector<int>(snrs, snrs + 6), (std::vector<int>{4, 3, -1, -1, 2, 4}));
     EXPECT_EQ(spellname2nbr2("fire", 4), 4);
     EXPECT_EQ(spellname2nbr2("Fireb", 5), 2);
     EXPECT_EQ(spellname2nbr2("Ice", 3), -1);
