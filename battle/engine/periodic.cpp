@@ -361,24 +361,6 @@ int aurasquares(int unr, int a, void (*strike)(int x, int y, void *ctx), void *c
     return struck;
 }
 
-// True when an aura struck.
-inline bool auras_of(int unr, const freshattrs *withclouds)
-{
-    // Once the field is decided an aura strikes no square (aurasquares
-    // refuses before its first draw), so its strength need not be looked up.
-    if (batover) return false;
-    if (unit[unr].hp <= 0) return false;
-    // The common case, a unit with no aura read fresh with its clouds, is
-    // settled here; striking looks again.
-    if (withclouds && withclouds->fresh) {
-        const int64_t *v = withclouds->v.data() + cloudattrs;
-        bool strikes = false;
-        for (int i = 0; i < auraattrs; i++) strikes |= v[i] >= aurafloor[i];
-        if (!strikes && !(getunitflags2(unr) & auraflags2) && !(getunitflags3(unr) & auraflags3)) return false;
-    }
-    return striking(unr, withclouds);
-}
-
 namespace {
 struct aurablast {
     int unr;

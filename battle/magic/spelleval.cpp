@@ -136,10 +136,8 @@ int aimsin(int xa, int xb, int ya, int yb, const F &ok, std::vector<aim> &out)
     int n = 0;
     for (int y = ya; y <= yb; y++) {
         int k = 0;
-        const uint8_t *cols = fieldsquares(y, &k);
-        int j = 0;
-        while (j < k && cols[j] < xa) j++;
-        for (; j < k && cols[j] <= xb; j++) {
+        const uint8_t *cols = fieldsquares(y, xa, xb, &k);
+        for (int j = 0; j < k; j++) {
             const int x = cols[j];
             if (!ok(battlefield.unit[x][y][0])) continue;
             byrow[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};

@@ -248,10 +248,8 @@ bool enemynearkept(const search &s)
     const int xa = s.x - range, xb = std::min(s.x + range, std::min<int>(battlefield.width, BFMAX) - 1);
     for (int y = ya; y <= yb; y++) {
         int k = 0;
-        const uint8_t *cols = fieldsquares(y, &k);
-        int j = 0;
-        while (j < k && cols[j] < xa) j++;
-        for (; j < k && cols[j] <= xb; j++) {
+        const uint8_t *cols = fieldsquares(y, xa, xb, &k);
+        for (int j = 0; j < k; j++) {
             const int x = cols[j];
             if (distance(s.x, s.y, x, y) >= range) continue;
             for (int i = 0; i < BFSQUNITS; i++) {

@@ -198,6 +198,18 @@ inline const uint8_t *fieldsquares(int y, int *n)
     *n = fieldrowsize[y];
     return fieldrowcols[y];
 }
+// The same cut to the columns xa..xb.
+inline const uint8_t *fieldsquares(int y, int xa, int xb, int *n)
+{
+    int k = 0;
+    const uint8_t *cols = fieldsquares(y, &k);
+    int j = 0;
+    while (j < k && cols[j] < xa) j++;
+    int e = j;
+    while (e < k && cols[e] <= xb) e++;
+    *n = e - j;
+    return cols + j;
+}
 // Drops the squares whose slot list holds no living unit any more.
 void dropemptysquares();
 
