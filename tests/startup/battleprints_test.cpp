@@ -188,6 +188,16 @@ TEST_F(BattlePrints, SquadListsFightTheBattlesTheTableWalkFights)
 
 TEST_F(BattlePrints, Arena) { golden::check("prints_arena.txt", arenaprints()); }
 
+// The arena battles fought with a switch held at a value, back at 0 after:
+// the golden lines all the same.
+void arenaprintswith(int &sw, int value)
+{
+    sw = value;
+    const std::string got = arenaprints();
+    sw = 0;
+    golden::check("prints_arena.txt", got);
+}
+
 // The same battles with every walk of the battle that may take the roster
 // taking it, small as the arena's world is, and the roster compared with
 // the table at every tick.
@@ -209,12 +219,9 @@ TEST_F(BattlePrints, ArenaByTheRoster)
 // lines are the same, and the memo does answer.
 void memoanswersasthewalk(int &mode, int64_t &misses, const int64_t &hits, const char *what)
 {
-    mode = 1;
     misses = 0;
     const int64_t before = hits;
-    const std::string got = arenaprints();
-    mode = 0;
-    golden::check("prints_arena.txt", got);
+    arenaprintswith(mode, 1);
     EXPECT_GT(hits, before);
     std::string roads[2];
     for (int road = 0; road < 2; road++) {
@@ -269,11 +276,8 @@ TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
 // the kept order alone, which counts the field objects down in passing.
 TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
 {
-    tickorderplain = 2;
     tickordermisses = 0;
-    const std::string got = arenaprints();
-    tickorderplain = 0;
-    golden::check("prints_arena.txt", got);
+    arenaprintswith(tickorderplain, 2);
     EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
     std::string roads[4];
     int64_t idle[4] = {};
@@ -305,11 +309,8 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
 // act then while the pass still leaves it out.
 TEST_F(BattlePrints, ArenaWithRestingObjectsLookedAtInTheirTurns)
 {
-    tickorderplain = 3;
     tickordermisses = 0;
-    const std::string got = arenaprints();
-    tickorderplain = 0;
-    golden::check("prints_arena.txt", got);
+    arenaprintswith(tickorderplain, 3);
     EXPECT_EQ(tickordermisses, 0) << "a unit left out as resting could act in its turn";
 }
 

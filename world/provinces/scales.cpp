@@ -235,10 +235,11 @@ int landscale(int lnr, int index, int noseason)
     return std::clamp(b, scalemin, scalemax);
 }
 
-int getscale(int lnr, int index)
+namespace {
+
+// A scale of a good province, from the cache or worked out and kept there.
+int cachedscale(int lnr, int index)
 {
-    if (lnr < 0 || index < 0 || index > 5) return 0;
-    fatalif(lnr >= MAXLAND, "getscale: bad lnr");
     const int8_t c = cacheload(lnr, index);
     if (c != SCALESTALE) return c;
     const int v = landscale(lnr, index, 0);
@@ -246,23 +247,20 @@ int getscale(int lnr, int index)
     return v;
 }
 
+}  // namespace
+
+int getscale(int lnr, int index)
+{
+    if (lnr < 0 || index < 0 || index > 5) return 0;
+    fatalif(lnr >= MAXLAND, "getscale: bad lnr");
+    return cachedscale(lnr, index);
+}
+
 void getscales(int lnr, unsigned want, int *out)
 {
     if (lnr >= 0) fatalif(lnr >= MAXLAND, "getscale: bad lnr");
-    for (int i = 0; i < NSCALES; i++) {
-        if (!((want >> i) & 1)) continue;
-        if (lnr < 0) {
-            out[i] = 0;
-            continue;
-        }
-        const int8_t c = cacheload(lnr, i);
-        if (c != SCALESTALE) {
-            out[i] = c;
-            continue;
-        }
-        out[i] = landscale(lnr, i, 0);
-        cachestore(lnr, i, static_cast<int8_t>(out[i]));
-    }
+    for (int i = 0; i < NSCALES; i++)
+        if ((want >> i) & 1) out[i] = lnr < 0 ? 0 : cachedscale(lnr, i);
 }
 
 void clearscalecache(int lnr)

@@ -941,8 +941,7 @@ int fingerdepth = 0;
 
 bool keptable(int unr, const unitrec &u)
 {
-    return u.hp > 0 && unr <= highestunit && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && noeffects(u) &&
-           u.mnr >= 0 && u.mnr < monstercap;
+    return u.hp > 0 && unr <= highestunit && typeonly(u) && noeffects(u) && u.mnr >= 0 && u.mnr < monstercap;
 }
 
 uint32_t fingerhash(const fingerkey &k)

@@ -11,6 +11,7 @@
 #include "world/armies/comlinks.h"
 #include "world/tables/monster.h"
 #include "world/nations/nation.h"
+#include "world/units/typeattrs.h"
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitpred.h"
@@ -823,7 +824,7 @@ inline memoentry &memoslot(int unr, uint32_t list)
 // every lookup.
 inline bool memoable(int unr, const unitrec &u)
 {
-    return u.hp > 0 && u.cnr < 0 && u.master < 0 && u.carrieditem <= 0 && unr <= highestunit;
+    return u.hp > 0 && typeonly(u) && unr <= highestunit;
 }
 
 inline bool memofits(const memoentry &e, int unr, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
