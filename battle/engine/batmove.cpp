@@ -69,37 +69,78 @@ bool hostilesquare(int u, int x, int y, int force)
 
 // What a unit's tries of one march read of the unit itself: its size and
 // formation value (see sqroom), whether it can act and how much it
-// tramples. A try that only looks changes none of it; a try that goes
-// further than looking empties it all.
+// tramples, and the answer of each step it tried that only looked. A try
+// that only looks changes none of it; a try that goes further than looking
+// empties it all.
 struct march {
     sqroom room;
     int unr = -1;  // the unit whose act state and trampling size are kept
     int act = 0;
     int tsize = 0;
     int able = -1;  // a unit found able to act (act state 0) before its tries
+    // By step (dx + 1) * 3 + dy + 1: what a try that only looked answered,
+    // 0 not tried. The same step tried again finds the field as it was.
+    int8_t looked[9] = {};
+    int looker = -1;  // the unit whose tries looked holds
 };
+
+// The march's place for the step (dx, dy), -1 for a step longer than one
+// square.
+int lookslot(int dx, int dy) { return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 ? (dx + 1) * 3 + dy + 1 : -1; }
+
+int trystepfresh(int u, int dx, int dy, int force, march &m);
+
+// A try of a step this march already tried, and found it could not take
+// without changing anything, is answered as it was then: nothing of the
+// field, the unit or the squares around has changed since. With roommode
+// at -1 every try looks afresh; at 1 a repeated try looks again too, and a
+// different answer counts in roommisses.
+int trystep(int u, int dx, int dy, int force, march &m)
+{
+    const int k = lookslot(dx, dy);
+    if (k >= 0 && m.looker == u && m.looked[k] != 0 && roommode >= 0) {
+        const int kept = m.looked[k];
+        marchrepeats++;
+        if (roommode > 0) {
+            roomhits++;
+            if (trystepfresh(u, dx, dy, force, m) != kept) roommisses++;
+        }
+        return kept;
+    }
+    return trystepfresh(u, dx, dy, force, m);
+}
 
 // One step of u by (dx, dy), lending what earlier tries of the same march
 // read of the unit.
-int trystep(int u, int dx, int dy, int force, march &m)
+int trystepfresh(int u, int dx, int dy, int force, march &m)
 {
     fatalif(u < 0 || u >= MAXUNITS, "move: bad unr");
+    // A try that stops while only looking keeps its answer for the step.
+    const int k = lookslot(dx, dy);
+    auto looked = [&m, k, u](int res) {
+        if (k >= 0) {
+            if (m.looker != u) std::memset(m.looked, 0, sizeof m.looked);
+            m.looker = u;
+            m.looked[k] = static_cast<int8_t>(res);
+        }
+        return res;
+    };
     unitrec &r = unit[u];
     const int x = r.batx, y = r.baty;
-    if ((dx == 0 && dy == 0) || !onfield(x, y) || !onfield(x + dx, y + dy)) return -1;
-    if (batdelay(r) > 0) return -3;
-    if (r.fatigue > 99) return -4;
+    if ((dx == 0 && dy == 0) || !onfield(x, y) || !onfield(x + dx, y + dy)) return looked(-1);
+    if (batdelay(r) > 0) return looked(-3);
+    if (r.fatigue > 99) return looked(-4);
     if (m.unr != u) {
         m.unr = u;
         m.act = m.able == u ? 0 : actstate(u);
         m.tsize = m.act == 0 ? tramplesize(u) : 0;
     }
-    if (m.act != 0) return -6;
+    if (m.act != 0) return looked(-6);
     const int nx = x + dx, ny = y + dy;
     const bool hostile = hostilesquare(u, nx, ny, force);
     const int tsize = m.tsize;
     sqroom &room = m.room;
-    if (!hostile && sqexcess(u, nx, ny, tsize > 0, &room) != 0) return -2;
+    if (!hostile && sqexcess(u, nx, ny, tsize > 0, &room) != 0) return looked(-2);
     // From here on the step changes the field: nothing read before it is
     // lent to a later try.
     const sqroom read = room;
@@ -144,6 +185,8 @@ int trystep(int u, int dx, int dy, int force, march &m)
 }
 
 }  // namespace
+
+int64_t marchrepeats = 0;
 
 int move(int u, int dx, int dy, int force)
 {

@@ -266,6 +266,31 @@ TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
     memoanswersasthewalk(roommode, roommisses, roomhits, "a bare troop's room differs from roomvalues");
 }
 
+// The crowded field of 500 a side, where most steps find no room and a
+// march tries many: the spearmen and the mixed armies fight the same lines
+// with every square sized up and every step looked at afresh (-1), on the
+// normal road (0), and with both compared at every answer (1).
+TEST_F(BattlePrints, RoomOfACrowdedFieldOnEveryRoad)
+{
+    roommisses = 0;
+    std::string roads[3];
+    for (int road = 0; road < 3; road++) {
+        roommode = road - 1;
+        for (int k = 0; k < 2; k++) {
+            benchfield::spearmen(500, benchseed(k));
+            int w = benchfield::fight();
+            roads[road] += line("spearmen 500", benchseed(k), w);
+        }
+        benchfield::mixed(500, benchseed(0));
+        const int w = benchfield::fight();
+        roads[road] += line("mixed 500", benchseed(0), w);
+    }
+    roommode = 0;
+    EXPECT_EQ(roads[1], roads[0]);
+    EXPECT_EQ(roads[2], roads[0]);
+    EXPECT_EQ(roommisses, 0) << "an answer of the normal road differs from the plain one";
+}
+
 // The same battles with each side's units taken from the order kept from
 // pass to pass and compared, at every pass, with a walk over the squares
 // that looks at every unit's owner and group link afresh: charms, mounts

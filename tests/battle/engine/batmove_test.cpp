@@ -105,6 +105,47 @@ TEST_F(Move, MarchSetFromTheFirstStepOnly)
     EXPECT_EQ(unit[u].marchdy, 0);
 }
 
+// A unit boxed in by friends, every square around it full: its march tries
+// step after step, some of them twice. A step tried again is answered as it
+// was the first time without looking (roommode 0), looked at afresh (-1),
+// or both and compared (1): the same answer, the unit where it stood and
+// the same draws taken on every road.
+TEST_F(Move, MarchAnswersAStepTriedAgainAsBefore)
+{
+    struct row {
+        int tx, ty;  // the target: straight ahead, or far off the row
+    } rows[] = {{15, 10}, {15, 15}, {5, 4}, {10, 15}};
+    for (const row &c : rows) {
+        SCOPED_TRACE(testing::Message() << "to " << c.tx << "," << c.ty);
+        std::string roads[3];
+        int64_t repeats[3] = {};
+        for (int road = 0; road < 3; road++) {
+            roommode = road - 1;
+            SetUp();
+            const int u = fast(0, A, 10, 10);
+            int next = 1;
+            for (int dx = -1; dx <= 1; dx++)
+                for (int dy = -1; dy <= 1; dy++)
+                    if (dx != 0 || dy != 0)
+                        for (int k = 0; k < 5; k++) fast(next++, A, 10 + dx, 10 + dy);
+            setgamernd(7);
+            const int64_t before = marchrepeats, missed = roommisses;
+            const int got = oneautomove(u, c.tx, c.ty, 0);
+            repeats[road] = marchrepeats - before;
+            EXPECT_EQ(roommisses, missed);
+            roads[road] = std::to_string(got) + " " + std::to_string(unit[u].batx) + "," +
+                          std::to_string(unit[u].baty) + " " + std::to_string(rndn(1000000));
+        }
+        roommode = 0;
+        EXPECT_EQ(roads[0].substr(0, 8), "0 10,10 ");
+        EXPECT_EQ(roads[1], roads[0]);
+        EXPECT_EQ(roads[2], roads[0]);
+        EXPECT_EQ(repeats[0], 0);
+        EXPECT_GE(repeats[1], 1);
+        EXPECT_EQ(repeats[2], repeats[1]);
+    }
+}
+
 TEST_F(Move, PathToOwnSquareIsNoStep)
 {
     const int u = fast(0, A, 7, 7);
