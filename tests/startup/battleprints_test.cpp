@@ -24,6 +24,7 @@
 #include "tests/runtime/scratchdir.h"
 #include "world/nations/bless.h"
 #include "world/units/batroster.h"
+#include "world/units/roommemo.h"
 #include "world/units/speedmemo.h"
 #include "world/units/unitattr.h"
 
@@ -266,16 +267,25 @@ TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
     memoanswersasthewalk(roommode, roommisses, roomhits, "a bare troop's room differs from roomvalues");
 }
 
+// What sizing up reads of a unit's type, kept for the battle.
+TEST_F(BattlePrints, KeptTypeRoomAnswersAsTheType)
+{
+    memoanswersasthewalk(roomtypemode, roomtypemisses, roomtypehits, "a type's kept room differs from the type");
+}
+
 // The crowded field of 500 a side, where most steps find no room and a
 // march tries many: the spearmen and the mixed armies fight the same lines
-// with every square sized up and every step looked at afresh (-1), on the
-// normal road (0), and with both compared at every answer (1).
+// with every square sized up from every unit and type and every step looked
+// at afresh (-1), on the normal road (0), and with both compared at every
+// answer (1).
 TEST_F(BattlePrints, RoomOfACrowdedFieldOnEveryRoad)
 {
     roommisses = 0;
+    roomtypemisses = 0;
     std::string roads[3];
     for (int road = 0; road < 3; road++) {
         roommode = road - 1;
+        roomtypemode = road - 1;
         for (int k = 0; k < 2; k++) {
             benchfield::spearmen(500, benchseed(k));
             int w = benchfield::fight();
@@ -286,9 +296,11 @@ TEST_F(BattlePrints, RoomOfACrowdedFieldOnEveryRoad)
         roads[road] += line("mixed 500", benchseed(0), w);
     }
     roommode = 0;
+    roomtypemode = 0;
     EXPECT_EQ(roads[1], roads[0]);
     EXPECT_EQ(roads[2], roads[0]);
     EXPECT_EQ(roommisses, 0) << "an answer of the normal road differs from the plain one";
+    EXPECT_EQ(roomtypemisses, 0) << "a type's kept room differs from the type";
 }
 
 // The same battles with each side's units taken from the order kept from

@@ -9,6 +9,7 @@
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/roommemo.h"
 #include "world/units/speedmemo.h"
 #include "world/units/unitflags.h"
 
@@ -111,10 +112,11 @@ void rosterstart(int lnr)
     on = true;
     rosterkept = 1;
     weigh();
-    // The battle's memos of attribute answers and speed terms live as long
-    // as the roster.
+    // The battle's memos of attribute answers, speed terms and the types'
+    // room live as long as the roster.
     attrmemostart();
     apmemostart();
+    roomtypestart();
     // The plain road the tests hold the kept ones against walks the
     // commanders for squad keys too.
     if (rosteralways >= 0) squadindexstart();
@@ -124,6 +126,7 @@ void rosterstop()
 {
     attrmemostop();
     apmemostop();
+    roomtypestop();
     squadindexstop();
     on = false;
     rosterkept = 0;

@@ -1142,6 +1142,57 @@ int getmountedsize(int unr)
     return std::max(std::min(sum, 10), own);
 }
 
+int roomtypemode = 0;
+int64_t roomtypemisses = 0;
+int64_t roomtypehits = 0;
+
+namespace roomtypes {
+
+kept memo[monstercap];
+uint32_t stamp = off;
+// The last battle's stamp: never 0, which marks an entry never kept, nor
+// off.
+uint32_t laststamp = 0;
+
+kept &keep(int mnr)
+{
+    fatalif(mnr < 0 || mnr >= monstercap, "typeroom: bad mnr");
+    kept &k = memo[mnr];
+    constexpr ukey formation = ukey::formationfighter;
+    int64_t listed = 0;
+    typelisted(mnr, &formation, 1, &listed);
+    const int size = monster[mnr].size, value = static_cast<int>(listed);
+    if (stamp == off || roomtypemode < 0) {
+        // No battle keeps it, or the plain road: read, not kept. The
+        // stamp of an entry made so is never a battle's.
+        static kept read;
+        read = kept{0, size, value};
+        return read;
+    }
+    if (k.stamp == stamp) {
+        // Asked on the road that compares: the kept answer against the type.
+        roomtypehits++;
+        if (k.size != size || k.listed != value) roomtypemisses++;
+        return k;
+    }
+    k = kept{stamp, size, value};
+    return k;
+}
+
+}  // namespace roomtypes
+
+void roomtypestart()
+{
+    if (++roomtypes::laststamp == roomtypes::off) {
+        // After the stamps have gone round, no old entry may match.
+        for (roomtypes::kept &k : roomtypes::memo) k.stamp = 0;
+        roomtypes::laststamp = 1;
+    }
+    roomtypes::stamp = roomtypes::laststamp;
+}
+
+void roomtypestop() { roomtypes::stamp = roomtypes::off; }
+
 void roomvalues(int unr, int *size, int *ff)
 {
     if (unr >= 0 && unr < MAXUNITS) {
@@ -1167,11 +1218,10 @@ void roomvalues(int unr, int *size, int *ff)
             }
         }
         if (plain) {
-            *size = grownsize(monster[u.mnr], u.flags, u.affl, heroic);
-            constexpr ukey formation = ukey::formationfighter;
-            int64_t listed = 0;
-            typelisted(u.mnr, &formation, 1, &listed);
-            *ff = formationvalue(static_cast<int>(listed), u.flags);
+            int s, listed;
+            typeroom(u.mnr, &s, &listed);
+            *size = grownfrom(s, u.flags, u.affl, heroic);
+            *ff = formationvalue(listed, u.flags);
             return;
         }
     }

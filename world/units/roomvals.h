@@ -8,6 +8,7 @@
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
 #include "world/units/combatterms.h"
+#include "world/units/roommemo.h"
 #include "world/units/typeattrs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -15,12 +16,51 @@
 
 // Grown by the first flag word's bits 31 and 40, shrunk by the third's bit
 // 32; the heroic enlargement comes in through extra.
-[[gnu::always_inline]] inline int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
+// The size s of a type so grown.
+[[gnu::always_inline]] inline int grownfrom(int s, uint64_t f1, uint64_t f3, int extra)
 {
-    int s = m.size + (hasbit(f1, 31) ? 1 : 0) + extra - (hasbit(f3, 32) ? 1 : 0);
+    s += (hasbit(f1, 31) ? 1 : 0) + extra - (hasbit(f3, 32) ? 1 : 0);
     if (hasbit(f1, 40) && s < 6)
         s++;
     return std::clamp(s, 1, 10);
+}
+[[gnu::always_inline]] inline int grownsize(const monrec &m, uint64_t f1, uint64_t f3, int extra)
+{
+    return grownfrom(m.size, f1, f3, extra);
+}
+
+// ---- the battle's memo of what sizing up a unit reads of its type ----
+// (see roommemo.h)
+
+namespace roomtypes {
+
+struct kept {
+    uint32_t stamp = 0;  // the battle's stamp when kept, 0 never
+    int32_t size = 0;    // the type's size
+    int32_t listed = 0;  // its formation value as listed, 0 none
+};
+extern kept memo[monstercap];
+// No battle keeps the memo: a stamp no entry holds.
+constexpr uint32_t off = 0xFFFFFFFFu;
+extern uint32_t stamp;  // the running battle's, off none
+// Reads the type and keeps what it read.
+kept &keep(int mnr);
+
+}  // namespace roomtypes
+
+// The size and listed formation value of type mnr (0..monstercap-1), from
+// the memo while a battle keeps it.
+[[gnu::always_inline]] inline void typeroom(int mnr, int *size, int *listed)
+{
+    const roomtypes::kept &k = roomtypes::memo[mnr];
+    if (k.stamp == roomtypes::stamp && roomtypemode == 0) [[likely]] {
+        *size = k.size;
+        *listed = k.listed;
+        return;
+    }
+    const roomtypes::kept &r = roomtypes::keep(mnr);
+    *size = r.size;
+    *listed = r.listed;
 }
 
 // roomvalues of a living troop that leads nobody and has nothing on it but
@@ -33,10 +73,9 @@
     if (!(u.hp > 0 && u.cnr < 0 && u.master == -1 && u.carrieditem <= 0 && u.mnr >= 0 && u.mnr < monstercap &&
           noeffects(u)))
         return false;
-    *size = grownsize(monster[u.mnr], u.flags, u.affl, 0);
-    constexpr ukey formation = ukey::formationfighter;
-    int64_t listed = 0;
-    typelisted(u.mnr, &formation, 1, &listed);
-    *ff = formationvalue(static_cast<int>(listed), u.flags);
+    int s, listed;
+    typeroom(u.mnr, &s, &listed);
+    *size = grownfrom(s, u.flags, u.affl, 0);
+    *ff = formationvalue(listed, u.flags);
     return true;
 }

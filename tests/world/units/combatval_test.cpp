@@ -8,6 +8,7 @@
 #include "runtime/rng.h"
 #include "tests/world/fixture_combat.h"
 #include "world/units/combatval.h"
+#include "world/units/roommemo.h"
 #include "world/units/unitarmor.h"
 #include "world/units/unitstrat.h"
 
@@ -429,6 +430,48 @@ TEST_F(CombatValues, RoomValuesAgreeWithSizeAndFormation)
     roomvalues(-1, &size, &ff);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(ff, 0);
+}
+
+// What sizing up reads of a type is kept from a battle's start to its end
+// only: a type changed between battles is read afresh by the next, one
+// changed outside a battle at once; the road that compares counts a type
+// changed under a running battle, and the plain road reads it.
+TEST_F(CombatValues, RoomOfATypeKeptForOneBattle)
+{
+    const int u = soldier();
+    auto room = [u] {
+        int size = -9, ff = -9;
+        roomvalues(u, &size, &ff);
+        return std::pair{size, ff};
+    };
+    auto retype = [](int size, int ff) {
+        monster[mon_soldier].size = static_cast<int16_t>(size);
+        setmonattr(mon_soldier, ukey::formationfighter, ff);
+    };
+    retype(2, 1);
+    EXPECT_EQ(room(), std::pair(2, 1));
+    retype(3, 2);
+    EXPECT_EQ(room(), std::pair(3, 2)) << "no battle keeps it";
+    roomtypestart();
+    EXPECT_EQ(room(), std::pair(3, 2));
+    struct road {
+        int mode, size, ff, misses;
+    } roads[] = {{0, 3, 2, 0}, {1, 3, 2, 1}, {-1, 4, 3, 0}};
+    for (const road &r : roads) {
+        SCOPED_TRACE(r.mode);
+        retype(4, 3);
+        roomtypemode = r.mode;
+        roomtypemisses = 0;
+        EXPECT_EQ(room(), std::pair(r.size, r.ff));
+        EXPECT_EQ(roomtypemisses, r.misses);
+        roomtypemode = 0;
+        retype(3, 2);
+    }
+    roomtypestop();
+    retype(4, 3);
+    roomtypestart();
+    EXPECT_EQ(room(), std::pair(4, 3)) << "the next battle reads the type again";
+    roomtypestop();
 }
 
 TEST_F(CombatValues, MountedSizeAndMagicResistanceSize)
