@@ -9,6 +9,7 @@
 #include "host/phases/sequence.h"
 #include "host/world/land.h"
 #include "host/world/works.h"
+#include "runtime/seam.h"
 #include "tests/host/world/worldfix.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/income.h"
@@ -178,23 +179,38 @@ TEST_F(Adventures, TreasureAtLevelZeroIsOnlySmallGold)
 namespace {
 
 // Each Enter Site order counts a visit to its own slot, and the monthly
-// supply counts stored beside the visits leave them alone.
+// supply counts stored beside the visits leave them alone. The count is the
+// province's: it goes up whatever the guardians do to the visitor, so each
+// month a fresh hero goes in. A lost fight with the guardians kills him, and
+// the clock the battle seeds the generator from decides that fight from the
+// second month on: the table fixes the clock to values where he comes out
+// alive and where he falls.
 TEST_F(Adventures, VisitsAreCountedPerSlotBesideTheSupplyCounts)
 {
-    hero();
     land[FIELD].sites[1] = RUIN;
     land[FIELD].siteknown[NAT][1] = 1;
-    for (int month = 1; month <= 3; month++) {
-        com[0].hostorder = ho_entersite;
-        com[0].orderarg[0] = 1;
-        unit[0].hp = 30000;
-        unit[0].lnr = FIELD;
-        comstuff();
-        supplyusage();
-        EXPECT_EQ(sitevisits(FIELD, 1), month);
-        EXPECT_EQ(sitevisits(FIELD, 0), 0);
-        EXPECT_EQ(storedteamsupply(FIELD), landsupplyused(FIELD, land[FIELD].owner, 1));
+    int lived = 0, fell = 0;
+    for (uint32_t clock : {1u, 51u, 65u, 116u}) {
+        SCOPED_TRACE(testing::Message() << "clock " << clock);
+        seamfix(clock);
+        setgamernd(1);
+        land[FIELD].lint[0] = 0;
+        bool died = false;
+        for (int month = 1; month <= 3; month++) {
+            hero();
+            com[0].hostorder = ho_entersite;
+            com[0].orderarg[0] = 1;
+            comstuff();
+            supplyusage();
+            died = died || unit[0].hp <= 0;
+            EXPECT_EQ(sitevisits(FIELD, 1), month);
+            EXPECT_EQ(sitevisits(FIELD, 0), 0);
+            EXPECT_EQ(storedteamsupply(FIELD), landsupplyused(FIELD, land[FIELD].owner, 1));
+        }
+        (died ? fell : lived)++;
     }
+    EXPECT_GT(lived, 0);
+    EXPECT_GT(fell, 0);
     for (int i = 0; i < 70000; i++) addsitevisit(FIELD, 11);
     EXPECT_EQ(sitevisits(FIELD, 11), 65535);
     EXPECT_EQ(sitevisits(FIELD, 10), 0);

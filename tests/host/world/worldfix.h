@@ -16,6 +16,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/seam.h"
 #include "tests/host/scenario.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
@@ -77,9 +78,14 @@ protected:
         gameinfo.resmult[0] = 100;
         turn = 10;
         setgamernd(1);
+        // A battle seeds the game generator from the clock when it ends:
+        // with the clock fixed, what follows a battle draws the same
+        // numbers on every run.
+        seamfix(1);
     }
     void TearDown() override
     {
+        seamunfix();
         nation[NAT] = savednat[0];
         nation[RIVAL] = savednat[1];
         for (auto it = savedmon.rbegin(); it != savedmon.rend(); ++it) monster[it->first] = it->second;
