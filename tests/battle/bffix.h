@@ -7,6 +7,7 @@
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
 #include "runtime/exit.h"
+#include "scene3d/battlefx/movingspr.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
@@ -65,6 +66,9 @@ inline void field(int w, int h)
     for (int i = 0; i < 200; i++) clearcom(i);
     highestcom = -1;
     clearbattleglobals();
+    // No missile of an earlier battle still flies: a battle's start clears
+    // them, and their table enters the battle's checksum.
+    clearms();
     emptyfield(BFLAND, w, h, 300);
     maketypes();
 }

@@ -530,12 +530,13 @@ TEST_F(BattleCast, AChainIntoItselfStopsWithALogLine)
 {
     spell[SPL].nextspell = SPL;
     spell[SPL].nbr = 1;
+    const int level = debuglevel;
     debuglevel = 1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     spellblastsquare(CNR, SPL, 1, 15, 15);
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    debuglevel = 0;
+    debuglevel = level;
     EXPECT_NE(out.find("infinite nextspell loop 'Fixture Bolt'"), std::string::npos) << out;
     weapon[90].dmg = 1;
     weapon[90].effect = 2;
@@ -547,7 +548,7 @@ TEST_F(BattleCast, AChainIntoItselfStopsWithALogLine)
     testing::internal::CaptureStderr();
     missileblastsquare(ATT, 90, 15, 15, 0, 0);
     const std::string out2 = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    debuglevel = 0;
+    debuglevel = level;
     EXPECT_NE(out2.find("infinite nextmissile loop 'Looping Shot'"), std::string::npos) << out2;
 }
 

@@ -20,6 +20,7 @@
 #include "world/tables/spell.h"
 #include "world/nations/bless.h"
 #include "world/provinces/scales.h"
+#include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"
 #include "tests/battle/units/unitfix.h"
@@ -584,9 +585,14 @@ TEST_F(BatStart, PreBattleSpellsMindTheWater)
     basecom(1, u);
     unit[u].batx = unit[u].baty = 3;
     battlefield.unit[3][3][0] = u;
+    // The log is read, so it is written at whatever level an earlier test
+    // left.
     auto log = [&]() {
+        const int level = debuglevel;
+        debuglevel = 1;
         ::testing::internal::CaptureStdout();
         batstartsum(NAT);
+        debuglevel = level;
         return ::testing::internal::GetCapturedStdout();
     };
     setunitfx(u, static_cast<ukey>(209), 5);
