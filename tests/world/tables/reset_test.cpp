@@ -2,6 +2,7 @@
 // what clearunit and clearcom keep, and the one-time preparation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -580,6 +581,30 @@ TEST(WorldMemory, StaticTablesStayWithinTheirBudget)
     EXPECT_EQ(sizeof com, size_t(50000) * 272);
     EXPECT_EQ(sizeof land, size_t(1990) * 17856);
     EXPECT_EQ(sizeof kingdom, size_t(500) * 5408);
+}
+
+// The battle tick reads a unit's hit points and both its waits every pass,
+// and much of the battle reads the hit points with the owner: the table is
+// placed so that these share one cache line in every record, the record's
+// first 248 bytes lie on four lines (its last two mount slots on the
+// next record's first line) and no field straddles two lines.
+TEST(WorldMemory, UnitRecordsKeepTheTicksFieldsOnOneCacheLine)
+{
+#if !(defined(__GNUC__) && defined(__ELF__) && defined(__x86_64__))
+    GTEST_SKIP() << "the table is placed so on x86-64 ELF builds only";
+#endif
+    auto line = [](const void *p) { return reinterpret_cast<uintptr_t>(p) / 64; };
+    for (int u : {0, 1, 2, 3, 4, 4711, MAXUNITS - 1}) {
+        SCOPED_TRACE(u);
+        const unitrec &r = unit[u];
+        EXPECT_EQ(line(&r.hp), line(&r.firedelay));
+        EXPECT_EQ(line(&r.hp), line(&r.delay));
+        EXPECT_EQ(line(&r.hp), line(&r.owner));
+        EXPECT_EQ(line(&r.mnr), line(&r.fatigue));
+        EXPECT_EQ(line(&r.affl), line(&r.master));
+        EXPECT_EQ(line(&r.batx), line(&r.mount[1]));
+        EXPECT_EQ(line(&r.effval[2]), line(&r.effval[UNITEFFECTS - 1]));
+    }
 }
 
 }  // namespace
