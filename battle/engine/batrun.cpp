@@ -225,47 +225,97 @@ void takefieldrows()
         }
 }
 
-// The side's unit numbers of one square in slot order, picked as
-// collectsquare picks them, added to to[n...]; false when the order is full.
-template <bool others>
-inline bool ordersquare(const int32_t *sq, int right, int *to, int &n, int32_t &links)
+// Each unit's part in the orders, as ordersquare reads it from the
+// record, kept per unit number while no owner or link changed
+// (unitsidegen) and the defenders are the same: remaking a row then reads
+// these few dense bytes, not two lines of each record on the row. A mark
+// is the era it was read in, shifted up by 3, and ORDTAKE1 (the
+// defenders' order takes the unit), ORDTAKE0 (the others' order takes it)
+// and ORDLEADS (its link is not -1). A mark of another era is read anew.
+constexpr uint32_t ORDTAKE1 = 1, ORDTAKE0 = 2, ORDLEADS = 4;
+uint32_t ordmark[MAXUNITS];
+uint32_t ordera = 0;
+uint32_t orderasidegen = 0;
+int orderaright = -1;
+
+// The era of the marks brought up to the owners and links as they stand.
+void markera()
 {
+    if (ordera != 0 && orderasidegen == unitsidegen && orderaright == rightplayer) return;
+    orderasidegen = unitsidegen;
+    orderaright = rightplayer;
+    if (++ordera >= (uint32_t{1} << 29)) {
+        std::memset(ordmark, 0, sizeof ordmark);
+        ordera = 1;
+    }
+}
+
+// Unit u's mark of era `era` read from its record, and kept; seldom
+// called, kept out of line.
+[[gnu::noinline]] uint32_t markunit(int u, int right, uint32_t era)
+{
+    const unitrec &r = unit[u];
+    uint32_t t = 0;
+    if (r.master < 0) t = (r.owner == right ? ORDTAKE1 : ORDTAKE0) | (r.master != -1 ? ORDLEADS : 0);
+    ordmark[u] = (era << 3) | t;
+    return t;
+}
+
+// The side's unit numbers of one square in slot order, picked as
+// collectsquare picks them, put at p... and p moved past them; false when
+// the order is full. The marks of the units taken are ORed into seen.
+template <bool others>
+inline bool ordersquare(const int32_t *sq, int right, uint32_t era, int *&p, int *end, uint32_t &seen)
+{
+    constexpr uint32_t take = others ? ORDTAKE0 : ORDTAKE1;
+    const uint32_t want = (era << 3) | take;
     for (const int32_t *e = sq; e != sq + BFSQUNITS; e++) {
         const int u = *e;
         if (static_cast<unsigned>(u) >= static_cast<unsigned>(MAXUNITS)) {
             if (u == -1) return true;
             continue;
         }
-        const unitrec &r = unit[u];
-        if ((r.owner == right) == others || r.master >= 0) continue;
-        if (n >= FIELDORDERMAX) return false;
-        // The link is -1 or -2 here: the links taken together stay -1
-        // while no leader is among them.
-        links &= r.master;
-        to[n++] = u;
+        // Differs from the mark wanted in no bit but the leader's: taken;
+        // in no bit of the era: not taken.
+        uint32_t d = ordmark[u] ^ want;
+        if (d & ~ORDLEADS) {
+            if (d < 8) continue;
+            d = markunit(u, right, era);
+            if (!(d & take)) continue;
+        }
+        if (p == end) return false;
+        seen |= d;
+        *p++ = u;
     }
     return true;
 }
 
 // The side's units of row y in the pass's order, added to to[n...]; false
-// when the order is full.
+// when the order is full. A link other than -1 among them (a leader) sets
+// links to -2.
 inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n, int32_t &links)
 {
     constexpr int colstride = BFMAX * BFSQUNITS;
     int k = 0;
     const uint8_t *cols = fieldsquares(y, &k);
     const int32_t *row = battlefield.unit[0][y];
+    const uint32_t era = ordera;
+    int *p = to + n;
+    int *const end = to + FIELDORDERMAX;
+    uint32_t seen = 0;
     if (defenders) {
         for (int j = 0; j < k; j++) {
             const int x = cols[j];
-            if (x < w && !ordersquare<false>(row + x * colstride, right, to, n, links)) return false;
+            if (x < w && !ordersquare<false>(row + x * colstride, right, era, p, end, seen)) return false;
         }
     } else {
         for (int j = k - 1; j >= 0; j--) {
             const int x = cols[j];
-            if (x < w && !ordersquare<true>(row + x * colstride, right, to, n, links)) return false;
+            if (x < w && !ordersquare<true>(row + x * colstride, right, era, p, end, seen)) return false;
         }
     }
+    n = static_cast<int>(p - to);
+    if (seen & ORDLEADS) links = -2;
     return true;
 }
 
@@ -329,6 +379,7 @@ bool changedrows(fieldorder &o, int defenders, int w, int h)
 bool buildorder(fieldorder &o, int defenders, int w, int h)
 {
     takefieldrows();
+    markera();
     const bool fromlast = o.valid && o.allgen == fieldallgen && o.sidegen == unitsidegen && o.right == rightplayer &&
                           o.w == w && o.h == h;
     o.valid = false;
