@@ -20,17 +20,20 @@ static_assert(std::is_trivially_default_constructible_v<unitrec> && std::is_triv
 struct alignas(64) unitspace {
     char lead[8];
     std::array<unitrec, MAXUNITS> rows;
+    int32_t guard;  // the table's guard word, right after its last row
 };
 extern "C" {
 unitspace unitspacerows;
 }
 static_assert(offsetof(unitspace, rows) == 8);
 static_assert(sizeof(unitspace::rows) == 153600000);
+static_assert(offsetof(unitspace, guard) == 8 + 153600000);
 asm(".globl unit\n\t.type unit, @object\n\t.size unit, 153600000\n\t.set unit, unitspacerows + 8");
+asm(".globl guardword1\n\t.type guardword1, @object\n\t.size guardword1, 4\n\t.set guardword1, unitspacerows + 153600008");
 #else
 std::array<unitrec, MAXUNITS> unit;
-#endif
 int32_t guardword1;
+#endif
 std::array<comrec, MAXCOMS> com;
 int32_t guardword2;
 int highestunit = -1;

@@ -22,6 +22,7 @@
 #include "world/nations/nation.h"
 #include "world/tables/reset.h"
 #include "world/provinces/scales.h"
+#include "world/tables/guards.h"
 #include "world/units/unit.h"
 #include "world/tables/worldrecs.h"
 
@@ -605,6 +606,11 @@ TEST(WorldMemory, UnitRecordsKeepTheTicksFieldsOnOneCacheLine)
         EXPECT_EQ(line(&r.batx), line(&r.mount[1]));
         EXPECT_EQ(line(&r.effval[2]), line(&r.effval[UNITEFFECTS - 1]));
     }
+    // The table's guard word still sits right after its last row, where a
+    // write past the end lands.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&guardword1), reinterpret_cast<uintptr_t>(unit.data() + MAXUNITS));
+    setguardwords();
+    EXPECT_EQ(guardword(1), GUARDVALUE);
 }
 
 }  // namespace
