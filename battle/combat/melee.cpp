@@ -16,6 +16,7 @@
 #include "battle/engine/batlookup.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
+#include "world/battle/sqgen.h"
 #include "battle/engine/bfquery.h"
 #include "battle/field/clouds.h"
 #include "battle/orders/missile.h"
@@ -42,6 +43,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitstate.h"
 #include "world/units/unitweapons.h"
+#include "world/units/sidegen.h"
 #include "world/units/xpitem.h"
 
 int curattacker = -1;
@@ -316,6 +318,118 @@ bool cantrample(int unr, int x, int y)
     return big > 0 && tramplesize(unr) >= big;
 }
 
+int lookmode = 0;
+int64_t lookmisses = 0;
+int64_t lookhits = 0;
+
+namespace {
+
+// A crowd stands mostly among friends: each one is passed over by its
+// owner before its life is read, as enemyof would answer.
+bool enemyon(const int32_t *sq, int side)
+{
+    // A slot list ends at its first -1.
+    for (int s = 0; s < BFSQUNITS; s++) {
+        const int v = sq[s];
+        if (v == -1) break;
+        if (static_cast<unsigned>(v) >= static_cast<unsigned>(MAXUNITS)) continue;
+        const unitrec &o = unit[v];
+        if (o.owner == side || o.owner == OBJECTNATION || o.hp <= 0) continue;
+        if (!outofreach(v)) return true;
+    }
+    return false;
+}
+
+bool plainaround(int xlo, int xhi, int ylo, int yhi, int side)
+{
+    for (int x = xlo; x <= xhi; x++)
+        for (int y = ylo; y <= yhi; y++)
+            if (enemyon(battlefield.unit[x][y], side)) return true;
+    return false;
+}
+
+// What a square's units say to a look for an enemy: the one owner they
+// share, battlefield objects passed over; looknone when none but objects
+// stand there, lookmixed when two owners do. Life and flight are not read:
+// a square of one owner holds no enemy of that owner whoever lives or
+// flies. Kept beside the square's count (fieldsq) while the count stays
+// and the keep's epoch holds, which ends when a unit changes owner
+// (unitsidegen) or the whole field changes (fieldallgen).
+constexpr int32_t looknone = 1 << 20, lookmixed = 1 << 21;
+uint32_t lookepoch = 0, lookall = 0, lookside = 0;
+
+int32_t squareowner(const int32_t *sq)
+{
+    int32_t own = looknone;
+    for (int s = 0; s < BFSQUNITS; s++) {
+        const int v = sq[s];
+        if (v == -1) break;
+        if (static_cast<unsigned>(v) >= static_cast<unsigned>(MAXUNITS)) continue;
+        const int o = unit[v].owner;
+        if (o == OBJECTNATION) continue;
+        if (own == looknone) {
+            own = o;
+        } else if (own != o) {
+            return lookmixed;
+        }
+    }
+    return own;
+}
+
+bool keptaround(int xlo, int xhi, int ylo, int yhi, int side)
+{
+    if (lookepoch == 0 || lookall != fieldallgen || lookside != unitsidegen) {
+        if (++lookepoch == 0) lookepoch = 1;
+        lookall = fieldallgen;
+        lookside = unitsidegen;
+    }
+    // In locals: a store into a keep could otherwise be taken for one into
+    // the epoch or the counts.
+    const uint32_t epoch = lookepoch;
+    int64_t hits = 0;
+    bool found = false;
+    const int ny = yhi - ylo + 1;
+    for (int x = xlo; x <= xhi && !found; x++) {
+        const int32_t(*sq)[BFSQUNITS] = battlefield.unit[x] + ylo;
+        fieldsqrec *keeps = fieldsq[x] + ylo;
+        for (int j = 0; j < ny; j++) {
+            // An empty square says nothing, kept or not.
+            if (sq[j][0] == -1) continue;
+            fieldsqrec &k = keeps[j];
+            int32_t owner = k.lookowner;
+            if (k.lookgen != k.gen || k.lookepoch != epoch) {
+                owner = squareowner(sq[j]);
+                k.lookgen = k.gen;
+                k.lookepoch = epoch;
+                k.lookowner = owner;
+            } else {
+                hits++;
+            }
+            if (owner == side || owner == looknone) continue;
+            if (enemyon(sq[j], side)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    lookhits += hits;
+    return found;
+}
+
+// An enemy in reach on the squares xlo..xhi by ylo..yhi of a unit of side.
+// The kept road needs every square's units put there by the field's own
+// placing (a list of squares rebuilt since the field was laid); a unit set
+// on a square by hand takes the plain road.
+bool enemyaround(int xlo, int xhi, int ylo, int yhi, int side)
+{
+    if (lookmode < 0 || !fieldsquareslisted) return plainaround(xlo, xhi, ylo, yhi, side);
+    const bool kept = keptaround(xlo, xhi, ylo, yhi, side);
+    if (lookmode == 1 && kept != plainaround(xlo, xhi, ylo, yhi, side)) lookmisses++;
+    return kept;
+}
+
+}  // namespace
+
 int batmelee(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS) return 0;
@@ -362,28 +476,9 @@ int batmelee(int unr)
     // Every weapon reaches the eight squares around, so one look at them
     // answers for all; nothing in the loop changes who stands there or what
     // the unit wields, which is listed once and only when it will strike.
-    // A crowd stands mostly among friends: each one is passed over by its
-    // owner before its life is read, as enemyof would answer.
-    bool found = false;
-    const int side = r.owner;
     const int xlo = std::max(r.batx - 1, 0), xhi = std::min({r.batx + 1, battlefield.width - 1, BFMAX - 1});
     const int ylo = std::max(r.baty - 1, 0), yhi = std::min({r.baty + 1, battlefield.height - 1, BFMAX - 1});
-    for (int x = xlo; x <= xhi && !found; x++)
-        for (int y = ylo; y <= yhi && !found; y++) {
-            // A slot list ends at its first -1.
-            const int32_t *sq = battlefield.unit[x][y];
-            for (int s = 0; s < BFSQUNITS; s++) {
-                const int v = sq[s];
-                if (v == -1) break;
-                if (static_cast<unsigned>(v) >= static_cast<unsigned>(MAXUNITS)) continue;
-                const unitrec &o = unit[v];
-                if (o.owner == side || o.owner == OBJECTNATION || o.hp <= 0) continue;
-                if (!outofreach(v)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
+    const bool found = enemyaround(xlo, xhi, ylo, yhi, r.owner);
     if (!found && debuglevel <= 2) return 0;
     int count = 0;
     int weapons[100];
@@ -674,6 +769,7 @@ int trample(int unr, int x, int y)
         if (debuglevel >= 1) dbg("trampunit %d: %s\n", i, unitdesc(v));
     }
     // The trampled are lifted off the square while the trampler steps in.
+    squarechanged(x, y);
     fieldchanged(y);
     for (int i = 0; i < BFSQUNITS; i++) {
         const int v = battlefield.unit[x][y][i];

@@ -1,6 +1,8 @@
 // Melee: blows between units on neighbouring squares, and trampling.
 #pragma once
 
+#include <cstdint>
+
 // The unit whose blow or trample is being resolved, -1 otherwise; the kill
 // bookkeeping credits it.
 extern int curattacker;
@@ -11,6 +13,14 @@ int groupmelee(int unr, int x, int y);
 // The readiness step of melee: 1 when busy or just trampled, else the
 // number of weapons that found an enemy in reach.
 int batmelee(int unr);
+// batmelee's look for an enemy on the squares around reads what each
+// square's units say from a keep per square, where the field's placing
+// put them. 1: every look is made on the plain road too, and a difference
+// counts in lookmisses; -1: the plain road only; 0: normal.
+extern int lookmode;
+extern int64_t lookmisses;
+// Squares answered from the keep since the program started (for the tests).
+extern int64_t lookhits;
 // One melee round of one unit with all its weapons: the weapon uses that
 // reached a target.
 int realbatmelee(int unr, int x, int y);

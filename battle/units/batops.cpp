@@ -10,6 +10,7 @@
 #include "battle/units/commander.h"
 #include "battle/combat/damage.h"
 #include "world/battle/sqflags.h"
+#include "world/battle/sqgen.h"
 #include "magic/items/unitfx.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/weather.h"
@@ -128,6 +129,7 @@ void unsquare(int unr)
         int32_t *sq = battlefield.unit[u.batx][u.baty];
         int i = slotof(unr, u.batx, u.baty);
         if (i >= 0) {
+            squarechanged(u.batx, u.baty);
             fieldchanged(u.baty, u);
             for (; i < BFSQUNITS - 1; i++) sq[i] = sq[i + 1];
             sq[BFSQUNITS - 1] = -1;
@@ -143,6 +145,7 @@ void unsquare2(int unr)
     if (u.batx >= 0 && u.baty >= 0 && u.batx < BFMAX && u.baty < BFMAX) {
         int i = slotof(unr, u.batx, u.baty);
         if (i >= 0) {
+            squarechanged(u.batx, u.baty);
             fieldchanged(u.baty, u);
             battlefield.unit[u.batx][u.baty][i] = -2;
         }

@@ -1,5 +1,6 @@
 #include "world/battle/battlefield.h"
 #include "world/battle/batdelay.h"
+#include "world/battle/sqgen.h"
 
 #include <cstring>
 
@@ -70,6 +71,7 @@ uint32_t fieldgen = 0;
 uint32_t objectwaitgen = 0;
 uint64_t fieldrowsdirty[2][FIELDROWWORDS];
 uint32_t fieldallgen = 0;
+fieldsqrec fieldsq[BFMAX][BFMAX];
 bool fieldsquareslisted = false;
 
 namespace {
@@ -179,6 +181,7 @@ bool listsquare(int x, int y)
 void noteonfield(int x, int y)
 {
     // Called for every unit put on a square, listed or not.
+    squarechanged(x, y);
     fieldchanged(y);
     listsquare(x, y);
 }
@@ -187,6 +190,7 @@ void noteonfield(int x, int y, const unitrec &r)
 {
     // A square listed again brings back whatever stayed on it without
     // life when it was dropped, of either side.
+    squarechanged(x, y);
     if (listsquare(x, y))
         fieldchanged(y);
     else

@@ -4,12 +4,18 @@
 #include "tests/battle/combat/combatfix.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "battle/combat/auraweapon.h"
 #include "battle/combat/combatkeys.h"
 #include "battle/combat/melee.h"
+#include "battle/engine/batmove.h"
+#include "battle/setup/deploy.h"
 #include "battle/units/create.h"
+#include "magic/spells/monchange.h"
+#include "tests/battle/magic/choicebattles.h"
 #include "world/battle/batdelay.h"
+#include "world/battle/battlefield.h"
 #include "world/units/unitstate.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
@@ -417,6 +423,120 @@ TEST_F(Melee, AKilledDefendersShieldStrikesBack)
         EXPECT_TRUE(logged("Fighter is hit by fire shield")) << logtext();
     }
     EXPECT_GT(kills, 0);
+}
+
+// The look for an enemy around a unit reads what each square's units say
+// from a keep once the field's squares are listed: a look with nothing
+// changed answers from the keep, and whatever brings an enemy next to the
+// unit (a step, a placing, a charm turning a friend) is seen at once, as
+// the plain road sees it.
+TEST_F(Melee, KeptLookSeesWhatComesNear)
+{
+    struct row {
+        const char *cause;
+        int found;
+        int seed;
+    };
+    const row rows[] = {{"nothing", 0, 11}, {"step", 1, 11}, {"placed", 1, 11}, {"charmed", 1, 4}, {"stepped away", 0, 11}};
+    int charmedclose = 0;
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.cause);
+        for (int road : {0, -1}) {
+            SCOPED_TRACE(road);
+            lookmode = road;
+            setgamernd(c.seed);
+            clearbattleglobals();
+            batland = LAND;
+            leftplayer = LEFT;
+            rightplayer = RIGHT;
+            battlefield.width = 20;
+            battlefield.height = 10;
+            for (int x = 0; x < 20; x++)
+                for (int y = 0; y < 10; y++)
+                    for (int i = 0; i < BFSQUNITS; i++) battlefield.unit[x][y][i] = -1;
+            const int a = mk(1, mon_fighter, LEFT, 5, 5);
+            // A friend and a second one beside it: a square of one owner.
+            const int f = mk(2, mon_fighter, LEFT, 6, 5);
+            mk(5, mon_fighter, LEFT, 6, 5);
+            const int e = mk(3, mon_fighter, RIGHT, 7, 4);
+            const int late = mk(4, mon_fighter, RIGHT);
+            rebuildfieldsquares();
+            EXPECT_EQ(batmelee(a), 0);
+            const int64_t hits = lookhits;
+            EXPECT_EQ(batmelee(a), 0) << "nothing changed";
+            if (road == 0) {
+                EXPECT_EQ(lookhits - hits, 2) << "both squares holding units answered from the keep";
+            } else {
+                EXPECT_EQ(lookhits, hits);
+            }
+            const std::string cause = c.cause;
+            int found = c.found;
+            if (cause == "step") {
+                ASSERT_EQ(move(e, -1, 0, 0), 1);
+            } else if (cause == "placed") {
+                ASSERT_EQ(deploy1(late, 4, 6), 1);
+            } else if (cause == "charmed") {
+                // Put back where the charm's draw says; next to the unit it
+                // is an enemy in reach.
+                ASSERT_EQ(charmunit(f, RIGHT, 0, 1), 1);
+                found = std::abs(unit[f].batx - 5) <= 1 && std::abs(unit[f].baty - 5) <= 1;
+                charmedclose += found;
+            } else if (cause == "stepped away") {
+                ASSERT_EQ(move(e, -1, 0, 0), 1);
+                EXPECT_EQ(batmelee(a), 1);
+                unit[a].actionstate = 0;
+                setbatdelay(unit[a], 0);
+                setbatdelay(unit[e], 0);
+                ASSERT_EQ(move(e, 0, -1, 0), 1);
+            }
+            EXPECT_EQ(batmelee(a), found) << "e at " << unit[e].batx << "," << unit[e].baty;
+            lookmode = 0;
+        }
+    }
+    EXPECT_GT(charmedclose, 0) << "no charm put the friend back next to the unit";
+}
+
+// Battles of spearmen, of mixed armies casting from their books and of the
+// arena come out the same on the kept look as on the plain one, and with
+// both looks made every answer agrees, large crowds included.
+class MeleeLookRoad : public choicebattles::roadtest {
+protected:
+    MeleeLookRoad() : roadtest(lookmode) {}
+};
+
+TEST_F(MeleeLookRoad, SpearmenBattlesAreThePlainOnes) { choicebattles::spearmenareplain(lookmode); }
+
+TEST_F(MeleeLookRoad, MixedBattlesAreThePlainOnes) { choicebattles::mixedareplain(lookmode); }
+
+TEST_F(MeleeLookRoad, ArenaBattlesAreThePlainOnes) { choicebattles::arenaisplain(lookmode); }
+
+TEST_F(MeleeLookRoad, AnswersAreThePlainOnes)
+{
+    struct row {
+        bool spearmen;
+        int troops;
+        int seed;
+    };
+    benchfield::gamedata();
+    for (const row &c : {row{true, 500, 99}, row{true, 100, 1007}, row{false, 100, 1014}}) {
+        SCOPED_TRACE(testing::Message() << (c.spearmen ? "spearmen " : "mixed ") << c.troops << " seed " << c.seed);
+        auto fought = [&](int value) {
+            lookmode = value;
+            if (c.spearmen) {
+                benchfield::spearmen(c.troops, c.seed);
+            } else {
+                benchfield::mixed(c.troops, c.seed);
+            }
+            const int w = benchfield::fight();
+            lookmode = 0;
+            return choicebattles::outcome(w);
+        };
+        const int64_t hits = lookhits, misses = lookmisses;
+        const std::string checked = fought(1);
+        EXPECT_EQ(lookmisses, misses);
+        EXPECT_GT(lookhits - hits, 1000);
+        EXPECT_EQ(fought(-1), checked);
+    }
 }
 
 }  // namespace
