@@ -78,10 +78,11 @@ int iscommunionslave(int unr, int kind)
         } else {
             unitattrs(unr, slavekey, 0b111, 3, 0, v);
         }
-        for (int k = 0; k < 3; k++)
-            if ((kind == -1 || kind == k) && (k == 2 ? v[k] > 0 : v[k] != 0))
-                return 1;
-        return 0;
+        // The first two kinds bind at any value, the third only above 0.
+        const bool bound[3] = {v[0] != 0, v[1] != 0, v[2] > 0};
+        if (kind == -1)
+            return bound[0] || bound[1] || bound[2];
+        return kind >= 0 && kind < 3 && bound[kind];
     }
     for (int k = 0; k < 3; k++)
         if ((kind == -1 || kind == k) && slaveof(f2, c, k))
