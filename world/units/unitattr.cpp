@@ -791,10 +791,11 @@ int64_t attrmemohits = 0;
 
 namespace {
 
-// One remembered answer: the unit and list it is for, the battle it was
-// found in, what it was found from, and the values.
+// One remembered answer: the unit (or every unit of its kind) and list it
+// is for, the battle it was found in, what it was found from, and the
+// values.
 struct memoentry {
-    int32_t unr;
+    int32_t who;  // the unit, or sharedanswer
     uint32_t list;
     uint32_t stamp;
     int16_t mnr, owner;
@@ -812,10 +813,23 @@ std::array<memoentry, size_t{1} << memobits> memo{};
 uint32_t memostamp = 0;
 bool memoon = false;
 
-inline memoentry &memoslot(int unr, uint32_t list)
+inline memoentry &memoslot(uint32_t who, uint32_t list)
 {
-    const uint32_t h = (uint32_t(unr) * 2654435761u) ^ (list * 0x9E3779B9u);
+    const uint32_t h = (who * 2654435761u) ^ (list * 0x9E3779B9u);
     return memo[h >> (32 - memobits)];
+}
+
+// A unit holding no effect is answered from its type, flag words and owner
+// alone: every such unit alike in those shares one answer, and a troop of
+// twenty finds the one its fellows left. A unit holding effects has answers
+// of its own.
+constexpr int32_t sharedanswer = -1;
+inline uint32_t kindof(const unitrec &u)
+{
+    uint64_t h = (uint64_t(uint16_t(u.mnr)) << 16) | uint16_t(u.owner);
+    h = (h ^ u.flags) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ u.flags2) * 0xC2B2AE3D27D4EB4Full;
+    return uint32_t(h >> 32);
 }
 
 // Nothing but the unit's type, flag words, effects and owner, and what its
@@ -827,10 +841,10 @@ inline bool memoable(int unr, const unitrec &u)
     return u.hp > 0 && typeonly(u) && unr <= highestunit;
 }
 
-inline bool memofits(const memoentry &e, int unr, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
+inline bool memofits(const memoentry &e, int32_t who, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
                      uint32_t fx)
 {
-    return e.stamp == memostamp && e.unr == unr && e.list == list && e.sum == (sum != 0) && e.mnr == u.mnr &&
+    return e.stamp == memostamp && e.who == who && e.list == list && e.sum == (sum != 0) && e.mnr == u.mnr &&
            e.owner == u.owner && e.flags == u.flags && e.flags2 == u.flags2 && e.blessed == blessed && e.fx == fx;
 }
 
@@ -903,9 +917,10 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         return;
     }
     const uint32_t fx = fxstate(unr, u);
-    memoentry &e = memoslot(unr, kl.memo);
+    const int32_t who = fx == 0 ? sharedanswer : unr;
+    memoentry &e = memoslot(fx == 0 ? kindof(u) : uint32_t(unr), kl.memo);
     const int n = kl.n;
-    if (memofits(e, unr, kl.memo, sum, u, blessed, fx)) {
+    if (memofits(e, who, kl.memo, sum, u, blessed, fx)) {
         std::memcpy(out, e.v, size_t(n) * sizeof(int64_t));
         attrmemohits++;
         if (attrmemomode > 0) {
@@ -923,7 +938,7 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
     // A god reads the dominion where it stands; a blessed unit's awe reads
     // the world's enchantments.
     if (isgod(unr) || (kl.worldly && isblessed(unr))) return;
-    e.unr = unr;
+    e.who = who;
     e.list = kl.memo;
     e.stamp = memostamp;
     e.mnr = u.mnr;

@@ -136,7 +136,8 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out);
 // nobody, carries nothing, rides with no master and is no god, the answer
 // comes from its type, its two flag words, its effects, its owner and what
 // its owner's blessings give (blessstate) alone: the memo keeps the answer
-// with those, and answers again while they stand as they were. The types,
+// with those, and answers again while they stand as they were. Units that
+// hold no effect and are alike in the rest share one answer. The types,
 // and a nation's gifts to its blessed, do not change during a battle. A
 // blessed unit asked a list with awe is walked (its awe reads the world's
 // enchantments), and so is every other unit.

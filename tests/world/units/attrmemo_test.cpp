@@ -286,6 +286,57 @@ TEST_F(AttrMemo, EachBattleStartsAfresh)
     EXPECT_EQ(attrmemohits, hits + 1);
 }
 
+// A unit holding no effect is answered from what its fellows of the same
+// type, flag words and owner left; a unit that differs from them in any of
+// those, or holds an effect, gets its own answer, walked.
+TEST_F(AttrMemo, UnitsAlikeShareOneAnswer)
+{
+    const struct {
+        const char *name;
+        std::function<void(int first, int second)> differ;
+        bool shared;  // the second unit is answered from the first's walk
+    } cases[] = {
+        {"alike in everything", [](int, int) {}, true},
+        {"standing in another province", [](int, int v) { unit[v].lnr = prov_b; }, true},
+        {"another bit of the first flag word", [](int, int v) { unit[v].flags |= b(14); }, false},
+        {"another bit of the second flag word", [](int, int v) { unit[v].flags2 |= b(2); }, false},
+        {"another type", [](int, int v) { unit[v].mnr = int16_t(mon_rider); }, false},
+        {"another owner", [](int, int v) { unit[v].owner = int16_t(nat_b); }, false},
+        {"the second holds an effect", [](int, int v) { setunitfx(v, ukey::fear, 5); }, false},
+        {"the first holds an effect", [](int u, int) { setunitfx(u, ukey::fear, 5); }, false},
+        {"both hold the same effect", [](int u, int v) {
+             setunitfx(u, ukey::fear, 5);
+             setunitfx(v, ukey::fear, 5);
+         },
+         false},
+        {"the second carries an item", [](int, int v) {
+             mkitem(60, it_misc, {{ukey::cold, 11}});
+             unit[v].carrieditem = 60;
+         },
+         false},
+        {"the second is a commander", [](int, int v) { mkcom(0, v); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mkmon(mon_man, mf_poisonres, {{ukey::morale, 10}, {ukey::mr, 12}, {ukey::att, 9}});
+        mkmon(mon_rider, mf_mounted | mf_heat | mf_fireres, {{ukey::morale, 11}});
+        const int u = mkunit(5, mon_man), v = mkunit(6, mon_man);
+        c.differ(u, v);
+        const answer first = memoread(u);
+        ASSERT_EQ(first, plainread(u));
+        const int64_t hits = attrmemohits;
+        const answer second = memoread(v);
+        EXPECT_EQ(second, plainread(v));
+        EXPECT_EQ(attrmemohits, hits + (c.shared ? 1 : 0));
+        // Each is answered again from the memo, and as the walk.
+        EXPECT_EQ(memoread(u), plainread(u));
+        EXPECT_EQ(memoread(v), plainread(v));
+        EXPECT_EQ(memoread(v, 0), plainread(v, 0)) << "the maximum is kept apart from the sum";
+        TearDown();
+    }
+}
+
 // Many units asked in turn crowd the memo's places: each still gets its own
 // answer, and a list made on the spot is never taken for another.
 TEST_F(AttrMemo, CrowdedPlacesAndOtherListsKeepTheirOwnAnswers)
