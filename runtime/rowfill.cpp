@@ -154,6 +154,27 @@ void resetspan(const layout &k, size_t first, size_t last, size_t *next, void (*
     *next = std::max(*next, last + 1);
 }
 
+// Zeros the n bytes at p, writing only the lines of 64 bytes that do not
+// read zero already: a table zeroed again before anything wrote it costs
+// reads alone, and a line a battle never wrote stays clean.
+void zerodirty(unsigned char *p, size_t n)
+{
+    constexpr size_t LINE = 64;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    size_t head = std::min(n, (LINE - a % LINE) % LINE);
+    if (head) std::memset(p, 0, head);
+    size_t i = head;
+    // A line is read as four words of 16 bytes.
+    using quad = uint64_t __attribute__((vector_size(16)));
+    for (; i + LINE <= n; i += LINE) {
+        quad w[4];
+        std::memcpy(w, p + i, LINE);
+        const quad any = (w[0] | w[1]) | (w[2] | w[3]);
+        if (any[0] | any[1]) std::memset(p + i, 0, LINE);
+    }
+    if (i < n) std::memset(p + i, 0, n - i);
+}
+
 }  // namespace
 
 bool fillrows(void *table, size_t count, const void *row, size_t size)
@@ -288,7 +309,7 @@ void zerowritten(void *table, size_t size)
         size_t q = p + 1;
         while (++i < dirty.size() && dirty[i] == q) q++;
         const uintptr_t lo = std::max(a, (first + p) * PAGE), hi = std::min(a + size, (first + q) * PAGE);
-        std::memset(t + (lo - a), 0, hi - lo);
+        zerodirty(t + (lo - a), hi - lo);
     }
 }
 
@@ -312,7 +333,7 @@ void zerowrittenrows(void *table, size_t rows, size_t stride, size_t bytes)
         const size_t lo = std::max(a, (first + p) * PAGE) - a, hi = std::min(a + span, (first + q) * PAGE) - a;
         for (size_t r = lo / stride; r < rows && r * stride < hi; r++) {
             const size_t from = std::max(lo, r * stride), to = std::min(hi, r * stride + bytes);
-            if (from < to) std::memset(t + from, 0, to - from);
+            if (from < to) zerodirty(t + from, to - from);
         }
     }
 }

@@ -28,8 +28,9 @@ bool keeprows(void *table, size_t count, size_t size, void (*reset)(void *row));
 void zerorows(void *table, size_t size);
 
 // Sets to zeros a table of the program's zero-initialised memory, or one
-// zerorows handed back, writing only the pages written since: a page never
-// written still reads zero, and the pages written stay with the process.
+// zerorows handed back, looking only at the pages written since: a page never
+// written still reads zero, and the pages written stay with the process. Of
+// those, only the lines that do not read zero are written.
 void zerowritten(void *table, size_t size);
 
 // zerowritten for the first bytes bytes of each of rows rows that lie stride

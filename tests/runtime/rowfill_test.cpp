@@ -236,6 +236,43 @@ TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
     munmap(m, PAGES * PG);
 }
 
+// A written page that reads zero again (a table zeroed twice with nothing
+// written in between) is only read: made read-only, it is passed over
+// without a fault, while the pages around it that hold something are zeroed,
+// by the span and by the rectangle of rows alike.
+TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
+{
+    constexpr size_t PAGES = 64, PG = 4096;
+    void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    auto *z = static_cast<unsigned char *>(m);
+    madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+    struct span {
+        const char *what;
+        bool rows;
+    } spans[] = {{"the span", false}, {"the rows", true}};
+    for (const span &c : spans) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(mprotect(z, PAGES * PG, PROT_READ | PROT_WRITE), 0);
+        std::memset(z, 0, PAGES * PG);
+        // Pages 5 and 40 are written with zeros, then made read-only; around
+        // them, one byte in a line, a line's last byte, and whole pages.
+        const size_t wrote[] = {4 * PG + 63, 6 * PG, 6 * PG + 64 * 9 + 1, 39 * PG + 4095, 41 * PG + 2048};
+        for (size_t w : wrote) z[w] = 0x5a;
+        std::memset(z + 20 * PG, 0x33, 3 * PG);
+        ASSERT_EQ(mprotect(z + 5 * PG, PG, PROT_READ), 0);
+        ASSERT_EQ(mprotect(z + 40 * PG, PG, PROT_READ), 0);
+        if (c.rows) {
+            // Rows of a whole page each: every byte of them lies in the corner.
+            zerowrittenrows(z + PG, PAGES - 2, PG, PG);
+        } else {
+            zerowritten(z + 3, PAGES * PG - 6);
+        }
+        for (size_t i = 3; i < PAGES * PG - 6; i++) ASSERT_EQ(z[i], 0) << i;
+    }
+    munmap(m, PAGES * PG);
+}
+
 // Zeroing: every byte of the span zero, nothing outside touched, whether the
 // span is smaller than a page, ragged at both ends, or was laid out from a
 // model row before.
