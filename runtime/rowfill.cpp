@@ -313,6 +313,11 @@ void zerowritten(void *table, size_t size)
     }
 }
 
+void zerolines(void *table, size_t size)
+{
+    zerodirty(static_cast<unsigned char *>(table), size);
+}
+
 void zerowrittenrows(void *table, size_t rows, size_t stride, size_t bytes)
 {
     if (rows == 0 || bytes == 0) return;

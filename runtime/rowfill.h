@@ -33,6 +33,11 @@ void zerorows(void *table, size_t size);
 // those, only the lines that do not read zero are written.
 void zerowritten(void *table, size_t size);
 
+// Sets a table to zeros, writing only its lines of 64 bytes that do not
+// read zero already: for a table that is reset often and mostly found as
+// the last reset left it. It reads the whole table.
+void zerolines(void *table, size_t size);
+
 // zerowritten for the first bytes bytes of each of rows rows that lie stride
 // bytes apart, as a rectangle in the corner of a table of longer rows: the
 // rest of each row is left as it is.

@@ -8,6 +8,7 @@
 #include "runtime/binio.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "runtime/rowfill.h"
 #include "world/provinces/fortvals.h"
 #include "world/battle/battlefield.h"
 #include "world/tables/attrkeys.h"
@@ -55,7 +56,8 @@ void battlecount(int nat, int, int slot, int side, int side2)
 {
     fatalif(slot < 0 || slot >= BCSLOTS, "battlecount: bad slot");
     if (slot < 0 || slot >= BCSLOTS) return;
-    std::memset(batcounts[slot], 0, sizeof batcounts[slot]);
+    // A battle counts a few types: the slot mostly reads zero already.
+    zerolines(batcounts[slot], sizeof batcounts[slot]);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &x = unit[u];
         if (x.owner != nat || x.master >= 0) continue;

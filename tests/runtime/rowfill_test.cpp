@@ -239,7 +239,7 @@ TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
 // A written page that reads zero again (a table zeroed twice with nothing
 // written in between) is only read: made read-only, it is passed over
 // without a fault, while the pages around it that hold something are zeroed,
-// by the span and by the rectangle of rows alike.
+// by the span, by the rectangle of rows and by the look at every line alike.
 TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
 {
     constexpr size_t PAGES = 64, PG = 4096;
@@ -247,10 +247,11 @@ TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
     ASSERT_NE(m, MAP_FAILED);
     auto *z = static_cast<unsigned char *>(m);
     madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+    enum how { written, rows, lines };
     struct span {
         const char *what;
-        bool rows;
-    } spans[] = {{"the span", false}, {"the rows", true}};
+        how by;
+    } spans[] = {{"the span", written}, {"the rows", rows}, {"every line", lines}};
     for (const span &c : spans) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(mprotect(z, PAGES * PG, PROT_READ | PROT_WRITE), 0);
@@ -262,9 +263,11 @@ TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
         std::memset(z + 20 * PG, 0x33, 3 * PG);
         ASSERT_EQ(mprotect(z + 5 * PG, PG, PROT_READ), 0);
         ASSERT_EQ(mprotect(z + 40 * PG, PG, PROT_READ), 0);
-        if (c.rows) {
+        if (c.by == rows) {
             // Rows of a whole page each: every byte of them lies in the corner.
             zerowrittenrows(z + PG, PAGES - 2, PG, PG);
+        } else if (c.by == lines) {
+            zerolines(z + 3, PAGES * PG - 6);
         } else {
             zerowritten(z + 3, PAGES * PG - 6);
         }

@@ -237,7 +237,9 @@ void clearworld(int16_t flag)
     nvcr = 0;
     batrunning = 0;
 
-    memset(spellstuff.data(), 0, sizeof spellstuff);
+    // Few nations research between two resets: the lines that read zero
+    // already are left alone.
+    zerolines(spellstuff.data(), sizeof spellstuff);
     for (auto &s : spellstuff) {
         s.check = SPELLCHECK;
         s.resqueue[0] = -1;

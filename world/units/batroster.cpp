@@ -97,7 +97,8 @@ void rosterstart(int lnr)
     rosterstop();
     if (lnr < 0) return;
     land = lnr;
-    member.assign(MAXUNITS, 0);
+    // Every slot reads 0: the last stop cleared the marks it had set.
+    if (member.size() != size_t(MAXUNITS)) member.assign(MAXUNITS, 0);
     for (size_t i = 0; i < steps.size(); i++) strides[i].assign(steps[i], {});
     const int top = std::min(highestunit, MAXUNITS - 1);
     for (int u = 0; u <= top; u++) {
@@ -132,9 +133,11 @@ void rosterstop()
     rosterkept = 0;
     rosterpays = 0;
     land = -1;
+    // Only the roster's units were marked: clearing their marks leaves the
+    // whole table at 0 for the next battle, which need not write it again.
+    for (const int32_t u : units) member[size_t(u)] = 0;
     units.clear();
     outkeys.clear();
-    member.clear();
     squadlists.clear();
     lastkey = -1;
     lastlist = nullptr;

@@ -129,6 +129,36 @@ TEST_F(Roster, StepsMeetUnitsInOrderAndThoseAddedOnTheWay)
     EXPECT_EQ(rosterstride(750, 901 % 750, 901), -1);
 }
 
+// A battle's roster knows nothing of the last one's: a unit it took at the
+// start, or gained on the way, and that is no part of the next battle,
+// takes a squad key there as any unit off the roster does.
+TEST_F(Roster, TheNextBattleKnowsNothingOfTheLastOnesUnits)
+{
+    constexpr int OTHER = 9;
+    struct row {
+        const char *how;
+        int u;
+        bool gained;  // noted during the first battle
+    } rows[] = {{"taken at the start", 10, false}, {"gained on the way", 600, true}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.how);
+        if (!r.gained) unit[r.u].lnr = LAND;
+        rosterstart(LAND);
+        if (r.gained) setulnr(r.u, LAND);
+        EXPECT_EQ(roster(), std::vector<int>{r.u});
+        put(r.u, 8);
+        put(20, OTHER);
+        rosterstart(OTHER);
+        EXPECT_EQ(roster(), std::vector<int>{20});
+        unit[r.u].squad = 77;
+        rostersquad(r.u);
+        EXPECT_TRUE(squadoutside(77)) << "the key is held off the roster";
+        unit[r.u].squad = -1;
+        put(20, 8);
+        rosterstop();
+    }
+}
+
 std::vector<int> squadwalk(int key)
 {
     std::vector<int> v;
