@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "world/battle/battlefield.h"
 #include "world/tables/item.h"
@@ -351,6 +352,32 @@ TEST_F(WorldReset, FullResetEmptiesEveryTable)
             ASSERT_EQ(pmsg[n][s].to, -1);
     // The loaders own negdiplo.
     EXPECT_EQ(negdiplo[5][7], 9);
+}
+
+// The nations' records and research read, byte for byte, as the first
+// reset left them, however much of them a game wrote: whole records, one
+// byte of every record anywhere in it, or nothing.
+TEST_F(WorldReset, NationsReadAsTheFirstResetLeftThem)
+{
+    clearworld(1);
+    const std::vector<unsigned char> kings(reinterpret_cast<const unsigned char *>(kingdom.data()),
+                                           reinterpret_cast<const unsigned char *>(kingdom.data()) + sizeof kingdom);
+    const std::vector<unsigned char> research(reinterpret_cast<const unsigned char *>(spellstuff.data()),
+                                              reinterpret_cast<const unsigned char *>(spellstuff.data()) +
+                                                  sizeof spellstuff);
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        if (round == 0) fillworld();
+        if (round == 1)
+            for (int n = 0; n < MAXNATIONS; n++) {
+                reinterpret_cast<unsigned char *>(&kingdom[n])[(size_t(n) * 97) % sizeof(kingdomrec)] ^= 0x5a;
+                reinterpret_cast<unsigned char *>(&spellstuff[n])[(size_t(n) * 89) % sizeof(spellstuffrec)] ^= 0x5a;
+            }
+        clearworld(1);
+        EXPECT_EQ(memcmp(kingdom.data(), kings.data(), kings.size()), 0);
+        EXPECT_EQ(memcmp(spellstuff.data(), research.data(), research.size()), 0);
+    }
+    expectnations();
 }
 
 TEST_F(WorldReset, KeepingTheMapLeavesGeographyAndMessages)
