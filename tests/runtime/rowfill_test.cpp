@@ -25,6 +25,16 @@ std::vector<unsigned char> modelrow(size_t size)
     return r;
 }
 
+// Fresh private pages, none in memory yet and each its own small page,
+// for the tests that count what zeroing brings in; nullptr if none.
+unsigned char *rowfillpages(size_t bytes)
+{
+    void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    madvise(m, bytes, MADV_NOHUGEPAGE);
+    return static_cast<unsigned char *>(m);
+}
+
 class RowFill : public ::testing::Test {
 protected:
     void SetUp() override
@@ -213,10 +223,8 @@ TEST_F(RowFill, LayingOutAgainBringsBackEveryRow)
 TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
 {
     constexpr size_t PAGES = 600, PG = 4096;
-    void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(m, MAP_FAILED);
-    auto *z = static_cast<unsigned char *>(m);
-    madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+    unsigned char *const z = rowfillpages(PAGES * PG);
+    ASSERT_NE(z, nullptr);
     const size_t at = 3 * PG + 100, size = 500 * PG + 77;
     const size_t wrote[] = {2 * PG + 5, at, at + 1, 10 * PG, 10 * PG + 4095, 11 * PG, 250 * PG + 9, at + size - 1,
                             at + size, 590 * PG};
@@ -233,7 +241,7 @@ TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
     EXPECT_EQ(z[2 * PG + 5], 0x5a);
     EXPECT_EQ(z[at + size], 0x5a);
     EXPECT_EQ(z[590 * PG], 0x5a);
-    munmap(m, PAGES * PG);
+    munmap(z, PAGES * PG);
 }
 
 // A written page that reads zero again (a table zeroed twice with nothing
@@ -243,10 +251,8 @@ TEST_F(RowFill, ZeroingWhatWasWrittenLeavesTheRestAlone)
 TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
 {
     constexpr size_t PAGES = 64, PG = 4096;
-    void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(m, MAP_FAILED);
-    auto *z = static_cast<unsigned char *>(m);
-    madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+    unsigned char *const z = rowfillpages(PAGES * PG);
+    ASSERT_NE(z, nullptr);
     enum how { written, rows, lines };
     struct span {
         const char *what;
@@ -273,7 +279,7 @@ TEST_F(RowFill, ZeroingPassesOverWrittenPagesThatReadZero)
         }
         for (size_t i = 3; i < PAGES * PG - 6; i++) ASSERT_EQ(z[i], 0) << i;
     }
-    munmap(m, PAGES * PG);
+    munmap(z, PAGES * PG);
 }
 
 // Zeroing: every byte of the span zero, nothing outside touched, whether the
@@ -323,10 +329,8 @@ TEST_F(RowFill, ZeroingWrittenRowsLeavesTheirTailsAlone)
     };
     for (const row &c : rows) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.bytes << " every " << c.stride);
-        void *m = mmap(nullptr, PAGES * PG, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(m, MAP_FAILED);
-        auto *z = static_cast<unsigned char *>(m);
-        madvise(z, PAGES * PG, MADV_NOHUGEPAGE);
+        unsigned char *const z = rowfillpages(PAGES * PG);
+        ASSERT_NE(z, nullptr);
         const size_t end = c.at + (c.rows - 1) * c.stride + c.bytes;
         ASSERT_LE(end, PAGES * PG);
         auto inhead = [&](size_t i) { return i >= c.at && i < end && (i - c.at) % c.stride < c.bytes; };
@@ -348,7 +352,7 @@ TEST_F(RowFill, ZeroingWrittenRowsLeavesTheirTailsAlone)
         for (size_t i : wrote) EXPECT_EQ(z[i], inhead(i) ? 0 : 0x5a) << i;
         for (size_t i = 0; i < PAGES * PG; i++)
             if (z[i] != 0 && z[i] != 0x5a) ADD_FAILURE() << "byte " << i << " reads " << int(z[i]);
-        munmap(m, PAGES * PG);
+        munmap(z, PAGES * PG);
     }
 }
 
