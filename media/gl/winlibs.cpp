@@ -86,7 +86,7 @@ constexpr const char *libnames[WINLIBS][2] = {
 
 // One pointer per function, null until the libraries are open; the jumps
 // read them.
-#define WINPOINTER(lib, name) extern "C" __attribute__((visibility("hidden"))) void *winptr_##name = nullptr;
+#define WINPOINTER(lib, name) extern "C" { __attribute__((visibility("hidden"))) void *winptr_##name = nullptr; }
 WINDOWFUNCS(WINPOINTER)
 #undef WINPOINTER
 

@@ -127,7 +127,9 @@ TEST_F(GameGarrisons, NamesTheRulesReadBelongToTheirKind)
         for (const char *w : {"Samurai", "Dai", "Ronin", "Huskarl", "Herse "})
             EXPECT_EQ(n.find(w), std::string::npos) << w;
         EXPECT_NE(n, "Dragon");
-        if (n.find("Elemental") != std::string::npos) EXPECT_EQ(n.rfind("Elemental"), n.size() - 9);
+        if (n.find("Elemental") != std::string::npos) {
+            EXPECT_EQ(n.rfind("Elemental"), n.size() - 9);
+        }
     }
     EXPECT_GT(dead, 60);
     EXPECT_GT(trolls, 8);

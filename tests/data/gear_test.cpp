@@ -131,7 +131,9 @@ TEST_F(GameGear, ArmouredSoldiersWearTheirArmour)
         SCOPED_TRACE(std::to_string(m) + " " + n);
         EXPECT_FALSE(a.empty()) << d;
         for (int x : a)
-            if (armor[x].type == armtype_body) EXPECT_LE(r.prot, 4) << "natural protection over body armour";
+            if (armor[x].type == armtype_body) {
+                EXPECT_LE(r.prot, 4) << "natural protection over body armour";
+            }
     }
     // Far more than the handful of garrison rows that wore armour before.
     EXPECT_GE(armoured, 200);

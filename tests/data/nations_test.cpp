@@ -237,7 +237,9 @@ TEST_F(GameNations, EachNationAloneLearnsTheRiteOfItsSummonAndCanCastIt)
         EXPECT_GE(r.nbr, 1);
         EXPECT_EQ(spellrestricted(rites[0], c.nat), 0);
         for (const nationcase &o : nations)
-            if (o.nat != c.nat) EXPECT_NE(spellrestricted(rites[0], o.nat), 0) << o.name;
+            if (o.nat != c.nat) {
+                EXPECT_NE(spellrestricted(rites[0], o.nat), 0) << o.name;
+            }
         int best = 0;
         for (int t : athome(c.nat, 2)) best = std::max(best, monpath(t, r.path[0]));
         EXPECT_GE(best, r.pathlevel[0]) << r.name << " in path " << int(r.path[0]);

@@ -120,7 +120,7 @@ struct shared {
     int blessed_ = -1, oldage_ = -1, speed_ = -1, xp_ = -1, maxhp_ = -1;
     int power_ = 0, sizediff_ = 0;
     bool havepower = false, havesize = false, havesight = false;
-    sightparts sight_;
+    sightparts sight_{};
 
     bool blessed()
     {

@@ -220,7 +220,9 @@ TEST_F(Target, QuickCheckFromTheListedSquaresIsTheBoxs)
             const int64_t checks = nearwalkchecks, misses = nearwalkmisses;
             const int plain = looked(-1);
             // The range of mode 5 is 11: the draws decide who is shot.
-            if (mode == 3) EXPECT_EQ(plain, sc.found);
+            if (mode == 3) {
+                EXPECT_EQ(plain, sc.found);
+            }
             EXPECT_EQ(looked(0), plain);
             EXPECT_EQ(looked(1), plain);
             EXPECT_EQ(nearwalkchecks, checks + 1);

@@ -249,8 +249,9 @@ TEST_F(Garrisons, VoidGetsItsOwnGarrisonWithTheLastSquadEmptyAtStrengthZero)
     EXPECT_EQ(unit[com[l[0]].unr].mnr, type("Shadow Seer"));
     EXPECT_EQ(unit[com[l[1]].unr].mnr, type("Grey Lord"));
     for (int u = 0; u <= highestunit; u++)
-        if (unit[u].hp > 0 && unit[u].squad == com[l[1]].squad[0])
+        if (unit[u].hp > 0 && unit[u].squad == com[l[1]].squad[0]) {
             EXPECT_EQ(unit[u].mnr, type("Grey Knight")) << u;
+        }
     EXPECT_EQ(members(com[l[0]].squad[0]), 2) << "two guards";
     EXPECT_GE(members(com[l[1]].squad[0]), 2) << "2 d4 knights";
     EXPECT_EQ(com[l[1]].squad[1], -1) << "a d4 knights: none at strength 0";

@@ -130,7 +130,9 @@ TEST_F(Scales, ScalesInOneGoAnswerAsEachAlone)
             getscales(l, want, got);
             for (int i = 0; i < 6; i++) {
                 EXPECT_EQ(got[i], (want >> i) & 1 ? landscale(l, i, 0) : 77) << "round " << round << " scale " << i;
-                if ((want >> i) & 1) EXPECT_EQ(land[l].scalecache[i], landscale(l, i, 0)) << "kept in the cache";
+                if ((want >> i) & 1) {
+                    EXPECT_EQ(land[l].scalecache[i], landscale(l, i, 0)) << "kept in the cache";
+                }
             }
             for (int i = 0; i < 6; i++) EXPECT_EQ(getscale(l, i), landscale(l, i, 0));
         }
