@@ -261,6 +261,40 @@ TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
     memoanswersasthewalk(apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
 }
 
+// The crowded field of 500 a side, where a troop that finds no room waits
+// half its step delay and asks its speed at every try: the spearmen and the
+// mixed armies fight the same lines with every speed walked whole (-1) and
+// with every answer from kept terms walked again and compared (1), and the
+// spearmen's line is the recorded one.
+TEST_F(BattlePrints, KeptSpeedTermsOnACrowdedField)
+{
+    apmemomisses = 0;
+    const int64_t before = apmemohits;
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        apmemomode = road == 0 ? -1 : 1;
+        for (int k = 0; k < 2; k++) {
+            benchfield::mixed(500, benchseed(k));
+            const int w = benchfield::fight();
+            roads[road] += line("mixed 500", benchseed(k), w);
+        }
+        benchfield::spearmen(500, benchseed(0));
+        const int w = benchfield::fight();
+        roads[road] += line("spearmen 500", benchseed(0), w);
+    }
+    apmemomode = 0;
+    EXPECT_GT(apmemohits, before);
+    EXPECT_EQ(roads[1], roads[0]);
+    EXPECT_EQ(apmemomisses, 0) << "a speed from kept terms differs from the walk";
+    const std::string spear = roads[0].substr(roads[0].find("spearmen 500"));
+    FILE *f = std::fopen(golden::path("prints_spearmen.txt").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string recorded(8192, '\0');
+    recorded.resize(std::fread(recorded.data(), 1, recorded.size(), f));
+    std::fclose(f);
+    EXPECT_NE(recorded.find(spear), std::string::npos) << spear;
+}
+
 // The bare troops a square's room reads from their record and type.
 TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
 {

@@ -69,13 +69,14 @@ int selfspeed(int unr, const monrec &m, uint64_t f2)
     return s;
 }
 
-// What a unit's province and its body make of speed s: the powers (p1, p2
-// from speedlist), the sea and its blessing, a liquid body, affliction 18.
-// What the type gains by its lot counts only at sea, and asking costs a
-// round of attribute lookups.
-int placespeed(int unr, int s, int64_t p1, int64_t p2, uint64_t f1, uint64_t f2, uint64_t c)
+// What a unit's province and its body make of speed s: the powers (their
+// bonus pb, powerbonuswith of the unit's dominion and darkness powers), the
+// sea and its blessing, a liquid body, affliction 18. What the type gains
+// by its lot counts only at sea, and asking costs a round of attribute
+// lookups.
+int placespeed(int unr, int s, int pb, uint64_t f1, uint64_t f2, uint64_t c)
 {
-    s += powerbonuswith(unr, static_cast<int>(p1), static_cast<int>(p2)) + (hasbit(f2, 25) ? 4 : 0);
+    s += pb + (hasbit(f2, 25) ? 4 : 0);
     int lnr = unitprov(unr);
     if (seaprov(lnr)) {
         int slot = enchcaster(ench_seabless, lnr, -1);
@@ -114,7 +115,7 @@ int plainmaxap(int unr)
     int s = selfspeed(unr, m, f2);
     int64_t kv[3];
     unitattrs(unr, speedlist, 1, kv);
-    s = placespeed(unr, s, kv[1], kv[2], f1, f2, c);
+    s = placespeed(unr, s, powerbonuswith(unr, static_cast<int>(kv[1]), static_cast<int>(kv[2])), f1, f2, c);
     if (hasbit(c, 12) && uattr(unr, ukey::blind) <= 0)
         s /= 2;
     heroic h = unitheroic(u2c(unr));
@@ -131,7 +132,9 @@ int plainmaxap(int unr)
 // the terms of its speed that come of itself (its type's speed, armour,
 // age, swiftness, blindness, its state's pace) from its type, flag words,
 // afflictions and age: they are kept with those and taken again while they
-// stand. The powers of its province, sea and swamp are read afresh.
+// stand. The sea and swamp of its province are read afresh, and so are the
+// powers its province gives, unless the troop reads no power at all (most
+// do not): then the province gives it nothing wherever it stands.
 
 struct apentry {
     int32_t unr = -1;
@@ -139,6 +142,7 @@ struct apentry {
     int16_t mnr = -1, owner = -1, age = 0;
     bool kept = false;   // false: the unit is walked whole every time
     bool blindhalf = false;
+    bool nopower = false;  // the province's powers give the troop nothing
     uint64_t flags = 0, flags2 = 0, affl = 0;
     int s = 0;           // the type's speed less armour and age, with tattoos
     int pct = 0;         // speedpct
@@ -175,13 +179,15 @@ void ownterms(int unr, apentry &e)
     unitattrs(unr, speedlist, 1, e.kv);
     e.blindhalf = hasbit(u.affl, 12) && uattr(unr, ukey::blind) <= 0;
     e.pct = speedpct(unr);
+    e.nopower = nopowers(unr, static_cast<int>(e.kv[1]), static_cast<int>(e.kv[2]));
 }
 
 // plainmaxap of a keepable troop from its kept terms.
 int keptmaxap(int unr, const apentry &e)
 {
     const unitrec &u = unit[unr];
-    int s = placespeed(unr, e.s, e.kv[1], e.kv[2], u.flags, u.flags2, u.affl);
+    const int pb = e.nopower ? 0 : powerbonuswith(unr, static_cast<int>(e.kv[1]), static_cast<int>(e.kv[2]));
+    int s = placespeed(unr, e.s, pb, u.flags, u.flags2, u.affl);
     if (e.blindhalf)
         s /= 2;
     return finishap(unr, s, e.kv[0], e.pct, u.affl);

@@ -4,7 +4,8 @@
 // forgotten) until it stops, for the troops whose attributes come from
 // their record and type alone, and taken again while their type, flag
 // words, afflictions, age and owner stand as they were. What the province
-// and the battle add is worked out afresh at every ask.
+// and the battle add is worked out afresh at every ask, but for the powers
+// of a troop that draws on none: those add nothing wherever it stands.
 #pragma once
 
 #include <cstdint>

@@ -244,6 +244,18 @@ int powerbonuswith(int unr, int dompower, int darkpower)
     return r;
 }
 
+bool nopowers(int unr, int dompower, int darkpower)
+{
+    if (unr < 0 || dompower != 0 || darkpower != 0 || u2c(unr) >= 0)
+        return false;
+    static constexpr ukey keys[] = {ukey::stormpower,  ukey::coldpower,  ukey::firepower, ukey::chaospower,
+                                    ukey::deathpower, ukey::magicpower, ukey::slothpower};
+    for (ukey k : keys)
+        if (unitattr_nofx(unr, k, 1) != 0)
+            return false;
+    return true;
+}
+
 int nbrafflictions(int unr)
 {
     if (unr < 0)

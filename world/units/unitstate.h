@@ -15,6 +15,11 @@ int powerbonus(int unr);
 // As powerbonus, with the unit's dominion and darkness powers (what
 // unitattr_nofx answers for them) already read along with other keys.
 int powerbonuswith(int unr, int dompower, int darkpower);
+// True when powerbonuswith(unr, dompower, darkpower) answers 0 wherever the
+// unit stands, whatever the province's scales, weather, dominion and
+// darkness: the unit is no commander and every power it reads is 0. Holds
+// while the unit's own attributes do.
+bool nopowers(int unr, int dompower, int darkpower);
 int nbrafflictions(int unr);
 // The list of the unit's (and its mount group's) afflictions.
 void afflictiontext(int unr, char *buf, int size);

@@ -177,6 +177,14 @@ TEST_F(Speed, KeptSpeedTermsAnswerAsTheWalk)
          }, 20},
         {"the province falls dark", [](int) { setmonattr(mon_soldier, ukey::darkpower, 3); },
          [](int) { landmap[prov_land].terrain = tmask(tb_cave); }, 15},
+        {"its province falls into turmoil", [](int) {}, [](int) { land[prov_land].unrest = 75; }, 12},
+        {"its province falls into turmoil, and it draws on chaos", [](int) { setmonattr(mon_soldier, ukey::chaospower, 1); },
+         [](int) { land[prov_land].unrest = 75; }, 17},
+        {"it draws on chaos and is made a commander", [](int) { setmonattr(mon_soldier, ukey::chaospower, 1); },
+         [](int u) {
+             land[prov_land].unrest = 75;
+             mkcom(0, u);
+         }, 17},
         {"it becomes another's mount", [](int) {}, [](int u) { unit[u].master = mkunit(2, mon_soldier, prov_land); }, 12},
         {"it dies", [](int) {}, [](int u) { unit[u].hp = 0; }, 0},
     };
@@ -190,6 +198,7 @@ TEST_F(Speed, KeptSpeedTermsAnswerAsTheWalk)
     for (auto &r : rows) {
         SCOPED_TRACE(r.name);
         SetUp();
+        land[prov_land].unrest = 0;
         kingdom[5].nationnr = 5;
         const int u = mkunit(1, mon_soldier, prov_land);
         r.before(u);
@@ -209,6 +218,7 @@ TEST_F(Speed, KeptSpeedTermsAnswerAsTheWalk)
         EXPECT_EQ(getmaxap(u), after) << "and again from whatever is kept now";
         apmemostop();
     }
+    land[prov_land].unrest = 0;
 }
 
 // Terms are kept only while a battle is under way, and each battle starts
