@@ -121,7 +121,7 @@ int plainmaxap(int unr)
     heroic h = unitheroic(u2c(unr));
     if (heroin(h, 8))
         s += s * h.str / 200;
-    return finishap(unr, s, kv[0], speedpct(unr), c);
+    return finishap(unr, s, kv[0], speedpctof(f1, c), c);
 }
 
 // ---- the battle's memo of a troop's own speed terms (see speedmemo.h) ----

@@ -150,17 +150,21 @@ int actstatemounted(int unr)
     return actstate(m >= 0 ? m : unr);
 }
 
+int speedpctof(uint64_t f1, uint64_t f3)
+{
+    int s = (f1 & bit(uf1_quickness)) ? 200 : 100;
+    if (f3 & bit(uf3_halfspeed))
+        s /= 2;
+    if (f3 & bit(uf3_slowed))
+        s /= 2;
+    return s;
+}
+
 int speedpct(int unr)
 {
     if (unr < 0)
         return 100;
-    int s = (getunitflags(unr) & bit(uf1_quickness)) ? 200 : 100;
-    uint64_t c = getunitflags3(unr);
-    if (c & bit(uf3_halfspeed))
-        s /= 2;
-    if (c & bit(uf3_slowed))
-        s /= 2;
-    return s;
+    return speedpctof(getunitflags(unr), getunitflags3(unr));
 }
 
 int actiondelay(int unr)

@@ -2,6 +2,8 @@
 // acts, what its surroundings give it, its afflictions and battle orders.
 #pragma once
 
+#include <cstdint>
+
 // Battle target choice and battle order of the unit's squad (or of the
 // commander himself); 0 without squad or commander.
 int ubp(int unr);
@@ -10,6 +12,9 @@ int unitbattleorder(int unr);
 int actstate(int unr);
 int actstatemounted(int unr);
 int speedpct(int unr);         // 100 for a negative unit
+// speedpct of a unit whose first and third flag words (getunitflags,
+// getunitflags3) are f1 and f3, already read.
+int speedpctof(uint64_t f1, uint64_t f3);
 int actiondelay(int unr);      // 7500 for a negative unit
 int powerbonus(int unr);
 // As powerbonus, with the unit's dominion and darkness powers (what
