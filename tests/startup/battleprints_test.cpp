@@ -24,6 +24,7 @@
 #include "tests/runtime/scratchdir.h"
 #include "world/nations/bless.h"
 #include "world/units/batroster.h"
+#include "world/units/communion.h"
 #include "world/units/roommemo.h"
 #include "world/units/speedmemo.h"
 #include "world/units/unitattr.h"
@@ -305,6 +306,13 @@ TEST_F(BattlePrints, BareTroopsSizedAsRoomValues)
 TEST_F(BattlePrints, KeptTypeRoomAnswersAsTheType)
 {
     memoanswersasthewalk(roomtypemode, roomtypemisses, roomtypehits, "a type's kept room differs from the type");
+}
+
+// The kinds each type binds its troops to in a communion, kept for the
+// battle.
+TEST_F(BattlePrints, KeptSlaveTypesAnswerAsTheirLists)
+{
+    memoanswersasthewalk(slavetypemode, slavetypemisses, slavetypehits, "a type's kept bonds differ from its list");
 }
 
 // The crowded field of 500 a side, where most steps find no room and a

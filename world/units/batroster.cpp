@@ -9,6 +9,7 @@
 #include "world/armies/squad.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/communion.h"
 #include "world/units/roommemo.h"
 #include "world/units/speedmemo.h"
 #include "world/units/unitflags.h"
@@ -113,11 +114,12 @@ void rosterstart(int lnr)
     on = true;
     rosterkept = 1;
     weigh();
-    // The battle's memos of attribute answers, speed terms and the types'
-    // room live as long as the roster.
+    // The battle's memos of attribute answers, speed terms, the types' room
+    // and the kinds they bind to live as long as the roster.
     attrmemostart();
     apmemostart();
     roomtypestart();
+    slavetypestart();
     // The plain road the tests hold the kept ones against walks the
     // commanders for squad keys too.
     if (rosteralways >= 0) squadindexstart();
@@ -128,6 +130,7 @@ void rosterstop()
     attrmemostop();
     apmemostop();
     roomtypestop();
+    slavetypestop();
     squadindexstop();
     on = false;
     rosterkept = 0;

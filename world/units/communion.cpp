@@ -18,6 +18,7 @@ constexpr int masterbit[3] = {57, 59, 61};
 constexpr int slavebit[3] = {58, 60, 62};
 constexpr ukey masterkey[3] = {lk::commaster, lk::sabbathmaster, lk::commaster3};
 constexpr ukey slavekey[3] = {lk::comslave, lk::sabbathslave, lk::comslave3};
+constexpr uint64_t mastermarks = ufbit(masterbit[0]) | ufbit(masterbit[1]) | ufbit(masterbit[2]);
 
 int comof(int unr)
 {
@@ -37,7 +38,67 @@ bool slaveof(uint64_t f2, int cnr, int k)
     return ((f2 & ufbit(slavebit[k])) && magicuser(cnr)) || getitemfx(cnr, slavekey[k], 1) > 0;
 }
 
+// The kinds a type's list binds its troops to (bit k for kind k): the first
+// two at any value, the third only above 0.
+int listedbonds(int mnr)
+{
+    int64_t v[3];
+    typelisted(mnr, slavekey, 3, v);
+    return (v[0] != 0 ? 1 : 0) | (v[1] != 0 ? 2 : 0) | (v[2] > 0 ? 4 : 0);
+}
+
+// ---- the battle's memo of the kinds each type binds to ----
+// Every action of every troop asks whether it is a slave, and a troop with
+// nothing on it but its type is one by its type's list alone; the types do
+// not change while a battle is fought.
+struct keptbonds {
+    uint32_t stamp = 0;  // the battle's stamp when kept, 0 never
+    int32_t bonds = 0;
+};
+keptbonds bondmemo[monstercap];
+constexpr uint32_t bondsoff = 0xFFFFFFFFu;
+uint32_t bondstamp = bondsoff;  // the running battle's, bondsoff none
+uint32_t bondlast = 0;          // the last battle's: never 0 nor bondsoff
+
+int typebonds(int mnr)
+{
+    if (mnr < 0) return 0;
+    if (mnr < monstercap) {
+        const keptbonds &k = bondmemo[mnr];
+        if (k.stamp == bondstamp && slavetypemode == 0) [[likely]]
+            return k.bonds;
+    }
+    // Past the table the look at the list stops the game.
+    const int b = listedbonds(mnr);
+    if (bondstamp == bondsoff || slavetypemode < 0) return b;
+    keptbonds &k = bondmemo[mnr];
+    if (k.stamp == bondstamp) {
+        // Asked on the road that compares: the kept answer against the list.
+        slavetypehits++;
+        if (k.bonds != b) slavetypemisses++;
+        return k.bonds;
+    }
+    k = keptbonds{bondstamp, b};
+    return b;
+}
+
 }  // namespace
+
+int slavetypemode = 0;
+int64_t slavetypemisses = 0;
+int64_t slavetypehits = 0;
+
+void slavetypestart()
+{
+    if (++bondlast == bondsoff) {
+        // After the stamps have gone round, no old entry may match.
+        for (keptbonds &k : bondmemo) k.stamp = 0;
+        bondlast = 1;
+    }
+    bondstamp = bondlast;
+}
+
+void slavetypestop() { bondstamp = bondsoff; }
 
 // A master who has just fallen still counts, so that his slaves feel the
 // communion break.
@@ -58,26 +119,30 @@ int iscommunionslave(int unr, int kind)
 {
     if (unr < 0 || unr > highestunit || unr >= MAXUNITS || unit[unr].hp <= 0)
         return 0;
-    const uint64_t f2 = getunitflags2(unr);
-    for (int b : masterbit)
-        if (f2 & ufbit(b))
+    const unitrec &r = unit[unr];
+    if (typeonly(r) && noeffects(r) && !nationblesses(r.owner)) {
+        // A troop with nothing on it but its type (no effect, no carried
+        // item, no rider's gear, no blessing of its nation) leads nobody,
+        // its second flag word is its record's, and only its type's list
+        // says what binds it, as every step of a marching troop asks.
+        if (r.flags2 & mastermarks)
             return 0;
+        const int bonds = typebonds(r.mnr);
+        if (kind == -1)
+            return bonds != 0;
+        return kind >= 0 && kind < 3 && ((bonds >> kind) & 1);
+    }
+    const uint64_t f2 = getunitflags2(unr);
+    if (f2 & mastermarks)
+        return 0;
     const int c = comof(unr);
     if (c >= 0 && unitattr(unr, lk::bonusspells, 0) > 0)
         return 0;
     if (c < 0) {
         // A unit that leads nobody is bound only by what its attributes
-        // say: the three kinds are read in one look, as every step of a
-        // marching troop asks. A troop with nothing on it but its type (no
-        // effect, no carried item, no rider's gear, no blessing of its
-        // nation) has only its type's list to say it.
-        const unitrec &r = unit[unr];
+        // say: the three kinds are read in one look.
         int64_t v[3];
-        if (typeonly(r) && noeffects(r) && !nationblesses(r.owner)) {
-            typelisted(r.mnr, slavekey, 3, v);
-        } else {
-            unitattrs(unr, slavekey, 0b111, 3, 0, v);
-        }
+        unitattrs(unr, slavekey, 0b111, 3, 0, v);
         // The first two kinds bind at any value, the third only above 0.
         const bool bound[3] = {v[0] != 0, v[1] != 0, v[2] > 0};
         if (kind == -1)

@@ -171,24 +171,49 @@ TEST_F(Communion, ATroopsBondComesFromItsAttributes)
              unit[u].hp = 0;
          }, 0},
     };
-    for (const bondrow &r : rows) {
-        SCOPED_TRACE(r.name);
-        SetUp();
-        fxcommon::basemon(THRALL, "Thrall", monstats{}, 0);
-        const int u = bffix::mkunit(TROOP, THRALL, NATION);
-        r.make(u);
-        EXPECT_EQ(iscommunionslave(u, -1), r.kinds != 0);
-        for (int k = 0; k < 3; k++) {
-            EXPECT_EQ(iscommunionslave(u, k), (r.kinds >> k) & 1) << "kind " << k;
-            // What the attributes say, one key at a time.
-            const int64_t v = unitattr(u, keys[k], 0);
-            const bool plain = k == 2 ? v > 0 : v != 0;
-            if (unit[u].hp > 0 && !(unit[u].flags2 & bit(61))) {
-                EXPECT_EQ(plain, ((r.kinds >> k) & 1) != 0);
+    // Each troop is asked outside a battle, and twice within one whose memo
+    // keeps what each type binds to: on the normal road (the second ask
+    // answers from what the first kept), the plain one, and the one that
+    // compares every kept answer with the type's list.
+    struct setting {
+        const char *name;
+        bool battle;
+        int mode;
+    };
+    const setting settings[] = {{"no battle", false, 0}, {"kept", true, 0}, {"plain road", true, -1}, {"compared", true, 1}};
+    slavetypemisses = 0;
+    const int64_t hits = slavetypehits;
+    for (const setting &g : settings) {
+        SCOPED_TRACE(g.name);
+        for (const bondrow &r : rows) {
+            SCOPED_TRACE(r.name);
+            SetUp();
+            fxcommon::basemon(THRALL, "Thrall", monstats{}, 0);
+            const int u = bffix::mkunit(TROOP, THRALL, NATION);
+            r.make(u);
+            if (g.battle) {
+                slavetypemode = g.mode;
+                slavetypestart();
             }
+            for (int ask = 0; ask < (g.battle ? 2 : 1); ask++) {
+                EXPECT_EQ(iscommunionslave(u, -1), r.kinds != 0);
+                for (int k = 0; k < 3; k++) {
+                    EXPECT_EQ(iscommunionslave(u, k), (r.kinds >> k) & 1) << "kind " << k;
+                    // What the attributes say, one key at a time.
+                    const int64_t v = unitattr(u, keys[k], 0);
+                    const bool plain = k == 2 ? v > 0 : v != 0;
+                    if (unit[u].hp > 0 && !(unit[u].flags2 & bit(61))) {
+                        EXPECT_EQ(plain, ((r.kinds >> k) & 1) != 0);
+                    }
+                }
+            }
+            slavetypestop();
+            slavetypemode = 0;
+            dominion[NATION].nbless = 0;
         }
-        dominion[NATION].nbless = 0;
     }
+    EXPECT_EQ(slavetypemisses, 0);
+    EXPECT_GT(slavetypehits, hits) << "no answer came from the memo";
 }
 
 struct markrow {
