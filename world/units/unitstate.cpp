@@ -110,21 +110,13 @@ static int battlechoice(int unr, bool target)
 int ubp(int unr) { return battlechoice(unr, true); }
 int unitbattleorder(int unr) { return battlechoice(unr, false); }
 
-int actstate(int unr)
+namespace {
+
+// The state of a unit that carries one of the afflictions or effects that
+// may stop it (a its third flag word), out of line so that the common
+// answer stays short.
+[[gnu::noinline]] int stoppedby(int unr, uint64_t a)
 {
-    if (unr < 0)
-        return 1;
-    fatalif(unr >= MAXUNITS, "actstate: bad unr");
-    const unitrec &r = unit[unr];
-    if (r.hp <= 0)
-        return 1;
-    if (r.fatigue > 124)
-        return 2;
-    if (r.fatigue >= 100)
-        return 1;
-    if (r.batx != -3 && (r.batx < 0 || r.baty < 0))
-        return 1;
-    uint64_t a = r.affl;
     if (a & bit(uf3_noact6))
         return 1;
     if (a & bit(uf3_asleep))
@@ -140,6 +132,31 @@ int actstate(int unr)
     if (getunitfx(unr, k_noact299) >= 1)
         return 2;
     return 0;
+}
+
+}  // namespace
+
+int actstate(int unr)
+{
+    if (unr < 0)
+        return 1;
+    fatalif(unr >= MAXUNITS, "actstate: bad unr");
+    const unitrec &r = unit[unr];
+    if (r.hp <= 0)
+        return 1;
+    if (r.fatigue > 124)
+        return 2;
+    if (r.fatigue >= 100)
+        return 1;
+    if (r.batx != -3 && (r.batx < 0 || r.baty < 0))
+        return 1;
+    const uint64_t a = r.affl;
+    // Most units carry none of the afflictions and effects that stop them.
+    constexpr uint64_t stops = bit(uf3_noact6) | bit(uf3_asleep) | bit(uf3_noact53) | bit(uf3_noact14) |
+                               bit(uf3_noact16) | bit(uf3_noact17) | bit(uf3_webbed) | bit(uf3_net);
+    if (!(a & stops) && noeffects(r))
+        return 0;
+    return stoppedby(unr, a);
 }
 
 int actstatemounted(int unr)
