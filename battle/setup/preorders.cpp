@@ -138,6 +138,32 @@ int squadfirst4(int squad)
     return -1;
 }
 
+namespace {
+
+// The four walks of every fourth unit, from 0, 1, 2 and 3 on in turn, over
+// a squad's list meet first the lowest unit of the lowest remainder by 4
+// that holds: one walk in unit order over the list finds it, and stops at
+// the first unit of remainder 0 that holds. -2 when the squad has no list
+// of the battle to walk.
+template <class holds>
+int lowestby4(int squad, holds ok)
+{
+    if (squad < 0 || !squadlisted() || squadoutside(squad)) return -2;
+    int best = -1;
+    for (int i = squadlistnext(squad, -1); i >= 0 && i <= highestunit; i = squadlistnext(squad, i)) {
+        if (!ok(i)) continue;
+        if (i % 4 == 0) return i;
+        if (best < 0 || i % 4 < best % 4) best = i;
+    }
+    return best;
+}
+
+}  // namespace
+
+int squadrepmode = 0;
+int64_t squadrepmisses = 0;
+int64_t squadrephits = 0;
+
 int squadnext(int unr)
 {
     if (unr < 0) return -1;
@@ -155,8 +181,19 @@ int squadnext(int unr)
 int squadrep(int squad)
 {
     if (squad == -1) return -1;
-    for (int k = 0; k < 4; k++)
+    auto stands = [squad](int i) { return squadunit(i, squad) && unit[i].batx >= 0; };
+    const int rep = squadrepmode >= 0 ? lowestby4(squad, stands) : -2;
+    if (squadrepmode == 0 && rep != -2) return rep;
+    int walked = -1;
+    for (int k = 0; k < 4 && walked < 0; k++)
         for (int i = squadwalk4(squad, k, -1); i >= 0; i = squadwalk4(squad, k, i))
-            if (squadunit(i, squad) && unit[i].batx >= 0) return i;
-    return -1;
+            if (stands(i)) {
+                walked = i;
+                break;
+            }
+    if (squadrepmode == 1 && rep != -2) {
+        squadrephits++;
+        if (walked != rep) squadrepmisses++;
+    }
+    return walked;
 }

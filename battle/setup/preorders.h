@@ -4,6 +4,8 @@
 // standing for a squad.
 #pragma once
 
+#include <cstdint>
+
 // Squad orders as the player chooses them (the commander's batorder).
 enum : int {
     preord_none = 0,
@@ -37,3 +39,10 @@ int squadnext(int unr);
 // The unit that stands for the squad in battle: as squadfirst4, but on the
 // field.
 int squadrep(int squad);
+// In battle squadrep finds its unit in one walk over the squad's list;
+// -1: in the four walks of squadfirst4 (the plain road); 1: in both, a
+// difference counted in squadrepmisses; 0: normal.
+extern int squadrepmode;
+extern int64_t squadrepmisses;
+// Answers compared so since the program started (for the tests).
+extern int64_t squadrephits;

@@ -14,6 +14,7 @@
 #include "battle/engine/batrun.h"
 #include "battle/engine/bfquery.h"
 #include "battle/setup/batstart.h"
+#include "battle/setup/preorders.h"
 #include "host/hostbattle.h"
 #include "mods/core/builtindata.h"
 #include "runtime/seam.h"
@@ -313,6 +314,12 @@ TEST_F(BattlePrints, KeptTypeRoomAnswersAsTheType)
 TEST_F(BattlePrints, KeptSlaveTypesAnswerAsTheirLists)
 {
     memoanswersasthewalk(slavetypemode, slavetypemisses, slavetypehits, "a type's kept bonds differ from its list");
+}
+
+// The unit standing for a squad, found in one walk over its units.
+TEST_F(BattlePrints, SquadsRepresentedAsByTheFourWalks)
+{
+    memoanswersasthewalk(squadrepmode, squadrepmisses, squadrephits, "one walk found another unit for a squad");
 }
 
 // The crowded field of 500 a side, where most steps find no room and a

@@ -131,6 +131,16 @@ TEST_F(PreOrders, SquadLookups)
     put(9, 4, 4);
     put(5, 4, 5);
     EXPECT_EQ(squadrep(70), 5) << "1, 5, 9 before 2";
+    squadrepmisses = 0;
+    for (int mode : {-1, 1}) {
+        squadrepmode = mode;
+        EXPECT_EQ(squadrep(70), 5) << "mode " << mode;
+        EXPECT_EQ(squadrep(71), -1) << "mode " << mode;
+        squadrepmode = 0;
+    }
+    EXPECT_EQ(squadrepmisses, 0);
+    put(12, 5, 5);
+    EXPECT_EQ(squadrep(70), 12) << "0, 4, 8, 12 first";
     EXPECT_EQ(squadnext(2), 5);
     EXPECT_EQ(squadnext(12), 2) << "the last wraps to the first";
     EXPECT_EQ(squadnext(3), -1) << "alone in its squad";
