@@ -15,6 +15,7 @@
 #include "battle/engine/batmove.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
+#include "world/battle/sqgen.h"
 #include "battle/engine/bfobjects.h"
 #include "battle/engine/bfquery.h"
 #include "battle/engine/dispatch.h"
@@ -74,6 +75,7 @@ std::mutex batmutex;
 int batstrict = 0;
 int tickorderplain = 0;
 int tickordermisses = 0;
+int64_t tickordersquareskept = 0;
 int64_t tickidlewakes = 0;
 int64_t tickrestbreaks = 0;
 int testbatspeed = 0;
@@ -196,6 +198,17 @@ struct fieldorder {
     int rowstart[BFMAX] = {};
     int rowcount[BFMAX] = {};
     int list[FIELDORDERMAX];
+    // Per row, the squares in use its stretch was last taken from (the
+    // columns ascending, as the field lists them), how many units each
+    // gave and each square's count of changes then. A changed row whose
+    // squares in use are the same takes again, unwalked, the units of
+    // every square whose count has not moved since. A row with no record
+    // (-1) is walked whole; every row of an order not kept so (sqkept).
+    bool sqkept = false;
+    int16_t sqk[BFMAX] = {};
+    uint8_t sqcol[BFMAX][BFMAX];
+    uint16_t sqcnt[BFMAX][BFMAX];
+    uint32_t sqgen[BFMAX][BFMAX];
     // The order less its resting units (restorder), row by row like the
     // order, each unit's place in its row's stretch of the order beside
     // it. The rows marked are made again from their stretches of the
@@ -319,6 +332,153 @@ inline bool orderrow(int y, int defenders, int right, int w, int *to, int &n, in
     return true;
 }
 
+// The same for a row kept on record square by square. With old, the
+// row's stretch as last taken, and the row's record: a square in use then
+// and now whose count of changes has not moved since gives its units from
+// the old stretch without its slots being walked. Its units and their
+// marks are those it gave then, as the order is made from its last only
+// while no owner, link or the whole field changed; a leader among them
+// was seen then. The record is brought up to the squares as they stand.
+template <bool others>
+[[gnu::noinline]] bool keptrow(fieldorder &o, int y, int right, int w, const int *old, int *to, int &n, int32_t &links)
+{
+    constexpr int colstride = BFMAX * BFSQUNITS;
+    int k = 0;
+    const uint8_t *cols = fieldsquares(y, &k);
+    const int32_t *row = battlefield.unit[0][y];
+    const fieldsqrec *const sqs = &fieldsq[0][y];
+    const uint32_t era = ordera;
+    int *p = to + n;
+    int *const end = to + FIELDORDERMAX;
+    uint32_t seen = 0;
+    uint16_t *const cnt = o.sqcnt[y];
+    uint32_t *const gen = o.sqgen[y];
+    if (old != nullptr && o.sqk[y] == k && std::memcmp(o.sqcol[y], cols, static_cast<size_t>(k)) == 0) {
+        // The units of the squares unchanged since, in a run up to the
+        // next square changed, copied from the old stretch at once.
+        const int *from = old;
+        int run = 0, walked = 0;
+        for (int i = 0; i < k; i++) {
+            const int j = others ? k - 1 - i : i;
+            const int x = cols[j];
+            const uint32_t g = sqs[x * BFMAX].gen;
+            const int was = cnt[j];
+            if (g == gen[j]) {
+                run += was;
+                continue;
+            }
+            if (end - p < run) return false;
+            std::memcpy(p, from, sizeof(int) * static_cast<size_t>(run));
+            p += run;
+            from += run + was;
+            run = 0;
+            gen[j] = g;
+            int *const q = p;
+            if (x < w && !ordersquare<others>(row + x * colstride, right, era, p, end, seen)) return false;
+            cnt[j] = static_cast<uint16_t>(p - q);
+            walked++;
+        }
+        if (end - p < run) return false;
+        std::memcpy(p, from, sizeof(int) * static_cast<size_t>(run));
+        p += run;
+        tickordersquareskept += k - walked;
+    } else if (old != nullptr && o.sqk[y] >= 0) {
+        // Squares came into use or went out of it: the old squares and
+        // the new are gone through side by side in the order walked, the
+        // units of each old one no longer in use passed over in the old
+        // stretch.
+        const uint8_t *const oc = o.sqcol[y];
+        const int ok = o.sqk[y];
+        static uint16_t nc[BFMAX];
+        static uint32_t ng[BFMAX];
+        int at = 0, run = 0, skip = 0, oi = 0, walked = 0;
+        for (int i = 0; i < k; i++) {
+            const int j = others ? k - 1 - i : i;
+            const int x = cols[j];
+            const uint32_t g = sqs[x * BFMAX].gen;
+            ng[j] = g;
+            int was = 0;
+            bool same = false;
+            for (; oi < ok; oi++) {
+                const int oj = others ? ok - 1 - oi : oi;
+                const int ox = oc[oj];
+                if (ox == x) {
+                    was = cnt[oj];
+                    same = gen[oj] == g;
+                    oi++;
+                    break;
+                }
+                if (others ? ox < x : ox > x) break;
+                skip += cnt[oj];
+            }
+            if (same && skip == 0) {
+                run += was;
+                nc[j] = static_cast<uint16_t>(was);
+                continue;
+            }
+            // The run so far copied, the old units passed over.
+            if (end - p < run) return false;
+            std::memcpy(p, old + at, sizeof(int) * static_cast<size_t>(run));
+            p += run;
+            at += run + skip;
+            run = skip = 0;
+            if (same) {
+                run = was;
+                nc[j] = static_cast<uint16_t>(was);
+                continue;
+            }
+            at += was;
+            int *const q = p;
+            if (x < w && !ordersquare<others>(row + x * colstride, right, era, p, end, seen)) return false;
+            nc[j] = static_cast<uint16_t>(p - q);
+            walked++;
+        }
+        if (end - p < run) return false;
+        std::memcpy(p, old + at, sizeof(int) * static_cast<size_t>(run));
+        p += run;
+        std::memcpy(cnt, nc, sizeof(uint16_t) * static_cast<size_t>(k));
+        std::memcpy(gen, ng, sizeof(uint32_t) * static_cast<size_t>(k));
+        std::memcpy(o.sqcol[y], cols, static_cast<size_t>(k));
+        o.sqk[y] = static_cast<int16_t>(k);
+        tickordersquareskept += k - walked;
+    } else {
+        for (int i = 0; i < k; i++) {
+            const int j = others ? k - 1 - i : i;
+            const int x = cols[j];
+            gen[j] = sqs[x * BFMAX].gen;
+            int *const q = p;
+            if (x < w && !ordersquare<others>(row + x * colstride, right, era, p, end, seen)) return false;
+            cnt[j] = static_cast<uint16_t>(p - q);
+        }
+        std::memcpy(o.sqcol[y], cols, static_cast<size_t>(k));
+        o.sqk[y] = static_cast<int16_t>(k);
+    }
+    n = static_cast<int>(p - to);
+    if (seen & ORDLEADS) links = -2;
+    return true;
+}
+
+// The rows of an order of fewer units, rows of fewer squares in use and
+// rows of fewer than one and a half units of the order a square are
+// walked whole, with no record kept: the record costs more than it saves
+// there.
+constexpr int ORDERUNITSKEPT = 300;
+constexpr int ROWSQUARESKEPT = 8;
+
+// Row y of the order taken as orderrow takes it, with its record.
+inline bool takerow(fieldorder &o, int y, int defenders, int right, int w, const int *old, int *to, int &n,
+                    int32_t &links)
+{
+    int k = 0;
+    fieldsquares(y, &k);
+    if (k < ROWSQUARESKEPT || 2 * o.rowcount[y] < 3 * k) {
+        o.sqk[y] = -1;
+        return orderrow(y, defenders, right, w, to, n, links);
+    }
+    return defenders ? keptrow<false>(o, y, right, w, old, to, n, links)
+                     : keptrow<true>(o, y, right, w, old, to, n, links);
+}
+
 // The kept order still answers: no square, owner or link changed.
 inline bool current(const fieldorder &o, int w, int h)
 {
@@ -338,6 +498,8 @@ bool wholeorder(fieldorder &o, int defenders, int w, int h)
         o.rowcount[y] = n - start;
     }
     o.n = n;
+    o.sqkept = n >= ORDERUNITSKEPT;
+    std::fill(std::begin(o.sqk), std::end(o.sqk), int16_t{-1});
     o.leaders = links != -1;
     return true;
 }
@@ -353,7 +515,12 @@ bool changedrows(fieldorder &o, int defenders, int w, int h)
             if (y >= h) return true;
             int c = 0;
             int32_t links = -1;
-            if (!orderrow(y, defenders, right, w, stretch, c, links)) return false;
+            if (!o.sqkept) {
+                if (!orderrow(y, defenders, right, w, stretch, c, links)) return false;
+            } else {
+                const int *const was = tickorderplain == 4 ? nullptr : o.list + o.rowstart[y];
+                if (!takerow(o, y, defenders, right, w, was, stretch, c, links)) return false;
+            }
             if (links != -1) o.leaders = true;
             o.restrows[i] |= uint64_t{1} << (y & 63);
             const int start = o.rowstart[y], old = o.rowcount[y];

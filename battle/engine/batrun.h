@@ -34,11 +34,17 @@ extern int endcond;       // 1: units with fatigue 100 or more do not hold the f
 // square changes, 1 by walking the squares every pass, 2 both, taking
 // the walk's answer and counting the passes where they differ (for tests),
 // 3 from the kept order as 0 does, each unit the pass leaves out as
-// resting looked at in its turn and counted in the misses when it is not.
+// resting looked at in its turn and counted in the misses when it is not,
+// 4 from the kept order as 0 does, each changed row of it made again by
+// walking every square of the row (0, on a crowded field, takes again,
+// unwalked, the units of the row's squares that did not change).
 // Who holds the field is read likewise: 0 from the squares in use, 1 from
 // every square of the field, 2 both, counted in the same misses.
 extern int tickorderplain;
 extern int tickordermisses;
+// The squares whose units a changed row of the kept order took again
+// without walking them (for tests).
+extern int64_t tickordersquareskept;
 // From the kept order a unit whose wait ends but that never acts (a field
 // object) is counted down in passing, or left out of the pass when it has
 // no wait to count down, not woken; walking the squares wakes every unit

@@ -400,4 +400,49 @@ TEST_F(BattlePrints, ArenaWithRestingObjectsLookedAtInTheirTurns)
     EXPECT_EQ(tickordermisses, 0) << "a unit left out as resting could act in its turn";
 }
 
+// The kept order's changed rows take again, unwalked, the units of each
+// square of the row that did not change since. Large battles, where many
+// units move every pass and crowd the rows, are fought walking the squares
+// every pass, from the kept order checked against that walk at every pass,
+// from the kept order with each changed row walked whole, and from the
+// kept order as the battle takes it: the lines are the same, no pass found
+// another order than the walk, and squares were taken again unwalked only
+// where the rows are not walked whole. The arena's lines hold with the
+// rows walked whole too.
+TEST_F(BattlePrints, LargeBattlesWithTheTickOrderRowsRemadeBySquares)
+{
+    arenaprintswith(tickorderplain, 4);
+    tickordermisses = 0;
+    constexpr int roadof[4] = {1, 2, 4, 0};
+    std::string roads[4];
+    int64_t kept[4] = {};
+    for (int road = 0; road < 4; road++) {
+        tickorderplain = roadof[road];
+        const int64_t before = tickordersquareskept;
+        for (int k = 0; k < 3; k++) {
+            benchfield::spearmen(100, benchseed(k));
+            int w = benchfield::fight();
+            roads[road] += line("spearmen 100", benchseed(k), w);
+            benchfield::mixed(100, benchseed(k));
+            w = benchfield::fight();
+            roads[road] += line("mixed 100", benchseed(k), w);
+        }
+        for (int k = 0; k < 2; k++) {
+            benchfield::spearmen(500, benchseed(k));
+            const int w = benchfield::fight();
+            roads[road] += line("spearmen 500", benchseed(k), w);
+        }
+        benchfield::mixed(500, benchseed(0));
+        const int w = benchfield::fight();
+        roads[road] += line("mixed 500", benchseed(0), w);
+        kept[road] = tickordersquareskept - before;
+    }
+    tickorderplain = 0;
+    for (int road = 1; road < 4; road++) EXPECT_EQ(roads[road], roads[0]) << "road " << roadof[road];
+    EXPECT_EQ(tickordermisses, 0) << "a pass found another order than the walk";
+    EXPECT_GT(kept[1], 0) << "the checked passes took no square unwalked";
+    EXPECT_GT(kept[3], 0) << "the kept order took no square unwalked";
+    EXPECT_EQ(kept[0] + kept[2], 0);
+}
+
 }  // namespace
