@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bench/battlefield_fix.h"
@@ -53,6 +54,20 @@ std::string line(const char *kind, int seed, int winner)
     return s;
 }
 
+// One battle of the bench armies ("spearmen" or "mixed", troops a side)
+// at seed, fought and told as its line.
+std::string fought(const char *army, int troops, int seed)
+{
+    if (std::strcmp(army, "mixed") == 0)
+        benchfield::mixed(troops, seed);
+    else
+        benchfield::spearmen(troops, seed);
+    const int w = benchfield::fight();
+    char kind[40];
+    std::snprintf(kind, sizeof kind, "%s %d", army, troops);
+    return line(kind, seed, w);
+}
+
 class BattlePrints : public ::testing::Test {
 protected:
     scratchdir tmp;
@@ -80,13 +95,9 @@ TEST_F(BattlePrints, Spearmen)
     benchfield::gamedata();
     std::string got;
     for (int k = 0; k < seeds; k++) {
-        benchfield::spearmen(100, benchseed(k));
-        const int w = benchfield::fight();
-        got += line("spearmen 100", benchseed(k), w);
+        got += fought("spearmen", 100, benchseed(k));
     }
-    benchfield::spearmen(500, benchseed(0));
-    const int w = benchfield::fight();
-    got += line("spearmen 500", benchseed(0), w);
+    got += fought("spearmen", 500, benchseed(0));
     golden::check("prints_spearmen.txt", got);
 }
 
@@ -94,9 +105,7 @@ TEST_F(BattlePrints, MixedArmies)
 {
     std::string got;
     for (int k = 0; k < seeds; k++) {
-        benchfield::mixed(100, benchseed(k));
-        const int w = benchfield::fight();
-        got += line("mixed 100", benchseed(k), w);
+        got += fought("mixed", 100, benchseed(k));
     }
     golden::check("prints_mixed.txt", got);
 }
@@ -166,9 +175,7 @@ TEST_F(BattlePrints, SquadListsFightTheBattlesTheTableWalkFights)
     for (int road = 0; road < 2; road++) {
         rosteralways = road == 0 ? -1 : 0;
         for (int k = 0; k < 6; k++) {
-            benchfield::mixed(60, benchseed(k));
-            const int w = benchfield::fight();
-            roads[road] += line("mixed 60", benchseed(k), w);
+            roads[road] += fought("mixed", 60, benchseed(k));
         }
         benchfield::gamedata();
         settings.nothread = 1;
@@ -230,12 +237,8 @@ void memoanswersasthewalk(int &mode, int64_t &misses, const int64_t &hits, const
     for (int road = 0; road < 2; road++) {
         mode = road == 0 ? -1 : 1;
         for (int k = 0; k < 4; k++) {
-            benchfield::spearmen(100, benchseed(k));
-            int w = benchfield::fight();
-            roads[road] += line("spearmen 100", benchseed(k), w);
-            benchfield::mixed(100, benchseed(k));
-            w = benchfield::fight();
-            roads[road] += line("mixed 100", benchseed(k), w);
+            roads[road] += fought("spearmen", 100, benchseed(k));
+            roads[road] += fought("mixed", 100, benchseed(k));
         }
     }
     mode = 0;
@@ -276,13 +279,9 @@ TEST_F(BattlePrints, KeptSpeedTermsOnACrowdedField)
     for (int road = 0; road < 2; road++) {
         apmemomode = road == 0 ? -1 : 1;
         for (int k = 0; k < 2; k++) {
-            benchfield::mixed(500, benchseed(k));
-            const int w = benchfield::fight();
-            roads[road] += line("mixed 500", benchseed(k), w);
+            roads[road] += fought("mixed", 500, benchseed(k));
         }
-        benchfield::spearmen(500, benchseed(0));
-        const int w = benchfield::fight();
-        roads[road] += line("spearmen 500", benchseed(0), w);
+        roads[road] += fought("spearmen", 500, benchseed(0));
     }
     apmemomode = 0;
     EXPECT_GT(apmemohits, before);
@@ -336,13 +335,9 @@ TEST_F(BattlePrints, RoomOfACrowdedFieldOnEveryRoad)
         roommode = road - 1;
         roomtypemode = road - 1;
         for (int k = 0; k < 2; k++) {
-            benchfield::spearmen(500, benchseed(k));
-            int w = benchfield::fight();
-            roads[road] += line("spearmen 500", benchseed(k), w);
+            roads[road] += fought("spearmen", 500, benchseed(k));
         }
-        benchfield::mixed(500, benchseed(0));
-        const int w = benchfield::fight();
-        roads[road] += line("mixed 500", benchseed(0), w);
+        roads[road] += fought("mixed", 500, benchseed(0));
     }
     roommode = 0;
     roomtypemode = 0;
@@ -371,12 +366,8 @@ TEST_F(BattlePrints, ArenaWithTheTickOrderCheckedEveryPass)
         tickorderplain = road;
         const int64_t before = tickidlewakes;
         for (int k = 0; k < 4; k++) {
-            benchfield::mixed(60, benchseed(k));
-            int w = benchfield::fight();
-            roads[road] += line("mixed 60", benchseed(k), w);
-            benchfield::spearmen(60, benchseed(k));
-            w = benchfield::fight();
-            roads[road] += line("spearmen 60", benchseed(k), w);
+            roads[road] += fought("mixed", 60, benchseed(k));
+            roads[road] += fought("spearmen", 60, benchseed(k));
         }
         idle[road] = tickidlewakes - before;
     }
@@ -420,21 +411,13 @@ TEST_F(BattlePrints, LargeBattlesWithTheTickOrderRowsRemadeBySquares)
         tickorderplain = roadof[road];
         const int64_t before = tickordersquareskept;
         for (int k = 0; k < 3; k++) {
-            benchfield::spearmen(100, benchseed(k));
-            int w = benchfield::fight();
-            roads[road] += line("spearmen 100", benchseed(k), w);
-            benchfield::mixed(100, benchseed(k));
-            w = benchfield::fight();
-            roads[road] += line("mixed 100", benchseed(k), w);
+            roads[road] += fought("spearmen", 100, benchseed(k));
+            roads[road] += fought("mixed", 100, benchseed(k));
         }
         for (int k = 0; k < 2; k++) {
-            benchfield::spearmen(500, benchseed(k));
-            const int w = benchfield::fight();
-            roads[road] += line("spearmen 500", benchseed(k), w);
+            roads[road] += fought("spearmen", 500, benchseed(k));
         }
-        benchfield::mixed(500, benchseed(0));
-        const int w = benchfield::fight();
-        roads[road] += line("mixed 500", benchseed(0), w);
+        roads[road] += fought("mixed", 500, benchseed(0));
         kept[road] = tickordersquareskept - before;
     }
     tickorderplain = 0;
