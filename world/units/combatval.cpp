@@ -1149,10 +1149,7 @@ int64_t roomtypehits = 0;
 namespace roomtypes {
 
 kept memo[monstercap];
-uint32_t stamp = off;
-// The last battle's stamp: never 0, which marks an entry never kept, nor
-// off.
-uint32_t laststamp = 0;
+battlestamp stamp;
 
 kept &keep(int mnr)
 {
@@ -1162,20 +1159,20 @@ kept &keep(int mnr)
     int64_t listed = 0;
     typelisted(mnr, &formation, 1, &listed);
     const int size = monster[mnr].size, value = static_cast<int>(listed);
-    if (stamp == off || roomtypemode < 0) {
+    if (!stamp.kept() || roomtypemode < 0) {
         // No battle keeps it, or the plain road: read, not kept. The
         // stamp of an entry made so is never a battle's.
         static kept read;
         read = kept{0, size, value};
         return read;
     }
-    if (k.stamp == stamp) {
+    if (k.stamp == stamp.now) {
         // Asked on the road that compares: the kept answer against the type.
         roomtypehits++;
         if (k.size != size || k.listed != value) roomtypemisses++;
         return k;
     }
-    k = kept{stamp, size, value};
+    k = kept{stamp.now, size, value};
     return k;
 }
 
@@ -1183,15 +1180,11 @@ kept &keep(int mnr)
 
 void roomtypestart()
 {
-    if (++roomtypes::laststamp == roomtypes::off) {
-        // After the stamps have gone round, no old entry may match.
+    if (roomtypes::stamp.start())
         for (roomtypes::kept &k : roomtypes::memo) k.stamp = 0;
-        roomtypes::laststamp = 1;
-    }
-    roomtypes::stamp = roomtypes::laststamp;
 }
 
-void roomtypestop() { roomtypes::stamp = roomtypes::off; }
+void roomtypestop() { roomtypes::stamp.stop(); }
 
 void roomvalues(int unr, int *size, int *ff)
 {

@@ -1,6 +1,7 @@
 #include "world/units/communion.h"
 
 #include "runtime/log.h"
+#include "world/units/battlestamp.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"
 #include "world/armies/commagic.h"
@@ -56,29 +57,27 @@ struct keptbonds {
     int32_t bonds = 0;
 };
 keptbonds bondmemo[monstercap];
-constexpr uint32_t bondsoff = 0xFFFFFFFFu;
-uint32_t bondstamp = bondsoff;  // the running battle's, bondsoff none
-uint32_t bondlast = 0;          // the last battle's: never 0 nor bondsoff
+battlestamp bondstamp;
 
 int typebonds(int mnr)
 {
     if (mnr < 0) return 0;
     if (mnr < monstercap) {
         const keptbonds &k = bondmemo[mnr];
-        if (k.stamp == bondstamp && slavetypemode == 0) [[likely]]
+        if (k.stamp == bondstamp.now && slavetypemode == 0) [[likely]]
             return k.bonds;
     }
     // Past the table the look at the list stops the game.
     const int b = listedbonds(mnr);
-    if (bondstamp == bondsoff || slavetypemode < 0) return b;
+    if (!bondstamp.kept() || slavetypemode < 0) return b;
     keptbonds &k = bondmemo[mnr];
-    if (k.stamp == bondstamp) {
+    if (k.stamp == bondstamp.now) {
         // Asked on the road that compares: the kept answer against the list.
         slavetypehits++;
         if (k.bonds != b) slavetypemisses++;
         return k.bonds;
     }
-    k = keptbonds{bondstamp, b};
+    k = keptbonds{bondstamp.now, b};
     return b;
 }
 
@@ -90,15 +89,11 @@ int64_t slavetypehits = 0;
 
 void slavetypestart()
 {
-    if (++bondlast == bondsoff) {
-        // After the stamps have gone round, no old entry may match.
+    if (bondstamp.start())
         for (keptbonds &k : bondmemo) k.stamp = 0;
-        bondlast = 1;
-    }
-    bondstamp = bondlast;
 }
 
-void slavetypestop() { bondstamp = bondsoff; }
+void slavetypestop() { bondstamp.stop(); }
 
 // A master who has just fallen still counts, so that his slaves feel the
 // communion break.

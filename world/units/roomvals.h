@@ -7,6 +7,7 @@
 
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
+#include "world/units/battlestamp.h"
 #include "world/units/combatterms.h"
 #include "world/units/roommemo.h"
 #include "world/units/typeattrs.h"
@@ -40,9 +41,7 @@ struct kept {
     int32_t listed = 0;  // its formation value as listed, 0 none
 };
 extern kept memo[monstercap];
-// No battle keeps the memo: a stamp no entry holds.
-constexpr uint32_t off = 0xFFFFFFFFu;
-extern uint32_t stamp;  // the running battle's, off none
+extern battlestamp stamp;
 // Reads the type and keeps what it read.
 kept &keep(int mnr);
 
@@ -53,7 +52,7 @@ kept &keep(int mnr);
 [[gnu::always_inline]] inline void typeroom(int mnr, int *size, int *listed)
 {
     const roomtypes::kept &k = roomtypes::memo[mnr];
-    if (k.stamp == roomtypes::stamp && roomtypemode == 0) [[likely]] {
+    if (k.stamp == roomtypes::stamp.now && roomtypemode == 0) [[likely]] {
         *size = k.size;
         *listed = k.listed;
         return;
