@@ -1,7 +1,7 @@
 #include "battle/batfont.h"
 
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 
 char batfontpath[2500];
 

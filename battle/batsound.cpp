@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "world/battle/battlefield.h"
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "scene3d/view/camera.h"
 #include "world/magic/enchquery.h"
 #include "media/sound/mixer.h"

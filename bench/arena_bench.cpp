@@ -17,7 +17,7 @@
 #include "screens/vcrplay.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

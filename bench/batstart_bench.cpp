@@ -5,7 +5,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/tables/reset.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "battle/engine/batrun.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "battle/view/encmap.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

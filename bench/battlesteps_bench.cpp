@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "world/battle/battlefield.h"
-#include "battle/engine/rout.h"
+#include "world/battle/rout.h"
 #include "battle/field/clouds.h"
 #include "battle/field/enchbattle.h"
 #include "runtime/log.h"

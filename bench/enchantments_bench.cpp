@@ -20,7 +20,7 @@
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/check/bugtrap.h"
-#include "host/lists/unitlists.h"
+#include "world/units/unitlists.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

@@ -20,7 +20,7 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 

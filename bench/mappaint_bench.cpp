@@ -34,7 +34,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"

@@ -15,7 +15,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 

@@ -11,7 +11,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 
 namespace {

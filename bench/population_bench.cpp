@@ -3,7 +3,7 @@
 // population calls walk the unit table, which grows as the world fills.
 #include <benchmark/benchmark.h>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "bench/ringworld.h"
 #include "mods/core/builtindata.h"
 #include "newgame/garrisons/garrisons.h"

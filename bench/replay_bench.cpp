@@ -10,7 +10,7 @@
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"

@@ -14,19 +14,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "bench/ringworld.h"
 #include "bench/runs.h"
 #include "host/hostbattle.h"
 #include "host/phases/phases.h"
-#include "magic/rituals/farkill.h"
+#include "host/rituals/farkill.h"
 #include "magic/spells/spellbook.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/armies/hostorder.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "map/graph/graph.h"
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"

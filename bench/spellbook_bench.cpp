@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/log.h"
 #include "world/nations/kingdom.h"

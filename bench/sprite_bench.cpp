@@ -10,7 +10,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "world/battle/battlefield.h"
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
+#include "units/create.h"
+#include "units/remove.h"
 #include "runtime/log.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/mounts/repair.h"
-#include "host/units/seasonshape.h"
+#include "units/seasonshape.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
 #include "world/nations/kingdom.h"

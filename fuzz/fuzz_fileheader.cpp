@@ -18,7 +18,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "gfharness.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/nation.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "newgame/create/gamesettings.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/tables/worldrecs.h"
 
 namespace {

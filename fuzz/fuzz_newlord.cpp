@@ -27,7 +27,7 @@
 #include "mods/core/builtindata.h"
 #include "newgame/pretender/design.h"
 #include "runtime/fileops.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/bless.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -3,7 +3,7 @@
 // and the battle report reads its battle counts.
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
-#include "host/reports/battlecount.h"
+#include "battle/engine/battlecount.h"
 #include "gfharness.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

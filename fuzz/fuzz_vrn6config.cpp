@@ -8,7 +8,7 @@
 #include "mods/modlist.h"
 #include "startup/cmdline.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

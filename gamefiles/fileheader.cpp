@@ -9,13 +9,13 @@
 
 #include "gamefiles/crc.h"
 #include "gamefiles/gfread.h"
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/binio.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/mounts.h"
+#include "units/mounts.h"  // starts: a god read from a design gets his mount group
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"

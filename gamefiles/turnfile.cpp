@@ -22,7 +22,7 @@
 #include "world/orders/infolevel.h"
 #include "world/messages/msgstore.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/nations/nation.h"

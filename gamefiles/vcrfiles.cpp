@@ -21,7 +21,7 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "world/orders/infolevel.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"

@@ -5,10 +5,10 @@
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
 #include "world/nations/nationend.h"
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 

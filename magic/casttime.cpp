@@ -7,7 +7,7 @@
 #include "world/magic/enchquery.h"
 #include "magic/items/itemspells.h"
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "runtime/exit.h"
 #include "world/armies/comlinks.h"
 #include "world/units/unit.h"

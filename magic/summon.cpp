@@ -6,8 +6,8 @@
 #include <span>
 #include <strings.h>
 
-#include "ai/moncost.h"
-#include "host/units/horrors.h"
+#include "world/units/moncost.h"
+#include "units/horrors.h"
 #include "world/magic/enchquery.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

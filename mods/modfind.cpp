@@ -5,8 +5,8 @@
 
 #include "runtime/fileops.h"
 #include "runtime/paths.h"
-#include "startup/config.h"
-#include "startup/folders.h"
+#include "world/game/prefs.h"
+#include "runtime/folders.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 // The workshop plug-in's life as the rest of the program sees it.
 #pragma once
 
-// 1 once the plug-in has been loaded and its steam_init succeeded.
-extern int workshopstarted;
+#include "mods/wsitems.h"  // workshopstarted, the item list the plug-in fills
+
+// Loads the workshop plug-in and starts it; on failure the workshop stays
+// off (logged only).
+void startsteam();
 
 // Calls the plug-in's steam_deinit once if the plug-in was started; later
 // calls do nothing.

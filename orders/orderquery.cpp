@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/mercband.h"
+#include "world/armies/mercband.h"
 #include "media/spritenr.h"
 #include "runtime/exit.h"
-#include "screens/batordertext.h"
+#include "world/tables/batordertext.h"
 #include "world/armies/armyval.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/autosearch.h"
+#include "host/autosearch.h"  // starts: the host's own choice of a search target
 #include "mods/genconst.h"
 #include "runtime/english.h"
 #include "runtime/exit.h"

@@ -176,3 +176,12 @@ void setrnd(uint32_t seed)
 {
     seamsrand(seed);
 }
+
+int rolldicecode(int code)
+{
+    if (code == 0)
+        return 1;
+    if (code < 0)
+        return 0;
+    return dnsum(6, code / 100) + dnsum(3, code / 10 % 10) + code % 10;
+}

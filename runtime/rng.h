@@ -62,6 +62,9 @@ int dnsum(int n, int count);
 // face minus one. 0 when n < 1, 1 when n == 1.
 int drn(int n);
 int drnsum(int n, int count);
+// Hundreds of six-sided dice, tens of three-sided dice, plus the ones; 1
+// for 0, 0 for a negative code.
+int rolldicecode(int code);
 // As drn, but the further rolls count half.
 int drnhalf(int n);
 int drnhalfsum(int n, int count);

@@ -3,8 +3,9 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
-#include "startup/listings.h"
+#include "runtime/folders.h"
+#include "startup/listings.h"  // starts: the start-up's world checks
+#include "world/game/settings.h"
 #include "world/tables/guards.h"
 #include "world/tables/reset.h"
 
@@ -14,7 +15,7 @@ void general_init()
     if (mkdirs(savepath) < 0) fatal("Failed to create save dir '%s'", savepath);
     // A fresh private folder every time: the old one and its files are
     // removed first, and a new unique name can never be a stale one.
-    maketempdir();
+    maketempdir(settings.lobbyservermode);
     clearworld(1);
     // Before the first consistency check, which arms itself on them.
     setguardwords();

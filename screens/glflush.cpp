@@ -12,7 +12,7 @@
 #include "scene3d/particles/partdraw.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/terrain/terrgrid.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 int glflushes = 0, glreloads = 0;

@@ -16,9 +16,9 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/arena.h"
+#include "startup/arena.h"  // starts: the arena test is a start-up road
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

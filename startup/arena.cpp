@@ -15,7 +15,7 @@
 #include "runtime/rng.h"
 #include "screens/vcrplay.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "world/tables/monster.h"

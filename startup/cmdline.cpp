@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "mods/modlist.h"
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"

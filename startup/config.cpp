@@ -16,10 +16,8 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
-
-uiprefs prefs = {0, -1, "/steamworkshop", 10, 1, 1, 0, 0, 0, 0, 1, 0};
 
 namespace {
 
@@ -69,11 +67,6 @@ bool readmods(std::FILE *f)
 }
 
 }  // namespace
-
-void resetprefs()
-{
-    prefs = uiprefs{0, -1, "/steamworkshop", 10, 1, 1, 0, 0, 0, 0, 1, 0};
-}
 
 void readconfig(std::FILE *f, int version)
 {

@@ -3,33 +3,15 @@
 // configuration folder.
 //
 // Most stored values are program settings (startup/settings.h); the ones
-// only the preference screens use live in `prefs` below.
+// only the preference screens use live in `prefs` (world/game/prefs.h).
 #pragma once
 
 #include <cstdio>
 
+#include "world/game/prefs.h"
+
 constexpr int configversion = 264;     // written
 constexpr int configoldest = 260;      // older files are deleted unread
-constexpr int workshoppathlen = 2500;
-
-struct uiprefs {
-    int reserved;          // kept only to be written back unchanged
-    int detaillevel;       // -1: chosen from the machine at start
-    char workshoppath[workshoppathlen];
-    int panelzoom;         // size level of the turn screen's unit panel
-    int wheelzoom;
-    int tokenpaths;        // magic paths on commander tokens
-    int tokenmoves;        // movement points on commander tokens
-    int showtips;
-    int leftscroll;
-    int warnendturn;
-    int batwheelcam;
-    int clickclose;
-};
-extern uiprefs prefs;
-
-// The built-in preferences (before the settings file is read).
-void resetprefs();
 
 // Reads "vrn6config" in the configuration folder when it is there. A missing
 // file keeps the built-in values; a file older than version 260 is deleted;

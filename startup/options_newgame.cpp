@@ -9,7 +9,7 @@
 #include "runtime/arith.h"
 #include "runtime/fileops.h"
 #include "runtime/paths.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "startup/options.h"
 #include "startup/passfile.h"
 #include "world/game/settings.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/arith.h"
 #include "runtime/platform.h"
 #include "runtime/exit.h"

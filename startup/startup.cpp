@@ -24,7 +24,7 @@
 #include "mods/modtables.h"
 #include "net/lobby.h"
 #include "net/tcpquery.h"
-#include "net/wsitems.h"
+#include "net/workshop.h"
 #include "world/nations/bless.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
@@ -41,7 +41,7 @@
 #include "startup/cmdline.h"
 #include "startup/config.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/armies/comlinks.h"
 #include "world/game/settings.h"
 #include "startup/startcheck.h"
@@ -235,7 +235,7 @@ int SDL_main(int argc, char **argv)
     parsecommandline(argc, argv);
     // Only now: the command line's own ends (usage, version, listings, an
     // unknown switch) must leave no folder behind.
-    maketempdir();
+    maketempdir(settings.lobbyservermode);
     checkrandtab("main2");
 
     logbanner();

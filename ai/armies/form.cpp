@@ -9,12 +9,12 @@
 #include "ai/provinces/provquery.h"
 #include "ai/turn/aistate.h"
 #include "ai/values/values.h"
-#include "battle/units/commander.h"
+#include "units/commander.h"
 #include "orders/batpos.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "screens/transferunit.h"  // the army screen's rule of who may join a squad
+#include "units/transferunit.h"  // the army screen's rule of who may join a squad
 #include "world/armies/armyval.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"

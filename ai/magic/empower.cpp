@@ -8,7 +8,7 @@
 #include "ai/provinces/provquery.h"
 #include "ai/turn/aistate.h"
 #include "ai/values/values.h"
-#include "battle/units/pickers.h"
+#include "units/pickers.h"
 #include "orders/rho.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

@@ -3,7 +3,7 @@
 
 #include "ai/turn/aistate.h"
 #include "magic/spells/ritualrules.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "orders/orderquery.h"
 #include "runtime/rng.h"
 #include "world/nations/kingdom.h"

@@ -8,7 +8,7 @@
 #include "ai/values/values.h"
 #include "events/diplomacy/warlevel.h"
 #include "host/check/bugtrap.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/units/sensing.h"
 #include "orders/orderquery.h"
 #include "orders/rho.h"

@@ -7,7 +7,7 @@
 #include "ai/provinces/provquery.h"
 #include "ai/turn/aistate.h"
 #include "ai/values/values.h"
-#include "battle/units/pickers.h"
+#include "units/pickers.h"
 #include "newgame/setup/thrones.h"
 #include "orders/orderquery.h"
 #include "runtime/exit.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle/batsound.h"
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/engine/batlookup.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "battle/magic/hitunit.h"
 #include "world/magic/enchquery.h"
 #include "runtime/log.h"

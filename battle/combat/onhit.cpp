@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/damage.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/field/clouds.h"
 #include "battle/units/batops.h"
-#include "battle/view/batlog.h"
-#include "battle/view/floattext.h"
+#include "world/battle/batlog.h"
+#include "world/battle/floattext.h"
 #include "battle/magic/hitunit.h"
 #include "world/tables/spell.h"
 #include "magic/spells/magicpaths.h"

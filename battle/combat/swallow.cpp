@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/damage.h"
 #include "world/battle/battlefield.h"
-#include "battle/setup/batitems.h"
+#include "units/batitems.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
-#include "battle/units/remove.h"
-#include "battle/view/batlog.h"
+#include "units/remove.h"
+#include "world/battle/batlog.h"
 #include "world/host/hostquery.h"
 #include "battle/magic/communion.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "world/nations/bless.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "world/battle/battlefield.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"

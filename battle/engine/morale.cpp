@@ -2,7 +2,7 @@
 // a unit; whether a squad, the commanders or a whole army actually break is
 // decided here, once a round for each side, in a fixed order of draws so a
 // replay breaks the same squads.
-#include "battle/engine/rout.h"
+#include "world/battle/rout.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/batops.h"
-#include "battle/units/remove.h"
-#include "battle/view/batlog.h"
+#include "units/remove.h"
+#include "world/battle/batlog.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"

@@ -7,7 +7,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/orders/sqlevels.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "battle/magic/hitunit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

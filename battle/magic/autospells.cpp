@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "world/battle/battlefield.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "battle/magic/castspell.h"
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
 #include "battle/magic/compcast.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "battle/magic/spelleval.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

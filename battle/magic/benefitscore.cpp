@@ -13,7 +13,7 @@
 #include "world/magic/enchquery.h"
 #include "world/tables/spell.h"
 #include "battle/magic/spellaicache.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "battle/magic/spellscore.h"
 #include "battle/magic/unitscore.h"
 #include "runtime/log.h"

@@ -6,7 +6,7 @@
 #include "world/battle/battlefield.h"
 #include "magic/items/itemspells.h"
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "battle/magic/spellchoice.h"
 #include "battle/magic/spelleval.h"
 #include "battle/magic/spellscore.h"

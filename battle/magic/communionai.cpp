@@ -9,7 +9,7 @@
 #include "world/battle/battlefield.h"
 #include "battle/units/batops.h"
 #include "battle/magic/communion.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

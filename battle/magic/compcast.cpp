@@ -6,7 +6,7 @@
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
 #include "battle/orders/missile.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "battle/magic/castspell.h"
 #include "magic/items/itemspells.h"
 #include "world/tables/spell.h"

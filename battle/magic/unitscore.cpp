@@ -6,7 +6,7 @@
 #include "world/battle/battlefield.h"
 #include "battle/magic/hitfx.h"
 #include "world/tables/spell.h"
-#include "magic/spells/effectclass.h"
+#include "battle/magic/effectclass.h"
 #include "battle/magic/spellchoice.h"
 #include "battle/magic/spellscore.h"
 #include "battle/magic/unitscore.h"

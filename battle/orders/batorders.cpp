@@ -5,7 +5,7 @@
 #include "battle/engine/batmove.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/engine/dispatch.h"
 #include "battle/orders/handlers.h"
 #include "battle/orders/target.h"

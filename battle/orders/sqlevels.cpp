@@ -2,10 +2,10 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/combat/damage.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

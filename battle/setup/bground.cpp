@@ -11,7 +11,7 @@
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/weather.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/provinces/fortvals.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "world/battle/battlefield.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/view/encmap.h"
 #include "world/battle/sqflags.h"
 #include "runtime/log.h"

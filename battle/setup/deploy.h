@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 
 // Squad formations of a commander's squads.
 enum : int {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "world/battle/battlefield.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/units/battlecreate.h"
-#include "battle/units/commander.h"
+#include "units/commander.h"
 #include "battle/combat/damage.h"
 #include "world/battle/sqflags.h"
 #include "world/battle/sqgen.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/weather.h"
 #include "world/game/settings.h"

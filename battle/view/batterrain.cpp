@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "world/battle/battlefield.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/setup/bground.h"
 #include "world/battle/sqflags.h"
 #include "runtime/heap.h"

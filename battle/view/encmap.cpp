@@ -6,7 +6,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/deploy.h"
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "battle/view/batterrain.h"
 #include "world/battle/sqflags.h"
 #include "runtime/binio.h"

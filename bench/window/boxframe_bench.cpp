@@ -19,7 +19,7 @@
 #include "media/text/print.h"
 #include "runtime/platform.h"
 #include "screens/gfxquality.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "scene3d/particles/partdraw.h"
 #include "screens/gfxquality.h"
 #include "screens/notice.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "media/sprite/sprstore.h"
 #include "runtime/platform.h"
 #include "screens/gfxquality.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 inline bool openonce()

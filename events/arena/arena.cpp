@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/check/bugtrap.h"
 #include "host/hostbattle.h"
 #include "host/provinces/landzero.h"
 #include "magic/items/itemuse.h"
 #include "mods/genconst.h"
 #include "newgame/gangs.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

@@ -15,7 +15,7 @@
 #include "media/text/print.h"
 #include "runtime/heap.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 
 int guitextstyle = 0;
 

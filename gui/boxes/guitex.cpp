@@ -14,7 +14,7 @@
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 
 guitexentry guitex[MAXGUITEX];
 int htt = -1;

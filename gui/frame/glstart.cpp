@@ -25,7 +25,7 @@
 #include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/sky/skybox.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 glstartrec glstart = {{0, 0, 0}, {1, 1}, 0, -1, 111111, 1, 1, 10};

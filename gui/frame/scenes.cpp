@@ -9,7 +9,7 @@
 
 #include "world/battle/battlefield.h"
 #include "battle/view/batterrain.h"
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
@@ -35,7 +35,7 @@
 #include "scene3d/view/scene.h"
 #include "scene3d/view/spr3d.h"
 #include "scene3d/weather.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 modestaterec modestate = {-1, 2, -1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "world/battle/battlefield.h"
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "gui/input/events.h"
 #include "gui/window/pads.h"
 #include "media/gl/glcaps.h"

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/units/remove.h"
-#include "battle/units/shape.h"
+#include "units/remove.h"
+#include "world/battle/shape.h"
 #include "events/diplomacy/warlevel.h"
 #include "host/armies/battles.h"
 #include "host/armies/unitchecks.h"
 #include "host/check/bugtrap.h"
 #include "host/mounts/groups.h"
 #include "host/nations/startturn.h"
-#include "host/units/seasonshape.h"
+#include "units/seasonshape.h"
 #include "magic/items/ench.h"
 #include "magic/items/itemuse.h"
 #include "orders/rho.h"

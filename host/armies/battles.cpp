@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/armies/gateways.h"
 #include "host/hostbattle.h"
-#include "host/lists/unitlists.h"
+#include "world/units/unitlists.h"
 #include "host/mounts/groups.h"
 #include "host/phases/phases.h"
 #include "runtime/exit.h"

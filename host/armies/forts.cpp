@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/armies/battles.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

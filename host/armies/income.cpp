@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "battle/setup/aftermath.h"
-#include "battle/units/pickers.h"
+#include "units/pickers.h"
 #include "host/armies/battles.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/hostbattle.h"
 #include "host/provinces/landzero.h"
 #include "host/provinces/provops.h"

@@ -7,7 +7,7 @@
 #include "host/armies/forts.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "screens/scoregraphs.h"
+#include "host/reports/scoregraphs.h"
 #include "world/host/hostquery.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"

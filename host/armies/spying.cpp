@@ -1,7 +1,7 @@
 // The month's scouting reports.
 #include "host/armies/covert.h"
 #include "host/armies/scouting.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "runtime/log.h"
 #include "world/armies/moveflags.h"
 #include "world/host/hostquery.h"

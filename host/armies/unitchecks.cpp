@@ -1,15 +1,15 @@
 // God presence, mind vessels, move validation, queue checks and recycling.
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "host/armies/unitchecks.h"
 
 #include <algorithm>
 
-#include "battle/units/remove.h"
-#include "host/driver/progress.h"
+#include "units/remove.h"
+#include "scene3d/progress.h"
 #include "orders/recqueue.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "world/armies/commagic.h"
 #include "world/armies/moveflags.h"
 #include "world/armies/hostorder.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdio>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/check/parts.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

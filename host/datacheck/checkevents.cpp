@@ -8,7 +8,7 @@
 
 #include "world/tables/event.h"
 #include "host/datacheck/checks.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "runtime/exit.h"

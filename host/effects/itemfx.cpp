@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "battle/magic/hitunit.h"
-#include "battle/units/pickers.h"
+#include "units/pickers.h"
 #include "host/effects/effects.h"
 #include "host/phases/phases.h"
 #include "host/scenes/monass.h"
 #include "host/provinces/provops.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "magic/spells/magicpaths.h"
-#include "magic/spells/monchange.h"
+#include "battle/units/monchange.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

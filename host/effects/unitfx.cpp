@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/units/remove.h"
-#include "host/units/afflictions.h"
+#include "units/remove.h"
+#include "units/afflictions.h"
 #include "host/phases/phases.h"
 #include "host/provinces/landzero.h"
 #include "host/provinces/provops.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
-#include "host/merctempl.h"
+#include "units/commander.h"
+#include "units/create.h"
+#include "units/remove.h"
+#include "world/tables/merctempl.h"
 #include "newgame/gangs.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

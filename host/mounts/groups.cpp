@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
+#include "units/create.h"
+#include "units/remove.h"
 #include "battle/view/encmap.h"
 #include "magic/items/itemuse.h"
 #include "runtime/exit.h"
@@ -320,26 +320,3 @@ void encmount_rejoin(int lnr)
     encpaircount = -1;
 }
 
-void regainmount(int unr)
-{
-    if (!inrange(unr))
-        return;
-    unitrec &r = unit[unr];
-    const int mtype = mountmnrof(r.mnr);
-    if (r.owner < 0 || mtype <= 0)
-        return;
-    const int n = std::max(1, monattr(r.mnr, lk::nofmounts));
-    char name[PLURALLEN];
-    dbg("regainmount: %s get %d %s\n", unitname(unr), n, pluralname(n, monster[mtype].name, name));
-    for (int i = 0; i < n; i++) {
-        const int m = newunitd(mtype, r.owner, r.lnr);
-        if (m < 0)
-            continue;
-        unit[m].flags2 = (unit[m].flags2 & ~RIDERLESS) | MOUNT;
-        unit[m].master = unr;
-    }
-    r.flags2 = (r.flags2 & ~MOUNTLESS) | RIDER;
-    r.master = -2;
-    sidechanged();
-    relinkmounts(unr);
-}

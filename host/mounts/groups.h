@@ -4,6 +4,8 @@
 // them again, fleeing with a whole group, and giving a rider new mounts.
 #pragma once
 
+#include "units/mounts.h"  // regainmount
+
 // Takes the first unit of the squad (with its group) out; 1, or 0 when the
 // squad is empty.
 int removesquadunit(int key);
@@ -26,7 +28,5 @@ void clmounted(int unr);
 // is split: the mounts wait at -24 until encmount_rejoin.
 void encmount_split(int lnr);
 void encmount_rejoin(int lnr);
-// Gives a rider of a mounted type its mounts again (at least one).
-void regainmount(int unr);
 
 constexpr int PLACE_PARKEDMOUNT = -24;  // mounts left outside a scene indoors

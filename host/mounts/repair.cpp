@@ -1,9 +1,9 @@
 #include "host/mounts/repair.h"
 
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
+#include "units/create.h"
+#include "units/remove.h"
 #include "host/mounts/groups.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "magic/summon.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

@@ -15,11 +15,11 @@
 #include "gamefiles/orderfile.h"
 #include "host/aiproc.h"
 #include "host/driver/hoststate.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"  // the save folder the host step works in
+#include "runtime/folders.h"  // the save folder the host step works in
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "events/diplomacy/warlevel.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/orderfile.h"

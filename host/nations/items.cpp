@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/setup/batitems.h"
-#include "battle/units/remove.h"
-#include "host/driver/progress.h"
+#include "units/batitems.h"
+#include "units/remove.h"
+#include "scene3d/progress.h"
 #include "host/nations/labuse.h"
 #include "host/nations/startturn.h"
 #include "magic/items/itemuse.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "magic/items/yearning.h"
 #include "magic/spells/research.h"
 #include "orders/orderquery.h"

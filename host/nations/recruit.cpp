@@ -4,10 +4,10 @@
 #include <array>
 
 #include "ai/aiservices.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "host/armies/unitchecks.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "magic/summon.h"
 #include "orders/recqueue.h"
 #include "runtime/exit.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ai/aiservices.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "magic/spells/research.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/exit.h"

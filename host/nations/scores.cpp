@@ -5,18 +5,18 @@
 #include <cstring>
 
 #include "host/driver/hoststate.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/hostbattle.h"
-#include "host/units/horrors.h"
-#include "host/units/heroes.h"
+#include "units/horrors.h"
+#include "units/heroes.h"
 #include "host/world/hordes.h"
 #include "host/world/uncontrolled.h"
 #include "ai/turn/aistate.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "screens/dscr.h"
-#include "screens/scoregraphs.h"
+#include "world/tables/dscr.h"
+#include "host/reports/scoregraphs.h"
 #include "world/provinces/fortnames.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
@@ -34,9 +34,9 @@
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitpred.h"
-#include "magic/items/unitfx.h"
-#include "battle/units/commander.h"
-#include "battle/units/remove.h"
+#include "units/unitfx.h"
+#include "units/commander.h"
+#include "units/remove.h"
 
 namespace {
 

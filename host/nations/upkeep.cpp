@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "battle/units/remove.h"
-#include "host/lists/unitlists.h"
+#include "units/remove.h"
+#include "world/units/unitlists.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/check/bugtrap.h"
 #include "host/phases/phases.h"
 #include "host/mounts/repair.h"

@@ -35,7 +35,6 @@ constexpr int GUARDBASE = 5;
 constexpr ukey K_EXTRAGUARDS = static_cast<ukey>(1060);
 constexpr ukey K_BODYGUARD = ukey::bodyguard;
 constexpr int SITEKEY_LAB = 15, SITEKEY_TEMPLE = 16, SITEKEY_FORT = 17;
-constexpr int ENCH_ASTRALCORRUPTION = 57;
 constexpr int TB_UNDERGROUND = 40;
 
 struct specialplace {
@@ -247,21 +246,6 @@ int revealsites(int nation, int lnr, int path, int level)
     return found;
 }
 
-int horrorfactor()
-{
-    const bool corrupt = findench(ENCH_ASTRALCORRUPTION, -1, -1) >= 0;
-    const int limit = settings.endturn;
-    if (limit > 0) {
-        if (turn >= limit)
-            return 20;
-        if (turn == limit - 1)
-            return 10;
-        if (turn == limit - 2)
-            return corrupt ? 10 : 5;
-    }
-    return corrupt ? 10 : 1;
-}
-
 int slaughterpop(int lnr, int amount)
 {
     if (lnr < 0)
@@ -271,15 +255,6 @@ int slaughterpop(int lnr, int amount)
     takepop(lnr, m, 50);
     land[lnr].unrest = static_cast<int16_t>(std::min(land[lnr].unrest + drnsum(std::min(2 * m, 50), 4), 32767));
     return m - rndn(m / 10);
-}
-
-int rolldicecode(int code)
-{
-    if (code == 0)
-        return 1;
-    if (code < 0)
-        return 0;
-    return dnsum(6, code / 100) + dnsum(3, code / 10 % 10) + code % 10;
 }
 
 int provshape(int lnr, int mnr)

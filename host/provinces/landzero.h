@@ -4,6 +4,9 @@
 // knowledge of magic sites, and a few small province rules.
 #pragma once
 
+#include "runtime/rng.h"             // rolldicecode
+#include "world/magic/horrorwatch.h"  // horrorfactor
+
 // Special places: negative province numbers of units off the map.
 constexpr int PLACE_VOID = -11;
 constexpr int PLACE_INFERNO = -12;
@@ -32,13 +35,8 @@ void returnstash(int cnr);
 // province; their laboratory, temple and fort apply at once. Answers how
 // many it found.
 int revealsites(int nation, int lnr, int path, int level);
-// How closely horrors watch the world: 1, 5, 10 or 20.
-int horrorfactor();
 // Kills population; the number killed less a random tenth.
 int slaughterpop(int lnr, int amount);
-// Hundreds of six-sided dice, tens of three-sided dice, plus the ones; 1
-// for 0, 0 for a negative code.
-int rolldicecode(int code);
 // The type's water shape in a sea province, its land shape elsewhere.
 int provshape(int lnr, int mnr);
 

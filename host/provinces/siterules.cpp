@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ai/nearland.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/provinces/landzero.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

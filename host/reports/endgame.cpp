@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/driver/hoststate.h"
 #include "host/phases/sequence.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "screens/scoregraphs.h"  // the score graphs: a home of the information screens
-#include "startup/folders.h"
+#include "host/reports/scoregraphs.h"
+#include "runtime/folders.h"
 #include "world/host/hostquery.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/kinvalues.h"

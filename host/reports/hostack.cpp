@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "host/driver/hoststate.h"
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 int hosting = 0;

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "net/gamename.h"
+#include "runtime/gamename.h"
 #include "runtime/checksum.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

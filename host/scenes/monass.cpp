@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "battle/setup/aftermath.h"
-#include "battle/units/commander.h"
+#include "units/commander.h"
 #include "battle/view/encmap.h"
 #include "host/armies/comstats.h"
 #include "host/hostbattle.h"
 #include "host/mounts/groups.h"
 #include "host/provinces/landzero.h"
 #include "host/scenes/tavern.h"
-#include "host/units/horrors.h"
+#include "units/horrors.h"
 #include "newgame/gangs.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"

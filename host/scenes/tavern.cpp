@@ -7,7 +7,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"  // the data folder the scene maps lie in
+#include "runtime/folders.h"  // the data folder the scene maps lie in
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/land.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "battle/units/remove.h"
-#include "host/conditions.h"
-#include "host/units/afflictions.h"
-#include "magic/items/unitfx.h"
-#include "magic/spells/monchange.h"
+#include "units/remove.h"
+#include "units/conditions.h"
+#include "units/afflictions.h"
+#include "units/unitfx.h"
+#include "battle/units/monchange.h"
 #include "magic/spells/undeadforms.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"

@@ -3,10 +3,10 @@
 // the way.
 #include <cstdio>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/mounts/repair.h"
 #include "host/phases/phases.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "host/provinces/provops.h"
-#include "host/units/afflictions.h"
+#include "units/afflictions.h"
 #include "host/units/immortals.h"
-#include "magic/items/unitfx.h"
-#include "magic/spells/monchange.h"
+#include "units/unitfx.h"
+#include "battle/units/monchange.h"
 #include "map/graph/graph.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"

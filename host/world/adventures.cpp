@@ -9,7 +9,7 @@
 #include "battle/magic/hitunit.h"
 #include "host/scenes/monass.h"
 #include "magic/items/itemuse.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

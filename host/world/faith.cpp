@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle/setup/batitems.h"
-#include "host/conditions.h"
+#include "units/batitems.h"
+#include "units/conditions.h"
 #include "host/mounts/groups.h"
-#include "magic/spells/monchange.h"
+#include "battle/units/monchange.h"
 #include "magic/spells/research.h"
 #include "magic/summon.h"
 #include "orders/orderquery.h"

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/phases/phases.h"
-#include "host/units/heroes.h"
-#include "magic/spells/monchange.h"
+#include "units/heroes.h"
+#include "battle/units/monchange.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

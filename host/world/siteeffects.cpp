@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "battle/magic/hitunit.h"
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "host/provinces/provops.h"
-#include "host/units/afflictions.h"
+#include "units/afflictions.h"
 #include "host/world/hordes.h"
 #include "host/world/works.h"
-#include "magic/items/unitfx.h"
-#include "magic/spells/monchange.h"
+#include "units/unitfx.h"
+#include "battle/units/monchange.h"
 #include "newgame/gangs.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

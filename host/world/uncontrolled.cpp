@@ -7,11 +7,11 @@
 
 #include <utility>
 
-#include "battle/units/commander.h"
-#include "host/lists/unitlists.h"
-#include "host/units/afflictions.h"
-#include "host/units/heroes.h"
-#include "magic/items/unitfx.h"
+#include "units/commander.h"
+#include "world/units/unitlists.h"
+#include "units/afflictions.h"
+#include "units/heroes.h"
+#include "units/unitfx.h"
 #include "magic/spells/magicpaths.h"
 #include "orders/orderquery.h"
 #include "orders/rho.h"

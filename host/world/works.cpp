@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "host/phases/phases.h"
-#include "host/units/afflictions.h"
+#include "units/afflictions.h"
 #include "host/world/adventures.h"
 #include "host/world/hordes.h"
 #include "host/world/land.h"
 #include "host/world/uncontrolled.h"
 #include "magic/items/ench.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "magic/spells/magicpaths.h"
 #include "magic/summon.h"
 #include "newgame/setup/thrones.h"

@@ -4,7 +4,7 @@
 
 #include "world/battle/battlefield.h"
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "runtime/log.h"
 #include "world/messages/newmsg.h"
 #include "world/nations/names.h"

@@ -3,7 +3,7 @@
 #include "world/tables/item.h"
 #include "world/magic/enchquery.h"
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "runtime/exit.h"
 #include "world/armies/commagic.h"
 #include "world/nations/kingdom.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "world/battle/battlefield.h"
-#include "battle/setup/batitems.h"
+#include "units/batitems.h"
 // The host's shuffled lists: removing an item visits its wearers in the
 // host's random order, a rule that starts in the host step.
-#include "host/lists/unitlists.h"
+#include "world/units/unitlists.h"
 #include "world/tables/item.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/log.h"
 #include "world/messages/newmsg.h"
 #include "runtime/exit.h"

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "magic/rituals/ritrules.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

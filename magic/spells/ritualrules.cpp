@@ -6,7 +6,7 @@
 #include "world/game/calendar.h"
 #include "world/magic/enchquery.h"
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "magic/spells/undeadforms.h"
 #include "magic/summon.h"
 #include "runtime/log.h"

@@ -8,7 +8,7 @@
 #include "world/tables/spell.h"
 #include "magic/spells/ritualorders.h"
 #include "world/provinces/plane.h"
-#include "map/provdist.h"
+#include "world/provinces/provdist.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "world/nations/nationteams.h"

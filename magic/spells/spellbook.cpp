@@ -9,7 +9,7 @@
 #include "magic/spells/indepspells.h"
 #include "magic/spells/magicpaths.h"
 #include "magic/spells/research.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"

@@ -15,7 +15,7 @@
 #include "runtime/paths.h"
 #include "runtime/platform.h"
 #include "runtime/threads.h"
-#include "screens/progress.h"
+#include "world/game/progress.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "map/reader/mapfile.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/provinces/contsize.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"

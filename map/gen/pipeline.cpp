@@ -24,7 +24,7 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/randheight.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/orders/comsel.h"
 #include "world/provinces/border.h"

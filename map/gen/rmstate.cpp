@@ -10,8 +10,8 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "screens/progress.h"
-#include "startup/folders.h"
+#include "world/game/progress.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 float *rmh = nullptr;

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "map/reader/mapscan.h"
 #include "mods/core/modtext.h"
-#include "net/wsitems.h"
+#include "mods/wsitems.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/provinces/terrain.h"
 
 mapfilerec maplist[MAXMAPFILES];

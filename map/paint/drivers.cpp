@@ -13,7 +13,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"

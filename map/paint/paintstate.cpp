@@ -7,7 +7,7 @@
 #include "media/imgcache.h"
 #include "runtime/heap.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 
 uint8_t *bordhere = nullptr;
 float rmborderwidth = 0;

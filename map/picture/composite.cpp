@@ -18,7 +18,7 @@
 #include "runtime/paths.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"

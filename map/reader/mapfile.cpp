@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runtime/boxmsg.h"
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "map/list/maplist.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/passes.h"

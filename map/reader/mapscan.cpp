@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 
 int nextmapcmd(mapscan &s, std::span<const std::string_view> words, const char **arg)
 {

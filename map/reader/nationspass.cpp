@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "magic/spells/monchange.h"
-#include "magic/spells/spellattrs.h"
+#include "battle/units/monchange.h"
+#include "world/tables/spellattrs.h"
 #include "magic/spells/spellbook.h"
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "map/reader/mapfile.h"
 #include "map/reader/passes.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "newgame/population/population.h"
 #include "newgame/setup/thrones.h"
 #include "orders/textfix.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/driver/progress.h"
-#include "host/lists/unitlists.h"
+#include "scene3d/progress.h"
+#include "world/units/unitlists.h"
 #include "map/names/landnaming.h"
 #include "map/reader/mapfile.h"
 #include "map/setup/randomsite.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "map/graph/graph.h"
 #include "map/reader/mapfile.h"
 #include "map/setup/randomsite.h"

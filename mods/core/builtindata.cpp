@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/builtin.h"
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "world/tables/event.h"
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
@@ -17,7 +17,7 @@
 #include "mods/core/tableops.h"
 #include "mods/genconst.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "world/nations/bless.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "world/tables/event.h"
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
 #include "world/tables/spell.h"
@@ -13,13 +13,13 @@
 #include "mods/core/modtext.h"
 #include "mods/core/tableops.h"
 #include "mods/genconst.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "world/nations/bless.h"
 #include "runtime/checksum.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
-#include "scene3d/scenestart.h"
-#include "screens/dscr.h"
+#include "scene3d/scenestart.h"  // starts: the flags are composed anew from the restored tables
+#include "world/tables/dscr.h"
 #include "world/provinces/recruit.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"

@@ -7,7 +7,7 @@
 #include "mods/modlist.h"
 #include "mods/parsers/parsers.h"
 #include "runtime/log.h"
-#include "scene3d/scenestart.h"
+#include "scene3d/scenestart.h"  // starts: the flags are composed anew from the changed tables
 #include "world/provinces/recruit.h"
 #include "world/tables/monster.h"
 

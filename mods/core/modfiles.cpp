@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modtext.h"
-#include "net/wsitems.h"
+#include "mods/wsitems.h"
 #include "runtime/checksum.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
@@ -14,8 +14,8 @@
 #include "runtime/paths.h"
 #include "runtime/platform.h"
 #include "runtime/strutil.h"
-#include "startup/config.h"
-#include "startup/folders.h"
+#include "world/game/prefs.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 modinforec modinfo[maxmodinfo];

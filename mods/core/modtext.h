@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 
 constexpr int modfilecap = 100;   // file and folder names of a mod
 constexpr int modlabelcap = 300;

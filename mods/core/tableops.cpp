@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "world/tables/event.h"
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
 #include "world/tables/spell.h"
@@ -15,7 +15,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/strutil.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "runtime/exit.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"

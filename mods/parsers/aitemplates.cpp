@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "magic/spellfind.h"
-#include "map/cmdread.h"
+#include "world/tables/spellfind.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "world/nations/bless.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // its dominion requirements and effects. Blessings cannot be added.
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"

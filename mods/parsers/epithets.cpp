@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/parsers/parsers.h"
 #include "world/nations/epithet.h"

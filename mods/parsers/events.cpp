@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "world/tables/event.h"
-#include "events/evtkeys.h"
-#include "map/cmdread.h"
+#include "world/tables/evtkeys.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"

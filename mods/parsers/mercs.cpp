@@ -2,12 +2,12 @@
 // Templates are replaced, never changed.
 #include <cstring>
 
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/strutil.h"
 
 namespace {

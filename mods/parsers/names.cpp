@@ -1,6 +1,6 @@
 // The name-list commands: select a list by its name type (100..499), add
 // names to it, or empty it.
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/tableops.h"

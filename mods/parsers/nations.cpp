@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
@@ -13,7 +13,7 @@
 #include "mods/parsers/fxrow.h"
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/platform.h"

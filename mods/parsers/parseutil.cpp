@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "runtime/log.h"
 #include "world/game/settings.h"

@@ -5,7 +5,7 @@
 #include "mods/core/tableops.h"
 #include "mods/parsers/fxrow.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "world/provinces/poptypes.h"
 #include "world/tables/monster.h"
 

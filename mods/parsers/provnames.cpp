@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modtext.h"
 #include "mods/parsers/parsers.h"

@@ -2,7 +2,7 @@
 // name, path, search level, rarity, places and attribute pairs.
 #include <cstdio>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"

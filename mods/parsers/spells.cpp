@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "world/tables/spell.h"
-#include "magic/spellfind.h"
-#include "map/cmdread.h"
+#include "world/tables/spellfind.h"
+#include "runtime/cmdread.h"
 #include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
@@ -14,7 +14,7 @@
 #include "mods/core/tableops.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/spellkeys.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/platform.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "events/engine/random.h"
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
@@ -13,7 +13,7 @@
 #include "gamefiles/vcrfiles.h"
 #include "gamefiles/worldfile.h"
 #include "host/check/bugtrap.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/mercs/mercs.h"
 #include "host/reports/endgame.h"
 #include "host/reports/hostack.h"
@@ -32,8 +32,8 @@
 #include "map/setup/startpos.h"
 #include "map/setup/vpplace.h"
 #include "mods/core/modenable.h"
-#include "net/gamename.h"
-#include "net/hoststatus.h"
+#include "runtime/gamename.h"
+#include "world/game/hoststatus.h"
 #include "newgame/create/cnghomes.h"
 #include "newgame/create/era.h"
 #include "newgame/create/nationsetup.h"
@@ -47,7 +47,7 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "runtime/strutil.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/messages/newmsg.h"
 #include "world/nations/kingdom.h"

@@ -13,7 +13,7 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/strutil.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/worldrecs.h"

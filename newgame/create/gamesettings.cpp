@@ -6,7 +6,7 @@
 #include "runtime/arith.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/tables/worldrecs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/mounts.h"
+#include "units/mounts.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/newlords.h"
 #include "mods/core/modenable.h"
@@ -15,7 +15,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "newgame/population/population.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "magic/items/itemuse.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "newgame/gangs.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

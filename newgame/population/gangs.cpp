@@ -2,8 +2,8 @@
 #include "newgame/gangs.h"
 
 #include "battle/units/battlecreate.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "host/mounts/groups.h"
 #include "magic/summon.h"
 #include "runtime/exit.h"

@@ -1,5 +1,5 @@
 // Emptying a province, and a new capital's people.
-#include "battle/units/remove.h"
+#include "units/remove.h"
 #include "mods/genconst.h"
 #include "newgame/population/population.h"
 #include "runtime/exit.h"

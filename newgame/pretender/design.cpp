@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/units/commander.h"
-#include "magic/items/unitfx.h"
+#include "units/commander.h"
+#include "units/unitfx.h"
 #include "mods/genconst.h"
 #include "newgame/pretender/blesslist.h"
 #include "runtime/exit.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
-#include "battle/units/shape.h"
+#include "units/commander.h"
+#include "units/create.h"
+#include "units/remove.h"
+#include "world/battle/shape.h"
 #include "newgame/pretender/blesslist.h"
 #include "newgame/pretender/design.h"
 #include "runtime/exit.h"

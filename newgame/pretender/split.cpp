@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/units/commander.h"
-#include "host/units/seasonshape.h"
+#include "units/commander.h"
+#include "units/seasonshape.h"
 #include "magic/items/itemuse.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/armies/comlinks.h"

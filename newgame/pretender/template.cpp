@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "newgame/pretender/blesslist.h"
 #include "newgame/pretender/design.h"
 #include "newgame/pretender/randgod.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/lists/unitlists.h"
+#include "world/units/unitlists.h"
 #include "map/graph/graph.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

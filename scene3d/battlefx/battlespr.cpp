@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "world/battle/battlefield.h"
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "scene3d/view/spr3d.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

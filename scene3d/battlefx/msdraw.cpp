@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "scene3d/view/spr3d.h"
 #include "runtime/arith.h"
 #include "runtime/rng.h"

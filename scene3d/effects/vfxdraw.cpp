@@ -2,7 +2,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/effects/vfx.h"

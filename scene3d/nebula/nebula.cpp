@@ -11,7 +11,7 @@
 #include "media/imgcache.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/nations/nation.h"
 

@@ -18,7 +18,7 @@
 #include "scene3d/terrain/terrobj.h"
 #include "scene3d/terrain/treeorder.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 int32_t terrpage[TERRSLOTS];

@@ -9,8 +9,8 @@
 
 #include "ai/phases.h"
 #include "ai/turn/aistate.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "host/check/bugtrap.h"
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"

@@ -5,7 +5,7 @@
 #include "ai/provinces/provquery.h"
 #include "ai/values/values.h"
 #include "world/units/monpath.h"
-#include "host/mercband.h"
+#include "world/armies/mercband.h"
 #include "host/mercs/mercs.h"
 #include "tests/ai/aifx.h"
 #include "tests/world/fixture_common.h"

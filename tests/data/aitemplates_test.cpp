@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "tests/data/builtin.h"
 #include "world/nations/nation.h"
 #include "world/tables/monster.h"

@@ -7,7 +7,7 @@
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 #include "world/tables/spell.h"
 
 namespace ritfix {

@@ -17,7 +17,7 @@
 #include "events/evtlookup.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtinritual.h"
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 #include "world/game/evtstate.h"
 #include "world/game/settings.h"
 #include "world/magic/enchquery.h"

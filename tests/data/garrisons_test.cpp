@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "tests/data/builtin.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"

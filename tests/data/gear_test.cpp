@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "world/tables/item.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "tests/data/builtin.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "host/phases/phases.h"
 #include "host/world/dominion.h"
 #include "host/world/life.h"
 #include "host/world/works.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtinritual.h"
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/nation.h"
 #include "world/provinces/evtfields.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "world/tables/item.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "tests/data/builtin.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "world/nations/nation.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtin.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "events/evtlookup.h"
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modenable.h"
@@ -20,7 +20,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/game/econconst.h"
 #include "world/game/settings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "tests/data/builtin.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/unitattr.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "magic/summon.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtinritual.h"
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 #include "world/magic/enchquery.h"
 #include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "events/evtlookup.h"
-#include "magic/rituals/farkill.h"
+#include "host/rituals/farkill.h"
 #include "mods/core/builtindata.h"
 #include "tests/data/builtinritual.h"
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 #include "world/magic/enchquery.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
-#include "magic/spellfind.h"
+#include "world/tables/spellfind.h"
 #include "tests/data/builtin.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"

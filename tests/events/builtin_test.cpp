@@ -20,7 +20,7 @@
 #include "host/hostbattle.h"
 #include "startup/listings.h"
 #include "tests/events/evfix.h"
-#include "newgame/itempick.h"
+#include "world/tables/itempick.h"
 #include "world/provinces/sites.h"
 
 using namespace evfix;

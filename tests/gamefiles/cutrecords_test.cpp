@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/mounts.h"
+#include "units/mounts.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "gamefiles/gfread.h"

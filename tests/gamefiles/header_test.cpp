@@ -9,7 +9,7 @@
 #include "gamefiles/fileheader.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"

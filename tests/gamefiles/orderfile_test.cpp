@@ -18,7 +18,7 @@
 #include "richworld.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "richworld.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"
 #include "../runtime/synctrace.h"

@@ -13,7 +13,7 @@
 #include "richworld.h"
 #include "world/orders/infolevel.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "../runtime/scratchdir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "richworld.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/provinces/scales.h"
 #include "../runtime/scratchdir.h"
 

@@ -12,7 +12,7 @@
 #include "gamefiles/verify.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "../runtime/scratchdir.h"

@@ -23,7 +23,7 @@
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/gl/picture.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "gui/layout/layout.h"
 #include "runtime/boxmsg.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/gl/picture.h"
 #include "tests/runtime/scratchdir.h"
 

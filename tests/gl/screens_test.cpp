@@ -52,7 +52,7 @@
 #include "scene3d/terrain/terrobj.h"
 #include "screens/gfxquality.h"
 #include "screens/glflush.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 

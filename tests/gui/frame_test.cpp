@@ -16,7 +16,7 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "gui/input/events.h"
 #include "gui/scene/steer.h"
 #include "gui/scene/titleview.h"

@@ -12,7 +12,7 @@
 
 #include "host/check/bugtrap.h"
 #include "host/reports/hostack.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"

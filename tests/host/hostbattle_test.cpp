@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "host/hostbattle.h"
-#include "host/reports/battlecount.h"
+#include "battle/engine/battlecount.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/battle/engine/runfix.h"
 #include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"

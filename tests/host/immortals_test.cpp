@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/units/immortals.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

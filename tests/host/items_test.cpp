@@ -6,7 +6,7 @@
 
 #include "host/nations/items.h"
 #include "host/nations/startturn.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "orders/orderquery.h"
 #include "tests/host/scenario.h"
 #include "world/armies/hostorder.h"

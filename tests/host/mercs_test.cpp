@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/mercband.h"
-#include "host/merctempl.h"
+#include "world/armies/mercband.h"
+#include "world/tables/merctempl.h"
 #include "world/armies/moveflags.h"
 #include "world/provinces/terrain.h"
 #include "world/units/unitpred.h"

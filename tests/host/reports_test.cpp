@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/driver/hoststate.h"
-#include "host/reports/battlecount.h"
+#include "battle/engine/battlecount.h"
 #include "host/reports/damagetally.h"
 #include "host/reports/endgame.h"
 #include "host/reports/hostack.h"

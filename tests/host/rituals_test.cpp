@@ -3,10 +3,10 @@
 // through "Resolving Far Kill Rituals".
 #include <vector>
 
-#include "host/lists/unitlists.h"
+#include "world/units/unitlists.h"
 #include "host/phases/phases.h"
 #include "host/rituals/rituals.h"
-#include "magic/rituals/farkill.h"
+#include "host/rituals/farkill.h"
 #include "magic/spells/spellbook.h"
 #include "tests/host/armies/armiesfix.h"
 #include "tests/magic/spells/spellfixture.h"

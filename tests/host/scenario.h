@@ -28,7 +28,7 @@
 #include "gamefiles/worldfile.h"
 #include "mods/core/builtindata.h"
 #include "runtime/log.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/nations/scores.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/host/scenario.h"
 #include "host/world/hordes.h"

@@ -8,9 +8,9 @@
 
 #include "host/armies/income.h"
 #include "host/rituals/astralcord.h"
-#include "host/units/horrors.h"
+#include "units/horrors.h"
 #include "host/units/sensing.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/world/fixture_common.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/driver/hoststate.h"
-#include "host/driver/progress.h"
+#include "scene3d/progress.h"
 #include "host/phases/sequence.h"
-#include "net/hoststatus.h"
+#include "world/game/hoststatus.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"

@@ -13,7 +13,7 @@
 #include "tests/host/scenario.h"
 #include "world/game/settings.h"
 #include "world/tables/attrkeys.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 
 using namespace scen;
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/units/immortals.h"
-#include "host/units/seasonshape.h"
-#include "magic/items/unitfx.h"
+#include "units/seasonshape.h"
+#include "units/unitfx.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/world/fixture_common.h"

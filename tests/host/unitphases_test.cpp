@@ -6,7 +6,7 @@
 
 #include "host/mounts/repair.h"
 #include "host/phases/phases.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "tests/world/fixture_common.h"

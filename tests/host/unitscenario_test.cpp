@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/host/hosttwice.h"
 #include "tests/host/scenario.h"
 #include "world/armies/hostorder.h"

@@ -21,7 +21,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"

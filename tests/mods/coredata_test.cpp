@@ -13,7 +13,7 @@
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
 #include "world/nations/bless.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "runtime/exit.h"
 #include "world/provinces/fort.h"
 #include "world/tables/armor.h"

@@ -19,7 +19,7 @@
 #include "mods/core/modexec.h"
 #include "mods/core/modtext.h"
 #include "mods/core/tableops.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/checksum.h"
 #include "runtime/exit.h"
 #include "world/tables/monster.h"

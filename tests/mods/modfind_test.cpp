@@ -6,7 +6,7 @@
 #include "mods/modfind.h"
 #include "runtime/fileops.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "runtime/checksum.h"
 #include "runtime/fileops.h"
 #include "startup/config.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modtext.h"
 

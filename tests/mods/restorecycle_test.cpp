@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "media/sound/samples.h"
 #include "mods/core/builtindata.h"
 #include "mods/core/modbackup.h"
@@ -19,7 +19,7 @@
 #include "runtime/heap.h"
 #include "startup/config.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/nations/names.h"

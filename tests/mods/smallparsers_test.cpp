@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modtext.h"

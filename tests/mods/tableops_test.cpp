@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/merctempl.h"
+#include "world/tables/merctempl.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"
 #include "mods/core/builtindata.h"
@@ -15,7 +15,7 @@
 #include "mods/core/tableops.h"
 #include "runtime/heap.h"
 #include "runtime/strutil.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/poptypes.h"

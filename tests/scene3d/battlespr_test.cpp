@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "scene3d/view/spr3d.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"

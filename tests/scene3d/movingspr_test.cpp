@@ -7,7 +7,7 @@
 
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "scene3d/view/spr3d.h"
 #include "world/tables/spell.h"
 #include "runtime/log.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/view/bvstate.h"
+#include "scene3d/view/bvstate.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "scene3d/effects/vfx.h"

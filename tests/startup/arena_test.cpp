@@ -31,7 +31,7 @@
 #include "runtime/seam.h"
 #include "startup/arena.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 #include "tests/runtime/selfrun.h"

@@ -13,7 +13,7 @@
 #include "runtime/log.h"
 #include "startup/cmdline.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "startup/cmdline.h"
 #include "startup/config.h"
 #include "runtime/exit.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "tests/runtime/scratchdir.h"
 #include "tests/runtime/synctrace.h"

@@ -8,7 +8,7 @@
 #include "world/tables/reset.h"
 #include "world/tables/event.h"
 #include "world/tables/spell.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "startup/cmdline.h"
 #include "runtime/exit.h"
 #include "startup/listings.h"

@@ -2,7 +2,7 @@
 // name, kind, protection, defence, encumbrance, cost and materials.
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
 #include "mods/core/modwalk.h"
@@ -10,7 +10,7 @@
 #include "mods/parsers/armor/armcmds.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "world/tables/armor.h"

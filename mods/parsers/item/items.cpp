@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "world/tables/item.h"
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "media/sprreplace.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
@@ -16,7 +16,7 @@
 #include "mods/parsers/item/itemflagcmds.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/strutil.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "world/units/monpath.h"
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "media/sprreplace.h"
 #include "runtime/paths.h"
 #include "mods/core/modbackup.h"
@@ -18,10 +18,10 @@
 #include "mods/parsers/monster/monflagcmds.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "world/nations/names.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"

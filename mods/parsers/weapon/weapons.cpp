@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/cmdread.h"
+#include "runtime/cmdread.h"
 #include "media/sound/samples.h"
 #include "mods/core/modbackup.h"
 #include "mods/core/modcmd.h"
@@ -12,7 +12,7 @@
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/parseutil.h"
 #include "mods/parsers/weapon/weapcmds.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
 #include "runtime/strutil.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ai/turn/aistate.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "runtime/exit.h"
 #include "runtime/rng.h"
 #include "tests/ai/aifx.h"

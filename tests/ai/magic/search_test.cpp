@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/values/values.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "orders/orderquery.h"
 #include "tests/ai/magic/magicfx.h"
 #include "world/armies/commagic.h"

@@ -2,7 +2,7 @@
 // limbs, false damage, and the guards of the routine.
 #include "tests/battle/combat/combatfix.h"
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "world/tables/attrkeys.h"
 #include "world/units/affliction.h"
 #include "world/units/combatval.h"

@@ -3,8 +3,8 @@
 // what they carried while every other rule sees a dead unit as nothing.
 #include "tests/battle/combat/combatfix.h"
 
-#include "battle/combat/combatkeys.h"
-#include "battle/setup/batitems.h"
+#include "world/battle/combatkeys.h"
+#include "units/batitems.h"
 #include "world/tables/item.h"
 #include "world/units/affliction.h"
 #include "world/units/combatval.h"

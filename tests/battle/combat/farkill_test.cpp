@@ -3,7 +3,7 @@
 #include "tests/battle/combat/combatfix.h"
 
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 
 using namespace combatfix;
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "battle/combat/auraweapon.h"
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/melee.h"
 #include "battle/engine/batmove.h"
 #include "battle/setup/deploy.h"
-#include "battle/units/create.h"
-#include "magic/spells/monchange.h"
+#include "units/create.h"
+#include "battle/units/monchange.h"
 #include "tests/battle/magic/choicebattles.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/battlefield.h"

@@ -2,7 +2,7 @@
 // strikes that answer a blow by the length of the weapon.
 #include "tests/battle/combat/combatfix.h"
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/morale.h"
 #include "world/battle/batdelay.h"
 #include "world/provinces/terrain.h"

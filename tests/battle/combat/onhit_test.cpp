@@ -2,7 +2,7 @@
 // spells and death gems.
 #include "tests/battle/combat/combatfix.h"
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/onhit.h"
 #include "world/battle/batdelay.h"
 #include "world/tables/spell.h"

@@ -1,7 +1,7 @@
 // Swallowing and digestion, blood slaves and the god's blessing.
 #include "tests/battle/combat/combatfix.h"
 
-#include "battle/combat/combatkeys.h"
+#include "world/battle/combatkeys.h"
 #include "battle/combat/swallow.h"
 #include "battle/units/batops.h"
 #include "world/nations/bless.h"

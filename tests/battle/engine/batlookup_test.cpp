@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/engine/batlookup.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
 #include "tests/world/fixture_common.h"

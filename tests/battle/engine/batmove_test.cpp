@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/engine/batmove.h"
-#include "battle/engine/bfquery.h"
-#include "battle/setup/batitems.h"
+#include "world/battle/bfquery.h"
+#include "units/batitems.h"
 #include "battle/units/batops.h"
 #include "world/battle/batdelay.h"
 #include "world/battle/sqflags.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "world/tables/spell.h"
 #include "runtime/log.h"
 #include "tests/battle/engine/runfix.h"

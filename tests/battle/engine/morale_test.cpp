@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "battle/engine/rout.h"
+#include "world/battle/rout.h"
 #include "battle/setup/batstart.h"
 #include "battle/units/batops.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
 #include "world/nations/nation.h"

@@ -9,8 +9,8 @@
 
 #include "battle/engine/periodic.h"
 #include "battle/engine/roundfx.h"
-#include "battle/view/batlog.h"
-#include "magic/items/unitfx.h"
+#include "world/battle/batlog.h"
+#include "units/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/battle/bffix.h"
 #include "world/battle/batdelay.h"

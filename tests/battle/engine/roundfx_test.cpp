@@ -7,7 +7,7 @@
 
 #include "battle/engine/roundfx.h"
 #include "battle/setup/batstart.h"
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "world/battle/sqflags.h"
 #include "runtime/rng.h"
 #include "tests/battle/units/unitfix.h"

@@ -10,8 +10,8 @@
 
 #include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "battle/view/encmap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"

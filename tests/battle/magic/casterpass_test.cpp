@@ -12,7 +12,7 @@
 #include "battle/magic/spellscore.h"
 #include "bench/battlefield_fix.h"
 #include "magic/spells/spellbook.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/armies/commagic.h"
 #include "world/tables/spell.h"

@@ -14,7 +14,7 @@
 #include "bench/battlefield_fix.h"
 #include "host/hostbattle.h"
 #include "startup/arena.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "tests/runtime/scratchdir.h"

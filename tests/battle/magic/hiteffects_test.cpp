@@ -7,7 +7,7 @@
 #include "world/tables/item.h"
 #include "world/tables/armor.h"
 #include "world/magic/enchquery.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/battle/magic/hitfix.h"
 #include "world/units/unitattr.h"
 

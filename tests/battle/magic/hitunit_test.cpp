@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/batlog.h"
+#include "world/battle/batlog.h"
 #include "battle/magic/hitunit.h"
 #include "tests/battle/magic/hitfix.h"
 #include "world/units/unitattr.h"

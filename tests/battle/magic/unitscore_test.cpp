@@ -9,7 +9,7 @@
 #include "battle/magic/chains.h"
 #include "world/tables/spell.h"
 #include "battle/magic/spellaicache.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "magic/spells/spellbook.h"
 #include "battle/magic/spellscore.h"
 #include "world/nations/bless.h"

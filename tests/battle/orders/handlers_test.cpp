@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "world/armies/aivalues.h"
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/orders/handlers.h"
 #include "battle/view/encmap.h"
 #include "world/battle/batdelay.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/orders/missile.h"
 #include "magic/items/ench.h"
 #include "world/battle/batdelay.h"

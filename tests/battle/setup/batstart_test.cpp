@@ -16,7 +16,7 @@
 #include "world/battle/batdelay.h"
 #include "world/battle/sqflags.h"
 #include "magic/items/ench.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "world/tables/spell.h"
 #include "world/nations/bless.h"
 #include "world/provinces/scales.h"

@@ -11,7 +11,7 @@
 #include "runtime/binio.h"
 #include "runtime/rng.h"
 #include "scene3d/relief/heightfield.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/battle/bffix.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"

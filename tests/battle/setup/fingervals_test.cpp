@@ -10,7 +10,7 @@
 #include "battle/setup/aftermath.h"
 #include "battle/setup/batstart.h"
 #include "bench/battlefield_fix.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/units/affliction.h"
 #include "world/units/combatval.h"

@@ -2,7 +2,7 @@
 // square for a mover, and the squads a battle forms before it starts.
 #include <gtest/gtest.h>
 
-#include "battle/engine/bfquery.h"
+#include "world/battle/bfquery.h"
 #include "battle/orders/sqlevels.h"
 #include "battle/setup/deploy.h"
 #include "battle/units/batops.h"

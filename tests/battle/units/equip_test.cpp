@@ -2,8 +2,8 @@
 // by tag, start items, and the random items with their filters.
 #include "tests/battle/units/unitfix.h"
 
-#include "battle/units/commander.h"
-#include "screens/transferunit.h"
+#include "units/commander.h"
+#include "units/transferunit.h"
 #include "world/host/hostquery.h"
 #include "world/armies/squad.h"
 

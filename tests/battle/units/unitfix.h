@@ -9,11 +9,11 @@
 #include <string>
 
 #include "world/battle/battlefield.h"
-#include "battle/setup/batitems.h"
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
-#include "battle/units/remove.h"
-#include "host/conditions.h"
+#include "units/batitems.h"
+#include "units/commander.h"
+#include "units/create.h"
+#include "units/remove.h"
+#include "units/conditions.h"
 #include "world/units/mounts.h"
 #include "world/tables/item.h"
 #include "world/units/monpath.h"

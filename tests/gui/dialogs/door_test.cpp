@@ -14,7 +14,7 @@
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "runtime/platform.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/tables/worldrecs.h"
 #include "tests/runtime/scratchdir.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "host/hostbattle.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "tests/battle/engine/runfix.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"
 #include "world/game/settings.h"

@@ -34,7 +34,7 @@
 #include "host/armies/sieges.h"
 #include "host/phases/sequence.h"
 #include "magic/items/ench.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/host/armies/armiesfix.h"
 #include "tests/runtime/selfrun.h"
 #include "tests/screens/replaycount.h"

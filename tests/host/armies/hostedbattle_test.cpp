@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/units/commander.h"
-#include "battle/units/create.h"
+#include "units/commander.h"
+#include "units/create.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/vcrfiles.h"
 #include "tests/screens/replaycount.h"

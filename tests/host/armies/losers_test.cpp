@@ -2,7 +2,7 @@
 #include "host/armies/losers.h"
 
 #include "tests/host/armies/armiesfix.h"
-#include "screens/scoregraphs.h"
+#include "host/reports/scoregraphs.h"
 #include "world/game/endstats.h"
 #include "world/provinces/sites.h"
 

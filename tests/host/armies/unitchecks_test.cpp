@@ -1,7 +1,7 @@
 // Mind vessels, move validation, queue checks and recycling.
 #include "host/armies/unitchecks.h"
 
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/host/armies/armiesfix.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"

@@ -38,7 +38,7 @@
 #include "orders/rho.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/messages/msgstore.h"

@@ -26,7 +26,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/armies/hostorder.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"

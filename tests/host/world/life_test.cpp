@@ -7,7 +7,7 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
 #include "host/phases/sequence.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "orders/orderok.h"
 #include "tests/host/world/monthfix.h"
 #include "world/units/affliction.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "mods/core/builtindata.h"
 #include "runtime/exit.h"

@@ -3,7 +3,7 @@
 #include "host/world/sitesearch.h"
 
 #include "host/provinces/landzero.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/host/world/monthfix.h"
 #include "world/armies/hostorder.h"
 #include "world/units/affliction.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "host/phases/phases.h"
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/host/world/monthfix.h"
 #include "world/armies/hostorder.h"
 #include "world/armies/commagic.h"

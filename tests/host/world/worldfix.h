@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

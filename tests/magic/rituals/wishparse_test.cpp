@@ -1,14 +1,14 @@
 // The wish parser and the prompt's answers, and the small rules of ritual
 // effects: throne names, might, paths, the nation struck, the Decree and
 // the drift of a carried traveller.
-#include "tests/magic/rituals/ritfix.h"
+#include "tests/host/rituals/ritfix.h"
 
 #include <string>
 #include <vector>
 
 #include "magic/items/ench.h"
-#include "magic/rituals/announce.h"
-#include "magic/rituals/remote.h"
+#include "host/rituals/announce.h"
+#include "host/rituals/remote.h"
 #include "magic/rituals/ritrules.h"
 #include "magic/rituals/wishparse.h"
 #include "world/armies/moveflags.h"

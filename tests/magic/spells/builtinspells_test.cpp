@@ -8,7 +8,7 @@
 #include <string>
 
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "mods/core/builtindata.h"
 #include "world/tables/monster.h"
 

@@ -11,7 +11,7 @@
 #include "magic/spells/ritualtarget.h"
 #include "magic/spells/spellbook.h"
 #include "world/provinces/plane.h"
-#include "map/provdist.h"
+#include "world/provinces/provdist.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "tests/magic/spells/spellfixture.h"

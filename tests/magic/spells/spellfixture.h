@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "world/tables/spell.h"
-#include "magic/spells/spellattrs.h"
+#include "world/tables/spellattrs.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "screens/progress.h"
+#include "world/game/progress.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "media/image/imgfile.h"
 #include "media/imgcache.h"
 #include "runtime/checksum.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/provinces/scales.h"
 
 namespace paintfx {

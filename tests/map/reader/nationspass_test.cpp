@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "map/reader/mapfile.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "mods/core/modtext.h"
 #include "newgame/population/population.h"
 #include "runtime/exit.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../mapfx.h"
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "map/setup/randomsite.h"
 #include "map/setup/startpos.h"
 #include "map/setup/vpplace.h"

@@ -8,7 +8,7 @@
 #include "mods/core/modexec.h"
 #include "mods/parsers/parsers.h"
 #include "runtime/exit.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "tests/mods/entity/entityfixture.h"
 
 namespace {

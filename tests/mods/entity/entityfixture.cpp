@@ -12,7 +12,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "world/nations/names.h"
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"

@@ -13,7 +13,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/parsers/parsers.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "runtime/exit.h"
 #include "world/game/settings.h"
 #include "tests/mods/entity/entityfixture.h"

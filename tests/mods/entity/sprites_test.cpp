@@ -7,7 +7,7 @@
 #include "mods/core/modbackup.h"
 #include "mods/core/modexec.h"
 #include "mods/core/tableops.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "mods/parsers/parsers.h"
 #include "runtime/exit.h"
 #include "world/game/settings.h"

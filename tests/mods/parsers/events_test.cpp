@@ -10,7 +10,7 @@
 
 #include "world/game/calendar.h"
 #include "world/tables/event.h"
-#include "events/evtkeys.h"
+#include "world/tables/evtkeys.h"
 #include "events/evtlookup.h"
 #include "mods/core/builtindata.h"
 #include "mods/parsers/parsers.h"

@@ -11,7 +11,7 @@
 #include "mods/core/modexec.h"
 #include "mods/parsers/parsers.h"
 #include "world/nations/bless.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "runtime/exit.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/provinces/fort.h"

@@ -9,7 +9,7 @@
 #include "world/nations/nationend.h"
 #include "mods/parsers/natkeys.h"
 #include "mods/parsers/parsers.h"
-#include "screens/dscr.h"
+#include "world/tables/dscr.h"
 #include "tests/mods/parsers/keyspots.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/nations/nation.h"

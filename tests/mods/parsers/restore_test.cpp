@@ -9,7 +9,7 @@
 #include "world/tables/event.h"
 #include "world/tables/spell.h"
 #include "mods/parsers/parsers.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "world/nations/bless.h"
 #include "tests/mods/parsers/modrun.h"
 #include "world/nations/nation.h"

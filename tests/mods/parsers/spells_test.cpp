@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "world/tables/spell.h"
-#include "magic/spellfind.h"
+#include "world/tables/spellfind.h"
 #include "mods/parsers/parsers.h"
 #include "mods/parsers/spellkeys.h"
 #include "tests/mods/parsers/keyspots.h"

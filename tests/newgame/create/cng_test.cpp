@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/create.h"
+#include "units/create.h"
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/newlords.h"

@@ -13,7 +13,7 @@
 
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gamesettings.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 

@@ -14,7 +14,7 @@
 #include "mods/core/builtindata.h"
 #include "newgame/garrisons/garrisons.h"
 #include "newgame/garrisons/gstep.h"
-#include "newgame/namefind.h"
+#include "world/tables/namefind.h"
 #include "newgame/population/population.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"

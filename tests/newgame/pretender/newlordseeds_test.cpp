@@ -16,7 +16,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "startup/folders.h"
+#include "runtime/folders.h"
 #include "tests/runtime/scratchdir.h"
 #include "tests/runtime/selfrun.h"
 #include "world/nations/kingdom.h"

@@ -15,7 +15,7 @@
 #include "newgame/pretender/design.h"
 #include "newgame/pretender/randgod.h"
 #include "newgame/pretender/template.h"
-#include "newgame/aitemplate.h"
+#include "world/tables/aitemplate.h"
 #include "mods/parsers/parsers.h"
 #include "tests/mods/parsers/modrun.h"
 #include "runtime/log.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "magic/items/unitfx.h"
+#include "units/unitfx.h"
 #include "tests/world/fixture_attr.h"
 #include "world/nations/bless.h"
 #include "world/units/unitflags.h"

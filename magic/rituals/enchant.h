@@ -1,7 +1,0 @@
-// Rituals of enchantments and dispels.
-#pragma once
-
-#include "magic/rituals/ritual.h"
-
-bool isencheffect(int effect);
-int ritench(ritualcast &r, int effect);

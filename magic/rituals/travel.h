@@ -1,7 +1,0 @@
-// Rituals that carry the caster, his army or his possessions away.
-#pragma once
-
-#include "magic/rituals/ritual.h"
-
-bool istraveleffect(int effect);
-int rittravel(ritualcast &r, int effect);

@@ -1,0 +1,8 @@
+#include "world/battle/floattext.h"
+
+// The texts are drawn by the battle view; until it is there nothing shows.
+void floattext_points(int, int)
+{
+}
+
+void floattext_unit(int, float, float, float, float, float, const char *) {}
