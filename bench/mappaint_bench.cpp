@@ -175,7 +175,7 @@ void BM_RenderBigTgaHalfUnexplored(benchmark::State &state)
         for (int x = 0; x < w; x++)
             b.border[static_cast<long long>(y) * w + x] = static_cast<int16_t>(1 + (y * rows / h) * cols + x * cols / w);
     for (int l = 1; l <= highestland; l++) {
-        landmap[l].terrain0 = 0;
+        landmap[l].mapterrain = 0;
         // Every other province unexplored; a few changed to forest.
         landmap[l].terrain = (l % 2 ? tmask(32) : 0) | (l % 7 == 0 ? tmask(tb_forest) : 0);
     }

@@ -68,7 +68,7 @@ void setupworld()
                 if (rndn(60) == 0) t |= tmask(tb_throne);
                 if (rndn(30) == 0) t |= tmask(tb_firesite + rndn(7));
             }
-            landmap[l].terrain = landmap[l].terrain0 = t;
+            landmap[l].terrain = landmap[l].mapterrain = t;
             std::snprintf(land[l].name, sizeof land[l].name, "Vale %d", l);
         }
     for (int y = 0; y < H; y++)

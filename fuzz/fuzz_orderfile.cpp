@@ -37,7 +37,7 @@ void province(int l, int owner, int nbr1, int nbr2)
     landmap[l].nbr[0] = static_cast<int16_t>(nbr1);
     landmap[l].nbr[1] = static_cast<int16_t>(nbr2);
     landmap[l].terrain = 1u << l;
-    landmap[l].terrain0 = landmap[l].terrain;
+    landmap[l].mapterrain = landmap[l].terrain;
 }
 
 // Three provinces on top of the cleared world: the player's capital, a

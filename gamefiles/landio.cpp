@@ -116,7 +116,7 @@ void put_land(int nat, int lnr, int shortform, FILE *f)
         wrzeros(2 * 2 + 2, f);
     }
     wrint64((int64_t)(nat < 0 ? m.terrain : terrainseen(nat, lnr)), f);
-    wrint64((int64_t)m.terrain0, f);
+    wrint64((int64_t)m.mapterrain, f);
     wrshort(m.x, f);
     wrshort(m.y, f);
     putmany(m.nbr, 2, MAXNBR, f);
@@ -277,7 +277,7 @@ void get_land(int lnr, FILE *f, int merge)
     l.fortbuild = (int8_t)rdbyte(f);
     l.lbyte3 = (uint8_t)rdbyte(f);
     m.terrain = (uint64_t)rdint64(f);
-    m.terrain0 = fv > 615 ? (uint64_t)rdint64(f) : 0;
+    m.mapterrain = fv > 615 ? (uint64_t)rdint64(f) : 0;
     m.x = rdshort(f);
     m.y = rdshort(f);
     getmany(m.nbr, 2, MAXNBR, f);

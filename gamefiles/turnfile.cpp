@@ -126,7 +126,7 @@ void putturndata(int nat, FILE *f)
         put_plane(pl, f);
     }
     wrint(-1, f);
-    wrshort(undergroundplane, f);
+    wrshort(ucplane, f);
     wrshort(voidplane, f);
 
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
@@ -241,13 +241,13 @@ void getturndata(int nat, FILE *f)
     int vd = rdshort(f);
     if (fileversion < 598) {
         // Older files named the two planes by position only.
-        undergroundplane = highestplane > 1 ? highestplane - 1 : -1;
+        ucplane = highestplane > 1 ? highestplane - 1 : -1;
         voidplane = highestplane >= 1 ? highestplane : -1;
     } else {
-        undergroundplane = ug;
+        ucplane = ug;
         voidplane = vd;
     }
-    dbg("planes %d (%d %d) ", highestplane + 1, undergroundplane, voidplane);
+    dbg("planes %d (%d %d) ", highestplane + 1, ucplane, voidplane);
 
     clearland(0);
     int n = 0;

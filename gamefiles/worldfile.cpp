@@ -104,7 +104,7 @@ void putfatherland(FILE *f)
         put_plane(pl, f);
     }
     wrint(-1, f);
-    wrshort(undergroundplane, f);
+    wrshort(ucplane, f);
     wrshort(voidplane, f);
     wrint(WF_PLANEMARK, f);
 
@@ -263,7 +263,7 @@ void getfatherland(FILE *f)
         fatal("getfatherland: bad last province %d", highestland);
         return;
     }
-    undergroundplane = rdshort(f);
+    ucplane = rdshort(f);
     voidplane = rdshort(f);
     if (rdint(f) != WF_PLANEMARK) {
         fatal("getfatherland, bad 12784");
@@ -469,7 +469,7 @@ int getfatherst(FILE *f)
         }
         highestplane = std::max(highestplane, pl);
     }
-    undergroundplane = rdshort(f);
+    ucplane = rdshort(f);
     voidplane = rdshort(f);
     if (rdint(f) != WF_PLANEMARK) {
         dbg("*** getfatherst: getfatherland, bad 12784");

@@ -55,7 +55,7 @@ const char *descropen(const char *text, descrmemo *memo)
     return q;
 }
 
-int getdescr(const char *text, char *buf, int size, descrmemo *memo)
+int getdescription(const char *text, char *buf, int size, descrmemo *memo)
 {
     if (size < 1) return 0;
     buf[0] = 0;

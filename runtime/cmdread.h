@@ -37,7 +37,7 @@ struct descrmemo {
 // trailing blanks, tabs and line ends cut. 0 when there is no opening quote
 // or the text ends before the closing one. memo (may be null) carries what
 // earlier calls on the same text found.
-int getdescr(const char *text, char *buf, int size, descrmemo *memo = nullptr);
+int getdescription(const char *text, char *buf, int size, descrmemo *memo = nullptr);
 // The first double quote from text on, over any number of lines; null when
-// there is none. As getdescr searches for it, with the same memo.
+// there is none. As getdescription searches for it, with the same memo.
 const char *descropen(const char *text, descrmemo *memo = nullptr);

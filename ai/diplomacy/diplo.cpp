@@ -198,7 +198,7 @@ void aidiplo(int nation)
             dbg2("aidiplo: %d got a truce with %d\n", nation, o);
     }
     if (borderwars(nation) < 2) return;
-    const int fl = countteamlands(nation, lc_all), el = countthreatlands(nation, 1, lc_all);
+    const int fl = teamlands(nation, lc_all), el = threatlands(nation, 1, lc_all);
     dbg2("aidiplo: wars %d, fl %d, el %d\n", borderwars(nation), fl, el);
     if (el <= fl * f) return;
     for (int o = 5; o < MAXNATIONS; o++) {

@@ -121,8 +121,8 @@ bool enchantok(int snr, int nation)
 {
     const int e = static_cast<int>(spell[snr].damage);
     const int limit = gameinfo.globslots;
-    if (countench(-1, -9, -1) >= limit && countench_enemy(-1, -9, nation) == 0) return false;
-    if (countench_ally(e, -9, nation) > 0) return false;
+    if (countench(-1, -9, -1) >= limit && countenchbyothers(-1, -9, nation) == 0) return false;
+    if (countenchbyteam(e, -9, nation) > 0) return false;
     if (countritualorders(snr, nation, -1) > 0 || e == ench_never) return false;
     const bool land_ = !isseanation(nation);
     const int domkill = nationdefattr(nation, nk_domkill);
@@ -139,9 +139,9 @@ bool enchantok(int snr, int nation)
     case 128: return nationdefattr(nation, nk_bloodnation) > 0;
     case 59:
         return land_ && countuwnations() >= 1 &&
-               countthreatlands(nation, 1, lc_sea) >= countteamlands(nation, lc_sea);
+               threatlands(nation, 1, lc_sea) >= teamlands(nation, lc_sea);
     case 124: return land_ && countuwnations() >= 1;
-    case 126: return countench_ally(-1, -9, nation) >= 1 && countench_enemy(-1, -9, nation) == 0;
+    case 126: return countenchbyteam(-1, -9, nation) >= 1 && countenchbyothers(-1, -9, nation) == 0;
     case 131: return nationdefattr(nation, nk_aifirenation) > 0 || nation == nation_firekin;
     default: return true;
     }
@@ -186,12 +186,12 @@ int score(int cnr, int snr, int *gems, int *target1, int best)
     const int kind = s.effect - 10000;
     const int64_t value = s.damage;
     const int cap = static_cast<int>(spellattr(snr, sk_summoncap));
-    if (cap > 0 && value > 0 && countunitskind(p, nation, static_cast<int>(value), 1) >= cap)
+    if (cap > 0 && value > 0 && countbaseunitsin(p, nation, static_cast<int>(value), 1) >= cap)
         return 0;
     const int w = 10 * s.reslevel + 25;
     const int g = s.fatigue / 100;
     const int t = kingdom[nation].gems[s.path[0]];
-    const int r = ritualrange(cnr, snr);
+    const int r = ritrange(cnr, snr);
     const int mnr = unit[u].mnr;
     const monrec &m = monster[mnr];
     *gems = g;
@@ -236,8 +236,8 @@ int score(int cnr, int snr, int *gems, int *target1, int best)
     }
     if (remoteattack(kind) && r > 0) {
         if (kind == 57) {
-            if (!spellbookhasname(nation, "Mind Burn")) return 0;
-            if (!spellbookhasname(nation, "Soul Slay") && rndn(100) < 75) return 0;
+            if (!knowsspell(nation, "Mind Burn")) return 0;
+            if (!knowsspell(nation, "Soul Slay") && rndn(100) < 75) return 0;
         }
         const int target = attacktarget(cnr, snr, nation);
         if (target <= 0) return 0;

@@ -109,11 +109,11 @@ int draincommunion(int cnr, int path, int cost)
 int autocommunions(int nation)
 {
     if (batland < 0 || nation < 0) return 0;
-    const bool cm = spellbookhasname(nation, "Communion Master");
-    const bool sm = spellbookhasname(nation, "Sabbath Master");
+    const bool cm = knowsspell(nation, "Communion Master");
+    const bool sm = knowsspell(nation, "Sabbath Master");
     if (!cm && !sm) return 0;
-    bool worth = spellbookhasname(nation, "Fire Cloud") || spellbookhasname(nation, "Soul Slay");
-    for (const char *s : battlespells) worth = worth || spellbookhasname(nation, s);
+    bool worth = knowsspell(nation, "Fire Cloud") || knowsspell(nation, "Soul Slay");
+    for (const char *s : battlespells) worth = worth || knowsspell(nation, s);
     if (!worth) return 0;
     int k = 0, m = 0, s = 0;
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {

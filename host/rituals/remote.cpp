@@ -308,9 +308,9 @@ void mindhunt(ritualcast &r)
     } else if (v < 0) {
         ritline(r, "No enemy commander was found in the targeted province.");
     } else if (!severastralcord(r.cnr, lnr, *r.msgslot)) {
-        const bool soulslay = spellbookhasname(r.nation, "Soul Slay");
+        const bool soulslay = knowsspell(r.nation, "Soul Slay");
         const int vu = vunit(v);
-        if (!soulslay && !spellbookhasname(r.nation, "Mind Burn")) {
+        if (!soulslay && !knowsspell(r.nation, "Mind Burn")) {
             ritline(r, "An enemy commander was found, but %s has no mental attack spell.", com[r.cnr].name);
         } else if (!ritpierces(r, vu, 11)) {
             rittell(vnation(v), msg_commander, v, "%s was mentally attacked by an enemy mage, but %s managed to resist the attack.",

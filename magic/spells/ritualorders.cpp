@@ -85,7 +85,7 @@ int validateritual(int cnr)
             return -6;
         }
     }
-    if (c.orderarg[2] > 0 && ritualrange(cnr, snr) > 0) {
+    if (c.orderarg[2] > 0 && ritrange(cnr, snr) > 0) {
         const int t = stc(cnr, snr, c.orderarg[2], 0);
         if (t <= 0) {
             dbg("bad target %d\n", t);
@@ -109,7 +109,7 @@ int validateritual(int cnr)
     return -8;
 }
 
-int ritualrange(int cnr, int snr)
+int ritrange(int cnr, int snr)
 {
     int r = int(spellattr(snr, sk_provrange));
     if (r <= 0 || snr >= MAXSPELLS) return r;

@@ -8,7 +8,7 @@
 int validateritual(int cnr);
 // The provinces the commander reaches with the ritual; 0 or less only his
 // own province.
-int ritualrange(int cnr, int snr);
+int ritrange(int cnr, int snr);
 // 1 when the commander's nation has the spell in its spellbook.
 int spres(int cnr, int snr);
 // Living commanders (of the nation, any for -1) ordered to cast the spell

@@ -166,7 +166,7 @@ int stc(int cnr, int snr, int target, int show)
         say(show, "Two rituals of this type cannot target the same province.");
     }
     if (snr > 0) {
-        const int range = ritualrange(cnr, snr);
+        const int range = ritrange(cnr, snr);
         if (r == target && range > 0 && target != from) {
             const int pa = from >= 1 && from < MAXLAND ? land2plane(from) : -1;
             const int pb = land2plane(target);

@@ -210,7 +210,7 @@ int spellbookindex(int nation, int snr)
     return -1;
 }
 
-int spellbookhasname(int nation, const char *name)
+int knowsspell(int nation, const char *name)
 {
     if (!goodnation(nation) || !name) return 0;
     const int16_t *book = spellbook[nation];

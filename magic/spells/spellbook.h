@@ -21,7 +21,7 @@ int spellrestricted(int snr, int nation);
 // Index of the spell in the nation's book, -1 when absent.
 int spellbookindex(int nation, int snr);
 // 1 when the book holds a spell of that name (case ignored).
-int spellbookhasname(int nation, const char *name);
+int knowsspell(int nation, const char *name);
 // Rituals in the book for a non-zero kind, other spells for kind 0.
 int countbookspells(int nation, int kind);
 // A random ritual of the book, 0 when it holds none.

@@ -124,7 +124,7 @@ int addundercaves(const char *imagefile, const char *mapfile, const char *key)
 
 int planes()
 {
-    dbg("planes: (highestland %d) (demi %d, uc %d, void %d)\n", highestland, 0, undergroundplane, voidplane);
+    dbg("planes: (highestland %d) (demi %d, uc %d, void %d)\n", highestland, 0, ucplane, voidplane);
     for (int p = 0; p <= highestplane && p < MAXPLANES; p++) {
         const planerec &pl = plane[p];
         const int nbrs = pl.first >= 1 && pl.first < MAXLAND ? [&] {

@@ -208,7 +208,7 @@ void FadeUnknownTerr(int progress)
         timer_stop("FadeUnknownTerr");
         return;
     }
-    makefadepattern();
+    makefadesparse();
     const long long n = static_cast<long long>(rm.w) * rm.h;
     rmfade = static_cast<int16_t *>(rmgridalloc(std::max(n, 1LL) * 2));
     std::memset(rmfade, 0, static_cast<size_t>(std::max(n, 1LL)) * 2);
@@ -263,7 +263,7 @@ void hideunknown(int progress, int pnr)
     dbg("hideunknown\n");
     timer_start();
     char path[folderlen + 40];
-    groundpicpath(pnr >= 0 && pnr == undergroundplane ? gp_cave : gp_unknown, path, sizeof path);
+    groundpicpath(pnr >= 0 && pnr == ucplane ? gp_cave : gp_unknown, path, sizeof path);
     tiledpic bg = loadtile(path);
     if (!bg.px) {
         timer_stop("HideUnknownTerr");

@@ -12,8 +12,8 @@
 uint8_t *bordhere = nullptr;
 float rmborderwidth = 0;
 int16_t *rmfade = nullptr;
-uint8_t rmfadepattern[1000];
-int rmfadepatternmade = 0;
+uint8_t fadesparse[1000];
+int fadesparsemade = 0;
 tiledpic groundpics[GROUNDPICS];
 
 namespace {
@@ -28,11 +28,11 @@ constexpr const char *groundnames[GROUNDPICS] = {
 
 }  // namespace
 
-void makefadepattern()
+void makefadesparse()
 {
-    if (rmfadepatternmade) return;
-    for (uint8_t &b : rmfadepattern) b = rnd(100) < 20 ? 1 : 0;
-    rmfadepatternmade = 1;
+    if (fadesparsemade) return;
+    for (uint8_t &b : fadesparse) b = rnd(100) < 20 ? 1 : 0;
+    fadesparsemade = 1;
 }
 
 const char *groundpicname(int g)

@@ -27,9 +27,9 @@ extern float rmborderwidth;
 extern int16_t *rmfade;
 // The thousand bytes that pick the known pixels from which fade discs are
 // spread; made once per process.
-extern uint8_t rmfadepattern[1000];
-extern int rmfadepatternmade;
-void makefadepattern();
+extern uint8_t fadesparse[1000];
+extern int fadesparsemade;
+void makefadesparse();
 
 // Raises a mark or a fade value to at least v. Bands of rows painted at the
 // same time meet here (and across the seam of a wrapping map), so every

@@ -248,7 +248,7 @@ void fadeunknownrows(int first, int last)
             const long long i = rmidx(c, r);
             if (!known(rmowner[i])) continue;
             raisefade(&rmfade[i], 255);
-            if (!rmfadepattern[(3 * r + c) % 1000]) continue;
+            if (!fadesparse[(3 * r + c) % 1000]) continue;
             bool edge = false;
             for (int dy = -1; dy <= 1 && !edge; dy++)
                 for (int dx = -1; dx <= 1 && !edge; dx++) {

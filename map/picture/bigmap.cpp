@@ -208,7 +208,7 @@ int FindCapitalsFromImg(const char *path, int p)
     dbg("FindCapitalsFromImg plane %d, '%s'\n", p, path);
     fatalif(p < 0 || p >= MAXPLANES, "FCFI: bad ap");
     int w = 0, h = 0;
-    uint8_t *img = loadtga32(path, &w, &h, 6);
+    uint8_t *img = loadtga(path, &w, &h, 6);
     if (!img) {
         maprefuse("failed to load '%.300s'", path);
         return 0;

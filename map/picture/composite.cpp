@@ -28,15 +28,12 @@
 namespace {
 
 // The render state, valid while a picture is rendered.
-struct renderrec {
-    uint8_t *img = nullptr;  // top row first
-    int w = 0, h = 0;
-    int plane = 0;
-    uint8_t wrap = 0;
-    uint8_t *donepix = nullptr;
-    int16_t *fadebuf = nullptr;
-};
-renderrec rs;
+uint8_t *renderimg = nullptr;  // top row first
+int renderw = 0, renderh = 0;
+int renderplane = 0;
+uint8_t renderwrap = 0;  // the plane's wrap flags
+uint8_t *donepix = nullptr;
+int16_t *fadebuf = nullptr;
 
 // Bits whose change since the map was made repaints a province.
 constexpr uint64_t TERRAINCHANGE = 0x4000019fcULL;
@@ -49,7 +46,7 @@ bool hasbits(uint64_t t, uint64_t m)
 // The province of a pixel from the plane's border image: -1 outside it.
 int provat(int x, int y)
 {
-    const bigmaprec &b = bigmap[rs.plane];
+    const bigmaprec &b = bigmap[renderplane];
     if (!b.border || x < 0 || y < 0 || x >= b.borderw || y >= b.borderh) return -1;
     return b.border[static_cast<long long>(y) * b.borderw + x];
 }
@@ -120,28 +117,28 @@ tiledpic texture(const char *fmt, const char *stem)
 
 void putrenderpix(int x, int y, int r, int g, int b, int a)
 {
-    if (!rs.img || x < 0 || y < 0 || x >= rs.w || y >= rs.h) return;
-    uint8_t *p = &rs.img[(static_cast<long long>(y) * rs.w + x) * 4];
+    if (!renderimg || x < 0 || y < 0 || x >= renderw || y >= renderh) return;
+    uint8_t *p = &renderimg[(static_cast<long long>(y) * renderw + x) * 4];
     p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b);
     p[3] = static_cast<uint8_t>(a);
 }
 
 void PutSpecificTGATerr(int pnr, int key)
 {
-    dbg("PSTT: %d %d  (%dx%d)\n", pnr, key, rs.w, rs.h);
+    dbg("PSTT: %d %d  (%dx%d)\n", pnr, key, renderw, renderh);
     if (!bigmap[pnr].border) {
         dbg("*** PSTT: no borders for plane %d\n", pnr);
         return;
     }
-    const long long n = static_cast<long long>(rs.w) * rs.h;
+    const long long n = static_cast<long long>(renderw) * renderh;
     if (key == -999) {
-        freeif(rs.donepix);
-        rs.donepix = static_cast<uint8_t *>(mymalloc(std::max(n, 1LL)));
-        std::memset(rs.donepix, 0, static_cast<size_t>(std::max(n, 1LL)));
+        freeif(donepix);
+        donepix = static_cast<uint8_t *>(mymalloc(std::max(n, 1LL)));
+        std::memset(donepix, 0, static_cast<size_t>(std::max(n, 1LL)));
         return;
     }
-    fatalif(!rs.donepix, "PSTT: no donepix");
-    if (!rs.donepix) return;
+    fatalif(!donepix, "PSTT: no donepix");
+    if (!donepix) return;
     timer_start();
     const passrec ps = passof(key);
     char stem[3000];
@@ -161,20 +158,20 @@ void PutSpecificTGATerr(int pnr, int key)
         if (key == -1 && (t & tmask(tb_highlands)) && !(t & SEA)) continue;
         if (t & tmask(TB_HIDDEN)) continue;
         if (key != -1 && !hasbits(t, kb)) continue;
-        const bool changed = ((t ^ landmap[p].terrain0) & TERRAINCHANGE) != 0;
+        const bool changed = ((t ^ landmap[p].mapterrain) & TERRAINCHANGE) != 0;
         const bool cold = getscale(p, sc_cold) > 0;
         if (!changed && !cold) act[p] = keep;
         else if (cold && winter.px) act[p] = wintertex;
         else if (base.px) act[p] = cold ? basecold : basetex;
         else if (key == -1 && cold) act[p] = whitenhere;
     }
-    for (int y = 0; y < rs.h; y++)
-        for (int x = 0; x < rs.w; x++) {
-            const long long i = static_cast<long long>(y) * rs.w + x;
-            if (rs.donepix[i]) continue;
+    for (int y = 0; y < renderh; y++)
+        for (int x = 0; x < renderw; x++) {
+            const long long i = static_cast<long long>(y) * renderw + x;
+            if (donepix[i]) continue;
             const int p = provat(x, y);
             if (p < 0 || p >= MAXLAND || act[p] == skip) continue;
-            uint8_t *px = &rs.img[i * 4];
+            uint8_t *px = &renderimg[i * 4];
             switch (act[p]) {
             case wintertex: std::memcpy(px, tilepixel(winter, x, y), 4); break;
             case basetex: std::memcpy(px, tilepixel(base, x, y), 4); break;
@@ -186,7 +183,7 @@ void PutSpecificTGATerr(int pnr, int key)
             case whitenhere: putrenderpix(x, y, whiten(px[0]), whiten(px[1]), whiten(px[2]), px[3]); break;
             default: break;
             }
-            rs.donepix[i] = 1;
+            donepix[i] = 1;
         }
     freetile(base);
     freetile(winter);
@@ -201,23 +198,23 @@ void HideUnknownTGATerr(int pnr)
     }
     timer_start();
     char path[folderlen + 40];
-    groundpicpath(pnr >= 0 && pnr == undergroundplane ? gp_cave : gp_unknown, path, sizeof path);
+    groundpicpath(pnr >= 0 && pnr == ucplane ? gp_cave : gp_unknown, path, sizeof path);
     tiledpic bg = loadtile(path);
     if (!bg.px) {
         timer_stop("hideUnknownTGATerr");
         return;
     }
     long long count = 0;
-    for (int y = 0; y < rs.h; y++)
-        for (int x = 0; x < rs.w; x++) {
+    for (int y = 0; y < renderh; y++)
+        for (int x = 0; x < renderw; x++) {
             const int p = provat(x, y);
             if (p >= 1 && explored(p)) continue;
-            std::memcpy(&rs.img[(static_cast<long long>(y) * rs.w + x) * 4], tilepixel(bg, x, y), 4);
+            std::memcpy(&renderimg[(static_cast<long long>(y) * renderw + x) * 4], tilepixel(bg, x, y), 4);
             count++;
         }
     freetile(bg);
     timer_stop("hideUnknownTGATerr");
-    const long long all = std::max(1LL, static_cast<long long>(rs.w) * rs.h);
+    const long long all = std::max(1LL, static_cast<long long>(renderw) * renderh);
     dbg("HideUnknownTGATerr %lld (%lld%%)\n", count, count * 100 / all);
 }
 
@@ -230,21 +227,21 @@ void softdisk(int x, int y)
     const int cx = x & ~1, cy = y & ~1;
     for (int dy = -R; dy <= R; dy += 2) {
         int yy = cy + dy;
-        if (yy < 0 || yy >= rs.h) {
-            if (!(rs.wrap & 2)) continue;
-            yy = ((yy % rs.h) + rs.h) % rs.h;
+        if (yy < 0 || yy >= renderh) {
+            if (!(renderwrap & 2)) continue;
+            yy = ((yy % renderh) + renderh) % renderh;
         }
         for (int dx = -R; dx <= R; dx += 2) {
             const int d2 = dx * dx + dy * dy;
             if (d2 >= R * R) continue;
             int xx = cx + dx;
-            if (xx < 0 || xx >= rs.w) {
-                if (!(rs.wrap & 1)) continue;
-                xx = ((xx % rs.w) + rs.w) % rs.w;
+            if (xx < 0 || xx >= renderw) {
+                if (!(renderwrap & 1)) continue;
+                xx = ((xx % renderw) + renderw) % renderw;
             }
             if (explored(provat(xx, yy))) continue;
             const int v = static_cast<int>((R - std::sqrt(static_cast<double>(d2))) * 255 / R);
-            raisefade(&rs.fadebuf[static_cast<long long>(yy) * rs.w + xx], static_cast<int16_t>(v));
+            raisefade(&fadebuf[static_cast<long long>(yy) * renderw + xx], static_cast<int16_t>(v));
         }
     }
 }
@@ -253,16 +250,16 @@ void softdisk(int x, int y)
 
 void fadeknown(int first, int last)
 {
-    if (!bigmap[rs.plane].border) {
-        dbg("*** HUTT: no borders for plane %d\n", rs.plane);
+    if (!bigmap[renderplane].border) {
+        dbg("*** HUTT: no borders for plane %d\n", renderplane);
         return;
     }
-    for (int y = std::max(first, 0); y <= last && y < rs.h; y++)
-        for (int x = 0; x < rs.w; x++) {
+    for (int y = std::max(first, 0); y <= last && y < renderh; y++)
+        for (int x = 0; x < renderw; x++) {
             if (!explored(provat(x, y))) continue;
-            int16_t *f = &rs.fadebuf[static_cast<long long>(y) * rs.w + x];
+            int16_t *f = &fadebuf[static_cast<long long>(y) * renderw + x];
             raisefade(f, 255);
-            if (!rmfadepattern[(x + 3 * y) % 1000]) continue;
+            if (!fadesparse[(x + 3 * y) % 1000]) continue;
             bool edge = false;
             for (int dy = -1; dy <= 1 && !edge; dy++)
                 for (int dx = -1; dx <= 1 && !edge; dx++) {
@@ -271,66 +268,66 @@ void fadeknown(int first, int last)
                     if (p < 1 || !explored(p)) edge = true;
                 }
             if (edge) softdisk(x, y);
-            if (x + 1 < rs.w) raisefade(f + 1, 255);
+            if (x + 1 < renderw) raisefade(f + 1, 255);
             x++;
         }
 }
 
 void fadetoalpha(int first, int last)
 {
-    for (int y = std::max(first, 0); y <= last && y < rs.h; y++)
-        for (int x = 0; x < rs.w; x++) {
-            const long long i = static_cast<long long>(y) * rs.w + x;
-            rs.img[i * 4 + 3] = static_cast<uint8_t>(readfade(&rs.fadebuf[i]) & 0xff);
+    for (int y = std::max(first, 0); y <= last && y < renderh; y++)
+        for (int x = 0; x < renderw; x++) {
+            const long long i = static_cast<long long>(y) * renderw + x;
+            renderimg[i * 4 + 3] = static_cast<uint8_t>(readfade(&fadebuf[i]) & 0xff);
         }
 }
 
 void FadeUnknownTerrTGA()
 {
-    if (!bigmap[rs.plane].border) {
-        dbg("*** FUTT: no borders for plane %d\n", rs.plane);
+    if (!bigmap[renderplane].border) {
+        dbg("*** FUTT: no borders for plane %d\n", renderplane);
         return;
     }
     timer_start();
     registerjobs();
-    makefadepattern();
-    const long long n = static_cast<long long>(rs.w) * rs.h;
-    rs.fadebuf = static_cast<int16_t *>(mymalloc(std::max(n, 1LL) * 2));
-    std::memset(rs.fadebuf, 0, static_cast<size_t>(std::max(n, 1LL)) * 2);
+    makefadesparse();
+    const long long n = static_cast<long long>(renderw) * renderh;
+    fadebuf = static_cast<int16_t *>(mymalloc(std::max(n, 1LL) * 2));
+    std::memset(fadebuf, 0, static_cast<size_t>(std::max(n, 1LL)) * 2);
     if (!threaded()) {
-        fadeknown(0, rs.h - 1);
+        fadeknown(0, renderh - 1);
     } else {
         // Bands of one wave lie 300 rows apart, beyond a disc's reach; on a
         // plane wrapping north-south the first and last bands meet across
         // the seam, where the fade values rise atomically.
         for (int wave = 0; wave < 3; wave++) {
-            for (int off = wave * 150; off < rs.h; off += 450) postwork(9, off, std::min(off + 149, rs.h - 1), 0, 0);
+            for (int off = wave * 150; off < renderh; off += 450) postwork(9, off, std::min(off + 149, renderh - 1), 0, 0);
             waitwork();
         }
     }
     timer_stop("FadeUnknownTerrTGA, pre2");
     timer_start();
-    int16_t *f = rs.fadebuf;
-    const int w = rs.w;
-    for (int y = 0; y < rs.h; y += 2)
+    int16_t *f = fadebuf;
+    const int w = renderw;
+    for (int y = 0; y < renderh; y += 2)
         for (int x = 1; x < w; x += 2) {
             const long long i = static_cast<long long>(y) * w + x;
             f[i] = static_cast<int16_t>(x + 1 < w ? (f[i - 1] + f[i + 1]) / 2 : f[i - 1]);
         }
-    for (int y = 1; y < rs.h; y += 2)
+    for (int y = 1; y < renderh; y += 2)
         for (int x = 0; x < w; x++) {
             const long long i = static_cast<long long>(y) * w + x;
-            f[i] = static_cast<int16_t>(y + 1 < rs.h ? (f[i - w] + f[i + w]) / 2 : f[i - w]);
+            f[i] = static_cast<int16_t>(y + 1 < renderh ? (f[i - w] + f[i + w]) / 2 : f[i - w]);
         }
     timer_stop("FadeUnknownTerrTGA, pre3");
     if (!threaded()) {
-        fadetoalpha(0, rs.h - 1);
+        fadetoalpha(0, renderh - 1);
     } else {
-        for (int off = 0; off < rs.h; off += 50) postwork(10, off, std::min(off + 49, rs.h - 1), 0, 0);
+        for (int off = 0; off < renderh; off += 50) postwork(10, off, std::min(off + 49, renderh - 1), 0, 0);
         waitwork();
     }
-    freeif(rs.fadebuf);
-    rs.fadebuf = nullptr;
+    freeif(fadebuf);
+    fadebuf = nullptr;
     timer_stop("FadeUnknownTerrTGA");
 }
 
@@ -340,16 +337,16 @@ uint8_t *RenderMapTGA(int pnr, const char *path, int *w, int *h)
     if (!settings.nothread) createworkthreads();
     dbg("RenderMapTGA pnr%d '%s'\n", pnr, path);
     int iw = 0, ih = 0;
-    uint8_t *img = loadtga32(path, &iw, &ih, 0);
+    uint8_t *img = loadtga(path, &iw, &ih, 0);
     *w = *h = 0;
     if (!img) return nullptr;
     // The loader gives the bottom row first; the picture counts from the top.
     flipimg32(img, iw, ih);
-    rs.img = img;
-    rs.w = iw;
-    rs.h = ih;
-    rs.plane = pnr;
-    rs.wrap = plane[pnr].wrap;
+    renderimg = img;
+    renderw = iw;
+    renderh = ih;
+    renderplane = pnr;
+    renderwrap = plane[pnr].wrap;
     timer_start();
     clearallscales();
     for (int key : {-999, 132, 60, 16, 128, 64, 32, 256, 0, -1}) PutSpecificTGATerr(pnr, key);
@@ -358,7 +355,7 @@ uint8_t *RenderMapTGA(int pnr, const char *path, int *w, int *h)
         FadeUnknownTerrTGA();
     }
     timer_stop("RenderMapTGA");
-    rs.img = nullptr;
+    renderimg = nullptr;
     *w = iw;
     *h = ih;
     return img;

@@ -111,7 +111,7 @@ int imagepass(mapscan &s, int p)
         }
         case 2:
             dbg("found map description\n");
-            getdescr(arg, mapdescription, MAPDESCRLEN);
+            getdescription(arg, mapdescription, MAPDESCRLEN);
             break;
         case 3: {
             char name[restoflinecap];
@@ -167,7 +167,7 @@ int playerspass(mapscan &s)
             }
             break;
         case 1:
-            if (descropen(arg)) getdescr(arg, mapdescription, MAPDESCRLEN);
+            if (descropen(arg)) getdescription(arg, mapdescription, MAPDESCRLEN);
             break;
         case 2:
             if (!gotnums(arg, 1, v, word)) break;

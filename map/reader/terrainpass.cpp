@@ -180,7 +180,7 @@ int terrainpass(mapscan &s, int p)
             uint64_t t = static_cast<uint64_t>(mask);
             t |= landmap[l].terrain & tmask(tb_nostart);
             landmap[l].terrain = t;
-            landmap[l].terrain0 = t;
+            landmap[l].mapterrain = t;
             break;
         }
         case 10: {
@@ -197,7 +197,7 @@ int terrainpass(mapscan &s, int p)
             if (l < 1 || l > 1988) break;
             landmap[l].gate = static_cast<int16_t>(v[1]);
             landmap[l].terrain |= tmask(tb_gateway);
-            landmap[l].terrain0 = landmap[l].terrain;
+            landmap[l].mapterrain = landmap[l].terrain;
             break;
         }
         case 12: {
@@ -205,7 +205,7 @@ int terrainpass(mapscan &s, int p)
             const long long l = static_cast<long long>(v[0]) + offset;
             if (l < 1 || l > 1988) break;
             landmap[l].terrain |= tmask(tb_nostart);
-            landmap[l].terrain0 = landmap[l].terrain;
+            landmap[l].mapterrain = landmap[l].terrain;
             break;
         }
         case 13:

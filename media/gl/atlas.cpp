@@ -108,7 +108,7 @@ int tgaatlas(const char *path, float *umin, float *vmin, float *umax, float *vma
         *umin = n.umin, *vmin = n.vmin, *umax = n.umax, *vmax = n.vmax, *w = n.w, *h = n.h;
         return n.page;
     }
-    uint8_t *img = loadtga32(path, w, h, 1);
+    uint8_t *img = loadtga(path, w, h, 1);
     if (!img) fatal("failed to load tga '%s'", path);
     flipimg32(img, *w, *h);
     int page = -1;

@@ -495,7 +495,7 @@ uint8_t *loadimg(const char *name, int *w, int *h, int mode)
     return img;
 }
 
-uint8_t *loadtga32(const char *name, int *w, int *h, int mode)
+uint8_t *loadtga(const char *name, int *w, int *h, int mode)
 {
     long long len = 0;
     uint8_t *data = readimage(name, &len);

@@ -22,7 +22,7 @@ constexpr int IMG_JPEG = 300;
 
 // Loaders: a new block (free with myfree) or null.
 uint8_t *loadimg(const char *name, int *w, int *h, int mode);
-uint8_t *loadtga32(const char *name, int *w, int *h, int mode);
+uint8_t *loadtga(const char *name, int *w, int *h, int mode);
 uint8_t *loadsgi32(const char *name, int *w, int *h, int mode);
 uint8_t *pngfile2rgba32(const char *name, int *w, int *h, int mode);
 // 16-bit pixels: RGB565, or RGB555 with rgb15; dither as pack16.

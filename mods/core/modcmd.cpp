@@ -208,13 +208,13 @@ int modevfx(const char *text, const char *word, int64_t key, int64_t min, int64_
     v = clampv(v, min, max);
     const bool add = kind >= 10;
 
-    if (modcur.site >= 0) setsiteattr(modcur.site, static_cast<nkey>(key), v, add ? 0 : 1);
-    if (modcur.nation >= 0) setnatattr(modcur.nation, static_cast<int>(key), v, add ? 0 : 1);
-    if (key > 0 && modcur.eventreq >= 0 && modcur.eventreq < MAXEVENTS)
-        storepair(event[modcur.eventreq].req, key, v, add);
-    if (key > 0 && modcur.eventeff >= 0 && modcur.eventeff < MAXEVENTS)
-        storepair(event[modcur.eventeff].eff, key, v, add);
-    if (key > 0 && modcur.popdef >= 0 && modcur.popdef < MAXPOPTYPES) storepair(poptypedef[modcur.popdef], key, v, add);
+    if (modcur.cursite >= 0) setsiteattr(modcur.cursite, static_cast<nkey>(key), v, add ? 0 : 1);
+    if (modcur.curnation >= 0) setnatattr(modcur.curnation, static_cast<int>(key), v, add ? 0 : 1);
+    if (key > 0 && modcur.cureventreq >= 0 && modcur.cureventreq < MAXEVENTS)
+        storepair(event[modcur.cureventreq].req, key, v, add);
+    if (key > 0 && modcur.cureventeff >= 0 && modcur.cureventeff < MAXEVENTS)
+        storepair(event[modcur.cureventeff].eff, key, v, add);
+    if (key > 0 && modcur.curpopdef >= 0 && modcur.curpopdef < MAXPOPTYPES) storepair(poptypedef[modcur.curpopdef], key, v, add);
     return plen;
 }
 
@@ -257,26 +257,26 @@ int parsemodfx(const char *text, const char *word, int64_t key, int64_t min, int
 
     const bool add = kind >= 10 && kind < 20;
     const bool merge = kind >= 20;
-    if (modcur.monster >= 0 && modcur.monster < monstercap) {
+    if (modcur.curmonster >= 0 && modcur.curmonster < monstercap) {
         int64_t w = v;
-        if (merge) w |= monattr(modcur.monster, static_cast<ukey>(key));
-        setmonattr(modcur.monster, key, w, add ? 0 : 1);
+        if (merge) w |= monattr(modcur.curmonster, static_cast<ukey>(key));
+        setmonattr(modcur.curmonster, key, w, add ? 0 : 1);
     }
-    if (modcur.item >= 0 && modcur.item < MAXITEMS) {
+    if (modcur.curitem >= 0 && modcur.curitem < MAXITEMS) {
         int64_t w = v;
-        if (merge) w |= itemattr(modcur.item, static_cast<ukey>(key));
+        if (merge) w |= itemattr(modcur.curitem, static_cast<ukey>(key));
         if (add) {
-            if (w != 0) additemattr(modcur.item, static_cast<ukey>(key), w);
+            if (w != 0) additemattr(modcur.curitem, static_cast<ukey>(key), w);
         } else {
-            setitemattr(modcur.item, key, w, 1);
+            setitemattr(modcur.curitem, key, w, 1);
         }
-        dbg2("addmagicitemfx %s %d, itemnr %d\n", word, static_cast<int>(w), modcur.item);
+        dbg2("addmagicitemfx %s %d, itemnr %d\n", word, static_cast<int>(w), modcur.curitem);
     }
-    if (modcur.spell >= 0 && modcur.spell < MAXSPELLS) {
+    if (modcur.curspell >= 0 && modcur.curspell < MAXSPELLS) {
         int64_t w = v;
-        if (merge) w |= spellattr(modcur.spell, static_cast<ukey>(key));
-        setspellattr(modcur.spell, key, w, add ? 0 : 1);
-        dbg2("addspellfx %s %d, spellnr %d\n", word, static_cast<int>(w), modcur.spell);
+        if (merge) w |= spellattr(modcur.curspell, static_cast<ukey>(key));
+        setspellattr(modcur.curspell, key, w, add ? 0 : 1);
+        dbg2("addspellfx %s %d, spellnr %d\n", word, static_cast<int>(w), modcur.curspell);
     }
     return plen;
 }

@@ -50,14 +50,14 @@ const char *cutline(const char *text);
 
 // The open-entity registry: -1 when no entity of the kind is open.
 struct modcurrec {
-    int monster = -1;
-    int item = -1;
-    int spell = -1;
-    int site = -1;
-    int nation = -1;
-    int popdef = -1;
-    int eventreq = -1;
-    int eventeff = -1;
+    int curmonster = -1;
+    int curitem = -1;
+    int curspell = -1;
+    int cursite = -1;
+    int curnation = -1;
+    int curpopdef = -1;
+    int cureventreq = -1;
+    int cureventeff = -1;
 };
 extern modcurrec modcur;
 // Closes every slot (each parser run starts so).

@@ -101,7 +101,7 @@ int ParseModInfo(int idx, const char *file, const char *folder, const char *fold
         if (modcmd(p, "modname")) {
             i += modcmdlen + getquoted(p + modcmdlen, m.modname, sizeof m.modname);
         } else if (modcmd(p, "description")) {
-            i += modcmdlen + getdescr(p + modcmdlen, m.description, sizeof m.description, &descr);
+            i += modcmdlen + getdescription(p + modcmdlen, m.description, sizeof m.description, &descr);
         } else if (modcmd(p, "icon")) {
             i += modcmdlen + getquoted(p + modcmdlen, m.icon, sizeof m.icon);
             // The icon is opened below the mod's folder: nothing else.

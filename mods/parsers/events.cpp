@@ -65,12 +65,12 @@ int keycommand(const char *p, int evt, bool builtin)
 {
     int used = 0;
     modcurreset();
-    modcur.eventreq = evt;
+    modcur.cureventreq = evt;
     for (const evkeyrow &k : evreqkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
     if (builtin)
         for (const evkeyrow &k : evbuiltinreqkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
     modcurreset();
-    modcur.eventeff = evt;
+    modcur.cureventeff = evt;
     for (const evkeyrow &k : eveffkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);
     if (builtin)
         for (const evkeyrow &k : evbuiltineffkeys) used += modevfx(p + used, k.word, k.key, k.lo, k.hi, k.kind);

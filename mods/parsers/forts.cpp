@@ -67,7 +67,7 @@ int64_t fortnum(const char *arg, const char *word, int64_t lo, int64_t hi, int f
 // text in buf.
 int descrtext(const char *arg, char *buf, int size, const char *what)
 {
-    if (getdescr(arg, buf, size) == 0) modfatal("bad #descr for %s", what);
+    if (getdescription(arg, buf, size) == 0) modfatal("bad #descr for %s", what);
     const char *open = std::strchr(arg, '"');
     const char *close = open ? std::strchr(open + 1, '"') : nullptr;
     return close ? static_cast<int>(close + 1 - arg) : 0;

@@ -31,7 +31,7 @@ int modfxchain(const char *text, const modfxrow (&rows)[N])
 
 // The site, nation and population-type attribute commands store through
 // modevfx into the row open in one slot of the registry (slot, e.g.
-// &modcurrec::site): tries the rows (each with word, key, lo, hi and kind)
+// &modcurrec::cursite): tries the rows (each with word, key, lo, hi and kind)
 // in order with only that slot open, and answers the length of the first
 // match, 0 when no row is the command. The registry is closed again after.
 template <class Row, int N>

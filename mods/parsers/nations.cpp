@@ -277,6 +277,6 @@ void parsemodnations(const modsource &m)
         [&](const char *p) {
             if (modcmd(p, "nametype")) modfatal("#nametype cannot be used for nations");
             if (nationcommand(m, p, sel)) return modcmdlen;
-            return modevchain(p, &modcurrec::nation, sel, natkeys);
+            return modevchain(p, &modcurrec::curnation, sel, natkeys);
         });
 }

@@ -70,7 +70,7 @@ void parsemodpoptypes(const modsource &m)
             const int mnr = rectype(p + modcmdlen, "addreccom");
             if (mnr >= 0) addpoprec(sel, mnr, -1);
         } else {
-            i += modevchain(p, &modcurrec::popdef, sel, defs);
+            i += modevchain(p, &modcurrec::curpopdef, sel, defs);
             continue;
         }
         i += modcmdlen;

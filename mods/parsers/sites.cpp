@@ -126,6 +126,6 @@ void parsemodsites(const modsource &m)
         },
         [&](const char *p) {
             const int n = sitecommand(p, sel);
-            return n != 0 ? n : modevchain(p, &modcurrec::site, sel, sitekeys);
+            return n != 0 ? n : modevchain(p, &modcurrec::cursite, sel, sitekeys);
         });
 }

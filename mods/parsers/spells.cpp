@@ -230,7 +230,7 @@ void parsemodspells(const modsource &m)
         [&](const char *p) {
             if (spellcommand(m, p, sel)) return modcmdlen;
             modcurreset();
-            modcur.spell = sel;
+            modcur.curspell = sel;
             int n = 0;
             for (const spellkeyrow &k : spellkeys)
                 if ((n = parsemodfx(p, k.word, k.key, k.lo, k.hi, k.kind, 0)) > 0) break;

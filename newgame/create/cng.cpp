@@ -258,8 +258,8 @@ void buildworld(int caves, const char *cavepic, const char *cavemap)
     }
     dbg("makecaves %d\n", caves ? conn : -1);
     if (caves && conn >= 0) {
-        undergroundplane = addundercaves(cavepic, cavemap, gamename);
-        gengates(undergroundplane, conn);
+        ucplane = addundercaves(cavepic, cavemap, gamename);
+        gengates(ucplane, conn);
     }
     voidplane = addvoid("nexus.tga", "nexus.map", gamename);
     planes();

@@ -67,7 +67,7 @@ inline void grid()
     plane[0].first = 1;
     plane[0].last = W * W;
     highestland = W * W;
-    undergroundplane = -1;
+    ucplane = -1;
     voidplane = -1;
     for (int y = 0; y < W; y++)
         for (int x = 0; x < W; x++) {

@@ -113,7 +113,7 @@ inline void build()
     plane[0].first = 1;
     plane[0].last = 6;
     highestland = 6;
-    undergroundplane = -1;
+    ucplane = -1;
     voidplane = -1;
     for (int l = 1; l <= 6; l++) {
         landrec &x = land[l];

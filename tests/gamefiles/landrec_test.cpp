@@ -113,7 +113,7 @@ struct landfix : testing::Test {
         }
         m.gate = 3;
         m.terrain = (1ull << 2) | (1ull << 5) | (1ull << 40) | (1ull << 63);
-        m.terrain0 = 1ull << 5;
+        m.mapterrain = 1ull << 5;
         m.mapint = 0x11223344;
         snprintf(m.skybox, sizeof m.skybox, "dusk");
         snprintf(m.batmap, sizeof m.batmap, "swamp3");

@@ -107,7 +107,7 @@ inline void build()
     plane[1].last = 10;
     plane[1].pflags = 0x100;
     highestland = 10;
-    undergroundplane = 1;
+    ucplane = 1;
     voidplane = -1;
 
     for (int l = 1; l <= 10; l++) {
@@ -124,7 +124,7 @@ inline void build()
         landmap[l].y = (int16_t)(5 * l);
         landmap[l].nbr[0] = (int16_t)(l == 10 ? 1 : l + 1);
         landmap[l].terrain = 1ull << (l % 7);
-        landmap[l].terrain0 = landmap[l].terrain;
+        landmap[l].mapterrain = landmap[l].terrain;
     }
     for (int l : {1, 2}) {
         land[l].owner = HUMAN;

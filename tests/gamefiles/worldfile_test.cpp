@@ -112,7 +112,7 @@ TEST_F(worldfix, LoadGivesEverySavedFieldAndSavingAgainIsByteIdentical)
     EXPECT_EQ(unit[rich::OWNRIDER].mount[0], rich::OWNMOUNT) << "mount groups rebuilt";
     EXPECT_EQ(highestplane, 1);
     EXPECT_EQ(highestland, 10);
-    EXPECT_EQ(undergroundplane, 1);
+    EXPECT_EQ(ucplane, 1);
     EXPECT_STREQ(plane[1].name, "Deeps");
     EXPECT_STREQ(merc[0].bandname, "The Grey Lances");
     EXPECT_EQ(merc[0].boss, rich::RIVALCOM);

@@ -130,7 +130,7 @@ inline void buildworld()
     plane[0].first = 1;
     plane[0].last = 6;
     highestland = 6;
-    undergroundplane = -1;
+    ucplane = -1;
     voidplane = -1;
     for (int l = 1; l <= 6; l++) {
         landrec &x = land[l];
@@ -140,7 +140,7 @@ inline void buildworld()
         landmap[l].y = 10;
         landmap[l].nbr[0] = (int16_t)(l == 6 ? 1 : l + 1);
         landmap[l].terrain = 0;
-        landmap[l].terrain0 = 0;
+        landmap[l].mapterrain = 0;
     }
     const int caps[3] = {1, 3, 5};
     const int nats[3] = {HUMAN, OPEN, COMP};

@@ -51,7 +51,7 @@ struct FxReaders : ::testing::Test {
 
 TEST_F(FxReaders, SiteValuesClampAndReplace)
 {
-    modcur.site = snr;
+    modcur.cursite = snr;
     struct row {
         const char *text;
         int want;          // pattern length, 0 no match
@@ -78,7 +78,7 @@ TEST_F(FxReaders, SiteValuesClampAndReplace)
 
 TEST_F(FxReaders, AnUnknownNationIsOnlyAWarning)
 {
-    modcur.site = snr;
+    modcur.cursite = snr;
     EXPECT_EQ(modevfx("nat \"Nowhere\"\n", "nat", 703, -1, 499, 6), 4);
     EXPECT_EQ(siteval(703), -1);
     EXPECT_EQ(modevfx("blessing \"No Such\"\n", "blessing", 704, -1, 99, 7), 9);
@@ -87,13 +87,13 @@ TEST_F(FxReaders, AnUnknownNationIsOnlyAWarning)
 
 TEST_F(FxReaders, UnknownNamesOfTheFatalKindsStop)
 {
-    modcur.site = snr;
+    modcur.cursite = snr;
     EXPECT_EXIT(modevfx("mon \"Nobody\"\n", "mon", 705, 0, 19999, 1), ::testing::ExitedWithCode(1),
                 "Mod fx.zqm: Bad #mon command, no monster called 'Nobody'");
     EXPECT_EXIT(modevfx("thing \"Nothing\"\n", "thing", 706, 0, 1999, 2), ::testing::ExitedWithCode(1),
                 "Bad #thing command, no item called 'Nothing'");
-    modcur.site = -1;
-    modcur.monster = mnr;
+    modcur.cursite = -1;
+    modcur.curmonster = mnr;
     EXPECT_EXIT(parsemodfx("cast \"No Spell\"\n", "cast", 707, 0, 7999, 2, 0), ::testing::ExitedWithCode(1),
                 "Bad #cast command, no spell called 'No Spell'");
     EXPECT_EXIT(parsemodfx("home \"No Land\"\n", "home", 708, 0, 499, 6, 0), ::testing::ExitedWithCode(1),
@@ -102,7 +102,7 @@ TEST_F(FxReaders, UnknownNamesOfTheFatalKindsStop)
 
 TEST_F(FxReaders, MonsterValuesExtraAndMerge)
 {
-    modcur.monster = mnr;
+    modcur.curmonster = mnr;
     // Kind 5: nothing after the word gives the extra; a number is kept as is.
     EXPECT_EQ(parsemodfx("fly\n", "fly", 800, 0, 100, 5, 42), 3);
     EXPECT_EQ(monval(800), 42);

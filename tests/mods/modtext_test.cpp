@@ -206,9 +206,9 @@ TEST(ModText, ArgumentReaders)
     EXPECT_EQ(getquoted(" no quote\n\"later\"", buf, 100), 0);
     EXPECT_EQ(getquoted(" \"cut\"", buf, 3), 2);
     EXPECT_STREQ(buf, "cu");
-    EXPECT_EQ(getdescr("\n\"two\nlines \n\"", buf, 100), 9);
+    EXPECT_EQ(getdescription("\n\"two\nlines \n\"", buf, 100), 9);
     EXPECT_STREQ(buf, "two\nlines");
-    EXPECT_EQ(getdescr(" \"never closed", buf, 100), 0);
+    EXPECT_EQ(getdescription(" \"never closed", buf, 100), 0);
 
     struct row {
         const char *arg;
@@ -268,7 +268,7 @@ TEST(ModText, TokeniserEdgeCases)
         case rest: got = getrestofline(r.text.c_str(), buf.data()); break;
         case quoted: got = getquoted(r.text.c_str(), buf.data(), r.size); break;
         case qname: got = getquotedname(r.text.c_str(), buf.data()); break;
-        case descr: got = getdescr(r.text.c_str(), buf.data(), r.size); break;
+        case descr: got = getdescription(r.text.c_str(), buf.data(), r.size); break;
         }
         EXPECT_EQ(got, r.want) << r.name;
         EXPECT_EQ(std::string(buf.data()), r.keeps) << r.name;
@@ -295,8 +295,8 @@ TEST(ModText, DescriptionMemoAnswersAsAFreshSearch)
         for (int round = 0; round < 2; round++) {
             for (size_t i = t.find('#'); i != std::string::npos; i = t.find('#', i + 1)) {
                 char fresh[100], memoed[100];
-                const int a = getdescr(t.c_str() + i + 2, fresh, sizeof fresh);
-                const int b = getdescr(t.c_str() + i + 2, memoed, sizeof memoed, &memo);
+                const int a = getdescription(t.c_str() + i + 2, fresh, sizeof fresh);
+                const int b = getdescription(t.c_str() + i + 2, memoed, sizeof memoed, &memo);
                 EXPECT_EQ(a, b) << t << " at " << i;
                 EXPECT_STREQ(fresh, memoed) << t << " at " << i;
                 EXPECT_EQ(descropen(t.c_str() + i), std::strchr(t.c_str() + i, '"')) << t << " at " << i;

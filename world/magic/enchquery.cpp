@@ -119,12 +119,12 @@ int countench(int enchnr, int target, int nation)
     return countwith(enchnr, target, nation, natrule::exact);
 }
 
-int countench_enemy(int enchnr, int target, int nation)
+int countenchbyothers(int enchnr, int target, int nation)
 {
     return countwith(enchnr, target, nation, natrule::enemy);
 }
 
-int countench_ally(int enchnr, int target, int nation)
+int countenchbyteam(int enchnr, int target, int nation)
 {
     return countwith(enchnr, target, nation, natrule::ally);
 }

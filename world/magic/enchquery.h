@@ -34,7 +34,7 @@ int64_t sumench(int enchnr, int target, int nation, ukey key, int maxflag);
 int countench(int enchnr, int target, int nation);
 // The same count over enchantments cast outside, or inside, the nation's
 // team.
-int countench_enemy(int enchnr, int target, int nation);
-int countench_ally(int enchnr, int target, int nation);
+int countenchbyothers(int enchnr, int target, int nation);
+int countenchbyteam(int enchnr, int target, int nation);
 // The number of enchantments in force over the whole world.
 int countworldench();

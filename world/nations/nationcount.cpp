@@ -53,7 +53,7 @@ int countlandsbyowner(int nat, int mode)
     return n;
 }
 
-int countteamlands(int nat, int mode)
+int teamlands(int nat, int mode)
 {
     int n = 0;
     for (int l = 1; l <= lastland(); l++) {
@@ -71,7 +71,7 @@ int countuwnations()
     return n;
 }
 
-int countthreatlands(int nat, int threshold, int mode)
+int threatlands(int nat, int threshold, int mode)
 {
     int n = 0;
     for (int l = 1; l <= lastland(); l++) {

@@ -12,10 +12,10 @@ enum landcountmode : int { lc_sea = 0, lc_land = 1, lc_all = 2 };
 // Provinces whose fort holder is the nation (any with -1).
 int countlandsbyowner(int nat, int mode);
 // Provinces held by the nation or a nation of its team (holders above 4).
-int countteamlands(int nat, int mode);
+int teamlands(int nat, int mode);
 // Provinces held by a playable nation off the nation's team whose weight in
 // the computer player's eyes reaches the threshold.
-int countthreatlands(int nat, int threshold, int mode);
+int threatlands(int nat, int threshold, int mode);
 // Nations in the game (human or computer) that live under the sea.
 int countuwnations();
 // Research points of the nation's living commanders ordered to research.

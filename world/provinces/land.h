@@ -86,7 +86,7 @@ struct landmaprec {
     int16_t nbrflag[MAXNBR];  // border flags, parallel to nbr
     int16_t gate;        // 0 none
     uint64_t terrain;    // current terrain mask
-    uint64_t terrain0;   // terrain mask as the map gave it
+    uint64_t mapterrain;   // terrain mask as the map gave it
     int32_t mapint;
     char skybox[100];
     char batmap[100];

@@ -13,7 +13,7 @@ std::array<planerec, MAXPLANES> plane;
 int highestplane = 0;
 int activeplane = 0;
 int demiplane = -1;
-int undergroundplane = -1;
+int ucplane = -1;
 int voidplane = -1;
 
 int land2plane(int lnr)
@@ -92,7 +92,7 @@ void clearlands(int flag)
         plane[0].first = 1;
         plane[0].last = 0;
         demiplane = -1;
-        undergroundplane = -1;
+        ucplane = -1;
         voidplane = -1;
         // The map view's own plane choice belongs to the map view, which
         // falls back to plane 0 when its plane is gone.

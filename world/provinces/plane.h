@@ -32,7 +32,7 @@ extern std::array<planerec, MAXPLANES> plane;
 extern int highestplane;      // planes 0..highestplane are in use
 extern int activeplane;       // the plane the map view shows
 extern int demiplane;         // plane numbers kept beside the table, -1 none
-extern int undergroundplane;
+extern int ucplane;
 extern int voidplane;
 
 // The plane whose province range holds the province, -1 for none.

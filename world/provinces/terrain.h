@@ -1,5 +1,5 @@
 // A province's terrain bits (`terrainmask`: the geography's `terrain` and
-// `terrain0`) and the flags of the borders between provinces (`borderflag`:
+// `mapterrain`) and the flags of the borders between provinces (`borderflag`:
 // the geography's `nbrflag`).
 #pragma once
 

@@ -65,7 +65,7 @@ int countunitsin(int lnr, int nat)
     return n;
 }
 
-int countunitskind(int lnr, int nat, int mnr, int kind)
+int countbaseunitsin(int lnr, int nat, int mnr, int kind)
 {
     const int base = mnr == -1 ? -1 : basemonster(mnr);
     int n = 0;

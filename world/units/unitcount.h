@@ -21,7 +21,7 @@ int countunitsin(int lnr, int nat);
 // Living units there whose base form is that of the type (-1 any type).
 // kind 1: no group members; kind 2: as 1 and no mount, co-rider or carried
 // being; kind 3: none on a sneaking order; any other kind: all.
-int countunitskind(int lnr, int nat, int mnr, int kind);
+int countbaseunitsin(int lnr, int nat, int mnr, int kind);
 // Living units in the province (exact) whose owner is not the nation (exact).
 int countforeignunits(int lnr, int nat);
 // Living units of the nation and type (-1 any) in no squad, no mount group

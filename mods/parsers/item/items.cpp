@@ -150,7 +150,7 @@ int handled(const modsource &m, int inr, const char *p)
     int64_t a = 0, b = 0;
     if (modcmd(p, "descr")) {
         static char text[2500];
-        if (getdescr(p + modcmdlen, text, sizeof text, &m.descr) == 0) modfatal("bad descr for magic item");
+        if (getdescription(p + modcmdlen, text, sizeof text, &m.descr) == 0) modfatal("bad descr for magic item");
         char key[32];
         std::snprintf(key, sizeof key, "::item%d", inr);
         setdescr(key, text);
@@ -236,7 +236,7 @@ int flagorattr(int inr, const char *p)
         return n;
     }
     modcurreset();
-    modcur.item = inr;
+    modcur.curitem = inr;
     const int n = modfxchain(p, itemattrcmds);
     modcurreset();
     return n;

@@ -501,7 +501,7 @@ int opencmd(monstate &s, const char *p)
         gearcmd(s, p + modcmdlen, false);
     } else if (modcmd(p, "descr")) {
         static char text[2500];
-        if (getdescr(p + modcmdlen, text, sizeof text, &s.m->descr) == 0) modfatal("bad descr for new monster");
+        if (getdescription(p + modcmdlen, text, sizeof text, &s.m->descr) == 0) modfatal("bad descr for new monster");
         char key[32];
         std::snprintf(key, sizeof key, "::mon%d", mnr);
         setdescr(key, text);
@@ -521,7 +521,7 @@ int opencmd(monstate &s, const char *p)
         s.aslot = 0;
     } else {
         modcurreset();
-        modcur.monster = mnr;
+        modcur.curmonster = mnr;
         const int n = modfxchain(p, monattrcmds);
         modcurreset();
         return n;

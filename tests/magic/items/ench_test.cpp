@@ -118,8 +118,8 @@ TEST_F(Ench, LookupsByTargetNationAndTeam)
         {"enchcaster: world target taken exactly", enchcaster(en_storm, -1, -1), w},
         {"count, exact target", countench(-1, prov, -1), 2},
         {"count, any over the world", countench(-1, -9, -1), 1},
-        {"count by enemies of A", countench_enemy(-1, prov, natA2), 1},
-        {"count by A's team", countench_ally(-1, prov, natA2), 1},
+        {"count by enemies of A", countenchbyothers(-1, prov, natA2), 1},
+        {"count by A's team", countenchbyteam(-1, prov, natA2), 1},
         {"world count", countworldench(), 1},
     };
     for (const row &r : rows) EXPECT_EQ(r.got, r.expected) << r.why;

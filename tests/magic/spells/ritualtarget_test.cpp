@@ -152,8 +152,8 @@ TEST_F(RitualTarget, RangeAlongPaths)
     // Range 2 from province 1: the path cost past the first step decides.
     EXPECT_EQ(stc(mageA_c, s_far, 2, 0), 2);
     EXPECT_EQ(stc(mageA_c, s_far, 8, 0), stc_range) << "no path at all";
-    EXPECT_EQ(ritualrange(mageA_c, s_far), 2);
-    EXPECT_EQ(ritualrange(mageA_c, s_near), 0);
+    EXPECT_EQ(ritrange(mageA_c, s_far), 2);
+    EXPECT_EQ(ritrange(mageA_c, s_near), 0);
     // Sealed planes: nothing passes between them.
     highestplane = 1;
     plane[0].first = 1;

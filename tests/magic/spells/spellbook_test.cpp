@@ -181,8 +181,8 @@ TEST_F(Spellbook, ResearchFillsTheBook)
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
     EXPECT_EQ(spellbookindex(nat, s_fire1), 0);
     EXPECT_EQ(spellbookindex(nat, s_evo5), -1);
-    EXPECT_EQ(spellbookhasname(nat, "big SUMMONS"), 1);
-    EXPECT_EQ(spellbookhasname(nat, "Fire Storm"), 0);
+    EXPECT_EQ(knowsspell(nat, "big SUMMONS"), 1);
+    EXPECT_EQ(knowsspell(nat, "Fire Storm"), 0);
     EXPECT_EQ(countbookspells(nat, 1), 4) << "rituals";
     EXPECT_EQ(countbookspells(nat, 0), int(b.size()) - 4);
     setgamernd(3);

@@ -43,9 +43,9 @@ TEST_F(painting, CavePlaneHidesUnderCaveRock)
     grid(4, 4);
     landmap[1].terrain = tmask(TB_HIDDEN);
     precalc(0);
-    undergroundplane = 1;
+    ucplane = 1;
     hideunknown(0, 1);
-    undergroundplane = -1;
+    ucplane = -1;
     EXPECT_EQ(pixel(0, 0), (rgbacol{10 + gp_cave, 20 + gp_cave, 30 + gp_cave, 255}));
 }
 

@@ -52,7 +52,7 @@ protected:
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) b.border[static_cast<long long>(y) * w + x] = static_cast<int16_t>(owner(x));
         for (int l = 1; l <= 3; l++) {
-            landmap[l].terrain = landmap[l].terrain0 = 0;
+            landmap[l].terrain = landmap[l].mapterrain = 0;
             land[l].scale[sc_cold] = -3;  // warm whatever the season
         }
     }
@@ -107,7 +107,7 @@ TEST_F(compositing, ColdProvinceTakesItsWinterTexture)
 {
     makeplane(30, 10);
     texture("forestw", {9, 99, 199, 255});
-    landmap[2].terrain = landmap[2].terrain0 = tmask(tb_forest);
+    landmap[2].terrain = landmap[2].mapterrain = tmask(tb_forest);
     land[2].scale[sc_cold] = 4;
     uint8_t *img = render();
     EXPECT_EQ(at(img, 15, 5), (rgbacol{9, 99, 199, 255}));
@@ -177,7 +177,7 @@ TEST_F(compositing, WorkThreadsRenderTheSamePicture)
                         static_cast<int16_t>(1 + (x / 70 + (y / 100) * 10) % 60);
             for (int l = 1; l <= 60; l++) {
                 landmap[l].terrain = l % 3 == 0 ? tmask(TB_HIDDEN) : 0;
-                landmap[l].terrain0 = 0;
+                landmap[l].mapterrain = 0;
                 land[l].scale[sc_cold] = -3;
             }
             uint8_t *img = render();

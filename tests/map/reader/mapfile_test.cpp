@@ -111,7 +111,7 @@ TEST_F(TwoPlanes, GeographyOfTheMainFile)
     EXPECT_EQ(nbrflags(1, 2), 0);
     EXPECT_EQ(landmap[3].nbr[1], 4);  // "#neighbor" links too
     EXPECT_EQ(landmap[1].terrain, (uint64_t{1} << 40) | 4);
-    EXPECT_EQ(landmap[1].terrain0, landmap[1].terrain);
+    EXPECT_EQ(landmap[1].mapterrain, landmap[1].terrain);
     // "#terrainx" is read as "#terrain", whose numbers are then missing.
     EXPECT_EQ(landmap[3].terrain, 0u);
     EXPECT_TRUE(plane[0].pflags & pf_nohide);  // "#mapnohidely" as "#mapnohide"

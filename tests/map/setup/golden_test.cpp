@@ -114,7 +114,7 @@ protected:
         for (int &s : specstart) s = 0;
         EXPECT_NE(mapfx::loadmap("__choosemap", "gd"), MAPREFUSED) << maperror;
         const int uc = addundercaves("gdcave.tga", "gdcave.map", "__choosemap");
-        undergroundplane = uc;
+        ucplane = uc;
         gengates(uc, 0);
         voidplane = addvoid("nexus.tga", "nexus.map", "");
         planes();

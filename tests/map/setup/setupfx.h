@@ -128,7 +128,7 @@ inline void gridworld(int w, int h)
             const int l = 1 + y * w + x;
             landmap[l].x = int16_t(50 + x * 100);
             landmap[l].y = int16_t(50 + y * 100);
-            landmap[l].terrain = landmap[l].terrain0 = 0;
+            landmap[l].terrain = landmap[l].mapterrain = 0;
             land[l].fortowner = 0;
             land[l].owner = 0;
             std::snprintf(land[l].name, sizeof land[l].name, "Field %d", l);
@@ -175,7 +175,7 @@ inline void setterrain(int l, std::initializer_list<int> bits)
 {
     uint64_t t = 0;
     for (int b : bits) t |= tmask(b);
-    landmap[l].terrain = landmap[l].terrain0 = t;
+    landmap[l].terrain = landmap[l].mapterrain = t;
 }
 
 // The generator's state after n draws of rndn(m) from the current state,

@@ -135,12 +135,12 @@ void expectstarts()
 
 void expectplanes()
 {
-    ASSERT_GE(undergroundplane, 1);
-    EXPECT_TRUE(plane[undergroundplane].pflags & pf_realmbeneath);
+    ASSERT_GE(ucplane, 1);
+    EXPECT_TRUE(plane[ucplane].pflags & pf_realmbeneath);
     ASSERT_GE(voidplane, 1);
     EXPECT_STREQ(plane[voidplane].name, "The Void");
     int gates = 0;
-    for (int l = plane[undergroundplane].first; l <= plane[undergroundplane].last; l++)
+    for (int l = plane[ucplane].first; l <= plane[ucplane].last; l++)
         for (int i = 0; i < MAXNBR && landmap[l].nbr[i] > 0; i++)
             if (land2plane(landmap[l].nbr[i]) == 0) gates++;
     EXPECT_GT(gates, 0) << "The Realm Beneath is linked to the surface";
@@ -318,7 +318,7 @@ TEST_F(creation, TooManyProvincesLeaveOutTheCavePlane)
     mystrcpy(settings.mapfile, "big.map", sizeof settings.mapfile);
     ASSERT_EQ(create("big", 1), 1);
     EXPECT_EQ(plane[0].last, 1000);
-    EXPECT_LT(undergroundplane, 0);
+    EXPECT_LT(ucplane, 0);
     EXPECT_FALSE(fileexists(gamefile("big", "__under_big.map").c_str()));
     EXPECT_EQ(highestplane, 1) << "the surface and The Void";
 }
@@ -335,12 +335,12 @@ TEST_F(creation, NoDeepCavesLinksTheCavePlaneToTheFirstPlaneThatAllowsOne)
         mystrcpy(settings.mapfile, "nd.map", sizeof settings.mapfile);
         ASSERT_EQ(create(second ? "nd2" : "nd1", 1), 1);
         if (second) {
-            EXPECT_LT(undergroundplane, 0);
+            EXPECT_LT(ucplane, 0);
             continue;
         }
-        ASSERT_GE(undergroundplane, 2);
+        ASSERT_GE(ucplane, 2);
         int to0 = 0, to1 = 0;
-        for (int l = plane[undergroundplane].first; l <= plane[undergroundplane].last; l++)
+        for (int l = plane[ucplane].first; l <= plane[ucplane].last; l++)
             for (int i = 0; i < MAXNBR && landmap[l].nbr[i] > 0; i++) {
                 const int p = land2plane(landmap[l].nbr[i]);
                 to0 += p == 0;

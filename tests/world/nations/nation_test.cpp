@@ -202,7 +202,7 @@ TEST_F(Nations, CountsOverTheMap)
     EXPECT_EQ(countlandsbyowner(nat_a, lc_sea), 1);
     EXPECT_EQ(countlandsbyowner(nat_a, lc_all), 4);
     playnation(nat_b, nat_a);
-    EXPECT_EQ(countteamlands(nat_a, lc_all), 5);
+    EXPECT_EQ(teamlands(nat_a, lc_all), 5);
 
     mkmage(0, mon_mage, {2});
     mkmage(1, mon_mage, {5});

@@ -46,20 +46,20 @@ TEST_F(UnitCount, RiderAndMountCountOnceDeadAndForeignNot)
     EXPECT_EQ(countunitsin(prov_plain, -1), 3);
     EXPECT_EQ(countunitsin(-1, nat_b), 1);
     EXPECT_EQ(countforeignunits(prov_plain, nat_a), 1);
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, -1, 0), 3);
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, -1, 1), 2);
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, mon_small, 0), 2);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, -1, 0), 3);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, -1, 1), 2);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, mon_small, 0), 2);
     unit[3].flags2 |= 1ull << 49;
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, -1, 2), 1);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, -1, 2), 1);
 }
 
 TEST_F(UnitCount, SneakingCommandersLeftOutOfKindThree)
 {
     const int c = mkmage(0, mon_small);
     mkmage(1, mon_small);
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, -1, 3), 2);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, -1, 3), 2);
     com[c].hostorder = ho_hide;
-    EXPECT_EQ(countunitskind(prov_plain, nat_a, -1, 3), 1);
+    EXPECT_EQ(countbaseunitsin(prov_plain, nat_a, -1, 3), 1);
     EXPECT_EQ(countcomsin(prov_plain, nat_a), 2);
     EXPECT_EQ(countcomsin(prov_plain, nat_b), 0);
 }
