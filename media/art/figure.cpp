@@ -579,9 +579,9 @@ void drawflyer(pose &p, const char *nm)
     const figlook &f = p.f;
     const double s = p.s;
     rgb body = beastfur(nm, f.seed);
-    if (anyword(nm, {"eagle", "hawk", "roc"})) body = {110, 76, 44};
-    if (anyword(nm, {"raven", "crow"})) body = {40, 38, 48};
-    if (anyword(nm, {"owl"})) body = {170, 140, 100};
+    if (anyword(nm, {"eagle", "hawk", "roc"})) body = jitter({110, 76, 44}, f.seed, 10);
+    if (anyword(nm, {"raven", "crow"})) body = jitter({40, 38, 48}, f.seed, 8);
+    if (anyword(nm, {"owl"})) body = jitter({170, 140, 100}, f.seed, 10);
     const bool bat = anyword(nm, {"bat"});
     const double by = p.g - 14 * s;
     const double up = p.strike ? 6 : -9;

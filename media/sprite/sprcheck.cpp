@@ -76,6 +76,18 @@ const char *checktrs(const uint8_t *d, long long len)
     if (version > 127) return refuse("sprite file version %lld is not supported", version);
     const long long dir = version < 2 ? 10 : 12, entry = version < 2 ? 10 : 12;
     if (dir + entry * n > len) return refuse("the directory of %lld sprites runs past the end (%lld bytes)", n, len);
+    if (version >= 3) {
+        // The label list, right after the directory, ends at a number with its top bit set.
+        long long at = dir + entry * n;
+        for (;;) {
+            if (at + 4 > len) return "the label table runs past the end of the file";
+            if (d[at] & 0x80) break;
+            at += 4;
+            while (at < len && d[at]) at++;
+            if (at >= len) return "a label's name runs past the end of the file";
+            at++;
+        }
+    }
     for (long long k = 0; k < n; k++) {
         const uint8_t *e = d + dir + entry * k;
         const long long w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
@@ -87,18 +99,6 @@ const char *checktrs(const uint8_t *d, long long len)
             const bool fits = version < 4 ? oldpackfits(d, static_cast<long long>(packed), len)
                                           : newpackfits(d, static_cast<long long>(packed), len);
             if (!fits) return refuse("sprite %lld: its packed data runs past the end of the file", k);
-        }
-    }
-    if (version >= 3) {
-        // The label list ends at a number with its top bit set.
-        long long at = dir + entry * n;
-        for (;;) {
-            if (at + 4 > len) return "the label table runs past the end of the file";
-            if (d[at] & 0x80) break;
-            at += 4;
-            while (at < len && d[at]) at++;
-            if (at >= len) return "a label's name runs past the end of the file";
-            at++;
         }
     }
     return nullptr;

@@ -33,8 +33,10 @@ namespace {
 // The game's own data, loaded once for the suite and emptied after it, so
 // that the other suites of this program find the tables as they left them.
 struct BuiltinArt : testing::Test {
+    static inline int keptlevel = 0;
     static void SetUpTestSuite()
     {
+        keptlevel = debuglevel;
         debuglevel = 0;
         resetmonsters();
         resetitems();
@@ -53,6 +55,7 @@ struct BuiltinArt : testing::Test {
         resetmonpaths();
         resetmonpathcache();
         setbuiltinnations();
+        debuglevel = keptlevel;
     }
 };
 
@@ -208,7 +211,9 @@ TEST_F(BuiltinArt, NoSpriteFileIsAOnePicturePlaceholder)
 {
     for (int f = 0; f < 38; f++) {
         const std::string name = sprfilename(f);
-        const std::vector<uint8_t> data = readfile(std::string(VRN_BUILD_DATA) + "/" + name);
+        char path[1024];
+        std::snprintf(path, sizeof path, "%s/%s", VRN_BUILD_DATA, name.c_str());
+        const std::vector<uint8_t> data = readfile(path);
         ASSERT_FALSE(data.empty()) << name;
         EXPECT_EQ(checktrs(data.data(), static_cast<long long>(data.size())), nullptr) << name;
         const int n = sfs(data.data());
@@ -229,7 +234,9 @@ TEST_F(BuiltinArt, NoSpriteFileIsAOnePicturePlaceholder)
 
 TEST_F(BuiltinArt, TheUnitFileKeepsEveryRowsSpriteNumber)
 {
-    const std::vector<uint8_t> data = readfile(std::string(VRN_BUILD_DATA) + "/monster.trs");
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s/monster.trs", VRN_BUILD_DATA);
+    const std::vector<uint8_t> data = readfile(path);
     ASSERT_FALSE(data.empty());
     const int n = sfs(data.data());
     const sprlabelstate keep = sprlabels;
@@ -264,17 +271,18 @@ TEST_F(BuiltinArt, ContactSheetsMatchTheirReferences)
                             "rituals.png", "battle.png", "commanderbox.png"};
     const bool remake = std::getenv("VRN_REMAKE_SCREENS") != nullptr;
     for (const char *s : sheets) {
-        const std::string shot = std::string(VRN_BUILD_DATA) + "/../sheets/" + s;
-        const std::string ref = std::string(VRN_FIXTURES) + "/art/" + s;
+        char shot[1024], ref[1024];
+        std::snprintf(shot, sizeof shot, "%s/../sheets/%s", VRN_BUILD_DATA, s);
+        std::snprintf(ref, sizeof ref, "%s/art/%s", VRN_FIXTURES, s);
         unsigned char *a = nullptr, *b = nullptr;
         unsigned aw = 0, ah = 0, bw = 0, bh = 0;
-        ASSERT_EQ(lodepng_decode32_file(&a, &aw, &ah, shot.c_str()), 0u) << shot;
+        ASSERT_EQ(lodepng_decode32_file(&a, &aw, &ah, shot), 0u) << shot;
         if (remake) {
-            EXPECT_EQ(lodepng_encode32_file(ref.c_str(), a, aw, ah), 0u) << ref;
+            EXPECT_EQ(lodepng_encode32_file(ref, a, aw, ah), 0u) << ref;
             std::free(a);
             continue;
         }
-        ASSERT_EQ(lodepng_decode32_file(&b, &bw, &bh, ref.c_str()), 0u) << ref;
+        ASSERT_EQ(lodepng_decode32_file(&b, &bw, &bh, ref), 0u) << ref;
         ASSERT_EQ(aw, bw) << s;
         ASSERT_EQ(ah, bh) << s;
         long bad = 0;
