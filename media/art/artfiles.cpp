@@ -191,11 +191,11 @@ canvas contactsheet(const std::vector<const canvas *> &pics, const std::vector<i
     return sheet;
 }
 
-canvas battlescene(const std::vector<rowowner> &own, const std::vector<canvas> &mon)
+battlecast castbattle(const std::vector<rowowner> &own)
 {
     auto foot = [](const figlook &f) { return f.kind == figkind::humanoid && f.bodyarm >= 2 && f.hold != grip::bow && !f.commander; };
-    auto horse = [](const figlook &f) { return f.kind == figkind::mounted && !f.commander; };
     auto archer = [](const figlook &f) { return f.kind == figkind::humanoid && f.hold == grip::bow && !f.commander; };
+    auto horse = [](const figlook &f) { return f.kind == figkind::mounted && !f.commander; };
     auto mage = [](const figlook &f) { return f.commander && f.path >= 0 && (f.kind == figkind::humanoid || f.kind == figkind::giant); };
     bool (*const wanted[4])(const figlook &) = {foot, archer, horse, mage};
     // Of each era the nation that fields most of the four kinds, the first
@@ -210,7 +210,24 @@ canvas battlescene(const std::vector<rowowner> &own, const std::vector<canvas> &
         }
         return pick;
     };
-    const int early = best(1), late = best(3);
+    battlecast cast;
+    cast.nat[0] = best(1);
+    cast.nat[1] = best(3);
+    for (int side = 0; side < 2; side++)
+        for (int k = 0; k < 4; k++) cast.rows[side][k] = cast.nat[side] < 0 ? -1 : pickrow(own, cast.nat[side], wanted[k]);
+    // A summoned beast of no nation.
+    const int end = std::min(monend(), static_cast<int>(own.size()));
+    for (int i = 1; i < end && cast.beast < 0; i++) {
+        if (own[i].nat >= 0 || own[i].pretender || monster[i].spr < 1) continue;
+        const figlook f = lookofmonster(i, -1, false, false);
+        if (f.kind == figkind::beast && f.size >= 3) cast.beast = i;
+    }
+    return cast;
+}
+
+canvas battlescene(const std::vector<rowowner> &own, const std::vector<canvas> &mon)
+{
+    const battlecast cast = castbattle(own);
     constexpr int w = 320, h = 200;
     canvas scene = newcanvas(w, h);
     for (int y = 0; y < h; y++)
@@ -220,15 +237,10 @@ canvas battlescene(const std::vector<rowowner> &own, const std::vector<canvas> &
         }
     // Each side: a line of foot, archers behind, horse on the wing, a mage
     // at the back; the right side faces left.
-    auto side = [&](int nat, bool left) {
-        if (nat < 0) return;
-        struct place {
-            int count, x, y, dx, dy;
-        };
-        const place places[4] = {{5, left ? 110 : 210, 34, 3, 20}, {4, left ? 62 : 258, 44, 3, 20},
-                                 {2, left ? 96 : 224, 164, left ? 34 : -34, 0}, {1, left ? 20 : 300, 96, 0, 0}};
+    for (int side = 0; side < 2; side++) {
+        const bool left = side == 0;
         for (int k = 0; k < 4; k++) {
-            const int row = pickrow(own, nat, wanted[k]);
+            const int row = cast.rows[side][k];
             if (row < 0) continue;
             canvas shown = mon[static_cast<size_t>(monster[row].spr) + (k == 0 ? 1 : 0)];
             if (!left)
@@ -237,27 +249,28 @@ canvas battlescene(const std::vector<rowowner> &own, const std::vector<canvas> &
                         for (int b = 0; b < 4; b++)
                             std::swap(shown.px[(static_cast<size_t>(y) * shown.w + x) * 4 + b],
                                       shown.px[(static_cast<size_t>(y) * shown.w + shown.w - 1 - x) * 4 + b]);
-            const place &p = places[k];
-            for (int i = 0; i < p.count; i++)
-                blit(scene, shown, p.x - shown.w / 2 + (i & 1) * p.dx + (p.dy ? 0 : i * p.dx), p.y + i * p.dy - shown.h / 2);
+            for (int i = 0; i < battleplaces[k].count; i++) {
+                int x = 0, y = 0;
+                battleplace(k, i, left, &x, &y);
+                blit(scene, shown, x - shown.w / 2, y - shown.h / 2);
+            }
         }
-    };
-    side(early, true);
-    side(late, false);
-    // A summoned beast of no nation charges for the first era's side.
-    const int end = std::min(monend(), static_cast<int>(own.size()));
-    for (int i = 1; i < end; i++) {
-        if (own[i].nat >= 0 || own[i].pretender || monster[i].spr < 1) continue;
-        const figlook f = lookofmonster(i, -1, false, false);
-        if (f.kind == figkind::beast && f.size >= 3) {
-            const canvas &b = mon[static_cast<size_t>(monster[i].spr) + 1];
-            blit(scene, b, 160 - b.w / 2, 112 - b.h / 2);
-            break;
-        }
+    }
+    if (cast.beast > 0) {
+        const canvas &b = mon[static_cast<size_t>(monster[cast.beast].spr) + 1];
+        blit(scene, b, 160 - b.w / 2, 112 - b.h / 2);
     }
     canvas big = newcanvas(w * 2, h * 2);
     blitscaled(big, scene, 0, 0, 2);
     return big;
+}
+
+void battleplace(int kind, int i, bool left, int *x, int *y)
+{
+    const battleplacerec &p = battleplaces[kind];
+    const int dx = left ? p.dx : -p.dx;
+    *x = (left ? p.x : 320 - p.x) + (p.dy ? (i & 1) * dx : i * dx);
+    *y = p.y + i * p.dy;
 }
 
 canvas commanderbox(const std::vector<rowowner> &own, const std::vector<canvas> &mon)

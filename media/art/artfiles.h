@@ -32,6 +32,23 @@ const std::vector<const char *> &setfiles();
 
 // A grid of pictures with each one's number under it, for a contact sheet.
 canvas contactsheet(const std::vector<const canvas *> &pics, const std::vector<int> &numbers, int columns);
+// Who stands in the show battle: of the first era and of the last, the
+// nation that fields most of armoured foot, archers, horse and a mage
+// (nat), those four rows of each (rows[side][kind], -1 none), and a
+// summoned beast of no nation (-1 none).
+struct battlecast {
+    int nat[2] = {-1, -1};
+    int rows[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+    int beast = -1;
+};
+battlecast castbattle(const std::vector<rowowner> &own);
+// Where figure i of a kind (0 foot, 1 archers, 2 horse, 3 mage) stands on a
+// field of 320 x 200, its centre, for the left side or the right.
+struct battleplacerec {
+    int count, x, y, dx, dy;
+};
+inline constexpr battleplacerec battleplaces[4] = {{5, 110, 34, 3, 20}, {4, 62, 44, 3, 20}, {2, 96, 164, 34, 0}, {1, 20, 96, 0, 0}};
+void battleplace(int kind, int i, bool left, int *x, int *y);
 // A small field of battle: two nations of different eras facing each other
 // (armoured foot, cavalry, archers, a mage and a summoned beast), drawn at
 // twice their size on grass.
