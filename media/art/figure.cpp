@@ -374,9 +374,15 @@ void upperbody(pose &p, double hipx, double hipy, double width)
     if (f.winged) {
         const double up = p.strike ? 4 : -4;
         const rgb wc = f.kind == figkind::demon ? rgb{70, 30, 40} : f.kind == figkind::undead ? rgb{80, 80, 90} : rgb{236, 236, 230};
-        const double xy[] = {hipx - tw * 0.2, sh + 2 * s, hipx - tw * 1.6, sh - 8 * s + up * s, hipx - tw * 1.9, sh + 2 * s + up * s,
-                             hipx - tw * 0.8, sh + 8 * s};
-        fillpoly(p.c, xy, 4, wc);
+        // A wing of feathers: a long leading edge and a scalloped trailing one.
+        const double xy[] = {hipx - tw * 0.2, sh + 1 * s,         hipx - tw * 1.7, sh - 9 * s + up * s,
+                             hipx - tw * 1.95, sh - 3 * s + up * s, hipx - tw * 1.6, sh + 0 * s + up * 0.6 * s,
+                             hipx - tw * 1.45, sh + 3 * s + up * 0.4 * s, hipx - tw * 1.1, sh + 4 * s + up * 0.2 * s,
+                             hipx - tw * 0.9, sh + 7 * s,          hipx - tw * 0.5, sh + 7 * s};
+        fillpoly(p.c, xy, 8, wc);
+        for (int k = 1; k <= 3; k++)
+            thickline(p.c, hipx - tw * 0.3, sh + 2 * s, hipx - tw * (0.7 + 0.35 * k), sh + (-5 + 3 * k) * s + up * (1 - 0.25 * k) * s, 1,
+                      shade(wc, 0.75));
     }
     // Back arm, with the shield on it.
     const double bx = hipx - tw * 0.45, by = sh + 1.5 * s;
