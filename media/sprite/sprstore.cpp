@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "media/sprite/sprcheck.h"
 #include "media/sprite/sprfile.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
@@ -82,11 +83,22 @@ void ctrsf(int file)
         fatal("Sprite file %d '%s' not found", file, path);
         return;
     }
-    store.files[file] = static_cast<uint8_t *>(tryloadmalloc(path));
-    if (store.files[file]) return;
-    mess("*** CacheTRSFile (%d), out of memory, flushing\n", file);
-    freespritefiles();
-    store.files[file] = static_cast<uint8_t *>(myloadmalloc(path));
+    long long len = 0;
+    auto *data = static_cast<uint8_t *>(tryloadmalloclen(path, &len));
+    if (!data) {
+        mess("*** CacheTRSFile (%d), out of memory, flushing\n", file);
+        freespritefiles();
+        data = static_cast<uint8_t *>(myloadmalloc(path));
+        len = myloadsize;
+    }
+    // The decoders trust the file's offsets: a cut or damaged file is
+    // refused here, by name, before any sprite of it is read.
+    if (const char *why = checktrs(data, len)) {
+        myfree(data);
+        fatal("Sprite file %d '%s' is damaged: %s", file, path, why);
+        return;
+    }
+    store.files[file] = data;
 }
 
 int sprlabel(int file, int k)

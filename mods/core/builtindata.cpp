@@ -185,6 +185,13 @@ void rebase()
     countbless();
     builtinmonspr = 0;
     for (int i = 0; i < monstercap && !ismonend(i); i++) builtinmonspr = std::max(builtinmonspr, monster[i].spr);
+    // Every built-in item shows its own picture of the item sprite file,
+    // numbered in row order after any the data names itself.
+    int nextitemspr = 0;
+    for (int i = 0; i < MAXITEMS && item[i].constlevel != itemlevel_end; i++)
+        nextitemspr = std::max(nextitemspr, static_cast<int>(item[i].spr));
+    for (int i = 1; i < MAXITEMS && item[i].constlevel != itemlevel_end; i++)
+        if (item[i].spr == 0 && item[i].constlevel != itemlevel_free) item[i].spr = static_cast<int16_t>(++nextitemspr);
     builtinitemspr = 0;
     for (int i = 0; i < MAXITEMS && item[i].constlevel != itemlevel_end; i++)
         builtinitemspr = std::max(builtinitemspr, static_cast<int>(item[i].spr));

@@ -33,6 +33,7 @@
 #include "gui/frame/shot.h"
 #include "gui/scene/titleview.h"
 #include "gui/window/glwindow.h"
+#include "media/art/artfiles.h"
 #include "media/gl/atlas.h"
 #include "media/imgcache.h"
 #include "media/gl/glcaps.h"
@@ -41,6 +42,7 @@
 #include "media/sprite/sprdraw.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
+#include "mods/core/builtindata.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -55,6 +57,13 @@
 #include "runtime/folders.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
+#include "world/nations/nation.h"
+#include "world/tables/armor.h"
+#include "world/tables/item.h"
+#include "world/tables/monster.h"
+#include "world/tables/spell.h"
+#include "world/tables/weapon.h"
+#include "world/units/monpath.h"
 
 namespace {
 
@@ -224,6 +233,86 @@ TEST(Screens, SpritesInTheirVariantsMirroredRotatedAndInParts)
     dsa_std(27, 74, 4, 215, 10, 8, 32);
     dsa_std(0, 62, 2, 235, 20, 8, 8);
     screenpicture("sprites");
+}
+
+// The game's own data for the two pictures below, loaded and emptied again
+// so that the other tests find the tables as they left them.
+struct builtindata {
+    int keptlevel = debuglevel;
+    builtindata()
+    {
+        debuglevel = 0;
+        resetmonsters();
+        resetitems();
+        resetweapons();
+        resetarmors();
+        resetspells();
+        loadbuiltindata();
+    }
+    ~builtindata()
+    {
+        resetmonsters();
+        resetitems();
+        resetweapons();
+        resetarmors();
+        resetspells();
+        resetmonpaths();
+        resetmonpathcache();
+        setbuiltinnations();
+        debuglevel = keptlevel;
+    }
+};
+
+// A unit's picture of the unit sprite file at its own size, centred on
+// (x, y) of a field whose y grows downward; mirrored faces left. Variant 4
+// blends by the picture's alpha, as the battle and the unit box draw units.
+void drawfigure(int spr, int x, int y, int scale, bool mirrored)
+{
+    fetchspr(33, spr, 4);
+    const int w = spritewidth(33, spr) * scale, h = spriteheight(33, spr) * scale;
+    const float gy = static_cast<float>(H / 2 - y - h / 2);
+    if (mirrored) dsa(33, spr, 4, static_cast<float>(x - w / 2), gy, static_cast<float>(w), static_cast<float>(h), -1, 1);
+    else dsa_std(33, spr, 4, static_cast<float>(x - w / 2), gy, static_cast<float>(w), static_cast<float>(h));
+}
+
+// Two nations of different eras as the sprite store draws them from the
+// build's unit sprite file: armoured foot striking, archers, horse and a
+// mage on each side, and a summoned beast between them, at twice their size.
+TEST(Screens, BattleOfTwoNationsFromTheUnitSpriteFile)
+{
+    const builtindata data;
+    const battlecast cast = castbattle(monsterowners());
+    ASSERT_GE(cast.nat[0], 0);
+    ASSERT_GE(cast.nat[1], 0);
+    ASSERT_GE(cast.beast, 0);
+    flatscreen();
+    setspritevirtual(W / 2, H / 2);
+    for (int side = 0; side < 2; side++)
+        for (int k = 0; k < 4; k++) {
+            const int row = cast.rows[side][k];
+            ASSERT_GE(row, 0) << "side " << side << " kind " << k;
+            for (int i = 0; i < battleplaces[k].count; i++) {
+                int x = 0, y = 0;
+                battleplace(k, i, side == 0, &x, &y);
+                drawfigure(monster[row].spr + (k == 0 ? 1 : 0), x, y, 1, side == 1);
+            }
+        }
+    drawfigure(monster[cast.beast].spr + 1, 160, 112, 1, false);
+    screenpicture("battle-figures");
+}
+
+// A commander's picture as the unit box shows it: three times its size.
+TEST(Screens, UnitBoxPictureOfACommander)
+{
+    const builtindata data;
+    const battlecast cast = castbattle(monsterowners());
+    const int mage = cast.rows[0][3];
+    ASSERT_GT(mage, 0);
+    flatscreen();
+    setspritevirtual(W / 2, H / 2);
+    drawfigure(monster[mage].spr, 80, 100, 3, false);
+    drawfigure(monster[mage].spr + 1, 240, 100, 3, false);
+    screenpicture("unitbox-commander");
 }
 
 TEST(Screens, TextInThreeFontsScaledCentredAndIn3D)

@@ -120,14 +120,16 @@ TEST_F(UnitSprLabels, RunsOnceAndNeverInTextMode)
     EXPECT_EQ(monrow(2).spr, 2004);
 
     settings.textonly = 0;
-    // The build's placeholder unit file labels its sprites 0, 12, 24 and 36:
-    // label 2 starts at 12, and a label past the last reads 0.
+    // The build's unit file starts label k at sprite k x 1000, so that every
+    // row's plain sprite number reads back as itself: label 2 starts at 2000
+    // and a label past the last (24) reads 0.
     initsprites(VRN_BUILD_DATA);
     unitsprlabels();
     EXPECT_EQ(sprlabels.done, 1);
-    EXPECT_EQ(sprlabels.first[2], 12);
-    EXPECT_EQ(sprlabels.first[5], 0);
-    EXPECT_EQ(monrow(2).spr, 16);
+    EXPECT_EQ(sprlabels.first[2], 2000);
+    EXPECT_EQ(sprlabels.first[24], 24000);
+    EXPECT_EQ(sprlabels.first[25], 0);
+    EXPECT_EQ(monrow(2).spr, 2004);
     EXPECT_EQ(monrow(3).spr, 10);
 
     // A second call must not convert anything twice.
