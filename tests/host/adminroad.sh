@@ -7,8 +7,8 @@
 #    missing or refused, then one line with the turn hosted and how many
 #    played; a file of random bytes is told "corrupted";
 #  - a host started while another holds the game's lock exits 1 with
-#    "game g is being hosted" and changes nothing; a lock left by a killed
-#    host blocks nobody, and a step leaves no lock file behind;
+#    "game g is being hosted" and changes nothing; a killed holder blocks
+#    nobody;
 #  - --preexec and --postexec run the admin's command lines in the game's
 #    folder around the step; one that cannot start logs "Failed to execute
 #    user command" and the step goes on;
@@ -56,8 +56,8 @@ Turn $t0 of g hosted: 0 of 1 human nations played"
 [ "$(sed 's/^.*'"'"'s 2h/'"'"'s 2h/' <<<"$out")" = "$want" ] || fail "host: the console said: $out"
 [ "$(turnof)" -eq $((t0 + 1)) ] || fail "host: the turn did not advance"
 
-# Random bytes for orders.
-head -c 3000 /dev/urandom >"$g/$stem.2h"
+# Bytes of no game for orders.
+yes "garbage of no game" | head -c 3000 >"$g/$stem.2h"
 run -T --nocrashbox --host g
 grep -q "^2h file for .* is corrupted!$" <<<"$out" || fail "random bytes: the console said: $out"
 VRN6_SAVE=$VRN6_SAVE "$player" messages g 5 >"$work/said" 2>&1
@@ -66,35 +66,32 @@ grep -qF "Your 2h file containing all your orders was corrupted." "$work/said" |
 grep -qF "You had no 2h file" "$work/said" && fail "random bytes: told it had no file"
 rm -f "$g/$stem.2h"
 
-# Another host holds the lock.
+# Another host holds the lock of the game's folder.
 before=$(sums)
-# One process holds the lock: killing it lets go, as a killed host would.
-(exec 9>"$g/.hostlock" && flock -n 9 && exec sleep 60) &
+(exec 9<"$g" && flock 9 && touch "$work/held" && exec sleep 60) &
 holder=$!
-for _ in $(seq 50); do flock -n "$g/.hostlock" true || break; sleep 0.1; done
+for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
 run -T --nocrashbox --host g
 [ "$code" -eq 1 ] || fail "locked: exit code $code"
 grep -qF "game g is being hosted" <<<"$err" || fail "locked: stderr: $err"
-kill "$holder"
+[ "$(sums)" = "$before" ] || fail "locked: the folder changed"
+# A killed holder blocks nobody.
+kill -9 "$holder"
 wait "$holder" 2>/dev/null
-[ "$(sums | grep -v hostlock)" = "$(grep -v hostlock <<<"$before")" ] || fail "locked: the folder changed"
-# The lock file of the killed holder is still there and blocks nobody.
-[ -e "$g/.hostlock" ] || fail "the holder's lock file is gone"
 t0=$(turnof)
 run -T --nocrashbox --host g
 [ "$code" -eq 0 ] && [ "$(turnof)" -eq $((t0 + 1)) ] || fail "after a killed holder: exit code $code: $err"
-[ -e "$g/.hostlock" ] && fail "the step left its lock file"
 
 # The admin's commands around the step, and the markers of the step before.
 printf 'old' >"$g/hostfin"
 t0=$(turnof)
 run -T --nocrashbox --hostack --preexec 'pwd >pre.txt; ls >>pre.txt' \
-    --postexec 'od -An -tu4 -j14 -N4 ftherlnd | tr -d " " >post.txt; ls >>post.txt' --host g
+    --postexec 'od -An -tu4 -j14 -N4 ftherlnd | tr -d " " >post.txt; flock -n . true || echo locked >>post.txt' --host g
 [ "$code" -eq 0 ] || fail "pre/postexec: exit code $code: $err"
 [ "$(head -1 "$g/pre.txt")" = "$(cd "$g" && pwd)" ] || fail "preexec ran in $(head -1 "$g/pre.txt")"
 grep -qx hostfin "$g/pre.txt" || fail "preexec ran after the step started: $(cat "$g/pre.txt")"
 [ "$(head -1 "$g/post.txt")" -eq $((t0 + 1)) ] || fail "postexec ran before the new world: $(cat "$g/post.txt")"
-grep -qx .hostlock "$g/post.txt" && fail "postexec ran with the lock held"
+grep -qx locked "$g/post.txt" && fail "postexec ran with the lock held"
 [ -e "$g/hostfin" ] && fail "the old hostfin marker is still there"
 [ "$(cat "$g/hostack" 2>/dev/null)" = hosted ] || fail "no hostack marker of this step"
 run -T --nocrashbox --host g

@@ -111,25 +111,28 @@ TEST_F(AdminRoad, ScoresPageThatCannotBeCreatedIsSkipped)
 
 // ---- the lock ----
 
-TEST_F(AdminRoad, LockIsTakenAndItsFileRemovedOnRelease)
+TEST_F(AdminRoad, LockIsHeldUntilReleasedAndWritesNothing)
 {
-    const std::string lock = box.file(HOSTLOCKFILE);
     ASSERT_EQ(takehostlock(box.gamedir().c_str()), 1);
-    EXPECT_TRUE(present(lock));
+    // Another open of the folder, as another host makes it, is refused.
+    const int other = open(box.gamedir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
     releasehostlock();
-    EXPECT_FALSE(present(lock));
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    close(other);
     releasehostlock();  // nothing held: harmless
+    EXPECT_FALSE(present(box.gamedir() + "/.hostlock"));
     EXPECT_EQ(takehostlock((box.gamedir() + "/missing").c_str()), -1);
 }
 
-TEST_F(AdminRoad, LockHeldByAnotherProcessRefusesAndALeftFileDoesNot)
+TEST_F(AdminRoad, LockHeldByAnotherProcessRefusesUntilItIsKilled)
 {
-    const std::string lock = box.file(HOSTLOCKFILE);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
-        const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+        const int fd = open(box.gamedir().c_str(), O_RDONLY | O_DIRECTORY);
         flock(fd, LOCK_EX);
         (void)!write(ready[1], "x", 1);
         pause();
@@ -143,8 +146,6 @@ TEST_F(AdminRoad, LockHeldByAnotherProcessRefusesAndALeftFileDoesNot)
     waitpid(holder, &st, 0);
     close(ready[0]);
     close(ready[1]);
-    // The killed holder's file is still there; it blocks nobody.
-    ASSERT_TRUE(present(lock));
     EXPECT_EQ(takehostlock(box.gamedir().c_str()), 1);
 }
 
