@@ -7,10 +7,13 @@
 #  2. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
-# Usage: bench/window.sh [BUILD]   (default build/); results on standard output.
+# Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative
+# BUILD is taken from the folder the script is started in, an absolute one
+# as it is); results on standard output.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-dir=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(realpath "${1:-$root/build}")
+cd "$root"
 screen="-screen 0 1280x1024x24"
 echo "== one frame of the title view"
 xvfb-run -a -s "$screen" "$dir/bench/vrn_bench_window" --benchmark_counters_tabular=true
@@ -18,5 +21,5 @@ echo "== Varnholde6 -w --benchmark"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
-out=$(cd "$work" && HOME="$work/home" xvfb-run -a -s "$screen" "$OLDPWD/$dir/Varnholde6" -w --benchmark --nocrashbox)
+out=$(cd "$work" && HOME="$work/home" xvfb-run -a -s "$screen" "$dir/Varnholde6" -w --benchmark --nocrashbox)
 echo "$out" | grep -E "^Scene [12]:" || { echo "no scene rates in the output:"; echo "$out"; exit 1; }

@@ -355,6 +355,27 @@ void dropgamefiles()
 
 int heldgamefiles() { return nheld; }
 
+void dropunfinishedfiles()
+{
+    // May run from the exit routine on another thread while a writer holds
+    // the lock: the files still being written are then left to the next
+    // write of the same name, which removes an old temporary file first.
+    if (pendinglock.try_lock()) {
+        for (pendingfile &q : pending)
+            if (q.f) {
+                fclose(q.f);
+                unlink(q.temp);
+                q.f = nullptr;
+            }
+        pendinglock.unlock();
+    }
+    dropgamefiles();
+}
+
+namespace {
+[[maybe_unused]] const bool torndown = (setteardown(teardown::gamefiles, dropunfinishedfiles), true);
+}  // namespace
+
 int closegamefile(FILE *f, int withcrc)
 {
     pendingfile p{};
@@ -396,6 +417,7 @@ FILE *rfh(const char *gname, int wantgnr, int wantturn, int kind, int nation,
         return nullptr;
     }
     FILE *f = fopen(path, "rb");
+    snprintf(gfreadfile, sizeof gfreadfile, "%s", f ? path : "");
     if (!f)
         return nullptr;
 

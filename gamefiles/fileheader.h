@@ -89,6 +89,9 @@ int commitgamefiles();
 void dropgamefiles();
 // Files held now.
 int heldgamefiles();
+// Every end of the program: the files still being written and the held
+// ones are removed under their temporary names; the old files stay.
+void dropunfinishedfiles();
 
 // Opens and checks a file's header; the stream at the body, or null.
 // wantgnr 0 takes any game; wantturn -1 any turn (the world file is never

@@ -10,6 +10,16 @@
 thread_local int gfsoftrefuse = 0;
 thread_local int gfdryrun = 0;
 thread_local char gfrefusal[200];
+thread_local char gfreadfile[2600];
+
+const char *gfwhere()
+{
+    static thread_local char where[sizeof gfreadfile + 4];
+    where[0] = 0;
+    if (gfreadfile[0])
+        snprintf(where, sizeof where, " (%s)", gfreadfile);
+    return where;
+}
 
 void gfclearrefusal()
 {
@@ -24,7 +34,7 @@ void gfrefuse(const char *fmt, ...)
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     if (!gfsoftrefuse) {
-        fatalerror(buf);
+        fatal("%s%s", buf, gfwhere());
         return;
     }
     dbg("refused: %s\n", buf);

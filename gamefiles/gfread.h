@@ -13,6 +13,13 @@ extern thread_local int gfdryrun;
 // The first refusal since gfclearrefusal, empty when none.
 extern thread_local char gfrefusal[200];
 
+// The game file that rfh opened last on this thread (empty when its last
+// open failed): a fatal refusal names it, so the admin knows which file of
+// the folder is damaged.
+extern thread_local char gfreadfile[2600];
+// " (<that file>)" for the end of a message, or "" when none is known.
+const char *gfwhere();
+
 void gfclearrefusal();
 // Ends the program with the message, or records it in soft mode.
 void gfrefuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

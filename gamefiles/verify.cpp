@@ -17,13 +17,51 @@ namespace {
 constexpr const char *CORRUPTTEXT = "Error: corrupted file\n";
 constexpr const char *ROTTENTEXT = "Error: something is rotten\n";
 
+// The header of a file: game number, turn and turn key. The sound order
+// files' are kept until the world file's is read, so that one the host
+// would not merge (another game, an older turn, another hosting of the
+// turn) is reported stale.
+struct filehead {
+    bool read;
+    int gamenbr, turnnbr, turnkey;
+};
+filehead sound[MAXNATIONS];
+
+void okreport(const char *report, const filehead &h, const char *stale)
+{
+    char text[400];
+    snprintf(text, sizeof text, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n  stardate %d%s", h.gamenbr,
+             h.turnnbr, h.turnkey, stale);
+    savefilestr(report, text);
+}
+
+// The line a sound order file gets when the host would not use it; empty
+// when it would.
+void staleline(const filehead &w, int gamenbr, int turnnbr, int turnkey, char *out, int n)
+{
+    out[0] = 0;
+    if (gamenbr != w.gamenbr)
+        snprintf(out, n, "\nStale: from another saved game (gamenbr %d)\n", w.gamenbr);
+    else if (turnnbr < w.turnnbr)
+        snprintf(out, n, "\nStale: too old, the game is at turn %d\n", w.turnnbr);
+    else if (turnnbr != w.turnnbr || turnkey != w.turnkey)
+        snprintf(out, n, "\nStale: from an alternate universe (turn %d, stardate %d)\n", w.turnnbr,
+                 w.turnkey);
+}
+
+bool reportpath(char *report, int n, const char *gname, int nat)
+{
+    const char *stem = nation[nat].filestem;
+    const int len = snprintf(report, n, "%s/%s/%s.chk", savepath, gname, stem);
+    return stem[0] && len >= 0 && len < n;
+}
+
 // The report of one nation's order file, or null when it has none.
 void verifyorders(const char *gname, int nat)
 {
-    const char *stem = nation[nat].filestem;
+    sound[nat].read = false;
     char report[folderlen + 300];
-    int len = snprintf(report, sizeof report, "%s/%s/%s.chk", savepath, gname, stem);
-    if (!stem[0] || len < 0 || len >= (int)sizeof report)
+    if (!reportpath(report, sizeof report, gname, nat))
         return;
     char orders[2600];
     if (!gamefilepath(orders, sizeof orders, gname, 0, nat, 0))
@@ -47,10 +85,8 @@ void verifyorders(const char *gname, int nat)
         return;
     }
     fclose(f);
-    char text[200];
-    snprintf(text, sizeof text, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n  stardate %d",
-             filegamenumber, turnnbr, turnkey);
-    savefilestr(report, text);
+    sound[nat] = filehead{true, filegamenumber, turnnbr, turnkey};
+    okreport(report, sound[nat], "");
 }
 
 }  // namespace
@@ -78,8 +114,21 @@ void verifygame(const char *gname)
     if (!f)
         return;
     fclose(f);
+    const filehead world{true, filegamenumber, turnnbr, turnkey};
     char text[200];
     snprintf(text, sizeof text, "Fatherland file\n  gamenbr %d\n  turnnbr %d\n  stardate %d\n",
-             filegamenumber, turnnbr, turnkey);
+             world.gamenbr, world.turnnbr, world.turnkey);
     savefilestr(report, text);
+    for (int n = 0; n < MAXNATIONS; n++) {
+        if (nation[n].rowstate == NATROW_END)
+            break;
+        if (!sound[n].read)
+            continue;
+        char stale[200], chk[folderlen + 300];
+        staleline(world, sound[n].gamenbr, sound[n].turnnbr, sound[n].turnkey, stale, sizeof stale);
+        if (!stale[0] || !reportpath(chk, sizeof chk, gname, n))
+            continue;
+        mess("verify: the 2h file of %s is stale\n", nation[n].filestem);
+        okreport(chk, sound[n], stale);
+    }
 }

@@ -55,11 +55,11 @@ int listindex(FILE *f, int max, const char *truncmsg)
 {
     int idx = rdint_def(f, TRUNCATED);
     if (idx == TRUNCATED) {
-        fatal("%s", truncmsg);
+        fatal("%s%s", truncmsg, gfwhere());
         return -1;
     }
     if (idx < -1 || idx > max) {
-        fatal("%s (index %d)", truncmsg, idx);
+        fatal("%s (index %d)%s", truncmsg, idx, gfwhere());
         return -1;
     }
     return idx;
@@ -246,7 +246,7 @@ void getfatherland(FILE *f)
     for (;;) {
         int pl = rdint_def(f, TRUNCATED);
         if (pl == TRUNCATED) {
-            fatal("getfatherland: file is truncated");
+            fatal("getfatherland: file is truncated%s", gfwhere());
             return;
         }
         if (pl < 0)

@@ -40,6 +40,7 @@ extern void (*fatalexithook)(int code);
 // `aichildren` on the first entry only, `hostack` only on a fatal end, and
 // `glflush`, `window` and `sound` only on the main thread (the window, the
 // GL context and the audio device belong to it; from another thread the
-// process exit frees them).
-enum class teardown { aichildren, hostack, tempfiles, glflush, workshop, window, sound, count };
+// process exit frees them). `gamefiles` (the game files left half written)
+// and `hostlock` (the host step's lock) run on every end, after `hostack`.
+enum class teardown { aichildren, hostack, gamefiles, hostlock, tempfiles, glflush, workshop, window, sound, count };
 void setteardown(teardown step, void (*fn)());

@@ -128,6 +128,18 @@ void openwindow(const windowcalls &calls)
             s.multisample = 0;
             open = calls.init(title, s.winxres, s.winyres, s.bitplanes, s.zbuffer, 1, 0, 0);
         }
+        // A window size the display refuses (larger than any it has) is no
+        // reason to stop: the desktop's size opens.
+        const bool display = !calls.displayup || calls.displayup();
+        if (!open && display) {
+            dbg("Window size %d*%d refused, opening the desktop size instead\n", s.winxres, s.winyres);
+            open = calls.init(title, -1, -1, s.bitplanes, s.zbuffer, 1, 0, 0);
+            if (open) {
+                s.winxres = winstate.winw;
+                s.winyres = winstate.winh;
+            }
+        }
+        if (!open && !display) fatal("Failed to init OpenGL: no display found (run with -T for the text-only roads)");
         if (!open) fatal("Failed to init OpenGL");
     }
 
@@ -251,7 +263,7 @@ int SDL_main(int argc, char **argv)
     initsprites(datapath);
 
     shotfromenv();
-    if (!s.textonly) openwindow(windowcalls{opengl_init, checkdisplaymode});
+    if (!s.textonly) openwindow(windowcalls{opengl_init, checkdisplaymode, initsdl});
     opensound();
     preparetables();
     logdate();

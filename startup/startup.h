@@ -12,10 +12,13 @@ struct windowcalls {
     int (*init)(const char *title, int w, int h, int bitplanes, int zbuffer, int doublebuffer,
                 int fullscreenmode, int multisample);
     int (*checkmode)(int w, int h, int bitplanes);
+    // 1 when a display is there to open a window on; null: taken as there.
+    int (*displayup)() = nullptr;
 };
 // Opens the window as the settings ask: fullscreen first when asked (a
-// second try without multisampling), then a window likewise; stops with
-// "Failed to init OpenGL" when no window results. Settings the display
+// second try without multisampling), then a window likewise, then a window
+// of the desktop's size; stops with "Failed to init OpenGL" when no window
+// results (saying so when there is no display at all). Settings the display
 // refused are changed to what was opened.
 void openwindow(const windowcalls &calls);
 

@@ -7,22 +7,25 @@
 #include "gamefiles/turnfile.h"
 #include "gamefiles/worldfile.h"
 #include "host/driver/backup.h"
+#include "host/driver/hostlock.h"
 #include "host/driver/hoststate.h"
 #include "host/driver/orders.h"
+#include "host/driver/userexec.h"
 #include "scene3d/progress.h"
 #include "host/check/bugtrap.h"
 #include "host/phases/sequence.h"
 #include "host/reports/endgame.h"
 #include "host/reports/hostack.h"
+#include "host/reports/scorespage.h"
 #include "host/reports/statusdump.h"
 #include "mods/core/modenable.h"
 #include "runtime/gamename.h"
 #include "world/game/hoststatus.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "host/reports/scoregraphs.h"
 #include "runtime/folders.h"
 #include "world/battle/battlefield.h"
 #include "world/game/settings.h"
@@ -54,11 +57,33 @@ void takesnapshot()
     }
 }
 
-// The world file cannot be read: the game cannot be hosted.
-void noworld()
+// The world file cannot be read: the game cannot be hosted. The admin is
+// told which file was looked for.
+void noworld(const char *gname)
 {
-    if (rfhresult == RFH_BADMAGIC) fatalerror("no Varnholde file");
-    fatalerror("no fatherland file found");
+    char path[2600];
+    gamefilepath(path, sizeof path, gname, 0, -1, 0);
+    if (rfhresult == RFH_BADMAGIC) fatal("no Varnholde file: %s", path);
+    fatal("no fatherland file found: %s", path);
+}
+
+// The markers of the step before say how that step ended; whoever waits on
+// this step must not take them for its own.
+void removeoldmarkers(const char *gamedir)
+{
+    for (const char *m : {"hostack", "hostfin"}) {
+        char path[folderlen + 60];
+        snprintf(path, sizeof path, "%s/%s", gamedir, m);
+        if (fileexists(path) && remove(path) != 0) dbg("host: could not remove %s\n", path);
+    }
+}
+
+// The admin's own command before or after the step.
+void usercommand(const char *gamedir, const char *cmd, const char *which)
+{
+    if (!cmd[0]) return;
+    dbg("Running --%s command\n", which);
+    runusercommand(gamedir, cmd);
 }
 
 // A file of the step could not be written whole: nothing of the new turn
@@ -132,6 +157,15 @@ void host(const char *gname, int expturn)
         fatal("host: '%s' is no game name", gname ? gname : "");
         return;
     }
+    char dir[folderlen + 40];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+    // Two hosts of one game at once would both step the same month and one
+    // result would silently win; the second one changes nothing.
+    if (takehostlock(dir) == 0) {
+        fatal("game %s is being hosted", gname);
+        return;
+    }
+    usercommand(dir, settings.preexec, "preexec");
     dbg("Generating new turn\n");
     hosting = 1;
     if (!settings.textonly) startprogress("Generating new turn", 1, 1);
@@ -145,15 +179,12 @@ void host(const char *gname, int expturn)
 
     int worldturn = -1;
     FILE *f = rfh(gname, 0, -1, 1, -1, &worldturn, nullptr, 0, nullptr, &worldkey);
-    if (!f) noworld();
+    if (!f) noworld(gname);
     worldgamenumber = filegamenumber;
+    removeoldmarkers(dir);
     dbg2("hosting from turn nbr %d to turn nbr %d (turnnbr %d)\n", worldturn, worldturn + 1, expturn);
 
-    if (settings.backup) {
-        char dir[folderlen + 40];
-        snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
-        backupturn(dir, worldturn);
-    }
+    if (settings.backup) backupturn(dir, worldturn);
     if (settings.superhost && settings.textonly) printf("Turn nbr %d\n", worldturn);
 
     turn = worldturn;
@@ -175,8 +206,11 @@ void host(const char *gname, int expturn)
 
     remmsg(1, 0);
     takesnapshot();
+    int humans = 0, played = 0;
     for (int n = 0; n < MAXNATIONS; n++) {
-        mergeorders(gname, n);
+        const bool human = kingdom[n].controller == 1;
+        played += mergeorders(gname, n) && human;
+        humans += human;
         showprogress("Loading 2h files");
     }
 
@@ -189,7 +223,7 @@ void host(const char *gname, int expturn)
 
     if (settings.scoredump) {
         showprogress("Scoredump");
-        writescores(gname, turn);
+        writescorespage(dir, gname, turn);
     }
     // stats.txt tells who played the month just hosted (the turn hosted
     // from); the status dump tells where the game stands now, the turn the
@@ -206,6 +240,12 @@ void host(const char *gname, int expturn)
     hostack(gamevictory >= 0 ? 3 : 1);
     hostrunning = 0;
     hostinggame[0] = 0;
+    releasehostlock();
+    // The one line a plain host step leaves on the console, under the
+    // lines of the order files it refused.
+    if (settings.textonly && !settings.superhost)
+        printf("Turn %d of %s hosted: %d of %d human nations played\n", worldturn, gname, played, humans);
+    usercommand(dir, settings.postexec, "postexec");
 
     if (settings.superhost > 0) {
         settings.superhost--;

@@ -70,12 +70,21 @@ void hostbox(const char *fmt, int n)
     dbg("%s\n", text);
 }
 
-// Checks 1a..1c: why the header could not be read.
-void refuseheader(const char *gname, int n)
+// Checks 1a..1c: why the header could not be read. A human nation's
+// refusal is also a line on the host's console, as the later checks are.
+void refuseheader(const char *gname, int n, const char *path)
 {
     const bool computer = kingdom[n].controller == 2;
+    // A file that is there but damaged is told so, as --verify tells it,
+    // before its header is taken for another game's or for no file at all.
+    if (fileexists(path) && !checkcrc(path)) {
+        hostbox("2h file for %s is corrupted!", n);
+        tellnation(n, CORRUPT2HTEXT);
+        return;
+    }
     if (rfhresult == RFH_WRONGGAME) {
-        dbg("%s's 2h file was from another saved game\n", nm(n));
+        if (computer) dbg("%s's 2h file was from another saved game\n", nm(n));
+        else hostbox("%s's 2h file was from another saved game", n);
         if (!computer) tellnation(n, STALEOTHERGAME);
         return;
     }
@@ -83,11 +92,13 @@ void refuseheader(const char *gname, int n)
     FILE *f = rfh(gname, worldgamenumber, -1, 0, n, &fturn, nullptr, 1, nullptr, nullptr);
     if (f) fclose(f);
     if (!f || fturn == turn) {
-        dbg("%s's 2h file was not found\n", nm(n));
+        if (computer) dbg("%s's 2h file was not found\n", nm(n));
+        else hostbox("%s's 2h file was not found", n);
         if (!computer) tellnation(n, STALENOFILE);
         return;
     }
-    dbg("%s's 2h file is too old\n", nm(n));
+    if (computer) dbg("%s's 2h file is too old\n", nm(n));
+    else hostbox("%s's 2h file is too old", n);
     if (!computer) tellnation(n, STALEOLD);
 }
 
@@ -157,7 +168,7 @@ int mergeorders(const char *gname, int n)
     FILE *f = rfh(gname, worldgamenumber, turn, 0, n, &fturn, pass, 1, nullptr, &fkey);
     if (!f) {
         dbg("failed reading 2h file from %d, error %d\n", n, rfhresult);
-        refuseheader(gname, n);
+        refuseheader(gname, n, path);
         return 0;
     }
     fclose(f);

@@ -24,6 +24,7 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/kinvalues.h"
 #include "world/nations/names.h"
+#include "world/nations/nation.h"
 #include "world/orders/infolevel.h"
 #include "world/provinces/land.h"
 #include "world/tables/attrkeys.h"
@@ -90,6 +91,9 @@ void finalscores()
     int len = std::snprintf(text, sizeof text, "The game has come to an end!\n\nFinal Scores\n\n");
     for (int n = 0; n < MAXNATIONS && len < int(sizeof text) - 1; n++) {
         if (kingdom[n].controller <= 0) continue;
+        // The independents and the special-monster nations have no
+        // pretender to score; a row without a name is no nation of the game.
+        if (n < FIRSTPLAYABLE || !nationname(n, 0)[0]) continue;
         int dom = 0;
         for (int l = 1; l <= highestland && l < MAXLAND; l++)
             if (land[l].domnation == kingdom[n].nationnr && land[l].domstr > 0)

@@ -49,7 +49,7 @@ int preselectedmap()
     }
     // A script that named its map must learn that no game was made.
     hostack(ACK_NEWWORLDFAILED);
-    fatalerror("Map specified by --mapfile was not found");
+    fatal("Map specified by --mapfile was not found: %s", settings.mapfile);
     return 0;
 }
 

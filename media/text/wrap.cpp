@@ -87,6 +87,9 @@ int wraptext(const char *path, float size, int flags, const char *text, float ma
     char work[WORKLEN], fit[WORKLEN];
     int wn = 0, fn = 0, fitw = 0;
     int lastbreak = -1;
+    // Where the working line starts in the text: blanks after the first are
+    // not copied into it, so its start cannot be counted from the last break.
+    int workstart = 0;
     int seps = 1;  // separators since the last word character
     n = 0;
     for (int i = 0; i <= len && n < WRAPLINES; i++) {
@@ -94,6 +97,7 @@ int wraptext(const char *path, float size, int flags, const char *text, float ma
         const bool sep = ch == 0 || ch == '\n' || ch == '\r' || ch == ' ';
         if (!sep) {
             seps = 0;
+            if (wn == 0) workstart = i;
             if (wn < WORKLEN - 1) work[wn++] = ch;
             continue;
         }
@@ -138,7 +142,8 @@ int wraptext(const char *path, float size, int flags, const char *text, float ma
             adv = 1;
             while (adv < wn && (static_cast<unsigned char>(work[adv]) & 0xC0) == 0x80) adv++;
         }
-        lastbreak += adv;
+        // The word on its own is the working line here, whole in the text.
+        lastbreak = workstart + adv - 1;
         wn = fn = 0;
         i = lastbreak;
         seps = 1;

@@ -158,6 +158,11 @@ void rebasenations()
         }
         n.filestem[k] = 0;
     }
+    // The special-monster nations have no name of their own, but with
+    // --indeptrn they get turn files as the independents do.
+    for (int i = 1; i < FIRSTPLAYABLE; i++)
+        if (!nation[i].filestem[0])
+            snprintf(nation[i].filestem, sizeof nation[i].filestem, "special%d", i);
     for (int i = last + 1; i < MAXNATIONS; i++) {
         nationrec &n = nation[i];
         std::memset(&n, 0, sizeof n);

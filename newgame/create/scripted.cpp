@@ -128,6 +128,12 @@ void scriptedgameinfo(int disciples)
 void scriptednewgame()
 {
     if (!settings.gamename[0]) fatalerror("Game name must be specified\n");
+    // A world file there is a game being played: a new game would replace
+    // it without a word. The admin removes the folder to start again.
+    char world[2600];
+    if (gamefilepath(world, sizeof world, settings.gamename, 0, -1, 0) && fileexists(world))
+        fatal("The game folder %s/%s already holds a game; remove it to create a new game there",
+              savepath, settings.gamename);
     EM2GI();
     maybeexecutemods();
     clearworld(1);

@@ -206,3 +206,22 @@ TEST_F(safewrite, OnlyAGameFileBeingWrittenIsClosed)
     EXPECT_EXIT(closegamefile(f, 0), testing::ExitedWithCode(1), "closegamefile: not a game file");
     fclose(f);
 }
+
+// A step that ends part-way on a fatal error leaves none of its temporary
+// files: neither the one being written nor the ones held for the commit.
+TEST_F(safewrite, AFatalEndRemovesTheTemporaryFiles)
+{
+    EXPECT_EXIT(
+        {
+            FILE *held = createfileheader("rivers", 4242, 4, 1, -1, "father", 0, 778);
+            wrint(1, held);
+            holdgamefile(held, 0);
+            FILE *f = createfileheader("rivers", 4242, 4, 0, rich::HUMAN, "sesame", 0, 778);
+            wrint(1, f);
+            fflush(f);
+            fatalerror("stopped while writing");
+        },
+        testing::ExitedWithCode(1), "stopped while writing");
+    EXPECT_EQ(names(), std::set<std::string>{"ulmar.2h"}) << "no temporary file is left";
+    EXPECT_EQ(scratchdir::get(order), old);
+}

@@ -140,3 +140,38 @@ TEST_F(verifyfix, WorldFileCases)
     verifygame("../rivers");
     EXPECT_TRUE(reports().empty());
 }
+
+// A sound order file the host would not merge is reported stale, with the
+// reason, after the lines of its header.
+TEST_F(verifyfix, OrderFilesTheHostWouldNotMergeAreStale)
+{
+    makefile(1, -1);
+    struct row {
+        int nat, gnr, turn, key;
+        const char *stale;
+    } rows[] = {
+        {ULMAR, GNR, TURN, KEY, ""},
+        {BRISK, GNR, TURN - 2, KEY, "\nStale: too old, the game is at turn 6\n"},
+        {CORDA, GNR, TURN, KEY + 1, "\nStale: from an alternate universe (turn 6, stardate 777)\n"},
+    };
+    for (const row &r : rows) {
+        FILE *f = createfileheader("rivers", r.gnr, r.turn, 0, r.nat, "", 0, r.key);
+        ASSERT_NE(f, nullptr);
+        wrint(1, f);
+        closegamefile(f, 1);
+    }
+    verifygame("rivers");
+    for (const row &r : rows) {
+        char want[300];
+        snprintf(want, sizeof want, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n  stardate %d%s", r.gnr, r.turn,
+                 r.key, r.stale);
+        EXPECT_EQ(report(nation[r.nat].filestem), want) << nation[r.nat].filestem;
+    }
+    // Another game's order file.
+    FILE *f = createfileheader("rivers", GNR + 1, TURN, 0, ULMAR, "", 0, KEY);
+    wrint(1, f);
+    closegamefile(f, 1);
+    verifygame("rivers");
+    EXPECT_EQ(report("ulmar"),
+              "2h file is OK!\n  gamenbr 4243\n  turnnbr 6\n  stardate 777\nStale: from another saved game (gamenbr 4242)\n");
+}

@@ -63,7 +63,9 @@ TEST_F(HostDriver, OrderFileRefusals)
         {"no file", none, HUMAN, "Stale Turn\n\nYou had no 2h file. You have not given any new orders this last turn.", false},
         {"another game", othergame, HUMAN, "Your 2h file was from another saved game.", false},
         {"one turn behind", oldturn, HUMAN, "Your 2h file was too old.", false},
-        {"unreadable header", noheader, HUMAN, "You had no 2h file.", false},
+        // Damaged, not missing: its checksum is looked at before its header
+        // is taken for no file at all.
+        {"unreadable header", noheader, HUMAN, "Corrupted 2h file\n\nYour 2h file containing all your orders was corrupted.", false},
         {"nine bytes", ninebytes, HUMAN, "Your 2h file was too short and could not be used.", false},
         {"earlier hosting", otherkey, HUMAN, "Your 2h file was from an alternate universe. You have not given any new orders this last turn. (777, 778)", false},
         {"wrong password", wrongpass, HUMAN, "Stale Turn\n\nYour 2h file had an incorrect password. You have not given any new orders this last turn.", false},
@@ -281,7 +283,14 @@ TEST_F(HostDriver, SuperhostCountsItsSteps)
     // end turn two steps on.
     r = run(box, {"-T", "--superhost", "--endturn", "6", GAME});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("Turn nbr 4\nTurn nbr 5\nTurn nbr 6\n"), std::string::npos) << r.out;
+    // Each step's line comes first, the refused order files' lines under it.
+    std::string steps;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("Turn nbr ", 0) == 0) steps += l + "\n";
+    EXPECT_EQ(steps, "Turn nbr 4\nTurn nbr 5\nTurn nbr 6\n") << r.out;
+    EXPECT_NE(r.out.find("Turn nbr 4\n" + std::string(nation[HUMAN].name) + "'s 2h file was not found\n"),
+              std::string::npos) << r.out;
     ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
     EXPECT_EQ(t, 6);
     EXPECT_TRUE(exists(box.file("endstats.txt")));

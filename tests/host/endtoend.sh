@@ -184,6 +184,9 @@ stopped() {
     cp -r "$work/s1/e2e" "$k/e2e"
     cp -r "$work/s1/e2e" "$k/before"
     "$how" "$k"
+    # A step that started took away the markers of the step before (one
+    # that failed writes its own): the game's own files are what stays.
+    rm -f "$k/before/hostack" "$k/before/hostfin" "$k/e2e/hostack" "$k/e2e/hostfin"
     samefiles "$k/before" "$k/e2e" "turn $t, $how: the previous turn"
     hostturn "$k" "$t"
 }

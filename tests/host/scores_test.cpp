@@ -153,3 +153,25 @@ TEST_F(Scores, RandomHeroesComeToTheCapital)
 }
 
 }  // namespace
+
+// The final scores name the nations of the game alone: the independents
+// and the special-monster nations are in play (controller 3) but have no
+// pretender, and are not listed.
+TEST_F(Scores, FinalScoresListOnlyTheNationsOfTheGame)
+{
+    for (int n = 0; n < 5; n++) ASSERT_EQ(kingdom[n].controller, 3) << n;
+    snprintf(kingdom[HUMAN].godname, sizeof kingdom[HUMAN].godname, "Fixture Warden");
+    finalscores();
+    const char *text = nullptr;
+    for (int m = 0; m <= highmsg && m < MAXMSG; m++)
+        if (msg[m].msgtype != MSGFREE && msg[m].player == HUMAN && std::strstr(msg[m].text, "Final Scores"))
+            text = msg[m].text;
+    ASSERT_NE(text, nullptr);
+    const std::string s = text;
+    int rows = 0;
+    for (size_t at = s.find(" points\n"); at != std::string::npos; at = s.find(" points\n", at + 1)) rows++;
+    EXPECT_EQ(rows, 3) << s;
+    EXPECT_EQ(s.find("of Independents"), std::string::npos) << s;
+    EXPECT_EQ(s.find(" of  "), std::string::npos) << s;
+    EXPECT_NE(s.find("Fixture Warden of "), std::string::npos) << s;
+}

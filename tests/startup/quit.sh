@@ -1,6 +1,7 @@
 #!/bin/bash
 # Without options the program wants its window. With no display to open it
-# on, it ends with "Failed to init OpenGL" and exit code 1, leaves no
+# on, it ends with "Failed to init OpenGL", says that there is no display
+# and that -T takes the text-only roads, with exit code 1, leaves no
 # temporary folder, and logs nothing at debug level 0.
 prog=$(realpath "$1")
 dir=$(mktemp -d)
@@ -13,6 +14,7 @@ cd "$dir/cwd" || exit 1
 rc=$?
 if [ "$rc" -ne 1 ]; then echo "exit code $rc, expected 1"; exit 1; fi
 if ! grep -qF "Failed to init OpenGL" err.txt; then echo "stderr lacks the message:"; cat err.txt; exit 1; fi
+if ! grep -qF "no display found (run with -T" err.txt; then echo "stderr does not name the missing display:"; cat err.txt; exit 1; fi
 if [ -s out.txt ]; then echo "unexpected output:"; cat out.txt; exit 1; fi
 if [ -n "$(ls -A "$dir/tmp")" ]; then echo "temporary folder left: $(ls -A "$dir/tmp")"; exit 1; fi
 if [ -e log.txt ]; then echo "log.txt written at debug level 0"; exit 1; fi

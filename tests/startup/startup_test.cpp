@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/window/glwindow.h"
 #include "media/sprite/sprstore.h"
 #include "world/tables/reset.h"
 #include "world/tables/event.h"
@@ -79,6 +80,20 @@ int fakeinit(const char *, int w, int h, int, int, int, int mode, int ms)
 
 int fakecheck(int w, int h, int) { return refusemode ? (w == -2 && h == -2) : 1; }
 
+// A driver that opens no window larger than any screen it has; asked for
+// the desktop's size (-1), it opens that and records it as the real one
+// does.
+int fakeinitnohuge(const char *t, int w, int h, int b, int z, int d, int mode, int ms)
+{
+    fakeinit(t, w, h, b, z, d, mode, ms);
+    if (w > 16384 || h > 16384) return 0;
+    winstate.winw = w < 0 ? 1920 : w;
+    winstate.winh = h < 0 ? 1080 : h;
+    return 1;
+}
+int nodisplay() { return 0; }
+int adisplay() { return 1; }
+
 bool operator==(const initcall &a, const initcall &b)
 {
     return a.w == b.w && a.h == b.h && a.mode == b.mode && a.multisample == b.multisample;
@@ -135,6 +150,37 @@ TEST(StartWindow, AttemptsInOrder)
         EXPECT_EQ(settings.winxres, r.wantwinx) << r.what;
         EXPECT_EQ(settings.winyres, r.wantwiny) << r.what;
     }
+    resetcmdline();
+}
+
+TEST(StartWindow, AWindowSizeTheDisplayRefusesOpensTheDesktopSize)
+{
+    initsprites(VRN_BUILD_DATA);
+    std::snprintf(datapath, sizeof datapath, "%s", VRN_BUILD_DATA);
+    resetcmdline();
+    settings.textonly = 0;
+    settings.fullscreen = 0;
+    settings.winxres = 32768;
+    settings.winyres = 32768;
+    settings.multisample = 0;
+    inits.clear();
+    openwindow(windowcalls{fakeinitnohuge, fakecheck, adisplay});
+    const std::vector<initcall> want = {{32768, 32768, 0, 0}, {-1, -1, 0, 0}};
+    EXPECT_TRUE(inits == want);
+    EXPECT_EQ(settings.winxres, 1920);
+    EXPECT_EQ(settings.winyres, 1080);
+    resetcmdline();
+}
+
+TEST(StartWindow, NoDisplaySaysSoAndNamesTheTextOnlyRoad)
+{
+    nocrashbox = 1;
+    resetcmdline();
+    settings.textonly = 0;
+    refuseall = 1;
+    EXPECT_EXIT(openwindow(windowcalls{fakeinit, fakecheck, nodisplay}), testing::ExitedWithCode(1),
+                "Failed to init OpenGL: no display found \\(run with -T for the text-only roads\\)");
+    refuseall = 0;
     resetcmdline();
 }
 

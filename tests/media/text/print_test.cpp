@@ -178,6 +178,8 @@ TEST_F(Text, WrapsAsTheLineBreakerAsks)
         {"runs of spaces and carriage returns", "ab \r\r  cd ef", 10, 25, {"ab cd", "ef"}},
         {"newlines keep empty lines", "a\n\nb", 10, 100, {"a", "", "b"}},
         {"a fitting text stays whole", "ab  cd", 10, 100, {"ab  cd"}},
+        {"a long word after two blanks", "see  /home/player/x", 10, 20, {"see", "/hom", "e/pl", "ayer", "/x"}},
+        {"a long word after blanks and a return", "ab \r  abcdefghij", 10, 20, {"ab", "abcd", "efgh", "ij"}},
     };
     for (const wraprow &r : rows) {
         const int n = wraptext("fixed", r.size, 0, r.text, r.max);
