@@ -79,9 +79,12 @@ const bridgecase bridgecases[] = {
          wsb.startcreateitem();
          wsb.runcallbacks();
          wsb.deinit();
-         std::string out = num(wsb.createitemstatus(&legal, &id)) + " " + num(legal) + " " + num(id);
-         out += " / " + num(wsb.updateitemstatus(&legal)) + " " + num(legal);
-         out += " / " + num(wsb.uploadprogress(&done, &total)) + " " + num(done) + " " + num(total);
+         const int created = wsb.createitemstatus(&legal, &id);
+         std::string out = num(created) + " " + num(legal) + " " + num(id);
+         const int updated = wsb.updateitemstatus(&legal);
+         out += " / " + num(updated) + " " + num(legal);
+         const int phase = wsb.uploadprogress(&done, &total);
+         out += " / " + num(phase) + " " + num(done) + " " + num(total);
          out += " / items " + num(r.store.itemcount());
          return out;
      },
