@@ -7,8 +7,8 @@
 # library with the plug-in beside the program.
 # Usage: workshoproad.sh PROGRAM
 set -u
-source "$(dirname "$0")/../progsandbox.bash"
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../progsandbox.bash"
 build=$(dirname "$prog")
 store="$build/vrn6store"
 [ -x "$store" ] && [ -f "$build/wsbridge_osx.so" ] || { echo "FAIL: no plug-in or store beside $prog"; exit 1; }
@@ -21,7 +21,7 @@ run -T --nocrashbox --makemap wsridge --mapsize 1200 800 --mapprov 40 --nothread
 [ "$code" -eq 0 ] || fail "makemap: exit code $code: $err"
 items="$work/installed"
 mkdir -p "$items/7000000101" "$items/7000000102"
-mv "$VRN6_LOCALMAPS"/wsridge* "$items/7000000101/" || fail "no made map"
+mv "$VRN6_LOCALMAPS"/wsridge/* "$items/7000000101/" && rmdir "$VRN6_LOCALMAPS/wsridge" || fail "no made map"
 cp -r "$here/../fixtures/mods/good/." "$items/7000000102/"
 
 mkdir -m 700 "$work/sock"
@@ -50,7 +50,7 @@ wait "$spid" 2>/dev/null
 rm -rf "$VRN6_SAVE/g"
 run -T -d --nocrashbox --newgame g --mapfile wsridge.map --era 1 --normai 5 --normai 6
 [ "$code" -eq 0 ] || fail "through oldworkshop: exit code $code: $err"
-haslog "through oldworkshop" "Steam init failed"
+grep -qF "Steam init failed" <<<"$out" || fail "through oldworkshop: the plug-in did not say that the store is not running"
 haslog "through oldworkshop" "loaded 2 workshop items (workshop '$items')"
 haslog "through oldworkshop" "Creation of new game completed"
 [ -s "$VRN6_SAVE/g/ftherlnd" ] || fail "through oldworkshop: no game"
