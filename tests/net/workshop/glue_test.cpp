@@ -321,3 +321,36 @@ INSTANTIATE_TEST_SUITE_P(workshop, gluetable, testing::ValuesIn(gluecases),
                          [](const testing::TestParamInfo<gluecase> &i) { return "case" + std::to_string(i.index); });
 
 }  // namespace
+
+namespace {
+
+// What "vrn6ws.txt" gives the publishing screens: the value compared
+// without regard to case, a missing file and another value refused with
+// their messages.
+TEST(wsvisibility, reads_the_visibility_tag)
+{
+    gluerig r;
+    const struct {
+        const char *text;  // null: no file
+        int vis;
+        const char *said;
+    } rows[] = {
+        {"Visibility \"public\"\n", 2, ""},
+        {"Visibility \"Private\"\n", 0, ""},
+        {"# ours\nVisibility=\"FRIENDS\"\n", 1, ""},
+        {"Visibility \"everyone\"\n", -2, "[Bad Visibility tag]"},
+        {"Title \"x\"\n", -2, "[Bad Visibility tag]"},
+        {nullptr, -1, "[vrn6ws.txt missing]"},
+    };
+    const fs::path f = r.maps / "v";
+    fs::create_directories(f);
+    for (auto &row : rows) {
+        fs::remove(f / "vrn6ws.txt");
+        if (row.text) writeall(f / "vrn6ws.txt", row.text);
+        glueboxes.clear();
+        EXPECT_EQ(wsvisibility(f.c_str()), row.vis) << (row.text ? row.text : "no file");
+        EXPECT_EQ(r.said(), row.said) << (row.text ? row.text : "no file");
+    }
+}
+
+}  // namespace
