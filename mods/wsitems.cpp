@@ -1,20 +1,42 @@
 #include "mods/wsitems.h"
 
-int workshopstarted = 0;
+#include <cstring>
+
+#include "runtime/exit.h"
 
 namespace {
-int items = 0;
+workshopitem items[maxwsitems];
+int lastitem = -1;
 }
 
-void findworkshopitems()
+int workshopitemcount() { return lastitem + 1; }
+
+int wsitemflags(int i)
 {
-    items = 0;
-    if (!workshopstarted) return;
+    fatalif(i < 0 || i > lastitem, "wsitemflags: bad item");
+    return items[i].flags;
 }
 
-int workshopitemcount() { return items; }
+const char *wsitempath(int i)
+{
+    fatalif(i < 0 || i > lastitem, "wsitempath: bad item");
+    return items[i].folder;
+}
 
-// No item is known until the plug-in bridge lists them.
-int wsitemflags(int) { return 0; }
+void wsitemsclear() { lastitem = -1; }
 
-const char *wsitempath(int) { return ""; }
+int wsitemadd(int flags, const char *folder)
+{
+    if (lastitem + 1 >= maxwsitems) return -1;
+    workshopitem &w = items[++lastitem];
+    w.flags = static_cast<int16_t>(flags);
+    std::strncpy(w.folder, folder ? folder : "", sizeof w.folder - 1);
+    w.folder[sizeof w.folder - 1] = 0;
+    return lastitem;
+}
+
+void wsitemsetflags(int i, int flags)
+{
+    fatalif(i < 0 || i > lastitem, "wsitemsetflags: bad item");
+    items[i].flags = static_cast<int16_t>(flags);
+}

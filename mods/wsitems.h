@@ -1,20 +1,32 @@
-// The workshop's subscribed items that are installed maps and mods, as the
-// map and mod lists read them. The plug-in behind them (net/workshop.h)
-// fills the list once it has started.
+// The workshop's subscribed items that are installed, as the map and mod
+// lists read them: up to 200 records of kind flags and install folder. The
+// workshop glue (net/workshop/) fills the list at start-up, from the plug-in
+// or from the list it saved last time.
 #pragma once
 
-// 1 once the plug-in has been loaded and its steam_init succeeded.
-extern int workshopstarted;
+#include <cstdint>
 
-// Records which subscribed items are installed maps and mods; nothing when
-// the plug-in is off.
-void findworkshopitems();
-// Subscribed items found by the last findworkshopitems.
-int workshopitemcount();
+constexpr int maxwsitems = 200;
+constexpr int wsitemfolderlen = 1500;
 
-// Flag word of a subscribed item (bit 0 a map, bit 1 a mod) and its install
-// folder; 0 and "" for a number past the list.
+struct workshopitem {
+    int16_t flags;  // wsitem_map, wsitem_mod
+    char folder[wsitemfolderlen];
+};
+
+// Flag word of an item (bit 1 a map, bit 2 a mod; 3 both).
 constexpr int wsitem_map = 1;
 constexpr int wsitem_mod = 2;
+
+// Items in the list (the last index plus one).
+int workshopitemcount();
+// Flags and install folder of item i; a number past the list is fatal.
 int wsitemflags(int i);
 const char *wsitempath(int i);
+
+// Filling the list: emptied, then records appended in order. wsitemadd
+// answers the new index, -1 when the list is full; the folder is cut to
+// 1499 characters.
+void wsitemsclear();
+int wsitemadd(int flags, const char *folder);
+void wsitemsetflags(int i, int flags);

@@ -1,7 +1,10 @@
 #include "net/framehooks.h"
 
-// Homes of network play: no server, lobby or plug-in is active.
-void runworkshopcallbacks() {}
+#include "net/workshop/workshop.h"
+
+void runworkshopcallbacks() { runsteamcallbacks(); }
+
+// Homes of network play: no server or lobby is active.
 void pollsetupserver() {}
 void netframepoll(int) {}
 void setupstatusoverlay() {}

@@ -1,7 +1,7 @@
 // What the network side does once a frame: the workshop plug-in's
 // callbacks, the game-setup server's step, the lobby's poll and the status
-// strips they draw over the GUI. They come with network play; until then
-// nothing is active and each does nothing.
+// strips they draw over the GUI. The network parts come with network play;
+// until then they do nothing.
 #pragma once
 
 void runworkshopcallbacks();

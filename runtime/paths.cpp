@@ -8,6 +8,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -392,4 +395,44 @@ int checkdiskspace(const char *folder, int64_t bytes)
     if (std::fclose(f) != 0) ok = false;
     std::remove(probe);
     return ok ? 1 : 0;
+}
+
+int fullpathname(const char *path, char *out, int size)
+{
+    if (!out || size < 1) return 0;
+    out[0] = 0;
+    if (!path || !*path) return 0;
+    std::string whole;
+    if (path[0] != '/') {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) return 0;
+        whole = cwd;
+        whole += '/';
+    }
+    whole += path;
+    // Components kept so far, each as (start, length) in whole.
+    std::vector<std::pair<size_t, size_t>> parts;
+    size_t i = 0;
+    while (i < whole.size()) {
+        while (i < whole.size() && whole[i] == '/') i++;
+        size_t j = i;
+        while (j < whole.size() && whole[j] != '/') j++;
+        const size_t n = j - i;
+        if (n == 1 && whole[i] == '.') {
+        } else if (n == 2 && whole[i] == '.' && whole[i + 1] == '.') {
+            if (!parts.empty()) parts.pop_back();
+        } else if (n > 0) {
+            parts.emplace_back(i, n);
+        }
+        i = j;
+    }
+    std::string res;
+    for (auto &[s, n] : parts) {
+        res += '/';
+        res.append(whole, s, n);
+    }
+    if (res.empty()) res = "/";
+    if (res.size() + 1 > static_cast<size_t>(size)) return 0;
+    std::memcpy(out, res.c_str(), res.size() + 1);
+    return 1;
 }

@@ -11,7 +11,12 @@ void strippath(const char *path, char *out, int n);   // text after the last sep
 void stripext(char *name);                            // cuts the last component's extension
 void dirpart(const char *path, char *out, int n);     // folder with its separator, "./" when none
 void dirpart_noslash(const char *path, char *out, int n);  // without it, "." when none
-int cutlastdir(char *path);                           // index cut at, -1 when no separator
+int cutlastdir(char *path);
+// The absolute form of the path (the working folder in front of a relative
+// one, "." and ".." components resolved as text, no link followed): 1 with
+// it in out, 0 when the working folder cannot be read, the result does not
+// fit or size is below 1.
+int fullpathname(const char *path, char *out, int size);                           // index cut at, -1 when no separator
 void getext(const char *path, char *out, int n);      // from the last '.' anywhere
 // 1 when the pattern is "*" or equals the extension exactly (case counts);
 // a name without '.' matches only the pattern ".".

@@ -24,7 +24,7 @@
 #include "mods/modtables.h"
 #include "net/lobby.h"
 #include "net/tcpquery.h"
-#include "net/workshop.h"
+#include "net/workshop/workshop.h"
 #include "world/nations/bless.h"
 #include "runtime/arith.h"
 #include "runtime/log.h"
