@@ -76,6 +76,7 @@ void fatalerror(const char *msg)
     if (n > 1) dbg("Något gick fel +%d (%s)!\n", n, msg);
     if (n == 1) runstep(teardown::aichildren);
     if (failed) runstep(teardown::hostack);
+    runstep(teardown::gamefiles);
     runstep(teardown::tempfiles);
     if (failed) {
         std::fprintf(stderr, "%s\n", caption);
