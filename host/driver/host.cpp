@@ -19,6 +19,7 @@
 #include "net/gamename.h"
 #include "net/hoststatus.h"  // the server's status text: a home of the network play
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -55,9 +56,16 @@ void takesnapshot()
 }
 
 // The world file cannot be read: the game cannot be hosted.
-void noworld()
+void noworld(const char *gname)
 {
     if (rfhresult == RFH_BADMAGIC) fatalerror("no Varnholde file");
+    if (rfhresult == RFH_NOTFILE)
+        fatal("the world file of %s (%s/%s/ftherlnd) is no regular file", gname, savepath, gname);
+    if (rfhresult == RFH_TOOBIG)
+        fatal("the world file of %s (%s/%s/ftherlnd) is larger than any world file can be", gname,
+              savepath, gname);
+    if (rfhresult == RFH_HALFDONE)
+        fatal("the last turn of %s was not completed and cannot be", gname);
     fatalerror("no fatherland file found");
 }
 
@@ -100,7 +108,9 @@ void writeturnfiles(const char *gname)
         }
         if (gets || loses) showprogress("Create trn files");
     }
-    if (!commitgamefiles()) fatal("host: could not put the new turn's files in place");
+    if (!commitgamefiles())
+        fatal("host: could not put the new turn's files in place; the previous turn is kept unless "
+              "a commit record remains, which the next start completes");
 }
 
 void writestatfile(const char *gname)
@@ -108,7 +118,8 @@ void writestatfile(const char *gname)
     showprogress("Stats");
     char path[folderlen + 100];
     snprintf(path, sizeof path, "%s/%s/stats.txt", savepath, gname);
-    FILE *f = fopen(path, "wb");
+    char temp[folderlen + 110];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatalerror("error creating statfile");
     fprintf(f, "Statistics for game '%s' turn %d\n\n", gname, turn);
     for (int n = 0; n < MAXNATIONS; n++) {
@@ -119,7 +130,7 @@ void writestatfile(const char *gname)
         else if (c == 2)
             fprintf(f, "%s is computer controlled\n", nation[n].name);
     }
-    fclose(f);
+    if (closereplace(f, temp, path) != 0) fatal("could not write %s", path);
 }
 
 }  // namespace
@@ -145,7 +156,7 @@ void host(const char *gname, int expturn)
 
     int worldturn = -1;
     FILE *f = rfh(gname, 0, -1, 1, -1, &worldturn, nullptr, 0, nullptr, &worldkey);
-    if (!f) noworld();
+    if (!f) noworld(gname);
     worldgamenumber = filegamenumber;
     dbg2("hosting from turn nbr %d to turn nbr %d (turnnbr %d)\n", worldturn, worldturn + 1, expturn);
 
