@@ -117,10 +117,10 @@ int fitsbound(const char *path, filekind k)
     case filefit::missing:
         return 0;
     case filefit::notregular:
-        mess("%s is no regular file and is not read as a %s\n", path, filekindname(k));
+        warn("%s is no regular file and is not read as a %s\n", path, filekindname(k));
         return 0;
     case filefit::toobig:
-        mess("%s is larger than any %s can be (%lld bytes) and is not read\n", path,
+        warn("%s is larger than any %s can be (%lld bytes) and is not read\n", path,
              filekindname(k), static_cast<long long>(filebound(k)));
         return 0;
     }

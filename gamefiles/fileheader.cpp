@@ -403,7 +403,7 @@ int finishcommit(const char *folder)
         return 0;
     FILE *f = openregular(path);
     if (!f) {
-        mess("%s cannot be read: the game's last turn was not completed\n", path);
+        warn("%s cannot be read: the game's last turn was not completed\n", path);
         return -1;
     }
     // The record is small: one line a nation and the world file.
@@ -428,18 +428,18 @@ int finishcommit(const char *folder)
     }
     fclose(f);
     if (!ok || !ended) {
-        mess("%s is damaged: the game's last turn cannot be completed\n", path);
+        warn("%s is damaged: the game's last turn cannot be completed\n", path);
         return -1;
     }
     for (int i = 0; i < n; i++)
         if (!finishone(folder, what[i], names[i])) {
-            mess("%s: %s could not be put in place; the game's last turn is not completed\n", path,
+            warn("%s: %s could not be put in place; the game's last turn is not completed\n", path,
                  names[i]);
             return -1;
         }
     syncfolderof(path);
     if (unlink(path) != 0) {
-        mess("%s could not be removed\n", path);
+        warn("%s could not be removed\n", path);
         return -1;
     }
     syncfolderof(path);
@@ -594,11 +594,11 @@ FILE *rfh(const char *gname, int wantgnr, int wantturn, int kind, int nation,
         return nullptr;
     case filefit::notregular:
         rfhresult = RFH_NOTFILE;
-        mess("%s is no regular file and is not read as a %s\n", path, filekindname(fk));
+        warn("%s is no regular file and is not read as a %s\n", path, filekindname(fk));
         return nullptr;
     case filefit::toobig:
         rfhresult = RFH_TOOBIG;
-        mess("%s is larger than any %s can be (%lld bytes) and is not read\n", path, filekindname(fk),
+        warn("%s is larger than any %s can be (%lld bytes) and is not read\n", path, filekindname(fk),
              (long long)filebound(fk));
         return nullptr;
     case filefit::fits:

@@ -192,7 +192,7 @@ int findmapsinfolder(const char *folder, int allowrandom, int workshop, int keep
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%s", folder, f);
         if (regularfile(path) < 0) {
-            mess("*** findmaps: %s is no regular file, skipped\n", path);
+            warn("*** findmaps: %s is no regular file, skipped\n", path);
             continue;
         }
         if (filesize(path) < 1) {

@@ -264,7 +264,7 @@ int droplinksbeyond(int top)
             }
             // Logged once a pair, from the side the map has.
             if (l <= top)
-                mess("*** map: #neighbour %d %d names a province the map does not have (it ends at %d), "
+                warn("*** map: #neighbour %d %d names a province the map does not have (it ends at %d), "
                      "ignored\n", l, n, top);
             removenbor(l, n);
             dropped++;

@@ -46,7 +46,7 @@ int loaddesign(int n)
     char path[folderlen + 200];
     std::snprintf(path, sizeof path, "%s/%s/%s.2h", savepath, gamename, nation[n].filestem);
     if (regularfile(path) < 0) {
-        mess("%s is no regular file and is not read as a stored design\n", path);
+        warn("%s is no regular file and is not read as a stored design\n", path);
         return -1;
     }
     if (!fileexists(path)) return -1;

@@ -172,16 +172,15 @@ for row in "${table[@]}"; do
         esac ;;
     esac
 done
-# The broken link of a map: dropped with a log line, and the game created on
-# the map is hosted.
+# The broken link of a map: one to a province above the last of the world
+# (the map's own and the planes the new game adds) is dropped with a line
+# naming it, and the game created on the map is hosted.
 freshnew
-last=$(grep -c '^#terrain ' "$work/maps/hx/hx.map")
-echo "#neighbour 1 $((last + 1))" >>"$work/maps/hx/hx.map"
-rm -f log.txt
+echo "#neighbour 1 1900" >>"$work/maps/hx/hx.map"
 road newgame >"$work/out" 2>"$work/err"
 code=$?
-grep -q "#neighbour 1 $((last + 1)) names a province the map does not have" "$work/out" ||
-    fail "broken #neighbour: no log line naming it: $(grep -i neighbour "$work/out" | head -3)"
+grep -q "#neighbour 1 1900 names a province the map does not have" "$work/err" ||
+    fail "broken #neighbour: no line naming it: $(grep -i neighbour "$work/err" | head -3)"
 [ "$code" = 0 ] || fail "broken #neighbour: newgame exit code $code: $(tail -3 "$work/err")"
 VRN6_SAVE="$work/s" "$player" orders hx 5 - >/dev/null 2>&1
 road host >"$work/out" 2>"$work/err"

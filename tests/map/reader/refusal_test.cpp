@@ -109,8 +109,12 @@ TEST_F(mapfolders, LinksToProvincesTheMapLacksAreDropped)
     debuglevel = 1;
     testing::internal::CaptureStdout();
     const int got = ParseMapFile("__", path.c_str(), mp_terrain, 0);
+    std::string log = testing::internal::GetCapturedStdout();
+    // The dropped links are told whatever the debug level: on standard error.
+    debuglevel = 0;
+    testing::internal::CaptureStderr();
     const int dropped = droplinksbeyond(6);
-    const std::string log = testing::internal::GetCapturedStdout();
+    log += testing::internal::GetCapturedStderr();
     debuglevel = saved;
     EXPECT_EQ(got, 1);
     EXPECT_EQ(dropped, 4) << "two links, each on both sides";
