@@ -1,4 +1,5 @@
 #include "gamefiles/crc.h"
+#include "gamefiles/filebounds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,7 +78,12 @@ int checkcrc(const char *path)
     dbg2("checkcrc: %s\n", path);
     fatalif(randtab[0] == 0, "cc corrupt randtab");
     // A missing or empty file holds no checksum: it fails, and the caller
-    // reports the file as damaged.
+    // reports the file as damaged. So does one larger than any game file
+    // can be, unread: the largest kind is the turn file.
+    if (checkfilefit(path, filekind::turn) != filefit::fits) {
+        readcrc = 0;
+        return 0;
+    }
     uint8_t *data = (uint8_t *)tryloadmalloc(path);
     if (!data)
         return 0;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "gamefiles/crc.h"
+#include "gamefiles/filebounds.h"
 #include "gamefiles/gfread.h"
 #include "runtime/gamename.h"
 #include "runtime/binio.h"
@@ -16,6 +17,7 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "runtime/folders.h"
+#include "runtime/seam.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 
@@ -324,24 +326,177 @@ int holddelete(const char *path)
     return 1;
 }
 
+namespace {
+
+// The folder part of path ("." when there is none) and the bare name.
+void splitpath(const char *path, char *dir, int n, const char **name)
+{
+    const char *slash = strrchr(path, '/');
+    *name = slash ? slash + 1 : path;
+    if (!slash)
+        snprintf(dir, n, ".");
+    else
+        snprintf(dir, n, "%.*s", (int)(slash - path), path);
+}
+
+constexpr const char *COMMITHEAD = "Varnholde commit 1";
+
+// Writes the commit record of the held files, in the order they are to be
+// put in place. Answers 1 when it is on the disk whole.
+bool writecommitrecord(const char *dir, const int *order, int n)
+{
+    char path[2700], temp[2710];
+    snprintf(path, sizeof path, "%s/%s", dir, COMMITRECORD);
+    FILE *f = openreplace(path, temp, sizeof temp);
+    if (!f)
+        return false;
+    fprintf(f, "%s\n", COMMITHEAD);
+    for (int i = 0; i < n; i++) {
+        const heldfile &h = held[order[i]];
+        char hdir[2600];
+        const char *name;
+        splitpath(h.path, hdir, sizeof hdir, &name);
+        fprintf(f, "%c %s\n", h.del ? 'D' : 'R', name);
+    }
+    fprintf(f, "end\n");
+    return closereplace(f, temp, path) == 0;
+}
+
+// Puts one listed file in place inside dir: a rename of its temporary file
+// (already done when that is gone and the file is there) or a deletion.
+bool finishone(const char *dir, char what, const char *name)
+{
+    char path[2700], temp[2710];
+    snprintf(path, sizeof path, "%s/%s", dir, name);
+    snprintf(temp, sizeof temp, "%s.tmp", path);
+    if (what == 'D') {
+        if (unlink(path) != 0 && exists(path)) {
+            dbg("commit: could not delete %s\n", path);
+            return false;
+        }
+        return true;
+    }
+    if (!exists(temp))
+        return exists(path);
+    if (rename(temp, path) != 0) {
+        dbg("commit: could not rename %s\n", temp);
+        return false;
+    }
+    return true;
+}
+
+// A name in the record stays a bare name inside the game's folder.
+bool goodrecordname(const char *s)
+{
+    return s[0] && s[0] != '.' && !strchr(s, '/') && !strchr(s, '\\');
+}
+
+}  // namespace
+
+int finishcommit(const char *folder)
+{
+    if (!folder || !folder[0])
+        return 0;
+    char path[2700];
+    snprintf(path, sizeof path, "%s/%s", folder, COMMITRECORD);
+    if (regularfile(path) == 0)
+        return 0;
+    FILE *f = openregular(path);
+    if (!f) {
+        warn("%s cannot be read: the game's last turn was not completed\n", path);
+        return -1;
+    }
+    // The record is small: one line a nation and the world file.
+    char line[300];
+    bool ok = freadline(f, line, sizeof line) > 0 && strcmp(line, COMMITHEAD) == 0;
+    char what[MAXHELD + 2];
+    static char names[MAXHELD + 2][260];
+    int n = 0;
+    bool ended = false;
+    while (ok && freadline(f, line, sizeof line) > 0) {
+        if (strcmp(line, "end") == 0) {
+            ended = true;
+            break;
+        }
+        ok = n < MAXHELD + 1 && (line[0] == 'R' || line[0] == 'D') && line[1] == ' ' &&
+             strlen(line + 2) < sizeof names[0] && goodrecordname(line + 2);
+        if (ok) {
+            what[n] = line[0];
+            snprintf(names[n], sizeof names[n], "%s", line + 2);
+            n++;
+        }
+    }
+    fclose(f);
+    if (!ok || !ended) {
+        warn("%s is damaged: the game's last turn cannot be completed\n", path);
+        return -1;
+    }
+    for (int i = 0; i < n; i++)
+        if (!finishone(folder, what[i], names[i])) {
+            warn("%s: %s could not be put in place; the game's last turn is not completed\n", path,
+                 names[i]);
+            return -1;
+        }
+    syncfolderof(path);
+    if (unlink(path) != 0) {
+        warn("%s could not be removed\n", path);
+        return -1;
+    }
+    syncfolderof(path);
+    dbg("finishcommit: the last turn of %s was completed\n", folder);
+    return 1;
+}
+
 int commitgamefiles()
 {
-    bool ok = true;
-    // Turn files first, then the deletions, the world file last: a stop
-    // part-way leaves the old world, which hosts the same turn again.
-    for (int pass = 0; pass < 3 && ok; pass++)
-        for (int i = 0; i < nheld && ok; i++) {
+    if (nheld == 0)
+        return 1;
+    // Turn files first, then the deletions, the world file last: a reader
+    // that meets the world file new knows the turn files are new too.
+    static int order[MAXHELD];
+    int n = 0;
+    for (int pass = 0; pass < 3; pass++)
+        for (int i = 0; i < nheld; i++) {
             const heldfile &h = held[i];
             const bool world = !h.del && isworldfile(h.path);
             const int mine = world ? 2 : h.del ? 1 : 0;
             if (mine == pass)
-                ok = commitone(h);
+                order[n++] = i;
         }
-    if (!ok) {
+    char dir[2600];
+    const char *name;
+    splitpath(held[order[n - 1]].path, dir, sizeof dir, &name);
+    for (int i = 0; i < n; i++) {
+        char hdir[2600];
+        const char *hname;
+        splitpath(held[order[i]].path, hdir, sizeof hdir, &hname);
+        fatalif(strcmp(hdir, dir) != 0, "commit: the step's files lie in two folders");
+    }
+    seamstop("commit-record");
+    if (!writecommitrecord(dir, order, n)) {
+        dbg("commit: the commit record of %s could not be written\n", dir);
         dropgamefiles();
         return 0;
     }
+    // From here the record stands for the held files: a fatal end must not
+    // remove them, the next reader of the folder puts them in place.
+    const int count = nheld;
     nheld = 0;
+    for (int i = 0; i < n; i++) {
+        char point[40];
+        snprintf(point, sizeof point, "commit-rename-%d", i);
+        seamstop(point);
+        if (!commitone(held[order[i]])) {
+            dbg("commit: stopped at %d of %d; the next start completes it\n", i, count);
+            return 0;
+        }
+    }
+    seamstop("commit-done");
+    char path[2700];
+    snprintf(path, sizeof path, "%s/%s", dir, COMMITRECORD);
+    if (unlink(path) != 0)
+        dbg("commit: %s could not be removed\n", path);
+    syncfolderof(path);
     return 1;
 }
 
@@ -360,11 +515,13 @@ void dropunfinishedfiles()
     // May run from the exit routine on another thread while a writer holds
     // the lock: the files still being written are then left to the next
     // write of the same name, which removes an old temporary file first.
+    // Nothing half-written or held stays behind otherwise.
     if (pendinglock.try_lock()) {
         for (pendingfile &q : pending)
             if (q.f) {
                 fclose(q.f);
-                unlink(q.temp);
+                if (q.temp[0])
+                    unlink(q.temp);
                 q.f = nullptr;
             }
         pendinglock.unlock();
@@ -416,7 +573,41 @@ FILE *rfh(const char *gname, int wantgnr, int wantturn, int kind, int nation,
         dbg("rfh: refused game name '%s'\n", gname);
         return nullptr;
     }
-    FILE *f = fopen(path, "rb");
+    // A step killed while it put its files in place left a record: the
+    // files of the new turn are completed before any of them is read.
+    {
+        char dir[2600];
+        const char *name;
+        splitpath(path, dir, sizeof dir, &name);
+        if (finishcommit(dir) < 0) {
+            rfhresult = RFH_HALFDONE;
+            if (!quiet)
+                fatal("The last turn of %s was not completed and cannot be: %s/%s is left", gname, dir,
+                      COMMITRECORD);
+            return nullptr;
+        }
+    }
+    const bool design = kind == 0 && nation >= 0 && strcmp(gname, NEWLORDS) == 0;
+    const filekind fk = nation < 0 ? filekind::world
+                        : kind     ? filekind::turn
+                        : design   ? filekind::design
+                                   : filekind::orders;
+    switch (checkfilefit(path, fk)) {
+    case filefit::missing:
+        return nullptr;
+    case filefit::notregular:
+        rfhresult = RFH_NOTFILE;
+        warn("%s is no regular file and is not read as a %s\n", path, filekindname(fk));
+        return nullptr;
+    case filefit::toobig:
+        rfhresult = RFH_TOOBIG;
+        warn("%s is larger than any %s can be (%lld bytes) and is not read\n", path, filekindname(fk),
+             (long long)filebound(fk));
+        return nullptr;
+    case filefit::fits:
+        break;
+    }
+    FILE *f = openregular(path);
     snprintf(gfreadfile, sizeof gfreadfile, "%s", f ? path : "");
     if (!f)
         return nullptr;

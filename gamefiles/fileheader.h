@@ -28,6 +28,9 @@ constexpr int HDRSTRLEN = PWHASHLEN;
 constexpr int RFH_OK = 0;         // read, or the file was not there
 constexpr int RFH_BADMAGIC = -1;
 constexpr int RFH_WRONGGAME = -2;
+constexpr int RFH_NOTFILE = -3;   // something other than a regular file
+constexpr int RFH_TOOBIG = -4;    // larger than any file of its kind can be
+constexpr int RFH_HALFDONE = -5;  // the folder's last commit cannot be completed
 
 // File version of the last header read; the body readers branch on it.
 extern int fileversion;
@@ -81,11 +84,25 @@ int holdgamefile(FILE *f, int withcrc);
 int holddelete(const char *path);
 // Renames every held file over its own name in the order held, except the
 // world file ("ftherlnd"), which goes last, with the held deletions just
-// before it. Answers 1, or 0 when a rename failed (logged; the files not
-// yet renamed stay under their temporary names).
+// before it. First a commit record listing them all is put in the game's
+// folder and it is removed after the last rename, so a step killed between
+// two renames leaves a record that the next reader of the folder completes
+// (finishcommit): the folder holds the old turn or the new one, never a mix.
+// Answers 1; 0 when the record could not be written (every held file is
+// dropped, the old turn stays) or a rename failed (the record stays, and
+// the next reader completes the commit).
 int commitgamefiles();
+// Completes the commit a killed step left in the folder: renames the files
+// the record lists that are still under their temporary names, deletes the
+// listed deletions, then removes the record. 1 when a commit was completed,
+// 0 when there was none, -1 when the record is damaged or a rename failed
+// (logged; the folder is then refused until it is repaired).
+int finishcommit(const char *folder);
+// The commit record's name inside a game folder.
+inline constexpr const char *COMMITRECORD = "turn.commit";
 // Removes every held temporary file and forgets the held deletions; the old
-// files stay as they were.
+// files stay as they were. Every fatal end of the program does this too, with
+// the files still being written.
 void dropgamefiles();
 // Files held now.
 int heldgamefiles();

@@ -12,6 +12,7 @@
 #include "gamefiles/nationio.h"
 #include "gamefiles/smallrecs.h"
 #include "gamefiles/unitio.h"
+#include "runtime/fileops.h"
 #include "world/units/mounts.h"
 #include "world/provinces/plane.h"
 #include "runtime/busy.h"
@@ -69,7 +70,7 @@ int trnindex(FILE *f, int nat, int max, const char *badmsg)
 // there.
 int appendreplay(const char *path, FILE *f)
 {
-    FILE *in = fopen(path, "rb");
+    FILE *in = openregular(path);
     if (!in)
         return 0;
     char buf[16384];

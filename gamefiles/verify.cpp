@@ -4,6 +4,7 @@
 
 #include "gamefiles/crc.h"
 #include "gamefiles/fileheader.h"
+#include "gamefiles/filebounds.h"
 #include "world/nations/nationend.h"
 #include "runtime/gamename.h"
 #include "runtime/fileops.h"
@@ -68,8 +69,16 @@ void verifyorders(const char *gname, int nat)
         return;
     if (fileexists(report))
         remove(report);
-    if (!fileexists(orders))
+    // Judged by its name and size first: a FIFO or a file beyond any order
+    // file's size is reported unread.
+    const filefit fit = checkfilefit(orders, filekind::orders);
+    if (fit == filefit::missing)
         return;
+    if (fit != filefit::fits) {
+        fitsbound(orders, filekind::orders);
+        savefilestr(report, CORRUPTTEXT);
+        return;
+    }
 
     if (!checkcrc(orders)) {
         savefilestr(report, CORRUPTTEXT);

@@ -135,7 +135,7 @@ int cfg_readvalue(const char *path, const char *section, const char *key, char *
         return 0;
     }
     std::memset(text, 0, static_cast<size_t>(size) + 1);
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) fatal("error opening %s", path);
     size_t got = std::fread(text, 1, static_cast<size_t>(size), f);
     std::fclose(f);

@@ -71,7 +71,7 @@ uint32_t filechecksum(const char *fmt, ...)
     // can be large, and a caller's pending whole-file load count is left
     // alone. The refusals are those of the whole-file loader.
     if (filesize(path) <= 0) fatal("myloadmalloc: can't open %s", path);
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) fatal("error opening %s", path);
     unsigned char block[16384];
     uint32_t c = 0;

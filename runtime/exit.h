@@ -38,7 +38,9 @@ extern void (*fatalexithook)(int code);
 // program or test without the subsystem has nothing of it to tear down.
 // The routine prints the message of a fatal end after `tempfiles`, runs
 // `aichildren` on the first entry only, `hostack` only on a fatal end, and
-// `glflush`, `window` and `sound` only on the main thread (the window, the
+// `gamefiles` (the game files still being written or held for the step's
+// commit are removed, so no temporary file outlives the run) before
+// `tempfiles`, and `glflush`, `window` and `sound` only on the main thread (the window, the
 // GL context and the audio device belong to it; from another thread the
 // process exit frees them). `gamefiles` (the game files left half written)
 // and `hostlock` (the host step's lock) run on every end, after `hostack`.

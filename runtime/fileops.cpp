@@ -18,6 +18,7 @@
 
 #include "runtime/strutil.h"
 #include "runtime/exit.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool samefile(const char *a, const char *b)
 // Reads the file from the start (or an offset) into buf; the count read.
 int readinto(const char *path, int64_t offset, void *buf, int n)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) fatal("error opening %s", path);
     filecloser fc(f);
     if (n <= 0) return 0;
@@ -137,7 +138,7 @@ void writesmall(const char *path, uint64_t value, int bytes, const char *fn)
 uint64_t readsmall(const char *path, int bytes, const char *fn)
 {
     unsigned char b[8];
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) fatal("%s: error opening file '%s'", fn, path);
     filecloser fc(f);
     if (std::fread(b, 1, static_cast<size_t>(bytes), f) < static_cast<size_t>(bytes)) return 0;
@@ -151,7 +152,7 @@ uint64_t readsmall(const char *path, int bytes, const char *fn)
 int64_t copyfile(const char *source, const char *target)
 {
     if (!source || !target) return -1;
-    FILE *in = std::fopen(source, "rb");
+    FILE *in = openregular(source);
     if (!in) return -1;
     filecloser inclose(in);
     if (samefile(source, target)) return -2;
@@ -236,15 +237,21 @@ int mkfiledir(const char *fmt, ...)
 
 int trysavefile(const char *path, const void *data, int64_t n)
 {
-    FILE *f = std::fopen(path, "wb");
+    char temp[pathlen + 8];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) {
         std::printf("savefile: error opening file '%s'\n", path);
         return -1;
     }
     size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     size_t put = want ? std::fwrite(data, 1, want, f) : 0;
-    // A full disk may only show when the buffered bytes are flushed.
-    if (std::fclose(f) != 0 && put == want) put = 0;
+    if (put != want) {
+        std::fclose(f);
+        unlink(temp);
+    } else if (closereplace(f, temp, path) != 0) {
+        // A full disk may only show when the buffered bytes are flushed.
+        put = 0;
+    }
     if (put != want) {
         std::printf("savefile: error writing to file (%d/%d)\n", static_cast<int>(put),
                     static_cast<int>(want));
@@ -333,7 +340,7 @@ int lastline(const char *path, char *buf, int n)
 {
     if (!path || !buf || n < 1) return 0;
     buf[0] = 0;
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) return 0;
     unsigned char tail[1000];
     int got = 0;
@@ -358,16 +365,77 @@ int lastline(const char *path, char *buf, int n)
     return got;
 }
 
+int regularfile(const char *path)
+{
+    struct stat st;
+    if (!path || stat(path, &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? 1 : -1;
+}
+
+FILE *openregular(const char *path)
+{
+    if (!path) return nullptr;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that never
+    // comes; the stat below then refuses it before a byte is read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        dbg("%s is no regular file and is not read\n", path);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl == -1 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1) {
+        close(fd);
+        return nullptr;
+    }
+    FILE *f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+FILE *openreplace(const char *path, char *temp, int n)
+{
+    if (!path || !temp || n <= 0) return nullptr;
+    const int len = std::snprintf(temp, static_cast<size_t>(n), "%s.tmp", path);
+    if (len < 0 || len >= n) {
+        temp[0] = 0;
+        return nullptr;
+    }
+    // A .tmp left by a write that never finished, or planted as a link, goes
+    // first; O_EXCL with O_NOFOLLOW then refuses anything that came back.
+    unlink(temp);
+    const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp);
+    }
+    return f;
+}
+
+int closereplace(FILE *f, const char *temp, const char *path)
+{
+    if (!f) return -1;
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    ok = ok && fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temp, path) == 0;
+    if (!ok) {
+        unlink(temp);
+        return -1;
+    }
+    syncfolderof(path);
+    return 0;
+}
+
 int fileexists(const char *path)
 {
-    if (!path) return 0;
-    FILE *f = std::fopen(path, "rb");
-    if (!f) return 0;
-    filecloser fc(f);
-    // A folder opens for reading here too, but is no file.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
-    return 1;
+    // Asked by name only: opening a FIFO to test it would wait for ever.
+    return regularfile(path) == 1 && access(path, R_OK) == 0;
 }
 
 int fileexistsf(const char *fmt, ...)
@@ -424,7 +492,7 @@ int direxistsf(const char *fmt, ...)
 int filesize(const char *path)
 {
     struct stat st;
-    if (!path || stat(path, &st) != 0) return 0;
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     // Files of 2 GiB and more are outside the range of these counts.
     return st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size);
 }
@@ -474,7 +542,7 @@ int fskipto(FILE *f, const char *text) { return findinstream(f, text); }
 int filecontains(const char *path, const char *text)
 {
     if (!path) return -1;
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) return -1;
     filecloser fc(f);
     return findinstream(f, text);
@@ -483,7 +551,7 @@ int filecontains(const char *path, const char *text)
 int replaceinfile(const char *path, const char *old, const char *nw)
 {
     if (filesize(path) <= 0) fatal("myloadmalloc: can't open %s", path);
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) fatal("error opening %s", path);
     std::string text;
     {

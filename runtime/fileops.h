@@ -26,8 +26,9 @@ int mkdirsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // nothing to create, else as mkdirs.
 int mkfiledir(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Creates or truncates the file and writes n bytes: the count written, -1 when
-// the file cannot be created, -2 when fewer bytes were written.
+// Writes n bytes as the file's whole content, through openreplace: the count
+// written, -1 when the file cannot be created, -2 when fewer bytes were
+// written (the old file then stays as it was).
 int trysavefile(const char *path, const void *data, int64_t n);
 // As trysavefile; a failure ends the program.
 int savefile(const char *path, const void *data, int64_t n);
@@ -65,11 +66,32 @@ int lastline(const char *path, char *buf, int n);
 // when the folder cannot be opened or synced.
 int syncfolderof(const char *path);
 
+// Game, map, mod and save folders are filled by players and admins: a FIFO,
+// a device or a folder may stand where a file is looked for. The openers
+// below refuse anything but a regular file at once, and never wait on one.
+//
+// 1 for a regular file, 0 when nothing is there (or it cannot be looked at),
+// -1 for something that is no regular file.
+int regularfile(const char *path);
+// Opens a regular file for reading; nullptr when it is missing, unreadable or
+// no regular file (errno EINVAL then, and a log line naming it).
+FILE *openregular(const char *path);
+
+// Writing a file in place: the bytes go to "<path>.tmp" (created afresh,
+// a link there removed, never followed) and take the file's name only when
+// whole, so a link standing at the name is replaced, never written through,
+// and a full disk leaves the old file as it was. temp must hold n bytes.
+FILE *openreplace(const char *path, char *temp, int n);
+// Flushes, syncs and closes the stream and renames temp over path: 0 when
+// done; -1 when any of it failed (temp is removed, path is as it was).
+int closereplace(FILE *f, const char *temp, const char *path);
+
+// A regular file only: a FIFO or a folder under the name is no file.
 int fileexists(const char *path);
 int fileexistsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int direxists(const char *path);
 int direxistsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-// Sizes are 32-bit; 0 when the file cannot be queried.
+// Sizes are 32-bit; 0 when the file cannot be queried or is no regular file.
 int filesize(const char *path);
 int filesizef(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Modification time in seconds since 1970, 0 when the file cannot be queried.

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 
 long long myloadsize = 0;
 
@@ -101,7 +102,7 @@ void release(void *p, long long n)
     frees++;
 }
 
-long long filesize(const char *path)
+long long wholesize(const char *path)
 {
     struct stat st;
     if (!path || stat(path, &st) != 0) return 0;
@@ -113,7 +114,7 @@ long long filesize(const char *path)
 // that exists must work, so a failure there is fatal.
 long long readwhole(const char *path, void *dst, long long size)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) {
         fatal("error opening %s", path);
         return 0;
@@ -196,7 +197,7 @@ int mymemcheckall() { return 0; }
 
 void *myloadmalloc(const char *path)
 {
-    long long size = filesize(path);
+    long long size = wholesize(path);
     if (size <= 0) {
         char msg[300];
         std::snprintf(msg, sizeof msg, "myloadmalloc: can't open %s", path ? path : "");
@@ -226,7 +227,7 @@ void *myloadmallocf(const char *fmt, ...)
 
 void *tryloadmalloc(const char *path)
 {
-    long long size = filesize(path);
+    long long size = wholesize(path);
     if (size <= 0) {
         myloadsize = 0;
         return nullptr;
@@ -242,7 +243,7 @@ void *tryloadmalloc(const char *path)
 void *tryloadmalloclen(const char *path, long long *len)
 {
     *len = 0;
-    long long size = filesize(path);
+    long long size = wholesize(path);
     if (size <= 0) return nullptr;
     void *p = trymalloc(size);
     if (!p) return nullptr;
@@ -257,7 +258,7 @@ void *tryloadmalloclen(const char *path, long long *len)
 
 void *loadmallocpad(const char *path, long long extra)
 {
-    long long size = filesize(path);
+    long long size = wholesize(path);
     if (size <= 0) {
         myloadsize = 0;
         return nullptr;

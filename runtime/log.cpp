@@ -69,6 +69,18 @@ void mess(const char *fmt, ...)
     va_end(ap);
 }
 
+void warn(const char *fmt, ...)
+{
+    char buf[5000];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    std::fputs(buf, stderr);
+    std::fflush(stderr);
+    if (debuglevel >= 1 && logtofile) writeline(buf, false);
+}
+
 void dbg(const char *fmt, ...)
 {
     va_list ap;

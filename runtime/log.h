@@ -10,6 +10,9 @@ void mess(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void dbg(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void dbg2(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void dbg3(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+// A note the host admin must see at any debug level (a file refused, a
+// map link dropped): standard error, and the log as well from -d on.
+void warn(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Traces compiled in but switched off: the arguments are not even formatted.
 inline void nodbg(const char *, ...) {}
 inline void nodbg2(const char *, ...) {}

@@ -3,7 +3,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <sys/time.h>
 
@@ -141,4 +145,12 @@ void seamfromenv()
     if (seed >= 0) seamfix(static_cast<uint32_t>(seed));
     const long start = envnumber("VRN6_TESTCLOCK");
     if (start >= 0) testclockstart(static_cast<int>(start));
+}
+
+void seamstop(const char *point)
+{
+    const char *at = std::getenv("VRN6_STOPAT");
+    if (!at || !point || std::strcmp(at, point) != 0) return;
+    std::fflush(nullptr);
+    kill(getpid(), SIGKILL);
 }

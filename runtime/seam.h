@@ -84,3 +84,9 @@ void testclockadvance(int ms);
 // repeat: VRN6_SEAM=<seed> fixes the clock, entropy and cosmetic generator;
 // VRN6_TESTCLOCK=<start ms> starts the test clock. Called first at start.
 void seamfromenv();
+
+// A named point of a step that must survive being stopped there (between
+// two renames of a turn's files, say). When VRN6_STOPAT names the point the
+// process is killed on the spot, with no clean-up, as a power cut or a kill
+// from outside would stop it; otherwise nothing happens.
+void seamstop(const char *point);

@@ -11,6 +11,7 @@
 #include "magic/spells/spellbook.h"
 #include "newgame/gangs.h"
 #include "newgame/pretender/randgod.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "screens/vcrplay.h"
@@ -123,7 +124,7 @@ int arenapass(arenaresult *out)
     for (int k = 0; k < 2; k++) {
         std::printf("play vcr (seed %d)\n", r.seed);
         std::fflush(stdout);
-        FILE *f = std::fopen(path, "rb");
+        FILE *f = openregular(path);
         if (!f) fatal("failed to open vcr");
         trnvcrstart = -1;
         if (!findvcr(0, f)) {

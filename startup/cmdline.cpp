@@ -184,6 +184,11 @@ void feedcommandline(int argc, char **argv)
         } else if (parser.pending) {
             parseoption(w);
         } else {
+            // Cut to the field, a long name would silently open, host or
+            // overwrite another game whose name starts the same way.
+            if (std::strlen(w) >= sizeof settings.gamename)
+                fatal("Game name too long: %.100s (at most %d characters)", w,
+                      static_cast<int>(sizeof settings.gamename) - 1);
             mystrcpy(settings.gamename, w, sizeof settings.gamename);
         }
     }

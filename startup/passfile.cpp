@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/fileops.h"
 #include "runtime/platform.h"
 #include "runtime/exit.h"
 
@@ -17,7 +18,7 @@ struct fileclose {
 
 void readpassfile(const char *option, const char *path, char *out, int size)
 {
-    std::unique_ptr<std::FILE, fileclose> f(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, fileclose> f(openregular(path));
     if (!f) fatal("%s: can't read %.200s", option, path);
     char line[256];
     if (!std::fgets(line, sizeof line, f.get())) line[0] = 0;

@@ -8,6 +8,9 @@
 #          program's log file, removed before and after the run), then
 #          calls afterrun WORDS... when the script defines it
 prog=$(realpath "$1")
+# The window tests' virtual screen, one server per run (tests/xvfbrun).
+xvfbrun=$(realpath "$(dirname "${BASH_SOURCE[0]}")/xvfbrun")
+onscreen() { bash "$xvfbrun" "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/home" "$work/cwd"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/fileops.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/deploy.h"
 #include "units/create.h"
@@ -75,7 +76,7 @@ int encmapinfo(const char *path, int *w, int *h)
 {
     dbg("encmapinfo\n");
     *w = *h = 0;
-    fileptr f(std::fopen(path, "rb"));
+    fileptr f(openregular(path));
     if (!f) fatalerror("emi: can't open file");
     if (rdint(f.get()) != ENCMAPID) fatalerror("emi: bad id");
     if (rdint(f.get()) != ENCMAPVER) fatalerror("emi: bad ver");
@@ -93,7 +94,7 @@ int encmapinfo(const char *path, int *w, int *h)
 int loadencmap(const char *path, int withobjects)
 {
     dbg("loadencmap\n");
-    fileptr f(std::fopen(path, "rb"));
+    fileptr f(openregular(path));
     if (!f) fatalerror("lem: can't open file");
     FILE *fp = f.get();
     if (rdint(fp) != ENCMAPID) fatalerror("lem: bad id");

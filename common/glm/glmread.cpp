@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/glm/glm.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/exit.h"
 
@@ -561,7 +562,7 @@ namespace {
 
 bool readfile(const char *path, std::string &out)
 {
-    FILE *f = fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f)
         return false;
     out.clear();

@@ -63,7 +63,9 @@ void bt_neighbours(const char *tag)
         const landmaprec &m = landmap[l];
         for (int i = 0; i < MAXNBR && m.nbr[i] > 0; i++) {
             const int n = m.nbr[i];
-            if (n >= MAXLAND) {
+            // A link above the highest province is no part of the world
+            // either: no file keeps the far side.
+            if (n >= MAXLAND || n > top) {
                 dbg("bad nbor prov %d (%d) -> %d (hl %d)\n", l, i, n, highestland);
                 fatal("bad neighbor [%s]", tag);
                 return;

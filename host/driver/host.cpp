@@ -64,6 +64,9 @@ void noworld(const char *gname)
     char path[2600];
     gamefilepath(path, sizeof path, gname, 0, -1, 0);
     if (rfhresult == RFH_BADMAGIC) fatal("no Varnholde file: %s", path);
+    if (rfhresult == RFH_NOTFILE) fatal("the world file of %s (%s) is no regular file", gname, path);
+    if (rfhresult == RFH_TOOBIG) fatal("the world file of %s (%s) is larger than any world file can be", gname, path);
+    if (rfhresult == RFH_HALFDONE) fatal("the last turn of %s was not completed and cannot be", gname);
     fatal("no fatherland file found: %s", path);
 }
 
@@ -125,7 +128,9 @@ void writeturnfiles(const char *gname)
         }
         if (gets || loses) showprogress("Create trn files");
     }
-    if (!commitgamefiles()) fatal("host: could not put the new turn's files in place");
+    if (!commitgamefiles())
+        fatal("host: could not put the new turn's files in place; the previous turn is kept unless "
+              "a commit record remains, which the next start completes");
 }
 
 void writestatfile(const char *gname)
@@ -133,7 +138,8 @@ void writestatfile(const char *gname)
     showprogress("Stats");
     char path[folderlen + 100];
     snprintf(path, sizeof path, "%s/%s/stats.txt", savepath, gname);
-    FILE *f = fopen(path, "wb");
+    char temp[folderlen + 110];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatalerror("error creating statfile");
     fprintf(f, "Statistics for game '%s' turn %d\n\n", gname, turn);
     for (int n = 0; n < MAXNATIONS; n++) {
@@ -144,7 +150,7 @@ void writestatfile(const char *gname)
         else if (c == 2)
             fprintf(f, "%s is computer controlled\n", nation[n].name);
     }
-    fclose(f);
+    if (closereplace(f, temp, path) != 0) fatal("could not write %s", path);
 }
 
 }  // namespace

@@ -166,6 +166,12 @@ int mergeorders(const char *gname, int n)
     int fturn = -1, fkey = 0;
     char pass[HDRSTRLEN];
     FILE *f = rfh(gname, worldgamenumber, turn, 0, n, &fturn, pass, 1, nullptr, &fkey);
+    if (!f && (rfhresult == RFH_NOTFILE || rfhresult == RFH_TOOBIG)) {
+        hostbox(rfhresult == RFH_NOTFILE ? "%s's 2h file is no regular file and will not be used"
+                                         : "%s's 2h file is too large and will not be used", n);
+        tellnation(n, CORRUPT2HTEXT);
+        return 0;
+    }
     if (!f) {
         dbg("failed reading 2h file from %d, error %d\n", n, rfhresult);
         refuseheader(gname, n, path);

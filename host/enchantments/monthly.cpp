@@ -239,7 +239,13 @@ void strands()
             if (xu < 0 || xu >= MAXUNITS || !inprov(xu) || unit[xu].owner != n) continue;
             if (!magicuser(x) || fd(u, unit[xu].lnr) <= 0 || !reaches(e, unit[xu].lnr, xu)) continue;
             if (ismindless(xu)) continue;
-            if (getmr(xu) + drnsum(6, 2) >= drnsum(6, 2) + 10) continue;
+            // Both rolls named, the left one first: an expression with two
+            // draws leaves their order to the compiler.
+            {
+                const int roll = drnsum(6, 2);
+                const int against = drnsum(6, 2);
+                if (getmr(xu) + roll >= against + 10) continue;
+            }
             if (gm(x, 4) > 0) {
                 na++;
                 if (gm(x, 4) + dn(6) > gm(c, 4) + dn(6)) {
@@ -397,7 +403,13 @@ void twilight()
             const int pop = land[l].population;
             const int chance = pop <= 499 ? 20 : pop <= 1500 ? 10 : 5;
             if (rndn(100) >= chance) continue;
-            if (getmorale(u) + drnsum(6, 2) < drnsum(6, 2) + 11) strikegroup(u, 999, 0x21000, 1, 7);
+            // Both rolls named, the left one first: an expression with two
+            // draws leaves their order to the compiler.
+            {
+                const int roll = drnsum(6, 2);
+                const int against = drnsum(6, 2);
+                if (getmorale(u) + roll < against + 11) strikegroup(u, 999, 0x21000, 1, 7);
+            }
         }
         if (dctally.killed > 0)
             tellwithfallen(n,
@@ -591,7 +603,13 @@ void loominghell()
         dbg("  persuasion attempt %d vs %s and %s\n", u, unitname(u), com[victim].name);
         if (dn(20) - 1 >= land[l].domstr) lowrolls++;
         const int fear = unitattr(com[victim].unr, static_cast<ukey>(k_fear), 1) > 0 ? 4 : 0;
-        if (getmorale(u) + fear + drnsum(6, 2) >= drnsum(6, 2) + land[l].domstr + 10) continue;
+        // Both rolls named, the left one first: an expression with two
+        // draws leaves their order to the compiler.
+        {
+            const int roll = drnsum(6, 2);
+            const int against = drnsum(6, 2);
+            if (getmorale(u) + fear + roll >= against + land[l].domstr + 10) continue;
+        }
         const int vnat = unit[com[victim].unr].owner;
         const int m1 = tell(vnat, msg_battle, 0,
                             "%s was the victim of an assassination attempt made by a mad devil worshiper from our own "
@@ -837,8 +855,20 @@ void humours()
         char bestname[COMNAMELEN] = {};
         for (int u = 0; u <= highestunit; u++) {
             if (unit[u].hp <= 0 || unit[u].lnr != l || unit[u].owner != own || unit[u].master >= 0) continue;
-            if (getmorale(u) + drnsum(6, 2) >= drnsum(6, 2) + 10) continue;
-            if (getmr(u) + drnsum(6, 2) >= drnsum(6, 2) + 10) continue;
+            // Both rolls named, the left one first: an expression with two
+            // draws leaves their order to the compiler.
+            {
+                const int roll = drnsum(6, 2);
+                const int against = drnsum(6, 2);
+                if (getmorale(u) + roll >= against + 10) continue;
+            }
+            // Both rolls named, the left one first: an expression with two
+            // draws leaves their order to the compiler.
+            {
+                const int roll = drnsum(6, 2);
+                const int against = drnsum(6, 2);
+                if (getmr(u) + roll >= against + 10) continue;
+            }
             const int c = unit[u].cnr;
             if (c >= 0 && c < MAXCOMS && monster[unit[u].mnr].gcost > bestval) {
                 bestval = monster[unit[u].mnr].gcost;

@@ -17,6 +17,7 @@
 #include "host/driver/hoststate.h"
 #include "scene3d/progress.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/folders.h"  // the save folder the host step works in
@@ -35,7 +36,7 @@ void aifile(char *out, int n, const char *suffix = "")
     std::snprintf(out, PATHLEN, "%s/%s/ai_%d.tmp%s", savepath, hostinggame, n, suffix);
 }
 
-bool fileexists(const char *path) { return access(path, F_OK) == 0; }
+bool present(const char *path) { return access(path, F_OK) == 0; }
 
 // The child: the nation's decisions, its orders written whole under a
 // name of their own and then given the name the parent waits for. It ends
@@ -93,7 +94,7 @@ void merge(int n)
 {
     char path[PATHLEN];
     aifile(path, n);
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) {
         dbg("computer player %d handed in no orders; its turn runs in the host\n", n);
         ai_turn(n);
@@ -154,9 +155,9 @@ void host_ai()
     for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
         char path[PATHLEN];
         aifile(path, n);
-        if (fileexists(path)) std::remove(path);
+        if (present(path)) std::remove(path);
         aifile(path, n, ".part");
-        if (fileexists(path)) std::remove(path);
+        if (present(path)) std::remove(path);
     }
     if (settings.multiai < 1) {
         for (int n = FIRSTNAT; n < MAXNATIONS; n++)

@@ -232,14 +232,27 @@ void horrorseeds()
             for (int i = 0; i < 5; i++) {
                 const int v = randomfellow(u, list, n);
                 if (v < 0) break;
-                if (mr(v) + drnsum(6, 2) < drnsum(6, 2) + 15) addunitfx(v, uk_horrormark, 1, fx_add);
+                // Both rolls named, the left one first: an expression with two
+                // draws leaves their order to the compiler.
+                {
+                    const int roll = drnsum(6, 2);
+                    const int against = drnsum(6, 2);
+                    if (mr(v) + roll < against + 15) addunitfx(v, uk_horrormark, 1, fx_add);
+                }
             }
             for (int i = 0; i < 2; i++) {
                 for (int t = 0; t < 100 && n > 0; t++) {
                     const int v = list[rndn(n)];
                     if (getunitfx(v, uk_horrormark) <= 0 || unitattr(v, uk_horrorseed, 0) > 0) continue;
                     if (ismindless(v) || isgod(v) || inanimatemindless(v)) continue;
-                    if (mr(v) + drnsum(6, 2) >= drnsum(6, 2) + 11) continue;
+                    if (getmorale(v) >= 50) continue;
+                    // Both rolls named, the left one first: an expression with two
+                    // draws leaves their order to the compiler.
+                    {
+                        const int roll = drnsum(6, 2);
+                        const int against = drnsum(6, 2);
+                        if (mr(v) + roll >= against + 11) continue;
+                    }
                     setunitfx(v, uk_horrorseed, 1);
                     break;
                 }

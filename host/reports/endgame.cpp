@@ -7,6 +7,7 @@
 #include "host/driver/hoststate.h"
 #include "host/phases/sequence.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "host/reports/scoregraphs.h"
 #include "runtime/folders.h"
@@ -62,7 +63,8 @@ void writeendstats(const char *gname)
     }
     char path[folderlen + 100];
     snprintf(path, sizeof path, "%s/%s/endstats.txt", savepath, gname);
-    FILE *f = fopen(path, "wb");
+    char temp[folderlen + 110];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatal("failed to create %s", path);
     fprintf(f, "Result of %s at turn %d\n", gname, turn);
     for (int p = 0; p < PLACES; p++) {
@@ -73,7 +75,7 @@ void writeendstats(const char *gname)
                 res);
     }
     fprintf(f, "\n");
-    fclose(f);
+    if (closereplace(f, temp, path) != 0) fatal("failed to write %s", path);
 }
 
 void updateendstats(int turnnbr)

@@ -73,7 +73,10 @@ void createstatusdump(const char *gname, int turnnbr, const int16_t *status)
 
     dbg("createstatusdump '%s' %d\n", gname, turnnbr);
     mkdirsf("%s/%s", savepath, gname);
-    FILE *f = fopen(path, "wb");
+    // Written beside and renamed into place: a link planted at the name is
+    // replaced, never written through.
+    char temp[folderlen + 110];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatalerror("error creating statfile");
     fprintf(f, "Status for '%s'\n", gname);
     fprintf(f, "turn %d, era %d, mods %d, turnlimit %d\n", turnnbr, gameinfo.era, gameinfo.nmods + 1,
@@ -88,6 +91,6 @@ void createstatusdump(const char *gname, int turnnbr, const int16_t *status)
             fprintf(f, "9\t");
         fprintf(f, "%s\t%s\t%s\n", nation[n].filestem, nation[n].name, nation[n].epithet);
     }
-    fclose(f);
+    if (closereplace(f, temp, path) != 0) fatal("could not write %s", path);
     lastturn = turnnbr;
 }

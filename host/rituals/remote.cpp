@@ -132,10 +132,11 @@ int smallbattle(ritualcast &r, int victim, int lnr, int place, uint64_t bits, bo
 }
 
 // The victim's nation hears of the battle; the ritual message becomes its
-// report too.
-void reportbattle(ritualcast &r, int victim, int seed, int lnr, int ref2, const char *text)
+// report too. The nation is taken before the battle, since a victim slain
+// in it has no unit left to tell whose it was.
+void reportbattle(ritualcast &r, int vnat, int seed, int lnr, int ref2, const char *text)
 {
-    const int m = rittell(vnation(victim), msg_battle, seed, "%s", text);
+    const int m = rittell(vnat, msg_battle, seed, "%s", text);
     if (m >= 0) msg[m].ref[1] = ref2 >= 0 ? ref2 : lnr;
     ritbattlereport(r, seed, lnr);
 }
@@ -167,8 +168,9 @@ int assassin(ritualcast &r)
     std::snprintf(t, sizeof t, "Suddenly a huge %s appeared out of nowhere and attacked %s.", monnm(m), com[v].name);
     attackers a;
     a.comtype = m;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, lnr, lnr, tb_special, true, a);
-    reportbattle(r, v, seed, lnr, -1, t);
+    reportbattle(r, vnat, seed, lnr, -1, t);
     return rit_go;
 }
 
@@ -209,8 +211,9 @@ void manifestation(ritualcast &r)
     }
     attackers a;
     a.comtype = m;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, place, place, 0, true, a);
-    reportbattle(r, v, seed, place, -1, vt);
+    reportbattle(r, vnat, seed, place, -1, vt);
 }
 
 void nightmare(ritualcast &r)
@@ -250,8 +253,9 @@ void nightmare(ritualcast &r)
     attackers a;
     a.comtype = h;
     a.owner = r.nation;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, lnr, lnr, 0, false, a);
-    reportbattle(r, v, seed, lnr, lnr, t);
+    reportbattle(r, vnat, seed, lnr, lnr, t);
 }
 
 void vengeance(ritualcast &r)
@@ -288,8 +292,9 @@ void vengeance(ritualcast &r)
     attackers a;
     a.unittype = mon_vengeful;
     a.count = best;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, lnr, lnr, 0, true, a);
-    reportbattle(r, v, seed, lnr, lnr, t);
+    reportbattle(r, vnat, seed, lnr, lnr, t);
 }
 
 void mindhunt(ritualcast &r)
@@ -373,8 +378,9 @@ void dreamattack(ritualcast &r)
                   com[v].name, com[r.cnr].name);
     attackers a;
     a.caster = true;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, lnr, PLACE_VOID, 0, false, a);
-    reportbattle(r, v, seed, lnr, -1, t);
+    reportbattle(r, vnat, seed, lnr, -1, t);
 }
 
 void monkeys(ritualcast &r)
@@ -399,6 +405,7 @@ void monkeys(ritualcast &r)
     attackers a;
     a.unittype = a.comtype = mon_monkey;
     a.count = 7;
+    const int vnat = vnation(v);  // before the battle: a dead victim has no unit
     const int seed = smallbattle(r, v, lnr, lnr, 0, true, a);
     const int winner = batwinner;
     dbg("Monkey battle winner %d (hp %d abductable %d)\n", winner, unit[vu].hp, abductable ? 1 : 0);
@@ -406,14 +413,14 @@ void monkeys(ritualcast &r)
         const size_t n = std::strlen(t);
         std::snprintf(t + n, sizeof t - n, "\n\nAfterwards the monkies grabbed %s and flew away to %s (%d)", com[v].name,
                       land[r.lnr].name, r.lnr);
-        reportbattle(r, v, seed, lnr, -1, t);
+        reportbattle(r, vnat, seed, lnr, -1, t);
         ritline(r, "\n\nThe monkies were successful in abducting an enemy commander.");
         movetoland(v, lnr, r.lnr, 0);
         settle(v);
         com[v].hostorder = 0;
         return;
     }
-    reportbattle(r, v, seed, lnr, -1, t);
+    reportbattle(r, vnat, seed, lnr, -1, t);
 }
 
 void whirlwind(ritualcast &r)

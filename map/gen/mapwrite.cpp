@@ -5,11 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include <unistd.h>
+
 #include "map/border/borderimg.h"
 #include "map/gen/rmstate.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/folders.h"
 #include "world/provinces/contsize.h"
@@ -22,12 +25,29 @@ namespace {
 
 constexpr const char *MAKERADDR = "-- https://quellvane.example/varnholde6";
 
+// An output file of the map maker: written under a temporary name and
+// renamed into place when whole, so a link planted at the name is replaced,
+// never written through, and a failed write leaves the old file.
 struct fileguard {
-    FILE *f;
+    FILE *f = nullptr;
+    char temp[8192] = {};
+    const char *path = nullptr;
+    explicit fileguard(const char *p) : path(p) { f = openreplace(p, temp, sizeof temp); }
+    // 0 when the file took its name.
+    int commit()
+    {
+        FILE *h = f;
+        f = nullptr;
+        return closereplace(h, temp, path);
+    }
     ~fileguard()
     {
-        if (f) std::fclose(f);
+        if (!f) return;
+        std::fclose(f);
+        unlink(temp);
     }
+    fileguard(const fileguard &) = delete;
+    fileguard &operator=(const fileguard &) = delete;
 };
 
 // Terrain masks are written as signed 64-bit decimals.
@@ -77,7 +97,7 @@ int savemapfile(const char *name, int pnr)
     char path[folderlen + 1200];
     if (pnr == 0) std::snprintf(path, sizeof path, "%s/%s/%s.map", localmappath, name, name);
     else std::snprintf(path, sizeof path, "%s/%s/%s_plane%d.map", localmappath, name, name, pnr + 1);
-    fileguard g{std::fopen(path, "wb")};
+    fileguard g(path);
     if (!g.f) return -1;
     FILE *f = g.f;
     const planerec &pl = plane[pnr];
@@ -144,12 +164,13 @@ int savemapfile(const char *name, int pnr)
         if (m.batmap[0]) std::fprintf(f, "#batmap \"%.99s\"\n", m.batmap);
     }
     std::fputs("\n--\n", f);
-    return std::ferror(f) ? -1 : 1;
+    if (std::ferror(f)) return -1;
+    return g.commit() == 0 ? 1 : -1;
 }
 
 void createmapfile(const char *path, const char *title, int progress)
 {
-    fileguard g{std::fopen(path, "wb")};
+    fileguard g(path);
     if (!g.f) {
         char msg[RMPATHLEN + 40];
         std::snprintf(msg, sizeof msg, "Failed to create %s", path);
@@ -217,4 +238,9 @@ void createmapfile(const char *path, const char *title, int progress)
     }
     rmprogress(progress, 100, "Please wait");
     std::fputs("\n\n", f);
+    if (std::ferror(f) || g.commit() != 0) {
+        char msg[RMPATHLEN + 40];
+        std::snprintf(msg, sizeof msg, "Failed to write %s", path);
+        fatalerror(msg);
+    }
 }

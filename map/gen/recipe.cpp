@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "map/gen/grid.h"
 #include "map/gen/paint.h"
@@ -14,10 +16,12 @@
 #include "map/gen/workq.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
+#include "gamefiles/filebounds.h"
 #include "media/image/imgfile.h"
 #include "media/image/pixops.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -60,12 +64,29 @@ void get16(int16_t *v, long long n, FILE *f)
     }
 }
 
+// An output file of the map maker: written under a temporary name and
+// renamed into place when whole, so a link planted at the name is replaced,
+// never written through, and a failed write leaves the old file.
 struct fileguard {
-    FILE *f;
+    FILE *f = nullptr;
+    char temp[8192] = {};
+    const char *path = nullptr;
+    explicit fileguard(const char *p) : path(p) { f = openreplace(p, temp, sizeof temp); }
+    // 0 when the file took its name.
+    int commit()
+    {
+        FILE *h = f;
+        f = nullptr;
+        return closereplace(h, temp, path);
+    }
     ~fileguard()
     {
-        if (f) std::fclose(f);
+        if (!f) return;
+        std::fclose(f);
+        unlink(temp);
     }
+    fileguard(const fileguard &) = delete;
+    fileguard &operator=(const fileguard &) = delete;
 };
 
 }  // namespace
@@ -79,7 +100,7 @@ int16_t recipeheight(float above)
 int SaveMapRecipe(const char *path)
 {
     dbg("SaveMapRecipe '%s'\n", path);
-    fileguard g{std::fopen(path, "wb")};
+    fileguard g(path);
     if (!g.f) {
         char msg[RMPATHLEN + 40];
         std::snprintf(msg, sizeof msg, "Failed to create %s\n", path);
@@ -116,7 +137,7 @@ int SaveMapRecipe(const char *path)
     fatalif(!rmowner, "SMR: no rmowner");
     put16(rmowner, npix, f);
     wrint(RECIPEMAGIC2, f);
-    if (std::ferror(f)) {
+    if (std::ferror(f) || g.commit() != 0) {
         char msg[RMPATHLEN + 40];
         std::snprintf(msg, sizeof msg, "Failed to write %s\n", path);
         fatalerror(msg);
@@ -132,9 +153,18 @@ int LPR(const char *path, int pnr, int flags)
     fatalif(pnr < 0 || pnr > 9, "LPR: bad pnr");
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return maprefuse("'%.300s' is a dir", path);
-    fileguard g{std::fopen(path, "rb")};
-    if (!g.f) return maprefuse("Failed to open '%.300s'", path);
-    FILE *f = g.f;
+    switch (checkfilefit(path, filekind::recipe)) {
+    case filefit::notregular:
+        return maprefuse("map recipe '%.300s' is no regular file", path);
+    case filefit::toobig:
+        return maprefuse("map recipe '%.300s' is larger than any map recipe can be", path);
+    default:
+        break;
+    }
+    std::unique_ptr<FILE, int (*)(FILE *)> in(openregular(path), std::fclose);
+    if (!in) return maprefuse("Failed to open '%.300s'", path);
+    FILE *f = in.get();
+    if (fstat(fileno(f), &st) != 0) return maprefuse("Failed to open '%.300s'", path);
     const long long flen = static_cast<long long>(st.st_size);
     const int magic = rdint_def(f, -1);
     if (magic != RECIPEMAGIC1) return maprefuse("LPR: bad magic1 (%d) in '%.300s'", magic, path);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/cmdread.h"
+#include "gamefiles/filebounds.h"
 #include "map/reader/mapscan.h"
 #include "mods/core/modtext.h"
 #include "mods/wsitems.h"
@@ -191,6 +192,10 @@ int findmapsinfolder(const char *folder, int allowrandom, int workshop, int keep
         }
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%s", folder, f);
+        if (regularfile(path) < 0) {
+            warn("*** findmaps: %s is no regular file, skipped\n", path);
+            continue;
+        }
         if (filesize(path) < 1) {
             dbg("  mapfile is empty\n");
             continue;
@@ -334,6 +339,12 @@ int findmaps(const char *game, int allowrandom, int keepplanes)
         if (keepplanes && hasplanesuffix(maplist[j].file)) continue;
         char path[3000];
         std::snprintf(path, sizeof path, "%s/%s", maplist[j].folder, maplist[j].file);
+        // A file larger than any map is not read for its header: a huge
+        // sparse file in a map folder would cost the whole list its time.
+        if (checkfilefit(path, filekind::map) == filefit::toobig) {
+            warn("*** loadmapinfo: %s is larger than any map file can be, skipped\n", path);
+            continue;
+        }
         // A file removed since the folder was listed leaves its entry
         // without a header; the other maps stay usable.
         auto *text = static_cast<char *>(loadmallocpad(path, 1));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamefiles/filebounds.h"
 #include "runtime/boxmsg.h"
 #include "runtime/cmdread.h"
 #include "map/list/maplist.h"
@@ -265,6 +266,14 @@ int ParseMapFile(const char *dir, const char *name, int mode, int p)
             return maprefuse("ParseMapFile %d failed to load map '%.200s' (%.100s)", mode, name, dir);
         std::snprintf(path, sizeof path, "%s/%s", folder, name);
         dbg("ParseMapFile fullpath '%s'\n", path);
+    }
+    switch (checkfilefit(path, filekind::map)) {
+    case filefit::notregular:
+        return maprefuse("ParseMapFile: map '%.300s' is no regular file", path);
+    case filefit::toobig:
+        return maprefuse("ParseMapFile: map '%.300s' is larger than any map file can be", path);
+    default:
+        break;
     }
     if (!fileexists(path))
         return maprefuse("ParseMapFile: failed to load map '%.300s'", path);

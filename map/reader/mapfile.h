@@ -62,6 +62,11 @@ void clearmapsettings();
 // passes 1 when the file holds "vrn2title", the image pass 1 when it names
 // a picture, else 0; MAPREFUSED for a map that cannot be used.
 int ParseMapFile(const char *dir, const char *name, int mode, int p);
+// Once every plane of a map is read: a link to a province above top (the
+// map's last province) would be kept on one side only in the saved world,
+// and no turn of the game could be hosted. Each such link is taken off both
+// sides, logged with the #neighbour line that made it. The links dropped.
+int droplinksbeyond(int top);
 // The same pass on a text already loaded and cleaned (tests, fuzzing, the
 // map checker); len characters, terminated.
 int parsemaptext(const char *text, int len, int mode, int p);

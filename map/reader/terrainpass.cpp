@@ -155,7 +155,15 @@ int terrainpass(mapscan &s, int p)
             if (!gotnums(arg, 2, v, word)) break;
             const long long a = static_cast<long long>(v[0]) + offset, b = static_cast<long long>(v[1]) + offset;
             if (k == 7) dbg2("plane%d addnbor %lld %lld\n", p, a, b);
-            if (a >= 1 && a <= 1988 && b >= 1 && b <= 1988 && a != b) addnborpair(int(a), int(b));
+            // Whether the map has both provinces is known only once all its
+            // planes are read (a plane's file may link into the next plane):
+            // droplinksbeyond judges that. Numbers no map can have go here.
+            if (a < 1 || a > 1988 || b < 1 || b > 1988 || a == b) {
+                mess("*** map: #%.*s %d %d names a province no map can have, ignored\n",
+                     static_cast<int>(word.size()), word.data(), v[0], v[1]);
+                break;
+            }
+            addnborpair(int(a), int(b));
             break;
         }
         case 9: {
@@ -240,4 +248,27 @@ int borderspass(mapscan &s, int p)
         }
     }
     return 0;
+}
+
+int droplinksbeyond(int top)
+{
+    int dropped = 0;
+    if (top < 0) top = 0;
+    for (int l = 1; l < MAXLAND; l++) {
+        landmaprec &m = landmap[l];
+        for (int i = 0; i < MAXNBR && m.nbr[i] > 0;) {
+            const int n = m.nbr[i];
+            if (l <= top && n <= top) {
+                i++;
+                continue;
+            }
+            // Logged once a pair, from the side the map has.
+            if (l <= top)
+                warn("*** map: #neighbour %d %d names a province the map does not have (it ends at %d), "
+                     "ignored\n", l, n, top);
+            removenbor(l, n);
+            dropped++;
+        }
+    }
+    return dropped;
 }

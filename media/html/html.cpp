@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/fileops.h"
 #include "runtime/platform.h"
 
 int htmltablewidth = 700;
@@ -12,6 +13,10 @@ namespace {
 
 struct htmlpage {
     FILE *file = nullptr;
+    // The page grows under a temporary name and takes its own when closed:
+    // a link planted at the name is replaced, never written through.
+    char temp[4200] = {};
+    char path[4200] = {};
     int columns = 2;
     int cells = 0;
     char cls[100] = "whitedata";
@@ -102,7 +107,10 @@ void cell(const char *open, const char *fmt, va_list ap)
 int html_open(const char *path, const char *title, const char *headextra)
 {
     html_close();
-    page.file = path ? std::fopen(path, "wb") : nullptr;
+    page.file = nullptr;
+    if (!path || std::snprintf(page.path, sizeof page.path, "%s", path) >= static_cast<int>(sizeof page.path))
+        return -1;
+    page.file = openreplace(path, page.temp, sizeof page.temp);
     if (!page.file) return -1;
     put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n");
     put("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
@@ -116,8 +124,9 @@ void html_close()
 {
     if (!page.file) return;
     put("</body>\n</html>\n");
-    std::fclose(page.file);
+    FILE *f = page.file;
     page.file = nullptr;
+    closereplace(f, page.temp, page.path);
 }
 
 void html_write(const char *text) { put(text); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "media/image/pixops.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 
@@ -29,7 +30,7 @@ long long pixelcount(int w, int h) { return static_cast<long long>(w) * h; }
 // Reads up to n bytes of the head of a file; -1 when it cannot be opened.
 long long readhead(const char *path, uint8_t *buf, long long n)
 {
-    FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    FILE *f = path ? openregular(path) : nullptr;
     if (!f) return -1;
     const long long got = static_cast<long long>(std::fread(buf, 1, static_cast<size_t>(n), f));
     std::fclose(f);

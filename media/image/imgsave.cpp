@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/image/imgfile.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
@@ -37,12 +38,15 @@ void set32be(bytes &b, size_t at, uint32_t v)
 }
 
 // -1 when the file cannot be created; otherwise the number of bytes written.
+// Written beside and renamed into place: a link planted at the name is
+// replaced, never written through.
 long long writeout(const char *path, const bytes &b)
 {
-    FILE *f = path ? std::fopen(path, "wb") : nullptr;
+    char temp[4200];
+    FILE *f = path ? openreplace(path, temp, sizeof temp) : nullptr;
     if (!f) return -1;
     const long long n = static_cast<long long>(std::fwrite(b.data(), 1, b.size(), f));
-    std::fclose(f);
+    if (closereplace(f, temp, path) != 0) return -1;
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include "media/sound/music.h"
 #include "media/sound/samples.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -77,7 +78,7 @@ float clamprate(float r) { return std::clamp(r, 0.01f, 100.0f); }
 // Opens the file of a streamed sample at the start of its data.
 FILE *openstream(int s)
 {
-    FILE *f = std::fopen(samplepath(s), "rb");
+    FILE *f = openregular(samplepath(s));
     if (f && samplehdr[s] > 0) std::fseek(f, samplehdr[s], SEEK_SET);
     return f;
 }

@@ -315,7 +315,7 @@ int stereoofname(const char *name)
 bool beginsriff(const char *path)
 {
     char head[3] = {0, 0, 0};
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) return false;
     const size_t got = std::fread(head, 1, 3, f);
     std::fclose(f);
@@ -365,7 +365,7 @@ int sound_fetch(int s, int musicflag)
         if (stereo) frames /= 2;
         len = static_cast<int>(std::min<int64_t>(frames, 0x7FFFFFFF));
     } else {
-        FILE *f = std::fopen(path, "rb");
+        FILE *f = openregular(path);
         if (!f) return refusesample(s, "cannot load sound file '%s'", path);
         unsigned char *bytes = static_cast<unsigned char *>(trymalloc(size));
         if (!bytes) {
@@ -436,7 +436,7 @@ void touchsample(int s)
         refusesample(s, "cannot touch sound file '%s'", path);
         return;
     }
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) {
         refusesample(s, "error touching %s", path);
         return;

@@ -432,6 +432,7 @@ int cng(const char *name, int net, char *out)
     t0 = clock::now();
     if (!settings.textonly) startprogress("Creating World", 0, 0);
     buildworld(caves, cavepic, cavemap);
+    droplinksbeyond(highestland);
     cngtimes.world = msince(t0);
     t0 = clock::now();
     placethrones();

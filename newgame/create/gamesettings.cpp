@@ -5,6 +5,7 @@
 
 #include "runtime/arith.h"
 #include "runtime/binio.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/folders.h"
 #include "world/tables/worldrecs.h"
@@ -119,7 +120,7 @@ int loadgamesettings()
 {
     char path[folderlen + 32];
     settingspath(path, sizeof path);
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) {
         dbg("failed to open '%s'\n", path);
         return 0;

@@ -45,6 +45,10 @@ int loaddesign(int n)
 {
     char path[folderlen + 200];
     std::snprintf(path, sizeof path, "%s/%s/%s.2h", savepath, gamename, nation[n].filestem);
+    if (regularfile(path) < 0) {
+        warn("%s is no regular file and is not read as a stored design\n", path);
+        return -1;
+    }
     if (!fileexists(path)) return -1;
     dbg("File for %s\n", nation[n].name);
     if (highestunit + 1 >= MAXUNITS || highestcom + 1 >= MAXCOMS) return -1;

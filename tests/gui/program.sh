@@ -12,7 +12,7 @@ source "$(dirname "$0")/../progsandbox.bash"
 pngdiff="$(dirname "$prog")/pngdiff"
 
 VRN6_SEAM=52 VRN6_TESTCLOCK=1000 VRN6_SHOTFRAME=3 VRN6_SHOTFILE="$work/shot.png" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$prog" -w --nocrashbox -d >"$work/out" 2>"$work/err"
+    onscreen "$prog" -w --nocrashbox -d >"$work/out" 2>"$work/err"
 code=$?
 log=$(cat log.txt 2>/dev/null)
 rm -f log.txt

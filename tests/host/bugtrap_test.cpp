@@ -254,6 +254,14 @@ TEST_F(Check, StopsNameTheFaultAndTheTag)
         {"research", [] { spellstuff[77].check = 5; }, "bad research magic 77 5"},
         {"research level", [] { spellstuff[8].reslevel[2] = -1; }, "bad research level 8 -1"},
         {"neighbour", [] { landmap[3].nbr[2] = 1990; }, "bad neighbor \\[s\\]"},
+        // Both sides stand in the tables, but the far one lies above the
+        // highest province, where no saved game keeps it.
+        {"neighbour above the world",
+         [] {
+             landmap[3].nbr[2] = static_cast<int16_t>(highestland + 1);
+             landmap[highestland + 1].nbr[0] = 3;
+         },
+         "bad neighbor \\[s\\]"},
         {"scale", [] { land[6].scale[4] = 11; }, "bc: bad scale \\[s\\]"},
         {"fort", [] { land[5].fortnr = 50; }, "bc: bad fort \\[s\\]"},
         {"fic", [] { land[3].fortbuild = 60; }, "bc: bad fic \\[s\\]"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/nations/scores.h"
@@ -13,6 +14,8 @@
 #include "mods/core/tableops.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
+#include "world/units/combatval.h"
+#include "world/units/unitpred.h"
 #include "world/units/unitattr.h"
 
 using namespace scen;
@@ -61,28 +64,70 @@ TEST_F(Scores, StatisticsLinesPadShortNamesWithTwoTabs)
     EXPECT_STREQ(line, "Eldernx \t provinces 4 \t inc 90\n");
 }
 
+// The fellows' monster made steadfast: a copy of row 30 in row 31 with a
+// morale of 60, so they are never seedlings; row 31 is put back after.
+struct steadfastrow {
+    monrec kept = monster[31];
+    steadfastrow()
+    {
+        monster[31] = monster[30];
+        monster[31].mor = 60;
+    }
+    ~steadfastrow() { monster[31] = kept; }
+};
+
 // Seeds of 1 only grow their own mark; seeds of 2 spread marks and
-// seedlings but never hatch.
+// seedlings but never hatch. Seedlings take only units of morale below 50.
 TEST_F(Scores, HorrorSeeds)
 {
     const ukey seedkey = static_cast<ukey>(289), mark = static_cast<ukey>(261);
-    for (int seed : {1, 2}) {
+    struct row {
+        const char *what;
+        int seed, fellows, months;
+        bool steadfast;
+    };
+    // A seed of 2 alone for 40 months: a seed of 1 with its five marks would
+    // hatch at one chance in ten a month.
+    const row rows[] = {{"seed 1", 1, 29, 3, false},
+                        {"seed 2 alone", 2, 0, 40, false},
+                        {"seed 2 among fellows", 2, 29, 40, false},
+                        {"seed 2 among steadfast fellows", 2, 29, 40, true}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
         SetUp();
-        for (int u = 100; u < 130; u++) {
-            setunit(u, 30, 10, 2, OPEN);
+        std::optional<steadfastrow> row31;
+        if (r.steadfast) row31.emplace();
+        const int steady = r.steadfast ? 31 : 30;
+        setunit(100, 30, 10, 2, OPEN);
+        unit[100].cnr = -1;
+        for (int u = 101; u <= 100 + r.fellows; u++) {
+            setunit(u, steady, 10, 2, OPEN);
             unit[u].cnr = -1;
         }
-        setunitfx(100, seedkey, seed);
-        if (seed == 2) setunitfx(100, mark, 5);
+        ASSERT_LT(getmorale(100), 50);
+        if (r.fellows) EXPECT_EQ(getmorale(101) >= 50, r.steadfast);
+        setunitfx(100, seedkey, r.seed);
+        if (r.seed == 2) setunitfx(100, mark, 5);
         setgamernd(7);
-        for (int month = 0; month < (seed == 1 ? 3 : 40); month++) horrorseeds();
+        int seedlings = 0;
+        for (int month = 0; month < r.months; month++) {
+            horrorseeds();
+            for (int u = 101; u <= 100 + r.fellows; u++)
+                if (unit[u].hp > 0 && unitattr(u, seedkey, 0) > 0) seedlings++;
+        }
         int marked = 0;
-        for (int u = 101; u < 130; u++) marked += getunitfx(u, mark) > 0;
-        if (seed == 1) {
+        for (int u = 101; u <= 100 + r.fellows; u++) marked += getunitfx(u, mark) > 0;
+        if (r.seed == 1) {
             EXPECT_EQ(marked, 0);
+        } else if (r.fellows == 0) {
+            EXPECT_GT(unit[100].hp, 0);  // never hatches
+            EXPECT_EQ(unitattr(100, seedkey, 0), 2);
         } else {
             EXPECT_GT(marked, 0);
-            EXPECT_GT(unit[100].hp, 0);  // never hatches
+            if (r.steadfast)
+                EXPECT_EQ(seedlings, 0) << "no seedling among units of morale 50";
+            else
+                EXPECT_GT(seedlings, 0);
         }
     }
 }

@@ -14,7 +14,7 @@ size=$(stat -c %s "$data/rawsound/moorbell1.sw2")
 [ "$size" -ge 250000 ] || fail "the menu tune is $size bytes, too short to stream"
 
 VRN6_SEAM=52 VRN6_TESTCLOCK=1000 VRN6_SHOTFRAME=3 VRN6_SHOTFILE="$work/shot.png" SDL_AUDIODRIVER=dummy \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$prog" -w --nocrashbox -d -d >"$work/out" 2>"$work/err"
+    onscreen "$prog" -w --nocrashbox -d -d >"$work/out" 2>"$work/err"
 code=$?
 log=$(cat log.txt 2>/dev/null)
 rm -f log.txt
@@ -27,7 +27,7 @@ grep -qF "sound_init failed" <<<"$log" && fail "windowed run: sound did not open
 cp -r "$data" "$work/data"
 rm "$work/data/rawsound/moorbell1.sw2"
 VRN6_DATA="$work/data" VRN6_SEAM=52 VRN6_TESTCLOCK=1000 VRN6_SHOTFRAME=3 VRN6_SHOTFILE="$work/shot.png" \
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$prog" -w --nocrashbox >"$work/out" 2>"$work/err"
+    SDL_AUDIODRIVER=dummy onscreen "$prog" -w --nocrashbox >"$work/out" 2>"$work/err"
 code=$?
 rm -f log.txt
 [ "$code" = 1 ] || fail "missing tune: exit code $code, wanted 1"

@@ -23,7 +23,7 @@ done
 cp -r "$data" "$work/data"
 rm "$work/data/misc.trs"
 VRN6_DATA="$work/data" VRN6_SEAM=52 VRN6_TESTCLOCK=1000 VRN6_SHOTFRAME=3 VRN6_SHOTFILE="$work/shot.png" \
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$prog" -w --nocrashbox >"$work/out" 2>"$work/err"
+    SDL_AUDIODRIVER=dummy onscreen "$prog" -w --nocrashbox >"$work/out" 2>"$work/err"
 code=$?
 rm -f log.txt
 [ "$code" = 1 ] || fail "missing sprite file: exit code $code, wanted 1"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -322,6 +325,86 @@ TEST(FileOpsDeath, NeededFilesEndTheProgram)
     EXPECT_EXIT(appendfilestr((d / "f").c_str(), nullptr), testing::ExitedWithCode(1), "appendfilestr: no str");
     EXPECT_EXIT(appendfile((d / "no/f").c_str(), "a", 1), testing::ExitedWithCode(1),
                 "appendfile: error opening file");
+}
+
+// What may stand where the game looks for a file: none of it is a file, and
+// none of it may hold the program up. A FIFO with no writer would block an
+// ordinary open for ever; the test would then hang, not fail.
+TEST(FileOps, NoRegularFileIsRefusedAtOnce)
+{
+    scratchdir d;
+    const std::string fifo = d / "fifo", dir = d / "dir", dev = "/dev/null", link = d / "linktofifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    for (const std::string &p : {fifo, dir, dev, link}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(regularfile(p.c_str()), -1);
+        EXPECT_EQ(fileexists(p.c_str()), 0);
+        EXPECT_EQ(filesize(p.c_str()), 0);
+        errno = 0;
+        EXPECT_EQ(openregular(p.c_str()), nullptr);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(filecontains(p.c_str(), "x"), -1);
+    }
+    EXPECT_EQ(regularfile((d / "none").c_str()), 0);
+    EXPECT_EQ(openregular((d / "none").c_str()), nullptr);
+    // A regular file, and a link to one, read as before: blocking again once
+    // open, so a read waits for the disk as it should.
+    const std::string f = d.put("f", "bytes"), flink = d / "flink";
+    ASSERT_EQ(symlink(f.c_str(), flink.c_str()), 0);
+    for (const std::string &p : {f, flink}) {
+        FILE *in = openregular(p.c_str());
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(fcntl(fileno(in), F_GETFL) & O_NONBLOCK, 0);
+        char buf[8] = {};
+        EXPECT_EQ(std::fread(buf, 1, sizeof buf, in), 5u);
+        std::fclose(in);
+    }
+}
+
+// A link planted where the game writes a file of its own is replaced by the
+// file; the file it pointed at is left as it was.
+TEST(FileOps, WritesReplaceLinksAndNeverFollowThem)
+{
+    scratchdir d;
+    const std::string victim = d.put("victim", "keep me"), out = d / "stats.txt";
+    ASSERT_EQ(symlink(victim.c_str(), out.c_str()), 0);
+    EXPECT_EQ(trysavefilestr(out.c_str(), "new"), 3);
+    EXPECT_EQ(scratchdir::get(victim), "keep me");
+    EXPECT_EQ(scratchdir::get(out), "new");
+    struct stat st;
+    ASSERT_EQ(lstat(out.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
+    // A link at the temporary name is removed, never written through.
+    ASSERT_EQ(symlink(victim.c_str(), (out + ".tmp").c_str()), 0);
+    char temp[4096];
+    FILE *f = openreplace(out.c_str(), temp, sizeof temp);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::string(temp), out + ".tmp");
+    std::fputs("again", f);
+    EXPECT_EQ(closereplace(f, temp, out.c_str()), 0);
+    EXPECT_EQ(scratchdir::get(victim), "keep me");
+    EXPECT_EQ(scratchdir::get(out), "again");
+    EXPECT_NE(access(temp, F_OK), 0);
+}
+
+// A write that cannot finish leaves the old file and no temporary file.
+TEST(FileOps, FailedReplaceKeepsTheOldFile)
+{
+    scratchdir d;
+    const std::string out = d.put("f", "old");
+    char temp[4096];
+    FILE *f = openreplace(out.c_str(), temp, sizeof temp);
+    ASSERT_NE(f, nullptr);
+    std::fputs("half", f);
+    // The rename's target folder is gone from under the name: no place.
+    EXPECT_EQ(closereplace(f, temp, (d / "nofolder/f").c_str()), -1);
+    EXPECT_EQ(scratchdir::get(out), "old");
+    EXPECT_NE(access(temp, F_OK), 0);
+    char small[4];
+    EXPECT_EQ(openreplace(out.c_str(), small, sizeof small), nullptr);
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ const endcase endcases[] = {
     {"makemap path", {"--makemap", "../../x.map"}, 1, "Bad filename for random map"},
     {"game name with path", {"../evil"}, 1, "Bad game name: \\.\\./evil"},
     {"reserved game name", {"newlords"}, 1, "Bad game name: newlords"},
+    // Cut to 31 characters it would be another game's name.
+    {"game name of 32", {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaY"}, 1,
+     "Game name too long: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaY \\(at most 31 characters\\)"},
+    {"long name with --host", {"--host", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaX"}, 1, "Game name too long"},
 };
 
 void PrintTo(const endcase &c, std::ostream *os)

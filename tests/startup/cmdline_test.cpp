@@ -221,7 +221,9 @@ TEST(Parser, GameNameAfterArguments)
         {{"--res", "100", "768"}, "768", -1, -1},
         {{"--mapscol", "1", "2", "3", "4", "west"}, "west", -1, -1},
         {{"first", "second"}, "second", -1, -1},
-        {{"a234567890123456789012345678901234567890"}, "a234567890123456789012345678901", -1, -1},
+        // The longest name the field holds is kept whole; a longer one is
+        // refused (cmdline_death_test), never cut into another game's name.
+        {{"a234567890123456789012345678901"}, "a234567890123456789012345678901", -1, -1},
     };
     for (const auto &r : rows) {
         parse(r.words);

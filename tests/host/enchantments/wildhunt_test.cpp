@@ -58,7 +58,9 @@ protected:
 TEST_F(WildHunt, TheLordWhoWinsKeepsTheHuntGoing)
 {
     host_ench();
-    EXPECT_LE(unit[com[prey].unr].hp, 0) << "the priest was run down";
+    // A slain commander loses his unit: the number is -1 then, no row.
+    const int pu = com[prey].unr;
+    EXPECT_TRUE(pu < 0 || unit[pu].hp <= 0) << "the priest was run down";
     EXPECT_EQ(ench[e].enchnr, HUNT) << "the Lord stands, the hunt goes on";
     EXPECT_EQ(ench[e].castnation, RIVAL);
     EXPECT_EQ(lord(), -1) << "the hunters leave the world when the hunt is over";

@@ -46,6 +46,8 @@ protected:
         paintfx::writepic(pic, w, h, px);
         bigmaprec &b = bigmap[0];
         mystrcpy(b.imagepath, pic.c_str(), BIGMAPPATHLEN);
+        // A test may lay a second plane over its first: the old border goes.
+        FlushBigMap(0);
         b.border = static_cast<int16_t *>(mymalloc(static_cast<long long>(w) * h * 2));
         b.borderw = w, b.borderh = h;
         b.width = w, b.height = h;

@@ -3,6 +3,10 @@
 // exit code 1. Names that become paths are plain names.
 #include "../mapfx.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gamefiles/filebounds.h"
 #include "map/border/borderimg.h"
 
 namespace {
@@ -92,6 +96,52 @@ TEST_F(mapfolders, TheLastLineIsReadWhole)
         ASSERT_EQ(ParseMapFile("__", path.c_str(), mp_terrain, 0), 1);
         EXPECT_EQ(landmap[1].nbr[0], 12) << "ending '" << end << "'";
     }
+}
+
+// A link to a province above the map's last one would survive the new game
+// on one side only: once the map is read it is dropped from both sides with
+// a log line naming it, and the links the map does have stay.
+TEST_F(mapfolders, LinksToProvincesTheMapLacksAreDropped)
+{
+    const std::string path =
+        put("links", "links.map", head + "#neighbour 1 2\n#neighbour 1 7\n#neighbour 9 2\n#neighbour 3 1989\n");
+    const int saved = debuglevel;
+    debuglevel = 1;
+    testing::internal::CaptureStdout();
+    const int got = ParseMapFile("__", path.c_str(), mp_terrain, 0);
+    std::string log = testing::internal::GetCapturedStdout();
+    // The dropped links are told whatever the debug level: on standard error.
+    debuglevel = 0;
+    testing::internal::CaptureStderr();
+    const int dropped = droplinksbeyond(6);
+    log += testing::internal::GetCapturedStderr();
+    debuglevel = saved;
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(dropped, 4) << "two links, each on both sides";
+    EXPECT_NE(log.find("#neighbour 3 1989 names a province no map can have"), std::string::npos) << log;
+    EXPECT_NE(log.find("#neighbour 1 7 names a province the map does not have (it ends at 6)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("#neighbour 2 9 names a province the map does not have"), std::string::npos) << log;
+    EXPECT_EQ(landmap[1].nbr[0], 2);
+    EXPECT_EQ(landmap[1].nbr[1], 0);
+    EXPECT_EQ(landmap[2].nbr[0], 1);
+    EXPECT_EQ(landmap[2].nbr[1], 0);
+    EXPECT_EQ(landmap[7].nbr[0], 0);
+    EXPECT_EQ(landmap[9].nbr[0], 0);
+    mapfx::expectsymmetric();
+}
+
+// A FIFO or a huge sparse file in place of a map is refused from its name and
+// size, at once.
+TEST_F(mapfolders, AMapThatIsNoFileOrTooLargeIsRefused)
+{
+    const std::string fifo = mapdir("odd") + "/fifo.map", big = put("odd", "big.map", head);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ParseMapFile("__", fifo.c_str(), mp_terrain, 0), MAPREFUSED);
+    EXPECT_NE(std::string(maperror).find("is no regular file"), std::string::npos) << maperror;
+    ASSERT_EQ(truncate(big.c_str(), filebound(filekind::map) + 1), 0);
+    EXPECT_EQ(ParseMapFile("__", big.c_str(), mp_terrain, 0), MAPREFUSED);
+    EXPECT_NE(std::string(maperror).find("larger than any map file"), std::string::npos) << maperror;
 }
 
 class MapRefusalDeath : public mapfolders {};

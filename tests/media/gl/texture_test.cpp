@@ -264,6 +264,17 @@ protected:
     int page = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int add(int w, int h) { return addtoatlas(img.data(), w, h, &page, &u0, &v0, &u1, &v1); }
+    // Each test packs a fresh atlas, and its pages go with the test.
+    void SetUp() override
+    {
+        GlRecord::SetUp();
+        freeatlas();
+    }
+    void TearDown() override
+    {
+        freeatlas();
+        GlRecord::TearDown();
+    }
 };
 
 TEST_F(Atlas, RowsByHeightClassAndPagesInTurn)
@@ -309,7 +320,6 @@ TEST_F(Atlas, RowsByHeightClassAndPagesInTurn)
 
 TEST_F(Atlas, APathIsPackedOnce)
 {
-    atlas.cur = -1;  // a fresh atlas for this test
     initatlas(1024, 1024, 8);
     const std::string path = std::string(VRN_BUILD_DATA) + "/../progdata/placeholder.tga";
     int w = 0, h = 0;
