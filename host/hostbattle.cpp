@@ -1,6 +1,7 @@
 // Battles in provinces during hosting.
 #include "host/hostbattle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,13 @@
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
 #include "battle/engine/battlecount.h"
+#include "events/diplomacy/warlevel.h"
 #include "events/engine/process.h"
 #include "host/armies/forts.h"
 #include "host/world/uncontrolled.h"
 #include "orders/recqueue.h"
 #include "host/check/bugtrap.h"
+#include "host/mercs/mercs.h"
 #include "world/host/hostquery.h"
 #include "host/units/immortals.h"
 #include "units/seasonshape.h"
@@ -24,6 +27,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
+#include "world/orders/comsel.h"
 #include "world/orders/infolevel.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
@@ -46,6 +50,7 @@
 
 int32_t provbattles[2000];
 int16_t battlecauser = -1;
+int16_t specialnation = -1;
 int16_t publicbattle = 0;
 int32_t replayseeds[REPLAYSEEDS];
 int32_t replayseedidx = 0;
@@ -290,6 +295,38 @@ void markobservers(int lnr, int def, int att)
         if (observer[n] == 2 || (observer[n] && kingdom[n].controller == 2 && !settings.comptrn)) observer[n] = 0;
 }
 
+// Every road out of a battle ends here: a band whose boss fell ends with
+// its men at once, units whose squad leader fell or stands elsewhere leave
+// the squad, and the turn screen's picks are dropped.
+void settle()
+{
+    mercbossdeath();
+    fixsquads(1);
+    clearcomsel();
+}
+
+// The battle's knowledge: the nations that stand on the field once the
+// bystanders are held out. Every watcher learns of them after the battle.
+uint8_t battleknows[MAXNATIONS];
+
+void fillbattleknows(int lnr)
+{
+    std::memset(battleknows, 0, sizeof battleknows);
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp > 0 && r.lnr == lnr && r.owner >= FIRSTPLAYABLE && r.owner < MAXNATIONS) battleknows[r.owner] = 1;
+    }
+}
+
+void learnbattleknows()
+{
+    for (int n = FIRSTPLAYABLE; n < MAXNATIONS && n < MAXOBS; n++) {
+        if (!observer[n]) continue;
+        for (int m = FIRSTPLAYABLE; m < MAXNATIONS; m++)
+            kingdom[n].kset2[m] = std::max(kingdom[n].kset2[m], battleknows[m]);
+    }
+}
+
 void disperse(int lnr, int att)
 {
     int fled = 0, deserted = 0;
@@ -507,14 +544,14 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     } const stale;
     if (attcoms == 0 && att != 1) {
         disperse(lnr, att);
-        removeemptysquads();
+        settle();
         clearinfocache();
         return -1;
     }
     if (def < 0) {
         if (lnr > 0) {
             undefended(lnr, mode, att);
-            removeemptysquads();
+            settle();
             clearinfocache();
             return -1;
         }
@@ -522,12 +559,13 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     }
 
     const bool attgod = pretenderalive(att), defgod = pretenderalive(def);
-    const int peacewith = mode == 0 ? l.lhost[2] : def;
-    bool peace = false;
-    if (peacewith >= 0 && peacewith < MAXNATIONS) {
-        const int w = static_cast<int8_t>(warmatrix[att][peacewith]);
-        peace = w >= -19 && w <= -1 && !(gameinfo.gameflags & (3 << 16)) && mode != 3;
-    }
+    // An attack on a nation the attacker has a pact with (or one running
+    // out) is fought under the peace mark, unless one side is the special
+    // nation a phase fights in the name of. The field battle reads the pact
+    // towards the defender as the other battles do.
+    const int w = getwarlevel(att, def);
+    const bool peace = w >= WL_PACTLOW && w <= -1 && !(gameinfo.gameflags & (3 << 16)) && mode != 3 &&
+                       att != specialnation && def != specialnation;
     if (peace) landmap[lnr].terrain |= uint64_t{1} << tb_peace;
     const int lsatt = lnr == 0 ? 1 : 0;
     const int lsdef = mode == 1 ? 1 : 0;
@@ -543,6 +581,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     // world of two nations and no map, which the world check would refuse.
     if (lnr != 0) bugtrap(3, "hostbat, before battle");
     holdout(lnr, def, att, mode);
+    fillbattleknows(lnr);
     char parked[folderlen + 16];
     parkworld(lnr, parked, sizeof parked);
 
@@ -587,9 +626,10 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
             unitplaced(u);
         }
     initgamernd();
+    learnbattleknows();
     godslain(att, def, attgod, true);
     godslain(def, att, defgod, false);
-    removeemptysquads();
+    settle();
     // The battle changed owners, forts and commanders.
     clearinfocache();
     return replays ? seed : -1;

@@ -13,6 +13,10 @@ extern int32_t provbattles[2000];
 // A nation that caused the coming battle without fighting in it; it gets
 // the replay. The caller sets it; host_battle always leaves it at -1.
 extern int16_t battlecauser;
+// The nation a phase fights a province out in the name of (its own monsters
+// or allies of its enchantment): no battle it takes part in is fought under
+// the peace mark. -1 none; the phase puts it back to -1 afterwards.
+extern int16_t specialnation;
 // Every nation that sees the province or takes part gets the replay.
 extern int16_t publicbattle;
 // The last replay seeds handed out and the next slot.

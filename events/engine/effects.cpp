@@ -38,11 +38,19 @@ constexpr uint64_t tbit(int b) { return uint64_t{1} << b; }
 
 int clampi(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
 
+// An effect line tells a change: none where nothing changed, and a loss
+// with its own minus sign ("Gold -102", never "Gold +-102").
+void evchange(effctx &x, const char *what, int64_t value, const char *unit = "")
+{
+    if (value == 0) return;
+    evline(x, "%s%+d%s\n", what, clampi(value, INT32_MIN, INT32_MAX), unit);
+}
+
 void addgold(effctx &x, int64_t amount)
 {
     int32_t &g = kingdom[x.actor].gold;
     g = clampi(int64_t(g) + amount, 0, INT32_MAX);
-    evline(x, "Gold +%d\n", int(amount));
+    evchange(x, "Gold ", amount);
 }
 
 void givegems(effctx &x, int type, int n)
@@ -51,7 +59,7 @@ void givegems(effctx &x, int type, int n)
     kingdom[x.actor].gems[type] += n;
     // The month's gem income (magic folder) counts event gifts too.
     monthgems[x.actor][type] = int16_t(monthgems[x.actor][type] + n);
-    evline(x, "%s +%d\n", gemname(type), n);
+    evline(x, "%s %+d\n", gemname(type), n);
 }
 
 // The gem types of a group value; 0 when the value is no group.
@@ -74,7 +82,7 @@ void gemgift(effctx &x, int key, int64_t c)
             kingdom[x.actor].gems[t] += int(c);
             monthgems[x.actor][t] = int16_t(monthgems[x.actor][t] + c);
         }
-        evline(x, "+%d of all gem types\n", int(c));
+        evchange(x, "", c, " of all gem types");
         return;
     }
     int types[9];
@@ -259,7 +267,7 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
         const int step = k <= ef::incscale3 ? k - ef::incscale + 1 : -(k - ef::decscale + 1);
         if (!prov && (k == ef::incscale || k == ef::incscale2 || k == ef::decscale || k == ef::decscale2)) return;
         const int done = scalechange(x.lnr, int(c), step);
-        evline(x, "%s +%d\n", scalename(int(c), step < 0), done < 0 ? -done : done);
+        if (done != 0) evline(x, "%s +%d\n", scalename(int(c), step < 0), done < 0 ? -done : done);
         return;
     }
     if (k >= ef::worldincscale && k <= ef::worlddecscale3) {
@@ -277,16 +285,16 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
     case ef::taxboost: {
         const int64_t g = c * gi(x.lnr, x.actor) / 100;
         kingdom[x.actor].gold = clampi(int64_t(kingdom[x.actor].gold) + g, 0, INT32_MAX);
-        evline(x, "Tax +%d%%\n", int(c));
+        evchange(x, "Tax ", c, "%");
         break;
     }
     case ef::landgold:
         l.lval1 = int16_t(l.lval1 + c);
-        evline(x, "Province income +%d\n", int(c));
+        evchange(x, "Province income ", c);
         break;
     case ef::landprod:
         l.lval2 = int16_t(l.lval2 + c);
-        evline(x, "Province resource +%d\n", int(c));
+        evchange(x, "Province resource ", c);
         break;
     case ef::kill: {
         const int n = std::max<int>(0, int(c * l.population / 100));
@@ -302,10 +310,12 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
         if (prov && n > 0) evline(x, "Population -%d\n", n * 10);
         break;
     }
-    case ef::incpop:
+    case ef::incpop: {
+        const int before = l.population;
         if (v > 0) l.population = int16_t(std::min<int64_t>(30000, l.population + v));
-        if (c != 0) evline(x, "Population +%d\n", int(v) * 10);
+        if (c != 0) evchange(x, "Population ", (l.population - before) * 10);
         break;
+    }
     case ef::emigration: {
         const int n = int(c * l.population / 100);
         migrate(x.lnr, int(c));
@@ -315,13 +325,13 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
     case ef::unrest: {
         const int before = l.unrest;
         l.unrest = int16_t(std::clamp<int64_t>(l.unrest + std::max<int64_t>(v, -l.unrest), 0, 500));
-        if (prov && v != 0) evline(x, "Unrest +%d\n", l.unrest - before);
+        if (prov) evchange(x, "Unrest ", l.unrest - before);
         break;
     }
     case ef::defence: {
         const int before = l.pd;
         l.pd = uint8_t(std::clamp<int64_t>(l.pd + c, 0, std::min<int>(100, std::max<int>(l.population, 0))));
-        evline(x, "Defence +%d\n", l.pd - before);
+        evchange(x, "Defence ", l.pd - before);
         break;
     }
     case ef::inccorpses: {
@@ -370,7 +380,7 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
             l.domstr = int8_t(std::clamp<int64_t>(l.domstr + c, 0, 10));
             if (l.domstr == 0) l.domnation = -1;
         }
-        evline(x, "Dominion +%d\n", int(c));
+        evchange(x, "Dominion ", c);
         break;
     case ef::newdom: {
         const int r = x.recv >= 0 && x.recv < MAXNATIONS ? kingdom[x.recv].nationnr : 0;
@@ -418,7 +428,7 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
                 if (q.domstr == 0) q.domnation = -1;
             }
         }
-        evline(x, "Worldwide: Dominion +%d\n", int(c));
+        evchange(x, "Worldwide: Dominion ", c);
         break;
     case ef::worldunrest:
         for (int p = 1; p <= highestland && p < MAXLAND; p++)
@@ -439,7 +449,7 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
         dbg("event_globslots +%d, %d %d\n", add, int(c), before);
         gameinfo.globslots = uint8_t(std::clamp(before + add, 0, 15));
         dbg("event_globslots = %d\n", gameinfo.globslots);
-        evline(x, "Worldwide: Maximum number of global enchantments +%d\n", gameinfo.globslots - before);
+        evchange(x, "Worldwide: Maximum number of global enchantments ", gameinfo.globslots - before);
         break;
     }
     case ef::arena: worldench(38); evline(x, "Worldwide: Upcoming arena battle\n"); break;
@@ -452,7 +462,7 @@ void applyeffect(effctx &x, int k, int64_t c, int64_t v, int64_t w)
     case ef::addascension:
         if (gameinfo.victory == 6) {
             gameinfo.victoryval = int16_t(gameinfo.victoryval + c);
-            evline(x, "Ascension points required: +%d\n", int(c));
+            evchange(x, "Ascension points required: ", c);
         }
         break;
     case ef::minascension:

@@ -231,7 +231,9 @@ void rle()
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
             if (unit[u].hp <= 0 || unit[u].lnr <= 0) continue;
             const int a = int(unitattr(u, uk_eventbringer, 1));
-            if (a == 0 || !(rndn(100) < (a < 0 ? -a : a))) continue;
+            // Every unit on the map draws, bringer or not, so the month's luck
+            // does not hang on which units carry the gift.
+            if (!(rndn(100) < (a < 0 ? -a : a))) continue;
             const int E = rndn(100);
             const int rarity = a < 0 ? (E >= eventisrare ? 1 : 2) : (E >= eventisrare ? -1 : -2);
             const int lnr = unit[u].lnr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/armies/forts.h"
+#include "host/driver/hoststate.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "host/reports/scoregraphs.h"
@@ -37,11 +38,15 @@ bool godfemale(int n)
     return m >= 0 && m < monstercap && (monster[m].flags & mf_female);
 }
 
+// A team spreads one dominion, kept under its leader's number: every member
+// scores the provinces where that dominion stands.
 int domscore(int n)
 {
     int s = 0;
-    for (int l = 1; l <= highestland && l < MAXLAND; l++)
-        if (land[l].domnation == n && land[l].domstr > 0) s += land[l].domstr + 10;
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        const int d = fd(n, l);
+        if (d > 0) s += d + 10;
+    }
     return s;
 }
 
@@ -279,6 +284,11 @@ void losers()
         gameinfo.research2 = static_cast<int8_t>(team);
     }
     const int w = gameinfo.research2;
-    if (w >= 0) victory(w);
-    else if (w == -2) horrorswin();
+    // The step that decides the game already tells the admin it is over.
+    if (w >= 0) {
+        gamevictory = w;
+        victory(w);
+    } else if (w == -2) {
+        horrorswin();
+    }
 }

@@ -42,9 +42,10 @@ int tell(int nation, int type, int ref, const char *fmt, ...) __attribute__((for
 void tellwithfallen(int nation, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // The repeated battles of a province: castle mode 2 while battles happen
-// (at most 21), then mode 0; the causer (-1 none) gets the replays. Then
-// the temporary units go.
-void fightout(int lnr, int causer);
+// (at most 21), then mode 0; the causer (-1 none) gets the replays, and the
+// special nation (-1 none) fights no battle under the peace mark. Then the
+// temporary units go.
+void fightout(int lnr, int causer, int special);
 // One victim commander against attackers made by make() in province
 // record 0 made a copy of his province, fought out and cleared; make
 // answers the attacking commander (or -1), which the caller then reads

@@ -106,8 +106,9 @@ void tellwithfallen(int nation, const char *fmt, ...)
     tell(nation, msg_plain, 0, "%s", buf);
 }
 
-void fightout(int lnr, int causer)
+void fightout(int lnr, int causer, int special)
 {
+    specialnation = static_cast<int16_t>(special);
     for (int mode : {2, 0}) {
         for (int i = 0; i < 21; i++) {
             if (i == 0 && mode == 2) battlecauser = static_cast<int16_t>(causer);
@@ -115,6 +116,7 @@ void fightout(int lnr, int causer)
         }
     }
     battlecauser = -1;
+    specialnation = -1;
     ratu(lnr, 0, 2);
 }
 
@@ -484,7 +486,7 @@ void forestattack(int own, int t)
     } else {
         poptempgang(2219, 2220, dnsum(6, 4), own, t, 2);
     }
-    fightout(t, own);
+    fightout(t, own, own);
 }
 
 void forests()
@@ -632,7 +634,9 @@ void loominghell()
         }
         movetoland(victim, l, 0, 1);
         savecomstats(victim);
+        specialnation = static_cast<int16_t>(own);
         const int seed = host_battle(0, 0, 0, l);
+        specialnation = -1;
         restorecomstats();
         movetoland(victim, 0, l, 2);
         killand(0);
@@ -789,7 +793,7 @@ void utterdark()
             const int n = drn(4) - 1;
             if (n > 0) poptempgang(675, -1, n, 1, l, 2);
         }
-        fightout(l, -1);
+        fightout(l, -1, -1);
     }
 }
 
@@ -816,7 +820,7 @@ void guardians()
             poptempgang(1064, -1, drn(6) - 1, own, l, 2);
         }
         if (rndn(100) < 25) poptempgang(deep ? 1664 : 1234, -1, 1, own, l, 2);
-        fightout(l, -1);
+        fightout(l, -1, own);
         break;
     }
 }
@@ -933,7 +937,7 @@ void quellvane()
         case 2: poptempgang(284, 399, dnsum(20, 2), 1, l, 2); break;
         default: poptempgang(1224, 1653, dnsum(6, 2), 1, l, 2); break;
         }
-        fightout(l, own);
+        fightout(l, own, -1);
     }
 }
 

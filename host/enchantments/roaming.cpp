@@ -175,7 +175,7 @@ void armada(int e)
             landadmiral(own, l);
         else
             landfleet(own, l);
-        fightout(l, -1);
+        fightout(l, -1, own);
         if (land[l].owner == own) {
             landrec &x = land[l];
             x.owner = 0;

@@ -199,7 +199,9 @@ void recruitprovince(int l)
                 limit += reclimitbonus(fo, l);
             }
             const bool atlimit = limit != 0 && probe >= 0 && probe < TYPES && recruited[probe] >= limit;
-            if (pc <= points && rc <= res && hc <= holy && !atlimit) {
+            // A plain unit asks nothing of the holy points, so a sacred unit
+            // left unpaid before it (holy points below 0) does not hold it back.
+            if (pc <= points && rc <= res && (hc <= 0 || hc <= holy) && !atlimit) {
                 points -= pc;
                 res -= rc;
                 holy -= hc;
@@ -222,7 +224,7 @@ void recruitprovince(int l)
                 e++;
                 continue;
             }
-            if (hc > holy) {
+            if (hc > 0 && hc > holy) {
                 rv[rv_unitholy] = int16_t(holy);
                 holy = -1;
                 e++;

@@ -6,6 +6,7 @@
 
 #include "host/driver/hoststate.h"
 #include "scene3d/progress.h"
+#include "host/armies/losers.h"
 #include "host/hostbattle.h"
 #include "units/horrors.h"
 #include "units/heroes.h"
@@ -26,7 +27,10 @@
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/orders/infolevel.h"
+#include "world/armies/hostorder.h"
 #include "world/provinces/land.h"
+#include "world/provinces/scales.h"
+#include "world/units/speed.h"
 #include "world/tables/attrkeys.h"
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
@@ -288,8 +292,65 @@ void updknowby()
     }
 }
 
+namespace {
+
+constexpr ukey uk_indepmove = static_cast<ukey>(630);   // chance in percent to wander
+constexpr ukey uk_indepstay = static_cast<ukey>(631);   // 1: stays on a throne
+constexpr ukey uk_indepmove4 = static_cast<ukey>(632);  // the further chance of nation 4's
+constexpr ukey uk_indepflock = static_cast<ukey>(633);  // flock-mates follow the one that goes
+
+bool rollchance(int pct) { return pct > 0 && rndn(100) < pct; }
+
+// Where a wandering independent goes: anywhere in the world for a far
+// sailer at sea, else a neighbour of its own kind of ground; 0 none.
+int wanderto(int u)
+{
+    const int l = unit[u].lnr;
+    const bool sea = issea(l);
+    if (sea && getmapmove(u) > 99 && highestland >= 1) return 1 + rndn(highestland);
+    int list[MAXNBR];
+    int n = 0;
+    for (int i = 0; i < MAXNBR; i++) {
+        const int o = landmap[l].nbr[i];
+        if (o <= 0) break;
+        if (o < MAXLAND && (!sea || issea(o))) list[n++] = o;
+    }
+    return n > 0 ? list[rndn(n)] : 0;
+}
+
+void ordermove(comrec &k, int to)
+{
+    k.hostorder = ho_move;
+    k.orderarg[0] = to;
+    k.orderarg[1] = 0;
+    k.orderarg[2] = 0;
+}
+
+}  // namespace
+
 void indepmoves()
 {
     dbg2("host: moveindepcoms\n");
-    // The wandering of independent commanders comes with the world's month.
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS) continue;
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.lnr <= 0 || r.lnr >= MAXLAND || r.owner < 0 || r.owner >= FIRSTNAT) continue;
+        if (unitattr(u, uk_indepstay, 0) == 1 && landthronevalue(r.lnr) > 0) continue;
+        bool goes = rollchance(int(unitattr(u, uk_indepmove, 0)));
+        if (!goes && r.owner == 4) goes = rollchance(int(unitattr(u, uk_indepmove4, 0)));
+        if (!goes) continue;
+        const int to = wanderto(u);
+        if (to <= 0) continue;
+        dbg("indepmove %s to %d\n", com[c].name, to);
+        ordermove(com[c], to);
+        if (unitattr(u, uk_indepflock, 0) <= 0) continue;
+        for (int o = 0; o <= highestcom && o < MAXCOMS; o++) {
+            const int v = com[o].unr;
+            if (o == c || v < 0 || v >= MAXUNITS || unit[v].hp <= 0) continue;
+            if (unit[v].owner != r.owner || unit[v].lnr != r.lnr || unitattr(v, uk_indepflock, 0) <= 0) continue;
+            dbg("indepmove %s follows along\n", com[o].name);
+            ordermove(com[o], to);
+        }
+    }
 }

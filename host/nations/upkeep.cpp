@@ -214,7 +214,9 @@ void starvefor(int l, int n, bool owner)
     int used = 0;
     for (int v = byprov.head[l]; v >= 0; v = byprov.next[v])
         if (unit[v].owner == n) used += us(v);
-    int u = 2 * (used / 2);
+    // The owner also feeds the allied troops that share the province.
+    const int allied = n == x.owner ? storedalliedsupply(l) : 0;
+    int u = 2 * (used / 2 + allied);
     if (s >= u) {
         int recovered = 0;
         for (int v = byprov.head[l]; v >= 0; v = byprov.next[v]) {
@@ -227,6 +229,7 @@ void starvefor(int l, int n, bool owner)
         return;
     }
     int considered = 0, starvingon = 0, newly = 0, affs = 0;
+    bool already = false;  // some troop here was starving before this month
     // The nation's troops here in a shuffled order, one draw each.
     std::vector<int> troops;
     for (int v = byprov.head[l]; v >= 0; v = byprov.next[v])
@@ -238,6 +241,7 @@ void starvefor(int l, int n, bool owner)
         if (!needsfood(v)) continue;
         considered++;
         const bool was = r.affl & AF_STARVING;
+        already = already || was;
         const int use = unitsupplyuse(v);
         if (use < 1) continue;
         u -= use;
@@ -263,7 +267,8 @@ void starvefor(int l, int n, bool owner)
         text = "Your troops in %s are starving badly due to lack of supplies. The troops must get "
                "more supplies or they will surely die.";
     else if (newly >= 1 && starvingon == 0)
-        text = "Your troops in %s are starting to starve due to lack of supplies.";
+        text = already ? "Your troops in %s are starving due to lack of supplies."
+                       : "Your troops in %s are starting to starve due to lack of supplies.";
     else if (starvingon > 4 && starvingon >= considered - 2)
         text = "There is a severe lack of supplies in %s. All kind of diseases are flourishing "
                "among the troops and it is probably too late to save them from dying.";

@@ -13,6 +13,7 @@
 #include "runtime/rng.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
+#include "world/host/hostquery.h"
 #include "world/magic/enchquery.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
@@ -155,7 +156,11 @@ void inquisition(int nat)
         const int k = strength + (r.temple > 0 ? 1 : 0);
         if (r.domstr > 0 && r.domnation != leader) {
             if (rndn(100) < 30 * k) loseone(r);
-        } else if (r.domstr < k && rndn(100) < 20 * k) {
+            continue;
+        }
+        // The preachers go on raising the faith until a month's sermon fails
+        // or the province is as devout as they can make it.
+        while (r.domstr < k && rndn(100) < 20 * k) {
             r.domstr++;
             r.domnation = int16_t(leader);
         }
@@ -367,7 +372,9 @@ void dominionfx()
             const int fu = nationdefattr(fo, nk_fortunrest);
             if (fu > 0) land[l].unrest = int16_t(std::min(500, land[l].unrest + drn(fu)));
         }
-        if (fo >= 0 && fo < MAXNATIONS && land[l].domstr > 0 && land[l].domnation == fo) {
+        // A team's dominion stands under its leader's number; it bears the
+        // creatures of any member holding the fort.
+        if (fo >= 0 && fo < MAXNATIONS && fd(fo, l) > 0) {
             for (int i = 0; i < DOMUNITKINDS; i++) {
                 const int type = nationdefattrnth(fo, nk_domunit, 0, i);
                 if (type == 0) break;

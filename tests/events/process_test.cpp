@@ -85,7 +85,7 @@ TEST_F(Process, UnrestFallsToZeroAndTheLineShowsTheChange)
     land[1].unrest = 20;
     processevent(1, 1);
     EXPECT_EQ(land[1].unrest, 0);
-    EXPECT_NE(messages(A).find("Unrest +-20\n"), std::string::npos) << messages(A);
+    EXPECT_NE(messages(A).find("Unrest -20\n"), std::string::npos) << messages(A);
 }
 
 TEST_F(Process, IncscaleRisesAndAtFiveChangesNothing)
@@ -99,7 +99,49 @@ TEST_F(Process, IncscaleRisesAndAtFiveChangesNothing)
     land[1].scale[2] = 5;
     processevent(1, 1);
     EXPECT_EQ(land[1].scale[2], 5);
-    EXPECT_NE(messages(A).find("Cold +0\n"), std::string::npos);
+    EXPECT_EQ(messages(A).find("Cold +0"), std::string::npos) << messages(A);  // no change, no line
+}
+
+// An effect line tells what changed with its own sign, and only where
+// something did.
+TEST_F(Process, EffectLinesShowTheChangeWithItsSignAndOnlyWhenThereIsOne)
+{
+    const struct {
+        const char *what;
+        int key;
+        int64_t value;
+        const char *line;  // nullptr: no line at all
+        const char *none;  // a line that must not appear
+    } rows[] = {
+        {"a loss of gold", ef::exactgold, -102, "Gold -102\n", "Gold +"},
+        {"a gift of gold", ef::exactgold, 40, "Gold +40\n", nullptr},
+        {"no gold", ef::exactgold, 0, nullptr, "Gold"},
+        {"a weaker dominion", ef::incdom, -1, "Dominion -1\n", "Dominion +"},
+        {"poorer land", ef::landgold, -5, "Province income -5\n", "+-"},
+        {"a smaller tax", ef::taxboost, -10, "Tax -10%\n", "+-"},
+        {"no unrest", ef::unrest, 0, nullptr, "Unrest"},
+        {"defence already full", ef::defence, 5, nullptr, "Defence"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        build();
+        kingdom[A].gold = 500;
+        land[1].domnation = A;
+        land[1].domstr = 3;
+        land[1].pd = 100;
+        land[1].population = 10000;
+        row(1, 0, "Something happened.");
+        addevteff(1, r.key, r.value);
+        processevent(1, 1);
+        const std::string m = messages(A);
+        if (r.line) {
+            EXPECT_NE(m.find(r.line), std::string::npos) << m;
+        }
+        if (r.none) {
+            EXPECT_EQ(m.find(r.none), std::string::npos) << m;
+        }
+        EXPECT_EQ(m.find("+-"), std::string::npos) << m;
+    }
 }
 
 TEST_F(Process, ScaleChangesSlowDownPastThree)

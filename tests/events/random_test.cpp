@@ -48,6 +48,24 @@ TEST_F(Random, GameCreationFiresOnlyPregameRowsAndNoLuck)
     EXPECT_GT(evtuses(1), 0);
 }
 
+// Every living unit on the map draws once for the events units bring,
+// whether or not it brings any: the month's luck does not hang on which
+// units carry the gift.
+TEST_F(Random, EveryUnitOnTheMapDrawsOnceForTheEventsUnitsBring)
+{
+    auto month = [&](int where) {
+        build();
+        turn = 5;
+        for (int u = 200; u < 230; u++) unitat(u, MON, where, 0);
+        unit[229].hp = 0;  // the dead draw nothing
+        setgamernd(77);
+        return DRAWS(rle());
+    };
+    const int away = month(0);  // waiting off the map: no draw
+    const int here = month(2);
+    EXPECT_EQ(here - away, 29);
+}
+
 TEST_F(Random, FirstLuckTryChanceFollowsProvincesTurnAndSetting)
 {
     for (int l = 1; l <= 6; l++) land[l].owner = A;

@@ -9,6 +9,7 @@
 
 #include "host/hostbattle.h"
 #include "battle/engine/battlecount.h"
+#include "host/mercs/mercs.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
@@ -16,7 +17,10 @@
 #include "tests/battle/engine/runfix.h"
 #include "tests/host/consistent.h"
 #include "tests/runtime/scratchdir.h"
+#include "world/armies/comlinks.h"
 #include "world/armies/hostorder.h"
+#include "world/armies/squad.h"
+#include "world/orders/comsel.h"
 #include "world/battle/battlefield.h"
 #include "world/nations/names.h"
 #include "world/orders/infolevel.h"
@@ -312,6 +316,95 @@ TEST_F(HostBattle, SoldiersFightUnderTheirCommandersOrderAtAFort)
             EXPECT_EQ(batcounts[0][mon_soldier].units, r.want);
         }
         EXPECT_EQ(batwinner, r.attacker);
+    }
+}
+
+// A pact between the two sides puts the field under the peace mark: the
+// attackers rout at once and the defender keeps the field, however many
+// came. Not so where the attacker is the nation a phase fights for, and not
+// without a pact.
+TEST_F(HostBattle, APactRoutsTheAttackerUnlessHeIsTheSpecialNation)
+{
+    struct row {
+        const char *what;
+        int level, special, winner;
+    } rows[] = {
+        {"under a pact", -13, -1, DEF},
+        {"a pact running out", -3, -1, DEF},
+        {"the attacker is the special nation", -13, ATT, ATT},
+        {"at war", 10, -1, ATT},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        SetUp();
+        sharpsword();
+        army(ATT, 2, 20);
+        army(DEF, 1, 1);
+        warmatrix[ATT][DEF] = static_cast<uint8_t>(r.level);
+        warmatrix[DEF][ATT] = static_cast<uint8_t>(r.level);
+        specialnation = static_cast<int16_t>(r.special);
+        ASSERT_NE(host_battle(LAND, 0, 1, LAND), 0);
+        specialnation = -1;
+        EXPECT_EQ(batwinner, r.winner);
+        EXPECT_EQ(landmap[LAND].terrain >> 39 & 1, 0u);  // the mark lasts the battle only
+        warmatrix[ATT][DEF] = warmatrix[DEF][ATT] = 0;
+    }
+}
+
+// A mercenary band whose boss has fallen ends with the next battle fought,
+// not at the month's healing: here the boss was slain earlier in the month
+// and his men, leaderless, scatter from the province they marched into.
+TEST_F(HostBattle, ABandWhoseBossHasFallenEndsWithTheBattle)
+{
+    army(DEF, 1, 2);
+    const int boss = newcom(mon_captain, ATT, OTHER);
+    ASSERT_GE(boss, 0);
+    const int sq = newsquadnr(ATT);
+    com[boss].squad[0] = sq;
+    ASSERT_GE(newunits(mon_soldier, ATT, 4, LAND, sq), 0);
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].owner == ATT && unit[u].squad == sq) unit[u].homelnr = MERCMARK;
+    unit[com[boss].unr].hp = 0;
+    for (mercrec &m : merc) m.boss = -1;
+    std::snprintf(merc[0].bandname, sizeof merc[0].bandname, "Fixture Blades");
+    merc[0].boss = boss;
+    EXPECT_EQ(host_battle(LAND, 0, 1, LAND), -1);
+    EXPECT_TRUE(said(ATT, "There were 4 leaderless unit in the hostile province Fixtureland."));
+    EXPECT_EQ(merc[0].boss, -1);
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].homelnr == MERCMARK) {
+            EXPECT_LE(unit[u].hp, 0) << u;
+        }
+    }
+    merc[0] = mercrec{};
+    merc[0].boss = -1;
+}
+
+// After the battle the watchers know the nations that met on the field, the
+// turn screen's picks are dropped, and no soldier keeps the squad of a
+// leader who fell.
+TEST_F(HostBattle, AfterTheBattleWatchersKnowTheSidesAndNoSquadIsLeaderless)
+{
+    sharpsword();
+    army(ATT, 1, 6);
+    army(DEF, 3, 30);
+    kingdom[ATT].kset2[DEF] = 0;
+    kingdom[DEF].kset2[ATT] = 0;
+    comsel[0] = 0;
+    comsel[1] = -1;
+    host_battle(LAND, 0, 1, LAND);
+    EXPECT_EQ(kingdom[ATT].kset2[DEF], 1);  // the human attacker watched
+    EXPECT_EQ(kingdom[ATT].kset2[ATT], 1);
+    EXPECT_EQ(kingdom[DEF].kset2[ATT], 0);  // a computer side gets no replay
+    EXPECT_EQ(comsel[0], -1);
+    for (int u = 0; u <= highestunit; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.squad < 0) continue;
+        const int c = squad2com(r.squad);
+        ASSERT_GE(c, 0) << u;
+        const int cu = com[c].unr;
+        EXPECT_GT(unit[cu].hp, 0) << u;
+        EXPECT_EQ(unit[cu].lnr, r.lnr) << u;
     }
 }
 

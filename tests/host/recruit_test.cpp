@@ -133,6 +133,42 @@ TEST_F(Recruit, AnUnpaidHolyUnitLetsTheOthersPassButAShortUnitStops)
     EXPECT_EQ(land[L].nunitq, 2);
 }
 
+// One holy point, a sacred unit costing two before two plain ones: the sacred
+// unit waits with the point kept for it, and both plain units are raised.
+TEST_F(Recruit, AShortHolyPointLetsThePlainUnitsBehindPass)
+{
+    const int plain = findtype(false, 1);
+    ASSERT_GT(plain, 0);
+    int32_t *list = natreclist[HUMAN];
+    ASSERT_EQ(list[RECLISTLEN - 1], -1);
+    std::copy_backward(list, list + RECLISTLEN - 1, list + RECLISTLEN);
+    land[L].temple = 1;
+    int holy = -1;
+    for (int t = 1; t < 5000 && holy < 0; t++) {
+        if (monster[t].hp <= 0 || monholycost(t) <= 0 || monrpcostfull(t, 1) <= 0) continue;
+        list[0] = t;
+        if (findtype(true, 0) == t) holy = t;
+    }
+    ASSERT_GT(holy, 0);
+    // A sacred troop that asks two holy points.
+    const monrec saved = monster[holy];
+    setmonattr(holy, ukey::holycost, 2);
+    ASSERT_EQ(monholycost(holy), 2);
+    queueunits({holy, plain, plain});
+    land[L].recval[rv_unitpoints] = 1000;
+    land[L].recval[rv_unitres] = 1000;
+    land[L].recval[rv_unitholy] = 1;
+    ASSERT_EQ(ghp(L), 0);
+    recruitprovince(L);
+    EXPECT_EQ(count(plain), 2);
+    EXPECT_EQ(count(holy), 0);
+    EXPECT_EQ(land[L].nunitq, 1);
+    EXPECT_EQ(land[L].unitq[0], holy);
+    // The point waits for the sacred unit next month; nothing negative is carried.
+    EXPECT_EQ(land[L].recval[rv_unitholy], 1);
+    monster[holy] = saved;
+}
+
 // A commander waiting in the queue keeps the resources it needs; only the
 // surplus reaches the units, and without one the unit queue waits a month.
 TEST_F(Recruit, AnUnpaidCommanderKeepsItsResourcesAndTheUnitsGetTheSurplus)

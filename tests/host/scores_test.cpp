@@ -13,6 +13,8 @@
 #include "host/world/hordes.h"
 #include "mods/core/tableops.h"
 #include "world/tables/attrkeys.h"
+#include "world/armies/hostorder.h"
+#include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 #include "world/units/combatval.h"
 #include "world/units/unitpred.h"
@@ -195,6 +197,46 @@ TEST_F(Scores, RandomHeroesComeToTheCapital)
     randomheroes();
     EXPECT_EQ(heroes(other), 2);
     setmonattr(other, ukey::latehero, int64_t{0});
+}
+
+// Independent commanders wander as their kind is given to: one sure to go
+// takes a Move order to a neighbour, a flock-mate of its kind follows, a
+// commander without the urge stays, and one bound to its throne stays on it.
+TEST_F(Scores, IndependentCommandersWanderAndTheirFlockFollows)
+{
+    constexpr int WANDERER = 40, FLOCKMATE = 41, HOMEBODY = 42;
+    const monrec saved[2] = {monster[WANDERER], monster[FLOCKMATE]};
+    for (const bool throne : {false, true}) {
+        SCOPED_TRACE(throne ? "on a throne" : "in the open");
+        SetUp();
+        setmonattr(WANDERER, static_cast<ukey>(630), 100);
+        setmonattr(WANDERER, static_cast<ukey>(631), 1);
+        setmonattr(WANDERER, static_cast<ukey>(633), 1);
+        setmonattr(FLOCKMATE, static_cast<ukey>(633), 1);
+        const int types[3] = {WANDERER, FLOCKMATE, HOMEBODY};
+        for (int i = 0; i < 3; i++) {
+            setunit(10 + i, types[i], 10, 2, 0);
+            setcom(3 + i, 10 + i, "Fixture Wanderer");
+            com[3 + i].hostorder = 0;
+        }
+        if (throne) {
+            site[3000].rarity = 12;
+            land[2].sites[0] = 3000;
+        }
+        indepmoves();
+        const int want = throne ? 0 : ho_move;
+        EXPECT_EQ(com[3].hostorder, want);
+        EXPECT_EQ(com[4].hostorder, want);
+        EXPECT_EQ(com[5].hostorder, 0);
+        if (!throne) {
+            EXPECT_EQ(com[3].orderarg[0], 3);  // the province's one neighbour
+            EXPECT_EQ(com[4].orderarg[0], 3);
+        }
+        site[3000].rarity = 0;
+        land[2].sites[0] = 0;
+        monster[WANDERER] = saved[0];
+        monster[FLOCKMATE] = saved[1];
+    }
 }
 
 }  // namespace

@@ -81,6 +81,24 @@ TEST_F(StartOfTurn, WithoutHumansTheGameEndsThoughComputersRemain)
     EXPECT_EQ(worldturn(), TURN);  // no new turn
 }
 
+// The month that leaves one nation standing is the month the admin hears
+// the game is over, not the month after.
+TEST_F(StartOfTurn, TheStepThatDecidesTheGameAcknowledgesItsEnd)
+{
+    kingdom[OPEN].controller = -1;
+    // The computer nation has lost its fort and its dominion.
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].owner == COMP) unit[u].lnr = 0;
+    land[5].owner = land[5].fortowner = HUMAN;
+    land[5].domnation = HUMAN;
+    writeworld();
+    result r = hosttwice({"--hostack"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(worldturn(), TURN + 1);
+    EXPECT_EQ(slurp(box.file("hostfin")), "hosted (game over)");
+    EXPECT_FALSE(exists(box.file("hostack")));
+}
+
 TEST_F(StartOfTurn, SuperhostGoesOnWithTwoNationsInPlay)
 {
     kingdom[HUMAN].controller = -1;

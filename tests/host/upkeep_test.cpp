@@ -10,6 +10,10 @@
 #include "tests/host/scenario.h"
 #include "world/host/hostquery.h"
 #include "world/provinces/income.h"
+#include "world/tables/attrkeys.h"
+#include "world/tables/monster.h"
+#include "world/units/unitattr.h"
+#include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 
 using namespace scen;
@@ -125,6 +129,77 @@ TEST_F(Upkeep, TooManyMouthsStarve)
     for (int u = 1000; u < 4000; u++) starving += (unit[u].affl >> 2) & 1;
     EXPECT_GT(starving, 0);
     EXPECT_NE(messagesfor(HUMAN).find("starv"), std::string::npos) << messagesfor(HUMAN);
+}
+
+// Where allied armies share provinces, the owner's supply feeds the allies
+// too: supply enough for the own troops alone leaves them starving once the
+// allied troops there are counted.
+TEST_F(Upkeep, TheAlliedShareEatsTheOwnersSupply)
+{
+    land[1].population = 0;
+    clearlandcache(-1);
+    const int supply = getsupply(1, HUMAN, 1);
+    // Own troops that the province just feeds.
+    int own = 0;
+    for (;;) {
+        troops(HUMAN, 1, 1, 1000 + own);
+        clearlandcache(-1);
+        if (landsupplyused(1, HUMAN, 0) > supply) {
+            unit[1000 + own].hp = 0;
+            clearlandcache(-1);
+            break;
+        }
+        own++;
+    }
+    ASSERT_GT(own, 0);
+    ASSERT_GE(2 * supply, 2 * landsupplyused(1, HUMAN, 0));
+    // An allied army of the same size in the same province.
+    kingdom[OPEN].nationnr = HUMAN;
+    troops(OPEN, 1, own, 3000);
+    gameinfo.gameflags |= 0x80;  // allied armies share provinces
+    clearlandcache(-1);
+    storeallsupply();  // the month's supply count, taken before starvation
+    ASSERT_GT(storedalliedsupply(1), 0);
+    setgamernd(2);
+    host_starve();
+    int starving = 0;
+    for (int u = 1000; u < 1000 + own; u++) starving += (unit[u].affl >> 2) & 1;
+    EXPECT_GT(starving, 0);
+    EXPECT_NE(messagesfor(HUMAN).find("starv"), std::string::npos) << messagesfor(HUMAN);
+    gameinfo.gameflags &= ~0x80;
+}
+
+// Fresh hunger where some troop was starving already reads "are starving";
+// only where none was do the troops start to starve.
+TEST_F(Upkeep, TroopsAlreadyStarvingAreToldTheyStarve)
+{
+    const int idle = 40;  // a type that eats nothing: always walked past
+    const monrec saved = monster[idle];
+    setmonattr(idle, ukey::appetite, -50);
+    for (const bool before : {false, true}) {
+        SetUp();
+        land[1].population = 0;
+        troops(HUMAN, 1, 3);
+        setunit(1010, idle, 10, 1, HUMAN);
+        ASSERT_TRUE(needsfood(1010));
+        ASSERT_EQ(unitsupplyuse(1010), 0);
+        if (before) unit[1010].affl |= uint64_t{1} << 2;
+        // Allied troops keep the province short through the whole walk.
+        kingdom[OPEN].nationnr = HUMAN;
+        troops(OPEN, 1, 400, 3000);
+        gameinfo.gameflags |= 0x80;
+        clearlandcache(-1);
+        storeallsupply();
+        ASSERT_GT(storedalliedsupply(1), getsupply(1, HUMAN, 1));
+        setgamernd(5);
+        host_starve();
+        const std::string m = messagesfor(HUMAN);
+        const char *want = before ? "Your troops in Fixture Vale 1 are starving due to lack of supplies."
+                                  : "Your troops in Fixture Vale 1 are starting to starve due to lack of supplies.";
+        EXPECT_NE(m.find(want), std::string::npos) << before << ": " << m;
+        gameinfo.gameflags &= ~0x80;
+    }
+    monster[idle] = saved;
 }
 
 // The world at the edge of the unit table: exactly 20000 free slots do

@@ -3,6 +3,7 @@
 
 #include "tests/host/armies/armiesfix.h"
 #include "host/reports/scoregraphs.h"
+#include "host/driver/hoststate.h"
 #include "world/game/endstats.h"
 #include "world/provinces/sites.h"
 
@@ -123,6 +124,41 @@ TEST_F(Losers, ThroneVictoryGoesToTheHigherScore)
     EXPECT_TRUE(said(DEF, "Rejoice! A true god has ascended!"));
     EXPECT_TRUE(said(ATT, "Victory!"));
     site[3000].rarity = site[3001].rarity = 0;
+}
+
+// The phase that finds the winner says so to the rest of the step; a
+// month without one leaves the mark as the step opened it.
+TEST_F(Losers, TheWinnerIsTheStepsGameVictory)
+{
+    gamevictory = -1;
+    losers();
+    EXPECT_EQ(gamevictory, -1);
+    land[1].domnation = -1;
+    land[1].domstr = 0;
+    losers();
+    EXPECT_EQ(gameinfo.research2, DEF);
+    EXPECT_EQ(gamevictory, DEF);
+    gamevictory = -1;
+}
+
+// A team's dominion stands under its leader's number: a member whose leader
+// has fallen still scores it towards a dominion victory.
+TEST_F(Losers, ATeamMemberScoresTheTeamsDominion)
+{
+    kingdom[ALLY].controller = 2;
+    kingdom[ALLY].nationnr = ATT;
+    kingdom[ATT].controller = -1;  // the leader fell in an earlier month
+    land[1].owner = land[1].fortowner = ALLY;
+    land[1].domnation = ATT;
+    land[1].domstr = 4;
+    land[2].domnation = ATT;
+    land[2].domstr = 2;
+    gameinfo.victory = 2;
+    gameinfo.victoryval = 26;  // (4 + 10) + (2 + 10); the other nation has 13
+    losers();
+    EXPECT_EQ(kingdom[ALLY].controller, 2);
+    EXPECT_EQ(gameinfo.research2, ALLY);
+    gamevictory = -1;
 }
 
 }  // namespace

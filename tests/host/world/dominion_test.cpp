@@ -224,4 +224,42 @@ TEST_F(Dominion, AFortRaisesUnrestByItsHoldersDie)
     EXPECT_GE(land[4].unrest, 11);
 }
 
+// Preachers whose faith is strong enough never fail: they raise an empty
+// province to their full strength in one month, not by one step.
+TEST_F(Dominion, AnInquisitionPreachesUntilItsStrengthIsReached)
+{
+    flat();
+    natattr(NAT, 41, 5);  // at 5 every sermon succeeds
+    land[2].owner = land[2].fortowner = NAT;
+    spreaddom();
+    EXPECT_EQ(land[2].domnation, NAT);
+    EXPECT_EQ(land[2].domstr, 5);
+    natattr(NAT, 41, 0);
+}
+
+// A disciple holding a fort in the team's dominion (kept under the leader's
+// number) gets the creatures its dominion bears.
+TEST_F(Dominion, ADisciplesFortInTheTeamsDominionBearsItsCreatures)
+{
+    flat();
+    natattr(ALLY, 654, BEAST);
+    natattr(ALLY, 656, 100);
+    land[4].owner = land[4].fortowner = ALLY;
+    land[4].domnation = NAT;
+    land[4].domstr = 3;
+    auto beasts = [] {
+        int n = 0;
+        for (int u = 0; u <= highestunit; u++)
+            n += unit[u].hp > 0 && unit[u].mnr == BEAST && unit[u].owner == ALLY && unit[u].lnr == 4;
+        return n;
+    };
+    dominionfx();
+    EXPECT_EQ(beasts(), 3);  // frequency 100 x strength 3
+    // Outside the team's dominion nothing is born.
+    land[4].domnation = RIVAL;
+    dominionfx();
+    EXPECT_EQ(beasts(), 3);
+    natattr(ALLY, 654, 0);
+}
+
 }  // namespace
