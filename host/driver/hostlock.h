@@ -2,8 +2,7 @@
 // cron runs that overlap): flock on the game's folder itself, held for the
 // whole step. Nothing is written into the folder for it, and the kernel
 // drops the lock with the process, so a host that was killed leaves
-// nothing behind that could block the next one. An admin's script can
-// take the same lock with flock(1) on the folder.
+// nothing behind that could block the next one.
 #pragma once
 
 // Takes the lock of the game whose folder is gamedir. Answers 1 when held,
