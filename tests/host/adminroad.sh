@@ -47,9 +47,11 @@ run -T --nocrashbox --newgame g --mapfile fx.map --era 2 --normai 7 --quiet
 grep -qF "$g already holds a game" <<<"$err" || fail "newgame over a game: stderr: $err"
 [ "$(sums)" = "$before" ] || fail "newgame over a game changed the folder"
 
-# A plain step without the human's order file.
+# A plain step without the human's order file. The workshop plug-in beside
+# the program prints its own line when no store is running: --nosteam keeps
+# this to the host's own words.
 t0=$(turnof)
-run -T --nocrashbox --host g
+run -T --nocrashbox --nosteam --host g
 [ "$code" -eq 0 ] || fail "host: exit code $code: $err"
 want="'s 2h file was not found
 Turn $t0 of g hosted: 0 of 1 human nations played"
