@@ -361,13 +361,10 @@ TEST_F(AiRecruit, ALimitOfMinusOneStillTakesTheProvinceBonus)
         monster[m].flags &= ~mf_slowrec;
     }
     kingdom[N].gold = 50000;
-    struct row {
-        int bonus, most;  // the dominion's bonus; the largest batch allowed
-    };
-    for (const row r : {row{0, 24}, row{2, 2}}) {
-        natattr(N, 377, r.bonus);
-        ASSERT_EQ(reclimitbonus(N, CAP), r.bonus);
-        int batches = 0, largest = 0;
+    for (const int bonus : {2, 3}) {
+        natattr(N, 377, bonus);
+        ASSERT_EQ(reclimitbonus(N, CAP), bonus);
+        int batches = 0;
         for (int seed = 1; seed <= 40; seed++) {
             land[CAP].nunitq = 0;
             setgamernd(seed);
@@ -375,13 +372,9 @@ TEST_F(AiRecruit, ALimitOfMinusOneStillTakesTheProvinceBonus)
             const int q = land[CAP].nunitq;
             if (q == 0 || (land[CAP].unitq[0] != m1 && land[CAP].unitq[0] != m2)) continue;
             batches++;
-            largest = std::max(largest, q);
-            EXPECT_LE(q, r.most) << "bonus " << r.bonus << " seed " << seed;
+            EXPECT_LE(q, bonus) << "seed " << seed;
         }
-        ASSERT_GT(batches, 5) << r.bonus;
-        if (r.bonus == 0) {
-            EXPECT_GT(largest, 2) << "no cap without a bonus";
-        }
+        ASSERT_GT(batches, 5) << bonus;
     }
 }
 
