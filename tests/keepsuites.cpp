@@ -1,7 +1,8 @@
 // Linked into every test program: each suite of tests finds the game's data
 // tables (monsters, weapons, armours, items, spells, sites, nations, events
-// and the others a mod may change, with the ends and sprite counts kept
-// beside them), the program settings and the log level
+// and the others a mod may change but the descriptions and sounds, with the
+// ends and sprite counts kept beside them), the program settings and the
+// log level
 // as the suite before it found them. Tests fill rows of those tables as
 // small fixtures; a row left behind would let a later suite pass only in
 // this order, or stop it with a broken row, as a mod's rows would stay
@@ -34,6 +35,14 @@ struct tables {
     int lastmon = 0, monspr = 0, itemspr = 0, itemsprtop = 0;
 };
 
+// The description and sound tables hold pointers to texts and samples that
+// the mods' own restore frees: only that restore may put them back.
+bool kept(int i)
+{
+    const auto t = static_cast<modtab>(i);
+    return t != modtab::dscr && t != modtab::spelldscr && t != modtab::sound;
+}
+
 void take(tables &t)
 {
     t.lastmon = lastmonster;
@@ -43,6 +52,7 @@ void take(tables &t)
     auto &rows = t.rows;
     rows.resize(ntabs);
     for (int i = 0; i < ntabs; i++) {
+        if (!kept(i)) continue;
         long long size = 0;
         const auto *at = static_cast<const unsigned char *>(modtablearea(static_cast<modtab>(i), &size));
         rows[i].assign(at, at + size);
@@ -59,6 +69,7 @@ bool putback(const tables &t)
     bool changed = false;
     const auto &rows = t.rows;
     for (int i = 0; i < static_cast<int>(rows.size()); i++) {
+        if (!kept(i)) continue;
         long long size = 0;
         void *at = modtablearea(static_cast<modtab>(i), &size);
         if (size != static_cast<long long>(rows[i].size()) || std::memcmp(at, rows[i].data(), rows[i].size()) == 0)
