@@ -39,26 +39,6 @@ bool ownprov(int nation, int p)
     return p >= 1 && p < MAXLAND && land[p].owner == nation && land[p].fortowner == nation;
 }
 
-// Commander recruitment points a queued commander type takes: 1 for a
-// leader without magic beyond one level of holy, 2 for other magic users,
-// twice that for slow recruits.
-int crpof(int m)
-{
-    if (m <= 0 || m >= monstercap) return 1;
-    int v = (monpath(m, 53) == 0 && monpath(m, 9) <= 1) ? 1 : 2;
-    if (monster[m].flags & mf_slowrec) v *= 2;
-    return v;
-}
-
-// Home of the world's count of commander recruitment points the province's
-// commander queue has taken.
-int usedcrp(int p)
-{
-    int s = 0;
-    for (int q = 0; q < land[p].ncomq && q < COMQLEN; q++) s += crpof(land[p].comq[q]);
-    return s;
-}
-
 int crpallowance(int p)
 {
     const int f = land[p].fortnr;
@@ -104,7 +84,7 @@ void ai_recruitcom(int nation, int withfort, int minunits, int lnr)
         const int units = aifreeunits(nation, p, 0);
         if (units < minunits) return;
         for (int pass = 0; pass < 3; pass++) {
-            const int allow = crpallowance(p), used = usedcrp(p);
+            const int allow = crpallowance(p), used = queuecompoints(p);
             dbg2(" ai_recruitcom: lnr %d, cql %d, units %d, q %d (%d/%d)\n", p, land[p].ncomq,
                  units, pass, used, allow);
             if (used >= allow || kingdom[nation].gold < 50) return;
@@ -187,9 +167,13 @@ void ai_recruit(int nation, int withfort, int budget, int, int lnr)
         const int cost = gmcavg(m, 0, p);
         const int batch = cost < 35 ? rndn(20) + 5 : rndn(10) + 5;
         dbg2(" ai_recruit: t%d '%s' %d@%d\n", t, monster[m].name, batch, cost);
+        // A limit of -1 is no limit of the type's own, but the province's
+        // bonus still caps it, as the host counts it when it trains them.
         int lim = monattr(m, K(381));
-        if (lim < 0) lim++;
-        if (lim != 0) lim += reclimitbonus(nation, p);
+        if (lim != 0) {
+            if (lim < 0) lim++;
+            lim += reclimitbonus(nation, p);
+        }
         for (int k = 0; k < batch; k++) {
             if (kingdom[nation].gold < cost) {
                 dbg2(" ai_recruit: stopped due to cost\n");

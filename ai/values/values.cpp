@@ -148,8 +148,10 @@ int godmagicscore(int nation)
     int s = 0;
     for (int p = 0; p < 8; p++) {
         const int lv = static_cast<int8_t>(kingdom[nation].pathbyte[p]);
+        // A design keeps 0 for a path the god lacks, so only the levels
+        // paid for count: otherwise every god would score the same.
         if (lv >= 8) s += 6;
-        else if (lv >= 0) s += 3;
+        else if (lv >= 1) s += 3;
     }
     return s;
 }

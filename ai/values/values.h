@@ -26,7 +26,8 @@ int landstr(int nation, int lnr);
 int landstrseen(int lnr);
 // landstr of the province's owner.
 int ownerstr(int lnr);
-// 6 for each designed path of level 8 or more, 3 for 0..7.
+// 6 for each designed path of level 8 or more, 3 for 1..7; a path the
+// god lacks (0, or negative) gives nothing.
 int godmagicscore(int nation);
 
 // 1 when a computer phase may give the commander army orders.

@@ -137,7 +137,9 @@ void ai_assassinate(int nation)
         if (getitemfx(c, K(210), 0) > 0 || getitemfx(c, K(298), 0) > 0) {
             if (target() && aigive(c, 150, ho_seduce)) dbg2("%s seducing (good %d)\n", com[c].name, 150);
         } else if (getitemfx(c, K(224), 0) > 0) {
-            if (landhostile(nation, p) && rndn(100) < 50 && target() && aigive(c, 150, ho_corrupt))
+            // The corruptor's line spells out the target's own three
+            // conditions: one hostile test and one draw, as for the others.
+            if (target() && aigive(c, 150, ho_corrupt))
                 dbg2("%s corruptor (good %d)\n", com[c].name, 150);
         } else if (getitemfx(c, K(247), 0) > 0 && iscoastal(p)) {
             if (target() && aigive(c, 100, ho_lure)) dbg2("%s lure (good %d)\n", com[c].name, 100);

@@ -34,6 +34,8 @@
 namespace {
 
 int textsread = 0;
+int wholeloads = 0;
+void (*loadhook)() = nullptr;
 
 // The shipped nation table ends at this row whatever the data fills below.
 constexpr int nationendrow = 135;
@@ -248,6 +250,8 @@ void loadbuiltindata()
     }
     modbuiltin = 0;
     rebase();
+    wholeloads++;
+    if (loadhook) loadhook();
 }
 
 void loadbuiltindataatstart()
@@ -268,3 +272,7 @@ void loadbuiltintext(const char *text, const char *label)
 }
 
 int builtintexts() { return textsread; }
+
+int builtinloads() { return wholeloads; }
+
+void onbuiltinload(void (*hook)()) { loadhook = hook; }

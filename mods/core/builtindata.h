@@ -19,3 +19,8 @@ void loadbuiltindataatstart();
 void loadbuiltintext(const char *text, const char *label);
 // How many data texts the last loadbuiltindata read.
 int builtintexts();
+// How many times loadbuiltindata has read the whole data in this process.
+int builtinloads();
+// Calls hook after every whole read of the data (null: none); the test
+// programs keep the tables as the data left them.
+void onbuiltinload(void (*hook)());

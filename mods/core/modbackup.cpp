@@ -107,6 +107,13 @@ void restoredescrtable(modtab t, const char **tab, bool *heap, int cap, int &bas
 
 }  // namespace
 
+void *modtablearea(modtab t, long long *size)
+{
+    const tablearea a = area(t);
+    if (size) *size = a.size;
+    return a.at;
+}
+
 int modtouch(modtab t)
 {
     const int i = static_cast<int>(t);

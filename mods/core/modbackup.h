@@ -32,6 +32,10 @@ uint32_t modtablechecksum();
 void modtablesnapshot();
 int modtablesmatch();
 
+// Where a table lies and how many bytes it takes (for keeping it whole
+// across something that may change it).
+void *modtablearea(modtab t, long long *size);
+
 // Puts every copied table back and resets what mods change (constants,
 // fixed names, sprite maxima, replacement sprites, flags, templates).
 void restoremoddata();

@@ -11,6 +11,7 @@
 #include "ai/aiservices.h"
 #include "orders/orderok.h"
 #include "tests/ai/aifx.h"
+#include "world/armies/hostorder.h"
 #include "world/tables/guards.h"
 
 namespace {
@@ -62,6 +63,40 @@ TEST(AiDriver, ComputerNationsSpendAndOrder)
         EXPECT_GE(kingdom[d.nat].gold, 0);
         EXPECT_GE(kingdom[d.nat].aiset[ai_personality], 1);
         EXPECT_LE(kingdom[d.nat].aiset[ai_personality], 3);
+    }
+}
+
+// Gems of a path are spent on empowerment only once the store reaches the
+// month's threshold (a hundred and a third of the months, at most 200): at
+// month 40 a fire mage at a laboratory is empowered from 300 gems and not
+// from 112. Stores below the threshold wait for rituals and forging.
+TEST(AiDriver, AFullTurnEmpowersAMageOnceHisPathsGemsReachTheThreshold)
+{
+    debuglevel = 0;
+    struct row {
+        int gems;
+        bool empowered;
+    };
+    for (const row r : {row{300, true}, row{112, false}}) {
+        aifx::world6(17);
+        const int n = aifx::NATS[0].nat, cap = aifx::CAPS[0];
+        turn = 40;
+        land[cap].lab = 1;
+        int mage = -1;
+        for (int c = 0; c <= highestcom; c++)
+            if (com[c].unr >= 0 && unit[com[c].unr].owner == n && c != kingdom[n].god) {
+                mage = c;
+                break;
+            }
+        ASSERT_GE(mage, 0);
+        com[mage].path[0] = 2;
+        unit[com[mage].unr].lnr = static_cast<int16_t>(cap);
+        kingdom[n].gems[0] = r.gems;
+        ai_turn(n);
+        int empowered = 0;
+        for (int c = 0; c <= highestcom; c++)
+            if (com[c].unr >= 0 && unit[com[c].unr].owner == n && com[c].hostorder == ho_empower) empowered++;
+        EXPECT_EQ(empowered > 0, r.empowered) << r.gems << " gems";
     }
 }
 

@@ -10,7 +10,11 @@
 #include "tests/ai/aifx.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/nation.h"
+#include "world/provinces/fort.h"
+#include "world/provinces/fortvals.h"
 #include "world/provinces/income.h"
+#include "world/provinces/recruit.h"
+#include "world/tables/worldrecs.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 
@@ -271,6 +275,107 @@ TEST_F(AiRecruit, AMageRecruiterStillTakesPlainLeadersMostOfTheTime)
     // The share of plain leaders hardly moves.
     const double without = double(plain[0]) / all[0], with = double(plain[1]) / all[1];
     EXPECT_GT(with, without * 0.9) << plain[1] << "/" << all[1] << " against " << plain[0] << "/" << all[0];
+}
+
+}  // namespace
+
+namespace {
+
+using namespace aifx;
+
+// Puts a row back as it was when the test ends, however it ends.
+template <class T> struct kept {
+    T &row;
+    T was;
+    explicit kept(T &r) : row(r), was(r) {}
+    ~kept() { row = was; }
+};
+
+// A plain leader (no magic, holy included) the capital offers the computer
+// player, -1 none.
+int plainleader()
+{
+    createslist0(CAP, sl_comsai);
+    for (int i = 0; i <= highestslist; i++)
+        if (monpath(slist[i], 55) == 0) return slist[i];
+    return -1;
+}
+
+// The commanders already queued take the points the host counts for them:
+// a type's own value of 0..6, else 1 or 2 by its magic, and at least 2 for
+// an expert leader. A queue that has used the fort's points takes no more.
+TEST_F(AiRecruit, QueuedCommandersTakeThePointsTheHostCounts)
+{
+    const int lead = plainleader();
+    ASSERT_GE(lead, 0) << "the capital offers a plain leader";
+    const int f = land[CAP].fortnr;
+    ASSERT_GT(f, 0);
+    struct row {
+        const char *what;
+        int rpcost, expert, allowance;
+        bool more;  // another commander is queued
+    };
+    const row rows[] = {
+        {"a type's own value fills the fort", 4, 0, 4, false},
+        {"a type's own value below the fort's points", 3, 0, 4, true},
+        {"an expert leader without a value of its own counts 2", -1, 1, 2, false},
+        {"a plain leader without a value of its own counts 1", -1, 0, 2, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const kept<monrec> keepmon(monster[lead]);
+        const kept<fortrec> keepfort(fort[f]);
+        monster[lead].rpcost = r.rpcost;
+        if (r.expert) monster[lead].flags2 |= m2_expertleader;
+        else monster[lead].flags2 &= ~(m2_expertleader | m2_superiorleader);
+        fort[f].compoints = static_cast<int16_t>(r.allowance);
+        // No leader with room to spare, so a plain leader is wanted.
+        for (int c = 0; c <= highestcom; c++)
+            if (com[c].unr >= 0) unit[com[c].unr].lnr = 1;
+        int more = 0;
+        for (int seed = 1; seed <= 10; seed++) {
+            land[CAP].ncomq = 1;
+            land[CAP].comq[0] = static_cast<int16_t>(lead);
+            kingdom[N].gold = 50000;
+            setgamernd(seed);
+            ai_recruitcom(N, 1, 0, CAP);
+            more += land[CAP].ncomq > 1;
+        }
+        if (r.more) {
+            EXPECT_GT(more, 0);
+        } else {
+            EXPECT_EQ(more, 0);
+        }
+    }
+}
+
+// A recruit limit of -1 is no limit of the type's own, but the province's
+// bonus still caps a batch, as it caps what the host trains there.
+TEST_F(AiRecruit, ALimitOfMinusOneStillTakesTheProvinceBonus)
+{
+    const int m1 = NATS[0].unit1, m2 = NATS[0].unit2;
+    const kept<monrec> keep1(monster[m1]), keep2(monster[m2]);
+    const kept<nationrec> keepnat(nation[N]);
+    for (int m : {m1, m2}) {
+        setmonattr(m, ukey::reclimit, -1);
+        monster[m].flags &= ~mf_slowrec;
+    }
+    kingdom[N].gold = 50000;
+    for (const int bonus : {2, 3}) {
+        natattr(N, 377, bonus);
+        ASSERT_EQ(reclimitbonus(N, CAP), bonus);
+        int batches = 0;
+        for (int seed = 1; seed <= 40; seed++) {
+            land[CAP].nunitq = 0;
+            setgamernd(seed);
+            ai_recruit(N, 1, 1, 0, CAP);
+            const int q = land[CAP].nunitq;
+            if (q == 0 || (land[CAP].unitq[0] != m1 && land[CAP].unitq[0] != m2)) continue;
+            batches++;
+            EXPECT_LE(q, bonus) << "seed " << seed;
+        }
+        ASSERT_GT(batches, 5) << bonus;
+    }
 }
 
 }  // namespace

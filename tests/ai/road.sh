@@ -12,7 +12,10 @@
 # It prints, for the in-process games, the orders the computer nations give
 # each month counted by kind (tests/host/progs/worldcensus.cpp begins the
 # next step on the world file and runs it through the players' thinking)
-# and the provinces that changed hands, and requires what the computer
+# and the provinces that changed hands; at months 10, 20 and 30 (and the
+# last month) a table of what each nation holds: provinces, gold, gems,
+# blood slaves, laboratory items, the battles it won and lost and its
+# orders by kind so far. It requires what the computer
 # players must be seen doing:
 #  - every nation gives movement and recruitment orders over the months
 #    (its start army marches and its capital recruits from the first), and
@@ -111,6 +114,37 @@ road() {
                 total[$era,$n,${kv%%=*}]=$(( ${total[$era,$n,${kv%%=*}]:-0} + ${kv#*=} ))
             done
         done <"$work/orders"
+        VRN6_SAVE="$a" "$census" state road >"$work/state" 2>"$work/cerr" ||
+            fail "era $era, month $t: census: $(cat "$work/cerr")"
+        while read -r _ n kv; do
+            for kv in $kv; do
+                case ${kv%%=*} in
+                won | lost) total[$era,$n,${kv%%=*}]=$(( ${total[$era,$n,${kv%%=*}]:-0} + ${kv#*=} )) ;;
+                esac
+            done
+        done <"$work/state"
+        if [ $((t % 10)) -eq 0 ] || [ "$t" -eq "$turns" ]; then
+            table "$era" "$t" <"$work/state"
+        fi
+    done
+}
+
+# What each nation holds at month $2 of era $1 (standard input: the state
+# census of that month), with its battles won and lost and its orders by
+# kind summed over the months so far.
+table() {
+    local era=$1 t=$2 n kv line kind
+    echo "era $era month $t: per nation: provinces gold gems slaves lab | battles won lost | orders by kind"
+    while read -r _ n kv; do
+        line="era $era month $t: nation $n:"
+        for kv in $kv; do
+            case ${kv%%=*} in won | lost) ;; *) line+=" ${kv}" ;; esac
+        done
+        line+=" | won=${total[$era,$n,won]:-0} lost=${total[$era,$n,lost]:-0} |"
+        for kind in move recruitunits recruitcommanders research forge ritual preach search patrol empower build throne siege other; do
+            line+=" $kind=${total[$era,$n,$kind]:-0}"
+        done
+        echo "$line"
     done
 }
 

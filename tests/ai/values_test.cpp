@@ -2,9 +2,12 @@
 // the tests of which commanders they may use.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ai/provinces/provquery.h"
 #include "ai/values/values.h"
 #include "battle/setup/provdef.h"
+#include "newgame/pretender/design.h"
 #include "newgame/pretender/randgod.h"
 #include "magic/summon.h"
 #include "tests/ai/aifx.h"
@@ -37,6 +40,34 @@ protected:
         return -1;
     }
 };
+
+// The god magic score weighs the paths the pretender was designed with: a
+// path it lacks (level 0 in the design) adds nothing, so gods of different
+// magic score differently and a god without magic scores 0.
+TEST_F(AiValues, GodMagicScoreCountsOnlyThePathsTheGodHas)
+{
+    struct row {
+        const char *what;
+        std::array<int, 10> levels;
+        int score;
+    };
+    const row rows[] = {
+        {"no magic", {}, 0},
+        {"one path of level 1", {1}, 3},
+        {"fire 3, death 2", {3, 0, 0, 0, 0, 2}, 6},
+        {"level 7 is still 3", {0, 7}, 3},
+        {"level 8 and up count 6", {9, 0, 8}, 12},
+        {"blood and holy are not weighed", {0, 0, 0, 0, 0, 0, 0, 0, 4, 5}, 0},
+        {"every weighed path", {1, 1, 1, 1, 1, 1, 1, 1}, 24},
+    };
+    const int g = god();
+    ASSERT_GE(g, 0);
+    for (const row &r : rows) {
+        for (int p = 0; p < 10; p++) com[g].path[p] = static_cast<int8_t>(r.levels[p]);
+        storedesignmagic(N);
+        EXPECT_EQ(godmagicscore(N), r.score) << r.what;
+    }
+}
 
 TEST_F(AiValues, UnitValueNeverBelowFive)
 {

@@ -15,6 +15,7 @@
 #include "world/provinces/fortnames.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
+#include "world/tables/monster.h"
 
 namespace {
 
@@ -241,6 +242,35 @@ TEST_F(AiWorks, NoFortBesideANeighboursFortUnlessLaboratoryAndTemple)
         EXPECT_EQ(com[cmdr].hostorder == ho_buildfort, r.ordered)
             << r.nbfort << r.nbbuilding << r.labtemple;
     }
+}
+
+// A corruptor works on a target as the seducer and the lure do: a hostile
+// province, one draw of 50 and a commander of its owner there; about every
+// other month, not one month in four.
+TEST_F(AiWorks, ACorruptorTakesHisTargetOnOneDrawOfFifty)
+{
+    const int p = at(0, 0);  // independents' land beside nobody's
+    ASSERT_EQ(land[p].owner, 0);
+    const int m = unit[com[cmdr].unr].mnr;
+    struct keep {
+        int m;
+        monrec row;
+        ~keep() { monster[m] = row; }
+    } kept{m, monster[m]};
+    setmonattr(m, K(224), 1);
+    ASSERT_GE(newcom(NATS[1].startcom, 0, p), 0) << "a commander of the owner to corrupt";
+    unit[com[cmdr].unr].lnr = static_cast<int16_t>(p);
+    int given = 0;
+    constexpr int months = 400;
+    for (int seed = 1; seed <= months; seed++) {
+        rho(cmdr);
+        aiscore[cmdr] = 0;
+        setgamernd(seed);
+        ai_assassinate(N);
+        given += com[cmdr].hostorder == ho_corrupt;
+    }
+    EXPECT_GT(given, months * 40 / 100);
+    EXPECT_LT(given, months * 60 / 100);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct gamefix : testing::Test {
     void SetUp() override
     {
         freshrecords();
+        // The world reset leaves the negotiation memory to the loaders; the
+        // tests here write it, so each starts from the loaders' default.
+        memset(negdiplo, 0, sizeof negdiplo);
         cleargec();
         clearendstats();
     }

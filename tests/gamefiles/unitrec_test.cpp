@@ -84,6 +84,7 @@ struct unitfix : testing::Test {
     static void fillcom(int c, int u)
     {
         comrec &r = com[c];
+        memset(r.name, 0, sizeof r.name);  // a longer name before must leave no tail
         snprintf(r.name, sizeof r.name, "Orvel the Patient");
         r.unr = u;
         for (int k = 0; k < COMSQUADS; k++) {

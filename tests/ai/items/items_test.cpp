@@ -208,4 +208,43 @@ TEST_F(AiItems, EveryFourthMonthTheFighterKitNeedsNoHelmetOrBoots)
     }
 }
 
+// A single weapon in the laboratory goes out only to the god or the
+// prophet, to a commander already wearing more than one item, as part of a
+// fighter's whole kit, or once more than 30 items pile up: a commander with
+// a free hand and nothing worn does not take it, so forged items wait there.
+TEST_F(AiItems, ALoneSwordWaitsForTheGodOrAnEquippedCommander)
+{
+    const int sword = plainitem(20, it_onehand, "Test Falchion");
+    const int ring = plainitem(21, it_misc, "Test Ring"), charm = plainitem(22, it_misc, "Test Charm");
+    const int god = kingdom[N].god;
+    ASSERT_NE(cmdr, god);
+    ASSERT_GT(itemuseful(cmdr, sword), 0) << "the sword suits the commander";
+    struct row {
+        const char *what;
+        bool godthere, worn2;
+        int taker;  // 0 none, 1 the god, 2 the commander
+    };
+    const row rows[] = {
+        {"a free hand and nothing worn", false, false, 0},
+        {"the god at the laboratory", true, false, 1},
+        {"a commander wearing two items", false, true, 2},
+    };
+    for (const row &r : rows) {
+        for (int c = 0; c <= highestcom; c++)
+            for (int s2 = 0; s2 < ITEMSLOTS; s2++) com[c].itemslot[s2] = 0;
+        for (int i = 0; i < LABITEMS; i++) kingdom[N].labitem[i] = -1;
+        kingdom[N].labitem[0] = static_cast<int16_t>(sword);
+        unit[com[god].unr].lnr = r.godthere ? CAP : CAP + 1;
+        if (r.worn2) {
+            ASSERT_GE(getitem(cmdr, ring), 0);
+            ASSERT_GE(getitem(cmdr, charm), 0);
+        }
+        turn = 7;
+        ai_distribute(N);
+        EXPECT_EQ(inlab(sword), r.taker == 0) << r.what;
+        EXPECT_EQ(comitemcount(god, sword) > 0, r.taker == 1) << r.what;
+        EXPECT_EQ(comitemcount(cmdr, sword) > 0, r.taker == 2) << r.what;
+    }
+}
+
 }  // namespace

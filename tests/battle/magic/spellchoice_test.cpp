@@ -262,6 +262,10 @@ TEST_F(SpellChoice, AutospellOfARemovedNameIsSkipped)
 {
     EXPECT_EQ(autospellnr("No Such Spell At All"), -1);
     // The random list names spells the fixture lacks: skipped, not fatal.
+    // The game's data, read by another suite, has them: their rows go.
+    for (const char *n : {"Enslave Mind", "Horror Mark", "Blink", "Body Ethereal", "Soul Slay", "Paralyze", "Mind Burn"})
+        for (spellrec &r : spell)
+            if (std::strcmp(r.name, n) == 0) r.name[0] = 0;
     setgamernd(1);
     EXPECT_EQ(autospellnr("Nethgul"), -1);
 }

@@ -2,6 +2,8 @@
 // names of one hash, the flush, and the theme folder's names.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -24,8 +26,10 @@ glfns watching;
 
 struct GuiTex : testing::Test {
     scratchdir dir;
+    char fonts[3][GUINAMELEN] = {};
     void SetUp() override
     {
+        std::memcpy(fonts, guifont, sizeof fonts);
         watching = glnone;
         watching.deletetexture = [](unsigned t) { deleted.push_back(t); };
         gl = &watching;
@@ -38,7 +42,10 @@ struct GuiTex : testing::Test {
         FlushGUI();
         gl = &glnone;
         resetboxstyle();
+        // A theme folder names the fonts too: this test's folder is gone
+        // once it ends.
         guifolder[0] = 0;
+        std::memcpy(guifont, fonts, sizeof fonts);
     }
     std::string picture(const std::string &name, int w = 4, int h = 2)
     {

@@ -26,10 +26,12 @@ constexpr int SPRFILE = 27, SPRNR = 5;
 struct Controls : BoxTest {
     int theme = guitheme;
     char folder[GUINAMELEN] = "";
+    char fonts[3][GUINAMELEN] = {};
     void SetUp() override
     {
         BoxTest::SetUp();
         mystrcpy(folder, guifolder, sizeof folder);
+        std::memcpy(fonts, guifont, sizeof fonts);
         initsprites(VRN_BUILD_DATA);
         gl = &glnone;
         FlushGUI();
@@ -40,7 +42,10 @@ struct Controls : BoxTest {
     void TearDown() override
     {
         FlushGUI();
+        // A theme folder names the fonts too: a test's folder is gone
+        // once it ends.
         mystrcpy(guifolder, folder, sizeof guifolder);
+        std::memcpy(guifont, fonts, sizeof fonts);
         guitheme = theme;
         BoxTest::TearDown();
     }

@@ -9,6 +9,11 @@
 //                             a nation ("orders NATION kind=count ...")
 //   worldcensus owners GAME   the owner of every province, "LAND OWNER" a
 //                             line
+//   worldcensus state GAME    what each computer nation holds after the
+//                             step: provinces, gold, gems (blood slaves
+//                             apart), laboratory items and the battles of
+//                             the step's messages that it won and lost, one
+//                             line a nation ("state NATION key=value ...")
 //
 // The save folder is $VRN6_SAVE. Nothing is written.
 #include <cstdio>
@@ -113,6 +118,53 @@ int orders(const char *game)
     return 0;
 }
 
+// Whether a battle message tells the nation it won (1), lost (0) or only
+// that a battle was fought (-1): the texts the host writes to the two sides.
+int battleside(const char *text)
+{
+    static const char *const won[] = {
+        "We captured the fortress", "conquered by our forces", "beaten by our forces",
+        "We successfully defended", "Our forces defeated",
+    };
+    static const char *const lost[] = {
+        "The Enemy captured our fortress", "Our military force has been beaten", "Our sieging force has been beaten",
+        "have been beaten by the enemy", "Our forces there have been beaten", "Our forces were beaten",
+        "We failed to capture",
+    };
+    for (const char *w : won)
+        if (std::strstr(text, w)) return 1;
+    for (const char *l : lost)
+        if (std::strstr(text, l)) return 0;
+    return -1;
+}
+
+int state(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    constexpr int battlemsg = 4;
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        if (kingdom[n].controller != 2) continue;
+        int provs = 0;
+        for (int l = 1; l <= highestland && l < MAXLAND; l++)
+            if (land[l].owner == n) provs++;
+        int gems = 0;
+        for (int p = 0; p < 8; p++) gems += kingdom[n].gems[p];
+        int lab = 0;
+        for (int i = 0; i < LABITEMS; i++)
+            if (kingdom[n].labitem[i] > 0) lab++;
+        int won = 0, lost = 0;
+        for (int m = 0; m <= highmsg && m < MAXMSG; m++) {
+            if (msg[m].msgtype != battlemsg || msg[m].player != n) continue;
+            const int side = battleside(msg[m].text);
+            if (side == 1) won++;
+            if (side == 0) lost++;
+        }
+        std::printf("state %d provinces=%d gold=%d gems=%d slaves=%d lab=%d won=%d lost=%d\n", n, provs,
+                    kingdom[n].gold, gems, kingdom[n].gems[8], lab, won, lost);
+    }
+    return 0;
+}
+
 int owners(const char *game)
 {
     if (!loadworld(game)) return 1;
@@ -125,7 +177,7 @@ int owners(const char *game)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|state GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -145,6 +197,7 @@ int main(int argc, char **argv)
     const std::string what = argv[1];
     if (what == "orders") return orders(argv[2]);
     if (what == "owners") return owners(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners GAME\n");
+    if (what == "state") return state(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners|state GAME\n");
     return 2;
 }

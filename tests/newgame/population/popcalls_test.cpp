@@ -10,6 +10,7 @@
 #include "world/armies/squad.h"
 #include "world/tables/item.h"
 #include "world/tables/monster.h"
+#include "world/units/monpath.h"
 #include "world/tables/reset.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"
@@ -30,6 +31,9 @@ protected:
         clearworld(1);
         // No items: the boosts' random items stay out of the gem counts.
         resetitems();
+        // Nor the random paths the game's data gives its types, when a
+        // suite before read it.
+        resetmonpaths();
         setgamernd(23);
         monstats s;
         s.hp = 10;
