@@ -139,8 +139,8 @@ void keepbudget(passlog &pl)
         logfault(worst, "largest unfinished frame while over the memory budget", "closed");
         pl.add(worst, socket_gen(worst));
         forget(states()[worst]);
-        socket_close(worst);
         tg().faultcloses++;
+        socket_close(worst);
     }
 }
 
@@ -154,8 +154,8 @@ void closestalled(passlog &pl, int now)
         logfault(a, "silent inside a frame", "closed");
         pl.add(a, socket_gen(a));
         forget(s);
-        socket_close(a);
         tg().faultcloses++;
+        socket_close(a);
     }
 }
 
@@ -203,8 +203,8 @@ int serveone(int conn, passlog &pl, bool *more, bool *draining)
             logfault(conn, framefaulttext(st.fault), st.closeit ? "closed" : "dropped");
             if (st.closeit) {
                 forget(st);
-                socket_close(conn);
                 tg().faultcloses++;
+                socket_close(conn);
                 pl.add(conn, gen);
                 break;
             }
@@ -316,8 +316,8 @@ void closelocked(int conn, const char *why)
     if (!socket_inuse(conn)) return;
     logfault(conn, why, "closed");
     forget(states()[stidx(conn)]);
-    socket_close(conn);
     tg().faultcloses++;
+    socket_close(conn);
 }
 
 void forgetall()

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int QCAP = 5000;
 constexpr int MAXSENDERS = 64;
+// The mark of a send thread writing nothing: apart from every destination
+// (-1 is the server's connection), so that a process that served before
+// and is a client now still sends with every thread it has.
+constexpr int IDLE = -1000;
 
 // Guarded by the send-queue lock.
 struct sendqueue {
@@ -24,6 +28,7 @@ struct sendqueue {
     int mark[MAXSENDERS] = {};
     int threads = 0;
     int64_t queued[NIDX] = {};  // payload bytes waiting per connection
+    int entries[NIDX] = {};     // packets waiting per connection
     int lastout[NIDX] = {};     // ticks of the last byte out (or of the queue's start)
     int blocked[NIDX] = {};     // ticks before which its writes wait for room
 };
@@ -52,6 +57,7 @@ void freeentry(sendentry *e)
 // Forgets an entry that leaves the queue unsent (send-queue lock held).
 void unqueue(sendqueue &q, sendentry *e)
 {
+    q.entries[stidx(e->dest < -1 ? -1 : e->dest)]--;
     q.queued[stidx(e->dest < -1 ? -1 : e->dest)] -= e->len;
     freeentry(e);
 }
@@ -72,7 +78,26 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     const int idx = stidx(conn);
     lock();
     while (q.n >= QCAP) {
+        // On a server one peer that reads nothing must not hold the main
+        // thread: the connection with the most packets waiting goes.
+        int worst = -2, most = 0;
+        if (socket_serving() && wait) {
+            for (int i = 0; i < q.n; i++) {
+                const int c = q.e[i]->dest;
+                if (c >= 0 && q.entries[c] > most) {
+                    most = q.entries[c];
+                    worst = c;
+                }
+            }
+        }
         unlock();
+        if (most >= 16) {
+            char why[100];
+            snprintf(why, sizeof why, "holds %d packets of a full send queue", most);
+            dropcon(worst, socket_gen(worst), why);
+            lock();
+            continue;
+        }
         if (!wait) {
             dbg("direct: sendque full\n");
             freeentry(e);
@@ -84,7 +109,8 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     }
     // A peer that does not read cannot make a server hold its packets
     // without end.
-    if (socket_serving() && conn >= 0 && q.queued[idx] + len > tcplimit().queuecap) {
+    if (socket_serving() && conn >= 0 &&
+        (q.queued[idx] + len > tcplimit().queuecap || q.entries[idx] >= tcplimit().queueentries)) {
         unlock();
         const uint32_t gen = e->gen;
         freeentry(e);
@@ -92,12 +118,16 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
         // frame is only dropped, and the peer's silence closes it later.
         if (!wait) return 0;
         char why[100];
-        snprintf(why, sizeof why, "more than %lld bytes waiting to go out", static_cast<long long>(tcplimit().queuecap));
+        if (q.entries[idx] >= tcplimit().queueentries)
+            snprintf(why, sizeof why, "%d packets waiting to go out", tcplimit().queueentries);
+        else
+            snprintf(why, sizeof why, "more than %lld bytes waiting to go out", static_cast<long long>(tcplimit().queuecap));
         dropcon(conn, gen, why);
         return 0;
     }
     if (q.queued[idx] <= 0) q.lastout[idx] = ticks();
     q.queued[idx] += len;
+    q.entries[idx]++;
     q.e[q.n++] = e;
     unlock();
     sempost(tg().work);
@@ -142,7 +172,7 @@ int sendthread(void *)
     sendqueue &q = sq();
     lock();
     const int me = q.threads++;
-    q.mark[me] = -1;
+    q.mark[me] = IDLE;
     unlock();
     dbg("sendthread %d started\n", me);
     for (;;) {
@@ -195,7 +225,7 @@ int sendthread(void *)
         if (w < 0) {
             const uint32_t gen = e->gen;
             lock();
-            q.mark[me] = -1;
+            q.mark[me] = IDLE;
             unqueue(q, e);
             unlock();
             if (w == -1) {
@@ -209,14 +239,14 @@ int sendthread(void *)
         const int t = ticks();
         if (w > 0) q.lastout[idx] = t;
         if (e->off >= total) {
-            q.mark[me] = -1;
+            q.mark[me] = IDLE;
             unqueue(q, e);
             unlock();
             continue;
         }
         if (t - q.lastout[idx] > tcplimit().stallms) {
             const uint32_t gen = e->gen;
-            q.mark[me] = -1;
+            q.mark[me] = IDLE;
             unqueue(q, e);
             unlock();
             char why[100];
@@ -231,7 +261,7 @@ int sendthread(void *)
         std::memmove(&q.e[1], &q.e[0], static_cast<size_t>(q.n) * sizeof q.e[0]);
         q.e[0] = e;
         q.n++;
-        q.mark[me] = -1;
+        q.mark[me] = IDLE;
         unlock();
         sempost(tg().work);
     }
@@ -298,7 +328,7 @@ void clearsendqueue()
         purgesend(-1, 0);
         lock();
         bool idle = q.n == 0;
-        for (int t = 0; t < q.threads; t++) idle = idle && q.mark[t] == -1;
+        for (int t = 0; t < q.threads; t++) idle = idle && q.mark[t] == IDLE;
         unlock();
         if (idle) return;
         mysleep(1);

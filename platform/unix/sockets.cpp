@@ -277,6 +277,10 @@ int socket_accept()
         return -1;
     }
     count++;
+    // The accepted socket would inherit the main socket's TCP_NODELAY; the
+    // connections of a server keep the system's coalescing of small writes.
+    int zero = 0;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &zero, sizeof zero);
     t.fd[slot] = fd;
     t.peer[slot] = from;
     t.gen[slot]++;

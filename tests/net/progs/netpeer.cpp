@@ -178,6 +178,7 @@ int run(std::istringstream &cmd, const std::string &op)
     } else if (op == "packet") {
         std::getline(cmd, rest);
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
         put(framed('f', 'H', std::vector<unsigned char>(rest.begin(), rest.end())));
     } else if (op == "zpacket") {
         uint32_t claim = 0;

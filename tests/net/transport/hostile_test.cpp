@@ -21,7 +21,7 @@ struct hostile {
     const char *name;
     const char *script;   // the scripted peer's script, after its connect
     const char *says;     // a text of the log line, or "" for none
-    int closed;           // the server closes the connection (1) or keeps it (0)
+    int closed;           // the server closes the connection for its fault (1) or not (0)
     std::vector<std::string> delivered;  // packets the server takes from it, in order
     int sendr = 0;        // bytes the server sends it part by part
 };
@@ -33,8 +33,8 @@ const hostile peers[] = {
     {"length 1,048,576,001", "head f H 1048576001; bytes 1000 1", "frame length above the bound, closed", 1, {}},
     {"length of the bound plus one", "head f H 16777217", "frame length above the bound, closed", 1, {}},
     {"length 0", "head f H 0; packet after", "", 0, {"", "after"}},
-    {"cut inside the length", "raw 66 48 10 00; close", "", 1, {}},
-    {"cut inside the payload", "head f H 100; bytes 10 1; close", "", 1, {}},
+    {"cut inside the length", "raw 66 48 10 00; close", "", 0, {}},
+    {"cut inside the payload", "head f H 100; bytes 10 1; close", "", 0, {}},
     {"packed frame with a garbage stream", "zjunk 100; packet after", "broken packed frame dropped, dropped", 0,
      {"after"}},
     {"part with a garbage stream", "zpart 100; read 1500; packet after", "broken packed frame dropped", 0, {}},
@@ -88,12 +88,15 @@ TEST_P(Hostile, TheServerGoesOn)
     const int port = serve();
     debuglevel = 1;
     const int honest = peer(port);
+    const int faults = tcp_faultcloses();
     ASSERT_EQ(acceptwithin(2000), 0);
     std::vector<std::string> got;
     int64_t most = 0;
     int code = -1;
     const std::string log = logof([&] {
-        const int pid = spawn("netpeer", {"connect", std::to_string(port), ";", h.script});
+        // The peer stays a while after its script, so that what the server
+        // decides about it happens while it is there.
+        const int pid = spawn("netpeer", {"connect", std::to_string(port), ";", h.script, "; sleep 400"});
         ASSERT_GT(pid, 0);
         const int bad = acceptwithin(3000);
         ASSERT_EQ(bad, 1);
@@ -126,7 +129,7 @@ TEST_P(Hostile, TheServerGoesOn)
         EXPECT_NE(log.find(std::string("connection 1 (127.0.0.1:")), std::string::npos) << log;
         EXPECT_NE(log.find(h.says), std::string::npos) << log;
     }
-    EXPECT_EQ(socket_inuse(1), h.closed ? 0 : 1);
+    EXPECT_EQ(tcp_faultcloses() - faults, h.closed) << log;
     if (!h.delivered.empty()) {
         EXPECT_EQ(got, h.delivered);
     }
@@ -176,7 +179,7 @@ TEST_F(Crowd, AThousandsOfConnectionsAndOneAddressHoldsOnlyItsShare)
     for (size_t at = 0; (at = log.find("connection from 127.0.0.1 refused", at)) != std::string::npos; at++) refused++;
     EXPECT_EQ(refused, 44);
     // Every one of them is served.
-    rawput(peers[1999], packet("from the crowd"));
+    rawput(peers[1699], packet("from the crowd"));
     rawput(peers[0], packet("from the first"));
     std::vector<std::string> got;
     for (int i = 0; i < 2; i++)
@@ -185,24 +188,39 @@ TEST_F(Crowd, AThousandsOfConnectionsAndOneAddressHoldsOnlyItsShare)
     EXPECT_EQ(got, (std::vector<std::string>{"from the crowd", "from the first"}));
 }
 
-TEST_F(Crowd, AFloodThatNeverReadsIsServedInOrder)
+// A peer floods small packets and never reads the answers: what it sends
+// is taken in order until the answers waiting for it pass their limit and
+// it is closed, and an honest connection is served all the while.
+TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
 {
     const int port = serve();
-    const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 500"});
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(acceptwithin(3000), 0);
-    int n = 0;
+    const int honest = peer(port);
+    ASSERT_EQ(acceptwithin(2000), 0);
+    debuglevel = 1;
+    int n = 0, answers = 0;
     bool inorder = true;
-    const int until = ticks() + 30000;
-    while (n < 100000 && ticks() < until) {
-        const int from = tpc_ap();
-        if (from == -2) continue;
-        inorder = inorder && tcp_curlen() == 20 && tcp_curdata()[0] == static_cast<unsigned char>(n);
-        n++;
-        sendtext(0, "answer the flood");
-    }
-    EXPECT_EQ(n, 100000);
+    const std::string log = logof([&] {
+        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 500"});
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(acceptwithin(3000), 1);
+        int code = -1;
+        const int until = ticks() + 30000;
+        while (n < 100000 && ticks() < until && !(ended(pid, &code) && !socket_inuse(1))) {
+            const int from = tpc_ap();
+            if (from == 1) {
+                inorder = inorder && tcp_curlen() == 20 && tcp_curdata()[0] == static_cast<unsigned char>(n);
+                n++;
+                sendtext(1, "answer the flood");
+                if (n % 1000 == 0) sendtext(0, "honest " + std::to_string(answers++));
+            }
+        }
+    });
     EXPECT_TRUE(inorder);
+    EXPECT_TRUE(n == 100000 || log.find("packets waiting to go out, closed") != std::string::npos) << n;
+    for (int i = 0; i < answers; i++) {
+        rawframe f = rawframeget(honest, 3000);
+        ASSERT_EQ(std::string(f.payload.begin(), f.payload.end()), "honest " + std::to_string(i));
+    }
 }
 
 TEST_F(Crowd, APeerLeavingHalfWayThroughItsPartsLeavesNothingForTheNextInItsSlot)
@@ -213,11 +231,13 @@ TEST_F(Crowd, APeerLeavingHalfWayThroughItsPartsLeavesNothingForTheNextInItsSlot
     int code = -1;
     while (!ended(pid, &code)) tpc_ap();
     while (socket_inuse(0)) tpc_ap();
-    pid = spawn("netpeer", {"connect", std::to_string(port), "; part 1000 500 500 2; sleep 300; part 1000 0 500 2; sleep 300"});
+    pid = spawn("netpeer", {"connect", std::to_string(port), "; part 600 0 600 2; sleep 300"});
     ASSERT_EQ(acceptwithin(3000), 0);
     const int from = pollfor(3000, false);
     EXPECT_EQ(from, 0);
-    EXPECT_EQ(current(), std::string(1000, '\2'));
+    // The old peer's half of a 1000-byte packet is gone: the new peer's
+    // 600 bytes are a whole packet of their own.
+    EXPECT_EQ(current(), std::string(600, '\2'));
 }
 
 }  // namespace

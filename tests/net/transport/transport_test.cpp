@@ -187,16 +187,20 @@ TEST_F(Transport, AnUnacknowledgedPartGoesAgainAndTheFifthSilenceCloses)
     const int until = ticks() + 8000;
     while (ticks() < until && !closed) {
         pollfor(10, false);
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) continue;
-        rawframe f = rawframeget(fd, 500);
-        if (!f.ok) {
+        pollfd q{fd, POLLIN, 0};
+        if (poll(&q, 1, 0) <= 0) continue;
+        unsigned char k = 0;
+        if (recv(fd, &k, 1, MSG_PEEK) <= 0) {
             closed = true;
             break;
         }
-        if (f.kind == 'g') {
+        if (k == 'g') {
+            uint32_t h[4];
+            ASSERT_TRUE(getpart(fd, h, nullptr));
+            EXPECT_EQ(h[2], 0u);
             parts++;
-            EXPECT_EQ(le32(bytes(f.payload.begin(), f.payload.end()), 8), 0u);
+        } else if (!rawframeget(fd, 500).ok) {
+            closed = true;
         }
     }
     EXPECT_TRUE(closed || rawclosed(fd, 2000));
@@ -274,6 +278,7 @@ TEST_F(Transport, ALargePacketArrivesInThreePartsEachAfterTheLastAcknowledgement
     int port = 0;
     close(rawlisten(&port));  // a free port for the sender
     ASSERT_GT(spawn("netparty", {"sendr", std::to_string(port), "6000000"}), 0);
+    if (getenv("NETDEBUG")) debuglevel = 2;
     ASSERT_EQ(socket_init(0, 0), 1);
     tcp_init(1);
     int tries = 0;
