@@ -134,6 +134,24 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     return 1;
 }
 
+// A large payload is packed only when three samples of it (start, middle,
+// end) shrink: a turn file or map that is already packed, or noise, would
+// cost a whole zlib pass for nothing and go plain in the end anyway.
+bool worthpacking(const unsigned char *p, int len)
+{
+    constexpr int sample = 65536;
+    if (len < 16 * sample) return true;
+    unsigned char out[sample + 1024];
+    uLong in = 0, got = 0;
+    for (const int at : {0, len / 2 - sample / 2, len - sample}) {
+        uLongf n = sizeof out;
+        if (compress(out, &n, p + at, sample) != Z_OK) return true;
+        in += sample;
+        got += n;
+    }
+    return got < in - in / 10;
+}
+
 // Packs the payload when that makes it smaller and writes the 6-byte head.
 void frame(sendentry *e)
 {
@@ -143,7 +161,7 @@ void frame(sendentry *e)
         return;
     }
     int packed = 0;
-    if (e->len >= 12) {
+    if (e->len >= 12 && worthpacking(e->buf + 6, e->len)) {
         uLongf dl = compressBound(static_cast<uLong>(e->len));
         auto *nb = static_cast<unsigned char *>(std::malloc(dl + 10));
         if (nb) {
