@@ -22,7 +22,7 @@ namespace netrig {
 using namespace nethelp;
 
 class Rig : public testing::Test {
-protected:
+public:
     void SetUp() override
     {
         testing::FLAGS_gtest_death_test_style = "threadsafe";
