@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -247,23 +248,41 @@ void BM_IdleConnections(benchmark::State &state)
             if (i % 64 == 0) while (tcp_accept() >= 0) {}
         }
         while (tcp_accept() >= 0) {}
-        const int start = ticks();
-        timespec c0{}, c1{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-        int next = 0;
-        while (ticks() - start < secs * 1000) {
-            tpc_ap();
-            // The keep-alives spread over each 5 s: a share every 100 ms.
-            const int due = static_cast<int>(static_cast<int64_t>(ticks() - start) * nconn / 5000);
-            while (next < due) {
-                const char e = 'e';
-                send(fds[static_cast<size_t>(next % nconn)], &e, 1, MSG_NOSIGNAL);
-                next++;
+        // The clients' keep-alives come from a thread of their own, whose
+        // time is taken off the process's: what is left is the server's.
+        std::atomic<bool> done{false};
+        std::thread clients([&] {
+            const int begin = ticks();
+            int next = 0;
+            while (!done) {
+                // Spread over each 5 s: a share every 20 ms.
+                const int due = static_cast<int>(static_cast<int64_t>(ticks() - begin) * nconn / 5000);
+                for (; next < due; next++) {
+                    const char e = 'e';
+                    send(fds[static_cast<size_t>(next % nconn)], &e, 1, MSG_NOSIGNAL);
+                }
+                mysleep(20);
             }
+        });
+        clockid_t cid;
+        pthread_getcpuclockid(clients.native_handle(), &cid);
+        timespec c0{}, c1{}, k0{}, k1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        clock_gettime(cid, &k0);
+        const int start = ticks();
+        while (ticks() - start < secs * 1000) {
+            // The game server's main loop polls once a frame.
+            tpc_ap();
             mysleep(20);
         }
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-        const double cpu = (c1.tv_sec - c0.tv_sec) + (c1.tv_nsec - c0.tv_nsec) / 1e9;
+        clock_gettime(cid, &k1);
+        done = true;
+        clients.join();
+        auto secsof = [](const timespec &a, const timespec &b) {
+            return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e9;
+        };
+        const double cpu = secsof(c0, c1) - secsof(k0, k1);
         state.counters["core_percent"] = 100.0 * cpu / secs;
         state.counters["connections"] = socket_count();
         for (int fd : fds) close(fd);
