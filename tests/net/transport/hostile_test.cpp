@@ -240,4 +240,56 @@ TEST_F(Crowd, APeerLeavingHalfWayThroughItsPartsLeavesNothingForTheNextInItsSlot
     EXPECT_EQ(current(), std::string(600, '\2'));
 }
 
+// Unfinished frames over the process's budget: the connection holding the
+// largest goes, the others stay.
+TEST_F(Crowd, OverTheBudgetTheLargestUnfinishedFrameGoes)
+{
+    tcplimit().budget = 1 << 20;
+    const int port = serve();
+    const int small = peer(port), large = peer(port);
+    ASSERT_EQ(acceptwithin(2000), 0);
+    ASSERT_EQ(acceptwithin(2000), 1);
+    auto head = [](uint32_t n) {
+        std::vector<unsigned char> b{'f', 'H'};
+        for (int i = 0; i < 4; i++) b.push_back(static_cast<unsigned char>(n >> (8 * i)));
+        return b;
+    };
+    rawput(small, head(1000000));
+    rawput(small, std::vector<unsigned char>(300000, 1));
+    mysleep(100);
+    rawput(large, head(4000000));
+    rawput(large, std::vector<unsigned char>(900000, 2));
+    EXPECT_EQ(rawclosed(large, 3000), 1);
+    EXPECT_LE(framebytes, tcplimit().budget);
+    // The smaller frame is finished and delivered.
+    rawput(small, std::vector<unsigned char>(700000, 1));
+    EXPECT_EQ(pollfor(3000, false), 0);
+    EXPECT_EQ(tcp_curlen(), 1000000);
+}
+
+// A peer that takes nothing while more than the limit waits for it is
+// closed, and what was waiting for it is let go.
+TEST_F(Crowd, TooMuchWaitingForOnePeerClosesIt)
+{
+    tcplimit().queuecap = 4 << 20;
+    const int port = serve();
+    peer(port);
+    ASSERT_EQ(acceptwithin(2000), 0);
+    debuglevel = 1;
+    const std::string log = logof([&] {
+        std::vector<unsigned char> noise(200000);
+        uint32_t x = 1;
+        for (auto &c : noise) c = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 16);
+        for (int i = 0; i < 200 && socket_inuse(0); i++) {
+            tcp_newpacket();
+            tcp_pbs(noise.data(), static_cast<int>(noise.size()));
+            tcp_send(0);
+            mysleep(5);
+        }
+    });
+    EXPECT_NE(log.find("bytes waiting to go out, closed"), std::string::npos) << log;
+    EXPECT_EQ(socket_inuse(0), 0);
+    EXPECT_EQ(tcp_sendqueued(0), 0);
+}
+
 }  // namespace
