@@ -111,17 +111,17 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     // without end.
     if (socket_serving() && conn >= 0 &&
         (q.queued[idx] + len > tcplimit().queuecap || q.entries[idx] >= tcplimit().queueentries)) {
+        char why[100];
+        if (q.entries[idx] >= tcplimit().queueentries)
+            snprintf(why, sizeof why, "%d packets waiting to go out", tcplimit().queueentries);
+        else
+            snprintf(why, sizeof why, "more than %lld bytes waiting to go out", static_cast<long long>(tcplimit().queuecap));
         unlock();
         const uint32_t gen = e->gen;
         freeentry(e);
         // The part layer queues while it holds the part-state lock: its
         // frame is only dropped, and the peer's silence closes it later.
         if (!wait) return 0;
-        char why[100];
-        if (q.entries[idx] >= tcplimit().queueentries)
-            snprintf(why, sizeof why, "%d packets waiting to go out", tcplimit().queueentries);
-        else
-            snprintf(why, sizeof why, "more than %lld bytes waiting to go out", static_cast<long long>(tcplimit().queuecap));
         dropcon(conn, gen, why);
         return 0;
     }
@@ -191,8 +191,10 @@ int sendthread(void *)
     lock();
     const int me = q.threads++;
     q.mark[me] = IDLE;
-    unlock();
+    // Said under the lock, so that whoever takes it next sees the log
+    // settings read here as done.
     dbg("sendthread %d started\n", me);
+    unlock();
     for (;;) {
         semwait(tg().work);
         lock();

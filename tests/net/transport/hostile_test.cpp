@@ -85,8 +85,10 @@ TEST_P(Hostile, TheServerGoesOn)
     const hostile &h = GetParam();
     tcplimit().stallms = 1000;
     tcplimit().partwaitms = 400;
-    const int port = serve();
+    // The log is read: it speaks from the start (never changed while
+    // the transport's threads run).
     debuglevel = 1;
+    const int port = serve();
     const int honest = peer(port);
     const int faults = tcp_faultcloses();
     ASSERT_EQ(acceptwithin(2000), 0);
@@ -160,8 +162,10 @@ class Crowd : public Rig {};
 
 TEST_F(Crowd, AThousandsOfConnectionsAndOneAddressHoldsOnlyItsShare)
 {
-    const int port = serve();
+    // The log is read: it speaks from the start (never changed while
+    // the transport's threads run).
     debuglevel = 1;
+    const int port = serve();
     int refused = 0;
     std::string log = logof([&] {
         for (int i = 0; i < 1700; i++) {
@@ -193,10 +197,12 @@ TEST_F(Crowd, AThousandsOfConnectionsAndOneAddressHoldsOnlyItsShare)
 // it is closed, and an honest connection is served all the while.
 TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
 {
+    // The log is read: it speaks from the start (never changed while
+    // the transport's threads run).
+    debuglevel = 1;
     const int port = serve();
     const int honest = peer(port);
     ASSERT_EQ(acceptwithin(2000), 0);
-    debuglevel = 1;
     int n = 0, answers = 0;
     bool inorder = true;
     const std::string log = logof([&] {
@@ -272,10 +278,12 @@ TEST_F(Crowd, OverTheBudgetTheLargestUnfinishedFrameGoes)
 TEST_F(Crowd, TooMuchWaitingForOnePeerClosesIt)
 {
     tcplimit().queuecap = 4 << 20;
+    // The log is read: it speaks from the start (never changed while
+    // the transport's threads run).
+    debuglevel = 1;
     const int port = serve();
     peer(port);
     ASSERT_EQ(acceptwithin(2000), 0);
-    debuglevel = 1;
     const std::string log = logof([&] {
         std::vector<unsigned char> noise(200000);
         uint32_t x = 1;
