@@ -3,6 +3,8 @@
 #include "net/transport/transport.h"
 
 #include <dirent.h>
+#include <filesystem>
+#include <fstream>
 #include <zlib.h>
 
 #include "net/transport/frames.h"
@@ -271,9 +273,18 @@ const transportcase transportcases[] = {
     // that sends it 6,000,000 bytes part by part.
     {"a large packet arrives in three parts each after the last acknowledgement",
      [](Rig &t) {
+        // The sender picks its own port and tells it through a file.
+        const std::string portfile = (std::filesystem::temp_directory_path() /
+                                      ("vrnparty" + std::to_string(getpid()))).string();
+        std::filesystem::remove(portfile);
+        ASSERT_GT(t.spawn("netparty", {"sendr", portfile, "6000000"}), 0);
         int port = 0;
-        close(rawlisten(&port));  // a free port for the sender
-        ASSERT_GT(t.spawn("netparty", {"sendr", std::to_string(port), "6000000"}), 0);
+        for (int i = 0; i < 500 && !port; i++) {
+            std::ifstream(portfile) >> port;
+            if (!port) mysleep(10);
+        }
+        std::filesystem::remove(portfile);
+        ASSERT_GT(port, 0);
         if (getenv("NETDEBUG")) debuglevel = 2;
         ASSERT_EQ(socket_init(0, 0), 1);
         tcp_init(1);
