@@ -199,6 +199,7 @@ int framestep(recvstate &st, const framesrc &src, const framebounds &b, frameout
             st.badbyte = c;
             return fail(st, framefault::oldpacking, 1);
         } else {
+            dbg("tcp_getpacket: bad packet1 %d\n", c);
             st.badbyte = c;
             return fail(st, framefault::badpacking, 1);
         }
