@@ -18,6 +18,9 @@ constexpr int MAXSENDERS = 64;
 // (-1 is the server's connection), so that a process that served before
 // and is a client now still sends with every thread it has.
 constexpr int IDLE = -1000;
+// A connection that took no byte for this long while packets wait for it
+// is taken as not reading.
+constexpr int stuckms = 1000;
 
 // Guarded by the send-queue lock.
 struct sendqueue {
@@ -58,7 +61,7 @@ void freeentry(sendentry *e)
 void unqueue(sendqueue &q, sendentry *e)
 {
     q.entries[stidx(e->dest < -1 ? -1 : e->dest)]--;
-    q.queued[stidx(e->dest < -1 ? -1 : e->dest)] -= e->len;
+    q.queued[stidx(e->dest < -1 ? -1 : e->dest)] -= e->qlen;
     freeentry(e);
 }
 
@@ -70,6 +73,7 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     auto *e = new sendentry;
     e->buf = buf;
     e->len = len;
+    e->qlen = len;
     e->dest = conn;
     e->mode = mode;
     e->kind = kind;
@@ -79,12 +83,15 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     lock();
     while (q.n >= QCAP) {
         // On a server one peer that reads nothing must not hold the main
-        // thread: the connection with the most packets waiting goes.
+        // thread: of the connections that took no byte for a second, the
+        // one with the most packets waiting goes. A queue full of packets
+        // that are moving is waited out.
         int worst = -2, most = 0;
         if (socket_serving() && wait) {
+            const int now = ticks();
             for (int i = 0; i < q.n; i++) {
                 const int c = q.e[i]->dest;
-                if (c >= 0 && q.entries[c] > most) {
+                if (c >= 0 && q.entries[c] > most && now - q.lastout[c] > stuckms) {
                     most = q.entries[c];
                     worst = c;
                 }
@@ -110,12 +117,13 @@ int enqueue(int conn, int mode, int kind, const void *data, int len, bool wait, 
     // A peer that does not read cannot make a server hold its packets
     // without end.
     if (socket_serving() && conn >= 0 &&
-        (q.queued[idx] + len > tcplimit().queuecap || q.entries[idx] >= tcplimit().queueentries)) {
+        (q.queued[idx] + len > tcplimit().queuecap ||
+         (q.entries[idx] >= tcplimit().queueentries && ticks() - q.lastout[idx] > stuckms))) {
         char why[100];
-        if (q.entries[idx] >= tcplimit().queueentries)
-            snprintf(why, sizeof why, "%d packets waiting to go out", tcplimit().queueentries);
-        else
+        if (q.queued[idx] + len > tcplimit().queuecap)
             snprintf(why, sizeof why, "more than %lld bytes waiting to go out", static_cast<long long>(tcplimit().queuecap));
+        else
+            snprintf(why, sizeof why, "%d packets waiting to go out", tcplimit().queueentries);
         unlock();
         const uint32_t gen = e->gen;
         freeentry(e);

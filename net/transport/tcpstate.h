@@ -20,6 +20,7 @@ inline int stidx(int conn) { return conn < 0 ? MAXCON : conn; }
 struct sendentry {
     unsigned char *buf = nullptr;  // 6 header bytes, then the payload
     int len = 0;                   // payload length (after packing)
+    int qlen = 0;                  // payload length as queued, for the queue's byte count
     int dest = 0;
     int mode = 0;                  // 0 normal, -2 keep-alive
     int kind = 0;                  // 0 packet, 1 part, 2 acknowledgement, 3 information

@@ -39,7 +39,7 @@ struct tcplimits {
     int64_t budget = 256 << 20;        // all unfinished frames of the process together
     int stallms = 60000;               // silence inside a frame, or no byte going out
     int64_t queuecap = 64 << 20;       // bytes waiting to go out to one connection
-    int queueentries = 1000;           // packets waiting to go out to one connection
+    int queueentries = 1000;           // packets waiting for one connection that takes nothing for 1 s
     int partwaitms = 10000;            // an unacknowledged part goes again after this
     int parttries = 5;                 // time-outs before the connection is given up
 };

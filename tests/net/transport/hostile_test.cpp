@@ -203,15 +203,17 @@ TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
     const int port = serve();
     const int honest = peer(port);
     ASSERT_EQ(acceptwithin(2000), 0);
-    int n = 0, answers = 0;
+    int n = 0, answers = 0, code = -1;
     bool inorder = true;
     const std::string log = logof([&] {
-        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 500"});
+        // It stays after its flood: leaving with answers unread would reset
+        // the connection, and what it sent would be lost with it.
+        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 20000"});
         ASSERT_GT(pid, 0);
         ASSERT_EQ(acceptwithin(3000), 1);
-        int code = -1;
+        const int faults = tcp_faultcloses();
         const int until = ticks() + 30000;
-        while (n < 100000 && ticks() < until && !(ended(pid, &code) && !socket_inuse(1))) {
+        while (n < 100000 && ticks() < until && tcp_faultcloses() == faults) {
             const int from = tpc_ap();
             if (from == 1) {
                 inorder = inorder && tcp_curlen() == 20 && tcp_curdata()[0] == static_cast<unsigned char>(n);
@@ -222,7 +224,9 @@ TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
         }
     });
     EXPECT_TRUE(inorder);
-    EXPECT_TRUE(n == 100000 || log.find("packets waiting to go out, closed") != std::string::npos) << n;
+    EXPECT_TRUE(n == 100000 || log.find("packets waiting to go out, closed") != std::string::npos ||
+                log.find("packets of a full send queue, closed") != std::string::npos)
+        << n << " peer ended with " << code << log.substr(0, 3000);
     for (int i = 0; i < answers; i++) {
         rawframe f = rawframeget(honest, 3000);
         ASSERT_EQ(std::string(f.payload.begin(), f.payload.end()), "honest " + std::to_string(i));

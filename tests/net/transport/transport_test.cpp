@@ -230,11 +230,17 @@ const transportcase transportcases[] = {
         // stays queued for the old connection.
         tcp_newpacket();
         tcp_growbuffer(30 << 20);
-        for (int i = 0; i < (24 << 20); i++) tcp_pb((i * 2654435761u) >> 13);
+        uint32_t x = 2463534242u;  // noise: it goes plain, all 24 MiB of it
+        for (int i = 0; i < (24 << 20); i++) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            tcp_pb(static_cast<int>(x >> 24));
+        }
         tcp_send(0);
         sendtext(0, "meant for the old peer");
         mysleep(200);
-        EXPECT_GE(tcp_sendqueued(0), 1);
+        EXPECT_GE(tcp_sendqueued(0), 1) << "in use " << socket_inuse(0) << " faults " << tcp_faultcloses();
         tcp_closecon(0);
         close(old);
         t.peers[0] = -1;
