@@ -21,6 +21,9 @@ void (*fatalexithook)(int code) = nullptr;
 namespace {
 
 constexpr const char *caption = "Något gick fel!";
+// The dialog's text starts with the same words, spelt without the ring so
+// that any desktop's font shows them.
+constexpr const char *boxlead = "Nagot gick fel: ";
 constexpr int maxentries = 5;
 
 // Entries into the exit routine. A clean-up step that fails calls the routine
@@ -211,7 +214,7 @@ void errorbox(const char *msg)
 
     if (onpath("zenity")) {
         char text[5100];
-        std::snprintf(text, sizeof text, "--text=%s", msg);
+        std::snprintf(text, sizeof text, "--text=%s%s", boxlead, msg);
         char title[64];
         std::snprintf(title, sizeof title, "--title=%s", caption);
         char *argv[] = {const_cast<char *>("zenity"), const_cast<char *>("--error"), const_cast<char *>("--no-markup"),
@@ -223,6 +226,8 @@ void errorbox(const char *msg)
         // be taken for one of the tool's options.
         char *argv[] = {const_cast<char *>("xmessage"), const_cast<char *>("-center"), const_cast<char *>("-buttons"),
                         const_cast<char *>("OK"), const_cast<char *>("-file"), const_cast<char *>("-"), nullptr};
-        rundialog(argv, msg);
+        char text[5100];
+        std::snprintf(text, sizeof text, "%s%s", boxlead, msg);
+        rundialog(argv, text);
     }
 }

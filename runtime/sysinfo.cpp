@@ -107,6 +107,19 @@ int freememmb()
     return sum > 0x7fffffff ? 0x7fffffff : (int)sum;
 }
 
+int osrelease(const char *line)
+{
+    const char *p = line ? line : "";
+    while (*p && (*p < '0' || *p > '9')) p++;
+    if (!*p) {
+        printf("*** no number in kern.osrelease\n");
+        return -1;
+    }
+    int major = 0, minor = 0, patch = 0;
+    sscanf(p, "%d.%d.%d", &major, &minor, &patch);
+    return major * 10000 + minor * 100 + patch;
+}
+
 int osversion(char *out, int n)
 {
     if (out && n > 0) out[0] = 0;
@@ -118,7 +131,7 @@ int osversion(char *out, int n)
         mystrcpy(out, text, n);
         rtrim(out);
     }
-    return atoi(u.release);
+    return osrelease(u.release);
 }
 
 // Renders the local time with one strftime field.

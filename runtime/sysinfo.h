@@ -20,8 +20,13 @@ int memorymb();
 int freememmb();
 
 // The system's release as text (cut to n - 1 characters, trailing blanks
-// removed) and its major number; -1 and an empty text when unknown.
+// removed) and its number, major x 10000 + minor x 100 + patch (6.18.44
+// gives 61844); -1 and an empty text when unknown.
 int osversion(char *out, int n);
+// The number of a release text: from its first digit up to three numbers
+// separated by points, a missing one counting 0. A text without a digit
+// answers -1 after "*** no number in kern.osrelease".
+int osrelease(const char *line);
 
 // Local time, read through the run-to-run seam so that a fixed run stamps
 // fixed dates.

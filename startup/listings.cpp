@@ -9,7 +9,10 @@
 #include "world/units/monpath.h"
 #include "world/tables/spell.h"
 #include "magic/summon.h"
-#include "net/sockets.h"
+#include "net/packet/packet.h"
+#include "net/transport/transport.h"
+#include "platform/unix/sockets.h"
+#include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/exit.h"
@@ -155,14 +158,43 @@ int startcheck()
 void testsend()
 {
     if (!socket_init(testport, 1)) fatal("failed to init socket\n");
-    // The packet layer that would carry the test block is not in this build.
-    fatal("testsend: no packet layer in this build");
+    tcp_init(8);
+    constexpr int blocklen = 12000000;
+    auto *block = static_cast<unsigned char *>(mymalloc(blocklen));
+    for (int i = 0; i < blocklen; i++) block[i] = static_cast<unsigned char>(i);
+    auto sendblock = [&](int conn) {
+        tcp_newpacket();
+        tcp_growbuffer(blocklen + 1000);
+        tcp_pbs(block, blocklen);
+        sendpacketr(conn);
+    };
+    for (;;) {
+        mysleep(500);
+        tpc_ap();
+        const int conn = tcp_accept();
+        if (conn < 0) continue;
+        dbg("sending test packet 1 to %d\n", conn);
+        sendblock(conn);
+        while (!tcp_partsenddone(conn)) {
+            mysleep(500);
+            tpc_ap();
+        }
+        dbg("sending test packet 2 to %d\n", conn);
+        sendblock(conn);
+    }
 }
 
 void testrec()
 {
     if (!socket_init(0, 0)) fatal("failed to init socket\n");
+    tcp_init(1);
     while (socket_connect("127.0.0.1", testport) <= 0) mysleep(500);
     dbg("connected\n");
-    fatal("testrec: no packet layer in this build");
+    for (;;) {
+        const int from = tcp_waitpacket();
+        dbg("got packet from %d, len %d\n", from, tcp_remaining());
+        const int a = getbyte();
+        const int b = getbyte();
+        dbg("[%d %d]\n", a, b);
+    }
 }

@@ -239,7 +239,7 @@ TEST_F(Dialog, MessageIsOneArgumentOfTheFirstTool)
 {
     tool("zenity", "for a in \"$@\"; do printf '%s|' \"$a\"; done > \"$OUT/args\"");
     showbox(":99", nasty);
-    EXPECT_EQ(read("args"), std::string("--error|--no-markup|--title=Något gick fel!|--text=") + nasty + "|");
+    EXPECT_EQ(read("args"), std::string("--error|--no-markup|--title=Något gick fel!|--text=Nagot gick fel: ") + nasty + "|");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
 }
@@ -248,7 +248,7 @@ TEST_F(Dialog, FallbackToolReadsTheMessageFromItsInput)
 {
     tool("xmessage", "cat > \"$OUT/text\"; printf '%s|' \"$@\" > \"$OUT/args\"");
     showbox(":99", nasty);
-    EXPECT_EQ(read("text"), nasty);
+    EXPECT_EQ(read("text"), std::string("Nagot gick fel: ") + nasty);
     EXPECT_EQ(read("args"), "-center|-buttons|OK|-file|-|");
 }
 

@@ -40,11 +40,39 @@ TEST(SysInfo, MemoryIsSane)
     EXPECT_LT(free, total);
 }
 
+// The release number from the release text: major x 10000 + minor x 100
+// + patch, missing numbers 0, and -1 with its line when there is no digit.
+TEST(SysInfo, ReleaseNumber)
+{
+    struct row {
+        const char *text;
+        int want;
+        const char *says;
+    };
+    const row rows[] = {
+        {"22.6.0", 220600, ""},
+        {"22.6", 220600, ""},
+        {"6.18.44-1-amd64", 61844, ""},
+        {"kern.osrelease: 13.2.1-RELEASE", 130201, ""},
+        {"7", 70000, ""},
+        {"release unknown", -1, "*** no number in kern.osrelease\n"},
+        {"", -1, "*** no number in kern.osrelease\n"},
+    };
+    for (const row &r : rows) {
+        testing::internal::CaptureStdout();
+        const int got = osrelease(r.text);
+        fflush(stdout);
+        EXPECT_EQ(got, r.want) << r.text;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.says) << r.text;
+    }
+}
+
 TEST(SysInfo, ReleaseText)
 {
     char text[100];
     int v = osversion(text, sizeof text);
-    EXPECT_GE(v, 1);
+    // Every kernel this runs on has a major number of at least 2.
+    EXPECT_GE(v, 20000);
     EXPECT_NE(text[0], 0);
     EXPECT_NE(text[strlen(text) - 1], ' ');
     char tiny[4];

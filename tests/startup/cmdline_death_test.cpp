@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <initializer_list>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,10 +112,38 @@ TEST(ParserEnds, ImmediateActionsStopReadingWords)
         {"--check", "--bogus"},
     };
     for (const auto &r : rows) EXPECT_EXIT(parse(r), testing::ExitedWithCode(0), "") << *r.begin();
-    // The socket tests run until killed; without a socket layer they stop
-    // at once, still before the next word.
+}
+
+// The socket tests run until killed, so the word after them shows itself
+// only through how they end: the sender on a port that is taken stops at
+// once, and the receiver stops on the first bad byte of its server; both
+// still before the next word.
+TEST(ParserEnds, SocketTestsStopReadingWords)
+{
+    testing::FLAGS_gtest_death_test_style = "fast";
+    const int l = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(4444);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool held = bind(l, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && listen(l, 4) == 0;
     EXPECT_EXIT(parse({"--testsend", "--bogus"}), testing::ExitedWithCode(1), "failed to init socket");
-    EXPECT_EXIT(parse({"--testrec", "--bogus"}), testing::ExitedWithCode(1), "failed to init socket");
+    if (held) {
+        std::thread server([l] {
+            const int fd = accept(l, nullptr, nullptr);
+            if (fd < 0) return;
+            const char bad = 'x';
+            send(fd, &bad, 1, MSG_NOSIGNAL);
+            char tmp[16];
+            recv(fd, tmp, sizeof tmp, 0);  // until the receiver has stopped
+            close(fd);
+        });
+        EXPECT_EXIT(parse({"--testrec", "--bogus"}), testing::ExitedWithCode(1), "Bad packet from server. b=120");
+        server.join();
+    }
+    close(l);
 }
 
 }  // namespace
