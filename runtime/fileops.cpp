@@ -580,3 +580,10 @@ int replaceinfile(const char *path, const char *old, const char *nw)
         fatal("savefile: error '%s' (%d)", path, static_cast<int>(text.size()));
     return 1;
 }
+
+replacedfile::~replacedfile()
+{
+    if (!f) return;
+    std::fclose(f);
+    unlink(temp);
+}

@@ -86,6 +86,27 @@ FILE *openreplace(const char *path, char *temp, int n);
 // done; -1 when any of it failed (temp is removed, path is as it was).
 int closereplace(FILE *f, const char *temp, const char *path);
 
+// An output file written under a temporary name and renamed into place when
+// whole (commit), so a link planted at the name is replaced, never written
+// through, and a failed write leaves the old file: the temporary file goes
+// when the guard is left uncommitted.
+struct replacedfile {
+    FILE *f = nullptr;
+    char temp[8192] = {};
+    const char *path = nullptr;
+    explicit replacedfile(const char *p) : path(p) { f = openreplace(p, temp, sizeof temp); }
+    // 0 when the file took its name.
+    int commit()
+    {
+        FILE *h = f;
+        f = nullptr;
+        return closereplace(h, temp, path);
+    }
+    ~replacedfile();
+    replacedfile(const replacedfile &) = delete;
+    replacedfile &operator=(const replacedfile &) = delete;
+};
+
 // A regular file only: a FIFO or a folder under the name is no file.
 int fileexists(const char *path);
 int fileexistsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -25,31 +25,6 @@ namespace {
 
 constexpr const char *MAKERADDR = "-- https://quellvane.example/varnholde6";
 
-// An output file of the map maker: written under a temporary name and
-// renamed into place when whole, so a link planted at the name is replaced,
-// never written through, and a failed write leaves the old file.
-struct fileguard {
-    FILE *f = nullptr;
-    char temp[8192] = {};
-    const char *path = nullptr;
-    explicit fileguard(const char *p) : path(p) { f = openreplace(p, temp, sizeof temp); }
-    // 0 when the file took its name.
-    int commit()
-    {
-        FILE *h = f;
-        f = nullptr;
-        return closereplace(h, temp, path);
-    }
-    ~fileguard()
-    {
-        if (!f) return;
-        std::fclose(f);
-        unlink(temp);
-    }
-    fileguard(const fileguard &) = delete;
-    fileguard &operator=(const fileguard &) = delete;
-};
-
 // Terrain masks are written as signed 64-bit decimals.
 void terrainline(FILE *f, int n, uint64_t mask)
 {
@@ -97,7 +72,7 @@ int savemapfile(const char *name, int pnr)
     char path[folderlen + 1200];
     if (pnr == 0) std::snprintf(path, sizeof path, "%s/%s/%s.map", localmappath, name, name);
     else std::snprintf(path, sizeof path, "%s/%s/%s_plane%d.map", localmappath, name, name, pnr + 1);
-    fileguard g(path);
+    replacedfile g(path);
     if (!g.f) return -1;
     FILE *f = g.f;
     const planerec &pl = plane[pnr];
@@ -170,7 +145,7 @@ int savemapfile(const char *name, int pnr)
 
 void createmapfile(const char *path, const char *title, int progress)
 {
-    fileguard g(path);
+    replacedfile g(path);
     if (!g.f) {
         char msg[RMPATHLEN + 40];
         std::snprintf(msg, sizeof msg, "Failed to create %s", path);

@@ -64,31 +64,6 @@ void get16(int16_t *v, long long n, FILE *f)
     }
 }
 
-// An output file of the map maker: written under a temporary name and
-// renamed into place when whole, so a link planted at the name is replaced,
-// never written through, and a failed write leaves the old file.
-struct fileguard {
-    FILE *f = nullptr;
-    char temp[8192] = {};
-    const char *path = nullptr;
-    explicit fileguard(const char *p) : path(p) { f = openreplace(p, temp, sizeof temp); }
-    // 0 when the file took its name.
-    int commit()
-    {
-        FILE *h = f;
-        f = nullptr;
-        return closereplace(h, temp, path);
-    }
-    ~fileguard()
-    {
-        if (!f) return;
-        std::fclose(f);
-        unlink(temp);
-    }
-    fileguard(const fileguard &) = delete;
-    fileguard &operator=(const fileguard &) = delete;
-};
-
 }  // namespace
 
 int16_t recipeheight(float above)
@@ -100,7 +75,7 @@ int16_t recipeheight(float above)
 int SaveMapRecipe(const char *path)
 {
     dbg("SaveMapRecipe '%s'\n", path);
-    fileguard g(path);
+    replacedfile g(path);
     if (!g.f) {
         char msg[RMPATHLEN + 40];
         std::snprintf(msg, sizeof msg, "Failed to create %s\n", path);
