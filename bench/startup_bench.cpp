@@ -4,17 +4,15 @@
 // its own, the part of the start that grows with the content.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 
 #include <climits>
 #include <cstdlib>
 #include <string>
 
 #include "mods/core/builtindata.h"
+#include "bench/spawnruns.h"
 #include "runtime/log.h"
 #include "tests/runtime/scratchdir.h"
 
@@ -48,25 +46,7 @@ void BM_TextOnlyStartToExit(benchmark::State &state)
     char *envp[] = {const_cast<char *>(h.c_str()), const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
     char *argv[] = {const_cast<char *>(prog.c_str()), const_cast<char *>("-T"),
                     const_cast<char *>("--lobbyserver"), const_cast<char *>("--nocrashbox"), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv, envp) != 0) {
-            state.SkipWithError("spawn failed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program did not end cleanly");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&fa);
+    timespawns(state, prog, argv, envp, cwd);
 }
 BENCHMARK(BM_TextOnlyStartToExit)->Unit(benchmark::kMillisecond)->UseRealTime();
 

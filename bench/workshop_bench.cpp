@@ -4,8 +4,6 @@
 // same start with the workshop off (goal: under 2 ms more).
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -15,6 +13,7 @@
 #include "mods/wsitems.h"
 #include "net/workshop/workshop.h"
 #include "runtime/folders.h"
+#include "bench/spawnruns.h"
 #include "runtime/log.h"
 #include "tests/plugin/storerig.h"
 #include "world/game/prefs.h"
@@ -108,25 +107,7 @@ void BM_TextOnlyStartWorkshop(benchmark::State &state)
                                 const_cast<char *>("--lobbyserver"), const_cast<char *>("--nocrashbox")};
     if (state.range(0) == 0) argv.push_back(const_cast<char *>("--nosteam"));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&fa, scratch.dir.c_str());
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), envp) != 0) {
-            state.SkipWithError("spawn failed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program did not end cleanly");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&fa);
+    timespawns(state, prog, argv.data(), envp, scratch.dir.string());
 }
 BENCHMARK(BM_TextOnlyStartWorkshop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,8 +21,9 @@ constexpr uint64_t MOUNTLESS = ufbit(uf2_squadskip49);
 constexpr uint64_t RIDERLESS = ufbit(uf2_squadskip50);
 
 bool inrange(int unr) { return unr >= 0 && unr < MAXUNITS && unr <= highestunit; }
-int mountmnrof(int mnr) { return mnr > 0 ? monattr(mnr, ukey::mountmnr) : 0; }
 }  // namespace
+
+int mountmnrof(int mnr) { return mnr > 0 && mnr < monstercap ? monattr(mnr, ukey::mountmnr) : 0; }
 
 int createmounts(int unr, int flag)
 {

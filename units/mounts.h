@@ -11,3 +11,6 @@ int createmounts(int unr, int flag);
 void killcomunit(int cnr);
 // Gives a rider of a mounted type its mounts again (at least one).
 void regainmount(int unr);
+// The monster type a rider of the type rides (0 none, and for a number
+// outside the monster table).
+int mountmnrof(int mnr);

@@ -38,7 +38,6 @@ constexpr ukey BODYGUARDS = static_cast<ukey>(1060);
 
 bool inrange(int unr) { return unr >= 0 && unr < MAXUNITS && unr <= highestunit; }
 
-int mountmnrof(int mnr) { return mnr > 0 ? monattr(mnr, ukey::mountmnr) : 0; }
 
 // The squad's living non-mount units, lowest numbers first.
 template <typename F>

@@ -41,8 +41,6 @@ constexpr ukey REGAINSRIDER = static_cast<ukey>(1026);
 constexpr ukey NEEDSNOMOUNT = static_cast<ukey>(1124);
 constexpr ukey LONESTART = static_cast<ukey>(1022);
 
-int mountmnrof(int mnr) { return mnr > 0 && mnr < monstercap ? monattr(mnr, ukey::mountmnr) : 0; }
-
 // A check that ends the program when the host runs with raised debugging and
 // is only logged (and repaired) otherwise.
 void clmfault(int unr, const char *fmt, const char *a, const char *b)

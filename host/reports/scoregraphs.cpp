@@ -180,6 +180,3 @@ void updategraphknowers(int turn)
         if (gamewinner() >= 0) teamseesall(b, turn, kg_all);
     }
 }
-
-// The score page comes with the score screens; nothing is written yet.
-void writescores(const char *gname, int turn) { dbg2("writescores '%s' %d\n", gname, turn); }

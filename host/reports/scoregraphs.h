@@ -31,5 +31,3 @@ int getgraphknow(int viewer, int nation, int category);
 // The viewer learns one nation's (-1: every nation's) graphs of the group up
 // to the turn.
 void setgraphknow(int viewer, int nation, int turn, int group);
-// Writes the score pages of the game for the turn.
-void writescores(const char *gname, int turn);
