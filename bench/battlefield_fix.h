@@ -1,6 +1,8 @@
-// The field both battle benchmarks fight on: an empty world at a fixed seed
-// with one plain province held by the defender, both sides played by the
-// computer, and squads of ten led by one commander each.
+// The field both battle benchmarks fight on: the game's own data read
+// afresh as a game starts (so the province has its battlefield objects and
+// nothing a benchmark before left in the tables counts), an empty world at a
+// fixed seed with one plain province held by the defender, both sides
+// played by the computer, and squads of ten led by one commander each.
 #pragma once
 
 #include <cstring>
@@ -28,6 +30,14 @@
 namespace benchfield {
 
 constexpr int LAND = 5, ATT = 10, DEF = 11;
+
+// The game's own data in the tables, read afresh whatever ran before.
+inline void gamedata()
+{
+    debuglevel = 0;
+    nocrashbox = 1;
+    loadbuiltindata();
+}
 
 // The empty world and the province, before the armies come.
 inline void clear(int seed)
@@ -93,9 +103,6 @@ inline void crowd(int n)
 
 constexpr int soldier = 301, captain = 302, spear = 20, broadsword = 21;
 
-// The spearmen's rows replace rows of the game's data: the mixed armies
-// read the data again after them.
-inline bool datarowsreplaced = false;
 
 // A weapon row as the game's data makes it: every weapon deals plain damage
 // unless its data says otherwise. A row left at hit effect 0 does nothing
@@ -131,7 +138,6 @@ inline void spearmentypes()
         s.str = s.att = s.def = s.mor = 11;
     }
     if (lastmonster < captain) lastmonster = captain;
-    datarowsreplaced = true;
     meleeweapon(spear, "Spear", 5, 0, 1, 3, wf_pierce);
     meleeweapon(broadsword, "Broadsword", 6, 1, 1, 1, wf_slash);
     addmonweapon(soldier, spear);
@@ -142,6 +148,7 @@ inline void spearmentypes()
 // per 10 of them leading a squad of up to 10.
 inline void spearmen(int troops, int seed = 99)
 {
+    gamedata();
     clear(seed);
     spearmentypes();
     for (int n : {ATT, DEF}) squads(captain, soldier, n, troops, 1);
@@ -168,19 +175,6 @@ constexpr armykind oath = {3516, {{3513, 2, 3}, {3514, 1, 2}, {3512, 1, 3}, {351
 // The wardens of the grove: longbows, stag riders, spears and bark-skinned
 // guards; an elder and a druid cast.
 constexpr armykind grove = {3528, {{3524, 2, 3}, {3526, 1, 2}, {3523, 1, 3}, {3525, 1, 2}}, {3532, 3531}};
-
-// The game's own data in the tables, read again when the spearmen's rows
-// replaced some of it.
-inline void gamedata()
-{
-    static bool loaded = false;
-    if (loaded && !datarowsreplaced) return;
-    debuglevel = 0;
-    nocrashbox = 1;
-    loadbuiltindata();
-    loaded = true;
-    datarowsreplaced = false;
-}
 
 inline void army(const armykind &k, int nation, int troops)
 {

@@ -3,9 +3,12 @@
 // each keeps its stored orders), each holding a stretch of 37 provinces with
 // a fortified capital, its god there and its units spread over its own
 // provinces; every fifteenth province also holds a band of the next
-// nation's units, so about 100 provinces see a battle. Run at 50000 and at
-// 200000 units; the counters give each row of the phase sequence over 1 ms
-// (the per-phase timer), in ms, and the process's peak memory in MB.
+// nation's units. Most bands are leaderless and disperse before the
+// battles, so only a few provinces see one: the counter "battles" says how
+// many were fought. Run at 50000 and at 200000 units; the counters give
+// each row of the phase sequence over 1 ms by its phase's name and the
+// step's parts around the rows, in processor ms (bench/steprows.h), and the
+// process's peak memory in MB.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,7 +18,9 @@
 
 #include "bench/ringworld.h"
 #include "host/driver/host.h"
+#include "host/hostbattle.h"
 #include "host/phases/sequence.h"
+#include "bench/steprows.h"
 #include "runtime/exit.h"
 #include "tests/host/scenario.h"
 #include "world/game/settings.h"
@@ -88,21 +93,23 @@ void BM_HostStepLargeWorld(benchmark::State &state)
     settings.textonly = 1;
     settings.hostmode = 1;
     settings.nothread = 1;
-    std::fill(std::begin(phaseseconds), std::end(phaseseconds), 0.0);
+    steprowsclear();
+    double stepcpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scen::restorefiles(box, files, GAME);
         phasetiming = 1;
         state.ResumeTiming();
+        const double c0 = phasecpuseconds();
         host(GAME, -1);
+        stepcpu += phasecpuseconds() - c0;
         phasetiming = 0;
     }
     const double runs = std::max<double>(1, double(state.iterations()));
-    for (int r = 0; r < PHASEROWS; r++)
-        if (phaseseconds[r] / runs >= 0.001)
-            state.counters["row" + std::to_string(r + 1) + "_" +
-                           (phaserows[r].step[0].name ? phaserows[r].step[0].name : "check")] =
-                1000 * phaseseconds[r] / runs;
+    steprows(state, stepcpu, runs);
+    int battles = 0;
+    for (const int32_t n : provbattles) battles += n;
+    state.counters["battles"] = battles;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_mb"] = double(ru.ru_maxrss) / 1024;

@@ -36,6 +36,7 @@
 #include "host/driver/host.h"
 #include "host/driver/hoststate.h"
 #include "host/phases/sequence.h"
+#include "bench/steprows.h"
 #include "mods/core/modenable.h"
 #include "runtime/exit.h"
 #include "runtime/seam.h"
@@ -263,21 +264,21 @@ void BM_MadeWorldHostStep(benchmark::State &state)
     settings.textonly = 1;
     settings.hostmode = 1;
     settings.superhost = 1000;
-    std::fill(std::begin(phaseseconds), std::end(phaseseconds), 0.0);
+    steprowsclear();
+    double stepcpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scen::restorefiles(w.box, w.files, GAME);
         phasetiming = 1;
         state.ResumeTiming();
+        const double c0 = phasecpuseconds();
         host(GAME, -1);
+        stepcpu += phasecpuseconds() - c0;
         phasetiming = 0;
     }
     report(state, w);
     const double runs = std::max<double>(1, double(state.iterations()));
-    for (int r = 0; r < PHASEROWS; r++)
-        if (phaseseconds[r] / runs >= 0.001)
-            state.counters["row" + std::to_string(r + 1) + "_" + (phaserows[r].step[0].name ? phaserows[r].step[0].name : "check")] =
-                1000 * phaseseconds[r] / runs;
+    steprows(state, stepcpu, runs);
     scen::restorefiles(w.box, w.files, GAME);
 }
 BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -86,15 +86,16 @@ void put_land(int nat, int lnr, int shortform, FILE *f)
         wrbyte(l.domstr, f);
     }
     wrshort(LANDMARK, f);
-    for (int n = 0; n < LANDNATIONS; n++)
-        for (int p = 0; p < 10; p++) {
-            if (!l.searched[n][p])
-                continue;
-            wrshort(n, f);
-            wrbyte(p, f);
-            wrbyte(l.searched[n][p], f);
-            dbg2("put_land, site %d %d\n", n, p);
-        }
+    constexpr int SEARCHPATHS = sizeof l.searched[0];
+    const uint8_t *searched = &l.searched[0][0];
+    constexpr int NSEARCHED = sizeof l.searched;
+    for (int i = nextnonzero(searched, NSEARCHED, 0); i < NSEARCHED; i = nextnonzero(searched, NSEARCHED, i + 1)) {
+        const int n = i / SEARCHPATHS, p = i % SEARCHPATHS;
+        wrshort(n, f);
+        wrbyte(p, f);
+        wrbyte(searched[i], f);
+        dbg2("put_land, site %d %d\n", n, p);
+    }
     wrshort(-1, f);
     if (!sh) {
         int nc = clampcount(l.ncomq, COMQLEN), nu = clampcount(l.nunitq, UNITQLEN);
@@ -155,14 +156,13 @@ void put_land(int nat, int lnr, int shortform, FILE *f)
         putmany(l.comq2val, 2, nc, f);
         putmany(l.unitq2val, 2, nu, f);
     }
-    for (int n = 0; n < LANDNATIONS; n++)
-        for (int s = 0; s < LANDSITES; s++) {
-            if (!l.siteknown[n][s])
-                continue;
-            wrshort(n, f);
-            wrbyte(s, f);
-            wrbyte(l.siteknown[n][s], f);
-        }
+    const uint8_t *known = &l.siteknown[0][0];
+    constexpr int NKNOWN = sizeof l.siteknown;
+    for (int i = nextnonzero(known, NKNOWN, 0); i < NKNOWN; i = nextnonzero(known, NKNOWN, i + 1)) {
+        wrshort(i / LANDSITES, f);
+        wrbyte(i % LANDSITES, f);
+        wrbyte(known[i], f);
+    }
     wrshort(-1, f);
     for (int k = 0; k < LANDATTRS && l.landattrkey[k] != 0; k++) {
         wrshort(l.landattrkey[k], f);

@@ -404,6 +404,11 @@ int putsparse(const T *buf, int count, FILE *f)
 {
     int n = 0;
     for (int k = 0; k < count; k++) {
+        if constexpr (sizeof(T) == 1) {
+            k = nextnonzero(reinterpret_cast<const uint8_t *>(buf), count, k);
+            if (k >= count)
+                break;
+        }
         if (buf[k] == 0)
             continue;
         n += wrcompact(k, f);
@@ -435,6 +440,21 @@ void getsparse(T *buf, int cap, FILE *f)
 }
 
 }  // namespace
+
+int nextnonzero(const uint8_t *buf, int count, int from)
+{
+    int k = from < 0 ? 0 : from;
+    for (; k + 8 <= count; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, buf + k, sizeof w);
+        if (w != 0)
+            break;
+    }
+    for (; k < count; k++)
+        if (buf[k] != 0)
+            return k;
+    return count;
+}
 
 int putsparse_u8(const uint8_t *buf, int count, FILE *f)
 {

@@ -84,6 +84,11 @@ void getnstring(char *buf, FILE *f, int cap);
 // read so far, terminated) and 1 after the terminator.
 int trygetnstring(char *buf, FILE *f, int cap);
 
+// The first index from `from` up to count - 1 whose byte is not 0, count
+// when none: the sparse tables of a province hold a few set bytes among
+// thousands, so zeros are passed over eight at a time.
+int nextnonzero(const uint8_t *buf, int count, int from);
+
 // Sparse arrays: (compact index, value) for every non-zero element, then
 // compact -1. The getters do not clear the buffer; indices at or above the
 // capacity are read and dropped.

@@ -31,6 +31,7 @@
 #include "world/tables/monster.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
+#include "world/units/squadlist.h"
 #include "world/units/unitattr.h"
 
 namespace {
@@ -76,16 +77,24 @@ void squadsandorders()
         const int cu = com[c].unr;
         if (cu >= 0 && cu < MAXUNITS) itemviolation(cu, 1);
     }
-    removeemptysquads();
-    // Battles mixed and thinned the squads: each keeps one kind of troops,
-    // and formations only a commander who may lead them.
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        const comrec &k = com[c];
-        if (k.unr < 0 || k.unr >= MAXUNITS || unit[k.unr].hp <= 0) continue;
-        enforcesquadcomp(c);
-        fixsquadformations(c);
+    {
+        // The squads are looked up by key for every commander: their members
+        // are listed once here, not sought over the whole unit table each
+        // time, and their leaders indexed. These checks only ever take
+        // units out of squads and give up empty squads (which says so).
+        const squadlisthold squads;
+        const squadindexhold leaders;
+        removeemptysquads();
+        // Battles mixed and thinned the squads: each keeps one kind of
+        // troops, and formations only a commander who may lead them.
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const comrec &k = com[c];
+            if (k.unr < 0 || k.unr >= MAXUNITS || unit[k.unr].hp <= 0) continue;
+            enforcesquadcomp(c);
+            fixsquadformations(c);
+        }
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) fixbattleorders(c);
     }
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) fixbattleorders(c);
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const comrec &k = com[c];
         if (k.unr < 0) continue;

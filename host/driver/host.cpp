@@ -180,6 +180,14 @@ void host(const char *gname, int expturn)
     hostcount++;
     snprintf(hostinggame, sizeof hostinggame, "%s", gname);
     hostrunning = 1;
+    double t0 = phasetiming ? phasecpuseconds() : 0.0;
+    // The step's parts around its rows are timed for the benchmarks.
+    auto part = [&t0](hostpart p) {
+        if (!phasetiming) return;
+        const double t = phasecpuseconds();
+        hostpartseconds[p] += t - t0;
+        t0 = t;
+    };
     clearworld(1);
     batland = -1;
 
@@ -212,6 +220,7 @@ void host(const char *gname, int expturn)
 
     remmsg(1, 0);
     takesnapshot();
+    part(hp_readworld);
     int humans = 0, played = 0;
     for (int n = 0; n < MAXNATIONS; n++) {
         const bool human = kingdom[n].controller == 1;
@@ -221,10 +230,13 @@ void host(const char *gname, int expturn)
     }
 
     dbg2("  ....\n");
+    part(hp_orders);
     runphases(1, PHASEROWS - 1);
     runphases(PHASEROWS, PHASEROWS);
+    if (phasetiming) t0 = phasecpuseconds();
 
     writeworld(gname);
+    part(hp_writeworld);
     writeturnfiles(gname);
 
     if (settings.scoredump) {
@@ -236,6 +248,7 @@ void host(const char *gname, int expturn)
     // players play next, as the network server writes it between steps.
     if (settings.statfile) writestatfile(gname);
     createstatusdump(gname, turn + 1, nullptr);
+    part(hp_turnfiles);
 
     dbg2("-----------------------------------\n");
     showprogress("new turn completed");

@@ -24,6 +24,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
 #include "world/units/sidegen.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ constexpr ukey BODYGUARDS = static_cast<ukey>(1060);
 bool inrange(int unr) { return unr >= 0 && unr < MAXUNITS && unr <= highestunit; }
 
 
-// The squad's living non-mount units, lowest numbers first.
+// The squad's living non-mount units, lowest numbers first (from the
+// squad's list while squad lists are held).
 template <typename F>
-void eachsquadunit(int key, F f)
+void eachsquadmember(int key, F f)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) {
         const unitrec &r = unit[u];
         if (r.squad != key || r.hp <= 0 || (r.flags2 & MOUNT))
             continue;
@@ -67,7 +69,7 @@ int removesquadunit(int key)
     if (key < 0)
         return 0;
     int found = -1;
-    eachsquadunit(key, [&](int u) {
+    eachsquadmember(key, [&](int u) {
         found = u;
         return false;
     });
@@ -83,7 +85,7 @@ int dropsquadkinds(int key, int ordinary, int fixed, int unled)
     if (key < 0)
         return 0;
     int n = 0;
-    eachsquadunit(key, [&](int u) {
+    eachsquadmember(key, [&](int u) {
         const bool fm = isfixedmorale(u) != 0;
         if ((ordinary && !fm) || (fixed && fm) || (unled && undisciplinedunled(u))) {
             removesingleunit(u);
@@ -124,7 +126,7 @@ void enforcesquadcomp(int cnr)
         if (key < 0)
             continue;
         int fixed = 0, ordinary = 0;
-        eachsquadunit(key, [&](int u) {
+        eachsquadmember(key, [&](int u) {
             (isfixedmorale(u) ? fixed : ordinary)++;
             return true;
         });

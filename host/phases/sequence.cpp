@@ -1,5 +1,6 @@
 #include "host/phases/sequence.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "scene3d/progress.h"
@@ -18,6 +19,8 @@ void (*phasetrace)(int row, const char *caption, const char *name, const char *t
                    int depth) = nullptr;
 int phasetiming = 0;
 double phaseseconds[PHASEROWS];
+double hostpartseconds[HOSTPARTS];
+const char *const hostpartnames[HOSTPARTS] = {"readworld", "orders", "writeworld", "turnfiles"};
 
 namespace {
 
@@ -41,6 +44,31 @@ double cpuseconds()
 }
 
 }  // namespace
+
+double phasecpuseconds() { return cpuseconds(); }
+
+void phaserowname(int row, char *buf, int size)
+{
+    if (!buf || size <= 0) return;
+    buf[0] = '\0';
+    if (row < 1 || row > PHASEROWS) return;
+    const phaserow &r = phaserows[row - 1];
+    for (const phasestep &s : r.step) {
+        if (!s.name && !s.tag) break;
+        if (s.caption && s.caption[0]) {
+            snprintf(buf, size, "%s", s.caption);
+            return;
+        }
+    }
+    int at = 0;
+    for (const phasestep &s : r.step) {
+        if (!s.name) break;
+        const int n = snprintf(buf + at, size - at, "%s%s", at ? "+" : "", s.name);
+        if (n < 0 || n >= size - at) break;
+        at += n;
+    }
+    if (at == 0) snprintf(buf, size, "check");
+}
 
 // Captions exactly as the players see them; NONE shows no caption.
 const phaserow phaserows[PHASEROWS] = {

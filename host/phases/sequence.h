@@ -43,6 +43,18 @@ extern void (*phasetrace)(int row, const char *caption, const char *name, const 
 // game file or the log.
 extern int phasetiming;
 extern double phaseseconds[PHASEROWS];
+// The parts of a host step around the rows, timed alike while phasetiming
+// is set: reading the world file (with the mods it enables), merging the
+// players' order files, writing the world file, and writing the turn files
+// with what ends the step. With the rows they make up the whole step.
+enum hostpart { hp_readworld, hp_orders, hp_writeworld, hp_turnfiles, HOSTPARTS };
+extern double hostpartseconds[HOSTPARTS];
+extern const char *const hostpartnames[HOSTPARTS];
+// Processor seconds of the whole process so far (the battle thread's too).
+double phasecpuseconds();
+// A row's name in the timings: its caption where it shows one, else its
+// steps' names joined by '+' ("check" for a row that only checks).
+void phaserowname(int row, char *buf, int size);
 
 // Steps of the sequence's own.
 // Row 8: the diplomatic turn messages go once the computer players have

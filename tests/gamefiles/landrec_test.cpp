@@ -154,6 +154,40 @@ TEST_F(landfix, FullFormRoundTripsEverySavedField)
     EXPECT_EQ(again.bytes(), first);
 }
 
+// The searches and known sites of many nations, at the first and last
+// place of a table and on each side of an eight-byte step, come back in
+// nation order and each once.
+TEST_F(landfix, SearchesAndKnownSitesAtEveryPlaceRoundTrip)
+{
+    landrec &x = land[LNR];
+    std::memset(x.searched, 0, sizeof x.searched);
+    std::memset(x.siteknown, 0, sizeof x.siteknown);
+    int nsearched = 0, nknown = 0;
+    for (int i : {0, 7, 8, 9, 15, 16, 63, 64, 65, 1001, 4991, 4999}) {
+        (&x.searched[0][0])[i] = (uint8_t)(i % 250 + 1);
+        nsearched++;
+    }
+    for (int i : {0, 1, 7, 8, 23, 24, 600, 5990, 5999}) {
+        (&x.siteknown[0][0])[i] = (uint8_t)(i % 3 + 1);
+        nknown++;
+    }
+    const landrec l = x;
+    const landmaprec m = landmap[LNR];
+    put_land(-1, LNR, 0, s.f);
+    const std::string bytes = s.bytes();
+    clearland(LNR);
+    s.rewind();
+    get_land(LNR, s.f, 0);
+    expectsaved(land[LNR], landmap[LNR], l, m);
+    // Each entry is a nation (2 bytes), a slot and a level: the file holds
+    // exactly those and nothing for the zeros between them.
+    std::memset(x.searched, 0, sizeof x.searched);
+    std::memset(x.siteknown, 0, sizeof x.siteknown);
+    scratchstream bare;
+    put_land(-1, LNR, 0, bare.f);
+    EXPECT_EQ(bytes.size(), bare.bytes().size() + 4u * (nsearched + nknown));
+}
+
 TEST_F(landfix, ShortFormKeepsTheMapAndHidesTheState)
 {
     landrec l = land[LNR];

@@ -406,6 +406,23 @@ TEST_F(BinFile, SparseBytesLayoutAndIndicesPastTheCapacityDropped)
     EXPECT_TRUE(dst.intact());
 }
 
+TEST(NextNonZero, FindsTheFirstSetByteFromWhereItStarts)
+{
+    uint8_t buf[40] = {};
+    buf[0] = 1;
+    buf[8] = 2;
+    buf[15] = 3;
+    buf[16] = 4;
+    buf[37] = 5;
+    struct row {
+        int count, from, want;
+    };
+    for (const row &r : {row{40, 0, 0}, row{40, 1, 8}, row{40, 9, 15}, row{40, 16, 16}, row{40, 17, 37},
+                         row{40, 38, 40}, row{37, 17, 37}, row{38, 17, 37}, row{0, 0, 0}, row{5, 1, 5},
+                         row{40, -3, 0}, row{40, 40, 40}})
+        EXPECT_EQ(nextnonzero(buf, r.count, r.from), r.want) << r.count << " from " << r.from;
+}
+
 TEST_F(BinFile, SparseFromAnEmptyFileIsEmpty)
 {
     int16_t b[3] = {1, 2, 3};

@@ -9,6 +9,7 @@
 #include "world/armies/commagic.h"
 #include "world/tables/monster.h"
 #include "world/armies/squad.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
 
@@ -215,6 +216,9 @@ int getfreearmynr(int nation)
 
 int fixsquadkeys()
 {
+    // Every squad's leader is asked for: the commanders' keys are indexed
+    // once rather than walked for each new key met.
+    const squadindexhold index;
     int cleared = 0;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &m = unit[u];
@@ -279,7 +283,7 @@ int removeemptysquads()
             removed++;
             dbg("removed empty squad from %s (hp %d, lnr %d)\n", cm.name, unit[cm.unr].hp,
                 unit[cm.unr].lnr);
-            for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+            for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
                 if (unit[u].squad == key) unit[u].squad = -1;
         }
     }

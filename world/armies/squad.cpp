@@ -294,6 +294,20 @@ void squadindexstop()
 
 void comsquadschanged() { indexstale = true; }
 
+int squadindexholds = 1;
+
+squadindexhold::squadindexhold()
+{
+    if (indexon || !squadindexholds) return;
+    mine = true;
+    squadindexstart();
+}
+
+squadindexhold::~squadindexhold()
+{
+    if (mine) squadindexstop();
+}
+
 int squadindexverify(const int32_t *units, int n)
 {
     if (!indexon || !indexfresh()) return 0;

@@ -45,6 +45,19 @@ int squad2com2(int key);
 void squadindexstart();
 void squadindexstop();
 void comsquadschanged();
+// Keeps the squad index on through a stretch of questions outside a battle
+// (the squad checks of the host step, which ask for the leader of squad
+// after squad); where the index is on already it is left as it is.
+struct squadindexhold {
+    squadindexhold();
+    ~squadindexhold();
+    squadindexhold(const squadindexhold &) = delete;
+    squadindexhold &operator=(const squadindexhold &) = delete;
+    bool mine = false;
+};
+// 0: squadindexhold keeps nothing and every question walks the commanders
+// (the plain road, for the tests that hold both roads equal).
+extern int squadindexholds;
 // Every key a commander holds, and every key the given units hold, looked
 // up in the index as it stands and by the walk; returns how many differ
 // (0 when the index is off or due to be built again anyway).

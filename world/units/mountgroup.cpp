@@ -241,7 +241,7 @@ int squadgroupsum(int key)
     if (key == -1)
         return 0;
     int sum = 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (int i = squadwalknext(key, -1); i >= 0; i = squadwalknext(key, i))
         if (unit[i].squad == key && standingunit(i))
             sum += getmountedsize(i);
     return sum;
@@ -252,7 +252,7 @@ int squadcount(int key)
     if (key == -1)
         return -1;
     int n = 0;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = squadwalknext(key, -1); i >= 0; i = squadwalknext(key, i)) {
         const unitrec &u = unit[i];
         if (u.squad != key || !standingunit(i))
             continue;

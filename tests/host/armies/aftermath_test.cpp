@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "magic/items/ench.h"
+#include "units/unitfx.h"
 #include "tests/host/armies/armiesfix.h"
 #include "world/armies/batorder.h"
 #include "world/armies/commagic.h"
@@ -17,6 +18,7 @@
 #include "world/provinces/terrain.h"
 #include "world/tables/item.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/squadlist.h"
 
 using namespace armiesfix;
 
@@ -146,6 +148,84 @@ TEST_F(Aftermath, EveryPlaneLearnsAfreshWhetherItIsACavePlane)
     EXPECT_EQ(plane[1].pflags & pf_caveplane, 0);
     highestplane = 0;
     plane[1] = planerec{};
+}
+
+// Many armies whose battles mixed and thinned their squads: fixed-morale
+// units beside ordinary ones, wild units with and without a leader who
+// keeps them, a guard squad grown too large, a second guard squad, and
+// squads left with only the dead.
+struct squadsafter {
+    int units, coms;
+    std::vector<int> squads, hps;
+    std::vector<int> slots, flags, orders;
+};
+
+squadsafter mixedsquadsafter(bool plain)
+{
+    for (int k = 0; k < 24; k++) {
+        const int c = army(k % 2 ? ATT : DEF, 1 + k % ROW, 6 + k % 5);
+        const int key = com[c].squad[0];
+        int nth = 0;
+        for (int u = 0; u <= highestunit; u++) {
+            if (unit[u].squad != key) continue;
+            nth++;
+            if (k % 4 == 1 && nth <= 2 + k % 3) setunitfx(u, ukey::fixedmorale, 1);
+            if (k % 4 == 2 && nth == 3) setunitfx(u, ukey::undisciplined, 1);
+            if (k % 8 == 3) unit[u].hp = 0;
+        }
+        com[c].batorder[0] = k % 6 == 0 ? bo_guardcom : bo_fire;
+        if (k % 6 == 0) {
+            com[c].squad[1] = newsquadnr(unit[com[c].unr].owner);
+            com[c].batorder[1] = bo_guardcom;
+            newunits(runfix::mon_soldier, unit[com[c].unr].owner, 2, where(c), com[c].squad[1]);
+        }
+        com[c].squadflag[0] = 2;
+    }
+    setgamernd(99);
+    squadlistsplain = plain ? 1 : 0;
+    aftermath();
+    squadlistsplain = 0;
+    squadsafter a{highestunit, highestcom, {}, {}, {}, {}, {}};
+    for (int u = 0; u <= highestunit; u++) {
+        a.squads.push_back(unit[u].squad);
+        a.hps.push_back(unit[u].hp);
+    }
+    for (int c = 0; c <= highestcom; c++)
+        for (int s = 0; s < COMSQUADS; s++) {
+            a.slots.push_back(com[c].squad[s]);
+            a.flags.push_back(com[c].squadflag[s]);
+            a.orders.push_back(com[c].batorder[s]);
+        }
+    return a;
+}
+
+// The checks read each squad from lists taken once for the whole check, and
+// answer as the walks of the whole unit table do.
+TEST_F(Aftermath, SquadChecksFromTheListsAnswerAsTheWalksOfTheTable)
+{
+    const int builds = squadlistbuilds();
+    const squadsafter plain = mixedsquadsafter(true);
+    EXPECT_EQ(squadlistbuilds(), builds) << "the plain road takes no lists";
+    TearDown();
+    SetUp();
+    const squadsafter listed = mixedsquadsafter(false);
+    EXPECT_GT(squadlistbuilds(), builds);
+    EXPECT_EQ(listed.units, plain.units);
+    EXPECT_EQ(listed.coms, plain.coms);
+    EXPECT_EQ(listed.squads, plain.squads);
+    EXPECT_EQ(listed.hps, plain.hps);
+    EXPECT_EQ(listed.slots, plain.slots);
+    EXPECT_EQ(listed.flags, plain.flags);
+    EXPECT_EQ(listed.orders, plain.orders);
+    // The fixture does what it shows: units left their squads, a wild squad
+    // went loose and lost its order, and empty squads were given up.
+    int unsquadded = 0, loose = 0, given = 0;
+    for (size_t u = 0; u < plain.squads.size(); u++) unsquadded += plain.squads[u] == -1 && plain.hps[u] > 0;
+    for (size_t i = 0; i < plain.flags.size(); i++) loose += plain.flags[i] == 3 && plain.orders[i] == 0;
+    for (int k : plain.slots) given += k == -1;
+    EXPECT_GT(unsquadded, 0);
+    EXPECT_GT(loose, 0);
+    EXPECT_GT(given, 0);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // squad-key clean-up, army numbers and the fatal unit checks.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "tests/world/fixture_attr.h"
 #include "runtime/rng.h"
 #include "world/armies/comlinks.h"
@@ -175,6 +178,52 @@ TEST_F(ComLinks, SquadKeysFollowTheirLeader)
     unit[10].squad = 777;  // nobody leads it
     EXPECT_EQ(fixsquads(0), 1);
     EXPECT_EQ(unit[10].squad, -1);
+}
+
+// Over random worlds of many commanders (some dead, some away, some of
+// another nation, keys shared and keys no one leads), the clean-up with the
+// leaders indexed leaves the units and the commanders' slots as the walk of
+// the commanders does.
+TEST_F(ComLinks, SquadKeysCleanedAlikeWithTheLeadersIndexed)
+{
+    struct world {
+        std::vector<int> units, slots;
+        int cleared;
+    };
+    auto run = [this](unsigned seed, bool indexed) {
+        SetUp();
+        std::mt19937 g(seed);
+        auto pick = [&g](int n) { return int(g() % unsigned(n)); };
+        constexpr int COMS = 60, UNITS = 900;
+        for (int c = 0; c < COMS; c++) {
+            const int u = mkunit(c, mon_man, pick(5) ? nat_a : nat_b, pick(4) ? prov_a : prov_b);
+            mkcom(c, u);
+            if (pick(8) == 0) unit[u].hp = 0;
+            for (int s = 0; s < COMSQUADS; s++) com[c].squad[s] = pick(3) ? -1 : 500 + pick(120);
+        }
+        for (int u = COMS; u < UNITS; u++) {
+            mkunit(u, mon_man, pick(6) ? nat_a : nat_b, pick(3) ? prov_a : prov_b);
+            unit[u].squad = pick(5) ? 500 + pick(140) : -1;
+            if (pick(10) == 0) unit[u].hp = 0;
+        }
+        clearsquadcache();
+        squadindexholds = indexed ? 1 : 0;
+        world w{{}, {}, fixsquads(1)};
+        squadindexholds = 1;
+        for (int u = 0; u < UNITS; u++) w.units.push_back(unit[u].squad);
+        for (int c = 0; c < COMS; c++)
+            for (int s = 0; s < COMSQUADS; s++) w.slots.push_back(com[c].squad[s]);
+        return w;
+    };
+    int cleared = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        const world plain = run(seed, false), indexed = run(seed, true);
+        EXPECT_EQ(indexed.cleared, plain.cleared) << seed;
+        EXPECT_EQ(indexed.units, plain.units) << seed;
+        EXPECT_EQ(indexed.slots, plain.slots) << seed;
+        cleared += plain.cleared;
+    }
+    EXPECT_GT(cleared, 100) << "the worlds have keys to clean";
 }
 
 TEST_F(ComLinks, EmptySquadsAreRemoved)
