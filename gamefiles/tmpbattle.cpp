@@ -1,5 +1,8 @@
 #include "gamefiles/tmpbattle.h"
 
+#include <utility>
+#include <vector>
+
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
 #include "gamefiles/unitio.h"
@@ -27,18 +30,48 @@ int tmpindex(FILE *f, int max, const char *badmsg)
     return gflistindex(f, max, "lofo: file is truncated", badmsg);
 }
 
-}  // namespace
+// The units parked in memory, in unit order, until they are taken back.
+std::vector<std::pair<int32_t, unitrec>> kept;
+bool keptfull = false;
 
-void sf(int lnr, FILE *f)
+void writemark(int v, FILE *f)
 {
-    if (wrint(TMPFLMARK, f) != 4) {
-        fatalerror("sf: Write error! Disc full?");
-        return;
+    if (wrint(v, f) != 4) fatalerror("sf: Write error! Disc full?");
+}
+
+// The parked units and commanders; units in memory when inmemory.
+void park(int lnr, FILE *f, bool inmemory)
+{
+    writemark(TMPFLMARK, f);
+    // Only the last park is ever taken back.
+    kept.clear();
+    keptfull = false;
+    if (!inmemory) {
+        put_unitlists(f, parked, lnr);
+    } else {
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+            if (parked(lnr, u)) kept.emplace_back(u, unit[u]);
+        keptfull = true;
+        wrint(-1, f);
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS || !parked(lnr, u)) continue;
+            wrint(c, f);
+            put_com(c, f);
+        }
+        wrint(-1, f);
     }
-    put_unitlists(f, parked, lnr);
     if (wrint(RECCHECK, f) != 4 || ferror(f))
         fatalerror("sf: Write error! Disc full?");
 }
+
+}  // namespace
+
+int parkinmemory = 1;
+
+void parkfor(int lnr, FILE *f) { park(lnr, f, parkinmemory != 0); }
+
+void sf(int lnr, FILE *f) { park(lnr, f, false); }
 
 int loadfor(FILE *f)
 {
@@ -58,6 +91,17 @@ int loadfor(FILE *f)
         get_unit(u, f, GET_FULL, -1);
         if (u > highestunit)
             highestunit = u;
+    }
+    // The units parked in memory come back as the file would have given
+    // them, after those of the file (none, when they were kept).
+    if (keptfull) {
+        for (const auto &[u, r] : kept) {
+            take_unit(u, r, GET_FULL, -1);
+            if (u > highestunit)
+                highestunit = u;
+        }
+        kept.clear();
+        keptfull = false;
     }
     relinkallmounts();
     for (;;) {

@@ -13,3 +13,12 @@ constexpr int TMPFLMARK = 5533;
 void sf(int lnr, FILE *f);
 // Reads the parked records back; answers 1.
 int loadfor(FILE *f);
+
+// 1: the host step's battles park the units in memory, as the records the
+// file would give back, and only the commanders go to the file (a large
+// world's units cost more to write and read than the battle itself);
+// 0: everything goes through the file (the plain road, for the tests that
+// hold both roads equal). The file's unit list is then empty.
+extern int parkinmemory;
+// sf on the road parkinmemory chooses; loadfor takes back either.
+void parkfor(int lnr, FILE *f);

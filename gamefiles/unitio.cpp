@@ -203,7 +203,14 @@ void get_unit(int unr, FILE *f, int mode, int nat)
     }
     r.master = rdint(f);
     for (int k = 0; k < ne; k++) r.effval[k] = rdint64(f);
+    take_unit(unr, r, mode, nat);
+}
 
+void take_unit(int unr, const unitrec &r, int mode, int nat)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "take_unit");
+    if (unr < 0 || unr >= MAXUNITS)
+        return;
     unitrec u = unit[unr];
     bool taken = mode == GET_FULL ||
                  (mode == GET_MERGE && (nat == -1 || (u.owner == nat && unr <= highestunit)));

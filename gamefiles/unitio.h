@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+struct unitrec;
+
 enum getmode : int {
     GET_FULL = 0,   // world, turn, replay and battle files: the record replaces the slot
     GET_MERGE = 1,  // order files: only what a player may change is taken
@@ -13,6 +15,10 @@ enum getmode : int {
 void put_unit(int unr, FILE *f);
 // nation -1: no owner test.
 void get_unit(int unr, FILE *f, int mode, int nation);
+// The record a file written by put_unit from `saved` would give back,
+// taken into slot unr as get_unit takes it (for records kept in memory
+// rather than written and read again).
+void take_unit(int unr, const unitrec &saved, int mode, int nation);
 void put_com(int cnr, FILE *f);
 void get_com(int cnr, FILE *f, int mode);
 // The reader of stored designs: the whole record, unr set to -1.

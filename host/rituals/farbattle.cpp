@@ -86,7 +86,7 @@ void parkworld(int lnr, char *path, int size)
     std::snprintf(path, size, "%s/tmp_fl", temppath);
     FILE *f = std::fopen(path, "wb");
     if (!f) fatal("Can't create temp file: %s/tmp_fl", temppath);
-    sf(lnr, f);
+    parkfor(lnr, f);
     std::fclose(f);
     dbg("  erase non participating units\n");
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {

@@ -1,7 +1,9 @@
 // The temporary battle file: everything outside the battle is parked and
 // comes back unchanged, while what fought keeps the battle's outcome.
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,55 @@ TEST_F(tmpfix, DamagedFilesAreRefused)
         s.setbytes(r.bytes);
         EXPECT_EXIT(loadfor(s.f), testing::ExitedWithCode(1), r.message) << r.message;
     }
+}
+
+// The host step parks the units in memory: after a battle that changed
+// every slot and made a unit in a freed one, the tables come back as the
+// file road gives them back, byte for byte, and only the commanders went
+// to the file.
+TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
+{
+    struct restoreroad {
+        ~restoreroad() { parkinmemory = 1; }
+    } const restore;
+    std::vector<unitrec> units[2];
+    std::vector<comrec> coms[2];
+    int highest[2][2];
+    std::string filed[2];
+    for (int road : {0, 1}) {
+        SetUp();
+        parkinmemory = road;
+        s.setbytes("");
+        parkfor(BATTLELAND, s.f);
+        filed[road] = s.bytes();
+        for (int u = 0; u <= rich::LASTUNIT; u++) {
+            unit[u].xp = 999;
+            unit[u].ordpar = 5;
+            unit[u].batx = 7;
+        }
+        unit[rich::OWNRIDER].mount[0] = -1;
+        com[rich::FAMOUSCOM].gems[1] = 77;
+        highestunit = 0;
+        highestcom = -1;
+        s.setbytes(filed[road]);
+        EXPECT_EQ(loadfor(s.f), 1);
+        units[road].assign(unit.begin(), unit.begin() + rich::LASTUNIT + 1);
+        coms[road].assign(com.begin(), com.begin() + rich::FAMOUSCOM + 1);
+        highest[road][0] = highestunit;
+        highest[road][1] = highestcom;
+    }
+    ASSERT_EQ(units[0].size(), units[1].size());
+    for (size_t u = 0; u < units[0].size(); u++)
+        EXPECT_EQ(0, std::memcmp(&units[0][u], &units[1][u], sizeof(unitrec))) << "unit " << u;
+    for (size_t c = 0; c < coms[0].size(); c++)
+        EXPECT_EQ(0, std::memcmp(&coms[0][c], &coms[1][c], sizeof(comrec))) << "commander " << c;
+    EXPECT_EQ(highest[0][0], highest[1][0]);
+    EXPECT_EQ(highest[0][1], highest[1][1]);
+    EXPECT_EQ(unit[rich::OWNRIDER].mount[0], rich::OWNMOUNT) << "mount groups are rebuilt";
+    EXPECT_EQ(com[rich::FAMOUSCOM].gems[1], 5);
+    // The file of the memory road holds the commanders alone: the mark, an
+    // empty unit list, the commanders and the check.
+    EXPECT_LT(filed[1].size(), filed[0].size());
+    EXPECT_EQ(filed[1].substr(0, 8), std::string("\x9d\x15\0\0\xff\xff\xff\xff", 8));
+    EXPECT_EQ(filed[1].substr(filed[1].size() - 4), filed[0].substr(filed[0].size() - 4));
 }
