@@ -49,6 +49,7 @@
 #include "world/units/unitindex.h"
 
 int32_t provbattles[2000];
+int countcomsplain = 0;
 int16_t battlecauser = -1;
 int16_t specialnation = -1;
 int16_t publicbattle = 0;
@@ -168,12 +169,23 @@ void choosesides(int lnr, int castlemode, int *def, int *att)
         });
 }
 
+// The nation's commanders present in the province. A commander's unit
+// names it back (cnr), so the province's own units are asked rather than
+// every commander of the world, twice for each province of each mode.
 int countcoms(int lnr, int nation)
 {
     int n = 0;
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        const int u = com[c].unr;
-        if (u >= 0 && u < MAXUNITS && unit[u].owner == nation && present(u, lnr)) n++;
+    if (countcomsplain) {
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u >= 0 && u < MAXUNITS && unit[u].owner == nation && present(u, lnr)) n++;
+        }
+        return n;
+    }
+    for (const int u : provunitsnow(lnr)) {
+        const int c = unit[u].cnr;
+        if (c < 0 || c > highestcom || c >= MAXCOMS || com[c].unr != u) continue;
+        if (unit[u].owner == nation && present(u, lnr)) n++;
     }
     return n;
 }

@@ -10,6 +10,10 @@ constexpr int REPLAYSEEDS = 1000;
 
 // Battles fought in each province this host step.
 extern int32_t provbattles[2000];
+// 1: a battle counts each side's commanders by walking every commander
+// instead of the province's units (the plain road, for the tests that hold
+// both roads equal).
+extern int countcomsplain;
 // A nation that caused the coming battle without fighting in it; it gets
 // the replay. The caller sets it; host_battle always leaves it at -1.
 extern int16_t battlecauser;

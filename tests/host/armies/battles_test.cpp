@@ -3,7 +3,10 @@
 #include "host/armies/battles.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "host/hostbattle.h"
 #include "tests/host/armies/armiesfix.h"
 #include "tests/world/fixture_common.h"
 #include "world/armies/hostorder.h"
@@ -45,6 +48,49 @@ TEST_F(Battles, QuietProvincesCostOneCallPerMode)
         EXPECT_EQ((calls[{l, 0}]), 1);
         EXPECT_EQ((calls[{l, 1}]), l == 2 ? 1 : 0);
     }
+}
+
+// The month's battles count each side's commanders from the province's
+// units: over armies with and without leaders, a second army of the same
+// nation elsewhere and a dead commander, the month ends as with the walk of
+// every commander.
+TEST_F(Battles, CommandersCountedFromTheProvinceFightAsCountedOverAll)
+{
+    struct after {
+        std::vector<int> hp, lnr;
+        std::vector<std::string> att, def;
+    };
+    auto month = [this](bool plain) {
+        TearDown();
+        SetUp();
+        army(ATT, 2, 6);
+        army(ATT, 2, 4);
+        army(DEF, 2, 5);
+        unit[com[army(DEF, 2, 0)].unr].hp = 0;  // fell last month
+        army(DEF, 4, 3);
+        army(ATT, 5, 2);
+        // Leaderless bands of the attacker in the defender's land disperse.
+        const int lost = army(ATT, 4, 3);
+        unit[com[lost].unr].lnr = 1;
+        countcomsplain = plain ? 1 : 0;
+        resolveallbattles();
+        countcomsplain = 0;
+        after a;
+        for (int u = 0; u <= highestunit; u++) {
+            a.hp.push_back(unit[u].hp);
+            a.lnr.push_back(unit[u].lnr);
+        }
+        a.att = texts(ATT);
+        a.def = texts(DEF);
+        return a;
+    };
+    const after plain = month(true), counted = month(false);
+    EXPECT_EQ(counted.hp, plain.hp);
+    EXPECT_EQ(counted.lnr, plain.lnr);
+    EXPECT_EQ(counted.att, plain.att);
+    EXPECT_EQ(counted.def, plain.def);
+    EXPECT_GT(provbattles[2], 0) << "a battle was fought";
+    EXPECT_FALSE(plain.att.empty());
 }
 
 TEST_F(Battles, EndlessBattlesStopAtTheirCaps)
