@@ -85,6 +85,9 @@ public:
         setwinres(W, H);
         SetGraphicsQuality(10);
         InitGLStuff();
+        // As at start-up: the pictures of the ground's objects, before any
+        // scene shows them.
+        treeatlas();
     }
 };
 const auto *env = testing::AddGlobalTestEnvironment(new Window);
