@@ -7,7 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "gui/frame/glstart.h"
 #include "media/gl/glcaps.h"
+#include "runtime/exit.h"
+#include "scene3d/view/bvstate.h"
 #include "runtime/fileops.h"
 #include "tests/gl/groundscene.h"
 
@@ -121,6 +124,43 @@ TEST(Ground, CellsOverARectangleDrawAsTheImmediatePathAtFullDetail)
     EXPECT_GT(drawn, 100);
     EXPECT_LT(drawn, differing(cells, sky, 0) / 4);
     EXPECT_EQ(differing(patch, sky, 0), drawn);
+}
+
+TEST(Ground, WithoutBufferObjectsTheAutomaticPathDrawsByLists)
+{
+    const battleground g(11);
+    const int keptvbo = glcaps.vbo, keptpath = glstart.renderpath, keptscenery = bvsw.scenery;
+    glcaps.vbo = 0;
+    glstart.renderpath = -1;
+    bvsw.scenery = 1;
+    freeworldchunks();
+    chunkkind = 1;
+    SetMainEventMode(-1);
+    modechange(0, 1);  // the battle view's frame
+    EXPECT_EQ(chunkkind, 0);
+    int lists = 0;
+    for (int x = 0; x < FIELD / 16; x++)
+        for (int y = 0; y < FIELD / 16; y++)
+            for (int l = 0; l < CHUNKLODS; l++) lists += chunklist[x][y][l] != 0;
+    EXPECT_GT(lists, 100);
+    freeworldchunks();
+    glcaps.vbo = keptvbo;
+    glstart.renderpath = keptpath;
+    bvsw.scenery = keptscenery;
+    SetMainEventMode(-1);
+}
+
+TEST(GroundDeath, AskingForBuffersWithoutThemStopsWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto draw = [] {
+        nocrashbox = 1;
+        const battleground g(11);
+        glcaps.vbo = 0;
+        groundframe(path::buffers);
+        std::_Exit(7);
+    };
+    EXPECT_EXIT(draw(), testing::ExitedWithCode(1), "VBO not supported");
 }
 
 // The window point of a ray that meets the flat ground at y = 0, worked out

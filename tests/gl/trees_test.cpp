@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "media/gl/atlas.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/folders.h"
@@ -37,8 +40,17 @@ struct objectpictures {
     {
         for (int t = 0; t < 6; t++) std::copy(tables[t], tables[t] + 256, kept[t]);
         if (atlastexture(0) == 0) treeatlas();
-        seamfix(5);
-        filltreevariation();
+        // A loader thread of an earlier test may draw from the cosmetic
+        // generator in between: the tables are drawn until two fills agree.
+        float first[256];
+        for (int tries = 0; tries < 20; tries++) {
+            seamfix(5);
+            filltreevariation();
+            std::copy(treerot, treerot + 256, first);
+            seamfix(5);
+            filltreevariation();
+            if (std::equal(first, first + 256, treerot)) break;
+        }
     }
     ~objectpictures()
     {
@@ -181,32 +193,35 @@ TEST(Trees, NearPlantsCoverFarOnesForEveryHeading)
     camera.yaw = 0;
 }
 
-TEST(Trees, PlantsWithoutTheirPicturesAreLeftOutWithoutAStop)
+// In a process of its own: the atlas made without the pictures is not the
+// one the other tests draw with.
+TEST(TreesDeath, PlantsWithoutTheirPicturesAreLeftOutWithoutAStop)
 {
-    const battleground g(11);
-    const objectpictures pictures;
-    const frame bare = groundframe(path::lists);
-    char kept[sizeof datapath];
-    mystrcpy(kept, datapath, sizeof kept);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string empty = testing::TempDir() + "nopictures";
     mkdirs(empty.c_str());
-    mystrcpy(datapath, empty.c_str(), sizeof datapath);
-    treeatlas();
-    mystrcpy(datapath, kept, sizeof datapath);
-    EXPECT_EQ(terrpage[13], -1);
-    EXPECT_EQ(terrrect[13][0], -1);
-    // The forest's trees are pictures; only the objects drawn from the
-    // sprite files are left standing.
-    for (int x = 0; x < FIELD; x++)
-        for (int y = 0; y < FIELD; y++)
-            if (terrkind(getterraintile(x, y)).source == src_images) setterraintile(x, y, 13);
-            else setterraintile(x, y, 0);
-    flushtreelists();
-    EXPECT_EQ(differing(sceneframe(path::lists, trees::imm), bare, 0), 0);
-    EXPECT_EQ(differing(sceneframe(path::lists, trees::lists), bare, 0), 0);
-    treeatlas();
-    EXPECT_EQ(terrpage[13], 0) << "the pictures are back";
-    flushtreelists();
+    auto run = [&] {
+        nocrashbox = 1;
+        const battleground g(11);
+        const objectpictures pictures;
+        const frame bare = groundframe(path::lists);
+        char kept[sizeof datapath];
+        mystrcpy(kept, datapath, sizeof kept);
+        mystrcpy(datapath, empty.c_str(), sizeof datapath);
+        treeatlas();
+        mystrcpy(datapath, kept, sizeof datapath);
+        int bad = 0;
+        if (terrpage[13] != -1 || terrrect[13][0] != -1) bad |= 1;
+        // The forest's trees are pictures; they are all left out.
+        for (int x = 0; x < FIELD; x++)
+            for (int y = 0; y < FIELD; y++)
+                setterraintile(x, y, terrkind(getterraintile(x, y)).source == src_images ? 13 : 0);
+        flushtreelists();
+        if (differing(sceneframe(path::lists, trees::imm), bare, 0) != 0) bad |= 2;
+        if (differing(sceneframe(path::lists, trees::lists), bare, 0) != 0) bad |= 4;
+        std::_Exit(bad);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(TreesDeath, ADamagedWallModelEndsTheProgramNamingTheFile)
@@ -245,11 +260,34 @@ TEST(TreesDeath, ADamagedWallModelEndsTheProgramNamingTheFile)
     EXPECT_EQ(left, 0) << "the temporary folder is removed";
 }
 
+// A spawn from the fixed cosmetic seed, drawn again until two agree: a
+// loader thread of an earlier test may draw from the generator meanwhile.
+template <class Spawn>
+void spawnfixed(Spawn spawn)
+{
+    std::vector<weatherpart> first;
+    for (int tries = 0; tries < 20; tries++) {
+        clearweather();
+        seamfix(9);
+        spawn();
+        first.assign(weather, weather + hweather + 1);
+        clearweather();
+        seamfix(9);
+        spawn();
+        if (static_cast<int>(first.size()) == hweather + 1 &&
+            std::memcmp(first.data(), weather, first.size() * sizeof(weatherpart)) == 0)
+            return;
+    }
+}
+
 TEST(Weather, RainSnowAndStillMotesShowAndNothingBehindTheEyeOrBeyondHalfTheFog)
 {
     const battleground g(11);
     const float keptfog = scenefogend;
     scenefogend = 60;
+    // The particles' pictures made afresh, as after a display change: an
+    // earlier test may have made them under other texture settings.
+    freespritetextures();
     struct kind {
         const char *name;
         int sprite;
@@ -262,8 +300,7 @@ TEST(Weather, RainSnowAndStillMotesShowAndNothingBehindTheEyeOrBeyondHalfTheFog)
     for (const kind &k : kinds) {
         clearweather();
         setweathertype(27, k.sprite, k.dx, k.dy, 0, k.life);
-        seamfix(9);
-        spawnweather(3000, cx - 6, cy - 8, cz - 14, 12, 10, 12);
+        spawnfixed([&] { spawnweather(3000, cx - 6, cy - 8, cz - 14, 12, 10, 12); });
         view3d();
         drawground(path::lists);
         const frame ground = readframe();
