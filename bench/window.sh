@@ -4,7 +4,10 @@
 #     scene, GUI and swap, the gui drawing of 5000 texts and 2000 sprites,
 #     a box-heavy screen's layout, drawing and whole frame, and a 2000-row
 #     spreadsheet's first frame and a frame of its wait (vrn_bench_window);
-#  2. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  2. one frame of a battleground at 1024 x 768 by each drawing path, split
+#     into ground, objects, sprites, particles and weather
+#     (vrn_bench_window, BM_Battle*);
+#  3. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

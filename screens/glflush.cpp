@@ -25,6 +25,7 @@ void flushopengl()
     glflushes++;
     freetiletex();
     freeworldchunks();
+    freechunkindex();
     flushtreelists();
     freefxtex();
     freepart2dtex();

@@ -137,7 +137,10 @@ void glmDraw(objmodel *m, unsigned mode)
 {
     fatalif(!m || !m->vertices, "glmDraw: no model");
     mode = glmServedMode(m, mode);
-    glBegin(GL_TRIANGLES);
+    // One batch a group, with the group's material set before it: a
+    // material changed inside a batch is kept differently by a compiled
+    // display list than by immediate drawing, and a model must look the
+    // same both ways.
     for (const objgroup *g = m->groups; g; g = g->next) {
         const objmaterial *mt =
             m->materials && g->material < m->materialcount ? &m->materials[g->material] : nullptr;
@@ -149,6 +152,7 @@ void glmDraw(objmodel *m, unsigned mode)
         }
         if ((mode & GLM_COLOR) && mt)
             glColor3fv(mt->diffuse);
+        glBegin(GL_TRIANGLES);
         for (uint32_t i = 0; i < g->trianglecount; i++) {
             const objtriangle &t = m->triangles[g->triangles[i]];
             if (mode & GLM_FLAT)
@@ -161,8 +165,8 @@ void glmDraw(objmodel *m, unsigned mode)
                 glVertex3fv(&m->vertices[3 * t.vertex[k]]);
             }
         }
+        glEnd();
     }
-    glEnd();
 }
 
 unsigned glmMakeList(objmodel *m, unsigned mode)

@@ -14,12 +14,14 @@
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
+#include "gui/scene/steer.h"
 #include "gui/window/glext.h"
 #include "gui/window/glwindow.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
 #include "media/text/print.h"
 #include "runtime/log.h"
+#include "scene3d/camera/freecam.h"
 #include "scene3d/particles/partdraw.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/chunks.h"
@@ -150,6 +152,7 @@ int InitGLStuff()
         glstart.highfilter = 1;
     }
     dbg("filepath_data = %s\n", datapath);
+    freecamkeyheld = freecamkeys;
 
     glstart.lowtex[0] = 0;
     InitGUI(datapath);

@@ -12,6 +12,7 @@
 #include "gui/window/pads.h"
 #include "media/gl/glcaps.h"
 #include "runtime/rng.h"
+#include "scene3d/camera/freecam.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/view/camera.h"
 #include "world/game/settings.h"
@@ -36,6 +37,17 @@ float glide(float d, float &remembered, float t)
 }
 
 }  // namespace
+
+int freecamkeys(camkey k, int fixedkeys)
+{
+    // Fixed keys are the letters and signs; otherwise the battle camera's own.
+    static constexpr int fixed[] = {'w', 's', 'a', 'd', 0, 0, '+', '-'};
+    static constexpr int bound[] = {key_up, key_down, key_left, key_right, key_insert, key_delete, key_pageup,
+                                    key_pagedown};
+    const int i = static_cast<int>(k);
+    const int code = fixedkeys ? fixed[i] : bound[i];
+    return code > 0 && held(code);
+}
 
 void keycamera(float t)
 {

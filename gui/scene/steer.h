@@ -14,6 +14,9 @@ extern cammotionrec cammotion;
 constexpr float EYEHEIGHT = 6;
 
 void keycamera(float t);
+enum class camkey;
+// Whether a free-camera key is held, by the key state of the event pump.
+int freecamkeys(camkey k, int fixedkeys);
 // Moves the camera and applies the limits; the resulting eye offset.
 float movecamera(float dx, float dy, float dz);
 // Where the ray through window pixel (sx, sy) meets the plane y = h, under

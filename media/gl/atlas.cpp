@@ -100,6 +100,13 @@ int addtoatlas(const uint8_t *img, int w, int h, int *page, float *umin, float *
 
 int tgaatlas(const char *path, float *umin, float *vmin, float *umax, float *vmax, int *w, int *h)
 {
+    const int page = tgaatlastry(path, umin, vmin, umax, vmax, w, h);
+    if (page < 0) fatal("failed to load tga '%s'", path);
+    return page;
+}
+
+int tgaatlastry(const char *path, float *umin, float *vmin, float *umax, float *vmax, int *w, int *h)
+{
     if (!path || !path[0]) fatalerror("no imgfile");
     for (int i = 0; i < namecount; i++) {
         const atlasname &n = names[i];
@@ -109,7 +116,7 @@ int tgaatlas(const char *path, float *umin, float *vmin, float *umax, float *vma
         return n.page;
     }
     uint8_t *img = loadtga(path, w, h, 1);
-    if (!img) fatal("failed to load tga '%s'", path);
+    if (!img) return -1;
     flipimg32(img, *w, *h);
     int page = -1;
     const int ok = addtoatlas(img, *w, *h, &page, umin, vmin, umax, vmax);

@@ -29,6 +29,8 @@ void initatlas(int w, int h, int space);
 int addtoatlas(const uint8_t *img, int w, int h, int *page, float *umin, float *vmin, float *umax, float *vmax);
 // Packs a tga file once per path (opaque white transparent): its page.
 int tgaatlas(const char *path, float *umin, float *vmin, float *umax, float *vmax, int *w, int *h);
+// The same, answering -1 for a picture that is missing or cannot be read.
+int tgaatlastry(const char *path, float *umin, float *vmin, float *umax, float *vmax, int *w, int *h);
 // Uploads a page holding new pictures; with dump also writes "atlas.tga".
 void PrepareAtlas(int page, int dump);
 void PrepareAllAtlases();

@@ -68,8 +68,21 @@ void drawchunk_dl(int cx, int cy, int lod)
     glCallList(list);
 }
 
-// Buffers hold two triangles a quad, split along (x, y)-(x + s, y + s):
-// positions first, then texture coordinates, then colours.
+// The six corners of the quad (x, y) of side s as two triangles split along
+// (x, y)-(x + s, y + s), appended to the position, texture and colour runs.
+void cellverts(int x, int y, int s, float *&pos, float *&tex, float *&col)
+{
+    const vert c[6] = {cornervert(x, y, s),     cornervert(x, y + s, s), cornervert(x + s, y + s, s),
+                       cornervert(x + s, y, s), cornervert(x, y, s),     cornervert(x + s, y + s, s)};
+    for (const vert &v : c) {
+        *pos++ = v.x, *pos++ = v.y, *pos++ = v.z;
+        *tex++ = v.s, *tex++ = v.t;
+        for (uint8_t b : v.rgb) *col++ = b / 255.0f;
+    }
+}
+
+// Buffers hold two triangles a quad: positions first, then texture
+// coordinates, then colours.
 void buildchunkbuffer(int cx, int cy, int lod, uint32_t &name)
 {
     const int s = chunkstep(lod);
@@ -77,15 +90,7 @@ void buildchunkbuffer(int cx, int cy, int lod, uint32_t &name)
     std::vector<float> block(static_cast<size_t>(48) * q);
     float *pos = block.data(), *tex = pos + 18 * q, *col = tex + 12 * q;
     for (int y = cy * 16; y < cy * 16 + 16; y += s)
-        for (int x = cx * 16; x < cx * 16 + 16; x += s) {
-            const vert c[6] = {cornervert(x, y, s),     cornervert(x, y + s, s), cornervert(x + s, y + s, s),
-                               cornervert(x + s, y, s), cornervert(x, y, s),     cornervert(x + s, y + s, s)};
-            for (const vert &v : c) {
-                *pos++ = v.x, *pos++ = v.y, *pos++ = v.z;
-                *tex++ = v.s, *tex++ = v.t;
-                for (uint8_t b : v.rgb) *col++ = b / 255.0f;
-            }
-        }
+        for (int x = cx * 16; x < cx * 16 + 16; x += s) cellverts(x, y, s, pos, tex, col);
     glbuf.genbuffers(1, &name);
     glbuf.bindbuffer(GLARRAYBUFFER, name);
     glbuf.bufferdata(GLARRAYBUFFER, static_cast<std::ptrdiff_t>(block.size() * sizeof(float)), block.data(),
@@ -225,7 +230,7 @@ float tilecoord(int cellv, int corner)
     return ((cellv + corner) % 8) / 8.0f;
 }
 
-void cellquad(int x, int y)
+void drawcell(int x, int y)
 {
     const int cs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const auto &c : cs) {
@@ -239,13 +244,13 @@ void cellquad(int x, int y)
 
 }  // namespace
 
-void drawworldarea(int x0, int y0, int x1, int y1)
+void drawcells(int x0, int y0, int x1, int y1)
 {
     terrainmaterial();
     if (hfdata.rgba) {
         glBegin(GL_QUADS);
         for (int y = std::max(y0, 0); y < std::min({y1, 5104, hfdata.h}); y++)
-            for (int x = std::max(x0, 0); x < std::min({x1, 5104, hfdata.w}); x++) cellquad(x, y);
+            for (int x = std::max(x0, 0); x < std::min({x1, 5104, hfdata.w}); x++) drawcell(x, y);
         glEnd();
     }
     glDisable(GL_BLEND);
@@ -262,7 +267,7 @@ void drawworldnear(float cx, float cz, int minx, int minz, int maxx, int maxz)
         glBegin(GL_QUADS);
         for (int y = ys; y < ye; y++)
             for (int x = xs; x < xe; x++)
-                if (std::fabs(cx - x) + std::fabs(cz - y) < viewdist) cellquad(x, y);
+                if (std::fabs(cx - x) + std::fabs(cz - y) < viewdist) drawcell(x, y);
         glEnd();
     }
     glDisable(GL_BLEND);

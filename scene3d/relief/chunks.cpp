@@ -80,6 +80,8 @@ void deleteib()
 
 }  // namespace
 
+void freechunkindex() { deleteib(); }
+
 void dirtychunk(int cx, int cy)
 {
     if (cx < 0 || cy < 0 || cx >= CHUNKCAP || cy >= CHUNKCAP) return;

@@ -40,6 +40,9 @@ void dirtychunk(int cx, int cy);
 void rebuildworldchunks();
 void rebuildworldrect(int x0, int y0, int dx, int dy);
 void freeworldchunks();
+// The shared element buffer too, for a display change that drops every GL
+// object; the next buffer draw makes it again.
+void freechunkindex();
 // Mean colour of the field's cells in [X - s/2, X + s/2] x [Y - s/2, Y + s/2],
 // black when none lies inside: the colour a level-of-detail vertex shows.
 void chunkvertexcolor(int x, int y, int step, uint8_t rgb[3]);
@@ -56,7 +59,7 @@ void drawworld_dl(float cx, float cz, int minx, int minz, int maxx, int maxz);
 void drawworld_imm(float cx, float cz, int minx, int minz, int maxx, int maxz);
 void drawworld_vbo(float cx, float cz, int minx, int minz, int maxx, int maxz);
 // Every cell of [x0, x1) x [y0, y1) as one batch (each bound at most 5104).
-void drawworldarea(int x0, int y0, int x1, int y1);
+void drawcells(int x0, int y0, int x1, int y1);
 // The same for the cells within viewdist (Manhattan) of (cx, cz).
 void drawworldnear(float cx, float cz, int minx, int minz, int maxx, int maxz);
 // The battlefield's square grid as lines lifted above the ground.

@@ -14,11 +14,16 @@ int pickgroundray(const double n[3], const double f[3], float ax, float az, floa
     if (!(step > 0) || hfdata.w < 1 || hfdata.h < 1) return 0;
     float best = -1;
     const double dy = f[1] - n[1];
-    // Where the ray passes the height g, in ground coordinates.
+    // A level ray never comes down to the ground.
+    if (dy == 0) return 0;
+    // Where the ray passes the height g, in ground coordinates; false when
+    // that is behind the eye (a ray looking up meets the heights below the
+    // eye only behind it).
     auto rayat = [&](double g, double &rx, double &rz) {
-        const double t = dy != 0 ? (g - n[1]) / dy : 0;
+        const double t = (g - n[1]) / dy;
         rx = n[0] + t * (f[0] - n[0]);
         rz = n[2] + t * (f[2] - n[2]);
+        return t >= 0;
     };
     auto boxstart = [](double a, double b, int last) {
         int v = static_cast<int>(std::fmin(a, b) - 0.4);
@@ -42,7 +47,7 @@ int pickgroundray(const double n[3], const double f[3], float ax, float az, floa
                 continue;
             for (float y = by; y < by + 8; y += step)
                 for (float x = bx; x < bx + 8; x += step) {
-                    rayat(getheight(x, y), rx, rz);
+                    if (!rayat(getheight(x, y), rx, rz)) continue;
                     float score = static_cast<float>(90 - std::fabs(rz - y) - std::fabs(rx - x));
                     if (score <= best) continue;
                     score -= 0.1f * std::fabs(az - y) + 0.1f * std::fabs(ax - x);

@@ -36,7 +36,13 @@ void atlasimage(int kind, const char *file, int second)
     std::snprintf(path, sizeof path, "%s/%s", datapath, file);
     int w = 0, h = 0;
     float rect[4];
-    const int page = tgaatlas(path, &rect[0], &rect[1], &rect[2], &rect[3], &w, &h);
+    const int page = tgaatlastry(path, &rect[0], &rect[1], &rect[2], &rect[3], &w, &h);
+    if (page < 0) {
+        // An object without its picture is left out of the ground; the
+        // rest of the scenery still stands.
+        dbg("Reading '%s' failed\n", path);
+        return;
+    }
     fatalif(page != 0, "sa0 full");
     for (int i = 0; i < 4; i++) terrrect[kind][second * 4 + i] = rect[i];
     const float size = terrobj[kind].size;
@@ -82,7 +88,7 @@ void quad(float x0, float y0, float z0, float x1, float y1, float z1, const floa
 void drawterrobj(int x, int y, int lod, int c)
 {
     const int kind = getterraintile(x, y);
-    if (!drawnobject(kind)) return;
+    if (!drawnobject(kind) || terrpage[kind] < 0) return;
     const terrobjrec &t = terrobj[kind];
     const int m = treethinmask(kind, lod);
     if (m < 0) return;
@@ -156,7 +162,7 @@ void drawterrobj(int x, int y, int lod, int c)
     }
 }
 
-void drawblockcells(int bx, int by, int lod)
+void drawtreeblock_imm(int bx, int by, int lod)
 {
     walkorder(treeorderof(camera.yaw), bx * 8, bx * 8 + 7, by * 8, by * 8 + 7,
               [lod](int x, int y, int c) { drawterrobj(x, y, lod, c); });
@@ -174,7 +180,7 @@ void drawtreeblock_dl(int bx, int by, int lod)
         const GLuint list = glGenLists(1);
         fatalif(static_cast<int32_t>(list) == -1, "got dl -1");
         glNewList(list, GL_COMPILE);
-        drawblockcells(bx, by, lod);
+        drawtreeblock_imm(bx, by, lod);
         glEndList();
         entry = static_cast<int32_t>(list);
     }
@@ -203,7 +209,7 @@ void itb_dl(int lists, int camx, int camy, int camz, int minx, int minz, int max
         const int lod = treeblocklod(dx * dx + dz * dz + gy * gy, settings.gfxlevel);
         if (lod < 0) return;
         if (lists) drawtreeblock_dl(bx, by, lod);
-        else drawblockcells(bx, by, lod);
+        else drawtreeblock_imm(bx, by, lod);
     });
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gl/groundscene.h"
 #include "tests/gl/picture.h"
 #include "gui/areas/areas.h"
 #include "gui/areas/buttons.h"
@@ -85,6 +86,9 @@ public:
         setwinres(W, H);
         SetGraphicsQuality(10);
         InitGLStuff();
+        // As at start-up: the pictures of the ground's objects, before any
+        // scene shows them.
+        treeatlas();
     }
 };
 const auto *env = testing::AddGlobalTestEnvironment(new Window);
@@ -477,6 +481,9 @@ TEST(Screens, AWindowSwitchFlushesAndReloadsOnceAndEndsTheWait)
         EXPECT_EQ(winstate.flushed, 0);
     }
     EXPECT_EQ(winstate.fullscreen, 0) << "window, Alt+Return, window";
+    // The window system may answer the switches late: the next test finds
+    // the window at its own size.
+    groundgl::windowed();
 }
 
 TEST(Screens, AWindowSwitchRemakesTheAtlasSkyNebulaAndGuiTextures)
@@ -515,6 +522,7 @@ TEST(Screens, AWindowSwitchRemakesTheAtlasSkyNebulaAndGuiTextures)
     }
     EXPECT_EQ(prefetchnebula(), 1);
     for (unsigned t : nebula.tex) EXPECT_EQ(glIsTexture(t), GL_TRUE);
+    groundgl::windowed();
 }
 
 TEST(ScreensDeath, AGLErrorAtDebugLevelThreeEndsTheProgram)

@@ -280,6 +280,20 @@ TEST(GroundPick, ARayBesideTheFieldFindsNothing)
     EXPECT_EQ(pz, -1);
 }
 
+TEST(GroundPick, ARayLookingUpFindsNothingBehindTheEye)
+{
+    // Going back along this ray it would pass the flat ground near (10, 5),
+    // inside the field; ahead it only climbs.
+    field(32);
+    const double n[3] = {10, 5, 10}, f[3] = {10, 65, 30};
+    float px = 0, pz = 0;
+    EXPECT_EQ(pickgroundray(n, f, 10, 10, 0.2f, &px, &pz), 0);
+    EXPECT_EQ(px, -1);
+    EXPECT_EQ(pz, -1);
+    const double level[3] = {10, 5, 30};
+    EXPECT_EQ(pickgroundray(n, level, 10, 10, 0.2f, &px, &pz), 0) << "a level ray";
+}
+
 TEST(TerrainDistances, GraphicsLevelRows)
 {
     struct row {
