@@ -63,9 +63,18 @@ void freeparts(vmod &m)
     m.numparts = -1;
 }
 
+// A simple or far billboard shows a texture object's own texture; only a
+// texture the billboard made for itself (a snapshot) is deleted with it.
+bool ownstexture(unsigned tex)
+{
+    for (int i = 0; i <= highestvtex; i++)
+        if (vtexs[i].texname == tex) return false;
+    return true;
+}
+
 void freebillboard(vmod &m)
 {
-    if (m.bbtex) deletetex(m.bbtex);
+    if (m.bbtex && ownstexture(m.bbtex)) deletetex(m.bbtex);
     if (m.bblist && glhascontext()) glDeleteLists(m.bblist, 1);
     m.bbtex = 0;
     m.bblist = 0;
@@ -493,29 +502,31 @@ void CopyVmod(int src, int dst)
 void DeinitVeskalModel()
 {
     dbg("DeinitVeskalModel %d %d\n", highestvmod, highestvtex);
+    // The models first: their billboards tell their own textures from the
+    // texture objects' by the names the objects still hold.
+    for (int i = 0; i <= highestvmod; i++) {
+        freeparts(vmods[i]);
+        freebillboard(vmods[i]);
+    }
     for (int i = 0; i <= highestvtex; i++) {
         freetex(vtexs[i]);
         vtexs[i].w = 0;
         vtexs[i].h = 0;
     }
     highestvtex = -1;
-    for (int i = 0; i <= highestvmod; i++) {
-        freeparts(vmods[i]);
-        freebillboard(vmods[i]);
-    }
     for (int i = highestvmod; i >= 0; i--) DeleteVmod(i);
     highestvmod = -1;
 }
 
 void ReleaseVeskalGL()
 {
-    for (int i = 0; i <= highestvtex; i++) {
-        if (vtexs[i].texname) deletetex(vtexs[i].texname);
-        vtexs[i].texname = 0;
-    }
     for (int i = 0; i <= highestvmod; i++) {
         freeparts(vmods[i]);
         freebillboard(vmods[i]);
+    }
+    for (int i = 0; i <= highestvtex; i++) {
+        if (vtexs[i].texname) deletetex(vtexs[i].texname);
+        vtexs[i].texname = 0;
     }
 }
 

@@ -77,11 +77,15 @@ void snapscene()
     glClearColor(snapgrey, snapgrey, snapgrey, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
+    // The model is scaled to fit: its normals are made unit length again,
+    // so a snapshot is lit alike whatever the frame before left switched on.
+    glEnable(GL_NORMALIZE);
 }
 
 void readsnap(int x, int y, int w, int h, uint8_t *rgb)
 {
     glPopMatrix();
+    glDisable(GL_NORMALIZE);
     glFlush();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

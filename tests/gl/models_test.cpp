@@ -26,15 +26,18 @@
 namespace {
 
 constexpr float clearcol[3] = {0.1f, 0.15f, 0.3f};
+// Every picture is this corner of the drawable, whatever size the window
+// has after a display change.
+constexpr int PW = 640, PH = 400;
 
 // A fixed view: the camera 6 back from the origin looking down -z, one
 // light from the upper right front.
 void scene()
 {
-    glViewport(0, 0, scrw, scrh);
+    glViewport(0, 0, PW, PH);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const double t = 0.1 * std::tan(25.0 * M_PI / 180.0), a = static_cast<double>(scrw) / scrh;
+    const double t = 0.1 * std::tan(25.0 * M_PI / 180.0), a = static_cast<double>(PW) / PH;
     glFrustum(-t * a, t * a, -t, t, 0.1, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -44,13 +47,22 @@ void scene()
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
     glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
     glEnable(GL_LIGHT0);
+    const float matamb[4] = {0.5f, 0.5f, 0.5f, 1}, matdif[4] = {0.6f, 0.6f, 0.6f, 1}, black[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, matamb);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, matdif);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // Whatever a frame of the program left on.
     glDisable(GL_FOG);
     glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_ALPHA_TEST);
     // The picking drawing's grey, so both drawings colour alike.
     glColor4f(0.75f, 0.75f, 0.75f, 1);
     glClearColor(clearcol[0], clearcol[1], clearcol[2], 1);
@@ -61,11 +73,11 @@ void scene()
 
 std::vector<uint8_t> grab()
 {
-    std::vector<uint8_t> px(static_cast<size_t>(scrw) * scrh * 4);
+    std::vector<uint8_t> px(static_cast<size_t>(PW) * PH * 4);
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, scrw, scrh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, PW, PH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
 }
 
@@ -86,11 +98,11 @@ void picture(const std::string &name, const std::vector<uint8_t> &px)
 {
     // The file runs top row first.
     std::vector<uint8_t> rows(px.size());
-    const size_t rb = static_cast<size_t>(scrw) * 4;
-    for (int y = 0; y < scrh; y++) std::memcpy(&rows[rb * y], &px[rb * (scrh - 1 - y)], rb);
+    const size_t rb = static_cast<size_t>(PW) * 4;
+    for (int y = 0; y < PH; y++) std::memcpy(&rows[rb * y], &px[rb * (PH - 1 - y)], rb);
     for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     const std::string path = testing::TempDir() + name + ".png";
-    ASSERT_EQ(lodepng_encode32_file(path.c_str(), rows.data(), scrw, scrh), 0u);
+    ASSERT_EQ(lodepng_encode32_file(path.c_str(), rows.data(), PW, PH), 0u);
     matchesreference(name, path);
 }
 
@@ -151,7 +163,16 @@ int quadmodel(const std::vector<quad> &qs, int flags)
 
 class ModelDrawing : public testing::Test {
 protected:
-    void SetUp() override { DeinitVeskalModel(); }
+    void SetUp() override
+    {
+        DeinitVeskalModel();
+        // The snapshots read the middle of the whole drawable: the window
+        // has the size the pictures were made at, whatever a display change
+        // before left.
+        if (scrw != PW || scrh != PH) opengl_resize(PW, PH, 0);
+        ASSERT_EQ(scrw, PW);
+        ASSERT_EQ(scrh, PH);
+    }
     void TearDown() override
     {
         DeinitVeskalModel();
@@ -212,7 +233,7 @@ TEST_F(ModelDrawing, UntexturedTrianglesDrawOnlyByPicking)
     DUV(nr);
     const std::vector<uint8_t> px = grab();
     EXPECT_GT(drawn(px), 1000);
-    const uint8_t *mid = &px[(static_cast<size_t>(scrh / 2 + 20) * scrw + scrw / 2) * 4];
+    const uint8_t *mid = &px[(static_cast<size_t>(PH / 2 + 20) * PW + PW / 2) * 4];
     EXPECT_EQ(mid[0], mid[1]) << "grey";
     EXPECT_EQ(mid[1], mid[2]);
 }
@@ -281,6 +302,7 @@ TEST_F(ModelDrawing, Billboards)
     picture("scene-model-billboard-far", grab());
 
     const int snapped = quadmodel({{-1, 0, 1, 1.5f, 0.5f, t}, {-1, 0, 1, 1.5f, -0.5f, t}}, VM_STATE5);
+    scene();
     BBVM(snapped);
     const vmod &m = vmods[snapped];
     ASSERT_NE(m.bbtex, 0u);
@@ -358,8 +380,12 @@ TEST_F(ModelDrawing, ADisplayChangeReleasesAndTheNextFrameDrawsAlike)
                 differ++;
                 break;
             }
-    EXPECT_LE(differ, static_cast<long>(scrw) * scrh / 200);
+    EXPECT_LE(differ, static_cast<long>(PW) * PH / 200);
     EXPECT_NE(vtexs[t].texname, 0u);
+    // The window as the other tests find it.
+    opengl_resize(PW, PH, 0);
+    EXPECT_EQ(scrw, PW);
+    EXPECT_EQ(scrh, PH);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 
 namespace {
 
-std::string fixture(const std::string &name) { return std::string(VRN_FIXTURES) + "/veskal/" + name; }
+std::string vskfixture(const std::string &name) { return std::string(VRN_FIXTURES) + "/veskal/" + name; }
 
-std::string slurp(const std::string &path)
+std::string vskbytes(const std::string &path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -29,7 +29,7 @@ std::string slurp(const std::string &path)
     return s.str();
 }
 
-void spill(const std::string &path, const std::string &bytes)
+void vskwrite(const std::string &path, const std::string &bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << bytes;
@@ -230,7 +230,7 @@ TEST_F(Veskal, WrittenTablesReadBackAtTheSameIndices)
 
 TEST_F(Veskal, ReadingIntoFilledTablesMovesTextureIndices)
 {
-    const std::string path = fixture("v1040.vsk");
+    const std::string path = vskfixture("v1040.vsk");
     ASSERT_EQ(ReadVeskalFile(path.c_str()), 0);
     const std::vector<int> plain(vmods[0].texs, vmods[0].texs + vmods[0].numtris);
     const int plainlod = vmods[0].lodtex;
@@ -267,7 +267,7 @@ TEST_F(Veskal, OlderVersionsFillTheirDefaults)
     for (const row &r : rows) {
         SCOPED_TRACE(r.file);
         DeinitVeskalModel();
-        ASSERT_EQ(ReadVeskalFile(fixture(r.file).c_str()), 0);
+        ASSERT_EQ(ReadVeskalFile(vskfixture(r.file).c_str()), 0);
         EXPECT_STREQ(vmods[0].name, r.name);
         EXPECT_EQ(vmods[0].tag, r.tag);
         EXPECT_EQ(vmods[0].lodkind, r.lodkind);
@@ -311,12 +311,12 @@ TEST_F(Veskal, HostileFilesLeaveBothTablesAsTheyWere)
         SCOPED_TRACE(r.file);
         const tablecopy before = takecopy();
         logged log;
-        EXPECT_EQ(ReadVeskalFile(fixture(r.file).c_str()), -1);
+        EXPECT_EQ(ReadVeskalFile(vskfixture(r.file).c_str()), -1);
         EXPECT_NE(log.text().find(r.line), std::string::npos);
         expectsame(before, takecopy());
     }
     // The longest name a model keeps is 27 characters.
-    EXPECT_EQ(ReadVeskalFile(fixture("name27.vsk").c_str()), 1);
+    EXPECT_EQ(ReadVeskalFile(vskfixture("name27.vsk").c_str()), 1);
     EXPECT_EQ(std::strlen(vmods[1].name), 27u);
 }
 
@@ -326,17 +326,17 @@ TEST_F(Veskal, EveryCutOfAGoodFileIsRefused)
     addmodel("standing", {0});
     for (const char *file : {"v1010.vsk", "v1011.vsk", "v1030.vsk", "v1040.vsk"}) {
         SCOPED_TRACE(file);
-        const std::string whole = slurp(fixture(file));
+        const std::string whole = vskbytes(vskfixture(file));
         ASSERT_GT(whole.size(), 100u);
         const std::string path = temp("cut.vsk");
         // Every length short of the whole file, so every field is cut.
         for (size_t n = 0; n < whole.size(); n++) {
-            spill(path, whole.substr(0, n));
+            vskwrite(path, whole.substr(0, n));
             const tablecopy before = takecopy();
             ASSERT_EQ(ReadVeskalFile(path.c_str()), -1) << "cut at " << n;
             expectsame(before, takecopy());
         }
-        spill(path, whole);
+        vskwrite(path, whole);
         EXPECT_EQ(ReadVeskalFile(path.c_str()), 1);
         DeinitVeskalModel();
         addtex(1, 1, 3);
@@ -426,10 +426,10 @@ TEST_F(Veskal, LoadReplacesWhatTheTablesHeld)
 {
     addmodel("old", {-1});
     addtex(1, 1, 0);
-    EXPECT_EQ(LoadVeskal(fixture("v1030.vsk").c_str()), 1);
+    EXPECT_EQ(LoadVeskal(vskfixture("v1030.vsk").c_str()), 1);
     EXPECT_EQ(highestvmod, 1);
     EXPECT_STREQ(vmods[0].name, "tower");
-    EXPECT_EQ(LoadVeskal(fixture("badcheck2.vsk").c_str()), 0);
+    EXPECT_EQ(LoadVeskal(vskfixture("badcheck2.vsk").c_str()), 0);
 }
 
 TEST_F(Veskal, ReleasingKeepsTrianglesAndPixels)

@@ -36,7 +36,7 @@ struct pic {
     uint8_t *data() { return px.data(); }
 };
 
-class Models : public testing::Test {
+class ImageModels : public testing::Test {
 protected:
     void SetUp() override { DeinitVeskalModel(); }
     void TearDown() override { DeinitVeskalModel(); }
@@ -55,7 +55,7 @@ void range(int nr, int tri0, int tris, int axis, float &lo, float &hi)
         }
 }
 
-TEST_F(Models, ThreeViewsPackIntoOneComposite)
+TEST_F(ImageModels, ThreeViewsPackIntoOneComposite)
 {
     pic front(9, 7), side(9, 7), top(9, 7);
     front.fill(2, 1, 5, 3, 200, 0, 0);
@@ -94,7 +94,7 @@ TEST_F(Models, ThreeViewsPackIntoOneComposite)
     EXPECT_FLOAT_EQ(m.height, 3 * 2.0f / 7);
 }
 
-TEST_F(Models, SizeComesFromTheFirstGivenView)
+TEST_F(ImageModels, SizeComesFromTheFirstGivenView)
 {
     pic side(6, 10), top(6, 4);
     side.fill(1, 0, 4, 5, 10, 20, 30);
@@ -110,7 +110,7 @@ TEST_F(Models, SizeComesFromTheFirstGivenView)
     EXPECT_FLOAT_EQ(hi - lo, 5 * 0.5f) << "sizepp from the top: 2 / 4";
 }
 
-TEST_F(Models, ACrossMeetsAtTheOriginAndABoxStandsOnItsEdges)
+TEST_F(ImageModels, ACrossMeetsAtTheOriginAndABoxStandsOnItsEdges)
 {
     pic front(10, 8), side(6, 8);
     front.fill(2, 0, 6, 5, 50, 60, 70);
@@ -144,7 +144,7 @@ TEST_F(Models, ACrossMeetsAtTheOriginAndABoxStandsOnItsEdges)
     EXPECT_EQ(vmods[box].norms[9 * 6], -1) << "the second side faces the other way";
 }
 
-TEST_F(Models, GroundOptionStandsTheFrontOnZero)
+TEST_F(ImageModels, GroundOptionStandsTheFrontOnZero)
 {
     pic front(6, 16);
     front.fill(1, 7, 4, 5, 90, 90, 90);
@@ -158,7 +158,7 @@ TEST_F(Models, GroundOptionStandsTheFrontOnZero)
     EXPECT_EQ(y0, 0) << "the picture itself moved down";
 }
 
-TEST_F(Models, TheSpriteEntryDoublesTheFront)
+TEST_F(ImageModels, TheSpriteEntryDoublesTheFront)
 {
     // A 4 x 3 sprite whose left half is visible: doubled, the visible
     // columns are 0..1 and 4..5, so the crop is six wide.
@@ -184,7 +184,7 @@ TEST_F(Models, TheSpriteEntryDoublesTheFront)
     EXPECT_FLOAT_EQ(vmirect[view_front][1], 6.0f / 8);
 }
 
-TEST_F(Models, QuadCornerOrders)
+TEST_F(ImageModels, QuadCornerOrders)
 {
     const int nr = NewVmod();
     vmods[nr].numtris = 2;
@@ -200,7 +200,7 @@ TEST_F(Models, QuadCornerOrders)
     for (int i = 0; i < 12; i++) EXPECT_FLOAT_EQ(vmods[nr].uvs[i], back[i]) << i;
 }
 
-TEST_F(Models, BoxesOfNothingRunBackwards)
+TEST_F(ImageModels, BoxesOfNothingRunBackwards)
 {
     pic none(5, 4);
     int x0, x1, y0, y1;
@@ -218,9 +218,9 @@ TEST_F(Models, BoxesOfNothingRunBackwards)
     EXPECT_EQ(y1, 2);
 }
 
-using ModelsDeathTest = Models;
+using ImageModelsDeathTest = ImageModels;
 
-TEST_F(ModelsDeathTest, EmptyViewsEndTheProgram)
+TEST_F(ImageModelsDeathTest, EmptyViewsEndTheProgram)
 {
     pic flat(5, 4);
     flat.fill(0, 2, 5, 1, 1, 1, 1);  // one visible row only
@@ -232,7 +232,7 @@ TEST_F(ModelsDeathTest, EmptyViewsEndTheProgram)
                 testing::ExitedWithCode(1), "bad front img");
 }
 
-TEST_F(Models, TheKeyedEntryMakesADisplayListModel)
+TEST_F(ImageModels, TheKeyedEntryMakesADisplayListModel)
 {
     std::vector<uint8_t> rgb(6 * 5 * 3, 0);
     for (int i = 0; i < 6 * 5; i++) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = 30;
@@ -273,7 +273,7 @@ int partmodel(int flags)
     return nr;
 }
 
-TEST_F(Models, PartsFollowTheTexturesInAscendingOrder)
+TEST_F(ImageModels, PartsFollowTheTexturesInAscendingOrder)
 {
     struct row {
         int flags;
@@ -339,7 +339,7 @@ int trimquad(int W, int H)
     return nr;
 }
 
-TEST_F(Models, TrimmingCutsTransparentBordersOnce)
+TEST_F(ImageModels, TrimmingCutsTransparentBordersOnce)
 {
     const int W = 16, H = 8;
     const int nr = trimquad(W, H);
@@ -363,7 +363,7 @@ TEST_F(Models, TrimmingCutsTransparentBordersOnce)
     EXPECT_TRUE(std::equal(uvonce.begin(), uvonce.end(), m.uvs));
 }
 
-TEST_F(Models, SnapshotQuadFromTheDrawnBox)
+TEST_F(ImageModels, SnapshotQuadFromTheDrawnBox)
 {
     float q[8];
     bbvmquad(16, 48, 0, 40, 2, q);
@@ -375,7 +375,7 @@ TEST_F(Models, SnapshotQuadFromTheDrawnBox)
     EXPECT_FLOAT_EQ(q[7], 0.625f);
 }
 
-TEST_F(Models, DrawStatesSetTheirRenderModes)
+TEST_F(ImageModels, DrawStatesSetTheirRenderModes)
 {
     const int saved = currendermode;
     const int rows[][2] = {{0, 50}, {1, 51}, {2, 20}, {3, 20}, {5, 4}, {6, 21}, {7, 22}, {8, 0}};
@@ -394,7 +394,7 @@ TEST_F(Models, DrawStatesSetTheirRenderModes)
     currendermode = saved;
 }
 
-TEST_F(Models, BadIndicesOnlyLogWhenDrawing)
+TEST_F(ImageModels, BadIndicesOnlyLogWhenDrawing)
 {
     const int level = debuglevel;
     debuglevel = 2;
