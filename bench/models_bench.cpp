@@ -2,6 +2,7 @@
 // 200 texture objects of 256 x 256, and welding 20000 vertices.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,8 +79,12 @@ objmodel *weldmodel()
 
 void BM_Weld20000(benchmark::State &state)
 {
-    std::FILE *quiet = std::freopen("/dev/null", "w", stdout);
-    (void)quiet;
+    // The weld's count line goes nowhere; the report comes back after.
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
     for (auto _ : state) {
         state.PauseTiming();
         objmodel *m = weldmodel();
@@ -90,6 +95,9 @@ void BM_Weld20000(benchmark::State &state)
         glmFree(m);
         state.ResumeTiming();
     }
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
 }
 BENCHMARK(BM_Weld20000)->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ long drawn(const std::vector<uint8_t> &px)
     return n;
 }
 
-void picture(const std::string &name, const std::vector<uint8_t> &px)
+void modelpicture(const std::string &name, const std::vector<uint8_t> &px)
 {
     // The file runs top row first.
     std::vector<uint8_t> rows(px.size());
@@ -267,10 +267,10 @@ TEST_F(ModelDrawing, TheListAndThePickingDrawingAgree)
     DrawVmod(nr);
     const std::vector<uint8_t> a = grab();
     EXPECT_GT(drawn(a), 1000);
-    picture("scene-model-textured", a);
+    modelpicture("scene-model-textured", a);
     scene();
     DUV(nr);
-    picture("scene-model-textured", grab());
+    modelpicture("scene-model-textured", grab());
 }
 
 TEST_F(ModelDrawing, Billboards)
@@ -289,7 +289,7 @@ TEST_F(ModelDrawing, Billboards)
     // The first triangle's corners 0 and 2: right bottom and left bottom.
     EXPECT_FLOAT_EQ(vmods[simple].bbrect[0], 1);
     EXPECT_FLOAT_EQ(vmods[simple].bbrect[1], -1);
-    picture("scene-model-billboard-simple", grab());
+    modelpicture("scene-model-billboard-simple", grab());
 
     const int far = quadmodel({{-1, 0, 1, 1.5f, 0, t}}, 0);
     vmods[far].lodkind = 1;
@@ -299,7 +299,7 @@ TEST_F(ModelDrawing, Billboards)
     scene();
     DrawVmodBillboard(far);
     EXPECT_FLOAT_EQ(vmods[far].bbrect[3], 2);
-    picture("scene-model-billboard-far", grab());
+    modelpicture("scene-model-billboard-far", grab());
 
     const int snapped = quadmodel({{-1, 0, 1, 1.5f, 0.5f, t}, {-1, 0, 1, 1.5f, -0.5f, t}}, VM_STATE5);
     scene();
@@ -317,11 +317,11 @@ TEST_F(ModelDrawing, Billboards)
     EXPECT_GT(m.bbrect[3], m.bbrect[2]);
     scene();
     DrawVmodBillboard(snapped);
-    picture("scene-model-billboard-snapshot", grab());
+    modelpicture("scene-model-billboard-snapshot", grab());
     scene();
     setrendermode(static_cast<int>(m.bbtex), 20);
     glCallList(m.bblist);
-    picture("scene-model-billboard-snapshot", grab());
+    modelpicture("scene-model-billboard-snapshot", grab());
 }
 
 TEST_F(ModelDrawing, ASnapshotStandsOnTransparentGrey)
