@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/heap.h"
+#include "runtime/log.h"
 #include "scene3d/models/veskal.h"
 
 namespace {
@@ -38,6 +39,8 @@ void standing()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const std::string path = "/tmp/fuzz_veskal_" + std::to_string(getpid()) + ".vsk";
+    // Every refusal has its log line; thousands a second say nothing here.
+    debuglevel = 0;
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) __builtin_trap();
     if (size && std::fwrite(data, 1, size, f) != size) __builtin_trap();
