@@ -9,6 +9,7 @@
 #include "media/text/print.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "scene3d/models/veskal.h"
 #include "scene3d/particles/partdraw.h"
 #include "scene3d/relief/chunks.h"
 #include "scene3d/terrain/terrgrid.h"
@@ -32,6 +33,9 @@ void flushopengl()
     freescenetex();
     flushtextcache();
     freespritetextures();
+    // The models keep their triangles and pixels; drawing makes their
+    // textures and lists again.
+    ReleaseVeskalGL();
     // The atlas keeps its pages and uploads them again; the GUI's pictures
     // load again on first use.
     ResetAtlasTextures();

@@ -87,3 +87,44 @@ void glmMirrorZ(objmodel *model);
 void glmFacetNormals(objmodel *model);
 void glmFitTextureRect(objmodel *model, float umin, float vmin, float umax, float vmax);
 void glmFree(objmodel *model);
+
+// Measuring and normalising. Both need vertices (at least one).
+// Largest minus smallest coordinate along x, y and z.
+void glmExtent(objmodel *model, float dimensions[3]);
+// Centres the model on the origin and scales it into a cube of side 2;
+// answers the factor (1 for a model without size).
+float glmFitUnitCube(objmodel *model);
+
+// Reverses every triangle's winding and negates every normal.
+void glmFlipWinding(objmodel *model);
+// Smooth normals per corner: the facet normals of the triangles around a
+// vertex that lie within angle degrees of the first one are averaged.
+// Needs the facet normals.
+void glmVertexNormals(objmodel *model, float angle);
+
+// Generated texture coordinates: planar from x and z, slanted (x + y,
+// z + y), and from the direction of each normal.
+void glmPlanarTexture(objmodel *model);
+void glmSlantTexture(objmodel *model);
+void glmSphereTexture(objmodel *model);
+// Moves and scales the texture coordinates into the unit square when they
+// leave it.
+void glmRezoomTexture(objmodel *model);
+
+// Merges the vectors of a 1-based array that lie within epsilon of an
+// earlier kept one on every axis: answers the new array of the kept
+// vectors, writes each input vector's new index into its own x and the
+// kept count into count.
+float *_glmMergeVectors(float *vectors, uint32_t *count, float epsilon);
+// Merges duplicate vertices and renumbers the triangles' corners.
+void glmWeld(objmodel *model, float epsilon);
+
+// Writes the model as OBJ text in the given draw-mode bits (flat, smooth,
+// texture, material), with its material library beside it under the
+// material bit. A file that cannot be created ends the program.
+void glmWriteOBJ(objmodel *model, const char *path, unsigned mode);
+
+// Reads the VRML-style point and index lists: a model with y up, the one
+// group "default", no normals and no texture coordinates; none (and a line
+// saying why) for a file that cannot be read or that names what it lacks.
+objmodel *ReadVRMLObj(const char *path);

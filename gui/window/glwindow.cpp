@@ -13,6 +13,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
+#include "scene3d/view/swaphook.h"
 #include "screens/glflush.h"
 
 winstaterec winstate = {nullptr, nullptr, 0, 1, -2, -2, 1200, 800, 0, 0, 0, 0, 0, 0, 24, 16, 1, 0,
@@ -235,6 +236,7 @@ int opengl_init(const char *title, int w, int h, int bpp, int zbits, int doubleb
     maxtexsize = mt;
     dbg("max texture size: %d\n", mt);
     winstate.live = 1;
+    sceneswap = opengl_swap;
     return 1;
 }
 
@@ -487,6 +489,7 @@ void opengl_deinit()
     if (winstate.win) SDL_DestroyWindow(winstate.win);
     winstate.win = nullptr;
     winstate.live = 0;
+    sceneswap = nullptr;
     SDL_Quit();
     winstate.sdlup = 0;
 }

@@ -79,6 +79,8 @@ constexpr const char *libnames[WINLIBS][2] = {
     X(lib_gl, glTexCoordPointer) X(lib_gl, glTexEnvi) X(lib_gl, glTexImage2D) X(lib_gl, glTexParameteri) \
     X(lib_gl, glTranslatef) X(lib_gl, glVertex2f) X(lib_gl, glVertex3f) X(lib_gl, glVertex3fv) \
     X(lib_gl, glVertexPointer) X(lib_gl, glViewport) \
+    X(lib_gl, glFeedbackBuffer) X(lib_gl, glInitNames) X(lib_gl, glIsEnabled) X(lib_gl, glLoadName) \
+    X(lib_gl, glPushName) X(lib_gl, glRenderMode) \
     X(lib_glu, gluBuild2DMipmaps) X(lib_glu, gluErrorString) X(lib_glu, gluPerspective) \
     X(lib_glu, gluUnProject)
 

@@ -731,3 +731,13 @@ void bbox24(const uint8_t *rgb, int key, int w, int h, int *x0, int *x1, int *y0
             *x0 = std::min(*x0, x), *x1 = std::max(*x1, x), *y0 = std::min(*y0, y), *y1 = std::max(*y1, y);
         }
 }
+
+void alphabbox32(const uint8_t *img, int w, int h, int *x0, int *x1, int *y0, int *y1)
+{
+    bbox32(img, w, h, x0, x1, y0, y1);
+}
+
+void keybbox24(const uint8_t *rgb, int key, int w, int h, int *x0, int *x1, int *y0, int *y1)
+{
+    bbox24(rgb, key, w, h, x0, x1, y0, y1);
+}

@@ -85,3 +85,8 @@ int minalpha32(const uint8_t *img, int w, int h);
 int hasalpha32(const uint8_t *img, int w, int h);
 void bbox32(const uint8_t *img, int w, int h, int *x0, int *x1, int *y0, int *y1);
 void bbox24(const uint8_t *rgb, int key, int w, int h, int *x0, int *x1, int *y0, int *y1);
+// The box of the visible pixels (alpha not 0) and of the pixels that differ
+// from the grey (key, key, key): smallest and largest x, then y. Nothing
+// found leaves the smallest above the largest (w - 1, 0, h - 1, 0).
+void alphabbox32(const uint8_t *img, int w, int h, int *x0, int *x1, int *y0, int *y1);
+void keybbox24(const uint8_t *rgb, int key, int w, int h, int *x0, int *x1, int *y0, int *y1);

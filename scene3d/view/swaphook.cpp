@@ -1,0 +1,8 @@
+#include "scene3d/view/swaphook.h"
+
+void (*sceneswap)() = nullptr;
+
+void swapscene()
+{
+    if (sceneswap) sceneswap();
+}
