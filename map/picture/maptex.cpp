@@ -48,6 +48,17 @@ void removedots(uint8_t *t, int a, int b, uint8_t *keep)
         }
 }
 
+// The smallest alpha of the tile's own pixels: the rest of the scratch tile
+// holds padding or what an earlier tile left, which says nothing of this
+// picture, so a small opaque map is not taken for a see-through one.
+int minalphaused(const uint8_t *t, int a, int b)
+{
+    int m = 255;
+    for (int y = 0; y < b; y++)
+        for (int x = 0; x < a; x++) m = std::min<int>(m, t[(static_cast<size_t>(y) * MAPTILE + x) * 4 + 3]);
+    return m;
+}
+
 }  // namespace
 
 int maptexlevel(float zoom, int havelevels)
@@ -94,7 +105,7 @@ void CreateMapTextures()
             removedots(tile.data(), a, bb, keep);
             int alpha = 0;
             if (!settings.fastgrx) {
-                const int m = minalpha32(tile.data(), MAPTILE, MAPTILE);
+                const int m = minalphaused(tile.data(), a, bb);
                 if (m < 245) {
                     dbg("Bigmap is transparent (minalpha %d)\n", m);
                     bigmaptransparent = 1;
