@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gui/input/events.h"
+#include "gui/window/glwindow.h"
 #include "gui/window/pads.h"
 #include "map/view/mapcoords.h"
 #include "map/view/mapview.h"
@@ -103,7 +104,7 @@ int scrollmapmouse(float t, int mode)
             mapv.cy -= (my - motion.my) / std::max(mapv.zoom, 0.01f);
         }
     } else if (settings.edgescroll > 0) {
-        const bool exclusive = settings.fullscreen == 1;
+        const bool exclusive = winstate.fullscreen == 1;
         if (exclusive || settings.edgescroll == 2) {
             const int m = exclusive ? 1 : 15;
             const float v = t * 750 / (mapv.zoom + 0.5f);
