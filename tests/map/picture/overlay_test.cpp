@@ -7,6 +7,7 @@
 
 #include "../view/viewfx.h"
 #include "map/border/borderimg.h"
+#include "map/gen/workq.h"
 #include "map/picture/overlay.h"
 #include "media/image/pixops.h"
 #include "world/game/settings.h"
@@ -29,11 +30,13 @@ class Overlay : public viewfx::viewworld {
 protected:
     int keepmode = 0, keepthread = 0;
     historyownerfn keepowner = nullptr;
+    workrowfn keepjob = nullptr;
     uint8_t keepcol[4] = {};
     void SetUp() override
     {
         viewworld::SetUp();
         keepmode = overlaymode, keepthread = settings.nothread, keepowner = historyowner;
+        keepjob = workrows[11];
         std::memcpy(keepcol, gameinfo.planedomcol[0], 4);
         const uint8_t col[4] = {255, 242, 160, 25};
         std::memcpy(gameinfo.planedomcol[0], col, 4);
@@ -47,6 +50,7 @@ protected:
     void TearDown() override
     {
         overlaymode = keepmode, settings.nothread = keepthread, historyowner = keepowner;
+        workrows[11] = keepjob;
         std::memcpy(gameinfo.planedomcol[0], keepcol, 4);
         viewworld::TearDown();
     }

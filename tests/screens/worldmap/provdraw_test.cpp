@@ -9,9 +9,13 @@
 
 #include "../../map/view/viewfx.h"
 #include "gui/areas/areas.h"
+#include "gui/frame/frame.h"
 #include "gui/record/record.h"
 #include "map/reader/mapfile.h"
 #include "media/sprite/sprstore.h"
+#include "media/text/print.h"
+#include "runtime/folders.h"
+#include "runtime/platform.h"
 #include "runtime/seam.h"
 #include "scene3d/particles/particle.h"
 #include "screens/worldmap/provdraw.h"
@@ -38,9 +42,16 @@ protected:
     nationrec keepfoe{};
     int keeppopups = 1;
     float keeptext[4] = {};
+    std::string keepdata;
+    textmetric keepmetric = textmetric::fonts;
     void SetUp() override
     {
         viewworld::SetUp();
+        // Names are measured by the fixed metric, as the recording mode does.
+        keepdata = datapath;
+        mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
+        keepmetric = gettextmetric();
+        settextmetric(textmetric::fixed);
         initsprites(VRN_BUILD_DATA);
         seamfix(3);
         keepfoe = nation[FOE];
@@ -63,9 +74,12 @@ protected:
     }
     void TearDown() override
     {
+        stoprecording();
         clearareas();
         resetparticles2d();
         nation[FOE] = keepfoe;
+        mystrcpy(datapath, keepdata.c_str(), sizeof datapath);
+        settextmetric(keepmetric);
         settings.mappopups = keeppopups;
         std::memcpy(maptextcol, keeptext, sizeof keeptext);
         provinput = provdrawinput{};
@@ -116,15 +130,24 @@ protected:
     }
 };
 
+// One frame of the map with province 10 drawn, for the recording mode.
+void provinceframe()
+{
+    clearareas();
+    clearinfocache();
+    drawprov(N, 10, provview_game, 0);
+    modechange(0, 0);
+}
+
 TEST_F(ProvDraw, OwnProvinceWithFortAndName)
 {
     own(10);
     land[10].fortnr = 1;
-    const std::string rec = draw(10);
+    draw(10);
     EXPECT_EQ(sprites(8, N + 1), 1);
     EXPECT_EQ(sprites(27, fort[1].spr), 1);
     EXPECT_TRUE(hastext("Land10"));
-    expectrecord("worldmap_ownprovince.txt", rec);
+    expectrecord("worldmap_ownprovince.txt", recordscreen(provinceframe, "-\n"));
 }
 
 TEST_F(ProvDraw, AnOwnerPastTheNationsShowsNoNationsFlag)
