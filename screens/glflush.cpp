@@ -4,6 +4,7 @@
 #include "gui/frame/glstart.h"
 #include "gui/frame/scenes.h"
 #include "gui/window/glwindow.h"
+#include "map/picture/maptex.h"
 #include "media/gl/atlas.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
@@ -25,6 +26,7 @@ void flushopengl()
     dbg2("flushopengl\n");
     glflushes++;
     freetiletex();
+    freebigmaptex();
     freeworldchunks();
     freechunkindex();
     flushtreelists();

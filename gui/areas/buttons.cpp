@@ -1,6 +1,7 @@
 #include "gui/areas/buttons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -250,6 +251,13 @@ int spritebuttonblink(int id, int file, int nr, int variant, float x, float y, f
         a.param2 = static_cast<float>(ticks() & 1023) / 1024.0f * period;
     }
     return s;
+}
+
+int spritebuttonpulse(int id, int file, int nr, int variant, float x, float y, float w, float h, float amplitude)
+{
+    const float phase = static_cast<float>(ticks() % 1000) / 1000.0f * 6.2831855f;
+    const float f = 1 + 0.1f * amplitude * std::sin(phase);
+    return spritebutton(id, file, nr, variant, x + w * (1 - f) / 2, y + h * (1 - f) / 2, w * f, h * f);
 }
 
 int spritebuttonrot(int id, int file, int nr, int variant, float x, float y, float w, float h, float r, float g,

@@ -30,6 +30,9 @@ int spritebuttonright25(int id, int file, int nr, int variant, float x, float y,
 int spritebuttonright20(int id, int file, int nr, int variant, float x, float y, float sx, float sy);
 // Blinks with the period in seconds (above 0), out of step with its fellows.
 int spritebuttonblink(int id, int file, int nr, int variant, float x, float y, float w, float h, float period);
+// Its size swells and shrinks about its centre once a second, by a tenth
+// times the amplitude, with the clock.
+int spritebuttonpulse(int id, int file, int nr, int variant, float x, float y, float w, float h, float amplitude);
 int spritebuttonrot(int id, int file, int nr, int variant, float x, float y, float w, float h, float r, float g,
                     float b, float a, float angle);
 

@@ -13,6 +13,7 @@
 #include "gui/input/events.h"
 #include "gui/record/record.h"
 #include "gui/window/glwindow.h"
+#include "map/view/labels.h"
 #include "map/view/mapview.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
@@ -140,7 +141,7 @@ void drawframe()
     ftrace("draw");
     drawscene(framestate.framestart);
     drawgui();
-    maptimer(framestate.looptime);
+    effecttick(framestate.looptime);
     initglstate();
     glFlush();
     shotbeforeswap();
@@ -208,7 +209,7 @@ int modechange(int wait, int mode)
         ftrace("updates");
         int mapmoved = 0;
         sceneupdates(framestate.frametime, wheelatstart, &mapmoved);
-        animmaplabels(framestate.frametime / 1000.0f);
+        tickmaplabels(framestate.frametime / 1000.0f);
         pollsetupserver();
         introstep(framestate.frametime);
         if (budget) wait -= framestate.frametime;

@@ -16,6 +16,7 @@
 #include "gui/input/events.h"
 #include "gui/scene/steer.h"
 #include "gui/scene/titleview.h"
+#include "map/view/mapcoords.h"
 #include "map/view/mapview.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
@@ -37,6 +38,8 @@
 #include "scene3d/weather.h"
 #include "runtime/folders.h"
 #include "world/game/settings.h"
+#include "screens/worldmap/mapscroll.h"
+#include "screens/worldmap/worldmap.h"
 
 modestaterec modestate = {-1, 2, -1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
 
@@ -255,7 +258,7 @@ void entermode(int mode)
         resetparticles();
         resetparticles2d();
         dbg("modechange: mode %d, oldmode %d\n", m, modestate.current);
-        mapmotion(0, -1);
+        scrollmapmouse(0, -1);
         if (!(m == 1 || m == 3 || m == 9)) batatmos.fogon = 0;
         modestate.mapdim = (m == 8 || m == 11) ? 0.9f : 1;
         if (m != 1 && m != 4) {
@@ -320,7 +323,7 @@ void drawscene(int framestartms)
     glPopMatrix();
     set2dview();
     setrendermode(0, 22);
-    if (m == 5 || (mapmode(m) && !(mapcovers(mapviewstate.x, mapviewstate.y, mapviewstate.zoom) &&
+    if (m == 5 || (mapmode(m) && !(mapcoversscreen(mapv.cx, mapv.cy, mapv.zoom) &&
                                     modestate.mapfade >= 1))) {
         ftrace("nebula");
         drawnebula(modestate.nebula1, modestate.nebula2);
@@ -331,10 +334,11 @@ void drawscene(int framestartms)
         modestate.nebula2 += 0.0381f * framestate.frametime;
     }
     if (m == 10) stormclouds();
-    if (mapmode(m) && mapviewstate.loaded) {
+    if (mapmode(m) && mapv.loaded) {
         ftrace("map");
-        if (mapviewstate.request) setmapview(0, 0, virtw, virth);
-        createoverlaytex(mapviewstate.x, mapviewstate.y, mapviewstate.zoom, modestate.mapdim, modestate.mapfade);
+        mapv.draww = scrw, mapv.drawh = scrh;
+        if (mapv.request) setmapview(0, 0, virtw, virth, virtw, virth);
+        drawworldmap(mapv.cx, mapv.cy, mapv.zoom, modestate.mapdim, modestate.mapfade);
         drawmaplabels();
     }
 }
@@ -382,8 +386,8 @@ void sceneupdates(int frametime, int wheelatstart, int *viewchanged)
     if (m == 2) particleflight(frametime);
     if (m == 1) keycamera(t);
     if (m == 6) {
-        const int k = mapkeyscroll(t);
-        const int mm = mapmotion(t, 1);
+        const int k = scrollmapkeys(t);
+        const int mm = scrollmapmouse(t, 1);
         if (k || mm || getwheel() != wheelatstart) *viewchanged = 1;
     }
     if (m != 2 && modestate.scenery && !bvsw.frozen) {

@@ -9,6 +9,7 @@
 #include "map/names/landnaming.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
+#include "map/view/mapcoords.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/paths.h"
@@ -27,6 +28,7 @@ void clearplanes()
     std::memset(plane.data(), 0, sizeof plane);
     plane[0].first = 1;
     plane[0].last = 0;
+    freegatepoints();
 }
 
 namespace {

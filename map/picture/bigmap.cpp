@@ -10,6 +10,7 @@
 #include "map/list/maplist.h"
 #include "map/picture/composite.h"
 #include "map/reader/mapfile.h"
+#include "media/gl/texture.h"
 #include "media/image/imgfile.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
@@ -154,6 +155,14 @@ void freeoverlay(int p)
 void freeplanetex(int p)
 {
     dbg2("Free bigmap tex pn%d\n", p);
+    if (p < 0 || p >= MAXPLANES) return;
+    bigmaprec &b = bigmap[p];
+    for (auto &col : b.tiletex)
+        for (auto &row : col)
+            for (uint32_t &t : row)
+                if (t) deletetex(t), t = 0;
+    b.texready = 0;
+    if (b.overlaytex) deletetex(b.overlaytex), b.overlaytex = 0;
 }
 
 void FlushBigMapCache()

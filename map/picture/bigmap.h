@@ -17,6 +17,9 @@ constexpr int BIGMAPPATHLEN = 2500;
 // A picture is cut into at most 64 x 64 tiles of 1024 pixels: no side of a
 // map may be larger.
 constexpr int BIGMAPMAXSIDE = 64 * 1024;
+constexpr int MAPTILE = 1024;
+constexpr int MAPTILES = 64;
+constexpr int MAPTEXLEVELS = 9;   // 1024 down to 4 pixels
 
 struct bigmaprec {
     int32_t outdated;      // 1: the picture no longer matches the provinces
@@ -24,6 +27,7 @@ struct bigmaprec {
     int32_t width, height; // picture size in pixels
     char imagepath[BIGMAPPATHLEN];  // folder "/" imagefile; empty = not looked up
     uint8_t *rgba;         // the rendered picture, top row first; owned
+    uint32_t tiletex[MAPTILES][MAPTILES][MAPTEXLEVELS];  // by column, row, level; 0 none
     int16_t *border;       // province per pixel, borderw x borderh; owned
     int32_t borderw, borderh;
     float autozoom;        // 0 = not computed

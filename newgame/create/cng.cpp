@@ -27,6 +27,7 @@
 #include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
 #include "map/names/landnaming.h"
+#include "map/picture/maptex.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
 #include "map/setup/startpos.h"
@@ -352,6 +353,7 @@ int cng(const char *name, int net, char *out)
             clearlands(1);
             std::snprintf(bigmap[activeplane].imagepath, BIGMAPPATHLEN, "%s/%s", cngmapfolder, cngpicture);
             plane[activeplane].wrap = uint8_t(mapwrap);
+            if (!settings.textonly) CreateMapTextures();
             if (!FindCapitals("", cngpicture)) fatal("%s", maperror);
             P = highestland;
         }

@@ -1,0 +1,168 @@
+#include "map/picture/maptex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "map/picture/bigmap.h"
+#include "media/gl/glseam.h"
+#include "media/gl/texture.h"
+#include "media/image/pixops.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "world/game/settings.h"
+#include "world/provinces/plane.h"
+
+int maptexheadless = 0;
+int mapcompress = 0;
+
+namespace {
+
+int maketextures() { return glhascontext() || maptexheadless; }
+
+// The tile's last column copied into up to 8 columns beyond it, and its last
+// row into up to 8 rows below, so that filtering at the picture's right and
+// bottom edge samples the edge colour.
+void padtile(uint8_t *t, int a, int b)
+{
+    for (int y = 0; y < b; y++)
+        for (int x = a; x <= std::min(a + 7, MAPTILE - 1); x++)
+            std::memcpy(t + (static_cast<size_t>(y) * MAPTILE + x) * 4, t + (static_cast<size_t>(y) * MAPTILE + a - 1) * 4, 4);
+    if (b < MAPTILE)
+        for (int y = b; y <= std::min(b + 7, MAPTILE - 1); y++)
+            std::memcpy(t + static_cast<size_t>(y) * MAPTILE * 4, t + static_cast<size_t>(b - 1) * MAPTILE * 4,
+                        static_cast<size_t>(MAPTILE) * 4);
+}
+
+// The province marker dots are pure white: each takes the colour of the
+// last pixel before it that was not, carried over rows and tiles.
+void removedots(uint8_t *t, int a, int b, uint8_t *keep)
+{
+    for (int y = 0; y < b; y++)
+        for (int x = 0; x < a; x++) {
+            uint8_t *p = t + (static_cast<size_t>(y) * MAPTILE + x) * 4;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255)
+                p[0] = keep[0], p[1] = keep[1], p[2] = keep[2];
+            else
+                keep[0] = p[0], keep[1] = p[1], keep[2] = p[2];
+        }
+}
+
+// The smallest alpha of the tile's own pixels: the rest of the scratch tile
+// holds padding or what an earlier tile left, which says nothing of this
+// picture, so a small opaque map is not taken for a see-through one.
+int minalphaused(const uint8_t *t, int a, int b)
+{
+    int m = 255;
+    for (int y = 0; y < b; y++)
+        for (int x = 0; x < a; x++) m = std::min<int>(m, t[(static_cast<size_t>(y) * MAPTILE + x) * 4 + 3]);
+    return m;
+}
+
+}  // namespace
+
+int maptexlevel(float zoom, int havelevels)
+{
+    if (!havelevels) return 0;
+    int k = 0;
+    while (k < MAPTEXLEVELS - 1 && (512 >> k) > 2 * 1024 * zoom) k++;
+    return k;
+}
+
+void CreateMapTextures()
+{
+    if (activeplane < 0 || activeplane >= MAXPLANES) return;
+    bigmaprec &b = bigmap[activeplane];
+    if (b.texready == 1 && b.outdated == 0) return;
+    if (!maketextures()) return;
+    dbg("CreateMapTextures: pn%d, current %dx%d, outdated %d [%s]\n", activeplane, b.width, b.height, b.outdated,
+        b.imagepath);
+    const int oldmip = texmipmaps;
+    texmipmaps = 0;
+    // Compressed tiles on the slower graphics levels; it stays in force.
+    if (mapcompress) texdepth = 1;
+    freeplanetex(activeplane);
+    if (!LoadBigMap() || !b.rgba) {
+        texmipmaps = oldmip;
+        return;
+    }
+    dbg("copy parts pn%d %dx%d\n", activeplane, b.width, b.height);
+    std::vector<uint8_t> tile(static_cast<size_t>(MAPTILE) * MAPTILE * 4);
+    uint8_t keep[3] = {0, 0, 0};
+    int lastb = MAPTILE;
+    for (int r = 0; r * MAPTILE < b.height; r++) {
+        int lasta = MAPTILE;
+        for (int c = 0; c * MAPTILE < b.width; c++) {
+            fatalif(r > MAPTILES - 1, "cmt: map too high");
+            fatalif(c > MAPTILES - 1, "cmt: map too wide");
+            const int x0 = c * MAPTILE, y0 = r * MAPTILE;
+            const int a = std::min(b.width - x0, MAPTILE), bb = std::min(b.height - y0, MAPTILE);
+            dbg2("Map Texture %d %d (%dx%d)\n", c, r, a, bb);
+            for (int y = 0; y < bb; y++)
+                std::memcpy(&tile[static_cast<size_t>(y) * MAPTILE * 4],
+                            b.rgba + (static_cast<size_t>(y0 + y) * b.width + x0) * 4, static_cast<size_t>(a) * 4);
+            padtile(tile.data(), a, bb);
+            removedots(tile.data(), a, bb, keep);
+            int alpha = 0;
+            if (!settings.fastgrx) {
+                const int m = minalphaused(tile.data(), a, bb);
+                if (m < 245) {
+                    dbg("Bigmap is transparent (minalpha %d)\n", m);
+                    bigmaptransparent = 1;
+                    alpha = 1;
+                }
+            }
+            const unsigned t0 = rgba2tex_def(MAPTILE, MAPTILE, tile.data(), alpha, 0);
+            fatalif(t0 == 0, "cmt: failed to chop up txtr");
+            b.tiletex[c][r][0] = t0;
+            if (mapmipmaps == 1) {
+                int s = MAPTILE;
+                for (int k = 1; k < MAPTEXLEVELS; k++) {
+                    halfimg32(tile.data(), s, s);
+                    s /= 2;
+                    const unsigned t = rgba2tex_def(s, s, tile.data(), alpha, 0);
+                    fatalif(t == 0, "cmt: failed to chop up txtr");
+                    b.tiletex[c][r][k] = t;
+                }
+            }
+            lasta = a;
+        }
+        b.lasttilew = lasta;
+        lastb = std::min(b.height - r * MAPTILE, MAPTILE);
+    }
+    b.lasttileh = lastb;
+    texmipmaps = oldmip;
+    dbg2("CMT: done\n");
+    b.texready = 1;
+}
+
+void freebigmaptex()
+{
+    for (int p = 0; p < MAXPLANES; p++) {
+        dbg2("Free bigmap tex pn%d\n", p);
+        if (bigmap[p].texready || bigmap[p].overlaytex) freeplanetex(p);
+    }
+}
+
+void freeoverlaytex(int p)
+{
+    for (int i = 0; i <= highestplane && i < MAXPLANES; i++) {
+        if (p != -1 && i != p) continue;
+        if (bigmap[i].overlaytex) deletetex(bigmap[i].overlaytex), bigmap[i].overlaytex = 0;
+    }
+}
+
+unsigned createoverlaytex()
+{
+    if (activeplane < 0 || activeplane >= MAXPLANES) return 0;
+    bigmaprec &b = bigmap[activeplane];
+    if (b.overlaytex) return b.overlaytex;
+    if (!b.overlay || !maketextures()) return 0;
+    dbg("createoverlaytex (%d*%d) %p\n", b.overlayw, b.overlayh, static_cast<void *>(b.overlay));
+    // The texture maker bleeds the colour of transparent texels in place:
+    // work on a copy so that the painted buffer stays as painted.
+    std::vector<uint16_t> copy(b.overlay, b.overlay + static_cast<size_t>(b.overlayw) * b.overlayh);
+    b.overlaytex = r4444tex(b.overlayw, b.overlayh, copy.data(), 1, 1, 0, 1, 1, 0, texdepth);
+    if (!b.overlaytex) dbg("*** createoverlaytex failed\n");
+    return b.overlaytex;
+}

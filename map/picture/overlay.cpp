@@ -1,0 +1,133 @@
+#include "map/picture/overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "map/border/borderimg.h"
+#include "map/gen/workq.h"
+#include "map/picture/bigmap.h"
+#include "map/picture/maptex.h"
+#include "media/image/pixops.h"
+#include "runtime/exit.h"
+#include "runtime/heap.h"
+#include "runtime/log.h"
+#include "world/game/settings.h"
+#include "world/host/hostquery.h"
+#include "world/nations/nation.h"
+#include "world/provinces/land.h"
+#include "world/provinces/plane.h"
+#include "world/tables/worldrecs.h"
+
+int overlaymode = overlay_none;
+
+namespace {
+
+int ownernow(int, int lnr) { return lnr >= 0 && lnr < MAXLAND ? land[lnr].owner : 0; }
+
+void paintrows(int p, int first, int last, int turn);
+
+// The work queue hands a job four values: plane, first row, last row, turn.
+void overlayjob(int a, int b, int c, int d) { paintrows(a, b, c, d); }
+
+void paintdominion(bigmaprec &b, int p, int first, int last)
+{
+    const int P = b.ovplayer;
+    const uint8_t *dc = gameinfo.planedomcol[p];
+    std::array<uint16_t, 256> pal;
+    for (int a = 0; a < 256; a++) pal[a] = pack4444(dc[0], dc[1], dc[2], a);
+    const int base = dc[3];
+    const int w = b.overlayw;
+    for (int y = first; y <= last; y++)
+        for (int x = 0; x < w; x++) {
+            int h = 0, k1 = -1, k2 = -1, d1 = 0, d2 = 0;
+            if (x < b.borderw && y < b.borderh) {
+                const size_t i = static_cast<size_t>(y) * b.borderw + x;
+                h = b.border[i];
+                k1 = b.bordland[i], k2 = b.bordland2[i];
+                d1 = static_cast<int8_t>(b.borddist[i]), d2 = static_cast<int8_t>(b.borddist2[i]);
+            }
+            if (h < 0 || h >= MAXLAND || fd(P, h) <= 0) continue;
+            int d;
+            if ((k1 < 0 || k1 >= MAXLAND || fd(P, k1) < 1) && d1 >= 0) {
+                d = d1;
+            } else {
+                d = -1;
+                if (k2 > 0 && k2 < MAXLAND && fd(P, k2) < 1) d = d2;
+            }
+            const int a = d >= 0 ? std::max(base, 220 - 8 * d) : base;
+            b.overlay[static_cast<size_t>(y) * w + x] = pal[std::clamp(a, 0, 255)];
+        }
+}
+
+void painthistory(bigmaprec &b, int first, int last, int turn)
+{
+    const int w = b.overlayw;
+    auto entry = [](int nat, int k) {
+        const float *c = nation[nat].colours;
+        return pack4444(static_cast<int>(c[0] * 255), static_cast<int>(c[1] * 255), static_cast<int>(c[2] * 255),
+                        16 * k);
+    };
+    for (int y = first; y <= last; y++)
+        for (int x = 0; x < w; x++) {
+            int h = 0, k1 = -1, d1 = 255;
+            if (x < b.borderw && y < b.borderh) {
+                const size_t i = static_cast<size_t>(y) * b.borderw + x;
+                h = b.border[i], k1 = b.bordland[i], d1 = b.borddist[i];
+            }
+            const int L = h >= 1 && h < MAXLAND ? historyowner(turn, h) : 0;
+            const int M = k1 >= 1 && k1 < MAXLAND ? historyowner(turn, k1) : 0;
+            // Independents and special monsters stay uncoloured.
+            if (L <= 4 || L >= MAXNATIONS) continue;
+            const int k = d1 < 19 && M != L ? (225 - 8 * d1) / 16 : 4;
+            b.overlay[static_cast<size_t>(y) * w + x] = entry(L, std::clamp(k, 0, 15));
+        }
+}
+
+void paintrows(int p, int first, int last, int turn)
+{
+    if (p < 0 || p >= MAXPLANES) return;
+    bigmaprec &b = bigmap[p];
+    if (!b.overlay) return;
+    first = std::max(first, 0), last = std::min(last, b.overlayh - 1);
+    if (b.ovmode == overlay_dominion) paintdominion(b, p, first, last);
+    else if (b.ovmode == overlay_history) painthistory(b, first, last, turn);
+}
+
+}  // namespace
+
+historyownerfn historyowner = ownernow;
+
+void paintoverlay(int p, int first, int last, int turn) { paintrows(p, first, last, turn); }
+
+void updatemapoverlay(int nation, int t, int drop)
+{
+    if (overlaymode == overlay_none) return;
+    if (t == -1) t = turn;
+    const int p = activeplane < 0 ? 0 : activeplane;
+    if (p >= MAXPLANES) return;
+    bigmaprec &b = bigmap[p];
+    if (b.overlay && b.ovmode == overlaymode && b.ovplayer == nation && b.ovturn == t) return;
+    mess("updatemapoverlay pn%d, p%d t%d mo%d (%dx%d)\n", p, nation, t, overlaymode, b.width, b.height);
+    createcoarsemapborder(p);
+    const long long n = static_cast<long long>(b.width) * b.height;
+    if (b.overlay && (b.overlayw != b.width || b.overlayh != b.height)) {
+        myfree(b.overlay);
+        b.overlay = nullptr;
+    }
+    if (!b.overlay && n > 0) b.overlay = static_cast<uint16_t *>(mymalloc(n * 2));
+    b.overlayw = b.width, b.overlayh = b.height;
+    b.ovmode = overlaymode, b.ovplayer = nation, b.ovturn = t;
+    if (b.overlay) std::memset(b.overlay, 0, static_cast<size_t>(n) * 2);
+    fatalif(!b.borddist || !b.bordland || !b.borddist2 || !b.bordland2, "updmapop: no mapdist");
+    fatalif(!b.border, "updmapop: no border");
+    if (settings.nothread) {
+        paintoverlay(p, 0, b.height - 1, t);
+    } else {
+        workrows[11] = overlayjob;
+        createworkthreads();
+        for (int y = 0; y < b.height; y += 64) postwork(11, p, y, std::min(y + 63, b.height - 1), t);
+        waitwork();
+    }
+    if (drop) freeoverlaytex(p);
+}

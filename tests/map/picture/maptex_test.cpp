@@ -1,0 +1,192 @@
+// The map picture cut into tile textures: tile layout, edge padding, the
+// marker dots painted over, transparency and the levels drawn at each zoom.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../view/viewfx.h"
+#include "map/picture/maptex.h"
+#include "media/gl/glseam.h"
+#include "runtime/heap.h"
+#include "world/game/settings.h"
+
+namespace {
+
+// The pixels of every texture made, as uploaded.
+struct upload {
+    int level, w, h;
+    std::vector<uint8_t> px;
+};
+std::vector<upload> uploads;
+
+glfns recording()
+{
+    glfns f = glnone;
+    f.teximage = [](int level, int, int w, int h, unsigned, unsigned, const void *px) {
+        const auto *p = static_cast<const uint8_t *>(px);
+        uploads.push_back({level, w, h, std::vector<uint8_t>(p, p + static_cast<size_t>(w) * h * 4)});
+    };
+    return f;
+}
+const glfns recfns = recording();
+
+class MapTex : public viewfx::viewworld {
+protected:
+    const glfns *keepgl = nullptr;
+    int keepmip = 1, keepfast = 0;
+    void SetUp() override
+    {
+        viewworld::SetUp();
+        keepgl = gl, keepmip = mapmipmaps, keepfast = settings.fastgrx;
+        gl = &recfns;
+        maptexheadless = 1;
+        settings.fastgrx = 0;
+        uploads.clear();
+    }
+    void TearDown() override
+    {
+        freebigmaptex();
+        gl = keepgl;
+        maptexheadless = 0;
+        mapmipmaps = keepmip;
+        settings.fastgrx = keepfast;
+        uploads.clear();
+        viewworld::TearDown();
+    }
+    // An opaque w x h picture of one grey on the active plane, ready drawn.
+    static uint8_t *picture(int w, int h)
+    {
+        bigmaprec &b = bigmap[0];
+        b.width = w, b.height = h;
+        b.rgba = static_cast<uint8_t *>(mymalloc(static_cast<long long>(w) * h * 4));
+        for (long long i = 0; i < static_cast<long long>(w) * h; i++) {
+            b.rgba[i * 4] = b.rgba[i * 4 + 1] = b.rgba[i * 4 + 2] = 100;
+            b.rgba[i * 4 + 3] = 255;
+        }
+        b.imagepath[0] = 'x';
+        return b.rgba;
+    }
+    static const uint8_t *texel(const upload &u, int x, int y) { return &u.px[(static_cast<size_t>(y) * u.w + x) * 4]; }
+};
+
+TEST_F(MapTex, OneWholeTile)
+{
+    picture(1024, 1024);
+    CreateMapTextures();
+    const bigmaprec &b = bigmap[0];
+    EXPECT_EQ(b.texready, 1);
+    EXPECT_NE(b.tiletex[0][0][0], 0u);
+    EXPECT_EQ(b.tiletex[1][0][0], 0u);
+    EXPECT_EQ(b.tiletex[0][1][0], 0u);
+    EXPECT_EQ(b.lasttilew, 1024);
+    EXPECT_EQ(b.lasttileh, 1024);
+    ASSERT_EQ(uploads.size(), 9u);  // 1024 down to 4 pixels
+    EXPECT_EQ(uploads[8].w, 4);
+    EXPECT_EQ(bigmaptransparent, 0);
+    // Ready and current: nothing made again.
+    CreateMapTextures();
+    EXPECT_EQ(uploads.size(), 9u);
+}
+
+TEST_F(MapTex, OnePixelMoreMakesASecondColumnWithPadding)
+{
+    uint8_t *p = picture(1025, 10);
+    for (int y = 0; y < 10; y++) p[(static_cast<size_t>(y) * 1025 + 1024) * 4] = static_cast<uint8_t>(10 + y);
+    mapmipmaps = 0;
+    CreateMapTextures();
+    const bigmaprec &b = bigmap[0];
+    EXPECT_NE(b.tiletex[1][0][0], 0u);
+    EXPECT_EQ(b.tiletex[0][0][1], 0u);  // no smaller levels
+    EXPECT_EQ(b.lasttilew, 1);
+    EXPECT_EQ(b.lasttileh, 10);
+    ASSERT_EQ(uploads.size(), 2u);
+    const upload &u = uploads[1];
+    // The single column repeated over 8 more, the last row over 8 more.
+    for (int x = 0; x <= 8; x++) EXPECT_EQ(texel(u, x, 3)[0], 13) << x;
+    for (int y = 10; y <= 17; y++) EXPECT_EQ(texel(u, 0, y)[0], 19) << y;
+    EXPECT_EQ(texel(u, 0, 18)[0], 0);
+    // An opaque picture smaller than a tile is not see-through.
+    EXPECT_EQ(bigmaptransparent, 0);
+}
+
+TEST_F(MapTex, MarkerDotsTakeTheColourBefore)
+{
+    uint8_t *p = picture(64, 4);
+    auto set = [&](int x, int y, int r, int g, int bl) {
+        uint8_t *q = p + (static_cast<size_t>(y) * 64 + x) * 4;
+        q[0] = static_cast<uint8_t>(r), q[1] = static_cast<uint8_t>(g), q[2] = static_cast<uint8_t>(bl);
+    };
+    set(0, 0, 255, 255, 255);  // nothing before it: black
+    set(10, 1, 0, 0, 200);
+    set(11, 1, 255, 255, 255);
+    set(12, 1, 255, 255, 255);
+    set(63, 1, 0, 0, 201);
+    set(0, 2, 255, 255, 255);  // carried over from the row above
+    mapmipmaps = 0;
+    CreateMapTextures();
+    ASSERT_EQ(uploads.size(), 1u);
+    const upload &u = uploads[0];
+    struct row {
+        int x, y, r, b;
+    };
+    const row rows[] = {{0, 0, 0, 0}, {11, 1, 0, 200}, {12, 1, 0, 200}, {0, 2, 0, 201}, {5, 3, 100, 100}};
+    for (const row &r : rows) {
+        EXPECT_EQ(texel(u, r.x, r.y)[0], r.r) << r.x << "," << r.y;
+        EXPECT_EQ(texel(u, r.x, r.y)[2], r.b) << r.x << "," << r.y;
+        EXPECT_EQ(texel(u, r.x, r.y)[3], 255);
+    }
+    // The picture itself keeps its dots: the provinces are found from them.
+    EXPECT_EQ(p[0], 255);
+}
+
+TEST_F(MapTex, ASeeThroughTileMarksThePicture)
+{
+    uint8_t *p = picture(30, 30);
+    p[3] = 100;
+    CreateMapTextures();
+    EXPECT_EQ(bigmaptransparent, 1);
+    // Not tested under the fast graphics.
+    freebigmaptex();
+    bigmaptransparent = 0;
+    settings.fastgrx = 1;
+    CreateMapTextures();
+    EXPECT_EQ(bigmaptransparent, 0);
+}
+
+TEST_F(MapTex, LevelForTheZoom)
+{
+    struct row {
+        float zoom;
+        int level;
+    };
+    const row rows[] = {{4, 0}, {1, 0}, {0.25f, 0}, {0.2f, 1}, {0.1f, 2}, {0.01f, 5}, {0.0001f, 8}};
+    for (const row &r : rows) {
+        EXPECT_EQ(maptexlevel(r.zoom, 1), r.level) << r.zoom;
+        EXPECT_EQ(maptexlevel(r.zoom, 0), 0) << r.zoom;
+    }
+}
+
+TEST_F(MapTex, FreedWithTheirPlanes)
+{
+    picture(100, 100);
+    CreateMapTextures();
+    ASSERT_EQ(bigmap[0].texready, 1);
+    freebigmaptex();
+    EXPECT_EQ(bigmap[0].texready, 0);
+    EXPECT_EQ(bigmap[0].tiletex[0][0][0], 0u);
+    // An outdated picture is cut again.
+    CreateMapTextures();
+    EXPECT_EQ(bigmap[0].texready, 1);
+}
+
+TEST_F(MapTex, NothingWithoutAContext)
+{
+    maptexheadless = 0;
+    picture(100, 100);
+    CreateMapTextures();
+    EXPECT_EQ(bigmap[0].texready, 0);
+    EXPECT_TRUE(uploads.empty());
+}
+
+}  // namespace
