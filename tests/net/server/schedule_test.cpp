@@ -10,6 +10,7 @@
 #include "net/server/schedule.h"
 #include "runtime/fileops.h"
 #include "runtime/folders.h"
+#include "runtime/platform.h"
 #include "runtime/seam.h"
 
 namespace {
