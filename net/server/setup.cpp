@@ -12,6 +12,7 @@
 #include "net/protocol/messages.h"
 #include "net/server/schedule.h"
 #include "net/server/server.h"
+#include "net/server/setupcheck.h"
 #include "net/server/srvstate.h"
 #include "net/transport/transport.h"
 #include "newgame/create/cng.h"
@@ -58,7 +59,13 @@ int loaddesign(int n, int rolecode, int *bad)
     comsquadschanged();
     int godtype = 0;
     const int got = lnl(srv().gname, n, c, u, nullptr, 0, &godtype);
-    if (got > 0) *bad = fg(n, -1, rolecode);
+    if (got > 0) {
+        // The rules look at the design through the nation's god.
+        const int16_t god = kingdom[n].god;
+        kingdom[n].god = static_cast<int16_t>(c);
+        *bad = fg(n, -1, rolecode);
+        kingdom[n].god = god;
+    }
     killcomunit(c);
     return got > 0 ? godtype : -1;
 }
@@ -109,6 +116,13 @@ void setupline()
     mystrcpy(s.lastline, line, sizeof s.lastline);
     printf("%s", line);
     fflush(stdout);
+}
+
+const short *controllers()
+{
+    static short c[MAXNATIONS];
+    for (int n = 0; n < MAXNATIONS; n++) c[n] = kingdom[n].controller;
+    return c;
 }
 
 int humancount()
@@ -235,18 +249,23 @@ int tcpchoose(const char *gname)
         if (sc.timeleft >= 0) {
             sc.timeleft -= elapsed;
             if (sc.timeleft <= 0) {
-                if (humancount() > 0) {
+                // A team game whose teams break the rules would end the
+                // creation, and the server with it: it waits for the teams
+                // to be put right instead.
+                const int why = startcheck(controllers(), s.team, s.role, s.teamgame);
+                if (why > 0) {
                     result = humancount();
                     break;
                 }
+                if (humancount() > 0) warn("The game cannot start yet: %s\n", startchecktext(why));
                 sc.timeleft = -1;
             }
         }
     }
     for (int n = 0; n < MAXNATIONS; n++) {
         if (kingdom[n].controller == -3) kingdom[n].controller = 0;
-        newteam[n] = s.team[n];
-        newdisciple[n] = s.role[n];
+        newteam[n] = s.teamgame ? s.team[n] : 0;
+        newdisciple[n] = s.teamgame ? s.role[n] : 0;
     }
     s.setup = 0;
     dbg("tcpchoose, randmap=%d\n", settings.randmap);
