@@ -439,7 +439,10 @@ void answerplayed(int conn)
     unsigned char mask[MAXNATIONS] = {};
     getbytes(mask, MAXNATIONS);
     for (int n = 0; n < MAXNATIONS; n++)
-        if (mask[n] == 1) srv().playedby[n] = conn;
+        if (mask[n] == 1) {
+            srv().playedby[n] = conn;
+            srv().playedgen[n] = socket_gen(conn);
+        }
     tcp_newpacket();
     tcp_pb(msg::PLAYEDACK);
     tcp_send(conn);
@@ -772,9 +775,15 @@ void hellotimeouts()
 
 void acceptwaiting(const char *logprefix)
 {
-    for (int i = 0; i < 64; i++) {
+    // A refused peer (too many from its address) also reads as -1: a few in
+    // a row mean nobody is waiting.
+    for (int i = 0, misses = 0; i < 64 && misses < 4; i++) {
         const int c = tcp_accept();
-        if (c < 0) return;
+        if (c < 0) {
+            misses++;
+            continue;
+        }
+        misses = 0;
         resetsrvconn(c);
         char a[100];
         peeraddr(c, a, sizeof a);
@@ -785,6 +794,18 @@ void acceptwaiting(const char *logprefix)
         }
         dbg("%sGot connection %d\n", logprefix, c);
         srv().consoledue = 1;
+    }
+}
+
+void releasegone()
+{
+    srvstate &s = srv();
+    for (int n = 0; n < MAXNATIONS; n++) {
+        const int c = s.playedby[n];
+        if (c < 0 || (socket_inuse(c) && socket_gen(c) == s.playedgen[n])) continue;
+        dbg("Nation %d released: connection %d is gone\n", n, c);
+        s.playedby[n] = -1;
+        s.consoledue = 1;
     }
 }
 

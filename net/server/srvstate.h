@@ -43,6 +43,7 @@ struct srvstate {
     int quit = 0;
     std::vector<srvconn> conn = std::vector<srvconn>(MAXCON);
     int playedby[MAXNATIONS];
+    uint32_t playedgen[MAXNATIONS];    // the generation of that connection's slot
     int16_t states[MAXNATIONS];
     int worldturn = -1, worldkey = 0, gamenumber = 0;
     char master[PWHASHLEN] = "";
@@ -86,6 +87,8 @@ void acceptwaiting(const char *logprefix);
 void refusepeer(int conn, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 // Sends '$' with the text to every connection.
 void sendhoststatus(const char *text);
+// Nations of connections that went away without a word are free again.
+void releasegone();
 // Turn states re-read from the order files' headers.
 void readstates();
 // Human nations (controller 1 or -2).

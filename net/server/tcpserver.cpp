@@ -254,6 +254,7 @@ int tcpserver(const char *gname)
         }
         acceptwaiting("");
         hellotimeouts();
+        releasegone();
         takeverdicts();
         bool handled = false;
         const int conn = tpc_ap();

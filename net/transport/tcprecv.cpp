@@ -210,7 +210,7 @@ int serveone(int conn, passlog &pl, bool *more, bool *draining)
             }
         }
         if (r >= 0) {
-            got[ngot++] = {o.data, o.len, conn, o.kind};
+            got[ngot++] = {o.data, o.len, conn, o.kind, gen};
             if (ngot == PERPASS) {
                 *more = true;
                 break;

@@ -6,6 +6,8 @@
 //   connect PORT            connect to 127.0.0.1:PORT
 //   hello V                 the hello with version V; prints the answer
 //   info                    a game information request; prints the answer
+//   await S MS              asks for game information every half second
+//                           until its status is S (prints the last answer)
 //   send HEX                a packet of the bytes as written (type first)
 //   expect                  prints the next answer's type and length
 //   played N..              the nations this client plays
@@ -55,12 +57,13 @@ int answer()
     std::exit(4);
 }
 
-void printinfo()
+// Prints the game information being read; answers its status (-1 none).
+int printinfo()
 {
     const int type = answer();
     if (type != msg::INFO) {
         std::printf("got %d\n", type);
-        return;
+        return -1;
     }
     const int version = getint();
     const int status = getbyte();
@@ -87,6 +90,7 @@ void printinfo()
     for (int n = 0; n < 500; n++)
         if (status == 2 && a[n] == 2) std::printf(" %d", n);
     std::printf("\n");
+    return status;
 }
 
 std::vector<unsigned char> hexbytes(const std::string &s)
@@ -164,6 +168,18 @@ int main(int argc, char **argv)
             tcp_pb(msg::INFOREQ);
             tcp_send(-1);
             printinfo();
+        } else if (cmd == "await") {
+            int want = 0, ms = 0;
+            w >> want >> ms;
+            const int start = ticks();
+            for (;;) {
+                tcp_newpacket();
+                tcp_pb(msg::INFOREQ);
+                tcp_send(-1);
+                const int st = printinfo();
+                if (st == want || st < 0 || ticks() - start > ms) break;
+                mysleep(500);
+            }
         } else if (cmd == "send") {
             std::string h;
             w >> h;
