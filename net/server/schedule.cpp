@@ -160,3 +160,31 @@ int readservercommand(schedulerec &s, const char *gname)
     std::remove(path);
     return 1;
 }
+
+int quickhosttime(const schedulerec &s, const short *controller, const short *states, const int *missed)
+{
+    int done = 0, waiting = 0;
+    for (int n = 0; n < 500; n++) {
+        const int c = controller[n];
+        if (c != 1 && c != -2) continue;
+        if (states[n] == 2) {
+            done++;
+            continue;
+        }
+        waiting++;
+        if (s.maxholdups <= 0 || missed[n] < s.maxholdups) return 0;
+    }
+    // A game without human seats is left to its timer.
+    if (done == 0) return 0;
+    return waiting == 0 ? 3000 : 10000;
+}
+
+void consoletime(int timeleft, char *buf, int n)
+{
+    if (timeleft > 3600000)
+        snprintf(buf, n, "Time %dh ", (timeleft + 3540000) / 3600000);
+    else if (timeleft > 1)
+        snprintf(buf, n, "Time %dm ", (timeleft + 59000) / 60000);
+    else
+        snprintf(buf, n, "No timer ");
+}

@@ -37,3 +37,12 @@ int calcmsleft(schedulerec &s, int mode);
 int readservercommand(schedulerec &s, const char *gname);
 // One command line of the file; 1 when it was recognised.
 int servercommandline(schedulerec &s, const char *line);
+
+// Quick hosting: the time left it sets (3000 when every human seat has
+// played; 10000 when those still waiting have each missed at least
+// maxholdups turns in a row and someone has played), or 0 when it waits.
+// controller, states and missed are per nation 0..499; missed[n] counts
+// the newest statistics rows in a row in which the nation did not play.
+int quickhosttime(const schedulerec &s, const short *controller, const short *states, const int *missed);
+// The console line's timer: "Time %dh ", "Time %dm " or "No timer ".
+void consoletime(int timeleft, char *buf, int n);

@@ -27,6 +27,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
+#include "screens/server/serverscreens.h"
 #include "world/game/hoststatus.h"
 #include "world/game/settings.h"
 #include "world/nations/nation.h"
@@ -81,12 +82,9 @@ void consoleline()
     srvstate &s = srv();
     const int tl = serversched().timeleft;
     printf("%s, Connections %d, ", s.gname, socket_count());
-    if (tl > 3600000)
-        printf("Time %dh ", (tl + 3540000) / 3600000);
-    else if (tl > 1)
-        printf("Time %dm ", (tl + 59000) / 60000);
-    else
-        printf("No timer ");
+    char timer[40];
+    consoletime(tl, timer, sizeof timer);
+    printf("%s", timer);
     if (serversched().quickhost) printf("(quick host)");
     printf("\n");
     for (int n = 5; n < MAXNATIONS; n++) {
@@ -109,19 +107,15 @@ void quickhost()
 {
     schedulerec &sc = serversched();
     if (!sc.quickhost || (sc.timeleft > 0 && sc.timeleft <= 10000)) return;
-    int done = 0, waiting = 0;
+    static short controller[MAXNATIONS];
+    static int missed[MAXNATIONS];
     for (int n = 0; n < MAXNATIONS; n++) {
-        if (!humanseat(kingdom[n].controller)) continue;
-        if (srv().states[n] == 2) {
-            done++;
-            continue;
-        }
-        waiting++;
-        if (sc.maxholdups <= 0 || missedturns(serverstats(), n) < sc.maxholdups) return;
+        controller[n] = kingdom[n].controller;
+        missed[n] = missedturns(serverstats(), n);
     }
-    if (waiting > 0 && done == 0) return;
-    if (done == 0 && waiting == 0) return;
-    sc.timeleft = waiting == 0 ? 3000 : 10000;
+    const int t = quickhosttime(sc, controller, srv().states, missed);
+    if (t <= 0) return;
+    sc.timeleft = t;
     sc.usedday = -1;
     int wday, h, m, sec;
     localclock(&wday, &h, &m, &sec);
@@ -284,7 +278,23 @@ int tcpserver(const char *gname)
                 s.consoledue = 0;
             }
         }
-        if (!handled && !s.update) mysleep(50);
+        int chosen = 0;
+        if (!settings.textonly) {
+            const serverview v{s.gname, settings.ipadr[0] ? settings.ipadr : "127.0.0.1", settings.port,
+                               socket_count(), s.worldturn, sc.timeleft, s.states, s.playedby};
+            chosen = serverstatusframe(v);
+            switch (chosen) {
+            case SS_STATS: recentactivity(serverstats(), s.worldturn); break;
+            case SS_SCHEDULE: hostschedule(sc, 1); break;
+            case SS_SPECIALS: hostspecials(sc); break;
+            case SS_QUIT:
+                tcp_closecon(-1);
+                s.quit = 1;
+                break;
+            default: break;
+            }
+        }
+        if (!handled && !chosen && !s.update) mysleep(50);
         header -= elapsed;
         if (header <= 0) {
             s.update = 1;

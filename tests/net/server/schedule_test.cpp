@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "net/server/schedule.h"
 #include "runtime/fileops.h"
@@ -178,6 +180,57 @@ TEST_F(Clock, CommandFileIsReadAndDeleted)
     EXPECT_EQ(s.timeleft, 120000);
     mystrcpy(savepath, keep.c_str(), sizeof savepath);
     std::system((std::string("rm -rf ") + dir).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+struct quickcase {
+    const char *name;
+    int maxholdups;
+    std::vector<int> humans;     // nations 5.. with controller 1
+    std::vector<int> played;     // of those, state 2
+    std::vector<int> missed;     // turns missed in a row, per human
+    int expect;
+};
+
+TEST(QuickHost, EveryoneOrTheHoldupsOnly)
+{
+    const quickcase cases[] = {
+        {"0 hold-ups, two of three played", 0, {5, 6, 7}, {5, 6}, {0, 0, 0}, 0},
+        {"0 hold-ups, all three played", 0, {5, 6, 7}, {5, 6, 7}, {0, 0, 0}, 3000},
+        {"2 hold-ups, the waiting one missed two", 2, {5, 6, 7}, {5, 6}, {0, 0, 2}, 10000},
+        {"2 hold-ups, the waiting one missed one", 2, {5, 6, 7}, {5, 6}, {0, 0, 1}, 0},
+        {"2 hold-ups, nobody played", 2, {5, 6}, {}, {3, 3}, 0},
+        {"no human seats", 0, {}, {}, {}, 0},
+    };
+    for (const quickcase &c : cases) {
+        short controller[500] = {}, states[500] = {};
+        int missed[500] = {};
+        controller[9] = 2;
+        for (size_t i = 0; i < c.humans.size(); i++) {
+            controller[c.humans[i]] = 1;
+            missed[c.humans[i]] = c.missed[i];
+        }
+        for (int n : c.played) states[n] = 2;
+        schedulerec s;
+        s.maxholdups = c.maxholdups;
+        EXPECT_EQ(quickhosttime(s, controller, states, missed), c.expect) << c.name;
+    }
+}
+
+TEST(ConsoleLine, HoursAndMinutes)
+{
+    const std::pair<int, const char *> cases[] = {
+        {5400000, "Time 2h "}, {3600001, "Time 1h "}, {3600000, "Time 60m "}, {90000, "Time 2m "},
+        {2, "Time 1m "},       {1, "No timer "},      {0, "No timer "},       {-1, "No timer "},
+    };
+    for (const auto &[ms, text] : cases) {
+        char buf[40];
+        consoletime(ms, buf, sizeof buf);
+        EXPECT_STREQ(buf, text) << ms;
+    }
 }
 
 }  // namespace
