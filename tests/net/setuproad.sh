@@ -37,6 +37,10 @@ got=$("$client" "connect $port; hello 605; design 5 $d5; sleep 3000; info" 2>&1)
 "$client" "connect $port; hello 605; design 5 $d7; team 5 3; sleep 500" >/dev/null 2>&1
 grep -q 'Design for nation 5 from connection [0-9]* refused: another player' "$work/srv.err" || fail "design over another's"
 grep -q 'Team of nation 5 from connection [0-9]* refused: not its player' "$work/srv.err" || fail "team of another's nation"
+# A design for nation 600 ends that connection with the notice.
+got=$("$client" "connect $port; hello 605; send 3458022c00000000; closed 3000" 2>&1)
+[[ "$got" == *"notice 12"*closed ]] || fail "design for nation 600: $got"
+grep -q 'Design for nation 600 from connection [0-9]* refused' "$work/srv.err" || fail "no line for nation 600"
 got=$("$client" "connect $port; hello 605; design 7 $d7; team 7 2; role 7 1; start; sleep 3000; info; await 2 120000" 2>&1)
 [[ "$got" =~ humans\ 5\ 7\ played ]] || fail "second design: $got"
 [[ "$got" == *"status 2 game g2 era 1 turn 1 "* ]] || fail "no active game after the start request: $got"
@@ -45,5 +49,21 @@ grep -q '^g2, open: 8, players 2, ais 0$' "$work/srv.out" || fail "no count line
 [ -e "$VRN6_SAVE/g2/ftherlnd" ] || fail "no world file"
 grep -q '^g2, Connections ' "$work/srv.out" || fail "no console line after the creation"
 kill -0 $server 2>/dev/null || fail "the server ended: $(tail -3 "$work/srv.err")"
+kill $server
+wait $server 2>/dev/null
+
+# With --noclientstart a client's start request changes nothing.
+"$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --era 1 --noclientstart g4 >"$work/srv4.out" 2>"$work/srv4.err" &
+server=$!
+port=""
+for _ in $(seq 100); do
+    port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$work/srv4.out")
+    [ -n "$port" ] && grep -q '^Setup port' "$work/srv4.out" && break
+    sleep 0.1
+done
+got=$("$client" "connect $port; hello 605; design 5 $d5; sleep 3000; start; sleep 1000; info" 2>&1)
+[[ "$got" == *"maystart 0 timeleft -1 humans 5 played" ]] || fail "start request without clients may start: $got"
+grep -q 'seconds' "$work/srv4.out" && fail "a timer started: $(cat "$work/srv4.out")"
+grep -qx "Setup port $port" "$work/srv4.out" || fail "set-up line without clients may start: $(cat "$work/srv4.out")"
 [ "$fails" -eq 0 ] && echo "setuproad: ok"
 exit $((fails > 0))

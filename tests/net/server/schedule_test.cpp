@@ -224,7 +224,7 @@ TEST(ConsoleLine, HoursAndMinutes)
 {
     const std::pair<int, const char *> cases[] = {
         {5400000, "Time 2h "}, {3600001, "Time 1h "}, {3600000, "Time 60m "}, {90000, "Time 2m "},
-        {2, "Time 1m "},       {1, "No timer "},      {0, "No timer "},       {-1, "No timer "},
+        {2, "Time 0m "}, {1001, "Time 1m "}, {1, "No timer "},      {0, "No timer "},       {-1, "No timer "},
     };
     for (const auto &[ms, text] : cases) {
         char buf[40];
