@@ -18,6 +18,10 @@ int tcpserver(const char *gname);
 // The set-up phase: the number of human nations when the game is to be
 // created, -1 when cancelled.
 int tcpchoose(const char *gname);
+// Carries out a choice of the set-up screen: -1 Cancel, else 0.
+int setupchoice(int id);
+// One frame of the set-up screen and its choice.
+int setupscreenpass();
 // Answers every waiting set-up message.
 void playercon();
 // 1 while the set-up phase runs (the frame hook polls it then).

@@ -19,11 +19,13 @@
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
 #include "newgame/pretender/design.h"
+#include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/folders.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/timestr.h"
+#include "screens/server/serverscreens.h"
 #include "units/mounts.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"
@@ -133,7 +135,70 @@ int humancount()
     return h;
 }
 
+// One frame of the set-up screen with the server's state; its choice.
+int setupframe()
+{
+    srvstate &s = srv();
+    static short level[MAXNATIONS];
+    for (int n = 0; n < MAXNATIONS; n++) level[n] = kingdom[n].aiset[0];
+    const short *ctrl = controllers();
+    const int why = startcheck(ctrl, s.team, s.role, s.teamgame);
+    const setupview v{s.gname, socket_count(), socket_port(), serversched().timeleft, s.era, s.teamgame,
+                      s.clientstart, ctrl, level, s.team, s.role, s.baddesign, s.kind, why, startchecktext(why)};
+    return setupscreenframe(v);
+}
+
 }  // namespace
+
+int setupchoice(int id)
+{
+    srvstate &s = srv();
+    if (id >= SU_NAME && id < SU_TEAM) {
+        const int n = id - SU_NAME;
+        fatalif(n < 0 || n >= MAXNATIONS, "t_cp1000");
+        kingdomrec &k = kingdom[n];
+        // open or human -> Easy AI -> ... -> Impossible AI -> closed -> open
+        if (k.controller == 0 || k.controller == 1) {
+            k.controller = 2;
+            k.aiset[0] = 1;
+        } else if (k.controller == 2 && k.aiset[0] < 6) {
+            k.aiset[0]++;
+        } else if (k.controller == 2) {
+            k.controller = -3;
+        } else {
+            k.controller = 0;
+            s.rescan = 1;
+        }
+    } else if (id >= SU_TEAM && id < SU_ROLE) {
+        const int n = id - SU_TEAM;
+        fatalif(n < 0 || n >= MAXNATIONS, "t_cp2000");
+        s.team[n] = (s.team[n] + 1) % 16;
+    } else if (id >= SU_ROLE && id < SU_ROLE + MAXNATIONS) {
+        const int n = id - SU_ROLE;
+        fatalif(n < 0 || n >= MAXNATIONS, "t_cp3000");
+        s.role[n] = !s.role[n];
+    } else if (id == SU_CLIENTSTART) {
+        s.clientstart = !s.clientstart;
+    } else if (id == SU_SETTINGS) {
+        s.rescan = 1;
+    } else if (id == SU_CANCEL) {
+        return -1;
+    } else if (id == SU_START) {
+        if (startcheck(controllers(), s.team, s.role, s.teamgame) > 0) serversched().timeleft = 5000;
+    } else if (id == SU_CLOSEOPEN) {
+        for (int n = 5; n < MAXNATIONS; n++)
+            if (playable(n) && kingdom[n].controller == 0 && s.team[n] == 0) kingdom[n].controller = -3;
+    } else if (id == SU_OPENCLOSED) {
+        for (int n = 5; n < MAXNATIONS; n++)
+            if (playable(n) && kingdom[n].controller == -3) kingdom[n].controller = 0;
+    }
+    return 0;
+}
+
+int setupscreenpass()
+{
+    return setupchoice(setupframe());
+}
 
 void playercon()
 {
@@ -220,7 +285,7 @@ int tcpchoose(const char *gname)
             rescan();
             s.rescan = 0;
         }
-        setupline();
+        if (settings.textonly) setupline();
         createstatusdump(gname, -1, nullptr);
         const int before = sc.timeleft;
         readservercommand(sc, gname);
@@ -234,8 +299,14 @@ int tcpchoose(const char *gname)
                 sc.timeleft = sc.timeleft < 0 ? STARTSOON : std::min(sc.timeleft, STARTSOON);
             }
         }
-        playercon();
-        mysleep(10);
+        if (settings.textonly) {
+            playercon();
+            mysleep(10);
+        } else if (setupscreenpass() < 0) {
+            // Cancelled: back to the choice of era.
+            s.setup = 0;
+            return -1;
+        }
         const int now = ticks();
         int elapsed = now - last;
         if (elapsed < 0) elapsed = 0;

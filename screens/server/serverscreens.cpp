@@ -212,3 +212,76 @@ void recentactivity(const gamestats &st, int turn)
         if (id == EXITID || timedout(opened)) return;
     }
 }
+
+namespace {
+
+constexpr const char *AILEVELS[7] = {"None", "Easy AI", "Normal AI", "Difficult AI", "Mighty AI", "Master AI",
+                                     "Impossible AI"};
+
+bool eraplayable(int n, int era)
+{
+    return nation[n].rowstate > NATROW_EMPTY && nation[n].era == era && nation[n].filestem[0];
+}
+
+}  // namespace
+
+int setupscreenframe(const setupview &v)
+{
+    clearbox();
+    boxtitle("Waiting for Participants (%s)", v.gname);
+    boxtext(0, "Connections: %d, port: %d", v.connections, v.port);
+    if (v.timeleft >= 0) boxtext(0, "Time left: %s", timestr(v.timeleft));
+    boxline();
+    for (int n = 5; n < MAXNATIONS; n++) {
+        if (!eraplayable(n, v.era)) continue;
+        const int c = v.controller[n];
+        char what[80];
+        if (c == 1)
+            snprintf(what, sizeof what, "human");
+        else if (c == 2)
+            snprintf(what, sizeof what, "%s", AILEVELS[v.ailevel[n] >= 1 && v.ailevel[n] <= 6 ? v.ailevel[n] : 1]);
+        else if (c == -3)
+            snprintf(what, sizeof what, "closed");
+        else
+            snprintf(what, sizeof what, "open");
+        // Human rows stand out, closed ones fade; a design that breaks the
+        // rules, or does not fit its role in a team game, is marked.
+        const bool misfit = v.teamgame && c == 1 && v.kind[n] >= 0 && v.kind[n] != (v.role[n] == 1 ? 2 : 1);
+        if (c == 1 && v.baddesign[n])
+            boxtextaligned(SU_NAME + n, 1, 0, 1, 1, "%s", nation[n].name);
+        else if (misfit)
+            boxtextaligned(SU_NAME + n, 1, 0, 0, 1, "%s", nation[n].name);
+        else if (c == -3)
+            boxtextaligned(SU_NAME + n, 0.5f, 0.5f, 0.5f, 0.6f, "%s", nation[n].name);
+        else
+            boxtext(SU_NAME + n, "%s", nation[n].name);
+        boxtab(180);
+        boxtext(0, "%s", what);
+        if (v.teamgame && c != -3) {
+            boxtab(300);
+            if (v.team[n] > 0)
+                boxtext(SU_TEAM + n, "team %d", v.team[n]);
+            else
+                boxtext(SU_TEAM + n, "---");
+            boxtab(380);
+            boxtext(SU_ROLE + n, "%s", v.role[n] == 1 ? "disciple" : "pretender");
+        }
+    }
+    boxline();
+    boxcheckitem(SU_CLIENTSTART, v.clientstart, 0, "Clients may start the game");
+    boxtooltip("Disable this setting to prevent players from accidentally starting the game when they shouldn't.");
+    boxtext(SU_SETTINGS, "Game Settings");
+    boxtext(SU_CANCEL, "Cancel");
+    if (v.startwhy > 0) {
+        boxtext(SU_START, "Start Game");
+    } else {
+        boxtextaligned(0, 0.5f, 0.5f, 0.5f, 1, "Start Game");
+        boxtext(0, "%s", v.whytext);
+    }
+    addshortcut(SU_SETTINGS, 's');
+    addshortcut(SU_CANCEL, key_esc);
+    addshortcut(SU_CLOSEOPEN, 'c');
+    addshortcut(SU_OPENCLOSED, 'o');
+    showbox(-1, -1);
+    return frame();
+}

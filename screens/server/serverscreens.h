@@ -32,3 +32,25 @@ void hostschedule(schedulerec &s, int mode);
 int hostspecials(schedulerec &s);
 // Recent Game Activity of the statistics, for the current turn.
 void recentactivity(const gamestats &st, int turn);
+
+// What the set-up screen shows: per nation 0..499.
+struct setupview {
+    const char *gname;
+    int connections, port, timeleft;
+    int era, teamgame, clientstart;
+    const short *controller;   // 0 open, 1 human, 2 computer, -3 closed
+    const short *ailevel;      // 1 easy .. 6 impossible
+    const int *team, *role;    // 0 pretender, 1 disciple
+    const int *baddesign;      // 1 the design breaks the rules
+    const int *kind;           // the design's kind, -1 none
+    int startwhy;              // the start check: above 0 the game may start
+    const char *whytext;       // its refusal text
+};
+
+// Set-up screen choices: nation n's name, team and role, and the buttons
+// and keys.
+constexpr int SU_NAME = 1000, SU_TEAM = 2000, SU_ROLE = 3000;
+constexpr int SU_CLIENTSTART = 1, SU_SETTINGS = 2, SU_CANCEL = 3, SU_START = 4, SU_CLOSEOPEN = 5, SU_OPENCLOSED = 6;
+
+// Builds the set-up screen and runs one frame: the choice (0 none).
+int setupscreenframe(const setupview &v);
