@@ -128,17 +128,22 @@ echo "  ${ok} of ${#playing[@]} turn files fetched and ${saved} order files stor
 wait $askpid || true
 
 echo "phase 3: 5000 idle connections over 20 loopback addresses for $seconds s"
-c0=$(cpu)
-python3 - "$port" "$seconds" <<'PY'
+python3 - "$port" "$seconds" "$work/held" <<'PY' &
 import socket, struct, sys, time
-port, secs = int(sys.argv[1]), int(sys.argv[2])
+port, secs, mark = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 hello = b"fH" + struct.pack("<I", 3) + bytes([61, 0x5d, 0x02])
 socks = []
 for i in range(5000):
     s = socket.socket(); s.bind(("127.0.0.%d" % (10 + i % 20), 0)); s.connect(("127.0.0.1", port)); s.sendall(hello)
     socks.append(s)
-time.sleep(secs)
-print("  %d connections held" % len(socks))
+time.sleep(3)  # the hellos answered
+open(mark, "w").write("%d\n" % len(socks))
+time.sleep(secs + 2)
 PY
+idle=$!
+for _ in $(seq 600); do [ -s "$work/held" ] && break; sleep 0.1; done
+c0=$(cpu)
+sleep "$seconds"
 c1=$(cpu)
-echo "  server: $(awk -v a="$c0" -v b="$c1" -v t="$tick" -v s="$seconds" 'BEGIN{printf "%.2f", 100*(b-a)/t/s}') % of one core (connecting included)"
+wait $idle || true
+echo "  $(cat "$work/held") connections held; server: $(awk -v a="$c0" -v b="$c1" -v t="$tick" -v s="$seconds" 'BEGIN{printf "%.2f", 100*(b-a)/t/s}') % of one core"

@@ -117,6 +117,13 @@ int passcheck_pending()
     return static_cast<int>(c.jobs.size() + c.done.size()) + c.running;
 }
 
+int passcheck_ready()
+{
+    checker &c = pc();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return static_cast<int>(c.done.size());
+}
+
 int samepassword(const char *a, const char *b)
 {
     char x[32] = {}, y[32] = {};

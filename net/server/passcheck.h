@@ -32,6 +32,8 @@ void passcheck_stop();
 void passcheck_ask(const passjob &job);
 // A finished verdict: 1 one taken into out, 0 none waiting.
 int passcheck_take(passverdict *out);
+// Verdicts waiting to be taken.
+int passcheck_ready();
 // Checks queued or running (tests, the status line).
 int passcheck_pending();
 // Runs one job at once on the calling thread (the worker's own step).

@@ -294,7 +294,10 @@ int tcpserver(const char *gname)
             default: break;
             }
         }
-        if (!handled && !chosen && !s.update) mysleep(50);
+        // A quiet pass rests 50 ms, but wakes for a packet, so an answer
+        // never waits for the rest to end.
+        if (!handled && !chosen && !s.update)
+            for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);
         header -= elapsed;
         if (header <= 0) {
             s.update = 1;

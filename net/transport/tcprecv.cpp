@@ -305,6 +305,16 @@ int takereceived(recventry *e)
     return 1;
 }
 
+int tcp_received()
+{
+    if (!tg().recvlock) return 0;
+    recvqueue &q = rq();
+    semwait(tg().recvlock);
+    const int n = q.n;
+    sempost(tg().recvlock);
+    return n;
+}
+
 void clearreceived()
 {
     recventry e;

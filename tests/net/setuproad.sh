@@ -52,6 +52,17 @@ kill -0 $server 2>/dev/null || fail "the server ended: $(tail -3 "$work/srv.err"
 kill $server
 wait $server 2>/dev/null
 
+# Served again on the test clock, the console line comes every 60 s of its
+# time: many within a few seconds, each the same line while nothing happens.
+VRN6_TESTCLOCK=1000 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 g2 >"$work/srv3.out" 2>"$work/srv3.err" &
+server=$!
+sleep 3
+kill $server
+wait $server 2>/dev/null
+lines=$(grep -c '^g2, Connections 0, No timer (quick host)$' "$work/srv3.out")
+[ "$lines" -ge 3 ] || fail "console lines on the test clock: $(head -5 "$work/srv3.out")"
+grep -q '^Haldemar- Thornmere- $' "$work/srv3.out" || fail "the nations' line: $(head -5 "$work/srv3.out")"
+
 # With --noclientstart a client's start request changes nothing.
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --era 1 --noclientstart g4 >"$work/srv4.out" 2>"$work/srv4.err" &
 server=$!
