@@ -20,7 +20,7 @@ namespace {
 constexpr int MIN = 60000, HOUR = 60 * MIN, DAY = 24 * HOUR;
 
 // The clock fixed at a local time (the zone fixed to UTC for the test).
-class Clock : public testing::Test {
+class HostClock : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ struct timercase {
     int expect;
 };
 
-TEST_F(Clock, TimeLeftFollowsTheSchedule)
+TEST_F(HostClock, TimeLeftFollowsTheSchedule)
 {
     static constexpr timercase cases[] = {
         {"hour interval, Sunday paused, Saturday 23:30", 19, 23, 30, 60, 0, -1, -1, -1, 25 * HOUR},
@@ -89,7 +89,7 @@ TEST_F(Clock, TimeLeftFollowsTheSchedule)
     }
 }
 
-TEST_F(Clock, FirstHostDelayAndKeepingInStep)
+TEST_F(HostClock, FirstHostDelayAndKeepingInStep)
 {
     at(19, 12, 0);
     schedulerec s;
@@ -107,7 +107,7 @@ TEST_F(Clock, FirstHostDelayAndKeepingInStep)
     EXPECT_EQ(s.timeleft, HOUR + 9000);
 }
 
-TEST_F(Clock, UsedDayIsSkippedOnce)
+TEST_F(HostClock, UsedDayIsSkippedOnce)
 {
     at(21, 12, 0);  // Monday noon, fixed Monday 18:00 already served
     schedulerec s;
@@ -118,7 +118,7 @@ TEST_F(Clock, UsedDayIsSkippedOnce)
     EXPECT_EQ(s.usedday, -1);
 }
 
-TEST_F(Clock, OverlongIntervalStopsTheTimer)
+TEST_F(HostClock, OverlongIntervalStopsTheTimer)
 {
     at(19, 12, 0);
     schedulerec s;
@@ -134,7 +134,7 @@ struct commandcase {
     int timeleft, interval, pausesunday, quickhost;
 };
 
-TEST_F(Clock, CommandLines)
+TEST_F(HostClock, CommandLines)
 {
     at(19, 12, 0);
     static constexpr commandcase cases[] = {
@@ -160,7 +160,7 @@ TEST_F(Clock, CommandLines)
     }
 }
 
-TEST_F(Clock, CommandFileIsReadAndDeleted)
+TEST_F(HostClock, CommandFileIsReadAndDeleted)
 {
     const std::string keep = savepath;
     char dir[] = "/tmp/vrnschedXXXXXX";

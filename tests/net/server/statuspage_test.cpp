@@ -15,7 +15,7 @@
 namespace {
 
 // Nations 5..8 as the page's rows, put back as they were afterwards.
-class Page : public testing::Test {
+class StatusPage : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
     char path[200];
 };
 
-TEST_F(Page, NamesEscapedAndStatesShown)
+TEST_F(StatusPage, NamesEscapedAndStatesShown)
 {
     int16_t states[500] = {};
     states[5] = 2;
@@ -83,7 +83,7 @@ TEST_F(Page, NamesEscapedAndStatesShown)
     EXPECT_NE(s.find("Turn unfinished"), std::string::npos);
 }
 
-TEST_F(Page, NoTimerAndRefreshNearTheHosting)
+TEST_F(StatusPage, NoTimerAndRefreshNearTheHosting)
 {
     int16_t states[500] = {};
     writestatushtml(path, "g1", 4, 0, states);
@@ -92,7 +92,7 @@ TEST_F(Page, NoTimerAndRefreshNearTheHosting)
     EXPECT_NE(page().find("content=\"300\""), std::string::npos);
 }
 
-TEST_F(Page, UnwritablePageIsSkipped)
+TEST_F(StatusPage, UnwritablePageIsSkipped)
 {
     int16_t states[500] = {};
     writestatushtml("/nonexistent-folder/x/status.html", "g1", 1, 0, states);
