@@ -141,6 +141,14 @@ print("open", open_)
 sys.exit(0 if open_ == 256 else 1)
 PY
 
+# The map's files as the server offers them: a packed picture has no
+# terrain variants; what comes is the server's file.
+got=$(cl "$hello; mapinfo; map fx.map $work/fx.map; map ../ftherlnd $work/x; bye")
+line=$(grep '^plane 0 ' <<<"$got")
+[[ "$line" == *" map fx.map size "* && "$line" =~ images\ fx\.zmp:[1-9][0-9]*$ ]] || fail "map information: $got"
+[[ "$got" == *"map ../ftherlnd len 0"* ]] || fail "a map request climbing out: $got"
+cmp -s "$work/fx.map" "$VRN6_LOCALMAPS/fx/fx.map" || fail "the map file that came is not the server's: $got"
+
 # The order checksums of a turn nobody played yet.
 got=$(cl "$hello; crcs; bye")
 [[ "$got" == *"crcs 22 ff ff 38 5b 01 00"* ]] || fail "checksums: $got"
@@ -154,6 +162,9 @@ got=$(cl "$hello; turn 5 - $work/t5; played 5 7; orders 5 - $work/cl/g1/early_ha
 cmp -s "$work/t5" "$work/cl/g1/early_haldemar.trn" || fail "the turn file that came is not the server's"
 [[ "$got" == *"orders 5 saved 1"* && "$got" == *"orders 7 saved 1"* ]] || fail "uploads: $got"
 [[ "$got" == *"status 36 '' at"* ]] || fail "no empty host status at the end of the step: $got"
+# The captions come at most once a second.
+awk '/^status 36 .+ at / && !/'"''"' at / { t = $NF; if (n++ && t - last < 900) bad = 1; last = t } END { exit bad }' <<<"$got" ||
+    fail "host status captions closer than a second: $got"
 [[ "$got" == *"info version 600 status 2 game g1 era 1 turn 2 "* ]] || fail "no turn 2 after quick hosting: $got"
 grep -q '^Generating next turn$' "$work/srv.out" || fail "no hosting line"
 

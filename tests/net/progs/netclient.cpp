@@ -15,6 +15,8 @@
 //   orders N PASS FILE      uploads FILE as N's order file
 //   order N PASS OUT        fetches N's order file into OUT
 //   crcs                    prints the order checksums' bytes in hex
+//   mapinfo                 prints each plane's map file and pictures
+//   map NAME OUT            fetches the map file or picture into OUT
 //   design N FILE           uploads FILE as N's pretender design
 //   team N T / role N R / start   the set-up choices
 //   watch MS                prints every host status text for MS
@@ -262,6 +264,46 @@ int main(int argc, char **argv)
             const unsigned char *d = tcp_curdata();
             for (int i = 1; i < tcp_curlen(); i++) std::printf(" %02x", d[i]);
             std::printf("\n");
+        } else if (cmd == "mapinfo") {
+            tcp_newpacket();
+            tcp_pb(msg::MAPINFOREQ);
+            tcp_send(-1);
+            if (answer() != msg::MAPINFO) {
+                std::printf("mapinfo: another answer\n");
+                continue;
+            }
+            const int high = getshort();
+            for (int p = 0; p <= high && p < 10; p++) {
+                char name[36], file[256];
+                getstring(name, sizeof name);
+                getstring(file, sizeof file);
+                const int size = getint(), crc = getint();
+                std::printf("plane %d '%s' map %s size %d crc %d images", p, name, file, size, crc);
+                for (int e = 0; e < 26; e++) {
+                    if (e > 0 && getbyte() != 1) break;
+                    char img[256];
+                    getstring(img, sizeof img);
+                    const int isize = getint();
+                    getint();
+                    std::printf(" %s:%d", img, isize);
+                }
+                std::printf("\n");
+            }
+        } else if (cmd == "map") {
+            std::string name, out;
+            w >> name >> out;
+            tcp_newpacket();
+            tcp_pb(msg::MAPREQ);
+            tcp_pstr(name.c_str());
+            tcp_send(-1);
+            answer();
+            const int len = getint();
+            if (len > 0) {
+                std::vector<unsigned char> body(static_cast<size_t>(len));
+                getbytes(body.data(), len);
+                savefile(out.c_str(), body.data(), len);
+            }
+            std::printf("map %s len %d\n", name.c_str(), len);
         } else if (cmd == "watch") {
             int ms = 0;
             w >> ms;
