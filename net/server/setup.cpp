@@ -16,6 +16,7 @@
 #include "net/server/srvstate.h"
 #include "net/transport/transport.h"
 #include "newgame/create/cng.h"
+#include "newgame/create/cnghomes.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
 #include "newgame/pretender/design.h"
@@ -26,6 +27,7 @@
 #include "runtime/platform.h"
 #include "runtime/timestr.h"
 #include "screens/server/serverscreens.h"
+#include "screens/textpages.h"
 #include "units/mounts.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"
@@ -180,7 +182,10 @@ int setupchoice(int id)
     } else if (id == SU_CLIENTSTART) {
         s.clientstart = !s.clientstart;
     } else if (id == SU_SETTINGS) {
+        choosegameinfo(1);
         s.rescan = 1;
+    } else if (id == SU_KEYS) {
+        textpages(23);
     } else if (id == SU_CANCEL) {
         return -1;
     } else if (id == SU_START) {

@@ -282,6 +282,7 @@ int setupscreenframe(const setupview &v)
     addshortcut(SU_CANCEL, key_esc);
     addshortcut(SU_CLOSEOPEN, 'c');
     addshortcut(SU_OPENCLOSED, 'o');
+    addshortcut(SU_KEYS, '?');
     showbox(-1, -1);
     return frame();
 }

@@ -50,7 +50,8 @@ struct setupview {
 // Set-up screen choices: nation n's name, team and role, and the buttons
 // and keys.
 constexpr int SU_NAME = 1000, SU_TEAM = 2000, SU_ROLE = 3000;
-constexpr int SU_CLIENTSTART = 1, SU_SETTINGS = 2, SU_CANCEL = 3, SU_START = 4, SU_CLOSEOPEN = 5, SU_OPENCLOSED = 6;
+constexpr int SU_CLIENTSTART = 1, SU_SETTINGS = 2, SU_CANCEL = 3, SU_START = 4, SU_CLOSEOPEN = 5, SU_OPENCLOSED = 6,
+              SU_KEYS = 7;
 
 // Builds the set-up screen and runs one frame: the choice (0 none).
 int setupscreenframe(const setupview &v);
