@@ -753,3 +753,27 @@ void setfileversion(int v)
 {
     fileversion = v;
 }
+
+int peekfileheader(FILE *f, fileheadinfo *h)
+{
+    if (!f || !h) return 0;
+    std::memset(h, 0, sizeof *h);
+    uint8_t magic[6];
+    if (fread(magic, 1, 6, f) != 6 || memcmp(magic, MAGIC, 6) != 0) return 0;
+    rdint(f);
+    h->version = rdint(f);
+    h->turn = rdint(f);
+    h->kind = rdint(f);
+    h->gamenumber = rdint(f);
+    h->nation = rdint(f);
+    h->flags = rdint(f);
+    rdint(f);
+    char name[100];
+    char s2[HDRSTRLEN];
+    int ok = trygetnstring(name, f, sizeof name);
+    ok = ok && trygetlcstring(h->hdrstr1, f, sizeof h->hdrstr1);
+    ok = ok && trygetlcstring(s2, f, sizeof s2);
+    h->turnkey = rdint(f);
+    const int check = rdint_def(f, 0);
+    return ok && check == RECCHECK ? 1 : 0;
+}

@@ -133,3 +133,13 @@ int trygetlcstring(char *buf, FILE *f, int cap);
 // Sets the file version for files without a header (battle replays, the
 // temporary battle files).
 void setfileversion(int v);
+
+// What a file's header says, read from a stream already open at its start
+// (a file that arrived over the network and is not stored yet).
+struct fileheadinfo {
+    int version, turn, kind, gamenumber, nation, flags, turnkey;
+    char hdrstr1[HDRSTRLEN];
+};
+// 1 when the stream begins with a whole, well-formed header (h filled),
+// else 0. Never ends the program and never touches the last-read globals.
+int peekfileheader(FILE *f, fileheadinfo *h);

@@ -1,11 +1,17 @@
 #include "net/framehooks.h"
 
+#include "net/server/server.h"
 #include "net/workshop/workshop.h"
 
 void runworkshopcallbacks() { runsteamcallbacks(); }
 
-// Homes of network play: no server or lobby is active.
-void pollsetupserver() {}
+// A server waiting for participants answers them between frames.
+void pollsetupserver()
+{
+    if (serversetup()) playercon();
+}
+
+// Homes of network play: no client or lobby is active.
 void netframepoll(int) {}
 void setupstatusoverlay() {}
 void lobbystatusoverlay() {}

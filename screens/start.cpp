@@ -12,6 +12,7 @@
 #include "map/gen/crm.h"
 #include "map/gen/islands.h"
 #include "map/gen/mapwrite.h"
+#include "net/server/server.h"
 #include "newgame/create/scripted.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -75,7 +76,7 @@ const road roads[] = {
     {"Hosting", [] { return settings.hostmode != 0 || settings.superhost != 0; }, [] { hostfromcommandline(); }},
     {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; },
      [] { missing("Simulation"); }},
-    {"Network server", [] { return settings.netmode == 1; }, [] { missing("Network server"); }},
+    {"Network server", [] { return settings.netmode == 1; }, [] { startservermenu(); }},
     {"Network client", [] { return settings.netmode == 2; }, [] { missing("Network client"); }},
 };
 

@@ -23,7 +23,7 @@
 #include "mods/core/modfiles.h"
 #include "mods/modtables.h"
 #include "net/lobby.h"
-#include "net/tcpquery.h"
+#include "net/query/tcpc.h"
 #include "net/workshop/workshop.h"
 #include "world/nations/bless.h"
 #include "runtime/arith.h"

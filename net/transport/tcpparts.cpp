@@ -370,7 +370,18 @@ int tpc_ap()
     chopsendr();
     std::free(tcp_takecurrent());
     recventry e;
-    if (!takereceived(&e)) return -2;
+    for (;;) {
+        if (!takereceived(&e)) return -2;
+        // A packet of a connection that closed while it waited here must
+        // not be answered to the next peer in that slot.
+        if (e.sender < 0) break;
+        semwait(tg().socklock);
+        const bool same = socket_inuse(e.sender) && socket_gen(e.sender) == e.gen;
+        sempost(tg().socklock);
+        if (same) break;
+        dbg2("dropped a packet of connection %d: it has closed\n", e.sender);
+        std::free(e.data);
+    }
     dbg3("got anypacket: from%d, len%d\n", e.sender, e.len);
     tcp_setcurrent(e.data, e.len);
     switch (e.kind) {

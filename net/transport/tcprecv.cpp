@@ -210,7 +210,7 @@ int serveone(int conn, passlog &pl, bool *more, bool *draining)
             }
         }
         if (r >= 0) {
-            got[ngot++] = {o.data, o.len, conn, o.kind};
+            got[ngot++] = {o.data, o.len, conn, o.kind, gen};
             if (ngot == PERPASS) {
                 *more = true;
                 break;
@@ -303,6 +303,16 @@ int takereceived(recventry *e)
     q.bytes -= e->len;
     sempost(tg().recvlock);
     return 1;
+}
+
+int tcp_received()
+{
+    if (!tg().recvlock) return 0;
+    recvqueue &q = rq();
+    semwait(tg().recvlock);
+    const int n = q.n;
+    sempost(tg().recvlock);
+    return n;
 }
 
 void clearreceived()

@@ -67,6 +67,7 @@ struct recventry {
     int len;
     int sender;
     int kind;
+    uint32_t gen;  // the sender slot's generation when read
 };
 int takereceived(recventry *e);
 void clearreceived();

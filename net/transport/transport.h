@@ -30,6 +30,9 @@ int tcp_partsendprogress(int conn);
 // ready; the packet is then read with the readers of net/packet.
 int tpc_ap();
 int tcp_waitpacket();
+// Packets waiting to be taken with tpc_ap (a loop that naps between passes
+// wakes for them).
+int tcp_received();
 
 // Limits of a serving process. A client keeps the old rules: frames up to
 // 1,048,576,000 bytes and no bound on a part-wise total.

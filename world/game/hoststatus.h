@@ -10,3 +10,6 @@ const char *hoststatus();
 // How many times the text was set (tests: the host step sets it at most
 // once a second, and only when it changed).
 int hoststatuscount();
+// The game server's sender: called with every text set while a server
+// runs (null: no server).
+void sethoststatussender(void (*send)(const char *text));
