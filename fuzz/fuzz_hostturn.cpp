@@ -1,12 +1,19 @@
-// Hosts a whole turn of the host tests' fixture game (six provinces, two
-// human nations and a computer one) with the input as the order file of the
-// human nation that has a password; the other human's orders are good. The
-// first byte chooses the form of the rest: even, the body of an order file
-// given the right header, turn key, password and checksum, so that it
-// reaches the merge, the order check and every phase of the month; odd, the
-// whole file as it lies in the game's folder. Whatever the file, the step
-// ends in order with the new world and turn files written: any other end of
-// the program is a finding.
+// Hosts a whole turn of a small game made by the map maker and the game
+// creator (tests/fixtures/hostturn/, remade with its seeds by
+// scripts/remake-hostturn): twelve provinces, two human nations, in its
+// second month. The input is the order file of nation 7, which has a
+// password; nation 5's own orders for the month are good. The first byte
+// chooses the form of the rest: even, the orders that follow the header of
+// an order file, given the right header, turn key, password and checksum, so
+// that they reach the merge, the order check and every phase of the month;
+// odd, the whole file as it lies in the game's folder. Whatever the file,
+// the step ends in order with the new world and turn files written: any
+// other end of the program is a finding.
+//
+// The game is read once; each input starts from its files as they were
+// read, put back into the game's folder.
+#include <sodium.h>
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -26,15 +33,61 @@
 
 namespace {
 
+constexpr const char *GAME = "fz";
+constexpr int PLAYER = 7;
+constexpr const char *PASS = "sesame";
+
 std::jmp_buf jump;
 scen::sandbox *box;
 std::map<std::string, std::string> start;
+int worldturn = -1, key = 0, gamenr = 0, kint2 = 0;
 
 [[noreturn]] void endofprogram(int code)
 {
     // The orderly quit of a game that ended this month is an answer too.
     if (code == 0) std::longjmp(jump, 1);
     __builtin_trap();
+}
+
+[[noreturn]] void unusable(const char *why)
+{
+    std::fprintf(stderr, "fuzz_hostturn: %s\n", why);
+    std::exit(2);
+}
+
+// Copies the fixture game into the sandbox's save folder.
+void layout()
+{
+    const std::string from = std::string(VRN_FIXTURES) + "/hostturn/" + GAME;
+    mkdir(box->gamedir(GAME).c_str(), 0700);
+    for (const char *name : {"ftherlnd", "early_haldemar.2h"}) {
+        const std::string bytes = scen::slurp(from + "/" + name);
+        if (bytes.empty()) unusable("the fixture game is missing (scripts/remake-hostturn makes it)");
+        std::ofstream out(box->file(name, GAME), std::ios::binary);
+        out << bytes;
+    }
+}
+
+// The game's password hash, made again at the smallest cost the hash
+// allows: the host checks the player's password on every input, and at the
+// game's own cost that check alone would take a tenth of a second.
+void cheappassword()
+{
+    clearworld(1);
+    FILE *f = rfh(GAME, 0, -1, 1, -1, &worldturn, nullptr, 1, nullptr, &key);
+    if (!f) unusable("the fixture game's world file is unreadable");
+    gamenr = filegamenumber;
+    turn = worldturn;
+    getfatherland(f);
+    std::fclose(f);
+    if (!checkpassword(passwd[PLAYER], PASS)) unusable("the fixture nation's password is not the one expected");
+    if (crypto_pwhash_str(passwd[PLAYER], PASS, std::strlen(PASS), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN) != 0)
+        unusable("no password hash");
+    kint2 = kingdom[PLAYER].kint2;
+    f = createfileheader(GAME, gamenr, worldturn, 1, -1, "father", 0, key);
+    putfatherland(f);
+    if (closegamefile(f, 0) < 0) unusable("the world file could not be written again");
 }
 
 }  // namespace
@@ -51,21 +104,23 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     settings.textonly = 1;
     settings.nothread = 1;
     settings.hostmode = 1;
-    scen::buildworld();
-    scen::writeworld();
-    scen::writeorders(scen::OPEN, "");
-    start = scen::gamefiles(*box);
+    scen::loaddata();
+    layout();
+    cheappassword();
+    start = scen::gamefiles(*box, GAME);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1) return 0;
-    scen::restorefiles(*box, start);
-    const std::string path = scen::orderpath(scen::HUMAN);
+    scen::restorefiles(*box, start, GAME);
+    const std::string path = scen::orderpath(PLAYER, GAME);
     if (data[0] % 2 == 0) {
-        FILE *f = createfileheader(scen::GAME, scen::GAMENR, scen::TURN, 0, scen::HUMAN, scen::PASSWORD, 0,
-                                   scen::WORLDKEY);
+        // The header carries the nation's record of the world in memory,
+        // which the last input's step left: the game's own is put back.
+        kingdom[PLAYER].kint2 = kint2;
+        FILE *f = createfileheader(GAME, gamenr, worldturn, 0, PLAYER, PASS, 0, key);
         if (!f) return 0;
         if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
         if (closegamefile(f, 1) < 0) return 0;
@@ -80,10 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fatalexithook = nullptr;
         return 0;
     }
-    host(scen::GAME, scen::TURN);
+    host(GAME, worldturn);
     fatalexithook = nullptr;
     // The step wrote its world file whole, whatever the order file was.
-    int t = -1, key = 0;
-    if (!scen::header(scen::GAME, -1, 1, &t, &key) || t != scen::TURN + 1) __builtin_trap();
+    int t = -1, k = 0;
+    if (!scen::header(GAME, -1, 1, &t, &k) || t != worldturn + 1) __builtin_trap();
     return 0;
 }

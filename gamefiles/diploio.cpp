@@ -25,7 +25,12 @@ const matrixform NEG = {"negdiplo", negdiplo, 7761, 0, 614};
 void putmatrix(const matrixform &x, FILE *f)
 {
     wrint(x.mark, f);
-    for (int a = 0; a < MAXNATIONS; a++)
+    // Most nations' rows hold only the default and are passed over whole.
+    uint8_t plain[MAXNATIONS];
+    memset(plain, x.def, sizeof plain);
+    for (int a = 0; a < MAXNATIONS; a++) {
+        if (memcmp(x.m[a], plain, sizeof plain) == 0)
+            continue;
         for (int b = 0; b < MAXNATIONS; b++) {
             if (x.m[a][b] == x.def)
                 continue;
@@ -33,6 +38,7 @@ void putmatrix(const matrixform &x, FILE *f)
             wrshort(b, f);
             wrbyte(x.m[a][b], f);
         }
+    }
     wrshort(-1, f);
 }
 

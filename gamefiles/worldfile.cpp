@@ -20,6 +20,7 @@
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
 #include "runtime/exit.h"
+#include "runtime/rowfill.h"
 #include "world/orders/infolevel.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
@@ -377,7 +378,7 @@ void getfatherland(FILE *f)
 
     if (fileversion > 607) {
         for (auto &m : msg)
-            m.msgtype = MSGFREE;
+            setif(m.msgtype, decltype(m.msgtype)(MSGFREE));
         highmsg = -1;
         if (rdint(f) != WF_MSGMARK) {
             fatal("getfather: bad 4485");

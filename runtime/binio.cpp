@@ -273,7 +273,19 @@ int putarray(const void *buf, int size, int count, FILE *f)
         return n + wrcompact(0, f);
     if (!goodwidth(size))
         fatal("putarray: bad size");
-    int used = count;
+    // Trailing zero elements are not written. The tables written this way
+    // are long and mostly empty: the zero end is found a block at a time,
+    // then element by element within the last block that holds a value.
+    static const unsigned char zeros[4096] = {};
+    const unsigned char *bytes = static_cast<const unsigned char *>(buf);
+    size_t end = (size_t)size * (size_t)count;
+    while (end > 0) {
+        const size_t block = end % sizeof zeros ? end % sizeof zeros : sizeof zeros;
+        if (memcmp(bytes + end - block, zeros, block) != 0)
+            break;
+        end -= block;
+    }
+    int used = (int)((end + (size_t)size - 1) / (size_t)size);
     while (used > 0 && loadel(buf, size, used - 1) == 0)
         used--;
     n += wrcompact(used, f);

@@ -183,5 +183,9 @@ int rolldicecode(int code)
         return 1;
     if (code < 0)
         return 0;
-    return dnsum(6, code / 100) + dnsum(3, code / 10 % 10) + code % 10;
+    // The six-sided dice are rolled before the three-sided ones: in one
+    // expression their order would be the compiler's choice.
+    const int sixes = dnsum(6, code / 100);
+    const int threes = dnsum(3, code / 10 % 10);
+    return sixes + threes + code % 10;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // Makes every one of count rows of size bytes at table a copy of row. The
 // whole pages inside the table are mapped copy-on-write from one shared run
@@ -50,3 +51,22 @@ void forgetrows(void *table, size_t size);
 // Set, every fillrows lays its table out in full and keeprows declines:
 // the plain road, which tests hold the kept layouts equal to.
 extern int rowfillplain;
+
+// Sets a field of a laid-out table to v only where it reads otherwise. A
+// pass over every row of such a table (every province slot, every message
+// slot) then leaves the rows it finds as they are unwritten, their pages
+// still shared with the layout: writing even the same value would make each
+// page the process's own, to be copied now and laid out again at the next
+// reset.
+template <class T>
+inline void setif(T &field, const T &v)
+{
+    if (!(field == v)) field = v;
+}
+
+// The same for a whole array of plain values, copied from another.
+template <class T, size_t N>
+inline void copyif(T (&to)[N], const T (&from)[N])
+{
+    if (std::memcmp(to, from, sizeof to) != 0) std::memcpy(to, from, sizeof to);
+}

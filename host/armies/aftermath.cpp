@@ -15,6 +15,7 @@
 #include "magic/items/itemuse.h"
 #include "orders/rho.h"
 #include "runtime/log.h"
+#include "runtime/rowfill.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/hostorder.h"
 #include "world/armies/squad.h"
@@ -161,13 +162,13 @@ void provinces()
     }
     for (int l = 0; l < MAXLAND; l++) {
         landrec &x = land[l];
-        x.ncomq2 = x.ncomq;
-        x.nunitq2 = x.nunitq;
-        std::copy(std::begin(x.comq), std::end(x.comq), std::begin(x.comq2));
-        std::copy(std::begin(x.unitq), std::end(x.unitq), std::begin(x.unitq2));
-        std::copy(std::begin(x.comqval), std::end(x.comqval), std::begin(x.comq2val));
-        std::copy(std::begin(x.unitqval), std::end(x.unitqval), std::begin(x.unitq2val));
-        std::copy(std::begin(x.recval), std::end(x.recval), std::begin(x.recval2));
+        setif(x.ncomq2, x.ncomq);
+        setif(x.nunitq2, x.nunitq);
+        copyif(x.comq2, x.comq);
+        copyif(x.unitq2, x.unitq);
+        copyif(x.comq2val, x.comqval);
+        copyif(x.unitq2val, x.unitqval);
+        copyif(x.recval2, x.recval);
     }
 }
 
@@ -182,10 +183,10 @@ void clamps()
 {
     for (int l = 1; l <= 1989 && l < MAXLAND; l++) {
         landrec &x = land[l];
-        for (int8_t &s : x.scale) s = clampv(s, -5, 5);
-        x.unrest = clampv(x.unrest, 0, 500);
+        for (int8_t &s : x.scale) setif(s, clampv(s, -5, 5));
+        setif(x.unrest, clampv(x.unrest, 0, 500));
         if (x.unrest > x.population) x.unrest = std::max<int16_t>(x.population, 0);
-        x.population = clampv(x.population, 0, 30000);
+        setif(x.population, clampv(x.population, 0, 30000));
     }
     for (int n = 0; n < MAXNATIONS; n++) {
         kingdomrec &k = kingdom[n];

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <map>
 
 #include "units/remove.h"
 #include "host/armies/gateways.h"
@@ -152,14 +152,19 @@ namespace {
 
 // The four tallies of the retreat, by nation and province.
 struct flee {
-    std::vector<int32_t> msgnr, friendly, killed, fort;
-    flee() : msgnr(MAXNATIONS * MAXLAND, -1), friendly(MAXNATIONS * MAXLAND), killed(MAXNATIONS * MAXLAND),
-             fort(MAXNATIONS * MAXLAND) {}
+    // What a nation's routed units did around one province. Only the pairs
+    // that saw a retreat hold a row: a month with a few routs must not lay
+    // out one for every nation and province.
+    struct tally {
+        int32_t msgnr = -1, friendly = 0, killed = 0, fort = 0;
+    };
+    std::map<int, tally> rows;
     static int at(int nat, int lnr) { return nat * MAXLAND + lnr; }
+    tally &of(int nat, int lnr) { return rows[at(nat, lnr)]; }
     // The nation's retreat report for the province, made on first use.
     int report(int nat, int lnr)
     {
-        int &m = msgnr[at(nat, lnr)];
+        int32_t &m = of(nat, lnr).msgnr;
         if (m < 0) {
             m = newmsg(-1, nat, 10, lnr);
             if (m >= 0) t2msg(m, "Units retreating from %s.\n\n", land[lnr].name);
@@ -351,15 +356,15 @@ void fleeunit(flee &t, int u)
     r.ordtarget = -1;
     if (dest == FLEDINTOFORT) {
         setulnr(u, c);
-        t.friendly[flee::at(nat, c)]++;
-        t.fort[flee::at(nat, c)]++;
+        t.of(nat, c).friendly++;
+        t.of(nat, c).fort++;
     } else if (dest > 0) {
         setulnr(u, dest);
-        t.friendly[flee::at(nat, c)]++;
+        t.of(nat, c).friendly++;
     } else {
         dbg("  broken alone unit %s has been killed\n", unitname(u));
         killfled(u, c);
-        if (c > 0) t.killed[flee::at(nat, c)]++;
+        if (c > 0) t.of(nat, c).killed++;
     }
 }
 
@@ -394,34 +399,34 @@ void fleeunits()
         if (r.lnr != PLACE_FLED || r.hp <= 0 || r.cnr >= 0 || attached(u) || r.owner < 0) continue;
         fleeunit(t, u);
     }
-    for (int n = 5; n < MAXNATIONS; n++) {
-        for (int l = 0; l < MAXLAND; l++) {
-            const int i = flee::at(n, l);
-            const int fr = t.friendly[i], k = t.killed[i], f = t.fort[i];
-            if (fr + k <= 0) continue;
-            char text[400];
-            if (f < fr && f == 0)
-                std::snprintf(text, sizeof text,
-                              "A total of %d units dispersed and retreated on their own, %d of them made it back to "
-                              "friendly territory.\n\n",
-                              fr + k, fr);
-            else if (f < fr)
-                std::snprintf(text, sizeof text,
-                              "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
-                              "friendly fort and %d retreated to other friendly territories.\n\n",
-                              fr + k, f, fr - f);
-            else if (k == 0)
-                std::snprintf(text, sizeof text,
-                              "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
-                              "friendly fort.\n\n",
-                              fr + k, f);
-            else
-                std::snprintf(text, sizeof text,
-                              "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
-                              "friendly fort and %d were never seen again.\n\n",
-                              fr + k, f, k);
-            t.add(n, l, text);
-        }
+    // Nation by nation, province by province, as the rows are ordered.
+    for (const auto &[i, r] : t.rows) {
+        const int n = i / MAXLAND, l = i % MAXLAND;
+        if (n < 5) continue;
+        const int fr = r.friendly, k = r.killed, f = r.fort;
+        if (fr + k <= 0) continue;
+        char text[400];
+        if (f < fr && f == 0)
+            std::snprintf(text, sizeof text,
+                          "A total of %d units dispersed and retreated on their own, %d of them made it back to "
+                          "friendly territory.\n\n",
+                          fr + k, fr);
+        else if (f < fr)
+            std::snprintf(text, sizeof text,
+                          "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
+                          "friendly fort and %d retreated to other friendly territories.\n\n",
+                          fr + k, f, fr - f);
+        else if (k == 0)
+            std::snprintf(text, sizeof text,
+                          "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
+                          "friendly fort.\n\n",
+                          fr + k, f);
+        else
+            std::snprintf(text, sizeof text,
+                          "A total of %d units dispersed and retreated on their own, %d of them retreated into the "
+                          "friendly fort and %d were never seen again.\n\n",
+                          fr + k, f, k);
+        t.add(n, l, text);
     }
 }
 

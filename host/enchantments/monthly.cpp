@@ -250,7 +250,10 @@ void strands()
             }
             if (gm(x, 4) > 0) {
                 na++;
-                if (gm(x, 4) + dn(6) > gm(c, 4) + dn(6)) {
+                // The mage's die first, then the caster's.
+                const int mage = gm(x, 4) + dn(6);
+                const int caster = gm(c, 4) + dn(6);
+                if (mage > caster) {
                     unit[cu].affl |= uint64_t{1} << afb_feeble;
                     back = true;
                 } else {

@@ -138,5 +138,5 @@ void hostres()
         researchmonth(n, monthresearchpts(n));
         showprogress("Research");
     }
-    for (int n = 0; n < MAXNATIONS; n++) updspellbook(n);
+    updspellbooks();
 }

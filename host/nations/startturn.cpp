@@ -14,6 +14,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/rowfill.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
@@ -140,11 +141,11 @@ void host_init()
     std::fill(std::begin(provbattles), std::end(provbattles), 0);
     for (int l = 0; l < MAXLAND; l++) {
         landrec &x = land[l];
-        x.lval3 = int16_t(x.lval3 & ~MONTHFLAGSCLEAR);
+        setif(x.lval3, int16_t(x.lval3 & ~MONTHFLAGSCLEAR));
         monthowner(l) = x.owner;
         monthfortowner(l) = x.fortowner;
-        x.lval5 = 0;
-        pillageyield(l) = 0;
+        setif(x.lval5, decltype(x.lval5)(0));
+        setif(pillageyield(l), 0);
     }
     clearcomsel();
     clearsquadcache();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "world/tables/spell.h"
 #include "magic/spells/indepspells.h"
@@ -104,45 +105,85 @@ int addtospellbookname(const char *name, int nation)
     return addtospellbook(spellname2nbr(name), nation);
 }
 
-void defaultspellbook(int nation)
+namespace {
+
+// The rows a rebuilt book is chosen from, in the table's order: which rows
+// are candidates depends on the spell alone, so a rebuild of every nation's
+// book looks over the whole table once rather than three times a nation.
+struct bookrows {
+    std::array<int, 9> basic;         // first spell of each path with a level, -1 none
+    std::vector<int> holy;            // priest spells of an ordinary level
+    std::vector<int> national;        // national start spells
+    std::vector<int> researchable;    // spells of the research schools
+};
+
+bookrows scanrows()
+{
+    bookrows r;
+    r.basic.fill(-1);
+    for (int i = 0; i < MAXSPELLS && !isspellend(i); i++) {
+        const spellrec &s = spell[i];
+        if (s.path[0] >= 0 && s.path[0] <= 8 && s.pathlevel[0] >= 1 && r.basic[s.path[0]] < 0) r.basic[s.path[0]] = i;
+        if (s.school == school_divine && s.path[0] == path_holy && ordinarylevel(s)) r.holy.push_back(i);
+        if (s.school == school_national && ordinarylevel(s)) r.national.push_back(i);
+        if (ordinarylevel(s) && s.path[0] >= 0 && s.school >= 0 && s.school < school_divine)
+            r.researchable.push_back(i);
+    }
+    return r;
+}
+
+void fillbasic(int nation, const bookrows &r)
 {
     dbg2("creating default spellbook for player %d\n", nation);
     fatalif(!goodnation(nation), "defaultspellbook: bad player");
     spellbook[nation][0] = -1;
     // One basic spell of each path, whatever its school or restrictions.
     for (int p = 0; p <= 8; p++)
-        for (int i = 0; i < MAXSPELLS && !isspellend(i); i++)
-            if (spell[i].path[0] == p && spell[i].pathlevel[0] >= 1) {
-                addtospellbook(i, nation);
-                break;
-            }
+        if (r.basic[p] >= 0) addtospellbook(r.basic[p], nation);
     const int godp = godpath(nation);
     dbg("priestspellpath is %d\n", godp);
     const bool ownpriests = nationdefattr(nation, nk_ownpriestspells) > 0;
-    for (int i = 0; i < MAXSPELLS && !isspellend(i); i++) {
-        const spellrec &s = spell[i];
-        if (s.school != school_divine || s.path[0] != path_holy || !ordinarylevel(s)) continue;
+    for (const int i : r.holy) {
         if (ownpriests && spellattr(i, sk_restricted) == 0) continue;
         if (spellrestricted(i, nation)) continue;
         if (haskey(i, sk_godpathspell) && !spellhasattr(i, sk_godpathspell, godp)) continue;
         addtospellbook(i, nation);
     }
     // National start spells carry the nation's number as research level.
-    for (int i = 0; i < MAXSPELLS && !isspellend(i); i++) {
+    for (const int i : r.national)
+        if (spell[i].reslevel == nation) addtospellbook(i, nation);
+}
+
+void fillresearched(int nation, const bookrows &r)
+{
+    const spellstuffrec &st = spellstuff[nation];
+    for (const int i : r.researchable) {
         const spellrec &s = spell[i];
-        if (s.school == school_national && ordinarylevel(s) && s.reslevel == nation) addtospellbook(i, nation);
+        const bool researched = st.reslevel[s.school] >= s.reslevel || epicspellindex(nation, i) >= 0;
+        if (researched && !spellrestricted(i, nation)) addtospellbook(i, nation);
     }
+}
+
+}  // namespace
+
+void defaultspellbook(int nation)
+{
+    fillbasic(nation, scanrows());
 }
 
 void updspellbook(int nation)
 {
-    defaultspellbook(nation);
-    const spellstuffrec &r = spellstuff[nation];
-    for (int i = 0; i < MAXSPELLS && !isspellend(i); i++) {
-        const spellrec &s = spell[i];
-        if (!ordinarylevel(s) || s.path[0] < 0 || s.school < 0 || s.school >= school_divine) continue;
-        const bool researched = r.reslevel[s.school] >= s.reslevel || epicspellindex(nation, i) >= 0;
-        if (researched && !spellrestricted(i, nation)) addtospellbook(i, nation);
+    const bookrows r = scanrows();
+    fillbasic(nation, r);
+    fillresearched(nation, r);
+}
+
+void updspellbooks()
+{
+    const bookrows r = scanrows();
+    for (int n = 0; n < MAXNATIONS; n++) {
+        fillbasic(n, r);
+        fillresearched(n, r);
     }
 }
 

@@ -11,6 +11,8 @@ int addtospellbookname(const char *name, int nation);
 void defaultspellbook(int nation);
 // The default contents plus every spell the nation's research allows.
 void updspellbook(int nation);
+// updspellbook for every nation.
+void updspellbooks();
 // Every eligible spell of research level 0..level; how many were written.
 int arenaspellbook(int nation, int level);
 // The default contents, then the spells of each of the nation's mages in

@@ -490,8 +490,10 @@ TEST_F(Provinces, DiceCodes)
         EXPECT_GE(v, 2 + 1 + 3);
         EXPECT_LE(v, 12 + 3 + 3);
     }
+    // The six-sided dice first, then the three-sided ones.
     setgamernd(9);
-    const int want = dnsum(6, 1) + dnsum(3, 2) + 4;
+    const int sixes = dnsum(6, 1);
+    const int want = sixes + dnsum(3, 2) + 4;
     setgamernd(9);
     EXPECT_EQ(rolldicecode(124), want);
 }

@@ -13,6 +13,9 @@
 //                                           nation without one asks for PASS
 //   scriptplayer messages GAME NATION       the turn file's messages to the
 //                                           nation, one a line
+//   scriptplayer body GAME NATION           the nation's order file without
+//                                           its header and checksum, to
+//                                           standard output
 //
 // The save folder is $VRN6_SAVE. Damages: cut, othergame, stalekey,
 // oldturn, wrongpass, badcrc, ninebytes, flips, none (no order file at all),
@@ -62,7 +65,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: scriptplayer design GAME NATION\n"
                  "       scriptplayer orders GAME NATION PASS [DAMAGE]\n"
-                 "       scriptplayer messages GAME NATION\n");
+                 "       scriptplayer messages GAME NATION\n"
+                 "       scriptplayer body GAME NATION\n");
     return 2;
 }
 
@@ -362,6 +366,28 @@ int messages(const char *game, int n)
     return 0;
 }
 
+// The orders of the nation's file as they follow its header, without the
+// checksum at its end: what a whole-turn fuzz input wraps in a header of
+// its own game.
+int body(const char *game, int n)
+{
+    int t = -1;
+    FILE *f = rfh(game, 0, -1, 0, n, &t, nullptr, 1, nullptr, nullptr);
+    if (!f) {
+        std::fprintf(stderr, "scriptplayer: no readable order file of nation %d\n", n);
+        return 1;
+    }
+    const long start = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    const long end = std::ftell(f) - 2;
+    std::fseek(f, start, SEEK_SET);
+    std::vector<char> b(size_t(end > start ? end - start : 0));
+    const bool ok = start >= 0 && std::fread(b.data(), 1, b.size(), f) == b.size();
+    std::fclose(f);
+    if (!ok || std::fwrite(b.data(), 1, b.size(), stdout) != b.size()) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -382,5 +408,6 @@ int main(int argc, char **argv)
     if (what == "design" && argc == 4) return design(game, n);
     if (what == "orders" && (argc == 5 || argc == 6)) return orders(game, n, argv[4], argc == 6 ? argv[5] : "");
     if (what == "messages" && argc == 4) return messages(game, n);
+    if (what == "body" && argc == 4) return body(game, n);
     return usage();
 }
