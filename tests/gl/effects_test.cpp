@@ -17,6 +17,7 @@
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
 #include "media/gl/glcaps.h"
+#include "media/gl/glstate.h"
 #include "media/gl/texture.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
@@ -117,6 +118,9 @@ struct BattleEffects : testing::Test {
     }
     static void view3d(float x = 8, float y = 3, float z = 14, float yaw = 0)
     {
+        // The scene's own default state first, as every drawn frame sets it,
+        // whatever the last picture left switched.
+        initglstate();
         glViewport(0, 0, scrw, scrh);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -235,6 +239,27 @@ TEST_F(BattleEffects, ArrowInFlightAndABurst)
     shot("scene-fx-arrow");
 }
 
+// Battle sprites on their squares: a burst of the blast file looping
+// through its frames, and an effect row puffing now and then.
+TEST_F(BattleEffects, BattleSpritesAnimateAndPuff)
+{
+    const int burst = newbattlespr(6, 0, BURSTSPR, 8, 1);
+    const int puff = newbattlespr(10, 0, 10000 + 41, 1, 1);
+    ASSERT_GE(burst, 0);
+    ASSERT_GE(puff, 0);
+    for (int f = 0; f < 12; f++) {
+        clear3dsprites();
+        EXPECT_EQ(tickbattlespr(20), 1);
+        frames(1);
+    }
+    EXPECT_GT(battlespr[burst].frame, 0);
+    EXPECT_GT(liveparticles(), 0);
+    view3d(8, 1.5f, 6);
+    particles(true);
+    draw3dsprites();
+    shot("scene-fx-battlespr");
+}
+
 // A look past the blast file's pictures (a mod's) draws nothing and does
 // not stop the game.
 TEST_F(BattleEffects, ALookPastTheFileIsNotDrawn)
@@ -260,6 +285,10 @@ TEST_F(BattleEffects, ParticlesFacingTheCameraAndFlat)
     view3d(0.93f, 3, 7.07f, 45);
     particles(false);
     shot("scene-fx-particles-flat");
+    // All at once as flat quads, blended twice, whatever the area.
+    view3d(0.93f, 3, 7.07f, 45);
+    drawparticlesall();
+    shot("scene-fx-particles-all");
 }
 
 // The battle's flash lights the fog of the 3D view with its colour; a code
