@@ -1,9 +1,6 @@
-// The 3D world's pictures that are built once at start: tree sprites and the
-// nations' flags.
+// The 3D world's pictures that are built once at start: the tree sprites
+// (the nations' flags are scene3d/flags/flags.h).
 #pragma once
 
 // Builds the tree sprites into the sprite atlas once.
 void inittreesprites();
-// Composes every nation's flag; nothing in text-only mode; with 0 it
-// writes no image files.
-void createflags(int writefiles);

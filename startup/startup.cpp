@@ -32,6 +32,8 @@
 #include "runtime/seam.h"
 #include "runtime/sysinfo.h"
 #include "scene3d/nebula/nebula.h"
+#include "mods/core/modexec.h"
+#include "scene3d/flags/flags.h"
 #include "scene3d/scenestart.h"
 #include "screens/general.h"
 #include "screens/gfxquality.h"
@@ -236,6 +238,7 @@ int SDL_main(int argc, char **argv)
     debuglevel = 0;
     startlogfile();
     bug3views = brokenunitviews;
+    flagshook = createflags;
     initrnd();
     initgamernd();
     setuppaths(argc > 0 ? argv[0] : "");

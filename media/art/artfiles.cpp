@@ -1,4 +1,5 @@
 #include "media/art/artfiles.h"
+#include "media/art/flagart.h"
 
 #include <lodepng.h>
 
@@ -397,6 +398,20 @@ int makeartfiles(const char *folder, const char *sheets, long long *sprites, lon
             nums.push_back(static_cast<int>(k));
         }
         if (!writepng(sdir + "/" + f + ".png", contactsheet(ptr, nums, 16))) return -1;
+    }
+    // The flags' layers and emblems, with a sheet of each nation's emblem.
+    {
+        if (!add(writeflagfile(folder, sprites))) return -1;
+        std::vector<canvas> pics;
+        std::vector<const canvas *> ptr;
+        std::vector<int> nums;
+        for (int k = ARTFLAGBASE; k < ARTFLAGCOUNT; k++) {
+            if (k > ARTFLAGBASE + 2 && k < ARTFLAGEMBLEMS + ARTFLAGFIRSTEMBLEM) continue;
+            pics.push_back(flagpicture(k));
+            nums.push_back(k);
+        }
+        for (const canvas &c : pics) ptr.push_back(&c);
+        if (!writepng(sdir + "/flag.png", contactsheet(ptr, nums, 12))) return -1;
     }
     if (!writepng(sdir + "/battle.png", battlescene(own, mon))) return -1;
     if (!writepng(sdir + "/commanderbox.png", commanderbox(own, mon))) return -1;

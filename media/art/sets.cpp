@@ -24,7 +24,7 @@ struct setdef {
 // How many pictures each set holds and their size in pixels.
 constexpr setdef sets[] = {
     {"army", 64, 32, 32},   {"res", 16, 24, 24},     {"mineral", 12, 24, 24}, {"trade1", 24, 24, 24},
-    {"ship", 8, 64, 48},    {"debris", 16, 16, 16},  {"bullets", 32, 16, 16}, {"blast", 24, 32, 32},
+    {"ship", 8, 64, 48},    {"debris", 16, 16, 16},  {"bullets", 32, 16, 16}, {"blast", 40, 32, 32},
     {"build", 16, 48, 48},  {"walls", 16, 64, 48},   {"terrain", 24, 64, 64}, {"ground", 16, 64, 64},
     {"sites", 32, 32, 32},  {"rituals", 10, 32, 32}, {"unit1", 16, 24, 24},
 };
@@ -205,8 +205,69 @@ void bullet(canvas &c, int k)
     }
 }
 
+// The missiles that fly as pictures, pointing left (the flight mirrors
+// them toward the right): arrow, bolt, javelin, stone.
+void missile(canvas &c, int k)
+{
+    const double n = c.w, m = n / 2;
+    const rgb shaft{150, 112, 66}, iron{170, 176, 186}, fletch{220, 214, 200};
+    switch (k) {
+    case 0:
+    case 1: {
+        const double len = k == 0 ? 0.8 : 0.55;
+        thickline(c, m - n * len / 2, m, m + n * len / 2, m, k == 0 ? 1.4 : 2.2, shaft);
+        const double head[] = {m - n * len / 2 - 4, m, m - n * len / 2 + 1, m - 2.5, m - n * len / 2 + 1, m + 2.5};
+        fillpoly(c, head, 3, iron, false);
+        thickline(c, m + n * len / 2 - 4, m, m + n * len / 2, m - 3, 1.2, fletch);
+        thickline(c, m + n * len / 2 - 4, m, m + n * len / 2, m + 3, 1.2, fletch);
+        return;
+    }
+    case 2: {
+        thickline(c, 2, m, n - 2, m, 1.6, shaft);
+        const double head[] = {0, m, 6, m - 2, 6, m + 2};
+        fillpoly(c, head, 3, iron, false);
+        return;
+    }
+    default:
+        fillellipse(c, m, m, n * 0.16, n * 0.14, stone);
+        return;
+    }
+}
+
+// A burst in eight frames: a white-hot core that swells, turns orange and
+// breaks into smoke.
+void burst(canvas &c, int f)
+{
+    const double n = c.w, m = n / 2, t = f / 7.0;
+    const rgb hot = mixrgb({255, 250, 210}, {240, 120, 30}, t), smoke{90, 84, 80};
+    for (int i = 0; i < 10; i++) {
+        const uint32_t q = arthash(static_cast<uint32_t>(i), 0xb0e);
+        const double a = (q % 628) / 100.0, d = (0.1 + 0.3 * t) * n * (0.5 + ((q >> 10) % 50) / 100.0);
+        const double r = n * (0.08 + 0.08 * std::sin(3.14159265 * std::min(1.0, t + 0.2)));
+        fillellipse(c, m + std::cos(a) * d, m + std::sin(a) * d, r, r, mixrgb(hot, smoke, std::max(0.0, t - 0.4)), false);
+    }
+    if (f < 5) fillellipse(c, m, m, n * (0.1 + 0.06 * f), n * (0.1 + 0.06 * f), hot, false);
+}
+
+// Marks left on the ground that fade away: a scorch, a splash of blood, a
+// frost patch, an acid pool.
+void groundmark(canvas &c, int k)
+{
+    const double n = c.w, m = n / 2;
+    static constexpr rgb cols[] = {{40, 34, 30}, {120, 20, 20}, {190, 220, 240}, {110, 170, 40}};
+    const rgb col = cols[k % 4];
+    for (int i = 0; i < 7; i++) {
+        const uint32_t q = arthash(static_cast<uint32_t>(k), static_cast<uint32_t>(i), 0x5c0);
+        const double a = (q % 628) / 100.0, d = ((q >> 10) % 100) / 100.0 * n * 0.25;
+        fillellipse(c, m + std::cos(a) * d, m + n * 0.15 + std::sin(a) * d * 0.4, n * 0.15, n * 0.07, col, false);
+    }
+}
+
 void blast(canvas &c, int k)
 {
+    if (k >= 24 && k < 28) return missile(c, k - 24);
+    if (k >= 28 && k < 36) return burst(c, k - 28);
+    if (k >= 36) return groundmark(c, k - 36);
     const double n = c.w, m = n / 2;
     const rgb pc = k < 10 ? pathcolour(k) : mixrgb({240, 150, 40}, wheel(k), 0.3);
     for (int i = 0; i < 14; i++) {

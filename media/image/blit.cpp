@@ -77,6 +77,13 @@ void blit32(const uint8_t *src, int sw, int sh, int sx, int sy, int cw, int ch, 
     });
 }
 
+void blitrgba(const uint8_t *src, int sw, int sh, uint8_t *dst, int dw, int dh, int dx, int dy, int w, int h,
+              int blend)
+{
+    if (!src || !dst) return;
+    blit32(src, sw, sh, 0, 0, w, h, dst, dw, dh, dx, dy, blend);
+}
+
 void blit32copy(const uint8_t *src, int sw, int sh, int sx, int sy, int cw, int ch, uint8_t *dst, int dw, int dh,
                 int dx, int dy)
 {

@@ -30,6 +30,13 @@ void blit24to32(const uint8_t *src, int sw, int sh, int sx, int sy, int cw, int 
 void blit32to24(const uint8_t *src, int sw, int sh, int sx, int sy, int cw, int ch, uint8_t *dst, int dw, int dh,
                 int dx, int dy, int blend);
 
+// A w x h block from the top-left of src (sw x sh) onto dst (dw x dh) at
+// (dx, dy). blend 0 copies the four bytes; otherwise a source pixel of alpha
+// a > 0 gives each colour (destination (255 - a) + source a) / 255 and an
+// opaque destination, and a transparent one leaves the destination as it is.
+void blitrgba(const uint8_t *src, int sw, int sh, uint8_t *dst, int dw, int dh, int dx, int dy, int w, int h,
+              int blend);
+
 // Source rectangle (sx, sy, scw, sch) scaled into (dx, dy, dcw, dch).
 void sblitcopy32(const uint8_t *src, int sw, int sh, int sx, int sy, int scw, int sch, uint8_t *dst, int dw, int dh,
                  int dx, int dy, int dcw, int dch);

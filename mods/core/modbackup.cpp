@@ -18,7 +18,6 @@
 #include "runtime/checksum.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
-#include "scene3d/scenestart.h"  // starts: the flags are composed anew from the restored tables
 #include "world/tables/dscr.h"
 #include "world/provinces/recruit.h"
 #include "world/nations/names.h"
@@ -187,7 +186,7 @@ void restoremoddata()
     lastmonspr = builtinmonspr;
     lastitemspr = builtinitemspr;
     itemsprmax = builtinitemspr;
-    createflags(0);
+    if (flagshook) flagshook(0);
     resetmonpathcache();
     clearaitemplates();
     syncreclists();

@@ -7,7 +7,6 @@
 #include "mods/modlist.h"
 #include "mods/parsers/parsers.h"
 #include "runtime/log.h"
-#include "scene3d/scenestart.h"  // starts: the flags are composed anew from the changed tables
 #include "world/provinces/recruit.h"
 #include "world/tables/monster.h"
 
@@ -75,9 +74,11 @@ void executeallmods()
         runallparsers(src);
         modrelease(src);
     }
-    createflags(0);
+    if (flagshook) flagshook(0);
     resetmonpathcache();
     syncreclists();
 }
 
 int modexecutions() { return executions; }
+
+void (*flagshook)(int writefiles) = nullptr;

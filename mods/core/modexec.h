@@ -18,3 +18,8 @@ void runallparsers(const modsource &m);
 void executeallmods();
 // How many times executeallmods ran in this process.
 int modexecutions();
+
+// Composes the nations' flags anew after the mods or the restore changed the
+// nations' colours. The start-up road points it at the flag maker; left
+// null (tools, tests) no flag is drawn.
+extern void (*flagshook)(int writefiles);

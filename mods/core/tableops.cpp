@@ -443,6 +443,11 @@ void modclearspell(int snr)
     s.nbr = 1;
     s.sflags = 0;
     s.nextspell = 0;
+    // A spell that names no look of its own still flies as a fireball and
+    // bursts as one: without these it would fly as blast sprite 0.
+    s.flightspr[0] = 10073;
+    s.explspr[0] = 10113;
+    s.sound = 0;
 }
 
 void modclearsite(int snr)

@@ -186,6 +186,8 @@ void CreatePart2DTex()
         smoketex2d = bgload_std(smokepath2d, 2, 100, 0, maxsize);
 }
 
+int part2dtexready() { return expltex2d != 0 && smoketex2d != 0; }
+
 void drawparts(int brightpass, int smokepass, int layer)
 {
     if (part2dpool.highest < 0)

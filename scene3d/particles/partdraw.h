@@ -14,6 +14,8 @@ void drawparticlesall();
 
 void setpart2dtexpaths(const char *dir);
 void CreatePart2DTex();
+// 1 once both 2D textures have arrived from the background loader.
+int part2dtexready();
 // layer 0: particles without the upper bit, 1: only those with it, else all.
 void drawparts(int brightpass, int smokepass, int layer);
 void drawparticle2d(int type, float x, float y, float size, float r, float g, float b, float a);

@@ -2,13 +2,36 @@
 
 #include <GL/gl.h>
 
+#include <set>
+#include <utility>
+
 #include "media/sprite/sprdraw.h"
+#include "media/sprite/sprfile.h"
+#include "media/sprite/sprstore.h"
+#include "media/sprreplace.h"
+#include "runtime/log.h"
 
 spr3d spr3dlist[MAX3DSPR];
 int hspr3d = -1;
 
 namespace {
 float cur[4] = {1, 1, 1, 1};
+
+// A look past the sprites of its file (a mod's number, or a file that
+// holds fewer pictures than the looks name) is not drawn, where the sprite
+// store would end the game; each such sprite is said once in the log.
+bool drawable(int file, int nr)
+{
+    if (file < 0 || file >= SPRFILES || nr > MAXSPRNBR) return false;
+    if (replacedsprite(file, nr)) return true;
+    ctrsf(file);
+    const uint8_t *f = sprfiledata(file);
+    if (f && nr < sfs(f)) return true;
+    static std::set<std::pair<int, int>> told;
+    if (told.insert({file, nr}).second)
+        mess("Sprite %d of %s is past the file's %d sprites: not drawn\n", nr, sprfilename(file), f ? sfs(f) : 0);
+    return false;
+}
 }  // namespace
 
 void set3dspritecolor(float r, float g, float b, float a)
@@ -37,7 +60,7 @@ void draw3dsprites()
     glAlphaFunc(GL_GREATER, 0.1f);
     for (int i = 0; i <= hspr3d; i++) {
         const spr3d &s = spr3dlist[i];
-        if (s.file < 0)
+        if (s.file < 0 || !drawable(s.file, s.number))
             continue;
         glColor4f(s.r, s.g, s.b, s.a);
         d3ds(s.file, s.number, s.variant, s.x, s.y, s.z, s.width, s.height);

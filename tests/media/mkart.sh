@@ -20,7 +20,7 @@ done
 for f in "$work"/as/*.png; do
     cmp -s "$f" "$work/bs/$(basename "$f")" || fail "sheet $(basename "$f") differs between two runs"
 done
-[ "$(ls "$work"/a/*.trs | wc -l)" = 32 ] || fail "$(ls "$work"/a/*.trs | wc -l) sprite files, wanted 32"
+[ "$(ls "$work"/a/*.trs | wc -l)" = 33 ] || fail "$(ls "$work"/a/*.trs | wc -l) sprite files, wanted 33"
 size=$(cat "$work"/a/*.trs | wc -c)
 [ "$size" -lt 52428800 ] || fail "the sprite files take $size bytes, more than 50 MB"
 if "$mkart" "$work/a" 2>"$work/err"; then fail "one argument was taken"; fi

@@ -457,6 +457,28 @@ TEST_F(MovingSprites, ExplosionOnAUnitSitsAtItsPlaceInTheSquare)
     battlefield.unit[3][3][0] = -1;
 }
 
+// A mod's look beyond the effect table, in flight and after landing, puffs
+// nothing and says so in the log; the missile still lands.
+TEST_F(MovingSprites, ALookBeyondTheEffectTableIsSkippedWithALogLine)
+{
+    battleshown = 1;
+    const int saved = debuglevel;
+    debuglevel = 1;
+    const int m = addms(0, 0, 3, 0, 0, 10000 + 620, 1, 10000 + 777, 2, 1);
+    ASSERT_GE(m, 0);
+    testing::internal::CaptureStdout();
+    for (int t = 0; t < 200 && ms.tick[m] >= 0 && ms.tick[m] <= ms_arrived; t++) {
+        tickallspr(2);
+        drawallms(20, 1, 1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    debuglevel = saved;
+    EXPECT_GT(ms.tick[m], ms_arrived);
+    EXPECT_NE(out.find("drawvisfx: bad vf 620"), std::string::npos) << out;
+    EXPECT_NE(out.find("drawvisfx: bad vf 777"), std::string::npos) << out;
+    EXPECT_EQ(liveparticles(), 0);
+}
+
 TEST_F(MovingSprites, DrawingTouchesOnlyTheDrawingFields)
 {
     battleshown = 1;

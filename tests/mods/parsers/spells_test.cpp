@@ -94,6 +94,28 @@ TEST_F(ModSpells, NewSpellAfterClearAllStillStartsAtFifteenHundred)
     EXPECT_STREQ(spell[160].name, "By number");
 }
 
+// A spell the mod gives no look of its own flies and bursts as the
+// fireball, silently: a new one, and a shipped one cleared.
+TEST_F(ModSpells, ASpellWithoutLooksFliesAndBurstsAsTheFireball)
+{
+    const struct {
+        const char *mod;
+        int row;
+    } cases[] = {{"#newspell\n#name \"Plain\"\n#end\n", 1500},
+                 {"#selectspell 7\n#clear\n#name \"Cleared\"\n#end\n", 7}};
+    for (const auto &c : cases) {
+        spell[c.row].sound = 12;
+        runmod(parsemodspells, c.mod);
+        const spellrec &r = spell[c.row];
+        EXPECT_EQ(r.flightspr[0], 10073) << c.mod;
+        EXPECT_EQ(r.flightspr[1], 0) << c.mod;
+        EXPECT_EQ(r.explspr[0], 10113) << c.mod;
+        EXPECT_EQ(r.explspr[1], 0) << c.mod;
+        EXPECT_EQ(r.sound, 0) << c.mod;
+        EXPECT_EQ(r.range, 5025) << c.mod;
+    }
+}
+
 TEST_F(ModSpells, RestoreGivesTheShippedTableBack)
 {
     std::vector<char> before(reinterpret_cast<char *>(spell), reinterpret_cast<char *>(spell) + sizeof spell);
