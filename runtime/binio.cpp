@@ -456,6 +456,12 @@ void getsparse(T *buf, int cap, FILE *f)
 int nextnonzero(const uint8_t *buf, int count, int from)
 {
     int k = from < 0 ? 0 : from;
+    for (; k + 32 <= count; k += 32) {
+        uint64_t w[4];
+        std::memcpy(w, buf + k, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) != 0)
+            break;
+    }
     for (; k + 8 <= count; k += 8) {
         uint64_t w;
         std::memcpy(&w, buf + k, sizeof w);

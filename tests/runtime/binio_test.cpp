@@ -421,6 +421,15 @@ TEST(NextNonZero, FindsTheFirstSetByteFromWhereItStarts)
                          row{40, 38, 40}, row{37, 17, 37}, row{38, 17, 37}, row{0, 0, 0}, row{5, 1, 5},
                          row{40, -3, 0}, row{40, 40, 40}})
         EXPECT_EQ(nextnonzero(buf, r.count, r.from), r.want) << r.count << " from " << r.from;
+    // Long stretches of zeros, a set byte at every place of a long table.
+    static uint8_t wide[300];
+    for (int at = 0; at < 300; at++) {
+        wide[at] = 9;
+        for (int from : {0, at / 2, at, at + 1})
+            EXPECT_EQ(nextnonzero(wide, 300, from), from <= at ? at : 300) << at << " from " << from;
+        EXPECT_EQ(nextnonzero(wide, at, 0), at) << "a table that ends before it";
+        wide[at] = 0;
+    }
 }
 
 TEST_F(BinFile, SparseFromAnEmptyFileIsEmpty)
