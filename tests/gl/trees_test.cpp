@@ -139,6 +139,17 @@ TEST(Trees, WallsAMirroredWallAndATowerStandFromTheirModels)
     shot("scene-trees-walls");
     EXPECT_GT(differing(works, empty, 16), 2000) << "the stone works stand";
     samepicture(sceneframe(path::lists, trees::imm), works, "immediate models against their lists");
+    // The models were read at their first draw and are kept: with the data
+    // folder gone the lists are made again from them.
+    char kept[sizeof datapath];
+    mystrcpy(kept, datapath, sizeof kept);
+    const std::string nomodels = testing::TempDir() + "nomodels";
+    mkdirs(nomodels.c_str());
+    mystrcpy(datapath, nomodels.c_str(), sizeof datapath);
+    flushtreelists();
+    const frame kepts = sceneframe(path::lists, trees::lists);
+    mystrcpy(datapath, kept, sizeof datapath);
+    EXPECT_EQ(differing(kepts, works, 0), 0);
     // The mirrored palisade is not its twin: the same cell drawn with each.
     auto alone = [](int kind) {
         for (int x = 250; x <= 262; x++) setterraintile(x, 258, 0);
