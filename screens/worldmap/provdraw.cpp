@@ -460,7 +460,12 @@ void dnab(float x, float y, int viewer, int lnr, float e, int count)
                 px += uu / 2;
                 continue;
             }
-            const int spr = type >= 0 && type < monstercap ? monster[type].spr : 0;
+            const int spr = type >= 0 && type < monstercap ? monster[type].spr : -1;
+            // A type without a picture (an unused row) stands as nothing.
+            if (spr < 0) {
+                px += uu;
+                continue;
+            }
             const float sz = e;  // the type's own draw size is 0 for every built-in type
             spritebuttonmidcol(0, 33, spr, 4, px, up(ry), sz, sz, bright, bright, bright, 1);
             px += uu;
