@@ -14,6 +14,7 @@
 #include "gui/box/boxrec.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
+#include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "map/border/borderimg.h"
 #include "map/picture/bigmap.h"
@@ -36,6 +37,7 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/orders/infolevel.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 #include "world/provinces/terrain.h"
@@ -142,17 +144,26 @@ void provinces()
     clearbox();
     setmapview(0, 0, static_cast<float>(virtw), static_cast<float>(virth), virtw, virth);
     setlabelshadow();
-    for (int i = plane[activeplane].first; i <= plane[activeplane].last; i++) drawprov(VIEWER, i, provview_game, i == 6);
+    for (int i = plane[activeplane].first; i <= plane[activeplane].last; i++) drawprov(VIEWER, i, provview_game, 0);
 }
 
 class WorldMapShots : public testing::Test {
 protected:
     mapviewrec keepview{};
-    int keepfilters = 0;
+    int keepfilters = 0, keepfort1 = 0, keepfort2 = 0, keepspr = 0, keeppopups = 0;
+    inputrec keepinput{};
     void SetUp() override
     {
         keepview = mapv;
+        // The same pictures whatever ran before: fort and army sprites of
+        // our own choosing, the mouse away and no help popping up.
+        keepfort1 = fort[1].spr, keepfort2 = fort[2].spr, keepspr = monster[1].spr;
+        fort[1].spr = 14, fort[2].spr = 15, monster[1].spr = 20;
+        keepinput = input, keeppopups = popupson;
+        input.mousex = input.mousey = 0;
+        popupson = 0;
         seamfix(4);
+        testclockstart(5000);
         setgamernd(11);
         world();
         resetparticles2d();
@@ -171,6 +182,9 @@ protected:
         arrows.highest = -1;
         resetparticles2d();
         kingdom[VIEWER].kint1 = keepfilters;
+        fort[1].spr = static_cast<int16_t>(keepfort1), fort[2].spr = static_cast<int16_t>(keepfort2);
+        monster[1].spr = keepspr;
+        input = keepinput, popupson = keeppopups;
         clearworld(1);
         FlushBigMapCache();
         for (auto &b : bigmap) std::memset(&b, 0, sizeof b);
@@ -192,9 +206,8 @@ TEST_F(WorldMapShots, CloseWithEverythingOnTheMap)
 {
     kingdom[VIEWER].kint1 = mf_flags | mf_forts | mf_names | mf_events | mf_armies | mf_candles | 0x10 | 0x10000;
     mapv.cx = 180, mapv.cy = 110, mapv.zoom = 1.6f, mapv.planezoom = 1;
-    // An army standing in province 6, of the first type with a picture.
-    int mnr = 1;
-    while (mnr < monstercap - 1 && monster[mnr].spr < 0) mnr++;
+    // An army standing in province 6.
+    const int mnr = 1;
     for (int u = 0; u < 80; u++) {
         unit[u] = unitrec{};
         unit[u].hp = 1, unit[u].lnr = 6, unit[u].owner = VIEWER, unit[u].master = -1, unit[u].mnr = static_cast<int16_t>(mnr);
