@@ -11,6 +11,7 @@
 #include "world/provinces/plane.h"
 #include "world/tables/spell.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 arrowtable arrows;
 
@@ -80,6 +81,8 @@ void calcmovearrows(int n, int force)
     mess("calcmovearrows (mm 0x%x)\n", mm);
     arrows.highest = -1;
     arrows.viewer = n;
+    // Nobody moves while the arrows are read: the units' place index holds.
+    const unitindexhold hold;
     for (int c = 0; c <= highestcom; c++) {
         const comrec &k = com[c];
         if (k.unr < 0 || k.unr >= MAXUNITS) continue;

@@ -90,11 +90,11 @@ void incomebox(const provctx &c, float x0, float y0)
         rec = std::min((grp(l) + 25) / 50, 10);
         inc = std::min(gbi(l) / 40, 10);
         if (sameteam(v, land[l].fortowner)) {
-            // What is already spent this turn shows darkened.
+            // The amounts the province can still give this turn; the world
+            // keeps no record of what its recruiting already took, so none
+            // is taken off.
             darkres = std::max(0, (rq(l) + 20) / 40);
-            darkrec = std::max(0, (grp(l) + 25) / 50);
-            darkres = std::min(darkres, res), darkrec = std::min(darkrec, rec);
-            darkres = std::max(0, res - darkres), darkrec = std::max(0, rec - darkrec);
+            darkrec = std::max(0, (queuerecpoints(l) + 25) / 50);
         }
     }
     if (!inc && !res && !c.dom) return;
@@ -460,7 +460,12 @@ void dnab(float x, float y, int viewer, int lnr, float e, int count)
                 px += uu / 2;
                 continue;
             }
-            const int spr = type >= 0 && type < monstercap ? monster[type].spr : 0;
+            const int spr = type >= 0 && type < monstercap ? monster[type].spr : -1;
+            // A type without a picture (an unused row) stands as nothing.
+            if (spr < 0) {
+                px += uu;
+                continue;
+            }
             const float sz = e;  // the type's own draw size is 0 for every built-in type
             spritebuttonmidcol(0, 33, spr, 4, px, up(ry), sz, sz, bright, bright, bright, 1);
             px += uu;

@@ -154,6 +154,22 @@ TEST_F(MapTex, ASeeThroughTileMarksThePicture)
     EXPECT_EQ(bigmaptransparent, 0);
 }
 
+TEST_F(MapTex, TheSmallestAndAWhollyClearPicture)
+{
+    picture(1, 1);
+    CreateMapTextures();
+    EXPECT_EQ(bigmap[0].texready, 1);
+    EXPECT_EQ(bigmap[0].lasttilew, 1);
+    EXPECT_EQ(bigmap[0].lasttileh, 1);
+    EXPECT_EQ(bigmaptransparent, 0);
+    freebigmaptex();
+    FlushBigMap(0);
+    uint8_t *p = picture(40, 40);
+    for (int i = 0; i < 40 * 40; i++) p[i * 4 + 3] = 0;
+    CreateMapTextures();
+    EXPECT_EQ(bigmaptransparent, 1);
+}
+
 TEST_F(MapTex, LevelForTheZoom)
 {
     struct row {

@@ -11,6 +11,7 @@
 
 #include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
 #include "gui/box/boxrec.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/layout/layout.h"
