@@ -9,6 +9,7 @@
 #include "net/lobby/lobbymsg.h"
 #include "net/lobbyserver/store.h"
 #include "net/packet/packet.h"
+#include "net/server/passcheck.h"
 #include "net/transport/transport.h"
 #include "platform/unix/sockets.h"
 #include "runtime/fileops.h"
@@ -26,6 +27,7 @@ struct lconn {
     int lg = -1;        // the game joined
     int watching = 0;
     int wrongjoin = 0;
+    int joining = -1;   // the game whose join password is being checked
 };
 
 struct lobbystate {
@@ -152,7 +154,7 @@ void create(int c)
 void join(int c)
 {
     const int64_t gameid = getint();
-    char pass[64];
+    char pass[32];
     getstring(pass, sizeof pass);
     for (char *p = pass; *p; p++) *p = (char)std::tolower((unsigned char)*p);
     const int lg = findgame(gameid);
@@ -161,14 +163,50 @@ void join(int c)
         return;
     }
     const lobbygame &g = lobbyrec(lg);
-    if (g.joinpass[0] && !checkpassword(g.joinpass, pass)) {
-        lglog("wrong join password for '%s' from %d\n", g.name, c);
-        sendshortanswer(c, lmsg::JOINED, -3);
-        if (++con(c).wrongjoin >= MAXWRONGJOIN) drop(c, "too many wrong join passwords");
+    if (!g.joinpass[0]) {
+        con(c).lg = lg;
+        sendshortanswer(c, lmsg::JOINED, 1);
         return;
     }
-    con(c).lg = lg;
-    sendshortanswer(c, lmsg::JOINED, 1);
+    if (con(c).joining >= 0) {
+        lglog("join from %d while its last one is checked\n", c);
+        return;
+    }
+    // Verifying takes most of a second: the worker does it while the loop
+    // answers everyone else, and the verdict answers the join.
+    passjob job{};
+    job.id = lg;
+    job.conn = c;
+    job.gen = socket_gen(c);
+    job.nation = (int)g.gameid;
+    std::memcpy(job.stored, g.joinpass, sizeof job.stored);
+    std::snprintf(job.given, sizeof job.given, "%s", pass);
+    con(c).joining = lg;
+    passcheck_ask(job);
+}
+
+void joinverdicts()
+{
+    passverdict v;
+    while (passcheck_take(&v)) {
+        const int c = v.conn;
+        if (c < 0 || c >= MAXCON || !socket_inuse(c) || socket_gen(c) != v.gen || con(c).joining != v.id) continue;
+        con(c).joining = -1;
+        const int lg = v.id;
+        // The game may have gone, or another taken its record, meanwhile.
+        if (lobbyrec(lg).status == LGST_EMPTY || (int)lobbyrec(lg).gameid != v.nation) {
+            sendshortanswer(c, lmsg::JOINED, -1);
+            continue;
+        }
+        if (!v.ok) {
+            lglog("wrong join password for '%s' from %d\n", lobbyrec(lg).name, c);
+            sendshortanswer(c, lmsg::JOINED, -3);
+            if (++con(c).wrongjoin >= MAXWRONGJOIN) drop(c, "too many wrong join passwords");
+            continue;
+        }
+        con(c).lg = lg;
+        sendshortanswer(c, lmsg::JOINED, 1);
+    }
 }
 
 void setslot(int c, int lg)
@@ -405,6 +443,7 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
     if (!socket_init(port, 1)) return -1;
     tcp_init(8);
     tcp_growbuffer(1 << 20);
+    passcheck_start();
     std::printf("Lobby port: %d\n", socket_port());
     std::fflush(stdout);
     int last = ticks(), carried = 0;
@@ -418,6 +457,7 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
             const int type = getbyte();
             answer(c, type);
         }
+        joinverdicts();
         for (int c = 0; c < (int)s.cons.size(); c++)
             if (s.cons[c].id && !socket_inuse(c)) s.cons[c] = lconn{};
         sendinfo();
@@ -430,8 +470,9 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
             lobbycleanup();
         }
         if (!handled)
-            for (int i = 0; i < 10 && !tcp_received(); i++) mysleep(5);
+            for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);
     }
+    passcheck_stop();
     tcp_closecon(-1);
     return 0;
 }
