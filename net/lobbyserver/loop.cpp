@@ -126,6 +126,15 @@ void welcome(int c)
     tcp_ps(0);
     buildlglist(id, lobbyalias);
     tcp_send(c);
+    // While the lobby is in maintenance, every player who comes is told why
+    // turns wait.
+    char maint[2000];
+    if (lobbymaintenance(maint, sizeof maint)) {
+        tcp_newpacket();
+        tcp_pb(lmsg::MAINTMSG);
+        tcp_pstr(maint);
+        tcp_send(c);
+    }
 }
 
 void create(int c)

@@ -7,6 +7,7 @@
 #    changed, and a watcher is told of each change;
 #  - the hostile rows below are each refused with a log line while the
 #    other games and connections go on;
+#  - "maintmsg.txt" is told to every player at hello;
 #  - the games are on disk and the server loads them again after SIGKILL.
 source "$(dirname "$0")/../progsandbox.bash"
 bin=$(dirname "$prog")/tests
@@ -23,7 +24,7 @@ start() {
     pid=$!
     port=""
     for _ in $(seq 100); do
-        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out")
+        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out" 2>/dev/null)
         [ -n "$port" ] && break
         sleep 0.1
     done
@@ -93,8 +94,9 @@ is "another player's first" "$(cl "hello $BOB; create sixth - 1" | tail -1 | cut
 # The administration log holds the game's lines; the status counts games.
 is "admin log" "$(cl "hello $ALICE; join $gid Secret; adminlog" | tail -1)" "adminlog 13 Game created|"
 is "status" "$(cl "hello $ALICE; status" | tail -1)" "status 6 0 0"
-echo "Back at noon" >"$save/maintmsg.txt"
+printf 'Back at noon' >"$save/maintmsg.txt"
 is "status in maintenance" "$(cl "hello $ALICE; status" | tail -1)" "status 6 0 1"
+is "maintenance told at hello" "$(cl "hello $BOB; await 51 3000" | tail -1)" "got 51 Back at noon"
 rm "$save/maintmsg.txt"
 
 # Killed without a word, the server loads every game again.

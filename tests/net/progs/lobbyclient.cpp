@@ -11,7 +11,8 @@
 //   settings INDEP MAPSIZE MASTER   sends the settings with those fields
 //   adminlog                  prints the administration log's length and text
 //   status                    prints "status GAMES ACTIVE LINES"
-//   await TYPE MS             prints "got TYPE" when it comes within MS
+//   await TYPE MS             prints "got TYPE" when it comes within MS (with
+//                             the text of a maintenance message)
 //   send HEX                  a packet of the bytes as written (type first)
 //   closed MS                 "closed" when the server closed within MS, else "open"
 //   sleep MS
@@ -44,9 +45,12 @@ int answer(int ms = 20000)
     return -2;
 }
 
+// Waits for the answer of the type; a maintenance notice on the way is
+// passed over.
 int must(int want)
 {
-    const int got = answer();
+    int got = answer();
+    while (got == lmsg::MAINTMSG && want != lmsg::MAINTMSG) got = answer();
     if (got == -2) {
         std::printf("no answer\n");
         std::exit(4);
@@ -99,7 +103,13 @@ int main(int argc, char **argv)
             w >> type >> ms;
             for (int got; (got = answer(ms)) >= 0;)
                 if (got == type) {
-                    std::printf("got %d\n", type);
+                    std::printf("got %d", type);
+                    if (type == lmsg::MAINTMSG) {
+                        char text[2000];
+                        getstring(text, sizeof text);
+                        std::printf(" %s", text);
+                    }
+                    std::printf("\n");
                     break;
                 }
             continue;
