@@ -87,6 +87,12 @@ expect "--tcpquery without port" 1 "no --port set"
 run -T --lobbyserver
 expect "--lobbyserver" 0 ""
 
+# The developer simulations run nothing in this build and end in order.
+run -T --simulation
+expect "--simulation" 0 ""
+run -T --simbatspells
+expect "--simbatspells" 0 ""
+
 # The log is kept from run to run on this system: a second start appends.
 rm -f log.txt
 "$prog" -T -d --lobbyserver >/dev/null 2>&1

@@ -1,0 +1,122 @@
+#!/bin/bash
+# The lobby server end to end: the tests' lobby server (tests/net/progs/
+# lobbytestserver.cpp) serves a save folder on a port the system picks at
+# 127.0.0.1, and scripted lobby clients (tests/net/progs/lobbyclient.cpp)
+# create, join, change and delete games over real sockets:
+#  - a game is created, joined with its password, its slots and message
+#    changed, and a watcher is told of each change;
+#  - the hostile rows below are each refused with a log line while the
+#    other games and connections go on;
+#  - "maintmsg.txt" is told to every player at hello;
+#  - the games are on disk and the server loads them again after SIGKILL.
+source "$(dirname "$0")/../progsandbox.bash"
+bin=$(dirname "$prog")/tests
+server="$bin/lobbytestserver"
+client="$bin/lobbyclient"
+[ -x "$server" ] && [ -x "$client" ] || { fail "no lobbytestserver or lobbyclient in $bin"; exit 1; }
+save="$work/save"
+mkdir -p "$save"
+pid=""
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+start() {
+    "$server" "$save" >"$work/srv.out" 2>"$work/srv.err" &
+    pid=$!
+    port=""
+    for _ in $(seq 100); do
+        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out" 2>/dev/null)
+        [ -n "$port" ] && break
+        sleep 0.1
+    done
+    [ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
+}
+cl() { "$client" "connect $port; $*" 2>&1; }
+lobbylog() { cat "$save/lobbylog.txt" 2>/dev/null; }
+haslog() { grep -qF -- "$2" <<<"$(lobbylog)" || fail "$1: the lobby log lacks '$2'"; }
+is() { [ "$2" = "$3" ] || fail "$1: got '$2', wanted '$3'"; }
+
+ALICE=81985529216486895 BOB=4242 ADMIN=777
+start
+
+out=$(cl "hello $ALICE; create fjord Secret 2")
+read -r _ _ idx gid <<<"$(sed -n 2p <<<"$out")"
+is "hello" "$(head -1 <<<"$out")" "welcome 0 0"
+[ "$(sed -n 2p <<<"$out" | cut -d' ' -f1-2)" = "created 1" ] || fail "create: $out"
+[ -f "$save/srvgame_fjord.cfg" ] || fail "no configuration file"
+grep -q Secret "$save/srvgame_fjord.cfg" && fail "the join password is kept readable"
+
+# A watcher (Bob, who joined with the password in other letters) sees each
+# change the creator makes, with the creator's identity hidden.
+"$client" "connect $port; hello $BOB; join $gid secret; watch; await 7 8000; info" >"$work/watch.out" 2>&1 &
+watcher=$!
+sleep 0.5
+out=$(cl "hello $ALICE; join $gid Secret; slot 0 1 20 0 0; slot 1 1 21 0 0; slot 2 13 22 0 0; slot 3 0 995 0 0; msg Turns at dusk; info")
+wait $watcher
+is "creator's view" "$(tail -1 <<<"$out")" "info $idx 1 $ALICE fjord 4 1/20 1/21 13/22 0/995 msg=Turns at dusk"
+grep -q '^joined 1$' "$work/watch.out" || fail "join with the password: $(cat "$work/watch.out")"
+grep -q '^got 7$' "$work/watch.out" || fail "the watcher was not told: $(cat "$work/watch.out")"
+grep -q "^info $idx 1 .* fjord " "$work/watch.out" || fail "watcher's info: $(cat "$work/watch.out")"
+grep -q "^info $idx 1 $ALICE " "$work/watch.out" && fail "the watcher saw the creator's identity"
+haslog "watchers" "gameinfo dirty (lgnr $idx), gameinfo sent to"
+
+# Hostile rows: the script, what the client prints last, the log line.
+rows=(
+    "send 1600; closed 3000|closed|a message before its hello"
+    "hello 0|welcome -3 This lobby needs a player identity. Start the game once more to make one.|without an identity"
+    "hello $BOB 600|welcome -1 0|old version 600"
+    "hello $BOB; create srvgame_x - 1|created -2|create 'srvgame_x' refused"
+    "hello $BOB; create ../x - 1|created -2|create '../x' refused"
+    "hello $BOB; create newlords - 1|created -2|create 'newlords' refused"
+    "hello $BOB; create a123456789012345678901234567890123456789 - 1|created -2|refused"
+    "hello $BOB; create fjord - 1|created -4|create 'fjord' refused"
+    "hello $BOB; join $gid wrong; join $gid wrong2; join $gid wrong3; closed 3000|closed|too many wrong join passwords"
+    "hello $BOB; join $gid secret; del $gid; list|list 1 fjord:$(($ALICE ^ 0))|refused message 20"
+    "hello $BOB; join $gid secret; msg mine now; slot 2 1 30 0 0; timeleft 5; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 0/995 msg=Turns at dusk|refused slot 2"
+    "hello $BOB; join $gid secret; slot 3 1 31 0 0; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 1/31 msg=Turns at dusk|"
+    "hello 12345; join $gid secret; settings 4 20 -; del $gid; list|list 1 fjord:$ALICE|refused message 18"
+)
+for r in "${rows[@]}"; do
+    IFS='|' read -r script want line <<<"$r"
+    got=$(cl "$script" | tail -1)
+    got=$(sed -E "s/^info ([0-9]+) ([0-9]+) -?[0-9]+ /info \1 \2 ALIAS /" <<<"$got")
+    want=$(sed -E "s/^info ([0-9]+) ([0-9]+) ALIAS /info \1 \2 ALIAS /" <<<"$want")
+    case "$want" in list*) got=$(cl "hello $ALICE; list" | tail -1); want="list 1 fjord:$ALICE" ;; esac
+    is "hostile '$script'" "$got" "$want"
+    [ -z "$line" ] || haslog "hostile '$script'" "$line"
+    kill -0 $pid 2>/dev/null || { fail "the server died after '$script'"; start; }
+done
+
+# Five games for one player, and a sixth refused.
+for n in 1 2 3 4; do cl "hello $ALICE; create more$n - 1" >/dev/null; done
+is "a sixth game" "$(cl "hello $ALICE; create sixth - 1" | tail -1)" "created -6"
+is "another player's first" "$(cl "hello $BOB; create sixth - 1" | tail -1 | cut -d' ' -f1-2)" "created 1"
+
+# The administration log holds the game's lines; the status counts games.
+is "admin log" "$(cl "hello $ALICE; join $gid Secret; adminlog" | tail -1)" "adminlog 13 Game created|"
+is "status" "$(cl "hello $ALICE; status" | tail -1)" "status 6 0 0"
+printf 'Back at noon' >"$save/maintmsg.txt"
+is "status in maintenance" "$(cl "hello $ALICE; status" | tail -1)" "status 6 0 1"
+is "maintenance told at hello" "$(cl "hello $BOB; await 51 3000" | tail -1)" "got 51 Back at noon"
+rm "$save/maintmsg.txt"
+
+# Killed without a word, the server loads every game again.
+{ kill -9 $pid && wait $pid; } 2>/dev/null
+start
+haslog "restart" "loaded 6 lobbygames"
+# (the games are loaded in the folder's order, so the index may differ)
+is "after the restart" "$(cl "hello $ALICE; join $gid Secret; info" | tail -1 | cut -d' ' -f1,3-)" \
+    "info 1 $ALICE fjord 4 1/20 1/21 13/22 1/31 msg=Turns at dusk"
+
+# The creator deletes the game: its files go, the others stay.
+cl "hello $ALICE; del $gid; sleep 300" >/dev/null
+[ -e "$save/srvgame_fjord.cfg" ] && fail "the deleted game's file is left"
+[ -d "$save/srvgame_fjord" ] && fail "the deleted game's folder is left"
+[ -e "$save/srvgame_more1.cfg" ] || fail "another game's file went"
+grep -q "^Deleting game [0-9]* 'fjord'$" "$save/lobbylog.txt" || fail "delete: no log line"
+
+kill $pid
+wait $pid
+is "orderly stop" "$?" "0"
+pid=""
+if [ "$fails" -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
+echo "lobby road passed"
