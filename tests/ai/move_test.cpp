@@ -148,6 +148,54 @@ bool tune(int c, int s)
     return false;
 }
 
+// An army of a slow leader and a quicker companion whose movement points
+// share no bit (8 and 16), too weak to attack apart (100 each) and strong
+// enough together, marches on its undefended neighbours at the slower pace:
+// a nation whose armies mix such commanders still leaves home.
+TEST_F(AiMove, ASlowLeaderAndAQuickCompanionAttackTogether)
+{
+    for (int i = 0; i < MAXNBR && landmap[CAP].nbr[i] > 0; i++) {
+        const int t = landmap[CAP].nbr[i];
+        if (land[t].owner == 0) land[t].pd = 0;
+    }
+    int mate = -1;
+    for (int c = cmdr + 1; c <= highestcom && mate < 0; c++)
+        if (com[c].unr >= 0 && c != kingdom[N].god) mate = c;
+    ASSERT_GE(mate, 0);
+    for (int c = 0; c <= highestcom; c++) {
+        if (com[c].unr < 0) continue;
+        for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
+        unit[com[c].unr].lnr = c == cmdr || c == mate ? CAP : CAP + 1;
+    }
+    // Each on a type of his own: the leader slow, the companion quick.
+    constexpr int slow = 1990, quick = 1991;
+    monster[slow] = monster[unit[com[cmdr].unr].mnr];
+    monster[quick] = monster[unit[com[mate].unr].mnr];
+    monster[slow].mapmove = 12;
+    monster[quick].mapmove = 20;
+    unit[com[cmdr].unr].mnr = slow;
+    unit[com[mate].unr].mnr = quick;
+    ASSERT_TRUE(tune(cmdr, 100));
+    ASSERT_TRUE(tune(mate, 100));
+    ASSERT_GT(armymove(cmdr) & mv_points, 0);
+    ASSERT_GT(armymove(mate) & mv_points, armymove(cmdr) & mv_points);
+    ASSERT_EQ(armymove(cmdr) & armymove(mate) & mv_points, 0);
+    int together = 0;
+    for (int seed = 1; seed <= 40; seed++) {
+        setgamernd(seed);
+        aiestimate = 0;
+        for (int c : {cmdr, mate}) {
+            aiscore[c] = 0;
+            giveorder(c, ho_defend);
+        }
+        ai_attack(N);
+        if (com[cmdr].hostorder == ho_move && com[mate].hostorder == ho_move &&
+            com[mate].orderarg[0] == com[cmdr].orderarg[0])
+            together++;
+    }
+    EXPECT_GT(together, 0);
+}
+
 TEST_F(AiMove, AnArmyAtExactlyOnePointThreeFiveTheTargetOnlyAttacksOnTheSmallDraws)
 {
     // One hostile neighbour: the others of the capital are the nation's.
