@@ -114,6 +114,41 @@ TEST_F(AiMove, EveryLeaderlessCommanderHeadsForTheSameTroops)
     EXPECT_GE(movers, 2);
 }
 
+// Two provinces of one nation: the commanders without a squad go where the
+// most loose troops stand, and once the capital's recruits outnumber the
+// troops they marched to, they are sent back the next month. The shuffling
+// of a nation's armies between its provinces comes from that choice.
+TEST_F(AiMove, LeaderlessCommandersFollowTheLooseTroopsBackAndForth)
+{
+    std::vector<int> leaders;
+    for (int c = 0; c <= highestcom; c++) {
+        if (com[c].unr < 0) continue;
+        for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
+        unit[com[c].unr].lnr = CAP;
+        if (aicanuse(c)) leaders.push_back(c);
+    }
+    ASSERT_GE(leaders.size(), 2u);
+    for (int n = 0; n < 30; n++) unitof(NATS[0].unit1, N, CAP + 1);
+    ai_movetoarmies(N);
+    for (int c : leaders) {
+        EXPECT_EQ(com[c].hostorder, ho_move) << c;
+        EXPECT_EQ(com[c].orderarg[0], CAP + 1) << c;
+    }
+    // The next month: they stand beside those troops, and the capital's
+    // recruits are more.
+    for (int c : leaders) {
+        unit[com[c].unr].lnr = CAP + 1;
+        aiscore[c] = 0;
+        giveorder(c, ho_defend);
+    }
+    for (int n = 0; n < 40; n++) unitof(NATS[0].unit1, N, CAP);
+    ai_movetoarmies(N);
+    for (int c : leaders) {
+        EXPECT_EQ(com[c].hostorder, ho_move) << c;
+        EXPECT_EQ(com[c].orderarg[0], CAP) << c;
+    }
+}
+
 TEST_F(AiMove, WeakAttacksOnAMagnetAreCalledOff)
 {
     // An enemy's strong capital as the magnet, a lone commander marching on
