@@ -46,6 +46,14 @@ bool ownteam(int nation, int p)
 
 int estimate(int p) { return aiestimate ? landstrseen(p) : ownerstr(p); }
 
+// The movement word of two armies marching as one: what both may do, at the
+// pace of the slower. The low byte counts movement points: taken bit by
+// bit, armies of 12 and 16 points would share none and never leave home.
+int32_t joinmoves(int32_t a, int32_t b)
+{
+    return (a & b & ~mv_points) | std::min(a & mv_points, b & mv_points);
+}
+
 // Move order after the old one was taken back; battle gems go with him.
 int moveto(int c, int score, int target)
 {
@@ -131,7 +139,7 @@ void ai_attack(int nation)
             if (d >= 250 && rndn(100) >= 50) continue;
             comp[n++] = b;
             d += sb;
-            flags &= armymove(b);
+            flags = joinmoves(flags, armymove(b));
         }
         if (d <= 150) continue;
         for (int i = 0; i < MAXNBR; i++) {

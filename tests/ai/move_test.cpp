@@ -114,6 +114,41 @@ TEST_F(AiMove, EveryLeaderlessCommanderHeadsForTheSameTroops)
     EXPECT_GE(movers, 2);
 }
 
+// Two provinces of one nation: the commanders without a squad go where the
+// most loose troops stand, and once the capital's recruits outnumber the
+// troops they marched to, they are sent back the next month. The shuffling
+// of a nation's armies between its provinces comes from that choice.
+TEST_F(AiMove, LeaderlessCommandersFollowTheLooseTroopsBackAndForth)
+{
+    std::vector<int> leaders;
+    for (int c = 0; c <= highestcom; c++) {
+        if (com[c].unr < 0) continue;
+        for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
+        unit[com[c].unr].lnr = CAP;
+        if (aicanuse(c)) leaders.push_back(c);
+    }
+    ASSERT_GE(leaders.size(), 2u);
+    for (int n = 0; n < 30; n++) unitof(NATS[0].unit1, N, CAP + 1);
+    ai_movetoarmies(N);
+    for (int c : leaders) {
+        EXPECT_EQ(com[c].hostorder, ho_move) << c;
+        EXPECT_EQ(com[c].orderarg[0], CAP + 1) << c;
+    }
+    // The next month: they stand beside those troops, and the capital's
+    // recruits are more.
+    for (int c : leaders) {
+        unit[com[c].unr].lnr = CAP + 1;
+        aiscore[c] = 0;
+        giveorder(c, ho_defend);
+    }
+    for (int n = 0; n < 40; n++) unitof(NATS[0].unit1, N, CAP);
+    ai_movetoarmies(N);
+    for (int c : leaders) {
+        EXPECT_EQ(com[c].hostorder, ho_move) << c;
+        EXPECT_EQ(com[c].orderarg[0], CAP) << c;
+    }
+}
+
 TEST_F(AiMove, WeakAttacksOnAMagnetAreCalledOff)
 {
     // An enemy's strong capital as the magnet, a lone commander marching on
@@ -146,6 +181,54 @@ bool tune(int c, int s)
         if (comstr(c) > s) break;
     }
     return false;
+}
+
+// An army of a slow leader and a quicker companion whose movement points
+// share no bit (8 and 16), too weak to attack apart (100 each) and strong
+// enough together, marches on its undefended neighbours at the slower pace:
+// a nation whose armies mix such commanders still leaves home.
+TEST_F(AiMove, ASlowLeaderAndAQuickCompanionAttackTogether)
+{
+    for (int i = 0; i < MAXNBR && landmap[CAP].nbr[i] > 0; i++) {
+        const int t = landmap[CAP].nbr[i];
+        if (land[t].owner == 0) land[t].pd = 0;
+    }
+    int mate = -1;
+    for (int c = cmdr + 1; c <= highestcom && mate < 0; c++)
+        if (com[c].unr >= 0 && c != kingdom[N].god) mate = c;
+    ASSERT_GE(mate, 0);
+    for (int c = 0; c <= highestcom; c++) {
+        if (com[c].unr < 0) continue;
+        for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
+        unit[com[c].unr].lnr = c == cmdr || c == mate ? CAP : CAP + 1;
+    }
+    // Each on a type of his own: the leader slow, the companion quick.
+    constexpr int slow = 1990, quick = 1991;
+    monster[slow] = monster[unit[com[cmdr].unr].mnr];
+    monster[quick] = monster[unit[com[mate].unr].mnr];
+    monster[slow].mapmove = 12;
+    monster[quick].mapmove = 20;
+    unit[com[cmdr].unr].mnr = slow;
+    unit[com[mate].unr].mnr = quick;
+    ASSERT_TRUE(tune(cmdr, 100));
+    ASSERT_TRUE(tune(mate, 100));
+    ASSERT_GT(armymove(cmdr) & mv_points, 0);
+    ASSERT_GT(armymove(mate) & mv_points, armymove(cmdr) & mv_points);
+    ASSERT_EQ(armymove(cmdr) & armymove(mate) & mv_points, 0);
+    int together = 0;
+    for (int seed = 1; seed <= 40; seed++) {
+        setgamernd(seed);
+        aiestimate = 0;
+        for (int c : {cmdr, mate}) {
+            aiscore[c] = 0;
+            giveorder(c, ho_defend);
+        }
+        ai_attack(N);
+        if (com[cmdr].hostorder == ho_move && com[mate].hostorder == ho_move &&
+            com[mate].orderarg[0] == com[cmdr].orderarg[0])
+            together++;
+    }
+    EXPECT_GT(together, 0);
 }
 
 TEST_F(AiMove, AnArmyAtExactlyOnePointThreeFiveTheTargetOnlyAttacksOnTheSmallDraws)

@@ -14,7 +14,9 @@
 namespace {
 
 constexpr int spl_frost = 1200, spl_gloom = 1201;
-constexpr int en_frost = 61, en_gloom = 62;
+// Enchantment numbers no spell of the game's data lays: a suite before may
+// have read it.
+constexpr int en_frost = 9061, en_gloom = 9062, en_other = 9099;
 
 class MagicData : public testing::Test {
 protected:
@@ -101,9 +103,9 @@ TEST_F(MagicData, SpellValuesOfEnchantments)
     EXPECT_EQ(ench2spell(en_gloom), spl_gloom);
     EXPECT_EQ(ench2spell(0), -1);
     // A row rewritten in place is noticed, remembered or not.
-    spell[spl_frost].damage = 99;
+    spell[spl_frost].damage = en_other;
     EXPECT_EQ(ench2spell(en_frost), -1);
-    EXPECT_EQ(ench2spell(99), spl_frost);
+    EXPECT_EQ(ench2spell(en_other), spl_frost);
     spell[spl_frost].damage = en_frost;
     EXPECT_EQ(ench2spell(en_frost), spl_frost);
     EXPECT_EQ(spellattr(spl_gloom, ukey::spell766), -1);

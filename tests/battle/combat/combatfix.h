@@ -15,9 +15,11 @@
 #include "world/battle/battlefield.h"
 #include "world/battle/batlog.h"
 #include "world/battle/sqflags.h"
+#include "world/units/batroster.h"
 #include "units/unitfx.h"
 #include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"
+#include "scene3d/fxcalls.h"
 #include "tests/world/fixture_common.h"
 #include "world/units/unitflags.h"
 
@@ -51,6 +53,9 @@ protected:
     void SetUp() override
     {
         clearfixturerows(2000, 200);
+        // No battle is under way: a battle a test before left unfinished
+        // keeps no roster whose squads would miss the squads set here.
+        rosterstop();
         clearbattleglobals();
         batland = LAND;
         leftplayer = LEFT;
@@ -71,6 +76,10 @@ protected:
         afflbonus = 0;
         hshapechg = -1;
         farkillstep = 0;
+        // A battle fought by a test before points the effects at the
+        // battle's own calls; these tests watch the missiles a death
+        // leaves, not the looks of every blow.
+        resetfxcalls();
         clearms();
         if (lastmonster < 400) lastmonster = 400;  // names read only rows up to it
         mkmon(mon_man, "Man", 20);

@@ -1,8 +1,11 @@
 // Fixed battles whose outcome is written down here: the winner, the rounds
 // fought, the fallen, the closing unit checksum and a hash of the whole
-// checksum table. Any change to how battles are computed that is meant to
-// be faster only must leave every one of these numbers as it is; a change
-// of the rules shows up here first and the numbers are recorded anew.
+// checksum table. They are fought among the game's own data, with the
+// fixture's rows over it, so that they come out the same whether or not a
+// test before read the data. Any change to how battles are computed that
+// is meant to be faster only must leave every one of these numbers as it
+// is; a change of the rules shows up here first and the numbers are
+// recorded anew.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/batstart.h"
+#include "bench/battlefield_fix.h"
 #include "tests/battle/engine/runfix.h"
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
@@ -84,14 +88,15 @@ class GoldenBattle : public QuietBattle {};
 TEST_F(GoldenBattle, FixedBattlesComeOutAsRecorded)
 {
     const golden rows[] = {
-        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, false, 10, 31, 29, 7558772, 0x94b20897u},
-        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, false, 11, 32, 120, 142010452, 0x70da2d75u},
-        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, false, 11, 23, 9, 7473905, 0xb5d8a72fu},
-        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, false, 10, 30, 13, 7076740, 0xfda6d822u},
-        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, false, 10, 22, 4, 46916468, 0x54cebdb1u},
-        {"swordsmen with powers of cold and death", 88, troops::swords, 3, 8, 3, 8, true, 11, 31, 34, 2917587, 0xecb4c3b8u},
-        {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, false, 11, 177, 0, 5351074, 0x31aea6acu},
+        {"swordsmen 30 a side", 31, troops::swords, 3, 10, 3, 10, false, 11, 31, 37, 21554088, 0xc32910cbu},
+        {"swordsmen 100 a side", 9, troops::swords, 10, 10, 10, 10, false, 11, 33, 129, 82982222, 0x314ff61du},
+        {"swordsmen, few against many", 4, troops::swords, 1, 6, 4, 8, false, 11, 28, 6, 7668485, 0x9a2137c7u},
+        {"archers firing at swordsmen", 515, troops::archers, 2, 8, 2, 8, false, 10, 29, 11, 25517944, 0x103e7b21u},
+        {"riders charging swordsmen", 2024, troops::riders, 2, 8, 3, 6, false, 10, 22, 5, 31777389, 0xebc9d113u},
+        {"swordsmen with powers of cold and death", 88, troops::swords, 3, 8, 3, 8, true, 11, 32, 28, 37367176, 0x5d84d43eu},
+        {"blunt swords until nightfall", 777, troops::blunt, 2, 5, 2, 5, false, 11, 177, 0, 6101524, 0x9f8e20dfu},
     };
+    benchfield::gamedata();
     for (const golden &g : rows) {
         SCOPED_TRACE(g.name);
         world(g.seed);

@@ -492,6 +492,11 @@ TEST_F(UnitScore, ColdImmunityTrial)
 {
     victim(MON_MAN, NATION_A);
     cast(10, int64_t(bit(13)));
+    // The game's own row, when a suite before read the data, is taken away
+    // as a mod would take it, and put back at the end.
+    const int real = spellname2nbr("area10 cold dmg3");
+    const spellrec kept = real >= 0 ? spell[real] : spellrec{};
+    if (real >= 0) clearspell(real);
     ASSERT_LT(spellname2nbr("area10 cold dmg3"), 0);
     EXPECT_EQ(score(), 30 / 3) << "no hidden spell: max(M H / 3, 1)";
     const int hidden = SPL + 2;
@@ -522,6 +527,7 @@ TEST_F(UnitScore, ColdImmunityTrial)
     resetspellaicache();
     EXPECT_EQ(score(), 4 * 30);
     clearspell(hidden);
+    if (real >= 0) spell[real] = kept;
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 //                             the step's messages that it won and lost, one
 //                             line a nation ("state NATION key=value ...")
 //
-// The save folder is $VRN6_SAVE. Nothing is written.
+// The save folder is $VRN6_SAVE. Nothing is written. $VRN6_CENSUSDEBUG, a
+// number, is the log level of the thinking (its lines go to standard
+// output before the census's own), to trace why a nation orders as it
+// does.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,7 +190,8 @@ int main(int argc, char **argv)
     }
     std::snprintf(savepath, sizeof savepath, "%s", save);
     seamfromenv();
-    debuglevel = 0;
+    const char *level = std::getenv("VRN6_CENSUSDEBUG");
+    debuglevel = level ? std::atoi(level) : 0;
     initrnd();
     initgamernd();
     loadbuiltindata();
