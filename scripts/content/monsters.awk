@@ -1,5 +1,7 @@
 # Weapon rows (file weapons_*.tab):
 #   nr|name|dmg|att|def|len|nratt|range|ammo|flags
+# flags: commands split by ' '; a command's numbers follow '=' split by ','
+# (flyspr=24,1 gives #flyspr 24 1).
 # Monster rows (file monsters_*.tab):
 #   nr|name|hp|str|att|def|prec|mr|mor|prot|enc|size|mapmove|ap|gcost|rcost|rpcost|weapons|magic|extra|descr
 # weapons: numbers split by ','; magic: path:level pairs split by ','
@@ -11,7 +13,10 @@ FILENAME ~ /weapons/ {
     if ($8 != 0) printf "#range %d\n", $8
     if ($9 != 0) printf "#ammo %d\n", $9
     n = split($10, f, " ")
-    for (i = 1; i <= n; i++) printf "#%s\n", f[i]
+    for (i = 1; i <= n; i++) {
+        gsub(/[=,]/, " ", f[i])
+        printf "#%s\n", f[i]
+    }
     print "#end"
     next
 }

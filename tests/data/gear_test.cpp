@@ -17,6 +17,7 @@
 #include "world/tables/armor.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
+#include "scene3d/effects/vfx.h"
 #include "world/units/unitattr.h"
 
 namespace {
@@ -72,6 +73,30 @@ TEST_F(GameGear, EveryWeaponNameFindsOneRow)
         EXPECT_TRUE(fresh) << "\"" << weapon[w].name << "\" is row " << it->second << " and row " << w;
     }
     EXPECT_GE(rows, 800);
+}
+
+// Every missile of the game's own data is seen in flight: an arrow, bolt,
+// javelin or stone of the blast sprites, or a flying effect row, one frame
+// or more; what bursts where it lands shows the burst.
+TEST_F(GameGear, EveryMissileShowsInFlight)
+{
+    constexpr int firstmissile = 24, lastmissile = 27, burst = 28, lastmark = 39;
+    auto effectrow = [](int look) { return look >= 10000 && look < 10000 + VFXDEFINED; };
+    int missiles = 0;
+    for (int w = 1; w < weaponcap && !isweapend(w); w++) {
+        const weaprec &r = weapon[w];
+        if (!r.name[0] || r.range == 0) continue;
+        SCOPED_TRACE(r.name);
+        missiles++;
+        const int fly = r.flyspr[0], expl = r.explspr[0];
+        EXPECT_TRUE((fly >= firstmissile && fly <= lastmissile) || effectrow(fly)) << fly;
+        EXPECT_GE(r.flyspr[1], 1);
+        EXPECT_TRUE(expl == -1 || (expl >= burst && expl <= lastmark) || effectrow(expl)) << expl;
+        if (r.aoe > 0 && (r.flags & wf_fire)) {
+            EXPECT_NE(expl, -1) << "a fire missile bursts";
+        }
+    }
+    EXPECT_GE(missiles, 60);
 }
 
 TEST_F(GameGear, EveryArmourNameFindsOneRow)

@@ -18,6 +18,8 @@
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/tables/monster.h"
+#include "world/tables/weapon.h"
+#include "world/units/unit.h"
 
 using namespace runfix;
 
@@ -125,6 +127,52 @@ TEST_F(GoldenBattle, FixedBattlesComeOutAsRecorded)
         EXPECT_EQ(units, g.units);
         EXPECT_EQ(h, g.crchash);
     }
+}
+
+// Archers whose bows show their arrows fight with arrows that fly for a
+// while and wound where they land: the battle still kills, and fought again
+// from the same seed, shown on a battle thread or not, it comes out the
+// same to the last entry of the checksum table.
+TEST_F(GoldenBattle, ArchersWithArrowsInFlightReplayExactly)
+{
+    struct result {
+        outcome o;
+        int dead[2];
+        int32_t units;
+    };
+    auto battle = [](bool look, int nothread) {
+        world(515);
+        objectrows();
+        maketroops(troops::archers);
+        if (look) {
+            weapon[weap_bow].flyspr[0] = 24;
+            weapon[weap_bow].flyspr[1] = 1;
+        }
+        squads(ATT, 2, mon_archer, 8, 2);
+        squads(DEF, 2, mon_soldier, 8, 1);
+        result r{fight(nothread), {0, 0}, 0};
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].mnr == mon_soldier || unit[u].mnr == mon_captain || unit[u].mnr == mon_archer)
+                r.dead[unit[u].owner == ATT] += unit[u].hp <= 0;
+        r.units = unitchecksum();
+        return r;
+    };
+    const result plain = battle(false, 1);
+    const result shown = battle(true, 1);
+    EXPECT_GT(shown.dead[0], 0) << "the arrows still kill";
+    EXPECT_GE(shown.dead[0] * 3, plain.dead[0]) << "about as deadly as arrows that hit at once";
+    EXPECT_NE(tablehash(shown.o), tablehash(plain.o)) << "arrows in flight are their own battle";
+    for (int nothread : {1, 0}) {
+        SCOPED_TRACE(nothread);
+        const result again = battle(true, nothread);
+        EXPECT_EQ(again.o.winner, shown.o.winner);
+        EXPECT_EQ(again.o.crc, shown.o.crc);
+        EXPECT_EQ(again.dead[0], shown.dead[0]);
+        EXPECT_EQ(again.dead[1], shown.dead[1]);
+        EXPECT_EQ(again.units, shown.units);
+    }
+    weapon[weap_bow].flyspr[0] = -1;
+    weapon[weap_bow].flyspr[1] = 0;
 }
 
 }  // namespace

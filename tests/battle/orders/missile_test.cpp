@@ -7,6 +7,8 @@
 
 #include "world/battle/bfquery.h"
 #include "battle/orders/missile.h"
+#include "battle/magic/chains.h"
+#include "scene3d/battlefx/movingspr.h"
 #include "magic/items/ench.h"
 #include "world/battle/batdelay.h"
 #include "world/tables/monster.h"
@@ -404,6 +406,62 @@ TEST_F(Missile, EmptySlotStillLeadsAMovingTarget)
     }
     EXPECT_GT(draws[0], 2);
     EXPECT_EQ(draws[1], draws[0] + 2);
+}
+
+// An archer whose bow shows an arrow in flight: the shot leaves one moving
+// entry with the arrow's look and nobody hurt; the arrow flies some ticks
+// with the giant whole, and only its arrival wounds him. Shot again from
+// the same state, every tick of the flight and the wound come out the same.
+TEST_F(Missile, ArrowWithAFlightLookWoundsOnlyOnArrival)
+{
+    constexpr int w_arrowbow = 35, arrowlook = 24;
+    mkweapon(w_arrowbow, "Short Bow", 30, 1);
+    weapon[w_arrowbow].dmg = 12;
+    weapon[w_arrowbow].att = 90;  // lands where aimed
+    weapon[w_arrowbow].flyspr[0] = arrowlook;
+    weapon[w_arrowbow].flyspr[1] = 1;
+    setblastcalls();
+    auto shot = [&](std::string *trace) {
+        clearmonweapons(mon_archer);
+        addmonweapon(mon_archer, w_arrowbow);
+        for (int x = 0; x < 20; x++)
+            for (int y = 0; y < 10; y++) battlefield.unit[x][y][0] = -1;
+        clearms();
+        const int a = mk(1, mon_archer, LEFT, 2, 5);
+        const int t = mk(2, mon_giant, RIGHT, 14, 5);
+        unit[a].ammo[0] = 10;
+        const int hp = unit[t].hp;
+        setgamernd(23);
+        const gamerndstate start = gamernd;
+        ASSERT_EQ(shootforreal(a, t, 100), 1);
+        int m = -1;
+        for (int i = 0; i <= hms; i++)
+            if (ms.tick[i] >= 0 && ms.weapon[i] == w_arrowbow) {
+                EXPECT_EQ(m, -1) << "one arrow";
+                m = i;
+            }
+        ASSERT_GE(m, 0) << "the arrow flies as a moving entry";
+        EXPECT_EQ(ms.spr[m], arrowlook);
+        EXPECT_EQ(ms.unit[m], a);
+        EXPECT_EQ(ms.tick[m], 0);
+        EXPECT_EQ(unit[t].hp, hp) << "nothing is hurt as the arrow leaves";
+        int flying = 0;
+        for (int step = 0; step < 5000 && ms.tick[m] >= 0 && ms.tick[m] < ms_arrived; step++) {
+            EXPECT_EQ(unit[t].hp, hp) << "in flight at step " << step;
+            flying++;
+            *trace += std::to_string(ms.tick[m]) + "," + std::to_string(mschecksum()) + ";";
+            tickallspr(1);
+        }
+        EXPECT_GT(flying, 32 * 5) << "at least five squares of flight";
+        EXPECT_LT(unit[t].hp, hp) << "the arrow wounds on arrival";
+        EXPECT_EQ(ms.tick[m], ms_free) << "no landing look: the entry is freed";
+        *trace += "hp " + std::to_string(unit[t].hp) + " draws " + std::to_string(drawsbetween(start, gamernd));
+    };
+    std::string first, again;
+    shot(&first);
+    shot(&again);
+    EXPECT_EQ(first, again);
+    clearms();
 }
 
 }  // namespace
