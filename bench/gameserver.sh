@@ -14,6 +14,7 @@
 # sets the length of each phase (default 60). Results on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/net/gameserver.bash
 dir=$(realpath "${1:-build}")
 prog="$dir/Varnholde6"
 player="$dir/tests/scriptplayer"
@@ -49,12 +50,7 @@ echo "game: ${#playing[@]} human nations with passwords, $(du -sh "$VRN6_SAVE/gs
 
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --noquickhost gs >"$work/srv.out" 2>"$work/srv.err" &
 server=$!
-port=""
-for _ in $(seq 200); do
-    port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$work/srv.out")
-    [ -n "$port" ] && grep -q '^gs, Connections' "$work/srv.out" && break
-    sleep 0.1
-done
+port=$(serverport "$work/srv.out" '^gs, Connections' 200)
 [ -n "$port" ] || { echo "the server did not start"; cat "$work/srv.err"; exit 1; }
 
 cpu() { awk '{print $14 + $15}' "/proc/$server/stat"; }

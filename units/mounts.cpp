@@ -33,6 +33,17 @@ int createmounts(int unr, int flag)
     return newunitgroup(unr, cm_normal);
 }
 
+int scratchcom()
+{
+    if (highestunit + 1 >= MAXUNITS || highestcom + 1 >= MAXCOMS) return -1;
+    const int c = highestcom + 1, u = highestunit + 1;
+    highestcom = c;
+    highestunit = u;
+    com[c].unr = u;
+    comsquadschanged();
+    return c;
+}
+
 void killcomunit(int cnr)
 {
     if (cnr < 0 || cnr >= MAXCOMS)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/window/winopen.h"
+#include "tests/gl/battlefield.h"
 #include "gui/frame/frame.h"
 #include "media/gl/atlas.h"
 #include "media/gl/glcaps.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int FW = 1024, FH = 768, FIELD = 512;
+constexpr int FW = 1024, FH = 768, FIELD = BATTLEFIELD;
 
 // The ground paths: 1 immediate, 0 display lists, 2 vertex buffers.
 enum { bp_imm = 1, bp_lists = 0, bp_buffers = 2 };
@@ -55,22 +56,8 @@ bool battlescene()
     hfdata.w = hfdata.h = FIELD;
     hfdata.shadowok = 0;
     sundir = 1;
-    std::vector<float> arr(static_cast<size_t>(FIELD) * FIELD);
-    CRH(FIELD, FIELD, arr.data(), 10, 0.08f, FIELD * FIELD / 10000, 0.15f, 0, 0.03f, nullptr, nullptr, nullptr);
-    for (int x = 0; x < FIELD; x++)
-        for (int y = 0; y < FIELD; y++) setheight(x, y, arr[static_cast<size_t>(x) + static_cast<size_t>(y) * FIELD]);
-    terr.sealevel = -9999;
-    allocworldcolors();
-    randomterrain(240, 240, 32, 32, 0, 0, tm_forest, 1);
-    colorizeworld(-1);
-    rebuildworldchunks();
-    setterraindist(300, 375, 450, 9999, 550);
-    settings.gfxlevel = 10;
-    camera = camerarec{};
-    camera.x = 256, camera.z = 300;
-    camera.y = getheight(camera.x, camera.z);
-    camera.oy = 14, camera.pitch = 24;
-    viewrect = {0, 0, 9999, 9999};
+    makebattlefield(tm_forest);
+    battlecamera();
     scenefogend = 200;
     // Two armies of 500 facing each other on the field below the camera.
     clear3dsprites();
@@ -92,17 +79,7 @@ bool battlescene()
 
 void view()
 {
-    initglstate();
-    glViewport(0, 0, scrw, scrh);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, static_cast<double>(scrw) / scrh, 1, viewdist * 1.7320508075688772);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glRotatef(camera.pitch, 1, 0, 0);
-    glRotatef(camera.yaw, 0, 1, 0);
-    glTranslatef(-(camera.x + camera.ox), -(camera.y + camera.oy), -(camera.z + camera.oz));
+    battleview();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -163,26 +140,16 @@ bool ready(benchmark::State &state, int p)
     return true;
 }
 
-void BM_BattleGround(benchmark::State &state)
+// One part drawn by the path of the argument.
+template <void (*Part)(int)>
+void BM_BattlePath(benchmark::State &state)
 {
     const framesize back;
     const int p = static_cast<int>(state.range(0));
     if (!ready(state, p)) return;
     for (auto _ : state) {
         view();
-        ground(p);
-        glFinish();
-    }
-}
-
-void BM_BattleObjects(benchmark::State &state)
-{
-    const framesize back;
-    const int p = static_cast<int>(state.range(0));
-    if (!ready(state, p)) return;
-    for (auto _ : state) {
-        view();
-        objects(p);
+        Part(p);
         glFinish();
     }
 }
@@ -220,8 +187,8 @@ void paths(benchmark::internal::Benchmark *b)
     b->ArgName("path")->Arg(bp_imm)->Arg(bp_lists)->Arg(bp_buffers)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_BattleGround)->Apply(paths);
-BENCHMARK(BM_BattleObjects)->Apply(paths);
+BENCHMARK_TEMPLATE(BM_BattlePath, ground)->Name("BM_BattleGround")->Apply(paths);
+BENCHMARK_TEMPLATE(BM_BattlePath, objects)->Name("BM_BattleObjects")->Apply(paths);
 BENCHMARK_TEMPLATE(BM_BattlePart, sprites)->Name("BM_BattleSprites")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BattlePart, particles)->Name("BM_BattleParticles")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BattlePart, rain)->Name("BM_BattleWeather")->Unit(benchmark::kMillisecond);

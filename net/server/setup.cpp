@@ -55,12 +55,9 @@ int loaddesign(int n, int rolecode, int *bad)
     char path[folderlen + 200];
     snprintf(path, sizeof path, "%s/%s/%s.2h", savepath, srv().gname, nation[n].filestem);
     if (!fileexists(path) || regularfile(path) <= 0) return -1;
-    if (highestunit + 1 >= MAXUNITS || highestcom + 1 >= MAXCOMS) return -1;
-    const int c = highestcom + 1, u = highestunit + 1;
-    highestcom = c;
-    highestunit = u;
-    com[c].unr = u;
-    comsquadschanged();
+    const int c = scratchcom();
+    if (c < 0) return -1;
+    const int u = com[c].unr;
     int godtype = 0;
     const int got = lnl(srv().gname, n, c, u, nullptr, 0, &godtype);
     if (got > 0) {

@@ -51,12 +51,9 @@ int loaddesign(int n)
     }
     if (!fileexists(path)) return -1;
     dbg("File for %s\n", nation[n].name);
-    if (highestunit + 1 >= MAXUNITS || highestcom + 1 >= MAXCOMS) return -1;
-    const int c = highestcom + 1, u = highestunit + 1;
-    highestcom = c;
-    highestunit = u;
-    com[c].unr = u;
-    comsquadschanged();
+    const int c = scratchcom();
+    if (c < 0) return -1;
+    const int u = com[c].unr;
     int godtype = 0;
     if (lnl(gamename, n, c, u, nullptr, 0, &godtype) <= 0) return -1;
     dbg("  Loaded ok\n");

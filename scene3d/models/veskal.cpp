@@ -21,6 +21,16 @@ int highestvtex = -1, highestvmod = -1;
 
 namespace {
 
+// Room for n triangles: three corners and three normals of three floats,
+// a texture and three pairs of texture places each.
+void alloctris(vmod &m, int n)
+{
+    m.verts = static_cast<float *>(mymalloc(36LL * n));
+    m.norms = static_cast<float *>(mymalloc(36LL * n));
+    m.texs = static_cast<int *>(mymalloc(4LL * n));
+    m.uvs = static_cast<float *>(mymalloc(24LL * n));
+}
+
 // Bytes of one triangle in the file and in memory: 9 + 9 corner floats,
 // the texture index and 6 texture coordinates.
 constexpr long long TRIBYTES = 100;
@@ -203,10 +213,7 @@ bool readmod(vreader &r, int version, vmod &m, const char *&why)
     if (!r.has(TRIBYTES * n)) return false;
     m.numtris = n;
     if (n > 0) {
-        m.verts = static_cast<float *>(mymalloc(36LL * n));
-        m.norms = static_cast<float *>(mymalloc(36LL * n));
-        m.texs = static_cast<int *>(mymalloc(4LL * n));
-        m.uvs = static_cast<float *>(mymalloc(24LL * n));
+        alloctris(m, n);
         for (int i = 0; i < n; i++) {
             r.f32(&m.verts[9 * i], 9);
             r.f32(&m.norms[9 * i], 9);
@@ -480,11 +487,7 @@ void CopyVmod(int src, int dst)
     const int n = s.verts && s.norms && s.texs && s.uvs ? s.numtris : 0;
     d.numtris = n;
     if (n > 0) {
-        d.verts = static_cast<float *>(trymalloc(36LL * n));
-        d.norms = static_cast<float *>(trymalloc(36LL * n));
-        d.texs = static_cast<int *>(trymalloc(4LL * n));
-        d.uvs = static_cast<float *>(trymalloc(24LL * n));
-        fatalif(!d.verts || !d.norms || !d.texs || !d.uvs, "out of memory");
+        alloctris(d, n);
         std::memcpy(d.verts, s.verts, 36ULL * n);
         std::memcpy(d.norms, s.norms, 36ULL * n);
         std::memcpy(d.texs, s.texs, 4ULL * n);

@@ -40,6 +40,17 @@ bool timedout(int opened)
 // One frame of a modal screen: its choice, 0 none.
 int frame() { return modechange(0, 4); }
 
+// The screen's last line, "Exit" (Esc and Return choose it too), then the
+// box shown for one frame: the choice, 0 none.
+int exitframe()
+{
+    boxtext(EXITID, "Exit");
+    addshortcut(EXITID, key_esc);
+    addshortcut(EXITID, key_return);
+    showbox(-1, -1);
+    return frame();
+}
+
 }  // namespace
 
 int serverstatusframe(const serverview &v)
@@ -95,11 +106,7 @@ int hostspecials(schedulerec &s)
         boxtooltip("This number of Ascension Points will be required to win (0=don't change)");
         boxtext(3, "Force Host");
         boxtooltip("Click this to generate a new turn at once.");
-        boxtext(EXITID, "Exit");
-        addshortcut(EXITID, key_esc);
-        addshortcut(EXITID, key_return);
-        showbox(-1, -1);
-        const int id = frame();
+        const int id = exitframe();
         if (id == EXITID || timedout(opened)) return 1;
         if (id == 1) settings.forcecataclysm = !settings.forcecataclysm;
         if (id == 2) {
@@ -142,11 +149,7 @@ void hostschedule(schedulerec &s, int mode)
         boxtext(31, "Set max hold ups (currently %d)", s.maxholdups);
         boxtooltip("The maximum number of turns in a row that a player can miss before the quick host will no "
                    "longer care about him. 0=never quick host before everyone has played.");
-        boxtext(EXITID, "Exit");
-        addshortcut(EXITID, key_esc);
-        addshortcut(EXITID, key_return);
-        showbox(-1, -1);
-        const int id = frame();
+        const int id = exitframe();
         if (id == EXITID || timedout(opened)) return;
         if (id != 0) opened = ticks();
         if (id == 1 || id == 2) {
@@ -204,11 +207,7 @@ void recentactivity(const gamestats &st, int turn)
             }
             boxtextstr(0, line);
         }
-        boxtext(EXITID, "Exit");
-        addshortcut(EXITID, key_esc);
-        addshortcut(EXITID, key_return);
-        showbox(-1, -1);
-        const int id = frame();
+        const int id = exitframe();
         if (id == EXITID || timedout(opened)) return;
     }
 }

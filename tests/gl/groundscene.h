@@ -31,12 +31,13 @@
 #include "scene3d/terrain/randterrain.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/view/camera.h"
+#include "tests/gl/battlefield.h"
 #include "tests/gl/picture.h"
 #include "world/game/settings.h"
 
 namespace groundgl {
 
-constexpr int FIELD = 512;
+constexpr int FIELD = BATTLEFIELD;
 constexpr int SHOTW = 640, SHOTH = 400;  // the test window's size
 
 // The test window at its own size: a full-screen switch of another test
@@ -119,19 +120,8 @@ struct battleground {
         hfdata.shadowok = 0;
         sundir = 1;
         droptints();
-        std::vector<float> arr(static_cast<size_t>(FIELD) * FIELD);
-        CRH(FIELD, FIELD, arr.data(), 10, 0.08f, FIELD * FIELD / 10000, 0.15f, 0, 0.03f, nullptr, nullptr, nullptr);
-        for (int x = 0; x < FIELD; x++)
-            for (int y = 0; y < FIELD; y++) setheight(x, y, arr[static_cast<size_t>(x) + static_cast<size_t>(y) * FIELD]);
-        terr.sealevel = -9999;
-        allocworldcolors();
-        randomterrain(240, 240, 32, 32, 0, 0, mask, 1);
-        colorizeworld(-1);
-        rebuildworldchunks();
-        // Level 10 of the graphics settings: full detail to 300 cells.
-        setterraindist(300, 375, 450, 9999, 550);
-        settings.gfxlevel = 10;
-        battlecamera();
+        makebattlefield(mask);
+        ::battlecamera();
     }
     ~battleground()
     {
@@ -147,35 +137,15 @@ struct battleground {
         debuglevel = keptdebug;
         seamunfix();
     }
-    // Behind the battlefield, looking down over it.
-    static void battlecamera()
-    {
-        camera = camerarec{};
-        camera.x = 256, camera.z = 300;
-        camera.y = getheight(camera.x, camera.z);
-        camera.oy = 14;
-        camera.pitch = 24;
-        camera.yaw = 0;
-        viewrect = {0, 0, 9999, 9999};
-    }
+    static void battlecamera() { ::battlecamera(); }
 };
 
 // The matrices of the 3D view for the camera, the frame cleared to a sky
 // blue; fog off.
 inline void view3d()
 {
-    initglstate();
-    glViewport(0, 0, scrw, scrh);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, static_cast<double>(scrw) / scrh, 1, viewdist * 1.7320508075688772);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
+    battleview();
     glDisable(GL_FOG);
-    glRotatef(camera.pitch, 1, 0, 0);
-    glRotatef(camera.yaw, 0, 1, 0);
-    glTranslatef(-(camera.x + camera.ox), -(camera.y + camera.oy), -(camera.z + camera.oz));
     glClearColor(0.35f, 0.5f, 0.75f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

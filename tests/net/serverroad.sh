@@ -13,15 +13,12 @@
 #  - a "vrncmd" line sets the time left; the status page escapes names;
 #  - --tcpquery prints the game's state with exit code 0.
 source "$(dirname "$0")/../progsandbox.bash"
-bin=$(dirname "$prog")/tests
-client="$bin/netclient"
-player="$bin/scriptplayer"
-[ -x "$client" ] && [ -x "$player" ] || { fail "no netclient or scriptplayer in $bin"; exit 1; }
+source "$(dirname "$0")/gameserver.bash"
+clientprogs
 export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save"
 mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1" "$work/cl"
 
-VRN6_SAVE="$work/maps" run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 30 --nothread --quiet
-[ "$code" -eq 0 ] || { fail "makemap: exit code $code: $err"; exit 1; }
+fxmap
 for n in 5 7; do "$player" design g1 $n >/dev/null || fail "design $n"; done
 run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --masterpass crown --quiet
 [ "$code" -eq 0 ] || { fail "newgame: exit code $code: $err"; exit 1; }
@@ -36,12 +33,7 @@ VRN6_SAVE="$work/other" "$player" orders g3 5 - >/dev/null || fail "orders of th
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --nomaster --statuspage "$work/status.html" g1 >"$work/srv.out" 2>"$work/srv.err" &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$work/srv.out")
-    [ -n "$port" ] && grep -q '^g1, Connections' "$work/srv.out" && break
-    sleep 0.1
-done
+port=$(serverport "$work/srv.out" '^g1, Connections')
 [ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
 
 sums() { (cd "$VRN6_SAVE/g1" && md5sum $(ls | grep -v -e statusdump -e '^log') ); }

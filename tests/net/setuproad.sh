@@ -5,15 +5,12 @@
 # lines, cuts the time left to 15 seconds, creates the game and from then
 # on answers the game information with the active status.
 source "$(dirname "$0")/../progsandbox.bash"
-bin=$(dirname "$prog")/tests
-client="$bin/netclient"
-player="$bin/scriptplayer"
-[ -x "$client" ] && [ -x "$player" ] || { fail "no netclient or scriptplayer in $bin"; exit 1; }
+source "$(dirname "$0")/gameserver.bash"
+clientprogs
 export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save"
 mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE" "$work/designs"
 
-VRN6_SAVE="$work/maps" run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 30 --nothread --quiet
-[ "$code" -eq 0 ] || { fail "makemap: exit code $code: $err"; exit 1; }
+fxmap
 for n in 5 7; do VRN6_SAVE="$work/designs" "$player" design g2 $n >/dev/null || fail "design $n"; done
 d5=$(ls "$work/designs/g2/"*haldemar*.2h)
 d7=$(ls "$work/designs/g2/"*thornmere*.2h)
@@ -21,12 +18,7 @@ d7=$(ls "$work/designs/g2/"*thornmere*.2h)
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --era 1 --mapfile fx.map g2 >"$work/srv.out" 2>"$work/srv.err" &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$work/srv.out")
-    [ -n "$port" ] && grep -q '^Setup port' "$work/srv.out" && break
-    sleep 0.1
-done
+port=$(serverport "$work/srv.out" '^Setup port')
 [ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
 grep -qx "Setup port $port (clients may start)" "$work/srv.out" || fail "no set-up line: $(cat "$work/srv.out")"
 
@@ -66,12 +58,7 @@ grep -q '^Haldemar- Thornmere- $' "$work/srv3.out" || fail "the nations' line: $
 # With --noclientstart a client's start request changes nothing.
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --era 1 --noclientstart g4 >"$work/srv4.out" 2>"$work/srv4.err" &
 server=$!
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$work/srv4.out")
-    [ -n "$port" ] && grep -q '^Setup port' "$work/srv4.out" && break
-    sleep 0.1
-done
+port=$(serverport "$work/srv4.out" '^Setup port')
 got=$("$client" "connect $port; hello 605; design 5 $d5; sleep 3000; start; sleep 1000; info" 2>&1)
 [[ "$got" == *"maystart 0 timeleft -1 humans 5 played" ]] || fail "start request without clients may start: $got"
 grep -q 'seconds' "$work/srv4.out" && fail "a timer started: $(cat "$work/srv4.out")"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/gui/golden.h"
+#include "tests/gui/recstart.h"
 #include "gui/areas/areas.h"
 #include "gui/box/boxrec.h"
 #include "gui/box/items.h"
@@ -34,15 +35,8 @@ struct DialogRecord : testing::Test {
     void SetUp() override
     {
         debuglevel = 0;
-        initsprites(VRN_BUILD_DATA);
-        settings.maxfps = 50;
+        recordstart();
         settings.textonly = 0;
-        seamfix(7);
-        guistep = guistepstate{};
-        boxes[0] = boxrec{};
-        boxhigh = -1;
-        popupson = 1;
-        resetboxstyle();
         clearbox();
         // A new item keeps some fields of the slot's earlier item, which the
         // record shows: every record starts from the same table.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/golden.h"
+#include "tests/gui/recstart.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -143,15 +144,8 @@ struct BoxRecord : testing::Test {
     void SetUp() override
     {
         wheel = input.wheel;
-        initsprites(VRN_BUILD_DATA);
         st = screenstate{};
-        settings.maxfps = 50;
-        seamfix(7);
-        guistep = guistepstate{};
-        boxes[0] = boxrec{};
-        boxhigh = -1;
-        popupson = 1;
-        resetboxstyle();
+        recordstart();
         resetdrag();
         setbasetextsize(15);
     }

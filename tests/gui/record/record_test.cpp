@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/golden.h"
+#include "tests/gui/recstart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,15 +100,8 @@ void fixturescreen()
 struct GuiRecord : testing::Test {
     void SetUp() override
     {
-        initsprites(VRN_BUILD_DATA);
         fx = fixture{};
-        settings.maxfps = 50;
-        seamfix(7);
-        guistep = guistepstate{};
-        boxes[0] = boxrec{};
-        boxhigh = -1;
-        popupson = 1;
-        resetboxstyle();
+        recordstart();
     }
     void TearDown() override
     {

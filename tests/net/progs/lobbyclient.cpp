@@ -31,6 +31,7 @@
 #include "platform/unix/sockets.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
+#include "scriptclient.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ void send() { tcp_send(-1); }
 int main(int argc, char **argv)
 {
     debuglevel = 0;
-    std::string script;
-    for (int i = 1; i < argc; i++) script += std::string(argv[i]) + " ";
-    std::stringstream all(script);
+    std::stringstream all(scripttext(argc, argv));
     std::string cmdline;
     while (std::getline(all, cmdline, ';')) {
         std::stringstream w(cmdline);
@@ -77,12 +76,7 @@ int main(int argc, char **argv)
         if (cmd == "connect") {
             int port = 0;
             w >> port;
-            if (!socket_init(0, 0)) return 3;
-            tcp_init(1);
-            int tries = 0;
-            while (!socket_connect("127.0.0.1", port))
-                if (++tries > 200) return 3;
-                else mysleep(20);
+            if (!connectlocal(port)) return 3;
             continue;
         }
         if (cmd == "sleep") {
@@ -245,7 +239,7 @@ int main(int argc, char **argv)
         } else if (cmd == "send") {
             std::string hex;
             w >> hex;
-            for (size_t i = 0; i + 1 < hex.size(); i += 2) tcp_pb(std::stoi(hex.substr(i, 2), nullptr, 16));
+            for (const unsigned char b : hexbytes(hex)) tcp_pb(b);
             send();
         } else {
             std::fprintf(stderr, "bad command '%s'\n", cmd.c_str());

@@ -40,6 +40,7 @@
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
+#include "scriptclient.h"
 
 namespace {
 
@@ -95,13 +96,6 @@ int printinfo()
     return status;
 }
 
-std::vector<unsigned char> hexbytes(const std::string &s)
-{
-    std::vector<unsigned char> b;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) b.push_back(static_cast<unsigned char>(std::stoi(s.substr(i, 2), nullptr, 16)));
-    return b;
-}
-
 void sendfile(int type, int nation, const char *pass, const char *path)
 {
     std::vector<unsigned char> body;
@@ -140,9 +134,7 @@ void savefield(const char *out)
 int main(int argc, char **argv)
 {
     debuglevel = 0;
-    std::string script;
-    for (int i = 1; i < argc; i++) script += std::string(argv[i]) + " ";
-    std::stringstream all(script);
+    std::stringstream all(scripttext(argc, argv));
     std::string cmdline;
     while (std::getline(all, cmdline, ';')) {
         std::stringstream w(cmdline);
@@ -151,12 +143,7 @@ int main(int argc, char **argv)
         if (cmd == "connect") {
             int port = 0;
             w >> port;
-            if (!socket_init(0, 0)) return 3;
-            tcp_init(1);
-            int tries = 0;
-            while (!socket_connect("127.0.0.1", port))
-                if (++tries > 200) return 3;
-                else mysleep(20);
+            if (!connectlocal(port)) return 3;
         } else if (cmd == "hello") {
             int v = 0;
             w >> v;

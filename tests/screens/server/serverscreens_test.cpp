@@ -26,6 +26,7 @@
 #include "net/server/stats.h"
 #include "runtime/seam.h"
 #include "screens/server/serverscreens.h"
+#include "tests/screens/server/screenrec.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
@@ -52,39 +53,13 @@ void lobbyschedulescreen() { hostschedule(sched, 2); }
 void specialsscreen() { specials = hostspecials(sched); }
 void activityscreen() { recentactivity(stats, 4); }
 
-// Every script starts with the mouse in the middle, wherever the screen
-// before left it.
-std::string rec(void (*screen)(), const std::string &script)
-{
-    return recordscreen(screen, ("move 400 300\n" + script).c_str());
-}
-
-// "click X Y" on the middle of the item whose text begins with the words.
-std::string clickon(const std::string &record, const std::string &text)
-{
-    const std::regex item("x(-?[0-9.]+) y(-?[0-9.]+) w([0-9.]+) h([0-9.]+) text'" + text);
-    std::smatch m;
-    if (!std::regex_search(record, m, item)) return "# no item " + text;
-    const double x = std::stod(m[1]) + std::stod(m[3]) / 2, y = std::stod(m[2]) + std::stod(m[4]) / 2;
-    char line[80];
-    std::snprintf(line, sizeof line, "click %d %d", static_cast<int>(x), static_cast<int>(y));
-    return line;
-}
-
 class ServerScreens : public testing::Test {
 protected:
     void SetUp() override
     {
-        initsprites(VRN_BUILD_DATA);
-        settings.maxfps = 50;
         keepreqap = settings.forcereqap;
         keepcat = settings.forcecataclysm;
-        seamfix(7);
-        guistep = guistepstate{};
-        boxes[0] = boxrec{};
-        boxhigh = -1;
-        popupson = 1;
-        resetboxstyle();
+        recordstart();
         setbasetextsize(15);
         for (int n = 0; n < 4; n++) {
             keepnation[n] = nation[5 + n];

@@ -24,6 +24,7 @@
 #include "runtime/platform.h"
 #include "runtime/seam.h"
 #include "screens/server/serverscreens.h"
+#include "tests/screens/server/screenrec.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
@@ -44,36 +45,19 @@ void setupscreen()
         }
 }
 
-std::string recsetup(const std::string &script)
-{
-    return recordscreen(setupscreen, ("move 400 300\n" + script).c_str());
-}
+std::string recsetup(const std::string &script) { return rec(setupscreen, script); }
 
+// A click on the NTH item whose text is exactly TEXT.
 std::string clickat(const std::string &record, const std::string &text, int nth = 0)
 {
-    const std::regex item("x(-?[0-9.]+) y(-?[0-9.]+) w([0-9.]+) h([0-9.]+) text'" + text + "'");
-    auto it = std::sregex_iterator(record.begin(), record.end(), item);
-    for (int i = 0; i < nth && it != std::sregex_iterator(); i++) ++it;
-    if (it == std::sregex_iterator()) return "# no item " + text;
-    const std::smatch &m = *it;
-    char line[80];
-    std::snprintf(line, sizeof line, "click %d %d", static_cast<int>(std::stod(m[1]) + std::stod(m[3]) / 2),
-                  static_cast<int>(std::stod(m[2]) + std::stod(m[4]) / 2));
-    return line;
+    return clickon(record, text + "'", nth);
 }
 
 class SetupScreen : public testing::Test {
 protected:
     void SetUp() override
     {
-        initsprites(VRN_BUILD_DATA);
-        settings.maxfps = 50;
-        seamfix(7);
-        guistep = guistepstate{};
-        boxes[0] = boxrec{};
-        boxhigh = -1;
-        popupson = 1;
-        resetboxstyle();
+        recordstart();
         setbasetextsize(15);
         const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
         for (int i = 0; i < 4; i++) {
