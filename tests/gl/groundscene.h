@@ -104,6 +104,10 @@ struct battleground {
     float keptview = viewdist, keptlod[4] = {loddist[0], loddist[1], loddist[2], loddist[3]};
     int keptlevel = settings.gfxlevel, keptdebug = debuglevel;
     float keptsun = sundir, keptsea = terr.sealevel;
+    // The cosmetic generator's door as the window's start left it: fixed,
+    // so that later pictures draw the same particles and puffs.
+    int keptfixed = seamfixed();
+    uint32_t keptseed = seamclock();
 
     explicit battleground(int seed, uint64_t mask = tm_forest)
     {
@@ -145,7 +149,10 @@ struct battleground {
         sundir = keptsun;
         terr.sealevel = keptsea;
         debuglevel = keptdebug;
-        seamunfix();
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
     }
     // Behind the battlefield, looking down over it.
     static void battlecamera()
