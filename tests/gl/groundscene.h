@@ -44,12 +44,17 @@ constexpr int SHOTW = 640, SHOTH = 400;  // the test window's size
 // later.
 inline void windowed()
 {
-    if (scrw == SHOTW && scrh == SHOTH && winstate.fullscreen == 0) return;
-    opengl_changeres(SHOTW, SHOTH, 0);
-    for (int i = 0; i < 300 && (scrw != SHOTW || scrh != SHOTH); i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        modechange(0, 4);
+    if (scrw != SHOTW || scrh != SHOTH || winstate.fullscreen != 0) {
+        opengl_changeres(SHOTW, SHOTH, 0);
+        for (int i = 0; i < 300 && (scrw != SHOTW || scrh != SHOTH); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            modechange(0, 4);
+        }
     }
+    // The GUI's virtual screen for this window, as the next frame's start
+    // sets it: boxes and map labels laid out before that frame would
+    // otherwise be placed for the full-screen size the switch left.
+    setvirtualscreen(scrw, scrh);
 }
 
 // A frame as read back, rows from the bottom.

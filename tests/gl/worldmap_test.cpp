@@ -14,6 +14,7 @@
 #include "gui/box/boxrec.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
+#include "media/gl/glcaps.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "map/border/borderimg.h"
@@ -164,6 +165,10 @@ protected:
         popupson = 0;
         seamfix(4);
         testclockstart(5000);
+        // The labels and boxes are laid out before the picture's frame: on
+        // the virtual screen of this window, whatever size a display
+        // change before left it.
+        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         world();
         resetparticles2d();
