@@ -51,6 +51,10 @@ inline void windowed()
             modechange(0, 4);
         }
     }
+    // One frame that sees the window at this size: a screen whose first
+    // frames wait (a warm-up) would otherwise end on the size change the
+    // switch left unseen, before it draws.
+    if (framestate.lastw != scrw || framestate.lasth != scrh || winstate.changed) modechange(0, 4);
     // The GUI's virtual screen for this window, as the next frame's start
     // sets it: boxes and map labels laid out before that frame would
     // otherwise be placed for the full-screen size the switch left.
