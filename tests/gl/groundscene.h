@@ -45,12 +45,21 @@ constexpr int SHOTW = 640, SHOTH = 400;  // the test window's size
 // later.
 inline void windowed()
 {
-    if (scrw == SHOTW && scrh == SHOTH && winstate.fullscreen == 0) return;
-    opengl_changeres(SHOTW, SHOTH, 0);
-    for (int i = 0; i < 300 && (scrw != SHOTW || scrh != SHOTH); i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        modechange(0, 4);
+    if (scrw != SHOTW || scrh != SHOTH || winstate.fullscreen != 0) {
+        opengl_changeres(SHOTW, SHOTH, 0);
+        for (int i = 0; i < 300 && (scrw != SHOTW || scrh != SHOTH); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            modechange(0, 4);
+        }
     }
+    // One frame that sees the window at this size: a screen whose first
+    // frames wait (a warm-up) would otherwise end on the size change the
+    // switch left unseen, before it draws.
+    if (framestate.lastw != scrw || framestate.lasth != scrh || winstate.changed) modechange(0, 4);
+    // The GUI's virtual screen for this window, as the next frame's start
+    // sets it: boxes and map labels laid out before that frame would
+    // otherwise be placed for the full-screen size the switch left.
+    setvirtualscreen(scrw, scrh);
 }
 
 // A frame as read back, rows from the bottom.
@@ -105,6 +114,10 @@ struct battleground {
     float keptview = viewdist, keptlod[4] = {loddist[0], loddist[1], loddist[2], loddist[3]};
     int keptlevel = settings.gfxlevel, keptdebug = debuglevel;
     float keptsun = sundir, keptsea = terr.sealevel;
+    // The cosmetic generator's door as the window's start left it: fixed,
+    // so that later pictures draw the same particles and puffs.
+    int keptfixed = seamfixed();
+    uint32_t keptseed = seamclock();
 
     explicit battleground(int seed, uint64_t mask = tm_forest)
     {
@@ -135,7 +148,10 @@ struct battleground {
         sundir = keptsun;
         terr.sealevel = keptsea;
         debuglevel = keptdebug;
-        seamunfix();
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
     }
     static void battlecamera() { ::battlecamera(); }
 };

@@ -93,6 +93,23 @@ public:
 };
 const auto *env = testing::AddGlobalTestEnvironment(new Window);
 
+// Every test starts on what a frame's end leaves for the next screen,
+// whatever order the tests run in: the back buffer cleared to black (the
+// frame loop clears it after each swap, and tests that draw by hand do not
+// swap) and the GUI's virtual screen measured for the window as it is.
+class FrameStart : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        setvirtualscreen(scrw, scrh);
+    }
+};
+const bool framestart = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FrameStart);
+    return true;
+}();
+
 std::string shotpath(const std::string &name) { return testing::TempDir() + name + ".png"; }
 
 void picture(const std::string &name, int mode, bool keepareas = false)

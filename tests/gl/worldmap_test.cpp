@@ -6,7 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gui/areas/areas.h"
@@ -14,6 +16,7 @@
 #include "gui/box/boxrec.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
+#include "media/gl/glcaps.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "map/border/borderimg.h"
@@ -152,8 +155,15 @@ protected:
     mapviewrec keepview{};
     int keepfilters = 0, keepfort1 = 0, keepfort2 = 0, keepspr = 0, keeppopups = 0;
     inputrec keepinput{};
+    // The provinces as the test found them: the world cleared at the end
+    // marks every province without a fog colour of its own, and a later
+    // scene on province 0 would show another sky.
+    std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
+    std::unique_ptr<std::array<landmaprec, MAXLAND>> keeplandmap;
     void SetUp() override
     {
+        keepland = std::make_unique<std::array<landrec, MAXLAND>>(land);
+        keeplandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
         keepview = mapv;
         // The same pictures whatever ran before: fort and army sprites of
         // our own choosing, the mouse away and no help popping up.
@@ -164,6 +174,10 @@ protected:
         popupson = 0;
         seamfix(4);
         testclockstart(5000);
+        // The labels and boxes are laid out before the picture's frame: on
+        // the virtual screen of this window, whatever size a display
+        // change before left it.
+        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         world();
         resetparticles2d();
@@ -189,6 +203,8 @@ protected:
         FlushBigMapCache();
         for (auto &b : bigmap) std::memset(&b, 0, sizeof b);
         mapv = keepview;
+        land = *keepland;
+        landmap = *keeplandmap;
     }
 };
 
