@@ -10,6 +10,7 @@
 #include "../../map/view/viewfx.h"
 #include "gui/areas/areas.h"
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "gui/record/record.h"
 #include "map/reader/mapfile.h"
 #include "media/sprite/sprstore.h"
@@ -69,6 +70,9 @@ protected:
         mapv.cx = 400, mapv.cy = 300, mapv.zoom = 1, mapv.planezoom = 1;
         kingdom[N].kint1 = mf_flags | mf_armies | mf_events | mf_forts | mf_sites | mf_names | mf_candles;
         provinput = provdrawinput{};
+        // The mouse where a fresh program has it: a record of the frame
+        // names the pointer and what it hovers.
+        input = inputrec{};
         clearareas();
         resetparticles2d();
     }
