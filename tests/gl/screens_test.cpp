@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include "tests/builtindata.h"
 #include <lodepng.h>
 
 #include <chrono>
@@ -255,34 +256,6 @@ TEST(Screens, SpritesInTheirVariantsMirroredRotatedAndInParts)
     dsa_std(0, 62, 2, 235, 20, 8, 8);
     screenpicture("sprites");
 }
-
-// The game's own data for the two pictures below, loaded and emptied again
-// so that the other tests find the tables as they left them.
-struct builtindata {
-    int keptlevel = debuglevel;
-    builtindata()
-    {
-        debuglevel = 0;
-        resetmonsters();
-        resetitems();
-        resetweapons();
-        resetarmors();
-        resetspells();
-        loadbuiltindata();
-    }
-    ~builtindata()
-    {
-        resetmonsters();
-        resetitems();
-        resetweapons();
-        resetarmors();
-        resetspells();
-        resetmonpaths();
-        resetmonpathcache();
-        setbuiltinnations();
-        debuglevel = keptlevel;
-    }
-};
 
 // A unit's picture of the unit sprite file at its own size, centred on
 // (x, y) of a field whose y grows downward; mirrored faces left. Variant 4

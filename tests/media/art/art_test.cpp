@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <optional>
+#include "tests/builtindata.h"
 
 #include <lodepng.h>
 
@@ -33,30 +35,9 @@ namespace {
 // The game's own data, loaded once for the suite and emptied after it, so
 // that the other suites of this program find the tables as they left them.
 struct BuiltinArt : testing::Test {
-    static inline int keptlevel = 0;
-    static void SetUpTestSuite()
-    {
-        keptlevel = debuglevel;
-        debuglevel = 0;
-        resetmonsters();
-        resetitems();
-        resetweapons();
-        resetarmors();
-        resetspells();
-        loadbuiltindata();
-    }
-    static void TearDownTestSuite()
-    {
-        resetmonsters();
-        resetitems();
-        resetweapons();
-        resetarmors();
-        resetspells();
-        resetmonpaths();
-        resetmonpathcache();
-        setbuiltinnations();
-        debuglevel = keptlevel;
-    }
+    static inline std::optional<builtindata> data;
+    static void SetUpTestSuite() { data.emplace(); }
+    static void TearDownTestSuite() { data.reset(); }
 };
 
 bool vacant(int mnr) { return std::strncmp(monster[mnr].name, "Vacant Row", 10) == 0; }
