@@ -6,3 +6,6 @@ void floattext_points(int, int)
 }
 
 void floattext_unit(int, float, float, float, float, float, const char *) {}
+
+void floattext_damage(float, float, int, int64_t) {}
+void floattext_follow(int, float, float, float, float, float, float, float, int, const char *) {}
