@@ -11,6 +11,7 @@
 #include "battle/magic/spellscore.h"
 #include "runtime/log.h"
 #include "battle/units/batops.h"
+#include "battle/view/batscene.h"
 #include "scene3d/fxcalls.h"
 #include "world/armies/commagic.h"
 #include "world/provinces/land.h"
@@ -213,6 +214,7 @@ void setblastcalls()
     fxcalls.batsound = fx_sound;
     fxcalls.bv_soundvol = fx_soundvol;
     fxcalls.soundpan = fx_soundpan;
+    setscenecalls();
 }
 
 void resetbattlemagic()

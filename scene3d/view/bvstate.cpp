@@ -27,10 +27,3 @@ void advanceflash(float t)
     batatmos.fogcol[1] = flashstate.g * left;
     batatmos.fogcol[2] = flashstate.b * left;
 }
-
-// Homes of the battle view's screen, which draws these over the ground.
-void drawbattletexts() {}
-void drawsquareoutline() {}
-void drawsquaremarks(int) {}
-void drawblocks() {}
-void drawcloudsquares() {}

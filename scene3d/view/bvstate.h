@@ -48,8 +48,10 @@ extern bvswitchrec bvsw;
 // Advances the battle's flash of light by t seconds; while it runs it lights
 // the scene's fog with its colour.
 void advanceflash(float t);
-// The battle view's drawings over the 3D ground. They come with the battle
-// view's screen; until then they draw nothing.
+// The battle view's drawings over the 3D ground, from the view's own copy
+// of the field (battle/view/batscene.h): the floating texts, the square
+// under the mouse, the team squares (1 any unit, 2 commanders), the square
+// flags and the clouded squares.
 void drawbattletexts();
 void drawsquareoutline();
 void drawsquaremarks(int kind);

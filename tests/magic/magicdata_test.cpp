@@ -101,10 +101,10 @@ TEST_F(MagicData, SpellValuesOfEnchantments)
 {
     EXPECT_EQ(ench2spell(en_frost), spl_frost);
     EXPECT_EQ(ench2spell(en_gloom), spl_gloom);
-    EXPECT_EQ(ench2spell(0), -1);
+    EXPECT_EQ(ench2spell(0), 0);
     // A row rewritten in place is noticed, remembered or not.
     spell[spl_frost].damage = en_other;
-    EXPECT_EQ(ench2spell(en_frost), -1);
+    EXPECT_EQ(ench2spell(en_frost), 0);
     EXPECT_EQ(ench2spell(en_other), spl_frost);
     spell[spl_frost].damage = en_frost;
     EXPECT_EQ(ench2spell(en_frost), spl_frost);

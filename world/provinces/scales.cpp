@@ -115,7 +115,7 @@ int spellscales(int lnr, int index)
         if (e.enchnr < 1) continue;
         if (e.target != -1 && e.target != lnr) continue;
         const int snr = ench2spell(e.enchnr);
-        if (snr < 0) continue;
+        if (snr <= 0) continue;
         b += static_cast<int>(spellattr(snr, key));
     }
     return b;

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstring>
 
+#include <strings.h>
+
 #include "runtime/exit.h"
+#include "runtime/log.h"
 
 spellrec spell[MAXSPELLS];
 
@@ -120,12 +123,46 @@ int64_t spellattr(int snr, ukey key)
     return 0;
 }
 
+// Four enchantments of the battlefield stand for the spell of their name,
+// whichever spell lays their number: a fire wall's or a darkness's icon
+// shows that spell even when a mod's spell lays the same number. A mod may
+// remove the named spell; then the enchantment stands for no spell, said
+// once in the log.
+static int namedenchspell(int enchnr)
+{
+    struct namedrow {
+        int enchnr;
+        const char *name;
+    };
+    static constexpr namedrow named[] = {
+        {6, "Heat from Hell"}, {77, "Darkness"}, {73, "Vafur Flames"}, {45, "Foul Vapors"}};
+    static std::atomic<int> memo[4];
+    static std::atomic<bool> told[4];
+    for (int k = 0; k < 4; k++) {
+        if (named[k].enchnr != enchnr) continue;
+        const int m = memo[k].load(std::memory_order_relaxed);
+        if (m > 0 && m < MAXSPELLS && strcasecmp(spell[m].name, named[k].name) == 0) return m;
+        int found = -1;
+        for (int i = 1; i < MAXSPELLS && spell[i].reslevel != spellres_end; i++)
+            if (strcasecmp(spell[i].name, named[k].name) == 0) found = i;
+        if (found > 0) {
+            memo[k].store(found, std::memory_order_relaxed);
+            return found;
+        }
+        if (!told[k].exchange(true)) mess("*** ench2spell: no spell called %s\n", named[k].name);
+        return 0;
+    }
+    return -1;
+}
+
 // Spells are looked up by their damage value, which is how a ritual or a
 // battle spell names the enchantment it lays. Mods add spells past the end
 // row, so the whole table is searched, passing over unused rows.
 int ench2spell(int enchnr)
 {
-    if (enchnr < 1) return -1;
+    if (enchnr < 1) return 0;
+    const int named = namedenchspell(enchnr);
+    if (named >= 0) return named;
     emptystalememo();
     if (enchnr < ENCHMEMO) {
         int m = enchmemo[enchnr].load(std::memory_order_relaxed) - 1;
@@ -141,7 +178,7 @@ int ench2spell(int enchnr)
             return i;
         }
     }
-    return -1;
+    return 0;
 }
 
 int ritualclass(int snr)

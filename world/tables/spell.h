@@ -59,7 +59,7 @@ int setspellattr(int snr, ukey key, int64_t value);
 // The first value of the key in the spell's attribute list, 0 when absent or
 // for a spell outside the table.
 int64_t spellattr(int snr, ukey key);
-// The spell that lays global enchantment number enchnr, -1 when none.
+// The spell that global enchantment number enchnr stands for, 0 when none.
 int ench2spell(int enchnr);
 
 // 1 for rituals that carry the caster away, 2 for those that carry an army,
