@@ -7,6 +7,9 @@
 #  2. one frame of a battleground at 1024 x 768 by each drawing path, split
 #     into ground, objects, sprites, particles and weather
 #     (vrn_bench_window, BM_Battle*);
+#  2b. the battle view's frame at 1024 x 768, 500 units a side, paused and
+#     running, split into the scene rebuild, drawing and swap, at graphics
+#     levels 5, 10 and the machine's own (vrn_bench_window, BM_BattleView);
 #  3. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
