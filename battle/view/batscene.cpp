@@ -25,6 +25,7 @@
 #include "scene3d/fxcalls.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/heightfield.h"
+#include "scene3d/relief/shading.h"
 #include "scene3d/view/bvstate.h"
 #include "scene3d/view/spr3d.h"
 #include "world/battle/battlefield.h"
@@ -538,6 +539,11 @@ void batsceneat(int now5)
     drawallms(c.step * 5, 1, c.pulse);
     tickbattlespr(c.dt * 5);
     firesmoke(static_cast<float>(c.dt * 5));
+    // The particles and glowing units light the ground of the field and a
+    // margin around it.
+    if (settings.lightfx)
+        spotlights(static_cast<int>(bforiginx) - 10, static_cast<int>(bforiginy) - 10, battlefield.width + 20,
+                   battlefield.height + 20);
     if (voidfield()) {
         c.voidcount -= c.step;
         if (c.voidcount <= 0) {
@@ -551,6 +557,15 @@ void batsceneat(int now5)
 }
 
 void batscene() { batsceneat(ticks5()); }
+
+void endbatscene()
+{
+    setfloattextsopen(0);
+    clearfloattexts();
+    sceneview_clear();
+    restoretints();
+    resetscene();
+}
 
 // ---- the battle effects' calls ----
 

@@ -43,8 +43,12 @@ extern sceneclockrec sceneclock;
 // Back to the first rebuild of a battle.
 void resetscene();
 
-// One rebuild of the scene at the current time.
+// One rebuild of the scene at the current time; with "Light effects" on it
+// also lights the ground (spotlights).
 void batscene();
+// The view closes: texts, the view's copy and the lit ground go, and the
+// next battle's scene starts afresh.
+void endbatscene();
 // The same at `now` (in 5 ms units), for a caller that keeps its own time.
 void batsceneat(int now5);
 

@@ -144,7 +144,9 @@ int highestfloattext()
 
 void drawfloattexts()
 {
-    if (settings.battextsize < 1) return;
+    // Before the start-up has named the battle font there is nothing to
+    // write them with.
+    if (settings.battextsize < 1 || !batfontpath[0]) return;
     static floattextrec copy[MAXFLOATTEXT];
     int n = 0;
     {

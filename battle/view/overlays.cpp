@@ -360,6 +360,7 @@ void drawsqflags()
             if (f & SQF_BLOCKED) glColor4f(0.9f, 0.2f, 0.2f, 0.75f), squarequads(x, y, 0.45f, 0.04f);
             if (f & SQF_ESCAPE) glColor4f(0.2f, 0.9f, 0.2f, 0.5f), squarequads(x, y, 0.45f, 0.04f);
         }
+    if (!batfontpath[0]) return;
     for (int y = 0; y < c.h; y++)
         for (int x = 0; x < c.w; x++) {
             const int role = (c.flags[x][y] & SQF_ROLE) >> SQF_ROLESHIFT;

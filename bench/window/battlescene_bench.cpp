@@ -5,11 +5,13 @@
 // swapped, each timed apart, at graphics levels 5, 10 and the level the
 // program chooses for this machine. Paused, nothing changes between frames;
 // running, the units strike, flash, take hits with their numbers and
-// shuffle on their squares every frame as the battle thread would. Needs a
+// shuffle on their squares every frame as the battle thread would; bare, the
+// same frame without the units and squares. Needs a
 // display: run it through bench/window.sh.
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -40,6 +42,15 @@ constexpr int FW = 1024, FH = 768;
 constexpr int SIDE = 500;
 constexpr int FIELDW = 60, FIELDH = 40;
 
+// The graphics level as the frame loop holds it: its detail, particles and
+// terrain distances.
+void apply(int level)
+{
+    SetGraphicsQuality(level);
+    settings.gfxlevel = level;
+    gfxdistances(level);
+}
+
 // The battleground and the two armies, made once; the level is applied
 // each time.
 bool battle(int level)
@@ -48,8 +59,10 @@ bool battle(int level)
     if (!openonce()) return false;
     if (scrw != FW || scrh != FH) opengl_changeres(FW, FH, 0);
     if (scrw != FW || scrh != FH) return false;
-    SetGraphicsQuality(level);
-    if (made) return true;
+    if (made) {
+        apply(level);
+        return true;
+    }
     debuglevel = 0;
     if (atlastexture(0) == 0) treeatlas();
     seamfix(5);
@@ -59,7 +72,7 @@ bool battle(int level)
     hfdata.w = hfdata.h = BATTLEFIELD;
     hfdata.shadowok = 0;
     makebattlefield(tm_forest);
-    SetGraphicsQuality(level);
+    apply(level);
     bffix::field(FIELDW, FIELDH);
     for (int m = 1; m <= 6; m++) monster[m].spr = 1 + 2 * m;
     bforiginx = 256 - FIELDW / 2.0f;
@@ -116,7 +129,10 @@ void battlestep(int f)
 void BM_BattleView(benchmark::State &state)
 {
     const int level = static_cast<int>(state.range(0));
-    const bool running = state.range(1) != 0;
+    const bool running = state.range(1) == 1;
+    // Mode 2: the ground and trees alone, without the battle's units and
+    // squares, to tell the view's own share of a frame.
+    const bool bare = state.range(1) == 2;
     const int lvl = level > 0 ? level : choosedetail(-1, -1, 0, memorymb());
     if (!battle(lvl)) {
         state.SkipWithError("no display at 1024 x 768");
@@ -124,13 +140,15 @@ void BM_BattleView(benchmark::State &state)
     }
     batpause = running ? 0 : 1;
     using clock = std::chrono::steady_clock;
-    double scene = 0, draw = 0, swap = 0;
+    double scene = 0, draw = 0, swap = 0, best = 1e9;
+    bvsw.marks = bare ? 0 : 1;
     int frames = 0;
     for (auto _ : state) {
         const auto t0 = clock::now();
         if (running) battlestep(frames);
         clear3dsprites();
         batscene();
+        if (bare) clear3dsprites();
         const auto t1 = clock::now();
         clearscene();
         drawscene(ticks());
@@ -143,6 +161,7 @@ void BM_BattleView(benchmark::State &state)
         scene += std::chrono::duration<double, std::milli>(t1 - t0).count();
         draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
         swap += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t3 - t0).count());
         frames++;
     }
     const double whole = scene + draw + swap;
@@ -151,11 +170,13 @@ void BM_BattleView(benchmark::State &state)
     state.counters["draw_ms"] = draw / frames;
     state.counters["swap_ms"] = swap / frames;
     state.counters["fps"] = whole > 0 ? 1000.0 * frames / whole : 0;
+    state.counters["best_ms"] = best;
     if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
 }
 
 BENCHMARK(BM_BattleView)
     ->ArgNames({"level", "running"})
+    ->Args({5, 2})
     ->Args({5, 0})
     ->Args({5, 1})
     ->Args({10, 0})
