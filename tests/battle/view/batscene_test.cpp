@@ -458,6 +458,19 @@ TEST_F(Scene, ModPicturesThatCannotBeShown)
     clearreplacesprites();
 }
 
+// A modded spell whose look lies past the effect rows (10000 + 600): the
+// view skips its puffs, and the flight is the battle's to advance.
+TEST_F(Scene, ALookPastTheEffectRowsIsSkipped)
+{
+    const int m = addms(2, 2, 9, 2, 0, 10600, 1, 10600, 1, 1);
+    ASSERT_GE(m, 0);
+    const int tick = ms.tick[m];
+    for (int i = 0; i < 30; i++) rebuild(10);
+    EXPECT_EQ(liveparticles(), 0);
+    EXPECT_EQ(ms.tick[m], tick) << "the view does not move a missile";
+    clearms();
+}
+
 // The largest field with ten units in every square of a band of rows.
 TEST_F(Scene, TheLargestFieldCrowded)
 {
