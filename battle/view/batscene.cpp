@@ -533,12 +533,13 @@ void batsceneat(int now5)
         stepflashes(c.step);
         sceneview_copy();
         tickfloattexts(c.dt * 5 * 0.001f);
+        // The fires are the battle's list: their smoke rises from it here.
+        firesmoke(static_cast<float>(c.dt * 5));
     }
     // The missiles and spell sprites advance only in the battle's tick; the
-    // view moves their drawing on, the effects that follow units, and smoke.
+    // view moves their drawing on and the effects that follow units.
     drawallms(c.step * 5, 1, c.pulse);
     tickbattlespr(c.dt * 5);
-    firesmoke(static_cast<float>(c.dt * 5));
     // The particles and glowing units light the ground of the field and a
     // margin around it.
     if (settings.lightfx)
