@@ -186,10 +186,11 @@ void sceneview_copy()
             }
         }
     }
-    c.flagsvalid = bvsw.visblock;
-    if (c.flagsvalid)
-        for (int x = 0; x < c.w; x++)
-            for (int y = 0; y < c.h; y++) c.flags[x][y] = getsqflags(x, y);
+    // Every overlay stands on the squares' elevation; the block view also
+    // shows the other flags.
+    c.flagsvalid = 1;
+    for (int x = 0; x < c.w; x++)
+        for (int y = 0; y < c.h; y++) c.flags[x][y] = getsqflags(x, y);
     c.cloudsvalid = bvsw.clouds;
     if (c.cloudsvalid)
         for (int x = 0; x < c.w; x++)

@@ -423,8 +423,8 @@ TEST_F(Scene, TheEffectsAskTheScene)
     clearms();
 }
 
-// Mods' pictures: one too large gives way to the file's own, one past the
-// file draws nothing; each said once, and the view goes on.
+// Mods' pictures: one too large, empty or cut gives way to the file's own,
+// one past the file draws nothing; each said once, and the view goes on.
 TEST_F(Scene, ModPicturesThatCannotBeShown)
 {
     const int u = mkunit(100, 2, 7);
@@ -447,6 +447,35 @@ TEST_F(Scene, ModPicturesThatCannotBeShown)
     EXPECT_LT(std::fabs(s[0].width), 4) << "the file's own picture";
     EXPECT_EQ(replacedsprite(33, SPR), nullptr);
     std::remove(big.c_str());
+
+    // An empty picture and one cut after its header: the file's own.
+    const std::string empty = ::testing::TempDir() + "empty_" + std::to_string(getpid()) + ".tga";
+    const std::string cut = ::testing::TempDir() + "cut_" + std::to_string(getpid()) + ".tga";
+    {
+        FILE *f = std::fopen(empty.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        f = std::fopen(cut.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const unsigned char head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0x40, 0, 32, 8};
+        std::fwrite(head, 1, 18, f);
+        std::fwrite(head, 1, 10, f);
+        std::fclose(f);
+    }
+    int ownw = 0, ownh = 0;
+    fetchspr(33, SPR, 4);
+    spritedim(33, SPR, &ownw, &ownh);
+    ASSERT_GT(ownw, 0);
+    for (const std::string &bad : {empty, cut}) {
+        ASSERT_GE(replacesprite(33, SPR, 0, bad.c_str()), 0);
+        rebuild();
+        s = monstersprites();
+        ASSERT_EQ(s.size(), 1u) << bad;
+        EXPECT_NEAR(std::fabs(s[0].width), ownw / 64.0f, 1e-5) << bad;
+        EXPECT_NEAR(s[0].height, ownh / 64.0f, 1e-5) << bad;
+        clearreplacesprites();
+        std::remove(bad.c_str());
+    }
 
     ctrsf(33);
     const int past = sfs(sprfiledata(33)) + 5;
