@@ -1,5 +1,8 @@
 #include "screens/battleview/bvkeys.h"
 
+#include <mutex>
+
+#include "battle/engine/batrun.h"
 #include "battle/setup/atmosphere.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/areas/areas.h"
@@ -11,7 +14,6 @@
 #include "scene3d/view/camera.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
-#include "world/game/settings.h"
 
 namespace {
 
@@ -78,7 +80,12 @@ void bvspeedkey(int speed)
 void bvskipround()
 {
     if (batspeed.load() < 2000) batskipspeed.store(batspeed.load());
-    const int next = batround + 1;
+    int round;
+    {
+        std::lock_guard<std::mutex> hold(batmutex);
+        round = batround;
+    }
+    const int next = round + 1;
     const int further = batskipround.load() + 1;
     batskipround.store(further > next ? further : next);
 }

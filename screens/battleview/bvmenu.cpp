@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <mutex>
+
+#include "battle/engine/batrun.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
 #include "gui/box/items.h"
 #include "gui/box/text.h"
-#include "gui/boxes/boxstyle.h"
 #include "gui/controls/controls.h"
 #include "gui/controls/sprites.h"
 #include "gui/frame/frame.h"
@@ -18,7 +20,7 @@
 #include "scene3d/view/bvstate.h"
 #include "screens/battleview/bvkeys.h"
 #include "screens/battleview/homes.h"
-#include "screens/province/provdominfo.h"  // home: the battle province's weather and scales
+#include "screens/province/provdominfo.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
 #include "world/nations/names.h"
@@ -34,6 +36,9 @@ constexpr int MN_EXIT = 1, MN_QUIT = 4, MN_OVERVIEW = 5, MN_LOG1 = 10, MN_LOG2 =
 // Overview ids.
 constexpr int OV_CLOSE = 1, OV_HELP = 2, OV_COMONLY = 3, OV_COMOFF = 4, OV_ALLPLACES = 5, OV_SORT = 10,
               OV_UNIT = 1000000;
+
+// Commanders stand out among their troops by their names' colour.
+constexpr float COMMANDERCOLOUR[4] = {1, 0.85f, 0.4f, 1};
 
 // Places of units that left this battle: dead, fled, banished.
 constexpr int EXITPLACES[] = {-21, -18, -16, -13, -12, -11, -9, -7, -6};
@@ -179,6 +184,9 @@ void unitoverview()
     static int rows[OVERVIEWMAX];
     int column = 1, comonly = 0, allplaces = 0;
     for (;;) {
+        // The battle stands still under the overview, but its thread may
+        // be finishing a tick: the units are read between two.
+        std::unique_lock<std::mutex> hold(batmutex);
         const int n = overviewrows(rows, OVERVIEWMAX, column, comonly, allplaces);
         clearbox();
         setboxwidth(400);
@@ -201,7 +209,7 @@ void unitoverview()
             boxspritesize(0, 33, monster[unit[u].mnr].spr, 4, 20);
             boxgap(4);
             const int s = boxtextitem(OV_UNIT + u, 140, 0, rowname(u));
-            if (s >= 0 && unit[u].cnr >= 0) std::memcpy(boxitems[s].rgba, boxstyle.subtext1, sizeof boxitems[s].rgba);
+            if (s >= 0 && unit[u].cnr >= 0) std::memcpy(boxitems[s].rgba, COMMANDERCOLOUR, sizeof boxitems[s].rgba);
             char num[4][16];
             std::snprintf(num[0], sizeof num[0], "%d", unit[u].owner);
             std::snprintf(num[1], sizeof num[1], "%d", hpshown(u));
@@ -233,6 +241,7 @@ void unitoverview()
         addshortcut(OV_SORT + 4, 'f');
         addshortcut(OV_SORT + 5, 'x');
         showbox(-1, -1);
+        hold.unlock();
         const int id = modechange(0, 1);
         if (id == OV_CLOSE) return;
         if (id == OV_HELP) helppagebox(21);

@@ -36,7 +36,7 @@
 #include "screens/battleview/getready.h"
 #include "screens/battleview/homes.h"
 #include "screens/battleview/scenehome.h"
-#include "screens/province/provdominfo.h"  // home: the battle province's weather and scales
+#include "screens/province/provdominfo.h"
 #include "world/battle/battlefield.h"
 #include "world/magic/enchquery.h"
 #include "world/nations/names.h"
@@ -370,10 +370,14 @@ void batviewscreen()
         if (ms > 250) ms = 250;
         const float d = ms / 1000.0f;
         drawbatlog();
-        effecticons();
         int cx = -1, cy = -1;
         cursorsquare(framestate.pickx, framestate.pickz, &cx, &cy);
-        batviewinfo(cx, cy);
+        {
+            // The enchantments and the round are the battle thread's.
+            std::lock_guard<std::mutex> hold(batmutex);
+            effecticons();
+            batviewinfo(cx, cy);
+        }
         speedbuttons();
         bvsw.markkey = input.keystate[key_tab] ? 1 : 0;
         const int id = modechange(0, 1);

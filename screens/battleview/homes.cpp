@@ -9,7 +9,6 @@
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
 #include "gui/input/events.h"
-#include "world/nations/names.h"
 #include "world/tables/monster.h"
 #include "world/tables/spell.h"
 #include "world/units/unit.h"
@@ -34,7 +33,15 @@ void namebox(const char *title, const char *name)
     }
 }
 
-const char *unitlabel(int unr) { return unr >= 0 && unr < MAXUNITS ? unitname(unr) : "?"; }
+// A commander by its own name, any other unit by its kind.
+const char *unitlabel(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return "?";
+    const int c = unit[unr].cnr;
+    if (c >= 0 && c < MAXCOMS && com[c].unr == unr) return com[c].name;
+    const int m = unit[unr].mnr;
+    return m >= 0 && m < monstercap ? monster[m].name : "?";
+}
 
 }  // namespace
 

@@ -164,14 +164,19 @@ namespace bvfix {
 inline std::string clickontext(const std::string &record, const std::string &text)
 {
     const std::string key = "text'" + text;
-    size_t at = record.rfind(key);
-    if (at == std::string::npos) return "# no " + text;
-    const size_t line = record.rfind('\n', at);
-    const std::string l = record.substr(line + 1, at - line - 1);
+    std::string last;
+    size_t from = 0;
+    while (from < record.size()) {
+        size_t end = record.find('\n', from);
+        if (end == std::string::npos) end = record.size();
+        const std::string l = record.substr(from, end - from);
+        if (l.rfind("guiarea", 0) == 0 && l.find(key) != std::string::npos) last = l;
+        from = end + 1;
+    }
     float x = 0, y = 0, w = 0, h = 0;
-    const size_t px = l.find(" x");
-    if (px == std::string::npos || std::sscanf(l.c_str() + px, " x%f y%f w%f h%f", &x, &y, &w, &h) != 4)
-        return "# unreadable " + text;
+    const size_t px = last.find(" x");
+    if (px == std::string::npos || std::sscanf(last.c_str() + px, " x%f y%f w%f h%f", &x, &y, &w, &h) != 4)
+        return "# no " + text;
     char out[64];
     std::snprintf(out, sizeof out, "click %d %d", static_cast<int>(x + w / 2), static_cast<int>(y + h / 2));
     return out;

@@ -21,8 +21,12 @@ struct shownline {
 // The texts of the overlay, top first, and whether a shade lies behind.
 std::vector<shownline> overlay(int *shade)
 {
+    // Texts measured by the recording mode's fixed metric, as in every
+    // screen test.
+    startrecording("-", 800, 600, nullptr);
     clearareas();
     drawbatlog();
+    stoprecording();
     std::vector<shownline> out;
     *shade = 0;
     for (int s = 0; s <= areahigh; s++) {
@@ -188,6 +192,7 @@ TEST_F(Overview, StatusesSayWhereTheUnitWent)
 TEST_F(Overview, ABattleOfMoreThan5000UnitsListsTheFirst5000)
 {
     clearfixturerows(2000, 200);
+    batland = LAND;
     for (int u = 0; u < 6000; u++) unlinkunit(baseunit(u, mon_spear, 10, LAND, u % 2 ? LEFT : RIGHT));
     static int rows[OVERVIEWMAX + 10];
     EXPECT_EQ(overviewrows(rows, OVERVIEWMAX + 10, 1, 0, 0), OVERVIEWMAX);

@@ -6,6 +6,8 @@
 
 #include "tests/gui/golden.h"
 
+#include "scene3d/particles/particle.h"
+#include "scene3d/view/camera.h"
 #include "screens/battleview/bvmenu.h"
 #include "screens/battleview/editor.h"
 
@@ -59,7 +61,13 @@ TEST_F(ViewRecords, EditModeAndDeveloperTexts)
     bvview.showround = 1;
     batround = 3;
     pointat(2, 3);
+    const camerarec keptcam = camera;
+    camera = camerarec{40, 12, 30, 45, 10, 0, 0, 0, 0};
+    const int keptcount = partpool.count;
+    partpool.count = 0;
     expectrecord("battleview_devtexts.txt", recordscreen(oneframe, "-"));
+    camera = keptcam;
+    partpool.count = keptcount;
 }
 
 TEST_F(ViewRecords, Menu)

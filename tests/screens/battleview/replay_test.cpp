@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "battle/engine/batrun.h"
 #include "battle/view/bvrun.h"
@@ -66,6 +68,15 @@ std::string script(const watchcase &c)
 
 FILE *replay;
 int watchedwinner;
+
+// A frame of the view that also takes a few real milliseconds, as a drawn
+// frame does: the battle thread paces itself in real time between its
+// passes and would otherwise see the simulated clock run away from it.
+void pacedframe()
+{
+    batviewframe_window();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+}
 void watch() { watchedwinner = playvcrfile(replay); }
 
 // Resolves the seed's arena battle unseen, then replays it in the view:
@@ -89,6 +100,7 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
     recordstart();
     settings.maxfps = 1000 / FRAMEMS;
     batviewhooks();
+    if (!c.nothread) bvhooks.frame = pacedframe;
     *record = recordscreen(watch, script(c).c_str());
     batviewnohooks();
     std::fclose(replay);
@@ -108,7 +120,8 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
     for (int i = 0; i < n && why.empty(); i++) {
         int hosted = -9, watched = -9;
         std::string record;
-        if (!resolveandwatch(cases[i], &hosted, &watched, &record))
+        const int ok = resolveandwatch(cases[i], &hosted, &watched, &record);
+        if (!ok)
             why = "no replay";
         else if (record.find("script ended") != std::string::npos)
             why = "the battle outlasted the script";

@@ -119,7 +119,7 @@ TEST_F(View, APressUsedByADialogSelectsNothingUntilReleased)
     EXPECT_EQ(count(held, "Unit Statistics"), 0) << held;
     const std::string again = recordscreen(viewframes, "press 1\n-");
     EXPECT_GT(count(again, "Unit Statistics"), 0) << again;
-    EXPECT_NE(again.find("Spearman"), std::string::npos);
+    EXPECT_NE(again.find("Spearman"), std::string::npos) << again;
 }
 
 TEST(ViewSpeed, FrameTimeFollowsTheFrameRateLimit)
