@@ -22,7 +22,6 @@
 #include "screens/battleview/bvscreen.h"
 #include "screens/battleview/getready.h"
 #include "tests/gl/picture.h"
-#include "tests/world/fixture_common.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
 #include "world/nations/nation.h"
@@ -54,7 +53,8 @@ struct BattleViewUi : testing::Test {
     {
         clock = testclocknow();
         guistep = guistepstate{};
-        fxcommon::clearfixturerows(200, 20);
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
         batland = 5;
         batlog_reset();
     }
@@ -114,6 +114,8 @@ TEST_F(BattleViewUi, LogAtEachView)
 
 TEST_F(BattleViewUi, GetReadyBanner)
 {
+    const nationrec keep7 = nation[7], keep8 = nation[8];
+    const landrec keepland = land[5];
     std::snprintf(nation[7].name, sizeof nation[7].name, "%s", "Haldemar");
     std::snprintf(nation[8].name, sizeof nation[8].name, "%s", "Thornmere");
     std::snprintf(land[5].name, sizeof land[5].name, "%s", "Farwater");
@@ -133,6 +135,9 @@ TEST_F(BattleViewUi, GetReadyBanner)
     const int r = getreadymessage_window(8, 7, 5, 0);
     press.join();
     batview_open = open;
+    nation[7] = keep7;
+    nation[8] = keep8;
+    land[5] = keepland;
     EXPECT_GE(r, 1);
     matchesreference("battleview-ui-banner", p);
 }
