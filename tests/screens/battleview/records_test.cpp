@@ -27,6 +27,13 @@ void speedstates()
 }
 
 void oneframe() { batviewscreen(); }
+
+// The record of the screen, the mouse first in the middle wherever the test
+// before left it.
+std::string rec(void (*screen)(), const std::string &script)
+{
+    return recordscreen(screen, ("move 400 300\n" + script).c_str());
+}
 void menu() { batviewmenu(); }
 void overview() { unitoverview(); }
 void edit() { editmenu(); }
@@ -49,7 +56,7 @@ protected:
 
 TEST_F(ViewRecords, SpeedButtonsLightTheCurrentState)
 {
-    expectrecord("battleview_speeds.txt", recordscreen(speedstates, "-\n-\n-\n-\n-\n-"));
+    expectrecord("battleview_speeds.txt", rec(speedstates, "-\n-\n-\n-\n-"));
 }
 
 TEST_F(ViewRecords, EditModeAndDeveloperTexts)
@@ -65,7 +72,7 @@ TEST_F(ViewRecords, EditModeAndDeveloperTexts)
     camera = camerarec{40, 12, 30, 45, 10, 0, 0, 0, 0};
     const int keptcount = partpool.count;
     partpool.count = 0;
-    expectrecord("battleview_devtexts.txt", recordscreen(oneframe, "-"));
+    expectrecord("battleview_devtexts.txt", rec(oneframe, "-"));
     camera = keptcam;
     partpool.count = keptcount;
 }
@@ -73,14 +80,14 @@ TEST_F(ViewRecords, EditModeAndDeveloperTexts)
 TEST_F(ViewRecords, Menu)
 {
     batlogshow = 3;
-    expectrecord("battleview_menu.txt", recordscreen(menu, "-"));
+    expectrecord("battleview_menu.txt", rec(menu, "-"));
 }
 
 TEST_F(ViewRecords, OverviewByHitPoints)
 {
-    expectrecord("battleview_overview.txt", recordscreen(overview, "-\ntype h\n-"));
+    expectrecord("battleview_overview.txt", rec(overview, "-\ntype h\n-"));
 }
 
-TEST_F(ViewRecords, EditorMenu) { expectrecord("battleview_editmenu.txt", recordscreen(edit, "-")); }
+TEST_F(ViewRecords, EditorMenu) { expectrecord("battleview_editmenu.txt", rec(edit, "-")); }
 
 }  // namespace

@@ -109,8 +109,14 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
     return 1;
 }
 
-[[noreturn]] void watchall(const watchcase *cases, int n, const std::string &errfile)
+[[noreturn]] void watchall(const watchcase *cases, int n, const std::string &dir)
 {
+    // Only the child reads the game's own data: the suites after this one
+    // find the tables as they were.
+    loadbuiltindata();
+    nocrashbox = 1;
+    std::snprintf(temppath, sizeof temppath, "%s", dir.c_str());
+    const std::string errfile = dir + "/err.txt";
     const int err = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int realerr = dup(2);
     std::fflush(stderr);
@@ -151,14 +157,10 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
 class Watched : public ::testing::Test {
 protected:
     scratchdir tmp;
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        static const bool loaded = (loadbuiltindata(), true);
-        (void)loaded;
-        nocrashbox = 1;
-        std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
-    }
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    // The battle thread would not survive a fork: the child starts afresh.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, style); }
 };
 
 TEST_F(Watched, ReplaysInTheViewAreTheHostedBattles)
@@ -166,7 +168,7 @@ TEST_F(Watched, ReplaysInTheViewAreTheHostedBattles)
     const watchcase cases[] = {
         {4711, 1, 100}, {4711, 0, 25}, {90210, 1, 500}, {90210, 0, 100}, {77, 1, 25}, {77, 0, 500},
     };
-    EXPECT_EXIT(watchall(cases, 6, tmp / "err.txt"), testing::ExitedWithCode(0), "watched ok");
+    EXPECT_EXIT(watchall(cases, 6, tmp.path), testing::ExitedWithCode(0), "watched ok");
 }
 
 }  // namespace
