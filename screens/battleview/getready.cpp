@@ -42,6 +42,11 @@ void getreadytext(int defender, int attacker, int spec, int farkill, char *out, 
     }
 }
 
+void getreadybanner(const char *text)
+{
+    textbuttoncent(0, virtw / 2.0f, virth * 0.6f, 30, 1, 1, 1, 1, "%s", text);
+}
+
 int getreadymessage_window(int defender, int attacker, int spec, int farkill)
 {
     if (!batview_open) return 1;
@@ -60,7 +65,7 @@ int getreadymessage_window(int defender, int attacker, int spec, int farkill)
     for (;;) {
         clearbox();
         if (keptlevel > 0) settings.gfxlevel = level < keptlevel ? level++ : keptlevel;
-        textbuttoncent(0, virtw / 2.0f, virth * 0.6f, 30, 1, 1, 1, 1, "%s", text);
+        getreadybanner(text);
         addshortcut(GO, key_return);
         addshortcut(STOP, key_esc);
         addshortcut(STOP, 'q');

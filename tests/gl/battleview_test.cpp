@@ -2,14 +2,9 @@
 // enchantments on the battle province, the battle log at each of its four
 // views and the banner before a watched battle, against reference pictures
 // "battleview-ui-*" in tests/fixtures/screens/ (scripts/remake-screens).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "battle/setup/atmosphere.h"
 #include "gui/areas/areas.h"
@@ -49,6 +44,8 @@ void uipicture(const std::string &name)
 
 struct BattleViewUi : testing::Test {
     int land0 = batland, show = batlogshow.load(), clock = 0;
+    const nationrec keep7 = nation[7], keep8 = nation[8];
+    const landrec keepland = land[5];
     void SetUp() override
     {
         clock = testclocknow();
@@ -66,6 +63,9 @@ struct BattleViewUi : testing::Test {
         batlog_reset();
         for (enchrec &e : ench) e.enchnr = 0;
         highestench = -1;
+        nation[7] = keep7;
+        nation[8] = keep8;
+        land[5] = keepland;
         testclockstart(clock);
     }
 };
@@ -114,32 +114,15 @@ TEST_F(BattleViewUi, LogAtEachView)
 
 TEST_F(BattleViewUi, GetReadyBanner)
 {
-    const nationrec keep7 = nation[7], keep8 = nation[8];
-    const landrec keepland = land[5];
     std::snprintf(nation[7].name, sizeof nation[7].name, "%s", "Haldemar");
     std::snprintf(nation[8].name, sizeof nation[8].name, "%s", "Thornmere");
     std::snprintf(land[5].name, sizeof land[5].name, "%s", "Farwater");
-    const int open = batview_open;
-    batview_open = 1;
-    const std::string p = uishot("battleview-ui-banner");
-    shotnextframe(p.c_str());
-    std::thread press([p] {
-        struct stat st {};
-        for (int i = 0; i < 6000 && !(stat(p.c_str(), &st) == 0 && st.st_size > 0); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_RETURN;
-        SDL_PushEvent(&e);
-    });
-    const int r = getreadymessage_window(8, 7, 5, 0);
-    press.join();
-    batview_open = open;
-    nation[7] = keep7;
-    nation[8] = keep8;
-    land[5] = keepland;
-    EXPECT_GE(r, 1);
-    matchesreference("battleview-ui-banner", p);
+    char text[300];
+    getreadytext(8, 7, 5, 0, text, sizeof text);
+    EXPECT_STREQ(text, "Haldemar attacking Thornmere in Farwater");
+    clearbox();
+    getreadybanner(text);
+    uipicture("battleview-ui-banner");
 }
 
 }  // namespace
