@@ -4,6 +4,7 @@
 #include "battle/engine/batrun.h"
 #include "battle/view/bvrun.h"
 #include "gamefiles/vcrfiles.h"
+#include "runtime/busy.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/battle/battlefield.h"
@@ -33,7 +34,14 @@ int playvcrfile(FILE *f)
         // without one it is fought unseen. Watching draws nothing from the
         // game generator, so both give the battle that was hosted.
         const int shown = bvhooks.frame != nullptr;
-        winner = dobatl2(def, att, 0, shown ? 0 : 1, shown, spec);
+        if (shown) {
+            // Closing the window leaves the battle first: the program ends
+            // when the battle thread has stopped.
+            busymark hold;
+            winner = dobatl2(def, att, 0, 0, 1, spec);
+        } else {
+            winner = dobatl2(def, att, 0, 1, 0, spec);
+        }
     } else {
         dbg("Playvcr: the replay could not be read\n");
     }

@@ -9,7 +9,9 @@
 #include "battle/engine/batrun.h"
 #include "battle/magic/blast.h"
 #include "battle/setup/atmosphere.h"
+#include "battle/units/batops.h"
 #include "battle/units/battlecreate.h"
+#include "battle/view/encmap.h"
 #include "battle/view/bvrun.h"
 #include "battle/view/editfield.h"
 #include "battle/view/viewtoggles.h"
@@ -21,6 +23,7 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/scene/steer.h"
+#include "runtime/busy.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "scene3d/particles/particle.h"
@@ -41,6 +44,7 @@
 #include "world/magic/enchquery.h"
 #include "world/nations/names.h"
 #include "world/provinces/land.h"
+#include "world/provinces/scales.h"
 #include "world/tables/monster.h"
 #include "world/tables/namefind.h"
 #include "world/tables/spell.h"
@@ -98,11 +102,19 @@ void clickunit(int cx, int cy)
 void dev_sides()
 {
     const int b = batland;
+    int lpart = 0, rpart = 0, lhp = 0, rhp = 0;
+    {
+        std::lock_guard<std::mutex> hold(batmutex);
+        lhp = teamhp(leftplayer, &lpart);
+        rhp = teamhp(rightplayer, &rpart);
+    }
+    // The attackers fight from the left, and their strength is kept second.
     boxmsgc("Left side\nplayer %d, laststand %d\nteam_maxhp %d, teamhp %d (tmp %d)\n\nRight side\nplayer %d, laststand "
             "%d\nteam_maxhp %d, teamhp %d (tmp %d)\n\nProvince\nbatland %d, isdark %d, isfog %d, israin %d, issnow "
             "%d\nbatfarkill %d, assassination %d",
-            leftplayer, laststand_att, teamhpmax[0], 0, 0, rightplayer, laststand_def, teamhpmax[1], 0, 0, b,
-            battlefield.lightmode, 0, battlefield.rain, battlefield.snow, farkillbattle, speclnr == -12 ? 1 : 0);
+            leftplayer, laststand_att, teamhpmax[1], lhp, lpart, rightplayer, laststand_def, teamhpmax[0], rhp, rpart, b,
+            b >= 0 ? darknesslevel(b) : 0, b >= 0 ? weatherfog(b) : 0, b >= 0 ? weatherrain(b) : 0,
+            b >= 0 ? weathersnow(b) : 0, farkillbattle, batmapenc[0] ? 1 : 0);
 }
 
 void dev_addunits(int cx, int cy)
@@ -381,6 +393,12 @@ void batviewscreen()
         speedbuttons();
         bvsw.markkey = input.keystate[key_tab] ? 1 : 0;
         const int id = modechange(0, 1);
+        // The window was closed: the battle is left, and the program ends
+        // once the battle run has let go of it.
+        if (quitpending()) {
+            batviewquit();
+            break;
+        }
         bvhandle(id, cx, cy);
         mouse(d, cx, cy);
         wheelstep(d);

@@ -4,6 +4,7 @@
 #include "tests/screens/battleview/bvfix.h"
 
 #include "battle/view/bvrun.h"
+#include "runtime/busy.h"
 #include "world/game/settings.h"
 
 using namespace bvfix;
@@ -147,6 +148,27 @@ TEST(ViewHooks, WithoutAWindowTheRunSeesNoView)
     EXPECT_NE(bvhooks.frame, nullptr);
     EXPECT_NE(bvhooks.getready, nullptr);
     bvhooks = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the window while a battle is watched leaves the battle first; the
+// program ends when the battle run lets go of it (the busy mark's release).
+[[noreturn]] void closewhilewatching()
+{
+    busybegin();
+    quitlater();
+    recordscreen(viewframes, "-\n-");
+    const bool left = batquit.load() == 1 && batview_open == 0 && batspeed.load() == 10000;
+    std::fprintf(stderr, left ? "battle left\n" : "battle not left\n");
+    std::_Exit(left ? 0 : 3);
+}
+
+TEST_F(View, ClosingTheWindowLeavesTheBattleFirst)
+{
+    EXPECT_EXIT(closewhilewatching(), testing::ExitedWithCode(0), "battle left");
 }
 
 }  // namespace
