@@ -27,6 +27,7 @@
 #include "runtime/folders.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
+#include "screens/battleview/bvkeys.h"
 #include "screens/battleview/bvscreen.h"
 #include "screens/vcrplay.h"
 #include "startup/arena.h"
@@ -154,6 +155,61 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
     std::_Exit(0);
 }
 
+// The arena's replays watched as --vcrtest shows them in a window: the
+// arena starts them at its crawling test speed, which the player turns to
+// turbo; the speed changes nothing of the outcome.
+arenaresult watchedpass;
+void arenaframe()
+{
+    if (batspeed.load() < 100) bvspeedkey(500);
+    batviewframe_window();
+    if (!settings.nothread) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+}
+void watchpass() { arenapass(&watchedpass); }
+
+[[noreturn]] void arenawindow(const std::string &dir)
+{
+    loadbuiltindata();
+    nocrashbox = 1;
+    std::snprintf(temppath, sizeof temppath, "%s", dir.c_str());
+    std::freopen("/dev/null", "w", stdout);
+    std::string why;
+    const int seeds[3] = {4711, 90210, 77};
+    for (int i = 0; i < 3 && why.empty(); i++) {
+        settings.vcrseed = seeds[i];
+        settings.nothread = i != 1;
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        batviewnohooks();
+        arenaresult plain{};
+        arenapass(&plain);
+        recordstart();
+        settings.maxfps = 1000 / FRAMEMS;
+        for (int32_t &k : replayseeds) k = 0;
+        seamfix(99);
+        batviewhooks();
+        bvhooks.frame = arenaframe;
+        std::string script;
+        for (int f = 0; f < 2 * FRAMES; f++) script += f == 2 * FRAMES - 3 ? "type q\n" : "-\n";
+        const std::string record = recordscreen(watchpass, script.c_str());
+        batviewnohooks();
+        const arenaresult &w = watchedpass;
+        if (record.find("script ended") != std::string::npos)
+            why = "the passes outlasted the script";
+        else if (record.find("(m) Menu") == std::string::npos)
+            why = "the replays were not shown";
+        else if (w.resolved != plain.resolved || w.winner != plain.winner)
+            why = "the resolved battle differs";
+        else if (w.replayed[0] != plain.replayed[0] || w.replayed[1] != plain.replayed[1])
+            why = "a replay's winner differs";
+        else if (std::memcmp(w.crc, plain.crc, sizeof w.crc) != 0)
+            why = "the checksums differ";
+        if (!why.empty()) why += " (seed " + std::to_string(seeds[i]) + ")";
+    }
+    std::fprintf(stderr, "%s\n", why.empty() ? "arena ok" : why.c_str());
+    std::_Exit(why.empty() ? 0 : 2);
+}
+
 class Watched : public ::testing::Test {
 protected:
     scratchdir tmp;
@@ -169,6 +225,11 @@ TEST_F(Watched, ReplaysInTheViewAreTheHostedBattles)
         {4711, 1, 100}, {4711, 0, 25}, {90210, 1, 500}, {90210, 0, 100}, {77, 1, 25}, {77, 0, 500},
     };
     EXPECT_EXIT(watchall(cases, 6, tmp.path), testing::ExitedWithCode(0), "watched ok");
+}
+
+TEST_F(Watched, ArenaPassesInAWindowGiveTheirUnseenResults)
+{
+    EXPECT_EXIT(arenawindow(tmp.path), testing::ExitedWithCode(0), "arena ok");
 }
 
 }  // namespace
