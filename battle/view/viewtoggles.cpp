@@ -1,5 +1,7 @@
 #include "battle/view/viewtoggles.h"
 
+bvcamsnaprec bvcamsnap = {0, 0};
+
 bvviewrec bvview = {1, 0, 0, 0, 0, -1, -1, {0, 0, 0}, -1, 0, 0, 0};
 
 void resetbvview() { bvview = bvviewrec{1, 0, 0, 0, 0, -1, -1, {0, 0, 0}, -1, 0, 0, 0}; }

@@ -20,6 +20,16 @@ struct bvviewrec {
 };
 extern bvviewrec bvview;
 
+// Where the battle camera stood at the last frame of the view, for the
+// battle's own reads (the sounds' stereo position): the view copies it while
+// it holds the battle lock, between two ticks, so the battle thread never
+// reads the camera the frame loop is moving. valid 0 without a view.
+struct bvcamsnaprec {
+    int valid;
+    float x;
+};
+extern bvcamsnaprec bvcamsnap;
+
 // The switches as a fresh program has them.
 void resetbvview();
 // Sets the animation clock from the tick count in milliseconds.

@@ -205,8 +205,22 @@ void mouse(float d, int cx, int cy)
 void camreset_window()
 {
     stopcamdrift();
+    std::lock_guard<std::mutex> hold(batmutex);
     // The battle is over or runs unseen: nothing is on the screen.
     if (!batview_open) battleshown = 0;
+    bvcamsnap.valid = 0;
+}
+
+// The first call of the view for a watched battle, before the battle thread
+// is handed the battle: from here on the battle reads the camera's copy.
+int getready_open(int defender, int attacker, int spec, int farkill)
+{
+    {
+        std::lock_guard<std::mutex> hold(batmutex);
+        battleshown = 1;
+        bvcamsnap = bvcamsnaprec{1, camera.x};
+    }
+    return getreadymessage_window(defender, attacker, spec, farkill);
 }
 
 }  // namespace
@@ -215,7 +229,7 @@ void batviewhooks()
 {
     bvhooks.frame = batviewframe_window;
     bvhooks.camreset = camreset_window;
-    bvhooks.getready = getreadymessage_window;
+    bvhooks.getready = getready_open;
 }
 
 void batviewnohooks() { bvhooks = bvhookrec{nullptr, nullptr, nullptr}; }
@@ -223,7 +237,12 @@ void batviewnohooks() { bvhooks = bvhookrec{nullptr, nullptr, nullptr}; }
 void batviewframe_window()
 {
     if (!batview_open) return;
-    battleshown = 1;
+    {
+        // The battle thread reads both between its ticks.
+        std::lock_guard<std::mutex> hold(batmutex);
+        battleshown = 1;
+        bvcamsnap = bvcamsnaprec{1, camera.x};
+    }
     setanimclock(ticks());
     batscene();
     batviewscreen();
