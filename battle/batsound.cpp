@@ -7,6 +7,7 @@
 
 #include "world/battle/battlefield.h"
 #include "scene3d/view/bvstate.h"
+#include "battle/view/viewtoggles.h"
 #include "scene3d/view/camera.h"
 #include "world/magic/enchquery.h"
 #include "media/sound/mixer.h"
@@ -116,7 +117,13 @@ int soundpan(int x)
     if (x == 9999 || battlefield.width < 1) return 128;
     // The battle camera looks straight ahead, so the point it looks at
     // shares its x.
-    const float c = camera.x;
+    // While a view is open the frame loop moves the camera: the battle reads
+    // the copy the view made between two ticks.
+    float c;
+    if (bvcamsnap.valid)
+        c = bvcamsnap.x;
+    else
+        c = camera.x;
     const int p = static_cast<int>((static_cast<float>(x) - (c - bforiginx)) * 1.5f + 128.0f);
     return std::clamp(p, 0, 255);
 }

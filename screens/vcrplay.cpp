@@ -2,7 +2,9 @@
 #include "screens/vcrplay.h"
 
 #include "battle/engine/batrun.h"
+#include "battle/view/bvrun.h"
 #include "gamefiles/vcrfiles.h"
+#include "runtime/busy.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/battle/battlefield.h"
@@ -28,9 +30,18 @@ int playvcrfile(FILE *f)
         initbtl(lnr, def, att, incastle, lsdef, lsatt, spec);
         const int checks = readchecksums(f);
         dbg("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, incastle, seed, checks);
-        // No window in this build: the battle is fought unseen, which draws
-        // nothing from the game generator that a watched battle would not.
-        winner = dobatl2(def, att, 0, 1, 0, spec);
+        // With a window the battle is shown and the player may leave it;
+        // without one it is fought unseen. Watching draws nothing from the
+        // game generator, so both give the battle that was hosted.
+        const int shown = bvhooks.frame != nullptr;
+        if (shown) {
+            // Closing the window leaves the battle first: the program ends
+            // when the battle thread has stopped.
+            busymark hold;
+            winner = dobatl2(def, att, 0, 0, 1, spec);
+        } else {
+            winner = dobatl2(def, att, 0, 1, 0, spec);
+        }
     } else {
         dbg("Playvcr: the replay could not be read\n");
     }

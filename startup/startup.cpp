@@ -49,6 +49,7 @@
 #include "startup/startcheck.h"
 #include "startup/version.h"
 #include "media/sprlabels.h"
+#include "screens/battleview/bvscreen.h"
 
 namespace {
 
@@ -266,7 +267,11 @@ int SDL_main(int argc, char **argv)
     initsprites(datapath);
 
     shotfromenv();
-    if (!s.textonly) openwindow(windowcalls{opengl_init, checkdisplaymode, initsdl});
+    if (!s.textonly) {
+        openwindow(windowcalls{opengl_init, checkdisplaymode, initsdl});
+        // Battles may now be watched.
+        batviewhooks();
+    }
     opensound();
     preparetables();
     logdate();

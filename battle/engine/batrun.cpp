@@ -50,6 +50,7 @@
 #include "world/magic/enchquery.h"
 #include "magic/spells/spellbook.h"
 #include "runtime/log.h"
+#include "runtime/seam.h"
 #include "runtime/rng.h"
 #include "runtime/threads.h"
 #include "scene3d/battlefx/battlespr.h"
@@ -95,6 +96,9 @@ constexpr int ench_kokytos = 9;
 
 int64_t nowms()
 {
+    // A watched battle under the test clock runs in the frames' simulated
+    // time, as the view it is watched in does.
+    if (testclockon()) return testclocknow();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

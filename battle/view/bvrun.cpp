@@ -1,11 +1,23 @@
-// Homes of least behaviour until the battle viewer lands: no frame is
-// drawn, there is no camera to reset, and the banner before a watched
-// battle starts it at once. A frame takes what the frame-rate setting allows.
+// The battle run's calls into the view, through the hooks the window fills.
 #include "battle/view/bvrun.h"
 
 #include "world/game/settings.h"
 
-void batviewframe() {}
-int bv_speedms() { return 1000 / (settings.maxfps > 0 ? settings.maxfps : 60); }
-void batcamreset() {}
-int getreadymessage(int, int, int, int) { return 1; }
+bvhookrec bvhooks = {nullptr, nullptr, nullptr};
+
+void batviewframe()
+{
+    if (bvhooks.frame) bvhooks.frame();
+}
+
+int bv_speedms() { return 1000 / (settings.maxfps > 1 ? settings.maxfps : 1); }
+
+void batcamreset()
+{
+    if (bvhooks.camreset) bvhooks.camreset();
+}
+
+int getreadymessage(int defender, int attacker, int spec, int farkill)
+{
+    return bvhooks.getready ? bvhooks.getready(defender, attacker, spec, farkill) : 1;
+}

@@ -223,3 +223,32 @@ void clearground()
     for (int y = 0; y < battlefield.height; y++)
         for (int x = 0; x < battlefield.width; x++) setsqflags(x, y, 0);
 }
+
+int encmapcheck(const uint8_t *data, long size, int *w, int *h, int *objects)
+{
+    *w = *h = *objects = 0;
+    auto i16 = [&](long at) { return static_cast<int16_t>(data[at] | data[at + 1] << 8); };
+    auto i32 = [&](long at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+                                    static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
+    };
+    if (!data || size < 12 || i32(0) != ENCMAPID || i32(4) != ENCMAPVER) return 0;
+    const int mw = i16(8), mh = i16(10);
+    if (!sizeok(mw, mh)) return 0;
+    long at = 12 + 12L * mw * mh;
+    if (size < at + 2 || i16(at) != ENCMAPSEP) return 0;
+    at += 2;
+    int n = 0;
+    // Objects until a negative x; the list must end inside the file.
+    for (;;) {
+        if (size < at + 2) return 0;
+        if (i16(at) < 0) break;
+        if (size < at + 6) return 0;
+        at += 6;
+        n++;
+    }
+    *w = mw;
+    *h = mh;
+    *objects = n;
+    return 1;
+}

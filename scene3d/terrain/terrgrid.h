@@ -1,7 +1,7 @@
 // The terrain tile grid: one terrain kind per cell of the height field, and
 // the drawing of the objects that stand on the cells, in blocks of 8 x 8
-// cells. The grid and its bookkeeping work without a window; only treeatlas,
-// the draw functions and pickterrkind need the GL context.
+// cells. The grid and its bookkeeping work without a window; only treeatlas
+// and the draw functions need the GL context.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +48,3 @@ void drawtreesrect(int x0, int y0, int x1, int y1);
 int treeblocklod(long long d2, int gfxlevel);
 // Thinning mask of a kind at a level of detail; -1 = not drawn at all.
 int treethinmask(int kind, int lod);
-// The ground editor's list of kinds: the chosen kind, or -1 for "Cancel".
-int pickterrkind();

@@ -254,11 +254,3 @@ void drawtreesrect(int x0, int y0, int x1, int y1)
     setrendermode(-1, 20);
     walkorder(treeorderof(camera.yaw), x0, x1 - 1, y0, y1 - 1, [](int x, int y, int) { drawterrobj(x, y, 0, 0); });
 }
-
-int pickterrkind()
-{
-    // The ground editor lists every kind's name as a button (1000 + kind)
-    // with "Cancel" (1) in a box of the box toolkit; until that toolkit
-    // exists there is no box to choose from, which is the "Cancel" answer.
-    return -1;
-}

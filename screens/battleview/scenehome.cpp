@@ -1,0 +1,3 @@
+#include "screens/battleview/scenehome.h"
+
+__attribute__((weak)) void batscene() {}
