@@ -16,6 +16,7 @@
 #include "screens/menu/mainmenu.h"
 #include "tests/gl/picture.h"
 #include "world/game/prefs.h"
+#include "world/game/settings.h"
 
 namespace {
 
@@ -23,7 +24,11 @@ TEST(MenuPicture, TheMainMenuOnceItsButtonsAreIn)
 {
     const int clock = testclocknow();
     const int tips = prefs.showtips;
+    const int animback = settings.animback;
     prefs.showtips = 0;
+    // The test window has no background loader for the animated backdrop's
+    // pictures.
+    settings.animback = 0;
     seamfix(4);
     SetMainEventMode(4);
     const std::string p = testing::TempDir() + "menu-main.png";
@@ -41,6 +46,7 @@ TEST(MenuPicture, TheMainMenuOnceItsButtonsAreIn)
     clearbox();
     guistep = guistepstate{};
     prefs.showtips = tips;
+    settings.animback = animback;
     testclockstart(clock);
 }
 

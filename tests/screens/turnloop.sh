@@ -72,9 +72,10 @@ grep -qF "MainMenu" <<<"$log" || fail "main menu: no menu"
 # One nation with a turn file in a game with a world file: its turn opens
 # at once and, once ended, the next pass hosts.
 newgame --onlyopen
-# One frame: the one before the turn opens; the month is hosted without
-# frames, and the frame before the next turn finds the script used up.
-script -
+# Two frames: the start-up's and the one before the turn opens; the month
+# is hosted without frames, and the frame before the next turn finds the
+# script used up.
+script - -
 play fixgame
 [ "$code" = 0 ] || fail "one nation: exit code $code: $(tail -3 "$work/err")"
 grep -qF "Host it" <<<"$log" || fail "one nation: the month was not hosted"
