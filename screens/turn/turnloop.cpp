@@ -343,6 +343,7 @@ int ppt(int nation, const char *gamename)
     if (!settings.textonly) setnebulacolor(nation);
     clearworld(1);
     openturn = openturnrec{};
+    vcrs = vcrplace{};
     const int r = pptbody(nation, gamename);
     openturn = openturnrec{};
     curnation = -1;

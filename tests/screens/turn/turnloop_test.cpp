@@ -206,6 +206,23 @@ TEST_F(TurnLoop, OrdersOfTheTurnComeBackOnlyFromTheirOwnFile)
     }
 }
 
+// An order no order screen can give comes back as Defend before the turn
+// screen opens, as the host would have it.
+TEST_F(TurnLoop, OrdersTheCheckRefusesAreReset)
+{
+    writegame(box.gamedir(), {});
+    scen::buildworld();
+    com[1].hostorder = 250;
+    com[1].orderarg[0] = 77;
+    spellstuff[OPEN].resqueue[0] = 3;
+    scen::writeorders(OPEN, "");
+    clearworld(1);
+    play(OPEN, "");
+    ASSERT_EQ(answer, PPT_PLAYED);
+    EXPECT_EQ(spellstuff[OPEN].resqueue[0], 3);  // the file was merged
+    EXPECT_EQ(com[1].hostorder, 0);
+}
+
 TEST_F(TurnLoop, CancellingAtThePlayedTurnQuestionWritesNothing)
 {
     writegame(box.gamedir(), {});
