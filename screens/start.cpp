@@ -20,6 +20,7 @@
 #include "startup/arena.h"  // starts: the arena test is a start-up road
 #include "runtime/exit.h"
 #include "runtime/folders.h"
+#include "screens/menu/mainmenu.h"
 #include "world/game/settings.h"
 
 namespace {
@@ -98,14 +99,7 @@ void start()
     // No batch road: the game named on the command line or the main menu,
     // both of which need the window. Without one there is nothing to do.
     if (s.textonly) return;
-    // Home of the main menu: until it exists, the title view runs behind an
-    // empty screen until the player presses Escape (or closes the window,
-    // which ends the program in order).
-    dbg("start: title view\n");
     SetMainEventMode(9);
-    clearbox();
-    addshortcut(1, key_esc);
-    while (modechange(9, 0) != 1) {
-    }
+    startwindow();
     dbg("start: the main menu was left\n");
 }

@@ -8,6 +8,7 @@
 #include "gui/dialogs/boxmsg.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/shot.h"
+#include "gui/record/record.h"
 #include "gui/input/events.h"
 #include "gui/window/glwindow.h"
 #include "gui/window/pads.h"
@@ -267,6 +268,7 @@ int SDL_main(int argc, char **argv)
     initsprites(datapath);
 
     shotfromenv();
+    scriptinputfromenv();
     if (!s.textonly) {
         openwindow(windowcalls{opengl_init, checkdisplaymode, initsdl});
         // Battles may now be watched.

@@ -12,6 +12,9 @@
 //       the GUI theme: box frames (their corners within 15 or 17 of 512
 //       parts of a side, as the nine-slice insets say), the title plate
 //       and the bars
+//   mkpictures --menu FOLDER
+//       the main menu's and the turn screen's furniture: the game's logo,
+//       the menu button, the mod banner and the two backgrounds
 //   mkpictures --icons SPRITEFOLDER
 //       the pictures of the GUI's and the map's small sprite files (GUI
 //       pieces, misc, misc2), with one list per file of its pictures in
@@ -618,6 +621,77 @@ bool maketheme(const std::string &dir)
     return ok;
 }
 
+// ---- The menus' furniture ----
+
+// The game's logo: a bronze ring round a six-pointed star of two triangles,
+// with a bar to either side, on a clear ground.
+canvas logo()
+{
+    iconpainter p(512, 128);
+    const rgba bronze = {0.72, 0.52, 0.26, 1}, pale = {0.95, 0.86, 0.62, 1}, dark = {0.18, 0.12, 0.08, 0.9};
+    p.box(40, 54, 200, 74, dark);
+    p.box(312, 54, 472, 74, dark);
+    p.box(44, 58, 196, 70, bronze);
+    p.box(316, 58, 468, 70, bronze);
+    p.circle(256, 64, 58, dark);
+    p.ring(256, 64, 52, 7, bronze);
+    auto tri = [](double cx, double cy, double r, double turn) {
+        return [=](double x, double y) {
+            double d = -1e9;
+            for (int k = 0; k < 3; k++) {
+                const double a = turn + k * 2.0943951;
+                d = std::fmax(d, (x - cx) * std::cos(a) + (y - cy) * std::sin(a) - r * 0.5);
+            }
+            return d;
+        };
+    };
+    p.fill(pale, tri(256, 64, 70, 1.5707963));
+    p.fill(bronze, tri(256, 64, 70, -1.5707963));
+    p.circle(256, 64, 9, dark);
+    return p.c;
+}
+
+// A plate with a darker rim and a lighter top edge.
+canvas plate(int w, int h, rgba col, double rim)
+{
+    iconpainter p(w, h);
+    p.box(0, 0, w, h, {col.r * 0.45, col.g * 0.45, col.b * 0.45, 1});
+    p.box(rim, rim, w - rim, h - rim, col);
+    p.box(rim, h * 0.55, w - rim, h - rim, {std::fmin(1, col.r * 1.25), std::fmin(1, col.g * 1.25),
+                                               std::fmin(1, col.b * 1.25), col.a});
+    return p.c;
+}
+
+// A dark ground of soft noise that tiles.
+canvas ground(int n, rgba col, uint32_t seed)
+{
+    canvas c(n, n);
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            const double v = 0.7 + 0.6 * fbm(static_cast<double>(x) / n, static_cast<double>(y) / n, 4, seed);
+            c.put(x, y, {col.r * v, col.g * v, col.b * v, col.a});
+        }
+    return c;
+}
+
+bool makemenu(const std::string &dir)
+{
+    struct piece {
+        const char *file;
+        canvas pic;
+    };
+    const piece pieces[] = {
+        {"vrn6logo.tga", logo()},
+        {"butt512x64w.tga", plate(512, 64, {0.42, 0.30, 0.16, 0.95}, 4)},
+        {"modbanner.tga", plate(256, 32, {0.24, 0.27, 0.32, 0.95}, 3)},
+        {"buttbg.tga", plate(128, 32, {0.16, 0.14, 0.12, 0.9}, 2)},
+        {"combg.tga", ground(128, {0.12, 0.11, 0.10, 0.92}, 51)},
+    };
+    bool ok = true;
+    for (const piece &p : pieces) ok = ok && savetga(dir + "/" + p.file, p.pic.w, p.pic.h, p.pic.px);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -625,6 +699,7 @@ int main(int argc, char **argv)
     if (argc == 4 && std::string(argv[1]) == "--plants") return makeplants(argv[2], argv[3]) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--icons") return makeicons(argv[2]) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--theme") return maketheme(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--menu") return makemenu(argv[2]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkpictures FOLDER | --plants FOLDER SPRITEFOLDER\n");
         return 2;

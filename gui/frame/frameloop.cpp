@@ -174,6 +174,12 @@ int modechange(int wait, int mode)
             recordinput();
         } else {
             tievt();
+            // A scripted run of the whole program ends in order when its
+            // script is used up, as a player quitting would.
+            if (scriptinputon && !scriptinput()) {
+                dbg("the input script ended\n");
+                fatalerror("");
+            }
         }
         bool viewchanged = readview();
 

@@ -10,6 +10,7 @@
 #include "gui/areas/keys.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/scenes.h"
+#include "gui/frame/shot.h"
 #include "gui/input/events.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
@@ -23,9 +24,10 @@ namespace {
 
 // One frame of scripted input.
 struct recevent {
-    enum kind { move, press, hold, release, key, down, up, wheel } what;
+    enum kind { move, press, hold, release, key, down, up, wheel, clickon, shot } what;
     int a;
     float x, y;
+    std::string text;  // clickon: the beginning of the item's text
 };
 using recframe_t = std::vector<recevent>;
 
@@ -100,7 +102,7 @@ void typed(const char *s, recframe_t &f)
                 break;
             }
         }
-        f.push_back({recevent::key, code, 0, 0});
+        f.push_back({recevent::key, code, 0, 0, {}});
         s += len;
     }
 }
@@ -115,6 +117,18 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
         if (!w.empty() && w.back() == "type") {
             // The rest of the line is the typed text.
             typed(line.c_str() + p, f);
+            w.pop_back();
+            return true;
+        }
+        if (!w.empty() && w.back() == "shot") {
+            // The rest of the line is the picture's path.
+            f.push_back({recevent::shot, 0, 0, 0, line.substr(p)});
+            w.pop_back();
+            return true;
+        }
+        if (!w.empty() && w.back() == "clickon") {
+            // The rest of the line is the beginning of the item's text.
+            f.push_back({recevent::clickon, 0, 0, 0, line.substr(p)});
             w.pop_back();
             return true;
         }
@@ -133,33 +147,33 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
         if (c == "move" || c == "click" || c == "rclick") {
             float x, y;
             if (i + 2 >= w.size() || !number(w[i + 1], &x) || !number(w[i + 2], &y)) return bad("needs X and Y");
-            f.push_back({recevent::move, 0, x, y});
-            if (c == "click") f.push_back({recevent::press, 1, 0, 0});
-            if (c == "rclick") f.push_back({recevent::press, 2, 0, 0});
+            f.push_back({recevent::move, 0, x, y, {}});
+            if (c == "click") f.push_back({recevent::press, 1, 0, 0, {}});
+            if (c == "rclick") f.push_back({recevent::press, 2, 0, 0, {}});
             i += 2;
         } else if (c == "press" || c == "hold" || c == "wheel") {
             float v;
             if (i + 1 >= w.size() || !number(w[i + 1], &v)) return bad("needs a number");
             const int n = static_cast<int>(v);
             if (c != "wheel" && (n < 1 || n > 7)) return bad("buttons are 1 to 7");
-            f.push_back({c == "press" ? recevent::press : c == "hold" ? recevent::hold : recevent::wheel, n, 0, 0});
+            f.push_back({c == "press" ? recevent::press : c == "hold" ? recevent::hold : recevent::wheel, n, 0, 0, {}});
             i++;
         } else if (c == "release") {
-            f.push_back({recevent::release, 0, 0, 0});
+            f.push_back({recevent::release, 0, 0, 0, {}});
         } else if (c == "key" || c == "down" || c == "up") {
             if (i + 1 >= w.size()) return bad("needs a key");
             const std::string &kn = w[i + 1];
             if (c == "down" && kn == "altgr") {
                 // AltGr comes as the left Ctrl with the right Alt.
-                f.push_back({recevent::down, key_lctrl, 0, 0});
-                f.push_back({recevent::down, key_ralt, 0, 0});
+                f.push_back({recevent::down, key_lctrl, 0, 0, {}});
+                f.push_back({recevent::down, key_ralt, 0, 0, {}});
             } else if (c == "up" && kn == "altgr") {
-                f.push_back({recevent::up, key_lctrl, 0, 0});
-                f.push_back({recevent::up, key_ralt, 0, 0});
+                f.push_back({recevent::up, key_lctrl, 0, 0, {}});
+                f.push_back({recevent::up, key_ralt, 0, 0, {}});
             } else {
                 const int k = keycode(kn);
                 if (k < 0) return bad("unknown key");
-                f.push_back({c == "key" ? recevent::key : c == "down" ? recevent::down : recevent::up, k, 0, 0});
+                f.push_back({c == "key" ? recevent::key : c == "down" ? recevent::down : recevent::up, k, 0, 0, {}});
             }
             i++;
         } else {
@@ -191,15 +205,11 @@ const char *typename_(int type)
     }
 }
 
-}  // namespace
-
-int startrecording(const char *script, int w, int h, std::string *err)
+// The frames of a script; 0 with a message in *err for a line it cannot
+// read.
+int parsescript(const char *script, std::vector<recframe_t> &frames, std::string *err)
 {
-    rec.frames.clear();
-    rec.letgo.clear();
-    rec.next = 0;
-    rec.frame = 0;
-    rec.out.clear();
+    frames.clear();
     std::string line;
     const char *s = script ? script : "";
     for (;;) {
@@ -210,11 +220,111 @@ int startrecording(const char *script, int w, int h, std::string *err)
         if (!(last && line.empty()) && (line.empty() || line[0] != '#')) {
             recframe_t f;
             if (!parseline(line, f, err)) return 0;
-            rec.frames.push_back(f);
+            frames.push_back(f);
         }
         if (last) break;
         s = e + 1;
     }
+    return 1;
+}
+
+// The mouse over the middle of the first item that carries an id and whose
+// text begins with the words; 0 when the frame shows none.
+int aimat(const std::string &text)
+{
+    for (int i = 0; i <= areahigh && i < MAXAREAS; i++) {
+        const guiarea &a = guiareas[i];
+        if (a.h == 0 || a.id == 0 || !a.text) continue;
+        if (std::strncmp(a.text, text.c_str(), text.size()) != 0) continue;
+        const float x = a.x + a.w / 2, y = a.y + a.h / 2;
+        input.mousex = static_cast<int>(x * scrw / virtw);
+        input.mousey = scrh - static_cast<int>(y * scrh / virth);
+        return 1;
+    }
+    return 0;
+}
+
+// One frame of scripted input into the input state. A press lasts one
+// frame; what is held stays. Keys let go in the frame before were held
+// through its step.
+void applyframe(const recframe_t &f, std::vector<int> &letgo)
+{
+    input.clicks = 0;
+    for (int k : letgo) input.keystate[k] = 0;
+    letgo.clear();
+    for (const recevent &e : f) {
+        switch (e.what) {
+        case recevent::move:
+            input.mousex = static_cast<int>(e.x * scrw / virtw);
+            input.mousey = scrh - static_cast<int>(e.y * scrh / virth);
+            break;
+        case recevent::clickon:
+            if (!aimat(e.text)) break;
+            [[fallthrough]];
+        case recevent::press:
+            input.clicks |= e.what == recevent::clickon ? 1 : e.a;
+            input.pressx = input.mousex;
+            input.pressy = input.mousey;
+            input.prevpress = input.lastpress;
+            input.lastpress = ticks();
+            break;
+        case recevent::hold:
+            input.held |= e.a;
+            input.clicks |= e.a;
+            break;
+        case recevent::release: input.held = 0; break;
+        case recevent::key:
+            if (input.keyhigh < KEYBUFLEN - 1) input.keybuf[++input.keyhigh] = static_cast<int16_t>(e.a);
+            break;
+        case recevent::down: input.keystate[e.a] = 1; break;
+        case recevent::up: letgo.push_back(e.a); break;
+        case recevent::wheel: input.wheel += e.a; break;
+        case recevent::shot: shotnextframe(e.text.c_str()); break;
+        }
+    }
+}
+
+// The whole program's scripted input (a test setting).
+struct progscript {
+    std::vector<recframe_t> frames;
+    size_t next = 0;
+    std::vector<int> letgo;
+};
+progscript prog;
+
+}  // namespace
+
+int scriptinputon = 0;
+
+int startscriptinput(const char *script, std::string *err)
+{
+    prog = progscript{};
+    if (!parsescript(script, prog.frames, err)) return 0;
+    scriptinputon = 1;
+    return 1;
+}
+
+void stopscriptinput()
+{
+    scriptinputon = 0;
+    prog = progscript{};
+}
+
+int scriptinput()
+{
+    if (!scriptinputon) return 1;
+    if (prog.next >= prog.frames.size()) return 0;
+    applyframe(prog.frames[prog.next++], prog.letgo);
+    return 1;
+}
+
+int startrecording(const char *script, int w, int h, std::string *err)
+{
+    rec.letgo.clear();
+    rec.next = 0;
+    rec.frame = 0;
+    rec.out.clear();
+    if (!parsescript(script, rec.frames, err)) return 0;
     rec.savedvirtw = virtw, rec.savedvirth = virth, rec.savedscrw = scrw, rec.savedscrh = scrh;
     rec.metric = gettextmetric();
     rec.hadcontext = glhascontext();
@@ -277,37 +387,7 @@ void recordinput()
     if (rec.next >= rec.frames.size()) throw recordend{};
     const recframe_t &f = rec.frames[rec.next++];
     rec.frame++;
-    // A press lasts one frame; what is held stays. Keys let go in the last
-    // frame were held through its step.
-    input.clicks = 0;
-    for (int k : rec.letgo) input.keystate[k] = 0;
-    rec.letgo.clear();
-    for (const recevent &e : f) {
-        switch (e.what) {
-        case recevent::move:
-            input.mousex = static_cast<int>(e.x * scrw / virtw);
-            input.mousey = scrh - static_cast<int>(e.y * scrh / virth);
-            break;
-        case recevent::press:
-            input.clicks |= e.a;
-            input.pressx = input.mousex;
-            input.pressy = input.mousey;
-            input.prevpress = input.lastpress;
-            input.lastpress = ticks();
-            break;
-        case recevent::hold:
-            input.held |= e.a;
-            input.clicks |= e.a;
-            break;
-        case recevent::release: input.held = 0; break;
-        case recevent::key:
-            if (input.keyhigh < KEYBUFLEN - 1) input.keybuf[++input.keyhigh] = static_cast<int16_t>(e.a);
-            break;
-        case recevent::down: input.keystate[e.a] = 1; break;
-        case recevent::up: rec.letgo.push_back(e.a); break;
-        case recevent::wheel: input.wheel += e.a; break;
-        }
-    }
+    applyframe(f, rec.letgo);
 }
 
 std::string recordarealine(int slot)

@@ -22,6 +22,12 @@
 //   up K          key K let go after this frame's step
 //   type TEXT     the letters of TEXT (to the end of the line) as typed
 //   wheel N       N wheel notches (positive up)
+//   clickon TEXT  move to the middle of the first item with an id whose
+//                 text begins with TEXT (to the end of the line) and press
+//                 the left button; nothing when the frame shows none
+//   shot PATH     the frame drawn next goes to the PNG file PATH (the
+//                 whole program's scripted input; nothing is drawn when
+//                 recording)
 // A frame that asks for input after the script's last line ends the
 // recorded screen.
 //
@@ -70,3 +76,16 @@ void recordboxes(std::string &out);
 // A text on one line of the record, in quotes, its line breaks, quotes and
 // backslashes escaped.
 std::string recordquoted(const char *s);
+
+// The whole program under a script (a test setting): each frame's input is
+// the next line of the script, read after the window's own events. 1 while
+// scriptinputon, 0 with a message in *err for a script it cannot read.
+extern int scriptinputon;
+int startscriptinput(const char *script, std::string *err);
+void stopscriptinput();
+// The next frame's input: 1, or 0 when the script is used up.
+int scriptinput();
+// Reads the setting VRN6_INPUTSCRIPT=path (the script as a file); a file
+// that cannot be read or parsed ends the program with a message. Called
+// once at start.
+void scriptinputfromenv();

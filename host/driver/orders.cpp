@@ -186,7 +186,9 @@ int mergeorders(const char *gname, int n)
         tellnation(n, text);
         return 0;
     }
-    if (passwd[n][0] && !checkpassword(passwd[n], pass)) {
+    // A turn the player opened with the game's master password carries it in
+    // its order file: it gives the nation's orders as it opened the turn.
+    if (passwd[n][0] && !checkpassword(passwd[n], pass) && !(masterhash[0] && checkpassword(masterhash, pass))) {
         hostbox("%s's 2h file has an incorrect password and will not be used", n);
         tellnation(n, STALEPASSWORD);
         std::memset(pass, 0, sizeof pass);

@@ -14,12 +14,15 @@ constexpr int NOTSTARTED = 127;  // the child could not enter the folder or star
 
 int failed()
 {
+    userexecfailures++;
     mess("Failed to execute user command\n");
     fprintf(stderr, "Failed to execute user command\n");
     return -1;
 }
 
 }  // namespace
+
+int userexecfailures = 0;
 
 int runusercommand(const char *gamedir, const char *cmd)
 {

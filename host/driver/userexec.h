@@ -8,3 +8,7 @@
 // command" (and prints it on standard error) and answers -1; otherwise the
 // command's exit status (logged), which does not stop the step.
 int runusercommand(const char *gamedir, const char *cmd);
+
+// Commands that could not be started since the program began: a window's
+// hosting road compares it before and after a step to tell the player.
+extern int userexecfailures;

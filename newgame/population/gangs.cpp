@@ -24,7 +24,7 @@
 
 int curcom = -1;
 int cursquad = -1;
-int curnation = 0;
+int gangnation = 0;
 int curland = 0;
 int cursquads = 0;
 
@@ -72,7 +72,7 @@ int popgang(int squadtype, int leadertype, int count, int nation, int lnr)
     const bool lead = leadertype >= 1;
     const int sq = gangsquad(lead, count, nation);
     cursquad = sq;
-    curnation = nation;
+    gangnation = nation;
     curland = lnr;
     cursquads = sq >= 0 && count > 0 ? 1 : 0;
     // The troops exist before their leader.
@@ -136,7 +136,7 @@ int tempgang(int squadtype, int leadertype, int count, int nation, int lnr, int 
     const bool lead = leadertype >= 0;
     const int sq = gangsquad(lead, count, nation);
     cursquad = sq;
-    curnation = nation;
+    gangnation = nation;
     curland = lnr;
     cursquads = count > 0 ? 1 : 0;
     if (count > 0) newsquadunits2(squadtype, nation, count, lnr, sq, unitxp, temp, -2, -2);
@@ -189,7 +189,7 @@ namespace {
 // when no squad is to be made.
 int nextsquad(int count)
 {
-    const int sq = newsquadnr(curnation);
+    const int sq = newsquadnr(gangnation);
     // The fifth slot is never filled here: it stays free for the player.
     if (count <= 0 || cursquads >= 4 || sq < 0) return -1;
     return sq;
@@ -201,11 +201,11 @@ int addunits(int unittype, int count)
 {
     if (curcom < 0) return -1;
     fatalif(curcom >= MAXCOMS, "addunits: bad cnr");
-    curnation = comnation(curcom);
-    if (curnation < 0) return -1;
+    gangnation = comnation(curcom);
+    if (gangnation < 0) return -1;
     const int sq = nextsquad(count);
     if (sq < 0) return -1;
-    newunits(unittype, curnation, count, curland, sq);
+    newunits(unittype, gangnation, count, curland, sq);
     comrec &cm = com[curcom];
     const int slot = cursquads;
     cm.squadflag[slot] = fm_none;
@@ -231,7 +231,7 @@ int addunits(int unittype, int count)
 
 int addtosquad(int unittype, int count)
 {
-    if (count > 0) newunits(unittype, curnation, count, curland, cursquad);
+    if (count > 0) newunits(unittype, gangnation, count, curland, cursquad);
     return cursquad;
 }
 
@@ -241,7 +241,7 @@ int addsquad(int unittype, int count)
     fatalif(curcom >= MAXCOMS, "addsquad: bad cnr");
     const int sq = nextsquad(count);
     if (sq < 0) return -1;
-    newsquadunits(unittype, curnation, count, curland, sq, -2, -2);
+    newsquadunits(unittype, gangnation, count, curland, sq, -2, -2);
     comrec &cm = com[curcom];
     cm.squadflag[cursquads] = fm_none;
     cm.squad[cursquads] = sq;

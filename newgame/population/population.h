@@ -15,7 +15,7 @@
 // saved; clearing the world leaves it alone.
 extern int curcom;     // current commander, -1 before the first call
 extern int cursquad;   // squad of the last gang call, -1 when it made none
-extern int curnation;  // nation of the last gang call
+extern int gangnation;  // nation of the last gang call
 extern int curland;    // province of the last gang call; later squads go there
 extern int cursquads;  // squad slots of the current commander filled so far, 0..4
 

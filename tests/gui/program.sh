@@ -1,8 +1,8 @@
 #!/bin/bash
 # The whole program with its window on a virtual screen with software GL:
 # with the seam and the test clock fixed, "-w" opens the window, shows the
-# title view and writes its third drawn frame to a picture, then ends in
-# order; the picture matches the reference within tolerance. Without a
+# main menu over the title view and writes its third drawn frame to a
+# picture, then ends in order; the picture matches the reference within tolerance. Without a
 # display (and no video driver named) it ends "Failed to init OpenGL".
 # VRN_REMAKE_SCREENS=1 writes the reference instead.
 # Usage: program.sh PROGRAM

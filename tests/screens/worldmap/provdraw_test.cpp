@@ -41,6 +41,7 @@ constexpr int FOE = 20;
 class ProvDraw : public viewfx::viewworld {
 protected:
     nationrec keepfoe{};
+    fortrec keepfort{};
     int keeppopups = 1;
     float keeptext[4] = {};
     std::string keepdata;
@@ -56,6 +57,10 @@ protected:
         initsprites(VRN_BUILD_DATA);
         seamfix(3);
         keepfoe = nation[FOE];
+        // The recorded frames name fort 1's picture as the compiled-in table
+        // has it, whatever data a suite before read into the table.
+        keepfort = fort[1];
+        fort[1].spr = 0;
         keeppopups = settings.mappopups;
         std::memcpy(keeptext, maptextcol, sizeof keeptext);
         settings.mappopups = 1;
@@ -82,6 +87,7 @@ protected:
         clearareas();
         resetparticles2d();
         nation[FOE] = keepfoe;
+        fort[1] = keepfort;
         mystrcpy(datapath, keepdata.c_str(), sizeof datapath);
         settextmetric(keepmetric);
         settings.mappopups = keeppopups;

@@ -1,0 +1,60 @@
+#include "screens/homes/homes.h"
+
+#include <cstdio>
+
+#include "gui/areas/areas.h"
+#include "gui/box/builders.h"
+#include "gui/box/text.h"
+#include "gui/frame/frame.h"
+#include "gui/input/events.h"
+#include "gui/layout/layout.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "world/messages/msglist.h"
+
+namespace {
+constexpr int EXITID = 999;
+}
+
+void homebox(const char *title, const char *line)
+{
+    dbg("home: %s\n", title);
+    for (;;) {
+        clearbox();
+        boxtitle("%s", title);
+        boxtext(0, "%s", line);
+        boxline();
+        boxtext(EXITID, "Exit");
+        addshortcut(EXITID, key_esc);
+        addshortcut(EXITID, key_return);
+        showbox(-1, -1);
+        if (modechange(1, 0) == EXITID) break;
+    }
+    clearbox();
+}
+
+int viewmsgs(int nation, const char *gamename)
+{
+    fatalif(nation < 0 || nation > 499, "viewmsgs: bad pl");
+    dbg("Viewmessages player %d game '%s'\n", nation, gamename ? gamename : "");
+    char line[120];
+    snprintf(line, sizeof line, "The %d messages of the month will be listed here.", nbrofmsg(nation));
+    homebox("Messages", line);
+    return -1;
+}
+
+int credits()
+{
+    dbg("credits: none to show\n");
+    return 0;
+}
+
+void newgamescreens() { homebox("Create World", "The new-game screens will be opened here."); }
+void networkmenu() { homebox("Network", "Network games will be started and joined here."); }
+void gametools() { homebox("Game Tools", "The game tools and manuals will be listed here."); }
+void modprefs() { homebox("Mods", "The installed mods will be enabled and disabled here."); }
+void preferences() { homebox("Preferences", "The preferences will be set here."); }
+void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
+void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
+void lobbymenu() { homebox("Network Lobby", "Games of the network lobby will be listed here."); }
+void debugconsole() { homebox("Debug Console", "Developer commands will be typed here."); }

@@ -1,0 +1,25 @@
+// Screens that later work fills in, called already by the main menu and the
+// turn loop: each shows a box with its title, a line of what it will show
+// and "Exit", and returns when the player leaves it.
+#pragma once
+
+// The box of a screen still to come: its title, the line, "Exit" (Escape
+// and Return too).
+void homebox(const char *title, const char *line);
+
+// The turn's message list: -1, the player left with "Exit". A nation
+// outside 0..499 ends the program.
+int viewmsgs(int nation, const char *gamename);
+// The credits at the end of the program: the time shown in milliseconds
+// (nothing is shown yet, so 0).
+int credits();
+// The main menu's entries.
+void newgamescreens();
+void networkmenu();
+void gametools();
+void modprefs();
+void preferences();
+void mapeditor();
+void randommapcreator();
+void lobbymenu();
+void debugconsole();

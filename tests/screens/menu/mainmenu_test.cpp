@@ -1,0 +1,154 @@
+// The main menu and the saved-game list in the recording mode: the buttons
+// and keys, hiding and showing the menu, and "Continue Old Game" opening a
+// game of the save folder in the turn loop.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "screens/homes/choosegame.h"
+#include "screens/menu/mainmenu.h"
+#include "gui/record/record.h"
+#include "tests/builtindata.h"
+#include "tests/gui/golden.h"
+#include "tests/screens/turn/recsetup.h"
+#include "world/game/settings.h"
+#include "tests/screens/turn/turnfix.h"
+#include "world/game/prefs.h"
+
+namespace {
+
+int menuanswer = -99;
+void menu() { menuanswer = MainMenu(); }
+
+struct Menu : testing::Test {
+    // The game's own nations, whatever a test before left in the tables:
+    // their names make the file names of the game.
+    builtindata data;
+    scen::sandbox box;
+    char keptsave[sizeof savepath];
+    char keptdata[sizeof datapath];
+    int kepttips = prefs.showtips;
+    void SetUp() override
+    {
+        screenrecstart();
+        std::memcpy(keptsave, savepath, sizeof keptsave);
+        snprintf(savepath, sizeof savepath, "%s", box.save().c_str());
+        std::memcpy(keptdata, datapath, sizeof keptdata);
+        snprintf(datapath, sizeof datapath, "%s", VRN_BUILD_DATA);
+        prefs.showtips = 0;
+        menuanswer = -99;
+    }
+    void TearDown() override
+    {
+        screenrecstop();
+        std::memcpy(savepath, keptsave, sizeof savepath);
+        std::memcpy(datapath, keptdata, sizeof datapath);
+        prefs.showtips = kepttips;
+        clearworld(1);
+    }
+    void touch(const std::string &rel)
+    {
+        FILE *f = std::fopen((box.save() + "/" + rel).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << rel;
+        std::fputs("x", f);
+        std::fclose(f);
+    }
+};
+
+// The frames of a record, each from its "frame" line on.
+std::vector<std::string> frames(const std::string &rec)
+{
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = rec.find("frame ", at)) != std::string::npos) {
+        size_t next = rec.find("\nframe ", at + 1);
+        out.push_back(rec.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    return out;
+}
+
+TEST_F(Menu, ShowsItsButtonsAndQuitsOnQ)
+{
+    const std::string got = recordscreen(menu, "-\n-\nkey q\n");
+    expectrecord("menu_main.txt", got);
+    EXPECT_EQ(menuanswer, 0);
+    for (const char *b : {"Create World", "Continue Old Game", "Network", "Tools & Manuals", "Mods", "Preferences",
+                          "Quit", "version 6.05 (64-bit)"})
+        EXPECT_NE(got.find(std::string("'") + b + "'"), std::string::npos) << b;
+}
+
+// 'h' hides the buttons; Escape or 'h' again brings them back.
+TEST_F(Menu, HidingAndShowing)
+{
+    const std::string got = recordscreen(menu, "-\nkey h\n-\nkey esc\n-\nkey h\n-\nkey h\n-\nkey q\n");
+    const std::vector<std::string> f = frames(got);
+    ASSERT_GE(f.size(), 9u);
+    const bool want[] = {true, true, false, false, true, true, false, false, true};
+    for (size_t i = 0; i < std::size(want); i++)
+        EXPECT_EQ(f[i].find("'Continue Old Game'") != std::string::npos, want[i]) << "frame " << i + 1;
+    EXPECT_EQ(menuanswer, 0);
+}
+
+// Each entry still to come opens its box, and "Exit" comes back to the menu.
+TEST_F(Menu, EntriesStillToComeComeBack)
+{
+    struct row {
+        const char *key, *title;
+    };
+    const row rows[] = {{"c", "Create World"}, {"n", "Network"}, {"g", "Game Tools"}, {"m", "Mods"},
+                        {"p", "Preferences"},  {"e", "Map Editor"}, {"a", "Random Map"}, {"o", "Network Lobby"}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.title);
+        const std::string got = recordscreen(menu, (std::string("-\nkey ") + r.key + "\n-\nkey esc\n-\nkey q\n").c_str());
+        EXPECT_NE(got.find(std::string("'") + r.title + "'"), std::string::npos);
+        EXPECT_NE(got.find("'Exit'"), std::string::npos);
+        EXPECT_EQ(menuanswer, 0);
+        EXPECT_NE(got.find("screen returned"), std::string::npos);
+    }
+}
+
+TEST_F(Menu, TheSaveFolderGamesThatHoldAWorldOrTurnFile)
+{
+    for (const char *d : {"alpha", "beta", "empty", "newlords", "bad name", "Maps", "dotted.game"})
+        mkdir((box.save() + "/" + d).c_str(), 0700);
+    touch("alpha/ftherlnd");
+    touch("beta/someone.trn");
+    touch("empty/notes.txt");
+    touch("newlords/ftherlnd");
+    touch("bad name/ftherlnd");
+    touch("Maps/ftherlnd");
+    touch("dotted.game/ftherlnd");
+    touch("gamma");
+    const std::vector<std::string> want = {"alpha", "beta"};
+    EXPECT_EQ(findgames(), want);
+}
+
+TEST_F(Menu, NoGamesYet)
+{
+    static char out[100];
+    std::strcpy(out, "stale");
+    const std::string got = recordscreen([] { choosegame(out, sizeof out); }, "-\nkey return\n");
+    EXPECT_NE(got.find("No games have been created"), std::string::npos) << got;
+    EXPECT_STREQ(out, "");
+}
+
+// "Continue Old Game" lists the game, plays the one chosen in the turn loop
+// and comes back to the menu.
+TEST_F(Menu, ContinueOldGameOpensTheTurnLoop)
+{
+    turnfix::writegame(box.gamedir(), {});
+    const std::string got =
+        recordscreen(menu, "-\nkey l\n-\nkey return\n-\nclickon fixgame\n-\nkey return\n-\nkey esc\n-\nkey q\n");
+    expectrecord("menu_continue.txt", got);
+    EXPECT_NE(got.find("'Choose Game'"), std::string::npos);
+    EXPECT_NE(got.find("'Play a Nation'"), std::string::npos);
+    EXPECT_EQ(menuanswer, 0);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Writes the turn loop's fixture game "fixgame" into a save folder, as the
+// whole-program tests of the turn loop start from it:
+//   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost]
+// Prints the two nations' numbers and the order file of each.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifndef VRN_BUILD_DATA
+#define VRN_BUILD_DATA ""
+#endif
+#include "tests/screens/turn/turnfix.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost]\n");
+        return 2;
+    }
+    turnfix::gamespec g;
+    for (int i = 2; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--noworld"))
+            g.world = false;
+        else if (!std::strcmp(argv[i], "--onlyopen"))
+            g.human = false;
+        else if (!std::strcmp(argv[i], "--autohost"))
+            g.autohost = 1;
+        else {
+            std::fprintf(stderr, "turnfixture: unknown word %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::snprintf(savepath, sizeof savepath, "%s", argv[1]);
+    turnfix::writegame(std::string(savepath) + "/" + scen::GAME, g);
+    std::printf("%d %s\n%d %s\n", scen::HUMAN, scen::orderpath(scen::HUMAN).c_str(), scen::OPEN,
+                scen::orderpath(scen::OPEN).c_str());
+    return 0;
+}
