@@ -4,6 +4,7 @@
 // against a commander: the victim's report, the battle in the scratch
 // province and what is left of it afterwards.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -253,6 +254,14 @@ TEST_F(Scenes, UniqueAttackersWaitToComeAgain)
 
 TEST_F(Scenes, NoMonsterForAHorrorCodeMeansNoAttack)
 {
+    // The game's own horrors, when its data is loaded, are horrors no more
+    // for this test, and are put back after it.
+    const std::vector<monrec> kept(monster, monster + monstercap);
+    struct putback {
+        const std::vector<monrec> &rows;
+        ~putback() { std::copy(rows.begin(), rows.end(), monster); }
+    } later{kept};
+    for (int t = 0; t < monstercap; t++) delmonattr(t, ukey::horror);
     const int v = victim(2);
     const int before = static_cast<int>(texts(DEF).size());
     monass(v, -1, 1, "", 1, 0, 0);

@@ -134,6 +134,11 @@ class OrderWorld : public testing::Test {
 protected:
     static void SetUpTestSuite() { clearworld(1); }
 
+    // The tower is a row of the game's own fort table and the era a game
+    // setting: tests bend both (and some call SetUp again for each row of
+    // cases), so they are kept once a test and put back at its end.
+    OrderWorld() : keptfort(fort[fort_tower]), keptinfo(gameinfo) {}
+
     void SetUp() override
     {
         fxcommon::clearfixturerows(400, 64);
@@ -174,6 +179,16 @@ protected:
         mkitem(item_lab, "Glass Lantern", 1, 1, -1, 0);
         mkmage(mage, home);
     }
+
+    void TearDown() override
+    {
+        fort[fort_tower] = keptfort;
+        gameinfo = keptinfo;
+    }
+
+private:
+    fortrec keptfort;
+    gameinforec keptinfo;
 };
 
 // Gold, gems and laboratory of a nation, to compare before and after.

@@ -18,8 +18,11 @@ protected:
         Armies::SetUp();
         for (int l = 1; l <= ROW; l++) land[l].owner = land[l].fortowner = ATT;
     }
+    // A mage of Fire alone: the captain's type may have paths of its own
+    // when the game's data is loaded, and those would find more to search.
     static void searcher(int c, int level)
     {
+        for (uint8_t &p : com[c].path) p = 0;
         com[c].path[0] = static_cast<uint8_t>(level);
     }
 };

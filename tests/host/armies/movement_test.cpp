@@ -40,6 +40,9 @@ TEST_F(Movement, StrongArmiesMarchingAtEachOtherAlwaysClash)
         SCOPED_TRACE(seed);
         runfix::world(seed);
         row();
+        // Captains too young to be old: a drawn age past the type's span
+        // would weaken one of the two, and the rolls alone must decide.
+        setmonattr(runfix::mon_captain, ukey::maxage, 1000);
         land[1].owner = land[1].fortowner = ATT;
         const int a = army(ATT, 1, 79);
         const int d = army(DEF, 2, 79);
@@ -137,9 +140,10 @@ TEST_F(Movement, RaiderTurnedBackByTheMistPillagesAtHome)
 {
     land[1].owner = land[1].fortowner = ATT;
     const int r = army(ATT, 1, 0);
-    // A commander who never passes a morale test.
+    // A commander who never passes a morale test. His type keeps its
+    // morale: a type of morale 0 is a broken row, which the host's check of
+    // the tables (armed once a game has run its first check) stops on.
     unit[com[r].unr].moralemod = -100;
-    monster[runfix::mon_captain].mor = 0;
     ench[0].enchnr = ench_mist;
     ench[0].target = 2;
     ench[0].castnation = DEF;

@@ -56,10 +56,14 @@ TEST_F(Text, MeasuredWidthIsTheRenderedWidth)
     for (const std::string &path : {sans, serifbold, serif})
         for (int size : {8, 13, 20, 32, 64})
             for (const char *t : texts) {
+                // The font opened first: once every font slot is taken (as a
+                // long game or an earlier test leaves them) opening one
+                // empties another with its texts, and that is no rendering.
+                const int font = loadfont(path.c_str(), size, 0);
                 const int before = usedslots();
                 const float w = gettextsize(path.c_str(), static_cast<float>(size), 0, t);
                 EXPECT_EQ(usedslots(), before);  // measuring renders nothing
-                const int font = loadfont(path.c_str(), size, 0);
+                EXPECT_EQ(loadfont(path.c_str(), size, 0), font);
                 maketexttex(font, t, 0);
                 int tw = 0, th = 0;
                 ASSERT_GE(lookuptexttex(font, t, &tw, &th), 0);
