@@ -35,6 +35,7 @@ struct lgside {
     char masterplain[32] = "";
     int16_t asked[LGSLOTS] = {};   // the slots' nations before the random ones were drawn
     bool delaylogged = false;
+    bool forced = false;    // the creator asked for the hosting: it waits only on the delays
     short played[LGNATIONS] = {};
 };
 
@@ -558,6 +559,10 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
             }
         }
         if (g.timeleft != 0) continue;
+        if (side(lg).forced) {
+            if (hostlobbygame(lg) != 0) side(lg).forced = false, changed(lg);
+            continue;
+        }
         // Nobody played at all: the timers stop until someone does.
         int16_t st[LGNATIONS];
         lgorderstates(g, st);
@@ -793,6 +798,14 @@ void resumelobbygame(int lg)
         savelobbygame(lg);
     }
     refreshlobbygame(lg);
+}
+
+void forcelobbyhost(int lg)
+{
+    lobbygame &g = lobbyrec(lg);
+    if (g.status != LGST_PLAYING) return;
+    side(lg).forced = true;
+    g.timeleft = 0;
 }
 
 int lobbychildrunning(int lg) { return side(lg).child.pid > 0; }

@@ -40,6 +40,8 @@ int startlobbyworld(int lg);
 // Starts hosting the game's turn now: 1 the child runs (status 3), 0 it
 // waits (maintenance, low memory, a child already running), -1 failed.
 int hostlobbygame(int lg);
+// The creator's hosting now: at the next pass, or when a delay ends.
+void forcelobbyhost(int lg);
 // One pass over every game: ended children, the timers by elapsed ms and
 // quick hosting; changed is told of each game whose state changed.
 void lobbypoll(int elapsedms, void (*changed)(int lg));

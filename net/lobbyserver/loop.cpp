@@ -772,7 +772,8 @@ void answer(int c, int type)
             return;
         }
         lggamelog(lg, "Force host\n");
-        if (hostlobbygame(lg) != 0) markdirty(lg);
+        forcelobbyhost(lg);
+        markdirty(lg);
         return;
     case lmsg::REVERT: {
         const int turn = getshort();

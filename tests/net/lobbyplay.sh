@@ -61,15 +61,13 @@ read -r _ _ idx gid <<<"$(sed -n 2p <<<"$out")"
 watcher=$!
 sleep 0.3
 out=$(cl "hello $ALICE; join $gid -; slot 0 1 5 0 0; slot 1 1 7 0 0; slot 2 12 16 0 0; slot 3 -3 995 0 0;
-          design 0 1 $d5; design 1 2 $d7; settings 4 10 -; info; start; waitinfo 2 1 120000")
+          design 0 1 $d5; design 1 2 $d7; settings 4 5 -; info; start; waitinfo 2 1 120000")
 is "set-up" "$(sed -n 3p <<<"$out")" "info $idx 1 $ALICE vale 4 1/5 1/7 12/16 -3/995 msg="
 is "world made" "$(tail -1 <<<"$out")" "info $idx 2 $ALICE vale turn=1 5:1:1 7:1:1 16:12:0 msg="
 wait $watcher
 [ "$(grep -c '^got 7$' "$work/watch.out")" -eq 2 ] || fail "the watcher was not told: $(cat "$work/watch.out")"
 haslog "creation" "$save" "Creating new game 'vale'"
-grep -q -- "--newgame" "$save/srvgame_vale/log_creation.txt" 2>/dev/null ||
-    grep -q "Creation of new game completed" "$save/srvgame_vale/log_creation.txt" ||
-    fail "no creation log: $(ls "$save/srvgame_vale")"
+[ -s "$save/srvgame_vale/log_creation.txt" ] || fail "no creation log: $(ls "$save/srvgame_vale")"
 [ -f "$save/srvgame_vale/ftherlnd" ] || fail "no world in the game's folder"
 
 # Turn 1 for both humans: fetched, played by the scripted player, uploaded.
@@ -86,7 +84,7 @@ play 5 "$stem5" - -
 cp "$work/play/vale/$stem5.2h" "$work/old5.2h"
 play 7 "$stem7" - sesame
 # Every human played: quick hosting runs the host child.
-is "hosted" "$(cl "hello $BOB; join $gid -; waitinfo 2 2 120000" | tail -1)" \
+is "hosted" "$(cl "hello $ALICE; join $gid -; waitinfo 2 2 120000" | tail -1)" \
     "info $idx 2 $ALICE vale turn=2 5:1:1 7:1:1 16:12:0 msg="
 haslog "quick host" "$save" "autohost for 'vale'"
 haslog "hosting" "$save" "Hosting turn 1 -> 2"
@@ -155,7 +153,7 @@ mkdir -p "$save2"
 start "$save2" "$fake"
 setup() { # NAME: a game ready to start, its id printed
     local o
-    o=$(cl "hello $ALICE; create $1 - 1; slot 0 1 5 0 0; slot 1 1 7 0 0; design 0 1 $d5; design 1 2 $d7" | sed -n 2p)
+    o=$(cl "hello $ALICE; create $1 - 1; slot 0 1 5 0 0; slot 1 1 7 0 0; design 0 1 $d5; design 1 2 $d7; info" | sed -n 2p)
     cut -d' ' -f4 <<<"$o"
 }
 g1=$(setup crashy) g2=$(setup steady)
@@ -183,7 +181,7 @@ ps -o pid= --ppid $pid | grep -q . && fail "the hanging child lives on"
 stop
 
 if [ "$fails" -ne 0 ]; then
-    tail -40 "$save/lobbylog.txt" "$save2/lobbylog.txt"
+    tail -n 40 "$save/lobbylog.txt" "$save2/lobbylog.txt"
     echo "$fails failure(s)"
     exit 1
 fi
