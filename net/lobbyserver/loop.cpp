@@ -362,8 +362,9 @@ bool mapfilename(const char *name)
 
 // Reads the map files of a start (byte 1, name, file, ..., byte 0) into the
 // game's folder: each under a temporary name, all renamed only when the
-// whole upload passed. 1 stored, 0 none sent, -1 refused (logged).
-int takemapupload(int c, int lg)
+// whole upload passed. Without store, the upload is only looked through. 1
+// stored (or passed), 0 none sent, -1 refused (logged).
+int takemapupload(int c, int lg, bool store)
 {
     if (tcp_remaining() <= 0 || peekbyte() == 0) return 0;
     lobbygame &g = lobbyrec(lg);
@@ -401,20 +402,22 @@ int takemapupload(int c, int lg)
         snprintf(temp, sizeof temp, "%s/%s.up", folder, name);
         std::vector<unsigned char> bytes((size_t)size);
         getbytes(bytes.data(), size);
-        if (trysavefile(temp, bytes.data(), size) != size) {
+        names.emplace_back(name);
+        if (store && trysavefile(temp, bytes.data(), size) != size) {
             lglog("map upload for '%s': '%s' not written\n", g.name, name);
             ok = false;
             break;
         }
-        names.emplace_back(name);
     }
     for (const std::string &n : names) {
+        if (!store) break;
         char temp[1700], path[1700];
         snprintf(temp, sizeof temp, "%s/%s.up", folder, n.c_str());
         snprintf(path, sizeof path, "%s/%s", folder, n.c_str());
         if (!ok || std::rename(temp, path) != 0) std::remove(temp);
     }
     if (!ok) return -1;
+    if (!store) return 1;
     lggamelog(lg, "Map uploaded: %d files\n", (int)names.size());
     return 1;
 }
@@ -425,9 +428,11 @@ void start(int c, int lg)
     const int why = lobbystartcheck(lg, con(c).id, islobbyadmin(con(c).id));
     if (why != 1 || g.status != LGST_SETUP) {
         lglog("start of '%s' refused for %d (%d, status %d)\n", g.name, c, why, g.status);
+        // A hostile upload is still one: its sender goes.
+        if (takemapupload(c, lg, false) < 0) drop(c, "a refused map upload");
         return;
     }
-    if (takemapupload(c, lg) < 0) {
+    if (takemapupload(c, lg, true) < 0) {
         drop(c, "a refused map upload");
         return;
     }

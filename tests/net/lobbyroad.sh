@@ -86,6 +86,39 @@ for r in "${rows[@]}"; do
     kill -0 $pid 2>/dev/null || { fail "the server died after '$script'"; start; }
 done
 
+# Hostile frames and uploads from raw peers: each is closed (or its packet
+# dropped) with a line naming why, and the lobby answers the next player.
+peer="$bin/netpeer"
+printf 'x' >"$work/one.map"
+planes=""
+for n in $(seq 30); do planes+=" p$n.map=$work/one.map"; done
+parts=""
+for o in $(seq 0 16); do parts+="; part 17000000 $((o * 1000000)) 1000000 22"; done
+frames=(
+    "peer|raw 41; sleep 300|bad frame kind byte"
+    "peer|head f H 16777217; sleep 300|frame length above the bound"
+    "peer|head f H 100; bytes 10 1; cut|"
+    "peer|zpacket 500000000 1000 0; sleep 300|unpacked length above the bound"
+    "peer|part 600000000 0 100 1; sleep 300|part-wise total 600000000"
+    "peer|sleep 1${parts}; sleep 1500|a packet beyond the bound that only a map upload may use"
+    "peer|drip 20 66480d000000 00 9313 5d02 0100000000000000 0100; sleep 300|"
+    "client|hello $ALICE; join $gid Secret; start ../../x.map=$work/one.map; closed 3000|file name '../../x.map'"
+    "client|hello $ALICE; join $gid Secret; start x.exe=$work/one.map; closed 3000|file name 'x.exe'"
+    "client|hello $ALICE; join $gid Secret; slot 0 1 20 0 0; start $planes; closed 3000|more than 10 planes of 20 files"
+)
+for r in "${frames[@]}"; do
+    IFS='|' read -r who script line <<<"$r"
+    if [ "$who" = peer ]; then "$peer" "connect $port; $script" >/dev/null 2>&1; else cl "$script" >/dev/null; fi
+    sleep 0.2
+    if [ -n "$line" ]; then
+        cat "$work/srv.out" "$work/srv.err" "$save/lobbylog.txt" | grep -qF -- "$line" ||
+            fail "hostile '${script:0:60}': no line '$line'"
+    fi
+    kill -0 $pid 2>/dev/null || { fail "the server died after '${script:0:60}'"; start; }
+    is "answered after '${script:0:60}'" "$(cl "hello $BOB; list" | tail -1 | cut -d' ' -f1-2)" "list 1"
+done
+ls "$save"/srvgame_fjord/*.up "$save"/x.map "$save"/p1.map 2>/dev/null && fail "a refused upload left files"
+
 # Five games for one player, and a sixth refused.
 for n in 1 2 3 4; do cl "hello $ALICE; create more$n - 1" >/dev/null; done
 is "a sixth game" "$(cl "hello $ALICE; create sixth - 1" | tail -1)" "created -6"
