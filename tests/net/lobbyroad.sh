@@ -11,7 +11,8 @@
 #  - the games are on disk and the server loads them again after SIGKILL.
 source "$(dirname "$0")/../progsandbox.bash"
 bin=$(dirname "$prog")/tests
-server="$bin/lobbytestserver"
+# VRN6_LOBBYSERVER: another build of it (the thread checker's).
+server=${VRN6_LOBBYSERVER:-$bin/lobbytestserver}
 client="$bin/lobbyclient"
 [ -x "$server" ] && [ -x "$client" ] || { fail "no lobbytestserver or lobbyclient in $bin"; exit 1; }
 save="$work/save"
