@@ -43,6 +43,7 @@ struct hostingstate {
     std::vector<lgside> side;
     char prog[1400] = "";
     int clock = 0;
+    int sincecheck = 0;   // ms since quick hosting last read the order files
 };
 
 hostingstate &hs()
@@ -507,6 +508,11 @@ void markcorrupt(int lg, const char *why)
 
 void lobbypoll(int elapsedms, void (*changed)(int lg))
 {
+    // The order files are read once a second, not at every pass of a loop
+    // that answers hundreds of players.
+    hs().sincecheck += elapsedms;
+    const bool look = hs().sincecheck >= 1000;
+    if (look) hs().sincecheck = 0;
     for (int lg = 0; lg <= lastlobbygame(); lg++) {
         lobbygame &g = lobbyrec(lg);
         if (g.status == LGST_EMPTY) continue;
@@ -539,7 +545,7 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         if (g.timeleft > 0) g.timeleft = g.timeleft > elapsedms ? g.timeleft - elapsedms : 0;
         // Quick hosting: every human has played (or missed as many turns in
         // a row as the game lets him) and the turn waits no longer.
-        if (g.quickhost && (g.timeleft < 0 || g.timeleft > 9000)) {
+        if (look && g.quickhost && (g.timeleft < 0 || g.timeleft > 9000)) {
             schedulerec s = schedof(g);
             int16_t st[LGNATIONS];
             short ctrl[LGNATIONS], states[LGNATIONS];
