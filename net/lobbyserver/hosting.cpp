@@ -36,6 +36,7 @@ struct lgside {
     int16_t asked[LGSLOTS] = {};   // the slots' nations before the random ones were drawn
     bool delaylogged = false;
     bool forced = false;    // the creator asked for the hosting: it waits only on the delays
+    int64_t worldtime = 0;  // when the world file last changed, as last seen
     short played[LGNATIONS] = {};
 };
 
@@ -542,6 +543,23 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
             continue;
         }
         if (g.status != LGST_PLAYING) continue;
+        // A world changed by no child of this run (one that outlived a
+        // killed lobby, or the admin's hand) is read again.
+        if (look) {
+            char world[1500];
+            gamefile(lg, "ftherlnd", world, sizeof world);
+            const int64_t t = filetime(world);
+            if (t != side(lg).worldtime) {
+                const int before = g.turn;
+                refreshlobbygame(lg);
+                if (g.turn != before) {
+                    lglog("World of '%s' is at turn %d now\n", g.name, g.turn);
+                    g.timeleft = nexttimeleft(g);
+                    savelobbygame(lg);
+                    changed(lg);
+                }
+            }
+        }
         if (g.timeleft > 0) g.timeleft = g.timeleft > elapsedms ? g.timeleft - elapsedms : 0;
         // Quick hosting: every human has played (or missed as many turns in
         // a row as the game lets him) and the turn waits no longer.
@@ -651,6 +669,9 @@ int refreshlobbygame(int lg)
     if (g.status != LGST_PLAYING && g.status != LGST_FINISHED) return 1;
     lglog("updating game status for lgnr %d, status %d, '%s'\n", lg, g.status, g.name);
     int turn = -1, key = 0;
+    char world[1500];
+    gamefile(lg, "ftherlnd", world, sizeof world);
+    side(lg).worldtime = filetime(world);
     if (!gamefileexists(lg, "ftherlnd")) {
         lglog("*** ugsd: can't open fatherland, lgnr %d, '%s'\n", lg, g.name);
         markcorrupt(lg, "no world file");
@@ -797,10 +818,11 @@ void resumelobbygame(int lg)
     }
     if (g.status == LGST_CREATING || g.status == LGST_HOSTING) {
         // A hosting cut by the stop left the old turn or the new one whole;
-        // the timer gives a child still finishing it a minute.
+        // a child that outlived the lobby and finishes it is seen by the
+        // world file's change, and the schedule goes on from here.
         lglog("Game '%s' resumes after a restart (status %d)\n", g.name, g.status);
         g.status = LGST_PLAYING;
-        g.timeleft = 60000;
+        g.timeleft = nexttimeleft(g);
         savelobbygame(lg);
     }
     refreshlobbygame(lg);

@@ -42,6 +42,7 @@ struct lconn {
     int wrongjoin = 0;
     int wrongnation = 0;
     int joining = -1;   // the game whose join password is being checked
+    int plays = -1;     // the nation whose turn file it fetched in its game
 };
 
 // A turn, order or upload request that waits for the password worker.
@@ -227,6 +228,7 @@ void join(int c)
 }
 
 void nationverdict(const passverdict &v);
+void markonline(int lg);
 
 void joinverdicts()
 {
@@ -511,6 +513,10 @@ void nationanswer(const lpending &p, int ok)
     tcp_growbuffer((size > 0 ? size : 0) + 1000);
     tcp_pb(p.type + 1);
     tcp_ps(p.nation);
+    if (ok && size >= 0 && p.type == lmsg::TURNREQ) {
+        con(p.conn).plays = p.nation;
+        markchanged(p.lg);
+    }
     if (!ok) {
         tcp_pb(0);
     } else if (size < 0) {
@@ -722,6 +728,7 @@ void answer(int c, int type)
     lobbygame &g = lobbyrec(lg);
     switch (type) {
     case lmsg::INFOREQ:
+        markonline(lg);
         tcp_newpacket();
         buildlginfo(lg, con(c).id, lobbyalias);
         tcp_send(c);
@@ -800,12 +807,23 @@ void answer(int c, int type)
     }
 }
 
+// The online bit of each nation: a connection in the game that fetched its
+// turn file is there now.
+void markonline(int lg)
+{
+    lobbygame &g = lobbyrec(lg);
+    for (int n = 0; n < LGNATIONS; n++) g.nstate[n] &= (uint8_t)~0x2;
+    for (const lconn &o : ls().cons)
+        if (o.lg == lg && o.plays >= 0 && o.plays < LGNATIONS && o.id != 0) g.nstate[o.plays] |= 0x2;
+}
+
 void sendinfo()
 {
     lobbystate &s = ls();
     for (int lg = 0; lg <= lastlobbygame(); lg++) {
         if (!s.dirty[lg]) continue;
         s.dirty[lg] = 0;
+        markonline(lg);
         int sent = 0;
         for (int c = 0; c < (int)s.cons.size(); c++) {
             if (!s.cons[c].watching || s.cons[c].lg != lg || !socket_inuse(c)) continue;
@@ -870,8 +888,11 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
             answer(c, type);
         }
         joinverdicts();
-        for (int c = 0; c < (int)s.cons.size(); c++)
-            if (s.cons[c].id && !socket_inuse(c)) s.cons[c] = lconn{};
+        for (int c = 0; c < (int)s.cons.size(); c++) {
+            if (!s.cons[c].id || socket_inuse(c)) continue;
+            if (s.cons[c].plays >= 0 && s.cons[c].lg >= 0) markchanged(s.cons[c].lg);
+            s.cons[c] = lconn{};
+        }
         const int now = ticks();
         const int elapsed = now - last;
         carried += elapsed;

@@ -129,11 +129,22 @@ grep -q "Turn unfinished" "$save/www/vale.html" || fail "status page: $(cat "$sa
 is "map info" "$(cl "hello $ALICE; join $gid -; mapinfo" | tail -1 | cut -d' ' -f1-2)" "mapinfo 0"
 is "map outside" "$(cl "hello $ALICE; join $gid -; map ../../lobbylog.txt" | tail -1)" "map 0"
 
-# Killed while nothing runs, the lobby takes the game up where it was.
+# Only the creator forces a hosting.
+cl "hello $BOB; join $gid -; forcehost; info" >/dev/null
+haslog "force host by another" "$save" "refused message 40 from"
+
+# Killed while a child hosts, the lobby takes the game up where it was: the
+# child that outlived it finishes the turn, and the turn is not hosted twice.
+cl "hello $ALICE; join $gid -; forcehost; sleep 300" >/dev/null
+grep -q "Hosting game 'vale', turn 2" "$save/lobbylog.txt" || fail "no hosting before the kill"
 { kill -9 $pid && wait $pid; } 2>/dev/null
 start "$save" "$prog"
-is "after a restart" "$(cl "hello $ALICE; join $gid -; info" | tail -1 | cut -d' ' -f1-6)" \
-    "info $idx 2 $ALICE vale turn=2"
+is "after a restart" "$(cl "hello $ALICE; join $gid -; waitinfo 2 3 120000" | tail -1 | cut -d' ' -f1-6)" \
+    "info $idx 2 $ALICE vale turn=3"
+haslog "the child's turn seen" "$save" "World of 'vale' is at turn 3 now"
+sleep 3
+is "hosted once" "$(cl "hello $ALICE; join $gid -; info" | tail -1 | cut -d' ' -f1-6)" "info $idx 2 $ALICE vale turn=3"
+[ -f "$save/srvgame_vale/$stem5.trn" ] || fail "a turn file was lost"
 stop
 
 # Children that crash, fail or hang: a stand-in for the game program, told
@@ -169,14 +180,25 @@ is "the other game" "$(cl "hello $ALICE; join $g2 -; info" | tail -1 | cut -d' '
 echo hang >"$save2/srvgame_steady/mode"
 is "hanging child" "$(cl "hello $ALICE; join $g2 -; start; waitinfo 5 0 5000" | tail -1 | cut -d' ' -f1-5)" \
     "info 1 5 $ALICE steady"
+# Only the creator (or anyone when the game says so) starts it.
+cl "hello $BOB; join $g2 -; start; info" >/dev/null
+haslog "start by another" "$save2" "start of 'steady' refused for"
+grep -q "start of 'steady' refused for [0-9]* (-12" "$save2/lobbylog.txt" || fail "start by another: not -12"
+# A start with its map: the files are kept in the game's folder.
+g3=$(setup mapped)
+cl "hello $ALICE; join $g3 -; start isle.map=$d5 isle.tga=$d7; sleep 500" >/dev/null
+cmp -s "$save2/srvgame_mapped/isle.map" "$d5" && cmp -s "$save2/srvgame_mapped/isle.tga" "$d7" ||
+    fail "the uploaded map: $(ls "$save2/srvgame_mapped")"
+grep -q "Map uploaded: 2 files" "$save2/srvgame_mapped/gamelog.txt" || fail "no map upload line"
 # 22 days on: the hanging child is ended and counted, then the idle
 # clean-up removes the games one a pass.
 kill -USR1 $pid
 sleep 3
 haslog "too long" "$save2" "*** Game 'steady' took too long time to create"
 haslog "clean-up" "$save2" "cleanup: removing game"
-for _ in $(seq 50); do [ -e "$save2/srvgame_steady.cfg" ] || break; sleep 0.1; done
+for _ in $(seq 80); do [ -e "$save2/srvgame_steady.cfg" ] || [ -e "$save2/srvgame_mapped.cfg" ] || break; sleep 0.1; done
 [ -e "$save2/srvgame_steady.cfg" ] && fail "the idle game is left"
+[ -e "$save2/srvgame_mapped.cfg" ] && fail "the idle game is left"
 ps -o pid= --ppid $pid | grep -q . && fail "the hanging child lives on"
 stop
 

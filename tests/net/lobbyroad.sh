@@ -87,6 +87,13 @@ for r in "${rows[@]}"; do
     kill -0 $pid 2>/dev/null || { fail "the server died after '$script'"; start; }
 done
 
+# The alias another player sees, said back as an identity, gives no rights.
+alias=$(cl "hello $BOB; list" | tail -1 | sed -n 's/.*fjord:\(-\?[0-9]*\).*/\1/p')
+[ -n "$alias" ] && [ "$alias" != "$ALICE" ] || fail "no alias: $alias"
+cl "hello $alias; join $gid Secret; del $gid; msg taken; info" >/dev/null
+is "alias as identity" "$(cl "hello $ALICE; list" | tail -1)" "list 1 fjord:$ALICE"
+haslog "alias as identity" "refused message 20"
+
 # Hostile frames and uploads from raw peers: each is closed (or its packet
 # dropped) with a line naming why, and the lobby answers the next player.
 peer="$bin/netpeer"
