@@ -577,6 +577,9 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
             if (quickhosttime(s, ctrl, states, missed) > 0) {
                 int hum, ai;
                 counthumans(g, &hum, &ai);
+                for (int n = 0; n < LGNATIONS; n++)
+                    if ((ctrl[n] == 1 || ctrl[n] == -2) && states[n] != 2)
+                        lglog("%s stalled (%d times in a row)\n", nation[n].name, missed[n]);
                 lglog("autohost for '%s' hum %d, ai %d, stalls %d\n", g.name, hum, ai, g.holdups);
                 g.timeleft = 9000;
                 changed(lg);
@@ -827,6 +830,8 @@ void resumelobbygame(int lg)
     }
     refreshlobbygame(lg);
 }
+
+int nextlobbytime(int lg) { return nexttimeleft(lobbyrec(lg)); }
 
 void forcelobbyhost(int lg)
 {

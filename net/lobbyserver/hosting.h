@@ -40,6 +40,8 @@ int startlobbyworld(int lg);
 // Starts hosting the game's turn now: 1 the child runs (status 3), 0 it
 // waits (maintenance, low memory, a child already running), -1 failed.
 int hostlobbygame(int lg);
+// The time until the game's next hosting by its schedule (ms), -1 none.
+int nextlobbytime(int lg);
 // The creator's hosting now: at the next pass, or when a delay ends.
 void forcelobbyhost(int lg);
 // One pass over every game: ended children, the timers by elapsed ms and

@@ -752,8 +752,18 @@ void answer(int c, int type)
         g.quickhost = in.quickhost != 0;
         g.interval = in.interval;
         g.holdups = in.holdups;
+        // The new schedule counts from now.
+        if (g.status == LGST_PLAYING) g.timeleft = nextlobbytime(lg);
         savelobbygame(lg);
         markdirty(lg);
+        // Whoever watches the game sees the schedule it has now.
+        for (int o = 0; o < (int)ls().cons.size(); o++) {
+            if (o != c && (!ls().cons[o].watching || ls().cons[o].lg != lg)) continue;
+            tcp_newpacket();
+            tcp_pb(lmsg::SCHEDULE);
+            buildlgschedule(g);
+            tcp_send(o);
+        }
         return;
     }
     case lmsg::ADMINLOGREQ: adminlog(c, lg); return;

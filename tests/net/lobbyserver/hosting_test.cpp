@@ -147,6 +147,20 @@ TEST_F(LobbyHosting, HostChildWordsCarryTheForcedPointsAndCataclysm)
     EXPECT_EQ(joined(hostargs(lg)), "-T --nocrashbox --backup --hostack --forcereqap 12 --forcecattrn 40 --host fen");
 }
 
+// The schedule's interval sets the time until the next hosting; a game
+// without interval or fixed hours has no timer (quick hosting alone).
+TEST_F(LobbyHosting, TheIntervalSetsTheTimeUntilTheNextHosting)
+{
+    const int lg = createlobbygame("fen", "", 1, CREATOR);
+    lobbygame &g = lobbyrec(lg);
+    struct row { float hours; int want; };
+    const row rows[] = {{2.0f, 7200000}, {0.5f, 1800000}, {0.0f, -1}, {-3.0f, -1}, {1e9f, -1}};
+    for (const row &r : rows) {
+        g.interval = r.hours;
+        EXPECT_EQ(nextlobbytime(lg), r.want) << r.hours;
+    }
+}
+
 // Random nations are drawn from the game's era, sea or land as asked, and
 // never a nation another slot holds.
 TEST_F(LobbyHosting, RandomNationsAreOfTheEraAndNeverTwice)

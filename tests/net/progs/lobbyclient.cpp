@@ -63,12 +63,12 @@ int answer(int ms = 20000)
     return -2;
 }
 
-// Waits for the answer of the type; a maintenance notice on the way is
-// passed over.
+// Waits for the answer of the type; a maintenance or schedule notice on the
+// way is passed over.
 int must(int want)
 {
     int got = answer();
-    while (got == lmsg::MAINTMSG && want != lmsg::MAINTMSG) got = answer();
+    while ((got == lmsg::MAINTMSG || got == lmsg::SCHEDULE) && want != got) got = answer();
     if (got == -2) {
         std::printf("no answer\n");
         std::exit(4);
