@@ -170,6 +170,28 @@ void welcome(int c)
     }
 }
 
+// What a player who comes into a game's set-up is told besides: its
+// settings (the master password never) and its host schedule.
+void sendsetup(int c, int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    tcp_newpacket();
+    tcp_pb(lmsg::SETTINGS);
+    buildlgsettings(clampedlgsettings(g.set), "");
+    tcp_send(c);
+    tcp_newpacket();
+    tcp_pb(lmsg::SCHEDULE);
+    buildlgschedule(g);
+    tcp_send(c);
+}
+
+void joinedgame(int c, int lg)
+{
+    con(c).lg = lg;
+    sendshortanswer(c, lmsg::JOINED, 1);
+    sendsetup(c, lg);
+}
+
 void create(int c)
 {
     getshort();
@@ -191,6 +213,7 @@ void create(int c)
         tcp_pi((int32_t)lobbyrec(lg).gameid);
     }
     tcp_send(c);
+    if (lg >= 0) sendsetup(c, lg);
 }
 
 void join(int c)
@@ -206,8 +229,7 @@ void join(int c)
     }
     const lobbygame &g = lobbyrec(lg);
     if (!g.joinpass[0]) {
-        con(c).lg = lg;
-        sendshortanswer(c, lmsg::JOINED, 1);
+        joinedgame(c, lg);
         return;
     }
     if (con(c).joining >= 0) {
@@ -253,8 +275,7 @@ void joinverdicts()
             if (++con(c).wrongjoin >= MAXWRONGJOIN) drop(c, "too many wrong join passwords");
             continue;
         }
-        con(c).lg = lg;
-        sendshortanswer(c, lmsg::JOINED, 1);
+        joinedgame(c, lg);
     }
 }
 
@@ -309,6 +330,13 @@ void settings(int c, int lg)
     }
     savelobbygame(lg);
     markdirty(lg);
+    for (int o = 0; o < (int)ls().cons.size(); o++) {
+        if (!ls().cons[o].watching || ls().cons[o].lg != lg) continue;
+        tcp_newpacket();
+        tcp_pb(lmsg::SETTINGS);
+        buildlgsettings(clampedlgsettings(g.set), "");
+        tcp_send(o);
+    }
 }
 
 void adminlog(int c, int lg)
@@ -834,6 +862,7 @@ void sendinfo()
         if (!s.dirty[lg]) continue;
         s.dirty[lg] = 0;
         markonline(lg);
+        if (lobbyrec(lg).status != LGST_EMPTY) writelobbystatus(lg);
         int sent = 0;
         for (int c = 0; c < (int)s.cons.size(); c++) {
             if (!s.cons[c].watching || s.cons[c].lg != lg || !socket_inuse(c)) continue;

@@ -59,6 +59,11 @@ grep -q '^got 7$' "$work/watch.out" || fail "the watcher was not told: $(cat "$w
 grep -q "^info $idx 1 .* fjord " "$work/watch.out" || fail "watcher's info: $(cat "$work/watch.out")"
 grep -q "^info $idx 1 $ALICE " "$work/watch.out" && fail "the watcher saw the creator's identity"
 haslog "watchers" "gameinfo dirty (lgnr $idx), gameinfo sent to"
+# Whoever joins is told the settings (19) and the schedule (35); the status
+# page tells the game is being set up.
+is "settings at join" "$(cl "hello $BOB; join $gid secret; await 19 3000" | tail -1)" "got 19"
+is "schedule at join" "$(cl "hello $BOB; join $gid secret; await 35 3000" | tail -1)" "got 35"
+grep -q "Game is being setup" "$save/www/fjord.html" 2>/dev/null || fail "no set-up status page"
 
 # Hostile rows: the script, what the client prints last, the log line.
 rows=(

@@ -63,12 +63,12 @@ int answer(int ms = 20000)
     return -2;
 }
 
-// Waits for the answer of the type; a maintenance or schedule notice on the
-// way is passed over.
+// Waits for the answer of the type; a maintenance, schedule or settings
+// notice on the way is passed over.
 int must(int want)
 {
     int got = answer();
-    while ((got == lmsg::MAINTMSG || got == lmsg::SCHEDULE) && want != got) got = answer();
+    while ((got == lmsg::MAINTMSG || got == lmsg::SCHEDULE || got == lmsg::SETTINGS) && want != got) got = answer();
     if (got == -2) {
         std::printf("no answer\n");
         std::exit(4);
@@ -137,7 +137,10 @@ int main(int argc, char **argv)
         if (cmd == "closed") {
             int ms = 0;
             w >> ms;
-            const int got = answer(ms);
+            // Notices that were on the way are passed over.
+            const int start = ticks();
+            int got = 0;
+            while (got >= 0 && ticks() - start < ms) got = answer(ms - (ticks() - start));
             std::printf("%s\n", got == -1 || !socket_inuse(-1) ? "closed" : "open");
             continue;
         }
