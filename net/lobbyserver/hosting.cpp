@@ -644,6 +644,22 @@ int revertlobbygame(int lg, int current)
         names.push_back(nm);
     }
     if (names.empty()) return -2;
+    // Plain files only: a link named like a game file would carry the next
+    // hosting's writes elsewhere (the long listing opens each entry with
+    // its kind, '-' for a plain file).
+    char kinds[65536];
+    if (runarchive(folder, {"tvf", archive}, kinds, sizeof kinds) != 0) {
+        lglog("*** system cmd failed '%s tvf %s'\n", "tar", archive);
+        return -1;
+    }
+    int entries = 0;
+    for (char *line = std::strtok(kinds, "\n"); line; line = std::strtok(nullptr, "\n"), entries++) {
+        if (line[0] != '-') {
+            lglog("*** turnbup file holds something else than plain files, not reverted\n");
+            return -2;
+        }
+    }
+    if (entries != (int)names.size()) return -2;
     std::vector<std::string> args{"xf", archive, "--no-same-owner", "--"};
     args.insert(args.end(), names.begin(), names.end());
     if (runarchive(folder, args, nullptr, 0) != 0) {
@@ -786,6 +802,8 @@ void forgetlobbychild(int lg)
 void resumelobbygame(int lg)
 {
     lobbygame &g = lobbyrec(lg);
+    // A master password's file left by a lobby that was killed goes now.
+    removegamefile(lg, "masterpass.tmp");
     if (g.status == LGST_SETUP) {
         // The designs lie in the game's folder; a slot whose uploaded design
         // went is open again.

@@ -273,6 +273,16 @@ TEST_F(LobbyHosting, RevertRefusesForeignNamesInTheArchive)
     EXPECT_NE(text(dir + "/lobbylog.txt").find("*** turnbup file holds 'sub/ftherlnd', not reverted\n"),
               std::string::npos);
     fs::remove(folder + "/turnbup1.txz");
+    // A link under a game file's name is no plain file.
+    std::ofstream(folder + "/ftherlnd") << "the world";
+    fs::create_symlink("/etc/hostname", folder + "/early_x.trn");
+    ASSERT_EQ(runarchive(folder.c_str(), {"cJf", "turnbup1.txz", "early_x.trn"}, out, sizeof out), 0);
+    fs::remove(folder + "/early_x.trn");
+    EXPECT_EQ(revertlobbygame(lg, 2), -2);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/early_x.trn")));
+    EXPECT_EQ(text(folder + "/ftherlnd"), "the world");
+    EXPECT_NE(text(dir + "/lobbylog.txt").find("holds something else than plain files"), std::string::npos);
+    fs::remove(folder + "/turnbup1.txz");
     EXPECT_EQ(revertlobbygame(lg, 2), 0);
     EXPECT_NE(text(dir + "/lobbylog.txt").find("turnbup file doesn't exist\n"), std::string::npos);
 }
