@@ -4,15 +4,24 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+
+#include <sodium.h>
 #include <vector>
 
 #include "net/lobby/lobbymsg.h"
+#include "net/lobbyserver/hosting.h"
 #include "net/lobbyserver/store.h"
+#include "net/protocol/filefields.h"
+#include "net/protocol/messages.h"
+#include "net/server/orderfiles.h"
+#include "world/nations/nation.h"
 #include "net/packet/packet.h"
 #include "net/server/passcheck.h"
 #include "net/transport/transport.h"
 #include "platform/unix/sockets.h"
 #include "runtime/fileops.h"
+#include "runtime/folders.h"
+#include "runtime/gamename.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/sysinfo.h"
@@ -22,17 +31,37 @@ namespace {
 constexpr int GAMEVERSION = 605;
 constexpr int MAXWRONGJOIN = 3;
 
+constexpr int MAXWRONGNATION = 3;
+constexpr int64_t MAPUPLOADBOUND = 524288000;
+constexpr int MAXMAPPLANES = 10, MAXPLANEFILES = 20;
+
 struct lconn {
     int64_t id = 0;     // 0: no hello yet
     int lg = -1;        // the game joined
     int watching = 0;
     int wrongjoin = 0;
+    int wrongnation = 0;
     int joining = -1;   // the game whose join password is being checked
+    int plays = -1;     // the nation whose turn file it fetched in its game
 };
+
+// A turn, order or upload request that waits for the password worker.
+struct lpending {
+    int id = 0, conn = -1, lg = -1, type = 0, nation = -1;
+    uint32_t gen = 0;
+    int64_t gameid = 0;
+    std::vector<unsigned char> file;
+};
+
+// Join checks carry the game's index as their number; the nation checks
+// count from here, past every index.
+constexpr int FIRSTNATIONJOB = MAXLOBBYGAMES + 1;
 
 struct lobbystate {
     std::vector<lconn> cons;
     std::vector<char> dirty;
+    std::vector<lpending> pending;
+    int nextjob = FIRSTNATIONJOB;
 };
 
 lobbystate &ls()
@@ -57,6 +86,10 @@ void markdirty(int lg)
     lobbyrec(lg).idle = 0;
     ls().dirty[lg] = 1;
 }
+
+// A change the lobby made itself (a hosting, a timer): the watchers are
+// told, and the game stays as idle as its players left it.
+void markchanged(int lg) { ls().dirty[lg] = 1; }
 
 // The creator or a lobby administrator may change the game.
 bool mayrule(int c, int lg)
@@ -137,6 +170,28 @@ void welcome(int c)
     }
 }
 
+// What a player who comes into a game's set-up is told besides: its
+// settings (the master password never) and its host schedule.
+void sendsetup(int c, int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    tcp_newpacket();
+    tcp_pb(lmsg::SETTINGS);
+    buildlgsettings(clampedlgsettings(g.set), "");
+    tcp_send(c);
+    tcp_newpacket();
+    tcp_pb(lmsg::SCHEDULE);
+    buildlgschedule(g);
+    tcp_send(c);
+}
+
+void joinedgame(int c, int lg)
+{
+    con(c).lg = lg;
+    sendshortanswer(c, lmsg::JOINED, 1);
+    sendsetup(c, lg);
+}
+
 void create(int c)
 {
     getshort();
@@ -158,6 +213,7 @@ void create(int c)
         tcp_pi((int32_t)lobbyrec(lg).gameid);
     }
     tcp_send(c);
+    if (lg >= 0) sendsetup(c, lg);
 }
 
 void join(int c)
@@ -173,8 +229,7 @@ void join(int c)
     }
     const lobbygame &g = lobbyrec(lg);
     if (!g.joinpass[0]) {
-        con(c).lg = lg;
-        sendshortanswer(c, lmsg::JOINED, 1);
+        joinedgame(c, lg);
         return;
     }
     if (con(c).joining >= 0) {
@@ -194,10 +249,17 @@ void join(int c)
     passcheck_ask(job);
 }
 
+void nationverdict(const passverdict &v);
+void markonline(int lg);
+
 void joinverdicts()
 {
     passverdict v;
     while (passcheck_take(&v)) {
+        if (v.id >= FIRSTNATIONJOB) {
+            nationverdict(v);
+            continue;
+        }
         const int c = v.conn;
         if (c < 0 || c >= MAXCON || !socket_inuse(c) || socket_gen(c) != v.gen || con(c).joining != v.id) continue;
         con(c).joining = -1;
@@ -213,8 +275,7 @@ void joinverdicts()
             if (++con(c).wrongjoin >= MAXWRONGJOIN) drop(c, "too many wrong join passwords");
             continue;
         }
-        con(c).lg = lg;
-        sendshortanswer(c, lmsg::JOINED, 1);
+        joinedgame(c, lg);
     }
 }
 
@@ -262,9 +323,20 @@ void settings(int c, int lg)
     g.set.era = era;
     // An empty master password keeps the stored one: the server cannot send
     // it back for the client to repeat.
-    if (master[0]) hashpassword(master, g.masterpass);
+    if (master[0]) {
+        hashpassword(master, g.masterpass);
+        keepmasterpass(lg, master);
+        sodium_memzero(master, sizeof master);
+    }
     savelobbygame(lg);
     markdirty(lg);
+    for (int o = 0; o < (int)ls().cons.size(); o++) {
+        if (!ls().cons[o].watching || ls().cons[o].lg != lg) continue;
+        tcp_newpacket();
+        tcp_pb(lmsg::SETTINGS);
+        buildlgsettings(clampedlgsettings(g.set), "");
+        tcp_send(o);
+    }
 }
 
 void adminlog(int c, int lg)
@@ -306,24 +378,348 @@ void status(int c)
     tcp_send(c);
 }
 
-// The requests whose work is not in this lobby server yet answer with a
-// failure, so a client never waits for them.
-void notyet(int c, int type)
+// ---- the start, the map upload and the files of a game in play ----
+
+// A plain name of a map file the game may keep: letters, digits and '_'
+// with one dot before ".map", ".tga" or ".zmp".
+bool mapfilename(const char *name)
 {
-    lglog("message %d from %d is not served by this lobby\n", type, c);
-    tcp_newpacket();
-    switch (type) {
-    case lmsg::TURNREQ:
-    case lmsg::ORDERREQ:
-        tcp_pb(type + 1);
-        tcp_ps(getshort());
-        tcp_pb(-1);
-        tcp_send(c);
-        break;
-    case lmsg::ORDERUP: sendshortanswer(c, lmsg::ORDERACK, -1); break;
-    case lmsg::REVERT: sendshortanswer(c, lmsg::REVERTED, 0); break;
-    default: break;
+    const size_t len = std::strlen(name);
+    if (len < 5 || len > 200 || badgamename(name, 0, 1)) return false;
+    const char *ext = name + len - 4;
+    return std::strcmp(ext, ".map") == 0 || std::strcmp(ext, ".tga") == 0 || std::strcmp(ext, ".zmp") == 0;
+}
+
+// Reads the map files of a start (byte 1, name, file, ..., byte 0) into the
+// game's folder: each under a temporary name, all renamed only when the
+// whole upload passed. Without store, the upload is only looked through. 1
+// stored (or passed), 0 none sent, -1 refused (logged).
+int takemapupload(int c, int lg, bool store)
+{
+    if (tcp_remaining() <= 0 || peekbyte() == 0) return 0;
+    lobbygame &g = lobbyrec(lg);
+    char folder[1400];
+    lgfolder(lg, folder, sizeof folder);
+    std::vector<std::string> names;
+    int64_t total = 0;
+    int planes = 0;
+    bool ok = true;
+    while (ok && tcp_remaining() > 0) {
+        const int more = getbyte();
+        if (more == 0) break;
+        char name[256];
+        getstring(name, sizeof name);
+        const int size = getint();
+        if (more != 1 || !mapfilename(name)) {
+            lglog("map upload for '%s' from %d refused: file name '%s'\n", g.name, c, name);
+            ok = false;
+            break;
+        }
+        if (std::strcmp(name + std::strlen(name) - 4, ".map") == 0) planes++;
+        total += size;
+        if (size < 0 || size > tcp_remaining() || total > MAPUPLOADBOUND) {
+            lglog("map upload for '%s' from %d refused: %lld bytes\n", g.name, c, (long long)total);
+            ok = false;
+            break;
+        }
+        if (planes > MAXMAPPLANES || (int)names.size() >= MAXMAPPLANES * MAXPLANEFILES) {
+            lglog("map upload for '%s' from %d refused: more than %d planes of %d files\n", g.name, c, MAXMAPPLANES,
+                  MAXPLANEFILES);
+            ok = false;
+            break;
+        }
+        char temp[1700];
+        snprintf(temp, sizeof temp, "%s/%s.up", folder, name);
+        std::vector<unsigned char> bytes((size_t)size);
+        getbytes(bytes.data(), size);
+        names.emplace_back(name);
+        if (store && trysavefile(temp, bytes.data(), size) != size) {
+            lglog("map upload for '%s': '%s' not written\n", g.name, name);
+            ok = false;
+            break;
+        }
     }
+    for (const std::string &n : names) {
+        if (!store) break;
+        char temp[1700], path[1700];
+        snprintf(temp, sizeof temp, "%s/%s.up", folder, n.c_str());
+        snprintf(path, sizeof path, "%s/%s", folder, n.c_str());
+        if (!ok || std::rename(temp, path) != 0) std::remove(temp);
+    }
+    if (!ok) return -1;
+    if (!store) return 1;
+    lggamelog(lg, "Map uploaded: %d files\n", (int)names.size());
+    return 1;
+}
+
+void start(int c, int lg)
+{
+    lobbygame &g = lobbyrec(lg);
+    const int why = lobbystartcheck(lg, con(c).id, islobbyadmin(con(c).id));
+    if (why != 1 || g.status != LGST_SETUP) {
+        lglog("start of '%s' refused for %d (%d, status %d)\n", g.name, c, why, g.status);
+        // A hostile upload is still one: its sender goes.
+        if (takemapupload(c, lg, false) < 0) drop(c, "a refused map upload");
+        return;
+    }
+    if (takemapupload(c, lg, true) < 0) {
+        drop(c, "a refused map upload");
+        return;
+    }
+    if (startlobbyworld(lg) == 1) {
+        lggamelog(lg, "Game started\n");
+        markdirty(lg);
+    }
+}
+
+// A pretender design for a slot (8): the slot's nation must be chosen, and
+// the slot open, the uploader's own, or the creator's to give.
+void design(int c, int lg)
+{
+    lobbygame &g = lobbyrec(lg);
+    const int s = getshort();
+    const int number = getshort();
+    std::vector<unsigned char> file;
+    if (readorderfield(file) < 0) {
+        drop(c, "expected 2h file, got crap");
+        return;
+    }
+    if (g.status != LGST_SETUP || s < 0 || s > g.lastslot || s >= LGSLOTS) {
+        lglog("design for slot %d of '%s' from %d refused: no such slot\n", s, g.name, c);
+        return;
+    }
+    const int n = g.snat[s];
+    const bool own = g.sctrl[s] == LGC_OPEN || g.suploader[s] == con(c).id || g.suploader[s] == 0;
+    if (!own && !mayrule(c, lg)) {
+        lglog("design for slot %d of '%s' from %d refused: another player's slot\n", s, g.name, c);
+        return;
+    }
+    if (n < 5 || n >= LGNATIONS || !nation[n].filestem[0]) {
+        lglog("design for slot %d of '%s' from %d refused: nation %d\n", s, g.name, c, n);
+        return;
+    }
+    const int bad = checkdesignupload(file, n);
+    if (bad != UP_OK) {
+        lglog("design for slot %d of '%s' from %d refused: %s\n", s, g.name, c, upchecktext(bad));
+        return;
+    }
+    if (!storeorderfile(g.name, n, file)) {
+        lglog("*** design for '%s' not written\n", g.name);
+        return;
+    }
+    g.sctrl[s] = LGC_HUMAN;
+    g.suploader[s] = con(c).id;
+    snprintf(g.spret[s], sizeof g.spret[s], "Pretender %d", number);
+    lggamelog(lg, "Pretender uploaded for %s\n", nation[n].name);
+    savelobbygame(lg);
+    markdirty(lg);
+}
+
+// The file answers: 27 the turn file and 53 the order file carry the
+// nation, a result and the file; 33 says whether the upload was stored.
+void nationanswer(const lpending &p, int ok)
+{
+    const lobbygame &g = lobbyrec(p.lg);
+    tcp_newpacket();
+    if (p.type == lmsg::ORDERUP) {
+        int stored = ok ? 0 : 0;
+        if (ok) {
+            stored = storeorderfile(g.name, p.nation, p.file) ? 1 : -1;
+            if (stored == 1) lggamelog(p.lg, "Orders of %s stored for turn %d\n", nation[p.nation].name, g.turn);
+        }
+        tcp_pb(lmsg::ORDERACK);
+        tcp_pb(stored);
+        tcp_send(p.conn);
+        if (stored == 1) markdirty(p.lg), lobbyrec(p.lg).idle = 0;
+        return;
+    }
+    char path[1500];
+    lgfolder(p.lg, path, sizeof path);
+    const size_t l = std::strlen(path);
+    snprintf(path + l, sizeof path - l, "/%s.%s", nation[p.nation].filestem, p.type == lmsg::TURNREQ ? "trn" : "2h");
+    const int size = ok ? filesize(path) : -1;
+    tcp_growbuffer((size > 0 ? size : 0) + 1000);
+    tcp_pb(p.type + 1);
+    tcp_ps(p.nation);
+    if (ok && size >= 0 && p.type == lmsg::TURNREQ) {
+        con(p.conn).plays = p.nation;
+        markchanged(p.lg);
+    }
+    if (!ok) {
+        tcp_pb(0);
+    } else if (size < 0) {
+        tcp_pb(-1);
+    } else {
+        tcp_pb(1);
+        putfile2(path);
+    }
+    if (size > (1 << 20)) sendpacketr(p.conn);
+    else tcp_send(p.conn);
+}
+
+// 26, 52 and 32: a nation's file with its password, checked on the worker
+// against the hash the nation's turn file carries (or the master's).
+void nationrequest(int c, int lg, int type)
+{
+    lobbygame &g = lobbyrec(lg);
+    lpending p;
+    p.conn = c;
+    p.gen = socket_gen(c);
+    p.lg = lg;
+    p.gameid = g.gameid;
+    p.type = type;
+    p.nation = getshort();
+    char given[32];
+    getstring(given, sizeof given);
+    const int n = p.nation;
+    if (type == lmsg::ORDERUP && readorderfield(p.file) < 0) {
+        drop(c, "expected 2h file, got crap");
+        return;
+    }
+    const bool inplay = g.status == LGST_PLAYING || g.status == LGST_HOSTING || g.status == LGST_FINISHED;
+    char stored[PWHASHLEN];
+    if (n < 0 || n >= LGNATIONS || !inplay || g.nctrl[n] == 0 || !nationpasshash(lg, n, stored, sizeof stored)) {
+        lglog("message %d for nation %d of '%s' from %d refused: not in play\n", type, n, g.name, c);
+        p.nation = n >= 0 && n < LGNATIONS ? n : 0;
+        tcp_newpacket();
+        if (type == lmsg::ORDERUP) {
+            tcp_pb(lmsg::ORDERACK);
+            tcp_pb(-1);
+        } else {
+            tcp_pb(type + 1);
+            tcp_ps(n);
+            tcp_pb(-1);
+        }
+        tcp_send(c);
+        sodium_memzero(given, sizeof given);
+        return;
+    }
+    if (type == lmsg::ORDERUP) {
+        int turn = -1, key = 0, gamenumber = 0;
+        readworldhead(g.name, &turn, &key, &gamenumber);
+        const int why = g.status != LGST_PLAYING ? UP_WRONGTURN : checkorderupload(p.file, n, gamenumber, turn, key);
+        if (why != UP_OK) {
+            lglog("orders of nation %d of '%s' from %d not stored: %s\n", n, g.name, c, upchecktext(why));
+            tcp_newpacket();
+            tcp_pb(lmsg::ORDERACK);
+            tcp_pb(-2);
+            tcp_send(c);
+            sodium_memzero(given, sizeof given);
+            return;
+        }
+    }
+    if (!stored[0]) {
+        nationanswer(p, 1);
+        return;
+    }
+    passjob job{};
+    job.id = ls().nextjob++;
+    if (ls().nextjob < FIRSTNATIONJOB) ls().nextjob = FIRSTNATIONJOB;
+    job.conn = c;
+    job.gen = p.gen;
+    job.nation = n;
+    std::memcpy(job.stored, stored, sizeof job.stored);
+    lobbymasterhash(lg, job.master, sizeof job.master);
+    std::memcpy(job.given, given, sizeof job.given);
+    p.id = job.id;
+    ls().pending.push_back(std::move(p));
+    passcheck_ask(job);
+    sodium_memzero(job.given, sizeof job.given);
+    sodium_memzero(given, sizeof given);
+}
+
+void nationverdict(const passverdict &v)
+{
+    std::vector<lpending> &all = ls().pending;
+    for (size_t i = 0; i < all.size(); i++) {
+        if (all[i].id != v.id) continue;
+        lpending p = std::move(all[i]);
+        all.erase(all.begin() + (long)i);
+        const int c = p.conn;
+        if (!socket_inuse(c) || socket_gen(c) != p.gen) return;
+        // The game may have gone, or another taken its record, meanwhile.
+        if (lobbyrec(p.lg).status == LGST_EMPTY || lobbyrec(p.lg).gameid != p.gameid) {
+            p.lg = con(c).lg >= 0 ? con(c).lg : p.lg;
+            return;
+        }
+        if (!v.ok) lglog("wrong password for nation %d of '%s' from %d\n", p.nation, lobbyrec(p.lg).name, c);
+        nationanswer(p, v.ok);
+        if (!v.ok && ++con(c).wrongnation >= MAXWRONGNATION) drop(c, "too many wrong nation passwords");
+        return;
+    }
+}
+
+// 28: the planes of the game's map with their files, as the game server
+// tells them; the map files lie in the game's folder.
+void mapinfo(int c, int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    char folder[1400];
+    lgfolder(lg, folder, sizeof folder);
+    tcp_newpacket();
+    tcp_pb(lmsg::MAPINFO);
+    tcp_ps(0);
+    char path[1700], map[256];
+    int size = 0, crc = 0;
+    // A random map is made by the world's child under the game's name.
+    if (g.set.mapfile[0]) snprintf(map, sizeof map, "%s", g.set.mapfile);
+    else snprintf(map, sizeof map, "__randommap_%s.map", g.name);
+    const bool named = mapfilename(map) && g.status >= LGST_PLAYING;
+    snprintf(path, sizeof path, "%s/%s", folder, named ? map : "");
+    if (named) filesizecrc(path, &size, &crc);
+    tcp_pstr("");
+    tcp_pstr(named ? map : "");
+    tcp_pi(size);
+    tcp_pi(crc);
+    // The pictures beside the map: its own name with the picture endings.
+    int images = 0;
+    if (named) {
+        char base[256];
+        snprintf(base, sizeof base, "%s", map);
+        base[std::strlen(base) - 4] = 0;
+        for (const char *ext : {".tga", ".zmp"}) {
+            char name[300];
+            snprintf(name, sizeof name, "%s%s", base, ext);
+            snprintf(path, sizeof path, "%s/%s", folder, name);
+            int isize = 0, icrc = 0;
+            if (!filesizecrc(path, &isize, &icrc)) continue;
+            if (images++) tcp_pb(1);
+            tcp_pstr(name);
+            tcp_pi(isize);
+            tcp_pi(icrc);
+        }
+    }
+    if (!images) {
+        tcp_pstr("");
+        tcp_pi(0);
+        tcp_pi(0);
+    }
+    tcp_pb(0);
+    tcp_send(c);
+}
+
+// 13: one of the game's map files, by its plain name.
+void mapfile(int c, int lg)
+{
+    char name[256];
+    getstring(name, sizeof name);
+    char path[1700];
+    lgfolder(lg, path, sizeof path);
+    const size_t l = std::strlen(path);
+    snprintf(path + l, sizeof path - l, "/%s", name);
+    tcp_newpacket();
+    if (!mapfilename(name) || !regularfile(path)) {
+        lglog("map file '%s' of '%s' asked by %d: not there\n", name, lobbyrec(lg).name, c);
+        tcp_pb(msg::MAP);
+        tcp_pi(0);
+        tcp_send(c);
+        return;
+    }
+    const int size = filesize(path);
+    tcp_growbuffer(size + 1000);
+    tcp_pb(msg::MAP);
+    putfile2(path);
+    sendpacketr(c);
 }
 
 void answer(int c, int type)
@@ -360,6 +756,7 @@ void answer(int c, int type)
     lobbygame &g = lobbyrec(lg);
     switch (type) {
     case lmsg::INFOREQ:
+        markonline(lg);
         tcp_newpacket();
         buildlginfo(lg, con(c).id, lobbyalias);
         tcp_send(c);
@@ -383,8 +780,18 @@ void answer(int c, int type)
         g.quickhost = in.quickhost != 0;
         g.interval = in.interval;
         g.holdups = in.holdups;
+        // The new schedule counts from now.
+        if (g.status == LGST_PLAYING) g.timeleft = nextlobbytime(lg);
         savelobbygame(lg);
         markdirty(lg);
+        // Whoever watches the game sees the schedule it has now.
+        for (int o = 0; o < (int)ls().cons.size(); o++) {
+            if (o != c && (!ls().cons[o].watching || ls().cons[o].lg != lg)) continue;
+            tcp_newpacket();
+            tcp_pb(lmsg::SCHEDULE);
+            buildlgschedule(g);
+            tcp_send(o);
+        }
         return;
     }
     case lmsg::ADMINLOGREQ: adminlog(c, lg); return;
@@ -407,18 +814,45 @@ void answer(int c, int type)
         return;
     }
     case lmsg::WATCH: con(c).watching = getbyte() != 0; return;
-    case lmsg::START:
-    case lmsg::FORCEHOST: {
-        if (type == lmsg::START) {
-            const int why = lobbystartcheck(lg, con(c).id, islobbyadmin(con(c).id));
-            if (why != 1) lglog("start of '%s' refused for %d (%d)\n", g.name, c, why);
-        } else if (!refused(c, lg, type)) {
-            notyet(c, type);
+    case lmsg::START: start(c, lg); return;
+    case lmsg::FORCEHOST:
+        if (refused(c, lg, type)) return;
+        if (g.status != LGST_PLAYING) {
+            lglog("force host of '%s' from %d refused: status %d\n", g.name, c, g.status);
+            return;
         }
+        lggamelog(lg, "Force host\n");
+        forcelobbyhost(lg);
+        markdirty(lg);
+        return;
+    case lmsg::REVERT: {
+        const int turn = getshort();
+        int r = 0;
+        if (!refused(c, lg, type)) r = revertlobbygame(lg, turn);
+        sendshortanswer(c, lmsg::REVERTED, r > 0 ? 1 : (r < 0 ? r : 0));
+        if (r > 0) markdirty(lg);
         return;
     }
-    default: notyet(c, type); return;
+    case lmsg::DESIGNUP: design(c, lg); return;
+    case lmsg::TURNREQ:
+    case lmsg::ORDERREQ:
+    case lmsg::ORDERUP: nationrequest(c, lg, type); return;
+    case lmsg::MAPINFOREQ: mapinfo(c, lg); return;
+    case msg::MAPREQ: mapfile(c, lg); return;
+    default:
+        lglog("unknown message %d from %d\n", type, c);
+        return;
     }
+}
+
+// The online bit of each nation: a connection in the game that fetched its
+// turn file is there now.
+void markonline(int lg)
+{
+    lobbygame &g = lobbyrec(lg);
+    for (int n = 0; n < LGNATIONS; n++) g.nstate[n] &= (uint8_t)~0x2;
+    for (const lconn &o : ls().cons)
+        if (o.lg == lg && o.plays >= 0 && o.plays < LGNATIONS && o.id != 0) g.nstate[o.plays] |= 0x2;
 }
 
 void sendinfo()
@@ -427,6 +861,8 @@ void sendinfo()
     for (int lg = 0; lg <= lastlobbygame(); lg++) {
         if (!s.dirty[lg]) continue;
         s.dirty[lg] = 0;
+        markonline(lg);
+        if (lobbyrec(lg).status != LGST_EMPTY) writelobbystatus(lg);
         int sent = 0;
         for (int c = 0; c < (int)s.cons.size(); c++) {
             if (!s.cons[c].watching || s.cons[c].lg != lg || !socket_inuse(c)) continue;
@@ -441,14 +877,34 @@ void sendinfo()
 
 }  // namespace
 
+volatile int lobbyclockjump = 0;
+
 int runlobby(const char *savedir, int port, const char *listenaddr, volatile int *quit)
 {
     lobbystate &s = ls();
     s.cons.assign(MAXCON, lconn{});
     s.dirty.assign(MAXLOBBYGAMES, 0);
-    setlobbysavedir(savedir);
+    s.pending.clear();
+    // The children work in their game's folder: every path they are given
+    // must hold from there.
+    char full[1024];
+    if (!realpath(savedir, full)) {
+        std::fprintf(stderr, "no save folder '%s'\n", savedir);
+        return -1;
+    }
+    setlobbysavedir(full);
+    // The game files' readers and the children find a game as
+    // "<save folder>/<name>"; the lobby's worlds folder holds one link of
+    // that name to each game's own folder.
+    lgworldsdir(savepath, sizeof savepath);
+    mkdirs(savepath);
     loadlobbygames();
     std::snprintf(socketset().listenaddr, sizeof socketset().listenaddr, "%s", listenaddr ? listenaddr : "");
+    // Frames stay within 16 MiB; only a start's map upload may come part by
+    // part up to its own bound, two of them at once.
+    tcplimit().framebound = 16 << 20;
+    tcplimit().transferbound = MAPUPLOADBOUND;
+    tcplimit().budget = 2 * MAPUPLOADBOUND + (64 << 20);
     if (!socket_init(port, 1)) return -1;
     tcp_init(8);
     tcp_growbuffer(1 << 20);
@@ -464,23 +920,40 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
             if (c < 0) break;
             handled = true;
             const int type = getbyte();
+            if (tcp_curlen() > tcplimit().framebound && type != lmsg::START) {
+                drop(c, "a packet beyond the bound that only a map upload may use");
+                continue;
+            }
             answer(c, type);
         }
         joinverdicts();
-        for (int c = 0; c < (int)s.cons.size(); c++)
-            if (s.cons[c].id && !socket_inuse(c)) s.cons[c] = lconn{};
-        sendinfo();
+        for (int c = 0; c < (int)s.cons.size(); c++) {
+            if (!s.cons[c].id || socket_inuse(c)) continue;
+            if (s.cons[c].plays >= 0 && s.cons[c].lg >= 0) markchanged(s.cons[c].lg);
+            s.cons[c] = lconn{};
+        }
         const int now = ticks();
-        carried += now - last;
+        const int elapsed = now - last;
+        carried += elapsed;
         last = now;
+        if (const int jump = lobbyclockjump) {
+            lobbyclockjump = 0;
+            lobbytick(jump);
+            advancelobbyclock(jump);
+            lobbycleanup();
+        }
         if (carried >= 1000) {
             lobbytick(carried / 1000);
+            advancelobbyclock(carried / 1000);
             carried %= 1000;
             lobbycleanup();
         }
+        lobbypoll(elapsed, markchanged);
+        sendinfo();
         if (!handled)
             for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);
     }
+    endlobbychildren();
     passcheck_stop();
     tcp_closecon(-1);
     return 0;

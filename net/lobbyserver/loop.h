@@ -8,3 +8,7 @@
 // picks) at the address (empty: every local address) until *quit is set;
 // prints "Lobby port: N" once listening. 0 when quit, -1 on a network error.
 int runlobby(const char *savedir, int port, const char *listenaddr, volatile int *quit);
+
+// Seconds the lobby's clock jumps at its next pass (the tests' lobby server
+// sets it from a signal to bring on the idle clean-up).
+extern volatile int lobbyclockjump;

@@ -11,8 +11,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "net/lobby/lobbycfg.h"
 #include "net/lobby/lobbygame.h"
+#include "net/lobbyserver/hosting.h"
 #include "runtime/fileops.h"
 #include "runtime/gamename.h"
 #include "runtime/log.h"
@@ -40,6 +43,8 @@ void removegamefiles(int lg)
     std::remove(path);
     snprintf(path, sizeof path, "%s/www/%s.html", savedir, g.name);
     std::remove(path);
+    snprintf(path, sizeof path, "%s/worlds/%s", savedir, g.name);
+    std::remove(path);
     lgfolder(lg, path, sizeof path);
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
@@ -51,6 +56,7 @@ void ondelete(int lg)
     const lobbygame &g = lobbyrec(lg);
     lggamelog(lg, "Deleting game\n");
     lglog("Deleting game %d '%s'\n", lg, g.name);
+    forgetlobbychild(lg);
     removegamefiles(lg);
 }
 
@@ -73,6 +79,30 @@ void setlobbysavedir(const char *dir)
 {
     snprintf(savedir, sizeof savedir, "%s", dir);
     setlobbydeletehook(ondelete);
+}
+
+void lgworldsdir(char *buf, int n) { snprintf(buf, n, "%s/worlds", savedir); }
+
+int linklobbygame(int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    if (badgamename(g.name, 0, 0)) return 0;
+    char link[1400], target[100];
+    snprintf(link, sizeof link, "%s/worlds/%s", savedir, g.name);
+    snprintf(target, sizeof target, "../srvgame_%s", g.name);
+    mkdirsf("%s/worlds", savedir);
+    char have[200];
+    const ssize_t len = readlink(link, have, sizeof have - 1);
+    if (len > 0) {
+        have[len] = 0;
+        if (std::strcmp(have, target) == 0) return 1;
+    }
+    std::remove(link);
+    if (symlink(target, link) != 0) {
+        lglog("*** failed to link '%s'\n", link);
+        return 0;
+    }
+    return 1;
 }
 
 const char *lobbysavedir() { return savedir; }
@@ -181,6 +211,9 @@ int loadlobbygames()
         for (int s = 0; s <= g.lastslot; s++)
             lglog("loadcfg %d, ctrl %d, nat %d, team %d\n", s, g.sctrl[s], g.snat[s], g.steam[s]);
         if (got < LGCFGVERSION) savelobbygame(lg);
+        mkdirsf("%s/srvgame_%s", savedir, name);
+        linklobbygame(lg);
+        resumelobbygame(lg);
         loaded++;
     }
     closedir(d);
@@ -236,6 +269,7 @@ int createlobbygame(const char *name, const char *joinpass, int era, int64_t cre
     g.lastslot = 3;
     g.status = LGST_SETUP;
     mkdirsf("%s/srvgame_%s", savedir, name);
+    linklobbygame(lg);
     savelobbygame(lg);
     return lg;
 }

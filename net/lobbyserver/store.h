@@ -15,6 +15,13 @@ void lglog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // A line into the game's "gamelog.txt".
 void lggamelog(int lg, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// The folder "worlds" under the save folder: a link "<name>" to each game's
+// folder, so that the game program's own readers and the children (whose
+// save folder it is) find the game by its name alone ("srvgame_" names are
+// the lobby's, never a game program's).
+void lgworldsdir(char *buf, int n);
+// Makes the game's link; 1 done.
+int linklobbygame(int lg);
 // "srvgame_<name>.cfg" and "srvgame_<name>" under the save folder.
 void lgcfgpath(int lg, char *buf, int n);
 void lgfolder(int lg, char *buf, int n);

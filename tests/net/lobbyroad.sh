@@ -11,7 +11,8 @@
 #  - the games are on disk and the server loads them again after SIGKILL.
 source "$(dirname "$0")/../progsandbox.bash"
 bin=$(dirname "$prog")/tests
-server="$bin/lobbytestserver"
+# VRN6_LOBBYSERVER: another build of it (the thread checker's).
+server=${VRN6_LOBBYSERVER:-$bin/lobbytestserver}
 client="$bin/lobbyclient"
 [ -x "$server" ] && [ -x "$client" ] || { fail "no lobbytestserver or lobbyclient in $bin"; exit 1; }
 save="$work/save"
@@ -58,6 +59,11 @@ grep -q '^got 7$' "$work/watch.out" || fail "the watcher was not told: $(cat "$w
 grep -q "^info $idx 1 .* fjord " "$work/watch.out" || fail "watcher's info: $(cat "$work/watch.out")"
 grep -q "^info $idx 1 $ALICE " "$work/watch.out" && fail "the watcher saw the creator's identity"
 haslog "watchers" "gameinfo dirty (lgnr $idx), gameinfo sent to"
+# Whoever joins is told the settings (19) and the schedule (35); the status
+# page tells the game is being set up.
+is "settings at join" "$(cl "hello $BOB; join $gid secret; await 19 3000" | tail -1)" "got 19"
+is "schedule at join" "$(cl "hello $BOB; join $gid secret; await 35 3000" | tail -1)" "got 35"
+grep -q "Game is being setup" "$save/www/fjord.html" 2>/dev/null || fail "no set-up status page"
 
 # Hostile rows: the script, what the client prints last, the log line.
 rows=(
@@ -85,6 +91,46 @@ for r in "${rows[@]}"; do
     [ -z "$line" ] || haslog "hostile '$script'" "$line"
     kill -0 $pid 2>/dev/null || { fail "the server died after '$script'"; start; }
 done
+
+# The alias another player sees, said back as an identity, gives no rights.
+alias=$(cl "hello $BOB; list" | tail -1 | sed -n 's/.*fjord:\(-\?[0-9]*\).*/\1/p')
+[ -n "$alias" ] && [ "$alias" != "$ALICE" ] || fail "no alias: $alias"
+cl "hello $alias; join $gid Secret; del $gid; msg taken; info" >/dev/null
+is "alias as identity" "$(cl "hello $ALICE; list" | tail -1)" "list 1 fjord:$ALICE"
+haslog "alias as identity" "refused message 20"
+
+# Hostile frames and uploads from raw peers: each is closed (or its packet
+# dropped) with a line naming why, and the lobby answers the next player.
+peer="$bin/netpeer"
+printf 'x' >"$work/one.map"
+planes=""
+for n in $(seq 30); do planes+=" p$n.map=$work/one.map"; done
+parts=""
+for o in $(seq 0 16); do parts+="; part 17000000 $((o * 1000000)) 1000000 22"; done
+frames=(
+    "peer|raw 41; sleep 300|bad frame kind byte"
+    "peer|head f H 16777217; sleep 300|frame length above the bound"
+    "peer|head f H 100; bytes 10 1; cut|"
+    "peer|zpacket 500000000 1000 0; sleep 300|unpacked length above the bound"
+    "peer|part 600000000 0 100 1; sleep 300|part-wise total 600000000"
+    "peer|sleep 1${parts}; sleep 1500|a packet beyond the bound that only a map upload may use"
+    "peer|drip 20 66480d000000 00 9313 5d02 0100000000000000 0100; sleep 300|"
+    "client|hello $ALICE; join $gid Secret; start ../../x.map=$work/one.map; closed 3000|file name '../../x.map'"
+    "client|hello $ALICE; join $gid Secret; start x.exe=$work/one.map; closed 3000|file name 'x.exe'"
+    "client|hello $ALICE; join $gid Secret; slot 0 1 20 0 0; start $planes; closed 3000|more than 10 planes of 20 files"
+)
+for r in "${frames[@]}"; do
+    IFS='|' read -r who script line <<<"$r"
+    if [ "$who" = peer ]; then "$peer" "connect $port; $script" >/dev/null 2>&1; else cl "$script" >/dev/null; fi
+    sleep 0.2
+    if [ -n "$line" ]; then
+        cat "$work/srv.out" "$work/srv.err" "$save/lobbylog.txt" | grep -qF -- "$line" ||
+            fail "hostile '${script:0:60}': no line '$line'"
+    fi
+    kill -0 $pid 2>/dev/null || { fail "the server died after '${script:0:60}'"; start; }
+    is "answered after '${script:0:60}'" "$(cl "hello $BOB; list" | tail -1 | cut -d' ' -f1-2)" "list 1"
+done
+ls "$save"/srvgame_fjord/*.up "$save"/x.map "$save"/p1.map 2>/dev/null && fail "a refused upload left files"
 
 # Five games for one player, and a sixth refused.
 for n in 1 2 3 4; do cl "hello $ALICE; create more$n - 1" >/dev/null; done
