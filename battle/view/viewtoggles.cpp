@@ -1,17 +1,15 @@
 #include "battle/view/viewtoggles.h"
 
+#include "battle/view/batscene.h"
+
 bvcamsnaprec bvcamsnap = {0, 0};
 
-bvviewrec bvview = {1, 0, 0, 0, 0, -1, -1, {0, 0, 0}, -1, 0, 0, 0};
+bvviewrec bvview = {0, 0, 0, {0, 0, 0}, -1};
 
-void resetbvview() { bvview = bvviewrec{1, 0, 0, 0, 0, -1, -1, {0, 0, 0}, -1, 0, 0, 0}; }
-
-void setanimclock(int ms)
+void resetbvview()
 {
-    bvview.animticks = ms;
-    bvview.animframe = (ms / 256) & 3;
-    const int t = ms & 2047;
-    bvview.animwave = t < 1024 ? t / 1024.0f : (2048 - t) / 1024.0f;
+    bvview = bvviewrec{0, 0, 0, {0, 0, 0}, -1};
+    bvscene = bvscenerec{1, 0, -1, -1};
 }
 
 void stopcamdrift()

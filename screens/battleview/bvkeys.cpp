@@ -4,6 +4,7 @@
 
 #include "battle/engine/batrun.h"
 #include "battle/setup/atmosphere.h"
+#include "battle/view/batscene.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/areas/areas.h"
 #include "gui/frame/glstart.h"
@@ -161,8 +162,8 @@ int bvaction(int id)
     case bv_lognewer: batlogscroll.store(batlogscroll.load() > 0 ? batlogscroll.load() - 1 : 0); return 1;
     case bv_teams: toggle(bvsw.marks); return 1;
     case bv_coords: toggle(bvview.debugcoords); return 1;
-    case bv_unitmarks: toggle(bvview.debugunits); return 1;
-    case bv_dots: toggle(bvview.damagedots); return 1;
+    case bv_unitmarks: toggle(bvscene.debugunits); return 1;
+    case bv_dots: toggle(bvscene.damagedots); return 1;
     case bv_round: toggle(bvview.showround); return 1;
     case bv_edit:
         if (!editmode) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "battle/engine/batrun.h"
+#include "battle/view/batscene.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -129,7 +130,7 @@ int batviewmenu()
         boxtitle("Battle View");
         boxtoggle(0, &bvsw.marks, "Team colored squares");
         boxtooltip("(c) Color all square with units in them in their team's color");
-        boxtoggle(0, &bvview.damagedots, "Show damage dots on square");
+        boxtoggle(0, &bvscene.damagedots, "Show damage dots on square");
         boxtooltip("(d) Damaged units will get red dots under them. Only enabled when team colored squares are on.");
         boxtoggle(0, &bvsw.grid, "Show grid");
         boxtooltip("(g) Show movement grid in battle");

@@ -38,7 +38,7 @@
 #include "screens/battleview/editor.h"
 #include "screens/battleview/getready.h"
 #include "screens/battleview/homes.h"
-#include "screens/battleview/scenehome.h"
+#include "battle/view/batscene.h"
 #include "screens/province/provdominfo.h"
 #include "world/battle/battlefield.h"
 #include "world/magic/enchquery.h"
@@ -197,14 +197,16 @@ void mouse(float d, int cx, int cy)
         middledrag(d);
     } else if (b == 0) {
         bvview.clickused = 0;
-        bvview.hoverx = onfield ? cx : -1;
-        bvview.hovery = onfield ? cy : -1;
+        bvscene.hoverx = onfield ? cx : -1;
+        bvscene.hovery = onfield ? cy : -1;
     }
 }
 
 void camreset_window()
 {
     stopcamdrift();
+    // The battle is over: its texts, lights and scene go with it.
+    endbatscene();
     std::lock_guard<std::mutex> hold(batmutex);
     // The battle is over or runs unseen: nothing is on the screen.
     if (!batview_open) battleshown = 0;

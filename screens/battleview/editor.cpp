@@ -28,7 +28,7 @@
 #include "scene3d/view/spr3d.h"
 #include "screens/battleview/bvkeys.h"
 #include "screens/battleview/homes.h"
-#include "screens/battleview/scenehome.h"
+#include "battle/view/batscene.h"
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
 #include "world/tables/monster.h"

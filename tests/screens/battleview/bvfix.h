@@ -10,6 +10,7 @@
 
 #include "battle/setup/atmosphere.h"
 #include "battle/view/editfield.h"
+#include "battle/view/batscene.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/frame/frame.h"
 #include "gui/record/record.h"
@@ -46,6 +47,7 @@ struct keptview {
         hidden = groundhidden, shown = battleshown;
     bvswitchrec sw = bvsw;
     bvviewrec view = bvview;
+    bvscenerec scene = bvscene;
     editchoicerec choice = editchoice;
     float px = framestate.pickx, pz = framestate.pickz, ox = bforiginx, oy = bforiginy;
     ~keptview()
@@ -65,6 +67,7 @@ struct keptview {
         battleshown = shown;
         bvsw = sw;
         bvview = view;
+        bvscene = scene;
         editchoice = choice;
         framestate.pickx = px;
         framestate.pickz = pz;

@@ -1,3 +1,0 @@
-#include "screens/battleview/scenehome.h"
-
-__attribute__((weak)) void batscene() {}
