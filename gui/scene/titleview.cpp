@@ -1,12 +1,11 @@
 #include "gui/scene/titleview.h"
 
-#include <mutex>
-
-#include "battle/engine/batrun.h"
-
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <mutex>
+
+#include "battle/engine/batrun.h"
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/atmosphere.h"
