@@ -119,11 +119,13 @@ int soundpan(int x)
     // shares its x.
     // While a view is open the frame loop moves the camera: the battle reads
     // the copy the view made between two ticks.
+    // (The live camera is read as volatile so that it is read only when
+    // there is no copy, never ahead of the test.)
     float c;
     if (bvcamsnap.valid)
         c = bvcamsnap.x;
     else
-        c = camera.x;
+        c = *static_cast<const volatile float *>(&camera.x);
     const int p = static_cast<int>((static_cast<float>(x) - (c - bforiginx)) * 1.5f + 128.0f);
     return std::clamp(p, 0, 255);
 }

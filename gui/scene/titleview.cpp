@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <mutex>
+
+#include "battle/engine/batrun.h"
 
 #include "world/battle/battlefield.h"
 #include "battle/setup/atmosphere.h"
@@ -250,16 +253,25 @@ void placeweather(int ms)
     }
     cx -= 50;
     cz -= 25;
-    const int storm = weatherstorm(p) ? 1 : 0;
+    int storm, wild, snow, rain;
+    {
+        // A battle thread may be laying enchantments and filling the
+        // province's scales: the weather is read between two of its ticks.
+        std::lock_guard<std::mutex> hold(batmutex);
+        storm = weatherstorm(p) ? 1 : 0;
+        wild = findench(112, p, -1) >= 0;
+        snow = battlefield.snow || weathersnow(p);
+        rain = battlefield.rain || weatherrain(p);
+    }
     int count = 0;
     float height = 0;
-    if (findench(112, p, -1) >= 0) {
+    if (wild) {
         setweathertype(27, 75, storm ? -28 : -18, -30, 0.5f, 0.6f);
         count = std::max(1, 5 * ms), height = 20;
-    } else if (battlefield.snow || weathersnow(p)) {
+    } else if (snow) {
         setweathertype(27, 73, 0.1f - 5 * storm, -3, 0, 6.5f);
         count = std::max(1, 2 * ms), height = 15;
-    } else if (battlefield.rain || weatherrain(p)) {
+    } else if (rain) {
         setweathertype(27, 74, storm ? -28 : -18, -30, 0.5f, 0.6f);
         count = std::max(1, 5 * ms), height = 20;
     } else {

@@ -46,8 +46,11 @@ struct BattleViewUi : testing::Test {
     int land0 = batland, show = batlogshow.load(), clock = 0;
     const nationrec keep7 = nation[7], keep8 = nation[8];
     const landrec keepland = land[5];
+    float keepcolour[3] = {batlogcolor[0], batlogcolor[1], batlogcolor[2]};
     void SetUp() override
     {
+        // The log's colour is the battle's, left by whatever battle came last.
+        batlogcolor[0] = batlogcolor[1] = batlogcolor[2] = 1;
         clock = testclocknow();
         guistep = guistepstate{};
         for (enchrec &e : ench) e.enchnr = 0;
@@ -66,6 +69,7 @@ struct BattleViewUi : testing::Test {
         nation[7] = keep7;
         nation[8] = keep8;
         land[5] = keepland;
+        for (int i = 0; i < 3; i++) batlogcolor[i] = keepcolour[i];
         testclockstart(clock);
     }
 };

@@ -13,6 +13,8 @@
 #include "battle/view/batscene.h"
 #include "battle/view/viewtoggles.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/scenes.h"
+#include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "runtime/log.h"
 #include "scene3d/view/bvstate.h"
@@ -50,8 +52,14 @@ struct keptview {
     bvscenerec scene = bvscene;
     editchoicerec choice = editchoice;
     float px = framestate.pickx, pz = framestate.pickz, ox = bforiginx, oy = bforiginy;
+    // The viewer's frames enter display mode 1; the screens after them
+    // find the frame loop in the mode they left it.
+    modestaterec mode = modestate;
     ~keptview()
     {
+        modestate = mode;
+        // No key of the viewer stays bound for the screens after it.
+        clearbox();
         batspeed = speed;
         batpause = pause;
         batskipround = skipround;
