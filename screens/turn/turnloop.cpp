@@ -469,7 +469,7 @@ void playturn(const char *gamename)
     clearworld(1);
 
     int countdown = 0, lastppt = 0;
-    bool first = true, haveworld = false;
+    bool first = true, haveworld = false, autohost = false;
     int readypl = 0, humanpl = 0;
     optionsresult = 0;
     while (optionsresult < 2) {
@@ -484,13 +484,15 @@ void playturn(const char *gamename)
             EnableGameInfoMods();
             maybeexecutemods();
             dbg("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.autohost, readypl, humanpl);
+            // Kept here: every turn played and every step hosted empties
+            // the world, game information and all.
+            autohost = gameinfo.autohost != 0;
             countdown = INFOPERIOD;
         }
         int worldturn = -1, worldgnr = 0;
         char master[HDRSTRLEN];
         haveworld = worldheader(g, &worldturn, &worldgnr, master) != 0;
         std::memset(master, 0, sizeof master);
-        const bool autohost = gameinfo.autohost != 0;
         const nationlist l = listnations(g, haveworld, worldturn, worldgnr, autohost);
         readypl = l.ready;
         humanpl = l.humans;

@@ -7,7 +7,8 @@
 #    the batch host reads it back as that nation's orders;
 #  - the same from the main menu through "Continue Old Game";
 #  - a game of a world file and one turn file opens that nation at once,
-#    and once its turn is ended the next pass hosts the month;
+#    and once its turn is ended the next pass hosts the month; so does a
+#    game with automatic hosting once every nation has ended its turn;
 #  - "Host" in the nation list runs --preexec and --postexec in the game's
 #    folder around the step; a command that does not start is told and the
 #    step goes on;
@@ -81,6 +82,15 @@ play fixgame
 grep -qF "Host it" <<<"$log" || fail "one nation: the month was not hosted"
 [ "$(turnof "$g/ftherlnd")" = 4 ] || fail "one nation: the turn did not advance"
 grep -qF "the input script ended" <<<"$log" || fail "one nation: the program did not end with its script"
+
+# With automatic hosting, once both nations have ended their turns (the
+# one with a password asks for it) the next pass hosts the month.
+newgame --autohost
+script $idle "key return" $idle "key return" $idle "type sesame" "key return" $idle $idle "key esc" $idle
+play fixgame
+[ "$code" = 0 ] || fail "automatic hosting: exit code $code: $(tail -3 "$work/err")"
+grep -qF "Host it" <<<"$log" || fail "automatic hosting: the month was not hosted"
+[ "$(turnof "$g/ftherlnd")" = 4 ] || fail "automatic hosting: the turn did not advance"
 
 # Hosting from the list runs the admin's commands in the game's folder.
 newgame

@@ -213,17 +213,20 @@ TEST_F(GuiRecord, FormatCharactersInNamesAreRecordedAsText)
     EXPECT_NE(got.find("text'Lord %s of %n\\'\\n'"), std::string::npos) << got;
 }
 
-TEST_F(GuiRecord, TheMainMenusStandInEndsOnEscape)
+TEST_F(GuiRecord, TheMainMenuEndsOnQuitNotOnEscape)
 {
-    // No batch road asked for: the title view waits for the player.
+    // No batch road asked for: the main menu waits for the player; Escape
+    // only shows the menu again, 'q' quits.
     resetsettings();
     settings.maxfps = 50;
     setgamernd(3);
-    const std::string got = recordscreen(start, "move 400 300\n-\nkey esc\n");
-    EXPECT_NE(got.find("shortcut 0 key 27 id 1\n"), std::string::npos) << got;
-    EXPECT_NE(got.find("frame 3 "), std::string::npos);
-    EXPECT_EQ(got.substr(got.size() - 25), "result 1\nscreen returned\n") << got;
-    EXPECT_NE(recordscreen(start, "-\n-\n").find("script ended"), std::string::npos) << "nothing else ends it";
+    const std::string got = recordscreen(start, "move 400 300\n-\nkey esc\n-\nkey q\n");
+    EXPECT_NE(got.find("shortcut 11 key 27 id 12\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("key 113 id 6\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("frame 5 "), std::string::npos);
+    EXPECT_EQ(got.substr(got.size() - 25), "result 6\nscreen returned\n") << got;
+    EXPECT_NE(recordscreen(start, "-\n-\nkey esc\n").find("script ended"), std::string::npos)
+        << "nothing else ends it";
 }
 
 }  // namespace
