@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "mods/core/builtindata.h"
 #include "tests/screens/replaycount.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/turnfile.h"
@@ -57,11 +56,6 @@ class FarRituals : public Armies {
 protected:
     void SetUp() override
     {
-        // The game's data under the fixture rows, as in a game: the replay
-        // is played again in a fresh process, which must find the same
-        // tables whatever tests ran before in this one.
-        static const bool loaded = (debuglevel = 0, loadbuiltindata(), true);
-        (void)loaded;
         if (keptspells.empty()) keptspells.assign(spell, spell + MAXSPELLS);
         Armies::SetUp();
         spellfx::emptytable();
