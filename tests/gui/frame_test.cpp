@@ -49,6 +49,14 @@ protected:
         framestate.lastw = scrw, framestate.lasth = scrh;
         framestate.framestart = 0;
         winstate.changed = 0;
+        // The window as large as the drawable, the mouse in its corner, no
+        // click waiting to be read and no mouse place of an earlier frame:
+        // the mouse is where this test's events put it, and its first move
+        // is a move.
+        winstate.winw = scrw, winstate.winh = scrh;
+        input.mousex = input.mousey = 0;
+        input.pressx = input.pressy = -1;
+        framestate.lastmx = framestate.lastmy = -1;
         displayhooks.flush = [] {};
         displayhooks.resize = [](int w, int h, int, int *, int *) {
             scrw = w, scrh = h;
@@ -59,6 +67,7 @@ protected:
         testclockstart(1000);
         frametrace.clear();
         frametraceon = 1;
+        keptmode = modestate;
     }
     void TearDown() override
     {
@@ -69,7 +78,14 @@ protected:
         settings.animback = 1;
         settings.fastgrx = 0;
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        // The modes these tests enter (the world map among them, which a
+        // wheel or a mouse at the edge scrolls and so ends a wait) are left
+        // for the screens of later tests to choose.
+        modestate.current = keptmode.current;
+        modestate.main = keptmode.main;
+        modestate.mode = keptmode.mode;
     }
+    modestaterec keptmode{};
 };
 
 TEST_F(Frame, ParticleFlightWarmsUpFor999FramesThenDrawsOne)

@@ -28,6 +28,7 @@ protected:
     {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        keptwin = winstate, keptinput = input, keptw = scrw, kepth = scrh;
         input = inputrec{{}, {}, -1, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 1};
         winstate.fullscreen = 0;
         winstate.rememberedkind = 1;
@@ -50,7 +51,13 @@ protected:
         resetdisplayhooks();
         settings.badmouse = 0;
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        // The window these tests resized and marked as changed, and the
+        // mouse and keys they pressed, are not the next screen's.
+        winstate = keptwin, input = keptinput, scrw = keptw, scrh = kepth;
     }
+    winstaterec keptwin{};
+    inputrec keptinput{};
+    int keptw = 0, kepth = 0;
     static void key(int sym, int mod = 0, bool up = false)
     {
         SDL_Event e{};

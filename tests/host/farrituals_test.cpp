@@ -55,6 +55,9 @@ std::string slurpfile(const std::string &path)
 
 class FarRituals : public Armies {
 protected:
+    static constexpr int DREAMS[] = {453, 454, 455, 456, 457, 458, 459, 460, 461, 530,
+                                     138, 195, 197, 266, 307, 399, 440, 518, 528, 533};
+    std::vector<monrec> keptdreams;
     void SetUp() override
     {
         // The game's data under the fixture rows, as in a game: the replay
@@ -69,14 +72,18 @@ protected:
         spell[s_assassin].damage = runfix::mon_captain;
         ritual(s_nightmare, "Fixture Nightmare", 10052);
         ritual(s_farkill, "Fixture Far Strike", 10091);
-        // Every dream horror is a plain fixture fighter here.
-        for (int m : {453, 454, 455, 456, 457, 458, 459, 460, 461, 530, 138, 195, 197, 266, 307, 399, 440, 518, 528,
-                      533})
+        // Every dream horror is a plain fixture fighter here; the game's
+        // rows go back after the test.
+        keptdreams.clear();
+        for (int m : DREAMS) {
+            keptdreams.push_back(monster[m]);
             monster[m] = monster[runfix::mon_captain];
+        }
         consistent::makeconsistent(runfix::mon_captain, GODLAND);
     }
     void TearDown() override
     {
+        for (size_t i = 0; i < keptdreams.size(); i++) monster[DREAMS[i]] = keptdreams[i];
         std::copy(keptspells.begin(), keptspells.end(), spell);
         keptspells.clear();
         Armies::TearDown();
