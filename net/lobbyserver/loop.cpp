@@ -34,6 +34,7 @@ constexpr int MAXWRONGJOIN = 3;
 constexpr int MAXWRONGNATION = 3;
 constexpr int64_t MAPUPLOADBOUND = 524288000;
 constexpr int MAXMAPPLANES = 10, MAXPLANEFILES = 20;
+constexpr int MAXTIMELEFTSECS = 2000000;
 
 struct lconn {
     int64_t id = 0;     // 0: no hello yet
@@ -310,6 +311,8 @@ void setslot(int c, int lg)
     markdirty(lg);
 }
 
+bool mapfilename(const char *name);
+
 void settings(int c, int lg)
 {
     lgsettings st = lobbyrec(lg).set;
@@ -318,6 +321,12 @@ void settings(int c, int lg)
     if (refused(c, lg, lmsg::SETSETTINGS)) return;
     lobbygame &g = lobbyrec(lg);
     if (g.status != LGST_SETUP) return;
+    // The map file's name reaches the world's child and the map requests.
+    if (st.mapfile[0] && (!mapfilename(st.mapfile) || std::strcmp(st.mapfile + std::strlen(st.mapfile) - 4, ".map"))) {
+        lglog("settings of '%s' from %d refused: map file '%s'\n", g.name, c, st.mapfile);
+        sodium_memzero(master, sizeof master);
+        return;
+    }
     const uint8_t era = g.set.era;
     g.set = clampedlgsettings(st);
     g.set.era = era;
@@ -806,8 +815,13 @@ void answer(int c, int type)
         return;
     }
     case lmsg::SETTIMELEFT: {
-        const int secs = getint();
-        if (refused(c, lg, type) || secs < 0 || secs > 30 * 24 * 3600) return;
+        int secs = getint();
+        if (refused(c, lg, type) || secs < 0) return;
+        // The record counts milliseconds in 32 bits: some 24 days at most.
+        if (secs > MAXTIMELEFTSECS) {
+            lglog("time left %d s for '%s' cut to %d s\n", secs, g.name, MAXTIMELEFTSECS);
+            secs = MAXTIMELEFTSECS;
+        }
         g.timeleft = secs * 1000;
         savelobbygame(lg);
         markdirty(lg);
