@@ -985,19 +985,23 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
         const int elapsed = now - last;
         carried += elapsed;
         last = now;
+        int seconds = 0;
         if (const int jump = lobbyclockjump) {
             lobbyclockjump = 0;
-            lobbytick(jump);
-            advancelobbyclock(jump);
-            lobbycleanup();
+            seconds += jump;
         }
         if (carried >= 1000) {
-            lobbytick(carried / 1000);
-            advancelobbyclock(carried / 1000);
+            seconds += carried / 1000;
             carried %= 1000;
-            lobbycleanup();
         }
+        if (seconds) {
+            lobbytick(seconds);
+            advancelobbyclock(seconds);
+        }
+        // The children first: one that ran too long is counted before its
+        // game could go in the clean-up.
         lobbypoll(elapsed, markchanged);
+        if (seconds && lobbycleanup() >= 0) ls().listmade = false;
         sendinfo();
         if (!handled)
             for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);
