@@ -29,6 +29,7 @@ mkdir -p "$HOME" "$save" "$work/cwd"
 cd "$work/cwd"
 
 start() {
+    rm -f "$work/srv.out"
     "$server" "$save" "$prog" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""

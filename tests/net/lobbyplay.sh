@@ -28,6 +28,7 @@ trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' 
 
 # start SAVE PROGRAM: the lobby server in the folder with its children.
 start() {
+    rm -f "$work/srv.out"
     "$server" "$1" "$2" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""

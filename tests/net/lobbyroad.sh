@@ -21,6 +21,7 @@ pid=""
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 start() {
+    rm -f "$work/srv.out"
     "$server" "$save" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""
