@@ -29,6 +29,7 @@ mkdir -p "$HOME" "$save" "$work/cwd"
 cd "$work/cwd"
 
 start() {
+    rm -f "$work/srv.out"
     "$server" "$save" "$prog" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""
@@ -85,15 +86,17 @@ while time.monotonic() < end:
         try: data = st["sock"].recv(1 << 20)
         except BlockingIOError: continue
         if not data: sel.unregister(st["sock"]); continue
-        st["buf"] += data
-        while st["buf"]:
-            if st["buf"][0:1] == b"e": st["buf"] = st["buf"][1:]; continue
-            if len(st["buf"]) < 6: break
-            n = struct.unpack("<I", st["buf"][2:6])[0]
-            if len(st["buf"]) < 6 + n: break
-            st["buf"] = st["buf"][6 + n:]
+        buf = st["buf"] = st["buf"] + data if st["buf"] else bytearray(data)
+        pos = 0
+        while pos < len(buf):
+            if buf[pos] == 0x65: pos += 1; continue
+            if len(buf) - pos < 6: break
+            n = struct.unpack_from("<I", buf, pos + 2)[0]
+            if len(buf) - pos < 6 + n: break
+            pos += 6 + n
             if st["sent"] is not None:
                 st["lat"].append(time.monotonic() - st["sent"]); st["sent"] = None
+        st["buf"] = buf[pos:] if pos < len(buf) else b""
     if time.monotonic() >= nextask:
         nextask += 5
         for st in conns:

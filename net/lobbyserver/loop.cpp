@@ -34,6 +34,7 @@ constexpr int MAXWRONGJOIN = 3;
 constexpr int MAXWRONGNATION = 3;
 constexpr int64_t MAPUPLOADBOUND = 524288000;
 constexpr int MAXMAPPLANES = 10, MAXPLANEFILES = 20;
+constexpr int MAXTIMELEFTSECS = 2000000;
 
 struct lconn {
     int64_t id = 0;     // 0: no hello yet
@@ -61,6 +62,10 @@ struct lobbystate {
     std::vector<lconn> cons;
     std::vector<char> dirty;
     std::vector<lpending> pending;
+    // The game list as a player who created none of the games sees it, built
+    // once a pass for everyone who asks then.
+    std::vector<unsigned char> list;
+    bool listmade = false;
     int nextjob = FIRSTNATIONJOB;
 };
 
@@ -85,11 +90,16 @@ void markdirty(int lg)
 {
     lobbyrec(lg).idle = 0;
     ls().dirty[lg] = 1;
+    ls().listmade = false;
 }
 
 // A change the lobby made itself (a hosting, a timer): the watchers are
 // told, and the game stays as idle as its players left it.
-void markchanged(int lg) { ls().dirty[lg] = 1; }
+void markchanged(int lg)
+{
+    ls().dirty[lg] = 1;
+    ls().listmade = false;
+}
 
 // The creator or a lobby administrator may change the game.
 bool mayrule(int c, int lg)
@@ -200,6 +210,7 @@ void create(int c)
     getstring(pass, sizeof pass);
     const int era = getshort();
     const int lg = createlobbygame(name, pass, era, con(c).id);
+    ls().listmade = false;
     tcp_newpacket();
     tcp_pb(lmsg::CREATED);
     if (lg < 0) {
@@ -310,6 +321,8 @@ void setslot(int c, int lg)
     markdirty(lg);
 }
 
+bool mapfilename(const char *name);
+
 void settings(int c, int lg)
 {
     lgsettings st = lobbyrec(lg).set;
@@ -318,6 +331,12 @@ void settings(int c, int lg)
     if (refused(c, lg, lmsg::SETSETTINGS)) return;
     lobbygame &g = lobbyrec(lg);
     if (g.status != LGST_SETUP) return;
+    // The map file's name reaches the world's child and the map requests.
+    if (st.mapfile[0] && (!mapfilename(st.mapfile) || std::strcmp(st.mapfile + std::strlen(st.mapfile) - 4, ".map"))) {
+        lglog("settings of '%s' from %d refused: map file '%s'\n", g.name, c, st.mapfile);
+        sodium_memzero(master, sizeof master);
+        return;
+    }
     const uint8_t era = g.set.era;
     g.set = clampedlgsettings(st);
     g.set.era = era;
@@ -722,6 +741,34 @@ void mapfile(int c, int lg)
     sendpacketr(c);
 }
 
+// Message 23. A creator sees his own identity in his games' rows and is
+// answered with a list of his own; everyone else gets the pass's list.
+void sendlist(int c)
+{
+    const int64_t id = con(c).id;
+    bool owner = false;
+    for (int i = 0; i <= lastlobbygame() && !owner; i++)
+        owner = lobbyrec(i).status != LGST_EMPTY && lobbyrec(i).creator == id;
+    tcp_newpacket();
+    if (owner) {
+        tcp_pb(lmsg::LIST);
+        buildlglist(id, lobbyalias);
+        tcp_send(c);
+        return;
+    }
+    lobbystate &s = ls();
+    if (!s.listmade) {
+        tcp_pb(lmsg::LIST);
+        buildlglist(0, lobbyalias);
+        s.list.assign(tcp_builtdata(), tcp_builtdata() + tcp_builtlen());
+        s.listmade = true;
+        tcp_newpacket();
+    }
+    tcp_growbuffer((int)s.list.size() + 100);
+    tcp_pbs(s.list.data(), (int)s.list.size());
+    tcp_send(c);
+}
+
 void answer(int c, int type)
 {
     if (type != lmsg::HELLO && con(c).id == 0) {
@@ -733,12 +780,7 @@ void answer(int c, int type)
     case lmsg::HELLO: welcome(c); return;
     case lmsg::CREATE: create(c); return;
     case lmsg::JOIN: join(c); return;
-    case lmsg::LISTREQ:
-        tcp_newpacket();
-        tcp_pb(lmsg::LIST);
-        buildlglist(con(c).id, lobbyalias);
-        tcp_send(c);
-        return;
+    case lmsg::LISTREQ: sendlist(c); return;
     case lmsg::STATUSREQ: status(c); return;
     case lmsg::BYE: drop(c, "goodbye"); return;
     case lmsg::LEAVE: con(c).lg = -1, con(c).watching = 0; return;
@@ -746,6 +788,7 @@ void answer(int c, int type)
         const int victim = findgame(getint());
         if (victim < 0 || refused(c, victim, type)) return;
         deletelobbygame(victim);
+        ls().listmade = false;
         for (lconn &o : ls().cons)
             if (o.lg == victim) o.lg = -1, o.watching = 0;
         return;
@@ -806,8 +849,13 @@ void answer(int c, int type)
         return;
     }
     case lmsg::SETTIMELEFT: {
-        const int secs = getint();
-        if (refused(c, lg, type) || secs < 0 || secs > 30 * 24 * 3600) return;
+        int secs = getint();
+        if (refused(c, lg, type) || secs < 0) return;
+        // The record counts milliseconds in 32 bits: some 24 days at most.
+        if (secs > MAXTIMELEFTSECS) {
+            lglog("time left %d s for '%s' cut to %d s\n", secs, g.name, MAXTIMELEFTSECS);
+            secs = MAXTIMELEFTSECS;
+        }
         g.timeleft = secs * 1000;
         savelobbygame(lg);
         markdirty(lg);
@@ -913,6 +961,7 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
     std::fflush(stdout);
     int last = ticks(), carried = 0;
     while (!*quit) {
+        s.listmade = false;
         for (int c; (c = tcp_accept()) >= 0;) con(c) = lconn{};
         bool handled = false;
         for (int n = 0; n < 100; n++) {
@@ -936,19 +985,23 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
         const int elapsed = now - last;
         carried += elapsed;
         last = now;
+        int seconds = 0;
         if (const int jump = lobbyclockjump) {
             lobbyclockjump = 0;
-            lobbytick(jump);
-            advancelobbyclock(jump);
-            lobbycleanup();
+            seconds += jump;
         }
         if (carried >= 1000) {
-            lobbytick(carried / 1000);
-            advancelobbyclock(carried / 1000);
+            seconds += carried / 1000;
             carried %= 1000;
-            lobbycleanup();
         }
+        if (seconds) {
+            lobbytick(seconds);
+            advancelobbyclock(seconds);
+        }
+        // The children first: one that ran too long is counted before its
+        // game could go in the clean-up.
         lobbypoll(elapsed, markchanged);
+        if (seconds && lobbycleanup() >= 0) ls().listmade = false;
         sendinfo();
         if (!handled)
             for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);

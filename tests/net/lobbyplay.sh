@@ -28,6 +28,7 @@ trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' 
 
 # start SAVE PROGRAM: the lobby server in the folder with its children.
 start() {
+    rm -f "$work/srv.out"
     "$server" "$1" "$2" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""
@@ -145,6 +146,10 @@ haslog "the child's turn seen" "$save" "World of 'vale' is at turn 3 now"
 sleep 3
 is "hosted once" "$(cl "hello $ALICE; join $gid -; info" | tail -1 | cut -d' ' -f1-6)" "info $idx 2 $ALICE vale turn=3"
 [ -f "$save/srvgame_vale/$stem5.trn" ] || fail "a turn file was lost"
+# Reverted twice, the game is back at its first turn with the orders its
+# players had given for it (quick hosting is off after a revert).
+is "back to turn 1" "$(cl "hello $ALICE; join $gid -; revert 3; revert 2; info; sleep 2500; info" | tail -4 | tr '\n' '|')" \
+    "reverted 1|reverted 1|info $idx 2 $ALICE vale turn=1 5:1:0 7:1:0 16:12:0 msg=|info $idx 2 $ALICE vale turn=1 5:1:0 7:1:0 16:12:0 msg=|"
 stop
 
 # Children that crash, fail or hang: a stand-in for the game program, told

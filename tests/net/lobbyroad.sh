@@ -21,6 +21,7 @@ pid=""
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 start() {
+    rm -f "$work/srv.out"
     "$server" "$save" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
     port=""
@@ -80,6 +81,8 @@ rows=(
     "hello $BOB; join $gid secret; msg mine now; slot 2 1 30 0 0; timeleft 5; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 0/995 msg=Turns at dusk|refused slot 2"
     "hello $BOB; join $gid secret; slot 3 1 31 0 0; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 1/31 msg=Turns at dusk|"
     "hello 12345; join $gid secret; settings 4 20 -; del $gid; list|list 1 fjord:$ALICE|refused message 18"
+    "hello $ALICE; join $gid Secret; settings 4 20 - ../../x.map; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 1/31 msg=Turns at dusk|refused: map file '../../x.map'"
+    "hello $ALICE; join $gid Secret; timeleft 3240000; info|info $idx 1 ALIAS fjord 4 1/20 1/21 13/22 1/31 msg=Turns at dusk|time left 3240000 s for 'fjord' cut to 2000000 s"
 )
 for r in "${rows[@]}"; do
     IFS='|' read -r script want line <<<"$r"

@@ -8,7 +8,7 @@
 //   list                      prints "list N NAME:CREATOR.."
 //   info                      prints "info INDEX STATUS CREATOR NAME SLOTS C/N.."
 //   del ID / msg TEXT / slot S C N T F / watch / timeleft S / points P
-//   settings INDEP MAPSIZE MASTER   sends the settings with those fields
+//   settings INDEP MAPSIZE MASTER [MAP]   sends the settings with those fields
 //   adminlog                  prints the administration log's length and text
 //   status                    prints "status GAMES ACTIVE LINES"
 //   await TYPE MS             prints "got TYPE" when it comes within MS (with
@@ -255,12 +255,13 @@ int main(int argc, char **argv)
             send();
         } else if (cmd == "settings") {
             int indep = 0, mapsize = 0;
-            std::string master;
-            w >> indep >> mapsize >> master;
+            std::string master, map;
+            w >> indep >> mapsize >> master >> map;
             if (master == "-") master.clear();
             lgsettings st;
             st.indep = (uint8_t)indep;
             st.mapsize = (uint8_t)mapsize;
+            std::snprintf(st.mapfile, sizeof st.mapfile, "%s", map.c_str());
             tcp_pb(lmsg::SETSETTINGS);
             buildlgsettings(st, master.c_str());
             send();
