@@ -11,8 +11,10 @@
 #include "runtime/log.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
+#include "world/nations/bless.h"
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"
+#include "world/tables/spell.h"
 #include "world/units/unitindex.h"
 
 void (*phasetrace)(int row, const char *caption, const char *name, const char *tag,
@@ -193,6 +195,10 @@ const phaserow phaserows[PHASEROWS] = {
 
 void runphases(int first, int last)
 {
+    // No step writes a spell or a blessing: what the month's scales and
+    // units ask of those tables is kept for the steps' length.
+    const enchspellhold spellsstand;
+    const blessgiveshold blessingsstand;
     for (const phaserow &r : phaserows) {
         if (r.nr < first || r.nr > last) continue;
         const int depth = r.nr == 1 ? INITDEPTH : r.nr == PHASEROWS ? FINALDEPTH : debuglevel;

@@ -39,6 +39,7 @@
 #include "world/units/monshape.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 
@@ -464,6 +465,8 @@ int carriondraw(int lnr, int p)
     }
 }
 
+// The feats that strike the units standing in the province walk them by
+// place: none of them moves, makes or removes a unit.
 void dofeat(int nation, int lnr, int key, int value)
 {
     fatalif(lnr < 0 || lnr >= MAXLAND, "dofeat: bad lnr");
@@ -475,7 +478,7 @@ void dofeat(int nation, int lnr, int key, int value)
         break;
     case fk_disease:
         dbg("  disease in lnr %d\n", lnr);
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        for (int u : unitswalk(lnr))
             if (alivein(u, lnr) && rndn(100) < value && rndn(100) >= getdiseaseres(u))
                 unit[u].affl |= afflmask(af_diseased);
         break;
@@ -495,18 +498,18 @@ void dofeat(int nation, int lnr, int key, int value)
         break;
     case fk_horrormark:
         dbg("  horror marking in lnr %d\n", lnr);
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        for (int u : unitswalk(lnr))
             if (alivein(u, lnr) && !isfixedmorale(u) && rndn(100) < value) addunitfx(u, uk_horrormark, 1, fx_add);
         break;
     case fk_curse:
         dbg("  cursing in lnr %d\n", lnr);
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        for (int u : unitswalk(lnr))
             if (alivein(u, lnr) && rndn(100) < value) unit[u].affl |= afflmask(1);
         break;
     case fk_heal: {
         dbg("  healing in lnr %d\n", lnr);
         constexpr uint64_t unhealable = mf_undead | mf_shockres | mf_spiritform;
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        for (int u : unitswalk(lnr)) {
             if (!alivein(u, lnr) || (unit[u].affl & afflmask(2)) || (monster[unit[u].mnr].flags & unhealable))
                 continue;
             if (rndn(100) < value) healafflictions(u);
@@ -524,7 +527,7 @@ void dofeat(int nation, int lnr, int key, int value)
         clearscalecache(lnr);
         break;
     case fk_madness:
-        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        for (int u : unitswalk(lnr))
             if (alivein(u, lnr) && !isfixedmorale(u) && rndn(100) < value)
                 addinsanity(u, drn(6) + l.domstr, -1);
         break;

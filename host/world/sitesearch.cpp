@@ -296,8 +296,9 @@ namespace {
 bool hunterabroad(int hunter)
 {
     if (mccachestate() == 1 && mc(hunter, -2, -1, 1, 1) == 0) return false;
+    basemonsters bases;
     for (int u = 0; u <= lastunitslot(); u++)
-        if (unit[u].hp > 0 && unit[u].lnr > 0 && basemonster(unit[u].mnr) == hunter) return true;
+        if (unit[u].hp > 0 && unit[u].lnr > 0 && bases.of(unit[u].mnr) == hunter) return true;
     return false;
 }
 

@@ -378,15 +378,20 @@ TEST_F(Provinces, CountsByPlace)
 
 TEST_F(Provinces, TheCacheAnswersAsTheScan)
 {
+    // Type 3 is another form of MON: the cache counts it under its base form.
+    const monrec shaped = monster[3];
     for (int seed = 1; seed <= 5; seed++) {
         setgamernd(seed);
         clearworld(0);
+        setmonattr(3, ukey::shapebase, MON);
         highestland = 8;
         for (int u = 0; u < 300; u++) {
             const int lnr = rndn(10) - 1 == -1 ? -12 : rndn(8) + 1;
             unitat(u, 1 + rndn(2), lnr, NAT + rndn(3));
             if (rndn(5) == 0)
                 unit[u].hp = 0;
+            if (u % 7 == 3)
+                unit[u].mnr = 3;
         }
         for (int mnr : {-1, MON, MON2, 3})
             for (int lnr = -3; lnr <= 9; lnr++)
@@ -404,6 +409,7 @@ TEST_F(Provinces, TheCacheAnswersAsTheScan)
         setmccache(0);
         EXPECT_EQ(cached, mc(MON2, 8, NAT, 1, 0));
     }
+    monster[3] = shaped;
 }
 
 // ---- hostile ground, horrors, sites ----

@@ -126,12 +126,14 @@ void setmccache(int state)
         mcc.lowlnr[m] = 32000;
         mcc.highlnr[m] = -9999;
     }
+    // Most units share their type with many others.
+    basemonsters bases;
     const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
     for (int u = 0; u <= top; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.mnr < 0)
             continue;
-        const int b = basemonster(r.mnr);
+        const int b = bases.of(r.mnr);
         if (b < 0 || b >= MCTYPES)
             continue;
         mcc.count[b]++;

@@ -251,6 +251,7 @@ struct keptbless {
 };
 std::array<keptbless, MAXNATIONS> kept{};
 bool keepon = false;
+int givesholds = 0;
 uint32_t keptstates = 0;
 
 int listlen(const dominionrec &d) { return std::clamp(d.nbless, 0, MAXBLESS); }
@@ -347,6 +348,16 @@ void blesskeepstart()
 
 void blesskeepstop() { keepon = false; }
 
+blessgiveshold::blessgiveshold()
+{
+    // Rows written straight into the tables since the last hold are not
+    // counted: nothing gathered before the hold answers within it.
+    if (givesholds++ == 0 && !keepon)
+        for (keptbless &k : kept) k.state = 0;
+}
+
+blessgiveshold::~blessgiveshold() { givesholds--; }
+
 uint32_t blessstate(int nat)
 {
     if (!keepon || nat < 0 || nat >= MAXNATIONS) return blessunkept;
@@ -407,7 +418,7 @@ uint32_t blessgives(int nat, const ukey *keys, int n)
     fatalif(n < 0 || n > 32, "blessgives: bad key count");
     if (!nationblesses(nat)) return 0;
     uint32_t state = 0;
-    const keptbless *k = keepon && blesskeepmode >= 0 ? keptof(nat, state) : nullptr;
+    const keptbless *k = (keepon || givesholds > 0) && blesskeepmode >= 0 ? keptof(nat, state) : nullptr;
     if (!k) return walkgives(nat, keys, n);
     uint32_t given = 0;
     for (int j = 0; j < n; j++) {

@@ -113,3 +113,15 @@ extern int64_t blesskeephits;
 // battle always blessunkept.
 constexpr uint32_t blessunkept = ~0u;
 uint32_t blessstate(int nat);
+
+// While one is held (the month's steps hold one), which keys a nation's
+// blessings give is kept as in a battle: the keys do not hang on the
+// pretender being awake, so a kept record answers while the same checks
+// stand. The flag words and the states above stay a battle's alone.
+// blesskeepmode -1 keeps nothing here either.
+struct blessgiveshold {
+    blessgiveshold();
+    ~blessgiveshold();
+    blessgiveshold(const blessgiveshold &) = delete;
+    blessgiveshold &operator=(const blessgiveshold &) = delete;
+};

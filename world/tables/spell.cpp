@@ -22,6 +22,9 @@ std::atomic<int16_t> enchmemo[ENCHMEMO];
 // Loading rewrites row after row; the memo is emptied once, at the next
 // lookup, rather than on every write.
 std::atomic<bool> enchmemostale{true};
+// Holds taken: while any is, a miss is remembered too (as nospell).
+std::atomic<int> enchholds{0};
+constexpr int16_t nospell = -1;
 
 void forgetenchspells()
 {
@@ -165,7 +168,10 @@ int ench2spell(int enchnr)
     if (named >= 0) return named;
     emptystalememo();
     if (enchnr < ENCHMEMO) {
-        int m = enchmemo[enchnr].load(std::memory_order_relaxed) - 1;
+        const int16_t seen = enchmemo[enchnr].load(std::memory_order_relaxed);
+        if (seen == nospell && enchspellmemomode >= 0 && enchholds.load(std::memory_order_relaxed) > 0)
+            return 0;
+        const int m = seen - 1;
         if (m > 0 && m < MAXSPELLS && spell[m].reslevel < spellres_free && laysench(spell[m]) &&
             spell[m].damage == enchnr)
             return m;
@@ -178,7 +184,20 @@ int ench2spell(int enchnr)
             return i;
         }
     }
+    if (enchnr < ENCHMEMO && enchspellmemomode >= 0 && enchholds.load(std::memory_order_relaxed) > 0)
+        enchmemo[enchnr].store(nospell, std::memory_order_relaxed);
     return 0;
+}
+
+int enchspellmemomode = 0;
+
+enchspellhold::enchspellhold() { enchholds.fetch_add(1, std::memory_order_relaxed); }
+
+enchspellhold::~enchspellhold()
+{
+    // What was remembered as laid by no spell is forgotten with the last
+    // hold: the table may be written again after it.
+    if (enchholds.fetch_sub(1, std::memory_order_relaxed) == 1) forgetenchspells();
 }
 
 int ritualclass(int snr)

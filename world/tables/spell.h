@@ -62,6 +62,19 @@ int64_t spellattr(int snr, ukey key);
 // The spell that global enchantment number enchnr stands for, 0 when none.
 int ench2spell(int enchnr);
 
+// While one is held, the spell table is taken to stand as it is: an
+// enchantment that no spell lays is remembered as such, not looked for
+// again through every row at each province's scales. The month's steps hold
+// one (they never write spells); its end forgets what it remembered.
+// enchspellmemomode -1 remembers nothing (the plain road).
+struct enchspellhold {
+    enchspellhold();
+    ~enchspellhold();
+    enchspellhold(const enchspellhold &) = delete;
+    enchspellhold &operator=(const enchspellhold &) = delete;
+};
+extern int enchspellmemomode;
+
 // 1 for rituals that carry the caster away, 2 for those that carry an army,
 // 0 for every other spell.
 int ritualclass(int snr);

@@ -86,6 +86,16 @@ int basemonster(int mnr)
     return m;
 }
 
+int basemonsters::of(int mnr)
+{
+    if (mnr < 1 || mnr >= monstercap) return basemonster(mnr);
+    constexpr int32_t unknown = INT32_MIN;
+    if (seen.empty()) seen.assign(monstercap, unknown);
+    int32_t &b = seen[size_t(mnr)];
+    if (b == unknown) b = basemonster(mnr);
+    return b;
+}
+
 int shapeforland(int mnr, int lnr)
 {
     if (mnr < 0 || lnr < 0 || lnr >= MAXLAND)

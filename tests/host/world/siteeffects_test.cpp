@@ -4,11 +4,15 @@
 // spirits that need turmoil.
 #include "host/world/siteeffects.h"
 
+#include <vector>
+
 #include "host/world/hordes.h"
+#include "runtime/rng.h"
 #include "tests/host/world/worldfix.h"
 #include "world/provinces/evtfields.h"
 #include "world/provinces/terrain.h"
 #include "world/units/affliction.h"
+#include "world/units/unitindex.h"
 
 using namespace wfix;
 
@@ -196,6 +200,54 @@ TEST_F(SiteEffects, CertainAndImpossibleChancesOnUnits)
         for (int u = 0; u < 5; u++) unitat(u, 20, FIELD, u % 2 ? NAT : RIVAL);
         dofeat(NAT, FIELD, c.key, c.value);
         for (int u = 0; u < 5; u++) EXPECT_EQ((unit[u].affl & c.bit) != 0, c.expect) << c.key << " " << u;
+    }
+}
+
+// The feats that strike units walk the province's units by place: over
+// units of several provinces, dead ones among them, each feat leaves every
+// unit and the game's dice as the walk of the whole table does.
+TEST_F(SiteEffects, FeatsOnUnitsStrikeTheUnitsAsTheWalkOfTheTable)
+{
+    struct after {
+        std::vector<uint64_t> affl;
+        std::vector<int64_t> fx;
+        gamerndstate dice;
+        bool operator==(const after &) const = default;
+    };
+    const int places[] = {FIELD, HOME, FIELD, FAR, FIELD, FIELD, HOME};
+    auto feat = [&places](int key, int plain) {
+        wipeunits();
+        for (int u = 0; u < 42; u++) {
+            unitat(u, 20, places[u % 7], u % 2 ? NAT : RIVAL, u % 9 == 4 ? 0 : 10);
+            unit[u].affl = u % 3 ? afflmask(af_diseased) : 0;
+        }
+        setgamernd(91);
+        unitswalkplain = plain;
+        {
+            const unitindexhold step;
+            dofeat(NAT, FIELD, key, 50);
+        }
+        unitswalkplain = 0;
+        after a{{}, {}, gamernd};
+        for (int u = 0; u < 42; u++) {
+            a.affl.push_back(unit[u].affl);
+            a.fx.insert(a.fx.end(), unit[u].effval, unit[u].effval + UNITEFFECTS);
+            a.fx.insert(a.fx.end(), unit[u].effkey, unit[u].effkey + UNITEFFECTS);
+        }
+        return a;
+    };
+    mon(20).flags = 0;
+    setgamernd(91);
+    const gamerndstate fresh = gamernd;
+    const struct {
+        const char *name;
+        int key;
+    } feats[] = {{"disease", 21}, {"horror marks", 24}, {"healing", 70}, {"curse", 71}, {"madness", 168}};
+    for (const auto &f : feats) {
+        SCOPED_TRACE(f.name);
+        const after walked = feat(f.key, 1), placed = feat(f.key, 0);
+        EXPECT_TRUE(placed == walked);
+        EXPECT_FALSE(walked.dice == fresh) << "dice were thrown";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "world/provinces/contsize.h"
 #include "runtime/rng.h"
 #include "world/provinces/scales.h"
+#include "world/tables/spell.h"
 
 using namespace nfx;
 
@@ -68,6 +69,48 @@ TEST_F(Scales, WorldEnchantments)
     EXPECT_EQ(landscale(prov_other, sc_sloth, 0), 0);
     putench(2, 106, -1, 996);    // turmoil min((1000 - 996) / 6 + 1, 3)
     EXPECT_EQ(landscale(prov_plain, sc_turmoil, 0), 1);
+}
+
+// Through a month's steps an enchantment that no spell lays is remembered
+// as such; each ask, held or plain, answers as the walk of the spell table,
+// and a spell that lays it written after the month is seen at once.
+TEST_F(Scales, EnchantmentsOfNoSpellRememberedOnlyThroughTheMonth)
+{
+    constexpr int laid = 7990, later = 7991;
+    const spellrec keep[2] = {spell[laid], spell[later]};
+    auto layer = [](int row, int enchnr, int push) {
+        clearspell(row);
+        spell[row].reslevel = 0;
+        spell[row].effect = spelleff_ritench_first;
+        spell[row].damage = enchnr;
+        setspellattr(row, static_cast<ukey>(keynr(ukey::spell762) + sc_death), push);
+    };
+    layer(laid, 7001, 2);
+    putench(0, 7001, -1);          // death +2 everywhere, from its spell
+    putench(1, 7002, prov_plain);  // laid by no spell: no push
+    const int plain = landscale(prov_plain, sc_death, 0);
+    EXPECT_EQ(plain, 2);
+    const struct {
+        const char *name;
+        int mode;
+    } roads[] = {{"remembered", 0}, {"plain", -1}};
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        const enchspellhold month;
+        enchspellmemomode = r.mode;
+        for (int ask = 0; ask < 3; ask++) {
+            EXPECT_EQ(landscale(prov_plain, sc_death, 0), plain) << ask;
+            EXPECT_EQ(ench2spell(7002), 0) << ask;
+            EXPECT_EQ(ench2spell(7001), laid) << ask;
+        }
+        enchspellmemomode = 0;
+    }
+    layer(later, 7002, 1);
+    EXPECT_EQ(ench2spell(7002), later) << "after the month the table is read again";
+    EXPECT_EQ(landscale(prov_plain, sc_death, 0), 3);
+    spell[laid] = keep[0];
+    spell[later] = keep[1];
+    ench[0] = ench[1] = enchrec{};
 }
 
 TEST_F(Scales, CacheAnswersWhatTheRulesCompute)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "units/unitfx.h"
 #include "tests/world/fixture_attr.h"
@@ -264,6 +265,85 @@ TEST_F(AttrMemo, BlessedUnitsAndEffectHoldersAnswerFromTheMemo)
             for (int &bl : dominion[nat_a].blesses) bl = 0;
             TearDown();
         }
+}
+
+// Through a month's steps what a nation's blessings give is kept outside
+// battles too: whatever a month may do to the blessings (a pretender
+// imprisoned or freed, a list or a row changed, a leader followed, a battle
+// fought in between) gets the walk's answer, for the keys given and for a
+// blessed unit's attributes.
+TEST_F(AttrMemo, AMonthsHoldKeepsWhatBlessingsGiveAsTheWalk)
+{
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing happens", [] {}},
+        {"the pretender is imprisoned", [] { dominion[nat_a].prison = 1; }},
+        {"the pretender is freed", [] { dominion[nat_a].prison = 0; }},
+        {"the nation takes another blessing", [] {
+             dominion[nat_a].blesses[2] = 6;
+             dominion[nat_a].nbless = 3;
+         }},
+        {"a blessing of the list is swapped", [] { dominion[nat_a].blesses[0] = 6; }},
+        {"a battle is fought", [] {
+             attrmemostart();
+             (void)blessgives(nat_a, keys.data(), int(keys.size()));
+             attrmemostop();
+         }},
+        {"a bless row is rewritten and counted", [] {
+             blessrow(3, ukey::swift, 2, 1);
+             countbless();
+         }},
+        {"the nation follows another team leader", [] { kingdom[nat_a].nationnr = int16_t(nat_b); }},
+        {"the new leader's pretender is imprisoned", [] { dominion[nat_b].prison = 1; }},
+    };
+    attrmemostop();
+    const int16_t leader = kingdom[nat_a].nationnr;
+    mkmon(mon_man, 0, {{ukey::morale, 10}});
+    blessrow(3, ukey::fear, 4, 1);
+    blessrow(5, ukey::poisonres, 7, 5);
+    blessrow(6, ukey::mr, 3, 2);
+    bless[7].path0 = BLESSEND;
+    countbless();
+    for (int nat : {nat_a, nat_b}) {
+        dominion[nat].prison = 0;
+        dominion[nat].nbless = 2;
+        dominion[nat].blesses[0] = 3;
+        dominion[nat].blesses[1] = 5;
+    }
+    const int u = mkunit(5, mon_man);
+    unit[u].flags |= b(0);
+    auto read = [u] {
+        std::vector<int64_t> r;
+        r.push_back(blessgives(nat_a, keys.data(), int(keys.size())));
+        for (ukey k : keys) r.push_back(unitattr(u, k, 1));
+        return r;
+    };
+    auto plain = [&read] {
+        blesskeepmode = -1;
+        const auto r = read();
+        blesskeepmode = 0;
+        return r;
+    };
+    {
+        const blessgiveshold month;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            c.change();
+            const int64_t hits = blesskeephits;
+            const auto held = read();
+            EXPECT_GT(blesskeephits, hits) << "the kept record answers";
+            EXPECT_EQ(held, plain());
+            EXPECT_EQ(read(), held) << "asked again";
+        }
+    }
+    const int64_t hits = blesskeephits;
+    (void)read();
+    EXPECT_EQ(blesskeephits, hits) << "after the month nothing outside a battle is kept";
+    kingdom[nat_a].nationnr = leader;
+    for (int nat : {nat_a, nat_b})
+        for (int &bl : dominion[nat].blesses) bl = 0;
 }
 
 // Only a battle under way remembers, and each battle starts afresh: the

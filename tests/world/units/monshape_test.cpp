@@ -57,6 +57,22 @@ TEST_F(MonShape, FirstShapeByTag)
     EXPECT_EQ(basemonster(D), -1);
 }
 
+// Asked for a walk of many units, the remembered base forms are those
+// basemonster gives, over chains, tags that lead nowhere, no type and the
+// same types asked again in another order.
+TEST_F(MonShape, BaseFormsOfAWalkAnswerAsEachAlone)
+{
+    setmonattr(A, ukey::shapechange, B);
+    monster[B].hp = 30;
+    setmonattr(D, ukey::shapechange, C);
+    setmonattr(E, ukey::firstshape, -78);  // no type bears tag 78
+    const int asked[] = {A, B, C, D, E, 0, -4, E, D, C, B, A, A};
+    basemonsters bases;
+    for (int m : asked) EXPECT_EQ(bases.of(m), basemonster(m)) << m;
+    EXPECT_EQ(bases.of(A), B);
+    EXPECT_EQ(bases.of(E), -1);
+}
+
 TEST_F(MonShape, EndlessShapeChainStops)
 {
     setmonattr(A, ukey::firstshape, B);
