@@ -19,6 +19,7 @@
 #include "gui/input/events.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
 #include "media/sprite/sprdraw.h"
 #include "media/sprite/sprstore.h"
@@ -293,15 +294,29 @@ bool timedspritealpha(int slot, float *alpha)
     return true;
 }
 
+// Areas that draw nothing but textured quads of the sprite and text
+// drawing: a row of them shares runs of one texture. Every other area ends
+// the open run before it draws.
+namespace {
+
+bool quadsonly(int type)
+{
+    return type == area_sprite || type == area_timedsprite || type == area_text || type == area_scaledtext;
+}
+
+}  // namespace
+
 void drawguiareas()
 {
     bool partsdrawn = false;
     int loadms = 0;
     scissoron = false;
     drawtextstyle = guitextstyle;
+    batchquads(1);
     for (int i = 0; i <= areahigh; i++) {
         const guiarea &a = guiareas[i];
         if (a.h <= 0) continue;
+        if (!quadsonly(a.type)) endquadrun();
         float c[4];
         areadrawcolour(i, c);
         switch (a.type) {
@@ -410,6 +425,7 @@ void drawguiareas()
         default: break;
         }
     }
+    batchquads(0);
     if (guistep.cursorfile >= 0 && scrw > 0 && scrh > 0) {
         const float mx = static_cast<float>(virtw) * static_cast<float>(getmousex()) / static_cast<float>(scrw);
         const float my = static_cast<float>(virth) * static_cast<float>(getmousey()) / static_cast<float>(scrh);

@@ -11,6 +11,7 @@
 
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
 #include "media/image/pixops.h"
 #include "runtime/exit.h"
@@ -66,9 +67,108 @@ int fontheight(int font)
 
 void emptyslot(textslot &s)
 {
-    if (s.tex) deletetex(s.tex);
+    if (s.tex && s.page == 0) deletetex(s.tex);
     std::free(s.text);
-    s = textslot{0, 0, 0, 0, 0, nullptr};
+    s = textslot{};
+}
+
+// The text pages: rows of texts of about one height, packed left to right
+// with a clear texel between them. When every page is full the oldest is
+// emptied and its texts are made again when next drawn.
+struct textrow {
+    int y, h, x;
+};
+constexpr int PAGEROWS = 160;
+struct textpagerec {
+    unsigned tex;
+    int rows;
+    int nexty;
+    textrow row[PAGEROWS];
+};
+textpagerec textpages[TEXTPAGES];
+int textpagesmade = 0;
+int textpagevictim = 0;
+
+void cleartextpage(int pg)
+{
+    for (textslot &s : textslots)
+        if (s.text && s.page == pg + 1) emptyslot(s);
+    textpages[pg].rows = 0;
+    textpages[pg].nexty = 0;
+}
+
+bool newtextpage()
+{
+    if (textpagesmade >= TEXTPAGES) return false;
+    endquadrun();
+    textpagerec &p = textpages[textpagesmade];
+    p = textpagerec{};
+    glGenTextures(1, &p.tex);
+    if (!p.tex) return false;
+    glBindTexture(GL_TEXTURE_2D, p.tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    uint8_t *clear = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(TEXTPAGESIDE) * TEXTPAGESIDE, 4));
+    if (!clear) fatalerror("out of memory");
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The format of a text's own texture, so a text looks the same on a page.
+    glTexImage2D(GL_TEXTURE_2D, 0, texformat(1, 16), TEXTPAGESIDE, TEXTPAGESIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    std::free(clear);
+    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
+    else glBindTexture(GL_TEXTURE_2D, 0);
+    textpagesmade++;
+    return true;
+}
+
+// A place for a w x h text on page pg: a row of its height (up to 4 texels
+// taller) with room, or a new row.
+bool placeonpage(int pg, int w, int h, int *x, int *y)
+{
+    textpagerec &p = textpages[pg];
+    for (int i = 0; i < p.rows; i++) {
+        textrow &r = p.row[i];
+        if (r.h >= h && r.h <= h + 4 && r.x + w <= TEXTPAGESIDE) {
+            *x = r.x, *y = r.y;
+            r.x += w + 1;
+            return true;
+        }
+    }
+    if (p.rows >= PAGEROWS || p.nexty + h > TEXTPAGESIDE) return false;
+    textrow &r = p.row[p.rows++];
+    r.y = p.nexty, r.h = h, r.x = w + 1;
+    p.nexty += h + 1;
+    *x = 0, *y = r.y;
+    return true;
+}
+
+// Puts the picture (bottom row first) on a page: the page 1.. with the
+// texture rectangle, or 0 when it is not for the pages.
+int pagetext(textslot &s, const uint8_t *px, int w, int h)
+{
+    if (!glhascontext() || w > TEXTPAGESIDE / 2 || h > 128 || w < 1 || h < 1) return 0;
+    int pg = -1, x = 0, y = 0;
+    for (int i = 0; i < textpagesmade && pg < 0; i++)
+        if (placeonpage(i, w, h, &x, &y)) pg = i;
+    if (pg < 0 && newtextpage() && placeonpage(textpagesmade - 1, w, h, &x, &y)) pg = textpagesmade - 1;
+    if (pg < 0) {
+        pg = textpagevictim;
+        textpagevictim = (textpagevictim + 1) % TEXTPAGES;
+        cleartextpage(pg);
+        if (!placeonpage(pg, w, h, &x, &y)) return 0;
+    }
+    endquadrun();
+    glBindTexture(GL_TEXTURE_2D, textpages[pg].tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
+    else glBindTexture(GL_TEXTURE_2D, 0);
+    const float side = static_cast<float>(TEXTPAGESIDE);
+    s.tex = textpages[pg].tex;
+    s.page = pg + 1;
+    s.uv[0] = x / side, s.uv[1] = y / side, s.uv[2] = (x + w) / side, s.uv[3] = (y + h) / side;
+    return s.page;
 }
 
 uint16_t rotl16(uint16_t v) { return static_cast<uint16_t>((v << 1) | (v >> 15)); }
@@ -122,18 +222,20 @@ uint8_t *renderpicture(int font, const char *text, int *w, int *h)
 void drawslot(int slot, float x, float y, float w, float h)
 {
     const textslot &s = textslots[slot];
-    setrendermode(static_cast<int>(s.tex), 22);
-    if (!glhascontext()) return;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x, y);
-    glTexCoord2f(1, 0);
-    glVertex2f(x + w, y);
-    glTexCoord2f(1, 1);
-    glVertex2f(x + w, y + h);
-    glTexCoord2f(0, 1);
-    glVertex2f(x, y + h);
-    glEnd();
+    beginquad(static_cast<int>(s.tex), 22);
+    if (glhascontext()) {
+        const float s0 = s.page ? s.uv[0] : 0, t0 = s.page ? s.uv[1] : 0;
+        const float s1 = s.page ? s.uv[2] : 1, t1 = s.page ? s.uv[3] : 1;
+        glTexCoord2f(s0, t0);
+        glVertex2f(x, y);
+        glTexCoord2f(s1, t0);
+        glVertex2f(x + w, y);
+        glTexCoord2f(s1, t1);
+        glVertex2f(x + w, y + h);
+        glTexCoord2f(s0, t1);
+        glVertex2f(x, y + h);
+    }
+    endquad();
 }
 
 // The slot of a text, made when missing; the program ends when it still is.
@@ -189,7 +291,7 @@ void InitPrint()
     if (printready) return;
     dbg("InitPrint (forcep2 %d)\n", forcep2);
     wrapline[0][0] = 0;
-    for (textslot &s : textslots) s = textslot{0, 0, 0, 0, 0, nullptr};
+    for (textslot &s : textslots) s = textslot{};
     printready = 1;
 }
 
@@ -325,7 +427,9 @@ void maketexttex(int font, const char *text, int smooth)
     dbg3("creating new text tex '%s' (%d*%d) forcep2 %d\n", text, w, h, forcep2);
     int tw = 0, th = 0;
     texttexsize(w, h, &tw, &th);
-    if (tw == w && th == h) {
+    if (tw == w && th == h && smooth == 0 && pagetext(s, px, w, h)) {
+        // On a text page.
+    } else if (tw == w && th == h) {
         s.tex = rgba2tex(w, h, px, 1, 0, smooth, smooth, smooth, smooth, 16);
     } else {
         tw *= 2, th *= 2;
@@ -379,6 +483,7 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
         return;
     }
     const bool ctx = glhascontext();
+    endquadrun();
     if (ctx) {
         glPushMatrix();
         glColor4f(r, g, b, a);
@@ -411,4 +516,10 @@ void flushtextcache()
 {
     for (textslot &s : textslots)
         if (s.text || s.tex) emptyslot(s);
+    for (int i = 0; i < textpagesmade; i++) deletetex(textpages[i].tex);
+    for (textpagerec &p : textpages) p = textpagerec{};
+    textpagesmade = 0;
+    textpagevictim = 0;
 }
+
+int textpagecount() { return textpagesmade; }
