@@ -35,6 +35,8 @@ int batchingquads() { return run.allowed; }
 
 int quadrunopen() { return run.open; }
 
+int quadruntexture() { return run.open ? run.tex : 0; }
+
 void beginquad(int tex, int mode)
 {
     quadstats.quads++;

@@ -17,8 +17,9 @@ void beginquad(int tex, int mode);
 void endquad();
 // Ends an open run (the GL end); nothing when none is open.
 void endquadrun();
-// 1 while a begin is open.
+// 1 while a begin is open; the open run's texture (0 none).
 int quadrunopen();
+int quadruntexture();
 
 // What the runs did since the last clear, for the tests and benchmarks.
 struct quadcounts {

@@ -53,6 +53,13 @@ void emit(int file, int nr, int variant, int mode, sprquad &q)
     }
     lastsprquad = q;
     const bool moved = q.tx != 0 || q.ty != 0 || q.angle != 0;
+    // On the 2D screen, with no depth test, the plain and tinted modes draw
+    // as the text mode does (the plain one in white): icons, names and
+    // boxes of a map frame then share runs.
+    if (batchingquads() && !moved && issprpage(static_cast<unsigned>(q.texture)) && (mode == 2 || mode == 5)) {
+        if (mode == 2 && glhascontext()) glColor4f(1, 1, 1, 1);
+        mode = 22;
+    }
     if (moved) {
         // A turned quad changes the matrix, which no run may span.
         endquadrun();

@@ -31,17 +31,29 @@ struct pageentry {
     float uv[4];
 };
 
+// Flat pictures (texts drawn pixel for pixel) lie in rows from the page's
+// top down, packed left to right with a clear texel between them.
+struct flatrow {
+    int y, h, x;
+};
+constexpr int FLATROWS = 160;
+
 struct pagerec {
     unsigned tex;
+    float white[2];          // a texel that is white on every level
     int blocks;              // blocks handed to the classes
     int block[CLASSES];      // the class's open block, -1 none
     int next[CLASSES];       // the next free cell in it
+    int flattop;             // the lowest row of the flat pictures
+    int flatrows;
+    flatrow flat[FLATROWS];
 };
 
 pageentry entries[ENTRIES];
 pagerec pages[SPRPAGES];
 int pagecount = 0;
 int placed = 0;
+int generation = 1;
 
 int foldvariant(int variant) { return variant >= 10 && variant <= 29 ? variant - 10 : variant; }
 
@@ -78,8 +90,11 @@ int log2of(int n)
 
 bool pow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+bool takecellon(int pg, int c, int *x, int *y);
+
 // A new page of transparent texels on every level, with the sprite
-// textures' filters.
+// textures' filters, and a small white square that plain rectangles take
+// their colour from, so they draw in the runs of the icons around them.
 bool newpage()
 {
     if (pagecount >= SPRPAGES) return false;
@@ -99,7 +114,36 @@ bool newpage()
     for (int k = 0; k < LEVELS; k++)
         glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA, SPRPAGESIDE >> k, SPRPAGESIDE >> k, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      clear.data());
+    p.flattop = SPRPAGESIDE;
     pagecount++;
+    int x = 0, y = 0;
+    if (takecellon(pagecount - 1, MINCELL, &x, &y)) {
+        std::vector<uint8_t> white(static_cast<size_t>(MINCELL) * MINCELL * 4, 255);
+        for (int k = 0; (MINCELL >> k) >= 1; k++)
+            glTexSubImage2D(GL_TEXTURE_2D, k, x >> k, y >> k, MINCELL >> k, MINCELL >> k, GL_RGBA, GL_UNSIGNED_BYTE,
+                            white.data());
+        p.white[0] = (x + MINCELL / 2.0f) / SPRPAGESIDE;
+        p.white[1] = (y + MINCELL / 2.0f) / SPRPAGESIDE;
+    }
+    return true;
+}
+
+// A free cell of side c on page pg: its lower-left texel, false when the
+// page has no room for it. Blocks fill the page from the bottom; flat rows
+// from the top.
+bool takecellon(int pg, int c, int *x, int *y)
+{
+    const int ci = log2of(c) - log2of(MINCELL);
+    const int per = BLOCK / c;
+    pagerec &p = pages[pg];
+    if (p.block[ci] < 0 || p.next[ci] >= per * per) {
+        if (p.blocks >= BLOCKS || (p.blocks / BLOCKROW + 1) * BLOCK > p.flattop) return false;
+        p.block[ci] = p.blocks++;
+        p.next[ci] = 0;
+    }
+    const int b = p.block[ci], i = p.next[ci]++;
+    *x = (b % BLOCKROW) * BLOCK + (i % per) * c;
+    *y = (b / BLOCKROW) * BLOCK + (i / per) * c;
     return true;
 }
 
@@ -107,21 +151,12 @@ bool newpage()
 // page is full.
 bool takecell(int c, int *page, int *x, int *y)
 {
-    const int ci = log2of(c) - log2of(MINCELL);
-    const int per = BLOCK / c;
     for (int pg = 0;; pg++) {
         if (pg == pagecount && !newpage()) return false;
-        pagerec &p = pages[pg];
-        if (p.block[ci] < 0 || p.next[ci] >= per * per) {
-            if (p.blocks >= BLOCKS) continue;
-            p.block[ci] = p.blocks++;
-            p.next[ci] = 0;
+        if (takecellon(pg, c, x, y)) {
+            *page = pg;
+            return true;
         }
-        const int b = p.block[ci], i = p.next[ci]++;
-        *page = pg;
-        *x = (b % BLOCKROW) * BLOCK + (i % per) * c;
-        *y = (b / BLOCKROW) * BLOCK + (i / per) * c;
-        return true;
     }
 }
 
@@ -183,7 +218,7 @@ int16_t place(unsigned tex, float uv[4])
 
 }  // namespace
 
-int pagedsprfile(int file) { return file == 5 || file == 8 || file == 27 || file == 28 || file == 36; }
+int pagedsprfile(int file) { return file == 5 || file == 8 || file == 27 || file == 28 || file == 33 || file == 36; }
 
 unsigned sprpagetex(int file, int nr, int variant, unsigned tex, float uv[4])
 {
@@ -196,6 +231,86 @@ unsigned sprpagetex(int file, int nr, int variant, unsigned tex, float uv[4])
     if (e->page < 0) return 0;
     for (int i = 0; i < 4; i++) uv[i] = e->uv[i];
     return pages[e->page].tex;
+}
+
+unsigned sprpagewhite(unsigned hint, float st[2])
+{
+    if (!glhascontext() || texmipmaps != 1) return 0;
+    if (pagecount == 0) {
+        endquadrun();
+        const bool made = newpage();
+        if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
+        else glBindTexture(GL_TEXTURE_2D, 0);
+        if (!made) return 0;
+    }
+    int pg = 0;
+    for (int i = 0; i < pagecount; i++)
+        if (pages[i].tex == hint) pg = i;
+    st[0] = pages[pg].white[0], st[1] = pages[pg].white[1];
+    return pages[pg].tex;
+}
+
+namespace {
+
+// A place for a w x h flat picture on page pg: a row of its height (up to
+// four texels taller) with room, or a new row under the lowest.
+bool flatplace(int pg, int w, int h, int *x, int *y)
+{
+    pagerec &p = pages[pg];
+    for (int i = 0; i < p.flatrows; i++) {
+        flatrow &r = p.flat[i];
+        if (r.h >= h && r.h <= h + 4 && r.x + w <= SPRPAGESIDE) {
+            *x = r.x, *y = r.y;
+            r.x += w + 1;
+            return true;
+        }
+    }
+    const int floor = (p.blocks + BLOCKROW - 1) / BLOCKROW * BLOCK;
+    if (p.flatrows >= FLATROWS || p.flattop - h - 1 < floor) return false;
+    p.flattop -= h + 1;
+    flatrow &r = p.flat[p.flatrows++];
+    r.y = p.flattop, r.h = h, r.x = w + 1;
+    *x = 0, *y = r.y;
+    return true;
+}
+
+}  // namespace
+
+int sprpageflat(const uint8_t *px, int w, int h, float uv[4])
+{
+    if (!glhascontext() || texmipmaps != 1 || w < 1 || h < 1 || w > SPRPAGESIDE / 2 || h > 128) return 0;
+    int pg = -1, x = 0, y = 0;
+    for (int i = 0; i < pagecount && pg < 0; i++)
+        if (flatplace(i, w, h, &x, &y)) pg = i;
+    endquadrun();
+    if (pg < 0 && newpage() && flatplace(pagecount - 1, w, h, &x, &y)) pg = pagecount - 1;
+    if (pg >= 0) {
+        glBindTexture(GL_TEXTURE_2D, pages[pg].tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        const float side = static_cast<float>(SPRPAGESIDE);
+        uv[0] = x / side, uv[1] = y / side, uv[2] = (x + w) / side, uv[3] = (y + h) / side;
+    }
+    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
+    else glBindTexture(GL_TEXTURE_2D, 0);
+    return pg + 1;
+}
+
+void clearpageflat(int page)
+{
+    if (page < 1 || page > pagecount) return;
+    pagerec &p = pages[page - 1];
+    p.flattop = SPRPAGESIDE;
+    p.flatrows = 0;
+}
+
+unsigned sprpagetexture(int page) { return page >= 1 && page <= pagecount ? pages[page - 1].tex : 0; }
+
+int issprpage(unsigned tex)
+{
+    for (int i = 0; i < pagecount; i++)
+        if (tex && pages[i].tex == tex) return 1;
+    return 0;
 }
 
 void dropsprpage(int file, int nr)
@@ -212,7 +327,10 @@ void freesprpages()
     std::memset(entries, 0, sizeof entries);
     pagecount = 0;
     placed = 0;
+    generation++;
 }
+
+int sprpagegeneration() { return generation; }
 
 int sprpagecount() { return pagecount; }
 int sprpagesprites() { return placed; }

@@ -9,6 +9,8 @@
 // one or one larger than a cell keeps its own texture. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 constexpr int SPRPAGES = 8;
 constexpr int SPRPAGESIDE = 1024;
 constexpr int SPRPAGECELL = 128;  // the largest sprite a page takes
@@ -19,9 +21,24 @@ int pagedsprfile(int file);
 // (fetched) copied there on first use; uv the texture rectangle (s0, t0,
 // s1, t1). 0 when the sprite stays on its own texture.
 unsigned sprpagetex(int file, int nr, int variant, unsigned tex, float uv[4]);
+// A page texture with the texture point of a white texel on it: the page
+// hint when it is one, else the first (made when none is); 0 without a
+// context or pages.
+unsigned sprpagewhite(unsigned hint, float st[2]);
+// A flat picture (RGBA32, bottom row first, drawn pixel for pixel, never
+// smaller) put on a page: the page 1.. with its texture rectangle, 0 when
+// no page has room (or without a context).
+int sprpageflat(const uint8_t *px, int w, int h, float uv[4]);
+// Forgets the flat pictures of page 1.. (their owners make them again).
+void clearpageflat(int page);
+unsigned sprpagetexture(int page);
+// 1 for a page's texture.
+int issprpage(unsigned tex);
 // Forgets one sprite's cells (its texture was dropped or replaced).
 void dropsprpage(int file, int nr);
-// Deletes every page (the sprite textures went).
+// Deletes every page (the sprite textures went); the generation counts
+// these ends, so that owners of flat pictures know theirs are gone.
+int sprpagegeneration();
 void freesprpages();
 // Pages in use and sprites placed, for the tests and the status dump.
 int sprpagecount();

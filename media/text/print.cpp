@@ -13,6 +13,7 @@
 #include "media/gl/glseam.h"
 #include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
+#include "media/sprite/sprpage.h"
 #include "media/image/pixops.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -72,103 +73,44 @@ void emptyslot(textslot &s)
     s = textslot{};
 }
 
-// The text pages: rows of texts of about one height, packed left to right
-// with a clear texel between them. When every page is full the oldest is
-// emptied and its texts are made again when next drawn.
-struct textrow {
-    int y, h, x;
-};
-constexpr int PAGEROWS = 160;
-struct textpagerec {
-    unsigned tex;
-    int rows;
-    int nexty;
-    textrow row[PAGEROWS];
-};
-textpagerec textpages[TEXTPAGES];
-int textpagesmade = 0;
+// A text of the usual kind goes onto the sprite pages, in the rows kept
+// there for flat pictures, so that names draw in the runs of the icons
+// around them. When no page has room, the texts of one page (in turn) are
+// forgotten and made again when next drawn.
 int textpagevictim = 0;
+bool pageok = false;  // the text being made may go onto a page
 
 void cleartextpage(int pg)
 {
     for (textslot &s : textslots)
-        if (s.text && s.page == pg + 1) emptyslot(s);
-    textpages[pg].rows = 0;
-    textpages[pg].nexty = 0;
+        if (s.text && s.page == pg) emptyslot(s);
+    clearpageflat(pg);
 }
 
-bool newtextpage()
+// The 16-bit texture a text had on its own keeps four bits a channel; the
+// page keeps eight, so the text's values are rounded the same way first.
+void fourbits(uint8_t *px, int n)
 {
-    if (textpagesmade >= TEXTPAGES) return false;
-    endquadrun();
-    textpagerec &p = textpages[textpagesmade];
-    p = textpagerec{};
-    glGenTextures(1, &p.tex);
-    if (!p.tex) return false;
-    glBindTexture(GL_TEXTURE_2D, p.tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    uint8_t *clear = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(TEXTPAGESIDE) * TEXTPAGESIDE, 4));
-    if (!clear) fatalerror("out of memory");
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The format of a text's own texture, so a text looks the same on a page.
-    glTexImage2D(GL_TEXTURE_2D, 0, texformat(1, 16), TEXTPAGESIDE, TEXTPAGESIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-    std::free(clear);
-    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
-    else glBindTexture(GL_TEXTURE_2D, 0);
-    textpagesmade++;
-    return true;
-}
-
-// A place for a w x h text on page pg: a row of its height (up to 4 texels
-// taller) with room, or a new row.
-bool placeonpage(int pg, int w, int h, int *x, int *y)
-{
-    textpagerec &p = textpages[pg];
-    for (int i = 0; i < p.rows; i++) {
-        textrow &r = p.row[i];
-        if (r.h >= h && r.h <= h + 4 && r.x + w <= TEXTPAGESIDE) {
-            *x = r.x, *y = r.y;
-            r.x += w + 1;
-            return true;
-        }
-    }
-    if (p.rows >= PAGEROWS || p.nexty + h > TEXTPAGESIDE) return false;
-    textrow &r = p.row[p.rows++];
-    r.y = p.nexty, r.h = h, r.x = w + 1;
-    p.nexty += h + 1;
-    *x = 0, *y = r.y;
-    return true;
+    for (int i = 0; i < n; i++) px[i] = static_cast<uint8_t>((px[i] * 15 + 127) / 255 * 17);
 }
 
 // Puts the picture (bottom row first) on a page: the page 1.. with the
-// texture rectangle, or 0 when it is not for the pages.
-int pagetext(textslot &s, const uint8_t *px, int w, int h)
+// texture rectangle, or 0 when it stays on a texture of its own.
+int pagetext(textslot &s, uint8_t *px, int w, int h)
 {
-    if (!glhascontext() || w > TEXTPAGESIDE / 2 || h > 128 || w < 1 || h < 1) return 0;
-    int pg = -1, x = 0, y = 0;
-    for (int i = 0; i < textpagesmade && pg < 0; i++)
-        if (placeonpage(i, w, h, &x, &y)) pg = i;
-    if (pg < 0 && newtextpage() && placeonpage(textpagesmade - 1, w, h, &x, &y)) pg = textpagesmade - 1;
-    if (pg < 0) {
-        pg = textpagevictim;
-        textpagevictim = (textpagevictim + 1) % TEXTPAGES;
-        cleartextpage(pg);
-        if (!placeonpage(pg, w, h, &x, &y)) return 0;
+    if (!glhascontext()) return 0;
+    fourbits(px, w * h * 4);
+    int pg = sprpageflat(px, w, h, s.uv);
+    for (int tries = 0; pg == 0 && tries < sprpagecount(); tries++) {
+        textpagevictim = textpagevictim % sprpagecount() + 1;
+        cleartextpage(textpagevictim);
+        pg = sprpageflat(px, w, h, s.uv);
     }
-    endquadrun();
-    glBindTexture(GL_TEXTURE_2D, textpages[pg].tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
-    else glBindTexture(GL_TEXTURE_2D, 0);
-    const float side = static_cast<float>(TEXTPAGESIDE);
-    s.tex = textpages[pg].tex;
-    s.page = pg + 1;
-    s.uv[0] = x / side, s.uv[1] = y / side, s.uv[2] = (x + w) / side, s.uv[3] = (y + h) / side;
-    return s.page;
+    if (pg == 0) return 0;
+    s.tex = sprpagetexture(pg);
+    s.page = pg;
+    s.pagegen = sprpagegeneration();
+    return pg;
 }
 
 uint16_t rotl16(uint16_t v) { return static_cast<uint16_t>((v << 1) | (v >> 15)); }
@@ -239,21 +181,29 @@ void drawslot(int slot, float x, float y, float w, float h)
 }
 
 // The slot of a text, made when missing; the program ends when it still is.
-int textslotof(int font, const char *text, int smooth, const char *what)
+// Flat: the text is drawn pixel for pixel on the 2D screen and may lie on a
+// page; a text drawn any other way keeps a texture of its own.
+int textslotof(int font, const char *text, int smooth, const char *what, bool flat = false)
 {
     int w = 0, h = 0;
     int slot = lookuptexttex(font, text, &w, &h);
+    if (slot >= 0 && !flat && textslots[slot].page) {
+        emptyslot(textslots[slot]);
+        slot = -1;
+    }
     if (slot < 0) {
+        pageok = flat;
         maketexttex(font, text, smooth);
+        pageok = false;
         slot = lookuptexttex(font, text, &w, &h);
     }
     if (slot < 0) fatalerror(what);
     return slot;
 }
 
-void rendertext(int font, float x, float y, const char *text)
+void rendertext(int font, float x, float y, const char *text, bool flat)
 {
-    const int slot = textslotof(font, text, 0, "rendertext");
+    const int slot = textslotof(font, text, 0, "rendertext", flat);
     drawslot(slot, x, y, textslots[slot].w, textslots[slot].h);
 }
 
@@ -378,8 +328,13 @@ int lookuptexttex(int font, const char *text, int *w, int *h)
     const uint32_t key = texthash(font, text);
     for (int i = 0; i < 8; i++) {
         const int k = static_cast<int>((key + i) & 0x7FFF);
-        const textslot &s = textslots[k];
+        textslot &s = textslots[k];
         if (!s.text || s.key != key || s.font != font || std::strcmp(s.text, text) != 0) continue;
+        // Its page went with the sprite textures.
+        if (s.page && s.pagegen != sprpagegeneration()) {
+            emptyslot(s);
+            return -1;
+        }
         if (!s.tex) return -1;
         *w = s.w, *h = s.h;
         return k;
@@ -427,7 +382,7 @@ void maketexttex(int font, const char *text, int smooth)
     dbg3("creating new text tex '%s' (%d*%d) forcep2 %d\n", text, w, h, forcep2);
     int tw = 0, th = 0;
     texttexsize(w, h, &tw, &th);
-    if (tw == w && th == h && smooth == 0 && pagetext(s, px, w, h)) {
+    if (tw == w && th == h && smooth == 0 && pageok && pagetext(s, px, w, h)) {
         // On a text page.
     } else if (tw == w && th == h) {
         s.tex = rgba2tex(w, h, px, 1, 0, smooth, smooth, smooth, smooth, 16);
@@ -456,7 +411,7 @@ void printtext(const char *path, float x, float y, float size, int flags, float 
     if (scaled)
         rendertextscaled(font, x, y, -1, size, text);
     else
-        rendertext(font, static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)), text);
+        rendertext(font, static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)), text, true);
     white();
 }
 
@@ -494,7 +449,7 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
     if (flags & 4)
         rendertextscaled(font, -w / 2, 0, -1, SCALEDFONTSIZE, text);
     else
-        rendertext(font, -w / 2, 0, text);
+        rendertext(font, -w / 2, 0, text, false);
     if (ctx) {
         glColor3f(1, 1, 1);
         glPopMatrix();
@@ -516,10 +471,6 @@ void flushtextcache()
 {
     for (textslot &s : textslots)
         if (s.text || s.tex) emptyslot(s);
-    for (int i = 0; i < textpagesmade; i++) deletetex(textpages[i].tex);
-    for (textpagerec &p : textpages) p = textpagerec{};
-    textpagesmade = 0;
+    for (int pg = 1; pg <= sprpagecount(); pg++) clearpageflat(pg);
     textpagevictim = 0;
 }
-
-int textpagecount() { return textpagesmade; }
