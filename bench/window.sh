@@ -7,10 +7,15 @@
 #  2. one frame of a battleground at 1024 x 768 by each drawing path, split
 #     into ground, objects, sprites, particles and weather
 #     (vrn_bench_window, BM_Battle*);
-#  2b. the battle view's frame at 1024 x 768, 500 units a side, paused and
+#  3. the battle view's frame at 1024 x 768, 500 units a side, paused and
 #     running, split into the scene rebuild, drawing and swap, at graphics
 #     levels 5, 10 and the machine's own (vrn_bench_window, BM_BattleView);
-#  3. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  4. one frame of the world map at 1024 x 768 on the 1500-province picture
+#     of 5400 x 3600 pixels with every map filter on and the arrows of 500
+#     commanders, zoomed out, at 0.5 and at 1 (frames a second, areas, runs
+#     of quads, making against drawing), its areas alone, and its tile
+#     textures made with a context (vrn_bench_window, BM_WorldMap*);
+#  5. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/armies/mercband.h"
+#include "media/sprite/sprstore.h"
 #include "media/spritenr.h"
 #include "runtime/exit.h"
 #include "world/tables/batordertext.h"
@@ -223,7 +224,9 @@ int sitesprite(int s)
     fatalif(s >= MAXSITES, "sitesprite: bad site");
     static int table[10];
     static bool filled = false;
-    if (!filled) {
+    // Filled once the sprite files can answer: a site asked about before
+    // they are set up would leave every path on the first group for good.
+    if (!filled && spritesready()) {
         for (int i = 0; i < 10; i++) table[i] = spritenr(36, i + 1);
         filled = true;
     }

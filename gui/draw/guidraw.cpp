@@ -19,8 +19,10 @@
 #include "gui/input/events.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
 #include "media/sprite/sprdraw.h"
+#include "media/sprite/sprpage.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/exit.h"
@@ -293,15 +295,54 @@ bool timedspritealpha(int slot, float *alpha)
     return true;
 }
 
+// Areas that draw nothing but textured quads of the sprite and text
+// drawing: a row of them shares runs of one texture. Every other area ends
+// the open run before it draws.
+namespace {
+
+bool quadsonly(int type)
+{
+    return type == area_sprite || type == area_timedsprite || type == area_text || type == area_scaledtext ||
+           type == area_rect || type == area_click;
+}
+
+// A plain rectangle in the open run: coloured white texels of a sprite
+// page. False when there is no page (no context): the caller draws it
+// untextured.
+bool pagedrect(const guiarea &a)
+{
+    float st[2];
+    const unsigned page = sprpagewhite(static_cast<unsigned>(quadruntexture()), st);
+    if (!page) return false;
+    dtrace("rect %.1f %.1f %.1f %.1f colour %.2f %.2f %.2f %.2f", a.x, a.y, a.w, a.h, a.rgba[0], a.rgba[1], a.rgba[2],
+           a.rgba[3]);
+    beginquad(static_cast<int>(page), 22);
+    colour(a.rgba);
+    const float sx = guisx(), sy = guisy();
+    const float x0 = a.x * sx, y0 = a.y * sy, x1 = (a.x + a.w) * sx, y1 = (a.y + a.h) * sy;
+    glTexCoord2f(st[0], st[1]);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    endquad();
+    return true;
+}
+
+}  // namespace
+
 void drawguiareas()
 {
     bool partsdrawn = false;
     int loadms = 0;
     scissoron = false;
     drawtextstyle = guitextstyle;
+    batchquads(1);
     for (int i = 0; i <= areahigh; i++) {
         const guiarea &a = guiareas[i];
         if (a.h <= 0) continue;
+        // Only the first particle layer draws: the later ones keep the run.
+        if (!quadsonly(a.type) && !(a.type == area_particles && partsdrawn)) endquadrun();
         float c[4];
         areadrawcolour(i, c);
         switch (a.type) {
@@ -366,7 +407,9 @@ void drawguiareas()
             sprite(a, a.variant, t, a.x, a.y, a.w, a.h);
             break;
         }
-        case area_rect: drawrectcol(a.x, a.y, a.w, a.h, a.rgba[0], a.rgba[1], a.rgba[2], a.rgba[3]); break;
+        case area_rect:
+            if (!pagedrect(a)) drawrectcol(a.x, a.y, a.w, a.h, a.rgba[0], a.rgba[1], a.rgba[2], a.rgba[3]);
+            break;
         case area_progress: drawprogress(a); break;
         case area_marker:
             drawrectcol(a.x, a.y + a.param1 * a.h, a.w, 2, a.rgba[0], a.rgba[1], a.rgba[2], a.rgba[3]);
@@ -410,6 +453,7 @@ void drawguiareas()
         default: break;
         }
     }
+    batchquads(0);
     if (guistep.cursorfile >= 0 && scrw > 0 && scrh > 0) {
         const float mx = static_cast<float>(virtw) * static_cast<float>(getmousex()) / static_cast<float>(scrw);
         const float my = static_cast<float>(virth) * static_cast<float>(getmousey()) / static_cast<float>(scrh);

@@ -390,7 +390,7 @@ int makeartfiles(const char *folder, const char *sheets, long long *sprites, lon
     for (const char *f : setfiles()) {
         std::vector<canvas> pics;
         for (int k = 0; k < setcount(f); k++) pics.push_back(drawsetpicture(f, k));
-        if (!add(writefile(dir + "/" + f + ".trs", pics, none, sprites))) return -1;
+        if (!add(writefile(dir + "/" + f + ".trs", pics, setlabels(f, names), sprites))) return -1;
         std::vector<const canvas *> ptr;
         std::vector<int> nums;
         for (size_t k = 0; k < pics.size(); k++) {

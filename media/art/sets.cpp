@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "media/art/figure.h"
 #include "media/art/things.h"
@@ -15,6 +17,10 @@ constexpr rgb wood{120, 84, 48};
 constexpr rgb gold{222, 180, 60};
 constexpr rgb stone{140, 134, 126};
 
+// The site icons: a plain stone first, then one group a path, its label
+// naming the path, with an icon for each site level.
+constexpr int SITELEVELS = 4;
+
 struct setdef {
     const char *file;
     int count;
@@ -26,7 +32,7 @@ constexpr setdef sets[] = {
     {"army", 64, 32, 32},   {"res", 16, 24, 24},     {"mineral", 12, 24, 24}, {"trade1", 24, 24, 24},
     {"ship", 8, 64, 48},    {"debris", 16, 16, 16},  {"bullets", 32, 16, 16}, {"blast", 40, 32, 32},
     {"build", 16, 48, 48},  {"walls", 16, 64, 48},   {"terrain", 24, 64, 64}, {"ground", 16, 64, 64},
-    {"sites", 32, 32, 32},  {"rituals", 10, 32, 32}, {"unit1", 16, 24, 24},
+    {"sites", 1 + 10 * SITELEVELS, 32, 32},  {"rituals", 10, 32, 32}, {"unit1", 16, 24, 24},
 };
 
 const setdef *findset(const char *file)
@@ -330,11 +336,15 @@ void tile(canvas &c, int k, bool terrain)
     }
 }
 
+// Site icon k: 0 a plain grey stone; else the path (k - 1) / 4 in its
+// colour and the level (k - 1) % 4 by kind: a standing stone, a shrine, a
+// spring and a cave mouth.
 void site(canvas &c, int k)
 {
     const double n = c.w, m = n / 2;
-    const rgb pc = pathcolour(k % 10);
-    switch (k / 10) {
+    const int path = k < 1 ? -1 : (k - 1) / SITELEVELS;
+    const rgb pc = pathcolour(path);
+    switch (k < 1 ? 0 : (k - 1) % SITELEVELS) {
     case 0:  // a standing stone
         fillrect(c, m - 4, n * 0.25, m + 4, n * 0.9, stone);
         fillellipse(c, m, n * 0.45, 2.5, 2.5, pc, false);
@@ -345,6 +355,7 @@ void site(canvas &c, int k)
         break;
     case 2:  // a spring or pool
         fillellipse(c, m, n * 0.7, n * 0.4, n * 0.18, mixrgb({60, 110, 200}, pc, 0.4));
+        fillellipse(c, m, n * 0.35, 3, 3, pc, false);
         break;
     default:  // a mine or cave mouth
         fillellipse(c, m, n * 0.7, n * 0.4, n * 0.3, stone);
@@ -386,6 +397,16 @@ void unitmark(canvas &c, int k)
 }
 
 }  // namespace
+
+std::vector<sprlabelrec> setlabels(const char *file, std::vector<std::string> &names)
+{
+    names.clear();
+    std::vector<sprlabelrec> labels;
+    if (std::strcmp(file, "sites") != 0) return labels;
+    for (int p = 0; p < 10; p++) names.push_back("path" + std::to_string(p + 1));
+    for (int p = 0; p < 10; p++) labels.push_back({1 + p * SITELEVELS, names[static_cast<size_t>(p)].c_str()});
+    return labels;
+}
 
 int setcount(const char *file)
 {

@@ -5,7 +5,11 @@
 // the unit markers). Each is drawn from what it stands for and a fixed seed.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "media/art/canvas.h"
+#include "media/sprite/sprwrite.h"
 
 // The picture of item row inr as the item table stands.
 canvas drawitem(int inr);
@@ -19,3 +23,7 @@ canvas drawweapon(int wnr);
 // that is not one of them holds 0.
 int setcount(const char *file);
 canvas drawsetpicture(const char *file, int k);
+// The labels of a set's file: for "sites" label k (1..10) starts the icons
+// of path k - 1, one for each site level; none for the other sets. The
+// names live in the vector handed in.
+std::vector<sprlabelrec> setlabels(const char *file, std::vector<std::string> &names);

@@ -8,6 +8,7 @@
 
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "media/gl/quadbatch.h"
 #include "media/image/imgfile.h"
 #include "media/image/pixops.h"
 #include "media/sprite/sprfile.h"
@@ -110,6 +111,8 @@ void fitinto(uint8_t *px, int *w, int *h, int lim)
 // mipmap mode; the program ends when GL gives none.
 unsigned newtexture(int repeat, int mipmaps, int minfilt, int magfilt, int trilinear)
 {
+    // No texture is made between a begin and its end.
+    endquadrun();
     gl->pixelstore(GL_UNPACK_ALIGNMENT, 1);
     const unsigned tex = gl->gentexture();
     if (tex == 0) fatalerror("glGenTextures failed");
@@ -133,6 +136,7 @@ unsigned newtexture(int repeat, int mipmaps, int minfilt, int magfilt, int trili
 
 void setrendermode(int tex, int mode)
 {
+    if (quadrunopen() && ((tex != -1 && tex != curtexture) || (mode != -1 && mode != currendermode))) endquadrun();
     if (tex != -1 && tex != curtexture) {
         if (tex == 0) {
             gl->disable(GL_TEXTURE_2D);
@@ -177,6 +181,7 @@ int getcurtexture() { return curtexture; }
 
 void resetrenderstate()
 {
+    endquadrun();
     currendermode = -1;
     curtexture = 0;
 }
@@ -493,6 +498,7 @@ unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mip
 void deletetex(unsigned tex)
 {
     if (tex == 0) return;
+    endquadrun();
     gl->deletetexture(tex);
     // The name may be made again: the next bind must reach GL.
     if (curtexture == static_cast<int>(tex)) curtexture = -2;

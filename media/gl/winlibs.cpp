@@ -81,6 +81,7 @@ constexpr const char *libnames[WINLIBS][2] = {
     X(lib_gl, glVertexPointer) X(lib_gl, glViewport) \
     X(lib_gl, glFeedbackBuffer) X(lib_gl, glInitNames) X(lib_gl, glIsEnabled) X(lib_gl, glLoadName) \
     X(lib_gl, glPushName) X(lib_gl, glRenderMode) \
+    X(lib_gl, glGetTexImage) X(lib_gl, glGetTexLevelParameteriv) X(lib_gl, glTexSubImage2D) \
     X(lib_glu, gluBuild2DMipmaps) X(lib_glu, gluErrorString) X(lib_glu, gluPerspective) \
     X(lib_glu, gluUnProject)
 

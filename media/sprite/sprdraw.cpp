@@ -7,8 +7,10 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
 #include "media/gl/glstate.h"
+#include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
 #include "media/sprite/sprfile.h"
+#include "media/sprite/sprpage.h"
 #include "media/sprite/sprstore.h"
 #include "runtime/exit.h"
 
@@ -33,28 +35,57 @@ bool badaddress(int file, int nr, const char *filemsg, const char *nrfmt)
     return false;
 }
 
-// Fetch, bind with the render mode, and draw the quad.
+// Fetch, bind with the render mode, and draw the quad: from the sprite's
+// page when it has one, in the open run of quads when the texture and mode
+// are the run's.
 void emit(int file, int nr, int variant, int mode, sprquad &q)
 {
     const int slot = fsa(file, nr, variant, 0);
     q.texture = static_cast<int>(sprtexture(file, nr, slot));
     q.mode = mode;
-    setrendermode2(q.texture, mode);
+    float uv[4];
+    if (const unsigned page = sprpagetex(file, nr, variant, static_cast<unsigned>(q.texture), uv)) {
+        q.texture = static_cast<int>(page);
+        for (auto &t : q.t) {
+            t[0] = uv[0] + t[0] * (uv[2] - uv[0]);
+            t[1] = uv[1] + t[1] * (uv[3] - uv[1]);
+        }
+    }
     lastsprquad = q;
-    if (!glhascontext()) return;
     const bool moved = q.tx != 0 || q.ty != 0 || q.angle != 0;
+    // On the 2D screen, with no depth test, the plain and tinted modes draw
+    // as the text mode does (the plain one in white): icons, names and
+    // boxes of a map frame then share runs.
+    if (batchingquads() && !moved && issprpage(static_cast<unsigned>(q.texture)) && (mode == 2 || mode == 5)) {
+        if (mode == 2 && glhascontext()) glColor4f(1, 1, 1, 1);
+        mode = 22;
+    }
     if (moved) {
+        // A turned quad changes the matrix, which no run may span.
+        endquadrun();
+        setrendermode2(q.texture, mode);
+        if (!glhascontext()) return;
         glPushMatrix();
         glTranslatef(q.tx, q.ty, 0);
         if (q.angle != 0) glRotatef(-q.angle, 0, 0, 1);
+        glBegin(GL_QUADS);
+    } else {
+        beginquad(q.texture, mode);
+        if (!glhascontext()) {
+            endquad();
+            return;
+        }
     }
-    glBegin(GL_QUADS);
     for (int i = 0; i < 4; i++) {
         glTexCoord2f(q.t[i][0], q.t[i][1]);
         glVertex3f(q.v[i][0], q.v[i][1], q.v[i][2]);
     }
-    glEnd();
-    if (moved) glPopMatrix();
+    if (moved) {
+        glEnd();
+        glPopMatrix();
+    } else {
+        endquad();
+    }
 }
 
 void corners(sprquad &q, const float v[4][3], const float t[4][2])

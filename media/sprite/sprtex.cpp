@@ -10,6 +10,7 @@
 #include "media/image/imgfile.h"
 #include "media/imgcache.h"
 #include "media/sprite/sprfile.h"
+#include "media/sprite/sprpage.h"
 #include "media/sprite/sprstore.h"
 #include "media/sprreplace.h"
 #include "runtime/exit.h"
@@ -325,6 +326,7 @@ void dropsprtextures(int file, int nr, int forget)
             deletetex(t);
             setsprtexture(file, nr, s, 0);
         }
+    dropsprpage(file, nr);
     if (forget) sprw[file][nr] = sprh[file][nr] = 0;
 }
 
@@ -340,6 +342,7 @@ void freespritetextures()
             }
     }
     livetextures = 0;
+    freesprpages();
 }
 
 int sprtexturecount() { return livetextures; }

@@ -11,7 +11,9 @@
 
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "media/gl/quadbatch.h"
 #include "media/gl/texture.h"
+#include "media/sprite/sprpage.h"
 #include "media/image/pixops.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -66,9 +68,49 @@ int fontheight(int font)
 
 void emptyslot(textslot &s)
 {
-    if (s.tex) deletetex(s.tex);
+    if (s.tex && s.page == 0) deletetex(s.tex);
     std::free(s.text);
-    s = textslot{0, 0, 0, 0, 0, nullptr};
+    s = textslot{};
+}
+
+// A text of the usual kind goes onto the sprite pages, in the rows kept
+// there for flat pictures, so that names draw in the runs of the icons
+// around them. When no page has room, the texts of one page (in turn) are
+// forgotten and made again when next drawn.
+int textpagevictim = 0;
+bool pageok = false;  // the text being made may go onto a page
+
+void cleartextpage(int pg)
+{
+    for (textslot &s : textslots)
+        if (s.text && s.page == pg) emptyslot(s);
+    clearpageflat(pg);
+}
+
+// The 16-bit texture a text had on its own keeps four bits a channel; the
+// page keeps eight, so the text's values are rounded the same way first.
+void fourbits(uint8_t *px, int n)
+{
+    for (int i = 0; i < n; i++) px[i] = static_cast<uint8_t>((px[i] * 15 + 127) / 255 * 17);
+}
+
+// Puts the picture (bottom row first) on a page: the page 1.. with the
+// texture rectangle, or 0 when it stays on a texture of its own.
+int pagetext(textslot &s, uint8_t *px, int w, int h)
+{
+    if (!glhascontext()) return 0;
+    fourbits(px, w * h * 4);
+    int pg = sprpageflat(px, w, h, s.uv);
+    for (int tries = 0; pg == 0 && tries < sprpagecount(); tries++) {
+        textpagevictim = textpagevictim % sprpagecount() + 1;
+        cleartextpage(textpagevictim);
+        pg = sprpageflat(px, w, h, s.uv);
+    }
+    if (pg == 0) return 0;
+    s.tex = sprpagetexture(pg);
+    s.page = pg;
+    s.pagegen = sprpagegeneration();
+    return pg;
 }
 
 uint16_t rotl16(uint16_t v) { return static_cast<uint16_t>((v << 1) | (v >> 15)); }
@@ -122,36 +164,46 @@ uint8_t *renderpicture(int font, const char *text, int *w, int *h)
 void drawslot(int slot, float x, float y, float w, float h)
 {
     const textslot &s = textslots[slot];
-    setrendermode(static_cast<int>(s.tex), 22);
-    if (!glhascontext()) return;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x, y);
-    glTexCoord2f(1, 0);
-    glVertex2f(x + w, y);
-    glTexCoord2f(1, 1);
-    glVertex2f(x + w, y + h);
-    glTexCoord2f(0, 1);
-    glVertex2f(x, y + h);
-    glEnd();
+    beginquad(static_cast<int>(s.tex), 22);
+    if (glhascontext()) {
+        const float s0 = s.page ? s.uv[0] : 0, t0 = s.page ? s.uv[1] : 0;
+        const float s1 = s.page ? s.uv[2] : 1, t1 = s.page ? s.uv[3] : 1;
+        glTexCoord2f(s0, t0);
+        glVertex2f(x, y);
+        glTexCoord2f(s1, t0);
+        glVertex2f(x + w, y);
+        glTexCoord2f(s1, t1);
+        glVertex2f(x + w, y + h);
+        glTexCoord2f(s0, t1);
+        glVertex2f(x, y + h);
+    }
+    endquad();
 }
 
 // The slot of a text, made when missing; the program ends when it still is.
-int textslotof(int font, const char *text, int smooth, const char *what)
+// Flat: the text is drawn pixel for pixel on the 2D screen and may lie on a
+// page; a text drawn any other way keeps a texture of its own.
+int textslotof(int font, const char *text, int smooth, const char *what, bool flat = false)
 {
     int w = 0, h = 0;
     int slot = lookuptexttex(font, text, &w, &h);
+    if (slot >= 0 && !flat && textslots[slot].page) {
+        emptyslot(textslots[slot]);
+        slot = -1;
+    }
     if (slot < 0) {
+        pageok = flat;
         maketexttex(font, text, smooth);
+        pageok = false;
         slot = lookuptexttex(font, text, &w, &h);
     }
     if (slot < 0) fatalerror(what);
     return slot;
 }
 
-void rendertext(int font, float x, float y, const char *text)
+void rendertext(int font, float x, float y, const char *text, bool flat)
 {
-    const int slot = textslotof(font, text, 0, "rendertext");
+    const int slot = textslotof(font, text, 0, "rendertext", flat);
     drawslot(slot, x, y, textslots[slot].w, textslots[slot].h);
 }
 
@@ -189,7 +241,7 @@ void InitPrint()
     if (printready) return;
     dbg("InitPrint (forcep2 %d)\n", forcep2);
     wrapline[0][0] = 0;
-    for (textslot &s : textslots) s = textslot{0, 0, 0, 0, 0, nullptr};
+    for (textslot &s : textslots) s = textslot{};
     printready = 1;
 }
 
@@ -276,8 +328,13 @@ int lookuptexttex(int font, const char *text, int *w, int *h)
     const uint32_t key = texthash(font, text);
     for (int i = 0; i < 8; i++) {
         const int k = static_cast<int>((key + i) & 0x7FFF);
-        const textslot &s = textslots[k];
+        textslot &s = textslots[k];
         if (!s.text || s.key != key || s.font != font || std::strcmp(s.text, text) != 0) continue;
+        // Its page went with the sprite textures.
+        if (s.page && s.pagegen != sprpagegeneration()) {
+            emptyslot(s);
+            return -1;
+        }
         if (!s.tex) return -1;
         *w = s.w, *h = s.h;
         return k;
@@ -325,7 +382,9 @@ void maketexttex(int font, const char *text, int smooth)
     dbg3("creating new text tex '%s' (%d*%d) forcep2 %d\n", text, w, h, forcep2);
     int tw = 0, th = 0;
     texttexsize(w, h, &tw, &th);
-    if (tw == w && th == h) {
+    if (tw == w && th == h && smooth == 0 && pageok && pagetext(s, px, w, h)) {
+        // On a text page.
+    } else if (tw == w && th == h) {
         s.tex = rgba2tex(w, h, px, 1, 0, smooth, smooth, smooth, smooth, 16);
     } else {
         tw *= 2, th *= 2;
@@ -352,7 +411,7 @@ void printtext(const char *path, float x, float y, float size, int flags, float 
     if (scaled)
         rendertextscaled(font, x, y, -1, size, text);
     else
-        rendertext(font, static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)), text);
+        rendertext(font, static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)), text, true);
     white();
 }
 
@@ -379,6 +438,7 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
         return;
     }
     const bool ctx = glhascontext();
+    endquadrun();
     if (ctx) {
         glPushMatrix();
         glColor4f(r, g, b, a);
@@ -389,7 +449,7 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
     if (flags & 4)
         rendertextscaled(font, -w / 2, 0, -1, SCALEDFONTSIZE, text);
     else
-        rendertext(font, -w / 2, 0, text);
+        rendertext(font, -w / 2, 0, text, false);
     if (ctx) {
         glColor3f(1, 1, 1);
         glPopMatrix();
@@ -411,4 +471,6 @@ void flushtextcache()
 {
     for (textslot &s : textslots)
         if (s.text || s.tex) emptyslot(s);
+    for (int pg = 1; pg <= sprpagecount(); pg++) clearpageflat(pg);
+    textpagevictim = 0;
 }

@@ -57,12 +57,19 @@ void texttexsize(int w, int h, int *tw, int *th);
 // Width in pixels of text in an open font slot.
 int fontwidth(int font, const char *text);
 // What a text slot holds, for the tests.
+// A text drawn pixel for pixel on the 2D screen lies on one of the sprite
+// pages (page 1.., with its rectangle), so that the names of a map frame
+// draw in the runs of the icons around them; page 0: a texture of its own.
 struct textslot {
     uint32_t key;
     int font;
     unsigned tex;
     int16_t w, h;
     char *text;
+    int page;
+    int pagegen;  // the pages' generation it was put there in
+    float uv[4];
 };
+
 extern textslot textslots[TEXTSLOTS];
 int fontslotcount();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "media/sprite/sprstore.h"
 #include "orders/orderquery.h"
 #include "world/armies/hostorder.h"
 #include "world/armies/moveflags.h"
@@ -335,4 +336,39 @@ TEST_F(Query, SiteClassesAndTheNearestProvince)
     comordersummary(mage, buf, sizeof buf);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(sitesprite(-1), 0);
+}
+
+// A site's map icon comes from its path's group of the site icons, by its
+// level or its own icon number: sites of two paths never share a picture.
+TEST(SiteSprite, EachPathHasAGroupOfItsOwn)
+{
+    initsprites(VRN_BUILD_DATA);
+    const siterec keep[3] = {site[1], site[2], site[3]};
+    struct row {
+        int path, level, icon;
+        int label, offset;  // expected: the first sprite of this label of file 36, plus the offset
+    };
+    const row rows[] = {
+        {0, 0, -1, 1, 0}, {0, 3, -1, 1, 3}, {4, 2, -1, 5, 2}, {9, 1, -1, 10, 1},
+        {-1, 0, -1, 1, 0},  // no path: the first group
+        {12, 7, -1, 10, 3},  // clamped
+        {3, 0, 2, 4, 2},    // its own icon number counts from its path's group
+    };
+    for (const row &r : rows) {
+        site[1] = siterec{};
+        site[1].path = static_cast<int16_t>(r.path), site[1].level = static_cast<int16_t>(r.level);
+        site[1].icon = static_cast<int16_t>(r.icon);
+        EXPECT_EQ(sitesprite(1), sprlabel(36, r.label) + r.offset) << r.path << " " << r.level;
+    }
+    // Two paths, one level: the pictures differ.
+    site[2] = siterec{}, site[3] = siterec{};
+    site[2].path = 2, site[3].path = 6, site[2].icon = site[3].icon = -1;
+    const int a = sitesprite(2), b = sitesprite(3);
+    ASSERT_NE(a, b);
+    fetchspr(36, a, 0), fetchspr(36, b, 0);
+    int differ = 0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) differ += GetSpritePix(36, a, x, y) != GetSpritePix(36, b, x, y);
+    EXPECT_GT(differ, 10);
+    for (int i = 0; i < 3; i++) site[i + 1] = keep[i];
 }

@@ -16,6 +16,8 @@
 #include "gui/draw/immediate.h"
 #include "gui/frame/frame.h"
 #include "media/gl/glcaps.h"
+#include "media/gl/quadbatch.h"
+#include "media/sprite/sprdraw.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/heap.h"
@@ -223,3 +225,50 @@ TEST_F(GuiDraw, AMissingImageDrawsNothing)
 }
 
 }  // namespace
+
+// Sprite and text areas in a row share one begin and end while their
+// texture and render mode stay; any other area, another texture or another
+// mode starts a new run, and nothing stays open after the pass.
+TEST_F(GuiDraw, SpritesOfOneTextureInARowDrawInOneRun)
+{
+    struct row {
+        const char *name;
+        const char *areas;  // a, b: sprites 27#5 and 27#6 in variant 4; h: 27#5 in variant 14; r: a rectangle; t: a text
+        long runs;
+    };
+    const row rows[] = {
+        {"ten of one sprite", "aaaaaaaaaa", 1},
+        {"two sprites taking turns", "ababababab", 10},
+        {"a rectangle between", "aaaaaraaaaa", 2},
+        {"another variant's mode between", "aaahaaa", 3},
+        {"one text among sprites", "aaataaa", 3},
+        {"the same text twice", "tt", 1},
+    };
+    for (const row &r : rows) {
+        clearbox();
+        float x = 0;
+        for (const char *c = r.areas; *c; c++, x += 20) {
+            if (*c == 'r') {
+                colorarea(0, x, 0, 10, 10, 1, 0, 0, 1);
+            } else if (*c == 't') {
+                textbutton(0, x, 40, 12, 1, 1, 1, 1, "Holm");
+            } else {
+                const int a = area(area_sprite, 0, x, 0, 16, 16);
+                guiareas[a].file = 27, guiareas[a].nr = static_cast<int16_t>(*c == 'b' ? 6 : 5);
+                guiareas[a].variant = static_cast<int8_t>(*c == 'h' ? 14 : 4);
+                for (float &v : guiareas[a].rgba) v = 1;
+            }
+        }
+        draw();  // the textures are made in the first pass
+        quadstats = quadcounts{};
+        draw();
+        EXPECT_EQ(quadstats.runs, r.runs) << r.name;
+        EXPECT_EQ(quadrunopen(), 0) << r.name;
+    }
+    // Outside the pass every quad is drawn alone.
+    quadstats = quadcounts{};
+    dsa(27, 5, 4, 0, 0, 10, 10, 1, 1);
+    dsa(27, 5, 4, 20, 0, 10, 10, 1, 1);
+    EXPECT_EQ(quadstats.runs, 2);
+    EXPECT_EQ(quadrunopen(), 0);
+}
