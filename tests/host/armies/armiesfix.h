@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
+#include "world/tables/monster.h"
+#include "world/tables/weapon.h"
+#include "world/units/monpath.h"
 #include "world/units/unit.h"
 
 namespace armiesfix {
@@ -89,16 +93,64 @@ inline bool said(int nation, const std::string &part)
     return false;
 }
 
+// The type tables as a test found them: the fixture types are written over
+// rows of the game's data when it is loaded, and tests change more rows
+// and the last row; all of it goes back when the test ends, so the tests
+// after find the game's data as loaded. Held once for the program: the
+// monster table is large.
+struct keptrows {
+    std::vector<monrec> mons = std::vector<monrec>(monstercap);
+    std::vector<weaprec> weaps = std::vector<weaprec>(weaponcap);
+    std::vector<monpathrow> paths = std::vector<monpathrow>(MONPATHROWS);
+    int last = -1;
+
+    void keep()
+    {
+        std::copy(monster, monster + monstercap, mons.begin());
+        std::copy(weapon, weapon + weaponcap, weaps.begin());
+        std::copy(monpathlist, monpathlist + MONPATHROWS, paths.begin());
+        last = lastmonster;
+    }
+    void putback() const
+    {
+        std::copy(mons.begin(), mons.end(), monster);
+        std::copy(weaps.begin(), weaps.end(), weapon);
+        std::copy(paths.begin(), paths.end(), monpathlist);
+        lastmonster = last;
+        resetmonpathcache();
+    }
+    static keptrows &held()
+    {
+        static keptrows k;
+        return k;
+    }
+};
+
+// The fixture's own types have no magic: a row of the game's data under
+// them keeps its paths in the separate path list.
+inline void nofixturepaths()
+{
+    const auto fixture = [](int mnr) { return mnr >= runfix::mon_soldier && mnr <= runfix::mon_rider; };
+    monpathrow *end = std::remove_if(monpathlist, monpathlist + MONPATHROWS,
+                                     [&](const monpathrow &r) { return r.mnr >= 0 && fixture(r.mnr); });
+    for (monpathrow *r = end; r < monpathlist + MONPATHROWS; r++) r->mnr = -1;
+    resetmonpathcache();
+}
+
 class Armies : public ::testing::Test {
 protected:
     int savedlevel = 0;
     scratchdir tmp;  // the world parked during a battle
+    bool kept = false;  // some tests set up again for each of their cases
     void SetUp() override
     {
+        if (!kept) keptrows::held().keep();
+        kept = true;
         snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
         savedlevel = debuglevel;
         debuglevel = 0;
         runfix::world(31337);
+        nofixturepaths();
         row();
         for (int n : {ATT, DEF, ALLY}) kingdom[n].controller = 2;
         kingdom[ALLY].nationnr = ATT;
@@ -112,6 +164,7 @@ protected:
         debuglevel = savedlevel;
         settings.nothread = 0;
         seamunfix();
+        keptrows::held().putback();
     }
 };
 

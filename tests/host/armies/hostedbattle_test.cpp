@@ -138,6 +138,9 @@ TEST(HostedBattle, AConquestHostedTwiceRepeatsAndItsReplaysFightAgainInAFreshPro
     land[2].owner = land[2].fortowner = OPEN;
     land[2].domnation = OPEN;
     land[2].domstr = 1;
+    // The commanders' names are drawn from the game generator: fixed here,
+    // they are the same whatever ran before in this process.
+    setgamernd(GAMENR);
     const int a = newcom(mon_captain, HUMAN, 1);
     ASSERT_GE(a, 0);
     const int sq = newsquadnr(HUMAN);
