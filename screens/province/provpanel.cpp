@@ -52,6 +52,7 @@ int countedfor(int nation, int lnr)
 }
 
 void warnstyle() { setboxcolor(0, 1, 0.45f, 0.3f, 1); }
+void plainstyle() { resetboxcolor(); }
 
 }  // namespace
 
@@ -88,6 +89,7 @@ void drawprovpanel(int nation, int lnr, uint32_t v)
             warnstyle();
             boxtext(0, "Income: %d", panelfigs.income);
             boxtooltip("This province can not trace a path to a friendly fort, so no tax will be collected.");
+            plainstyle();
         } else {
             boxtext(0, "Income: %d", panelfigs.income);
             boxtooltip("The gold income per month for this province.");
@@ -120,6 +122,7 @@ void drawprovpanel(int nation, int lnr, uint32_t v)
         boxtext(0, "Unrest: %d", l.unrest);
         boxtooltip("Unrest will reduce tax income from the province and a value of 100 or more makes it impossible "
                    "to recruit troops here.");
+        plainstyle();
     }
     if (v & il_corpses) {
         boxtext(0, "Corpses: %d", corpses(lnr));
@@ -178,6 +181,7 @@ void drawprovpanel(int nation, int lnr, uint32_t v)
             warnstyle();
             boxtext(991, "Fortification");
             boxtooltip("The walls have been breached and the fortification can be stormed at any time");
+            plainstyle();
         } else {
             boxtext(991, "Fortification");
             boxtooltip("(f) Fort statistics");
@@ -191,6 +195,7 @@ void drawprovpanel(int nation, int lnr, uint32_t v)
         if (!sameteam(l.fortowner, nation)) setboxcolor(0, 0.8f, 0.8f, 1, 1);
         boxtext(17, "Temple");
         boxtooltip("(o) Temple and dominion statistics");
+        plainstyle();
     }
     for (int s = 0; s < LANDSITES; s++) {
         const int snr = l.sites[s];
@@ -199,6 +204,7 @@ void drawprovpanel(int nation, int lnr, uint32_t v)
             warnstyle();
             boxtext(300 + s, "%s", site[snr].name);
             boxtooltip("Gems can not be collected from this province as it is cut off from any friendly lab.");
+            plainstyle();
         } else {
             boxtext(300 + s, "%s", site[snr].name);
             boxtooltip("View magic site: %s", site[snr].name);

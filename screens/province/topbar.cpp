@@ -1,5 +1,6 @@
 #include "screens/province/topbar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/areas/areas.h"
@@ -76,54 +77,59 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
 {
     fatalif(nation < 0 || nation >= MAXNATIONS, "drawtopbar: bad nation");
     const int k = clickable ? 1 : 0;
-    const float top = static_cast<float>(virth), y = top - TOPBARH;
-    if (imagebutton(0, 0, y, static_cast<float>(virtw), TOPBARH, 1, 1, 1, 1, "gui_topbar.tga") < 0)
-        colorarea(0, 0, y, static_cast<float>(virtw), TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
+    const float W = static_cast<float>(virtw), y = static_cast<float>(virth) - TOPBARH;
+    // Two rows: the title, the screens and the treasury above; the gems and
+    // the planes below.
+    const float y1 = y + 22, y2 = y + 2;
+    if (imagebutton(0, 0, y, W, TOPBARH, 1, 1, 1, 1, "gui_topbar.tga") < 0)
+        colorarea(0, 0, y, W, TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
     const int season = ((turn % 12) + 12) % 12 / 3;
     float x = 4;
-    colorarea(0, x, y + 8, 24, 24, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
+    colorarea(0, x, y1, 18, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
     areatooltipf("%s  (turn %d)", turndatestr(turn), turn);
-    x += 30;
+    x += 22;
     const char *title = nationtitle(nation, 1, 0);
-    if (textbutton(93 * k, x, y + 12, 14, 1, 0.9f, 0.6f, 1, "%s", title) >= 0)
+    const char *shown = cuttextsize(title, 150, 12);
+    if (textbutton(93 * k, x, y1 + 3, 12, 1, 0.9f, 0.6f, 1, "%s", shown) >= 0)
         areatooltipf("(ctrl+home) goto %s, (home) goto Home Province.", title);
-    x += textbuttonwidth(0, 14, title) + 10;
+    x += std::min(textbuttonwidth(0, 12, title), 150.0f) + 8;
     for (const barbutton &b : barbuttons) {
-        colorarea(0, x, y + 6, 26, 28, 0.25f, 0.22f, 0.18f, 1);
-        if (textbutton(b.code * k, x + 3, y + 13, 11, 1, 1, 1, 1, "%s", b.label) >= 0) areatooltip(b.tip);
-        x += 28;
+        colorarea(0, x, y1, 22, 18, 0.25f, 0.22f, 0.18f, 1);
+        if (textbutton(b.code * k, x + 2, y1 + 4, 10, 1, 1, 1, 1, "%s", b.label) >= 0) areatooltip(b.tip);
+        x += 23;
     }
-    colorarea(0, x, y + 6, 26, 28, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
-    if (textbutton(999 * k, x + 3, y + 13, 11, 0, 0, 0, 1, "e") >= 0) areatooltip("(e) End Turn");
-    x += 34;
+    colorarea(0, x, y1, 22, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
+    if (textbutton(999 * k, x + 7, y1 + 4, 10, 0, 0, 0, 1, "e") >= 0) areatooltip("(e) End Turn");
+    x += 30;
 
     const kingdomrec &kd = kingdom[nation];
-    if (textbutton(982 * k, x, y + 21, 11, 1, 0.9f, 0.4f, 1, "Treasury: %d", kd.gold) >= 0)
+    if (textbutton(982 * k, x, y1 + 9, 10, 1, 0.9f, 0.4f, 1, "Treasury: %d", kd.gold) >= 0)
         areatooltip("The total amount of gold available.");
-    if (textbutton(984 * k, x, y + 6, 11, 1, 0.9f, 0.4f, 1, "Income: %d (-%d)", income, upkeep) >= 0)
+    if (textbutton(984 * k, x, y1, 10, 1, 0.9f, 0.4f, 1, "Income: %d (-%d)", income, upkeep) >= 0)
         areatooltip("The gold income per month for the entire nation (minus the total upkeep cost per month).");
-    x += 110;
+
+    x = 26;
     for (int g = 0; g < 9; g++) {
         if (kd.gems[g] == 0 && topbargems[g] == 0) continue;
         char one[60], many[60];
         gemnames(g, one, many, sizeof one);
-        colorarea((450 + g) * k, x, y + 14, 12, 12, gemcol[g][0], gemcol[g][1], gemcol[g][2], 1);
+        colorarea((450 + g) * k, x, y2 + 3, 12, 12, gemcol[g][0], gemcol[g][1], gemcol[g][2], 1);
         areatooltipf("%s: %d (+%d per month). Shift-click to pool %s from all commanders in current province.", one,
                      kd.gems[g], topbargems[g], many);
-        textbutton(0, x + 14, y + 21, 10, 1, 1, 1, 1, "%d", kd.gems[g]);
-        textbutton(0, x + 14, y + 7, 10, 0.8f, 1, 0.8f, 1, "(+%d)", topbargems[g]);
-        x += 44;
+        textbutton(0, x + 14, y2 + 4, 10, 1, 1, 1, 1, "%d", kd.gems[g]);
+        textbutton(0, x + 34, y2 + 4, 10, 0.8f, 1, 0.8f, 1, "(+%d)", topbargems[g]);
+        x += 66;
     }
     if (highestplane > 0) {
         for (int p = 0; p <= highestplane && p < MAXPLANES; p++) {
-            const float px = static_cast<float>(virtw) - 4 - (highestplane + 1 - p) * 26;
+            const float px = W - 4 - static_cast<float>(highestplane + 1 - p) * 20;
             if (!knowsplane(nation, p)) {
-                colorarea(0, px, y + 8, 22, 22, 0.3f, 0.3f, 0.3f, 0.5f);
+                colorarea(0, px, y2 + 1, 16, 16, 0.3f, 0.3f, 0.3f, 0.5f);
                 areatooltip("Unknown Plane");
                 continue;
             }
-            if (p == activeplane) framearea(px, y + 8, 22, 22, 2, 1, 1, 0.6f, 1);
-            colorarea((410 + p) * k, px, y + 8, 22, 22, 0.3f, 0.45f, 0.7f, 1);
+            if (p == activeplane) framearea(px, y2 + 1, 16, 16, 1, 1, 1, 0.6f, 1);
+            colorarea((410 + p) * k, px, y2 + 1, 16, 16, 0.3f, 0.45f, 0.7f, 1);
             areatooltipf("(%d) %s", p + 1, plane[p].name);
         }
     }

@@ -7,7 +7,7 @@
 extern int topbargems[9];
 
 // Height of the bar in virtual units.
-constexpr float TOPBARH = 40;
+constexpr float TOPBARH = 42;
 
 // The bar's gui areas along the top of the screen. With clickable 0 every
 // element answers code 0.

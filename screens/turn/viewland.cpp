@@ -136,7 +136,9 @@ void enterscreen(int firstprov, int nation)
     }
     clearmapmovecache();
     countgods(nation, -1, 0);
+    // The first frame already shows this month's reach, not the last one's.
     tscreen.spreadlnr = tscreen.spreadcom = -2;
+    rebuildpathspread();
 }
 
 // Requests of the screens and keys, acted on at the start of a frame.

@@ -8,6 +8,7 @@
 
 #include "gui/areas/areas.h"
 #include "gui/layout/layout.h"
+#include "gui/record/record.h"
 #include "screens/province/topbar.h"
 #include "tests/orders/ofx.h"
 #include "world/provinces/plane.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         OrderWorld::SetUp();
+        // Texts measured by the recording mode's fixed metric.
+        startrecording("-\n", 800, 600, nullptr);
         keephigh = highestplane, keep0 = plane[0], keep1 = plane[1];
         plane[0].first = 1, plane[0].last = 5;
         clearareas();
@@ -32,10 +35,12 @@ protected:
     }
     void TearDown() override
     {
+        stoprecording();
         clearareas();
         cleartooltips();
         highestplane = keephigh, plane[0] = keep0, plane[1] = keep1;
         for (int &g : topbargems) g = 0;
+        clearworld(1);
     }
     // The codes of the bar's areas and the help text of each.
     static std::set<int> codes()

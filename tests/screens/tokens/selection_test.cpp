@@ -31,6 +31,7 @@ protected:
         clearcomsel();
         tokencols = keepcols, tokenrows = keeprows;
         fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
+        clearworld(1);
     }
     static int count() { return comsellast() + 1; }
 };

@@ -38,6 +38,7 @@
 #include "world/game/prefs.h"
 #include "world/game/settings.h"
 #include "world/orders/comsel.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/land.h"
 
 namespace turnfx {
@@ -88,14 +89,26 @@ protected:
         playnation(nat_a, 1);
         playnation(nat_b, 1);
         kingdom[nat_a].capital = homeprov;
-        kingdom[nat_a].kint1 = mf_flags | mf_names;
+        kingdom[nat_a].kint1 = mf_flags | mf_names | mf_events;
         mkmon(mon_mage);
         mkmon(mon_soldier);
         mkmon(mon_scout, 0, {{ukey::stealthy, 40}});
         fxcommon::basemon(mon_raider, "Raider", monstats{.mapmove = 22}, 0);
         addmonattr(mon_raider, ukey::pillagebonus, 5);
+        // The home's fort, whatever game data an earlier suite left loaded.
+        keepfort = fort[fort_tower];
+        keepfortname = keepfort.name ? keepfort.name : "";
+        clearfort(fort_tower);
+        setfortname(fort_tower, "Watchpost");
+        fort[fort_tower].buildtime = 3;
+        fort[fort_tower].cost = 250;
+        fort[fort_tower].admin = 1;
+        fort[fort_tower].walldef = 10;
+        land[homeprov].walls = 10;
         clearinfocache();
     }
+    fortrec keepfort{};
+    std::string keepfortname;
     void TearDown() override
     {
         stoprecording();
@@ -110,6 +123,8 @@ protected:
         clearcomsel();
         gotoland = gotocom = -1;
         fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
+        fort[fort_tower] = keepfort;
+        setfortname(fort_tower, keepfortname.c_str());
         seamunfix();
         viewworld::TearDown();
     }

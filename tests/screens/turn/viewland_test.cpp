@@ -46,8 +46,7 @@ TEST_F(TurnScreen, ClickingATokenSelectsHisArmyAndTheMapMovesIt)
     const std::string look = recordscreen(screen, "-\n");
     const std::string t1 = areamiddle(look, 600001);
     ASSERT_FALSE(t1.empty());
-    const std::string rec = recordscreen(screen, script({"click " + t1, "click " + at(5), "type e"}).c_str());
-    if (getenv("TURNDEBUG")) printf("%s\nT1 %s AT5 %s\n", rec.c_str(), t1.c_str(), at(5).c_str());
+    recordscreen(screen, script({"click " + t1, "click " + at(5), "type e"}).c_str());
     EXPECT_EQ(com[1].hostorder, ho_move);
     EXPECT_EQ(com[1].orderarg[0], 5);
     EXPECT_EQ(com[2].hostorder, ho_defend) << "not selected";
@@ -139,7 +138,7 @@ TEST_F(TurnScreen, TheModifierKeysChooseTheKindOfMove)
         {"Shift with a pillage bonus raids", homeprov, mon_raider, 5, {"shift"}, ho_raid},
         {"out of a foreign province a sneaker attacks", rivalprov, mon_scout, 6, {"ctrl"}, ho_sneakattack},
         {"out of a foreign province a walker stays", rivalprov, mon_mage, 6, {}, ho_defend},
-        {"Ctrl and Shift to a held fort patrol there", 5, mon_mage, homeprov, {"ctrl", "shift"}, ho_movepatrol},
+        {"Ctrl and Shift to a held fort patrol there", 1, mon_mage, homeprov, {"ctrl", "shift"}, ho_movepatrol},
         {"a plain walk", homeprov, mon_mage, 5, {}, ho_move},
     };
     for (const movecase &k : cases) {
@@ -231,7 +230,9 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
             EXPECT_NE(rec.find("screen returned"), std::string::npos);
             continue;
         }
-        EXPECT_NE(rec.find(recordquoted(k.text).substr(1, recordquoted(k.text).size() - 2)), std::string::npos);
+        std::string line = k.text;
+        line.pop_back();  // the box shows each line of the question as its own item
+        EXPECT_NE(rec.find("'" + line + "'"), std::string::npos) << rec;
         EXPECT_NE(rec.find("screen returned"), std::string::npos) << "Yes ends it";
         // A refusal keeps the screen open.
         const std::string kept = recordscreen(screen, "-\ntype e\ntype n\n-\n");
