@@ -81,8 +81,7 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
     // Two rows: the title, the screens and the treasury above; the gems and
     // the planes below.
     const float y1 = y + 22, y2 = y + 2;
-    if (imagebutton(0, 0, y, W, TOPBARH, 1, 1, 1, 1, "gui_topbar.tga") < 0)
-        colorarea(0, 0, y, W, TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
+    colorarea(0, 0, y, W, TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
     const int season = ((turn % 12) + 12) % 12 / 3;
     float x = 4;
     colorarea(0, x, y1, 18, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);

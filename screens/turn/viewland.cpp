@@ -15,7 +15,8 @@
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
-#include "host/units/sensing.h"  // home: the nation's upkeep is counted by the host's army rules
+#include "host/units/sensing.h"
+#include "map/picture/bigmap.h"
 #include "map/picture/overlay.h"
 #include "map/view/arrows.h"
 #include "map/view/mapcoords.h"
@@ -135,6 +136,8 @@ void enterscreen(int firstprov, int nation)
         }
     }
     clearmapmovecache();
+    // The arrows of the orders as they stand when the month opens.
+    dirtyarrows();
     countgods(nation, -1, 0);
     // The first frame already shows this month's reach, not the last one's.
     tscreen.spreadlnr = tscreen.spreadcom = -2;
@@ -327,7 +330,9 @@ void drawframe()
 {
     const int n = tscreen.nation;
     tscreen.livefilter = kingdom[n].kint1 | (tscreen.tabheld ? livefilterbits : 0);
-    updatemapoverlay(n, -1, 0);
+    // A plane without its border picture (a world still being made) has no
+    // overlay to paint.
+    if (activeplane >= 0 && activeplane < MAXPLANES && bigmap[activeplane].border) updatemapoverlay(n, -1, 0);
     resetparticles2d();
     clearbox();
     setmapview(0, 0, static_cast<float>(virtw), static_cast<float>(virth), virtw, virth);
@@ -488,17 +493,31 @@ void actoncode(int id)
     runturncode(id);
 }
 
+void resetscreen(int nation, int turnnbr)
+{
+    tscreen = turnscreenrec{};
+    tscreen.nation = nation;
+    tscreen.turnnbr = turnnbr;
+}
+
 }  // namespace
+
+void turnscreenopen(int firstprov, int nation, int turnnbr)
+{
+    fatalif(nation < 0 || nation > 499, "viewland: bad player");
+    resetscreen(nation, turnnbr);
+    enterscreen(firstprov, nation);
+}
+
+void turnscreenframe() { drawframe(); }
 
 void viewland(int firstprov, int nation, int replays, const char *gamename, int turnnbr, int gamenbr, int openmsgs,
               unsigned turnkey)
 {
     fatalif(nation < 0 || nation > 499, "viewland: bad player");
-    tscreen = turnscreenrec{};
-    tscreen.nation = nation;
+    resetscreen(nation, turnnbr);
     tscreen.replays = replays;
     tscreen.gamename = gamename ? gamename : "";
-    tscreen.turnnbr = turnnbr;
     tscreen.gamenbr = gamenbr;
     tscreen.openmsgs = openmsgs;
     tscreen.turnkey = turnkey;

@@ -13,9 +13,10 @@
 #include "world/provinces/pathfind.h"
 #include "world/provinces/plane.h"
 
-using namespace mapfx;
-
 namespace {
+
+constexpr int nat_a = mapfx::nat_a;
+constexpr int nat_b = mapfx::nat_b;
 
 class Spread : public testing::Test {
 protected:
@@ -25,7 +26,7 @@ protected:
         nocrashbox = 1;
         for (enchrec &e : ench) e.enchnr = 0;
         highestench = -1;
-        buildmap();
+        mapfx::buildmap();
     }
     void TearDown() override { highestland = -1; }
 };
