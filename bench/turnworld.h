@@ -15,6 +15,7 @@
 #include "world/orders/infolevel.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
@@ -82,6 +83,8 @@ inline void make(bool picture)
     }
     kingdom[PLAYER].capital = HOME;
     kingdom[PLAYER].kint1 = 0x4 | 0x8 | 0x10 | 0x100 | 0x400;  // flags, armies, arrows, forts, names
+    // Every commander walks 14 points a month.
+    setmonstats(1, monstats{});
     for (int c = 0; c < COMMANDERS; c++) {
         const int u = c;
         clearunit(u);

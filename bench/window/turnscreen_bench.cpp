@@ -15,6 +15,7 @@
 #include "gui/layout/layout.h"
 #include "map/view/mapcoords.h"
 #include "map/view/mapview.h"
+#include "media/imgcache.h"
 #include "screens/province/provpanel.h"
 #include "screens/province/topbar.h"
 #include "screens/tokens/comtoken.h"
@@ -26,6 +27,8 @@ namespace {
 bool opened(int lnr)
 {
     if (!openonce()) return false;
+    // Zoomed out the sky shows around the plane; the loader brings it.
+    bgload_init(1);
     turnworld::make(true);
     mapv.loaded = 1;
     turnscreenopen(lnr, turnworld::PLAYER, 5);

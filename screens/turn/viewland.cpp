@@ -62,6 +62,7 @@
 #include "world/tables/worldrecs.h"
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitstrat.h"
 
 int gotoland = -1;
@@ -328,6 +329,10 @@ void bindkeys()
 
 void drawframe()
 {
+    // Nobody moves while a frame is built: the units' place index is
+    // trusted for every province's army picture instead of checked 1500
+    // times over.
+    const unitindexhold hold;
     const int n = tscreen.nation;
     tscreen.livefilter = kingdom[n].kint1 | (tscreen.tabheld ? livefilterbits : 0);
     // A plane without its border picture (a world still being made) has no
