@@ -53,6 +53,8 @@ namespace turnshots {
 constexpr int PLAYER = 6;
 constexpr int RIVAL = 9;
 constexpr int HOME = 6;
+// A kind of commander no game data fills: the same picture whatever ran before.
+constexpr int SOLDIER = 19990;
 
 // Plane 0: 4 x 3 provinces of 100 x 80 pixels, each a ground tone of its own.
 void makeworld()
@@ -110,7 +112,7 @@ void makeworld()
     for (int c = 0; c < 4; c++) {
         const int u = 40 + c;
         clearunit(u);
-        unit[u].mnr = 1, unit[u].hp = 10, unit[u].lnr = HOME, unit[u].owner = PLAYER, unit[u].master = -1;
+        unit[u].mnr = SOLDIER, unit[u].hp = 10, unit[u].lnr = HOME, unit[u].owner = PLAYER, unit[u].master = -1;
         unit[u].squad = -1, unit[u].xp = static_cast<int16_t>(60 * c);
         clearcom(c);
         com[c].unr = u, unit[u].cnr = c;
@@ -129,7 +131,10 @@ class TurnScreenShots : public testing::Test {
 protected:
     mapviewrec keepview{};
     inputrec keepinput{};
-    int keeppopups = 0, keepzoom = 0, keepspr = 0, keepfortspr = 0;
+    int keeppopups = 0, keepzoom = 0;
+    std::unique_ptr<monrec> keepmon;
+    fortrec keepfort{};
+    std::string keepfortname;
     std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
     std::unique_ptr<std::array<landmaprec, MAXLAND>> keeplandmap;
     void SetUp() override
@@ -138,8 +143,20 @@ protected:
         keeplandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
         keepview = mapv;
         keepinput = input, keeppopups = popupson, keepzoom = prefs.panelzoom;
-        keepspr = monster[1].spr, keepfortspr = fort[1].spr;
-        monster[1].spr = 20, fort[1].spr = 14;
+        // The same picture whatever game data an earlier test left loaded:
+        // the commanders' kind and the home's fort are our own.
+        keepmon = std::make_unique<monrec>(monster[SOLDIER]);
+        keepfort = fort[1];
+        keepfortname = keepfort.name ? keepfort.name : "";
+        clearmon(SOLDIER);
+        setmonname(SOLDIER, "Fixture Soldier");
+        setmonstats(SOLDIER, monstats{});
+        // No picture: which picture a sprite number shows depends on the game
+        // data loaded before, and the tokens are what this shows.
+        monster[SOLDIER].spr = -1;
+        clearfort(1);
+        setfortname(1, "Watchpost");
+        fort[1].spr = 14, fort[1].admin = 1, fort[1].walldef = 10;
         input.mousex = input.mousey = 0;
         popupson = 0;
         prefs.panelzoom = -1;
@@ -166,7 +183,9 @@ protected:
         clearcomsel();
         arrows.highest = -1;
         resetparticles2d();
-        monster[1].spr = keepspr, fort[1].spr = static_cast<int16_t>(keepfortspr);
+        monster[SOLDIER] = *keepmon;
+        fort[1] = keepfort;
+        setfortname(1, keepfortname.c_str());
         input = keepinput, popupson = keeppopups, prefs.panelzoom = keepzoom;
         clearworld(1);
         FlushBigMapCache();
