@@ -10,3 +10,9 @@
 // does goes straight into the world tables.
 void viewland(int firstprov, int nation, int replays, const char *gamename, int turnnbr, int gamenbr,
               int openmsgs, unsigned turnkey);
+
+// The turn screen opened for the nation as viewland opens it, and one frame
+// of it built (map, bar, panel and tokens as gui areas) without waiting for
+// the player: what the pictures and the frame benchmarks draw.
+void turnscreenopen(int firstprov, int nation, int turnnbr);
+void turnscreenframe();

@@ -550,3 +550,20 @@ int gatenbrs(int lnr, int *first, int *second)
     }
     return n;
 }
+
+std::array<int16_t, MAXLAND> spreaddist = [] {
+    std::array<int16_t, MAXLAND> a{};
+    a.fill(NOPATH);
+    return a;
+}();
+
+void spreadpath(int nation, int lnr, int32_t flags, int steps)
+{
+    // The search toward a destination prices each step out of the province
+    // it relaxes, so spread from lnr it gives the costs of leaving lnr.
+    calcdist(nation, lnr, flags, std::max(steps, 0));
+    spreaddist.fill(NOPATH);
+    const int top = std::min(highestland, MAXLAND - 1);
+    if (lnr < 1 || lnr > top) return;
+    for (int i = 1; i <= top; i++) spreaddist[i] = move_pathdist[i];
+}

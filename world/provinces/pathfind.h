@@ -58,3 +58,10 @@ int setmultimove(int cnr, int dest, int order, int ownlands);
 int findgatesonpath(int nation, int from, int dest, int *gate, int *arrival);
 int gatevisible(int nation, int lnr);
 int gatenbrs(int lnr, int *first, int *second);
+
+// What an army could reach from one province: the cost of the cheapest
+// route out of it to every province (0 there, NOPATH where it does not
+// get), spread at most steps + 1 rounds. Filled by spreadpath; the turn
+// screen reads it after every change of the selected army.
+extern std::array<int16_t, MAXLAND> spreaddist;
+void spreadpath(int nation, int lnr, int32_t flags, int steps);

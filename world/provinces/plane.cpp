@@ -159,6 +159,25 @@ int nbrflags(int a, int b)
     return 0;
 }
 
+int gateneighbour(int lnr, int n)
+{
+    if (lnr < 0 || n < 0)
+        return -1;
+    fatalif(lnr >= MAXLAND, "gateneighbour: bad lnr");
+    const int home = land2plane(lnr);
+    int found = 0;
+    for (int i = 0; i < MAXNBR; i++) {
+        const int c = landmap[lnr].nbr[i];
+        if (c < 1)
+            break;
+        if (c >= MAXLAND || land2plane(c) == home)
+            continue;
+        if (found++ == n)
+            return c;
+    }
+    return -1;
+}
+
 // Special places that lie beneath the earth or outside the sky.
 static bool specialunder(int place)
 {

@@ -61,6 +61,12 @@ void clearlands(int flag);
 // neighbour list; 0 when b is not a neighbour or either number is negative.
 int nbrflags(int a, int b);
 
+// Where the province's n-th (from 0) link to another plane leads: its
+// neighbours are scanned in list order (at most 20, ending at the first
+// entry below 1) and those on another plane than the province counted.
+// -1 when there is no such link or for a negative province.
+int gateneighbour(int lnr, int n);
+
 // 1 for the Void: special place -11 or a province whose terrain is void.
 int isvoid(int place);
 // 1 for caves, underground planes and the underground special places.
