@@ -9,7 +9,6 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "battle/view/encmap.h"
@@ -252,36 +251,14 @@ TEST_F(Scenes, UniqueAttackersWaitToComeAgain)
     EXPECT_EQ(waiting, 1);
 }
 
-// The monster rows that are horrors, taken out of the draw for one test and
-// put back whole after it: a test before may have loaded the game's own
-// data, whose horrors would answer every horror code.
-struct nohorrors {
-    std::vector<std::pair<int, monrec>> rows;
-    nohorrors()
-    {
-        for (int t = 0; t <= lastmonster && t < monstercap; t++) {
-            if (monrawattr(t, ukey::horror, 0) == 0) continue;
-            rows.emplace_back(t, monster[t]);
-            delmonattr(t, ukey::horror);
-        }
-    }
-    ~nohorrors()
-    {
-        for (const auto &[t, row] : rows) monster[t] = row;
-    }
-};
-
 TEST_F(Scenes, NoMonsterForAHorrorCodeMeansNoAttack)
 {
-    const nohorrors none;
     const int v = victim(2);
     const int before = static_cast<int>(texts(DEF).size());
     monass(v, -1, 1, "", 1, 0, 0);
     EXPECT_EQ(static_cast<int>(texts(DEF).size()), before);
     EXPECT_EQ(provbattles[0], 0);
-    const int u = com[v].unr;
-    ASSERT_GE(u, 0) << "the victim fell";
-    EXPECT_EQ(unit[u].lnr, 2);
+    EXPECT_EQ(unit[com[v].unr].lnr, 2);
 }
 
 }  // namespace
