@@ -12,11 +12,14 @@
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitflags.h"
 #include "world/units/unitindex.h"
 #include "world/armies/squad.h"
 #include "world/units/sidegen.h"
 
 namespace {
+
+constexpr uint64_t GROUPBITS = ufbit(uf2_rider) | ufbit(uf2_mount);
 
 // Effect slots that files before version 604 have room for.
 int effslots()
@@ -250,7 +253,10 @@ void take_unit(int unr, const unitrec &r, int mode, int nat)
         if (r.hp <= u.hp)
             u.hp = r.hp;
         u.flags = r.flags;
-        u.flags2 = r.flags2;
+        // Rider and mount bits go with the unit's master, which the orders
+        // never change: a file that flips them would leave a rider without
+        // its mount, and the world check would stop the step for it.
+        u.flags2 = (r.flags2 & ~GROUPBITS) | (u.flags2 & GROUPBITS);
         if (u.mnr < 0) {
             u.mnr = r.mnr;
         } else if (r.mnr != u.mnr && u.mnr < monstercap && monattr(u.mnr, ukey::shapechange) != 0) {

@@ -87,9 +87,12 @@ struct buckets {
     std::vector<int> head, next;
     void build(int slots, bool byowner)
     {
+        // Only the units up to the highest are ever linked: the list holds
+        // no more, so each build fills a few entries instead of the table.
+        const int top = std::min(highestunit, MAXUNITS - 1);
         head.assign(slots, -1);
-        next.assign(MAXUNITS, -1);
-        for (int u = std::min(highestunit, MAXUNITS - 1); u >= 0; u--) {
+        next.assign(top + 1 > 0 ? top + 1 : 0, -1);
+        for (int u = top; u >= 0; u--) {
             const unitrec &r = unit[u];
             if (r.hp <= 0) continue;
             const int k = byowner ? r.owner : r.lnr;

@@ -168,12 +168,20 @@ void freeplanetex(int p)
 void FlushBigMapCache()
 {
     dbg("FlushBigMapCache\n");
-    for (int p = 0; p <= highestplane && p < MAXPLANES; p++) {
+    // Every plane, not only those up to the highest: a world cleared before
+    // this call has lowered the highest plane, and the pictures of the
+    // planes it had above are still held.
+    for (int p = 0; p < MAXPLANES; p++) {
         FlushBigMap(p);
-        freeoverlay(p);
+        if (p <= highestplane) {
+            freeoverlay(p);
+        } else {
+            release(bigmap[p].overlay);
+            bigmap[p].ovmode = 0;
+        }
         bigmap[p].autozoom = 0;
+        freeplanetex(p);
     }
-    for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
 }
 
 void resetbigmaps()

@@ -12,6 +12,7 @@
 #include "recfix.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
+#include "world/units/unitflags.h"
 
 namespace {
 
@@ -194,12 +195,18 @@ TEST_F(unitfix, OrderFileTakesOnlyWhatThePlayerMayChange)
     unit[5].age = 1;
     unit[5].affl = 0;
     unit[5].owner = 8;
+    // Its second flag word with another blessing, and the rider and mount
+    // bits flipped: those follow the master, which a file never sets.
+    const uint64_t group = ufbit(uf2_rider) | ufbit(uf2_mount);
+    unit[5].flags2 = (world.flags2 ^ group) | ufbit(uf2_trample);
     put_unit(5, s.f);
     unit[5] = world;
     s.rewind();
     get_unit(5, s.f, GET_MERGE, 7);
     EXPECT_EQ(unit[5].hp, world.hp - 10);
     EXPECT_EQ(unit[5].flags, 42u);
+    EXPECT_EQ(unit[5].flags2 & group, world.flags2 & group);
+    EXPECT_EQ(unit[5].flags2 & ~group, (world.flags2 & ~group) | ufbit(uf2_trample));
     EXPECT_EQ(unit[5].squad, 9);
     EXPECT_EQ(unit[5].lnr, world.lnr);
     EXPECT_EQ(unit[5].xp, world.xp);

@@ -10,6 +10,8 @@
 #include "media/gl/glseam.h"
 #include "runtime/heap.h"
 #include "world/game/settings.h"
+#include "world/provinces/plane.h"
+#include "world/tables/reset.h"
 
 namespace {
 
@@ -194,6 +196,28 @@ TEST_F(MapTex, FreedWithTheirPlanes)
     // An outdated picture is cut again.
     CreateMapTextures();
     EXPECT_EQ(bigmap[0].texready, 1);
+}
+
+TEST_F(MapTex, TheCacheFreesThePlanesACleanedWorldNoLongerHas)
+{
+    // Pictures, borders and overlays of three planes; then the world is
+    // cleared, which leaves the highest plane at 0, and the cache is freed.
+    for (int p = 0; p < 3; p++) {
+        bigmap[p].rgba = static_cast<uint8_t *>(mymalloc(64));
+        bigmap[p].border = static_cast<int16_t *>(mymalloc(64));
+        bigmap[p].overlay = static_cast<uint16_t *>(mymalloc(64));
+        bigmap[p].ovmode = 2;
+    }
+    highestplane = 2;
+    clearworld(1);
+    ASSERT_LT(highestplane, 2);
+    FlushBigMapCache();
+    for (int p = 0; p < 3; p++) {
+        EXPECT_EQ(bigmap[p].rgba, nullptr) << p;
+        EXPECT_EQ(bigmap[p].border, nullptr) << p;
+        EXPECT_EQ(bigmap[p].overlay, nullptr) << p;
+        EXPECT_EQ(bigmap[p].ovmode, 0) << p;
+    }
 }
 
 TEST_F(MapTex, NothingWithoutAContext)
