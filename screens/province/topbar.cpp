@@ -9,7 +9,7 @@
 #include "gui/frame/frame.h"
 #include "magic/spells/research.h"
 #include "runtime/exit.h"
-#include "screens/turn/turnhomes.h"
+#include "world/messages/msglist.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/names.h"
 #include "world/orders/infolevel.h"
@@ -85,7 +85,7 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
     const int season = ((turn % 12) + 12) % 12 / 3;
     float x = 4;
     colorarea(0, x, y1, 18, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
-    areatooltipf("%s  (turn %d)", turndatestr(turn), turn);
+    areatooltipf("%s  (turn %d)", datestr(turn), turn);
     x += 22;
     const char *title = nationtitle(nation, 1, 0);
     const char *shown = cuttextsize(title, 150, 12);

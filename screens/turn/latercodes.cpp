@@ -2,7 +2,7 @@
 
 #include "screens/province/provdominfo.h"
 #include "screens/province/provpanel.h"
-#include "screens/turn/turnhomes.h"
+#include "screens/homes/homes.h"
 #include "screens/turn/turnstate.h"
 
 namespace {
@@ -15,7 +15,7 @@ void population(int)
     tscreen.figsdirty = 1;
 }
 
-void messages(int) { turnviewmsgs(tscreen.nation, tscreen.gamename); }
+void messages(int) { viewmsgs(tscreen.nation, tscreen.gamename); }
 
 }  // namespace
 

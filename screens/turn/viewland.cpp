@@ -34,7 +34,9 @@
 #include "screens/tokens/selection.h"
 #include "screens/turn/latercodes.h"
 #include "screens/turn/pathspread.h"
-#include "screens/turn/turnhomes.h"
+#include "screens/homes/homes.h"
+#include "screens/homes/options.h"
+#include "world/messages/msglist.h"
 #include "screens/turn/turnmoves.h"
 #include "screens/turn/turnstate.h"
 #include "screens/worldmap/maplines.h"
@@ -483,8 +485,8 @@ void actoncode(int id)
         clearcomsel();
         return;
     case 994:
-        tscreen.optionsresult =
-            turnoptionsmenu(n, tscreen.gamename, tscreen.turnnbr, tscreen.gamenbr, tscreen.turnkey);
+        optionsmenu(n, tscreen.gamename, tscreen.turnnbr, tscreen.gamenbr, tscreen.turnkey);
+        tscreen.optionsresult = optionsresult;
         return;
     case 999:
         tscreen.done = endturnok();
@@ -531,8 +533,8 @@ void viewland(int firstprov, int nation, int replays, const char *gamename, int 
     while (!tscreen.done && tscreen.optionsresult == 0) {
         drawframe();
         int id;
-        if (tscreen.firstframe && tscreen.openmsgs && turnmsgs(nation) > 0) {
-            turnviewmsgs(nation, tscreen.gamename);
+        if (tscreen.firstframe && tscreen.openmsgs && nbrofmsg(nation) > 0) {
+            viewmsgs(nation, tscreen.gamename);
             id = 901;
         } else {
             id = swapbuttons(modechange(0, 6));
