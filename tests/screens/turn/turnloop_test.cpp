@@ -16,6 +16,7 @@
 #include "tests/builtindata.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/turn/recsetup.h"
+#include "world/game/prefs.h"
 #include "world/game/settings.h"
 #include "tests/screens/turn/turnfix.h"
 
@@ -37,6 +38,7 @@ struct TurnLoop : testing::Test {
     scen::sandbox box;
     char keptsave[sizeof savepath];
     int keptask = settings.askifplayed;
+    int keptwarn = prefs.warnendturn;
     void SetUp() override
     {
         screenrecstart();
@@ -45,6 +47,8 @@ struct TurnLoop : testing::Test {
         std::memset(enteredpw, 0, sizeof enteredpw);
         answer = -99;
         playedgame = GAME;
+        // The turn is ended at once: no question about idle commanders.
+        prefs.warnendturn = 0;
     }
     void TearDown() override
     {
@@ -52,16 +56,18 @@ struct TurnLoop : testing::Test {
         std::memcpy(savepath, keptsave, sizeof savepath);
         std::memset(enteredpw, 0, sizeof enteredpw);
         settings.askifplayed = keptask;
+        prefs.warnendturn = keptwarn;
         optionsresult = 0;
         masterhash[0] = 0;
         clearworld(1);
     }
-    // Plays the nation's turn under the script: the record.
+    // Plays the nation's turn under the script, which the end of the turn
+    // follows on the turn screen: the record.
     std::string play(int n, const std::string &script)
     {
         playednation = n;
         answer = -99;
-        return recordscreen(playit, script.c_str());
+        return recordscreen(playit, (script + "key e\n").c_str());
     }
 };
 
@@ -281,7 +287,7 @@ TEST_F(TurnLoop, TheNationList)
     const std::string openname = nation[OPEN].name;
     EXPECT_NE(done.find(openname + " (done)"), std::string::npos) << done;
     // ... and opens afresh, its new order file of this universe.
-    recordscreen(loopit, ("-\nclickon " + openname + "\n-\nkey esc\n").c_str());
+    recordscreen(loopit, ("-\nclickon " + openname + "\n-\nkey e\n-\nkey esc\n").c_str());
     int key = 0;
     EXPECT_EQ(orderturn(OPEN, &key), TURN);
     EXPECT_EQ(key, WORLDKEY);
