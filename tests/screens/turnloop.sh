@@ -43,9 +43,9 @@ play() {
 idle="- - - - -"
 
 # The game named on the command line: Return plays the last unfinished
-# nation (the open one), Escape leaves the list.
+# nation (the open one), 'e' ends its turn, Escape leaves the list.
 newgame
-script $idle "key return" $idle $idle "key esc" $idle
+script $idle "key return" $idle "key e" $idle "key esc" $idle
 play fixgame
 [ "$code" = 0 ] || fail "named game: exit code $code: $(tail -3 "$work/err")"
 [ -s "$openorders" ] || fail "named game: no order file $openorders"
@@ -62,7 +62,7 @@ grep -qF "Turn 3 of fixgame hosted: 1 of 2 human nations played" "$work/out" ||
 
 # The same from the main menu.
 newgame
-script $idle "key l" $idle "clickon fixgame" "key return" $idle "key return" $idle $idle "key esc" $idle "key q" $idle
+script $idle "key l" $idle "clickon fixgame" "key return" $idle "key return" $idle "key e" $idle "key esc" $idle "key q" $idle
 play
 [ "$code" = 0 ] || fail "main menu: exit code $code: $(tail -3 "$work/err")"
 [ -s "$openorders" ] || fail "main menu: no order file"
@@ -73,10 +73,10 @@ grep -qF "MainMenu" <<<"$log" || fail "main menu: no menu"
 # One nation with a turn file in a game with a world file: its turn opens
 # at once and, once ended, the next pass hosts.
 newgame --onlyopen
-# Two frames: the start-up's and the one before the turn opens; the month
-# is hosted without frames, and the frame before the next turn finds the
-# script used up.
-script - -
+# The start-up's frames, the turn ended on the turn screen; the month is
+# hosted without frames, and the next turn's screen finds the script used
+# up.
+script - - - "key e" -
 play fixgame
 [ "$code" = 0 ] || fail "one nation: exit code $code: $(tail -3 "$work/err")"
 grep -qF "Host it" <<<"$log" || fail "one nation: the month was not hosted"
@@ -86,7 +86,7 @@ grep -qF "the input script ended" <<<"$log" || fail "one nation: the program did
 # With automatic hosting, once both nations have ended their turns (the
 # one with a password asks for it) the next pass hosts the month.
 newgame --autohost
-script $idle "key return" $idle "key return" $idle "type sesame" "key return" $idle $idle "key esc" $idle
+script $idle "key return" $idle "key e" $idle "key return" $idle "type sesame" "key return" $idle "key e" $idle "key esc" $idle
 play fixgame
 [ "$code" = 0 ] || fail "automatic hosting: exit code $code: $(tail -3 "$work/err")"
 grep -qF "Host it" <<<"$log" || fail "automatic hosting: the month was not hosted"
