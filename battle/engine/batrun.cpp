@@ -939,7 +939,7 @@ void decayclouds(int n)
     // a square with a cloud is found, as most of the field has none.
     int h = -1;
     auto holds = [&h] {
-        const bool fog = batatmos.fogon != 0;
+        const bool fog = batfogon != 0;
         if (batland >= 0 && weatherstorm(batland))
             h = 35;
         else if (battlefield.rain > 0 || battlefield.snow > 0)
@@ -1345,7 +1345,7 @@ int TickBattle(int a)
     });
 
     if (n % 8 == 0) expirebatench();
-    if (n % 32 == 0) udb(batland);
+    if (n % 32 == 0) udbtick(batland);
     if (!batover) enchbattle(n % 32);
     decayclouds(n);
     // Bouncing bolts: a quarter of the list each call, 40 ticks at a time.

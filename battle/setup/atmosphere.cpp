@@ -15,6 +15,7 @@
 
 float batlogcolor[3] = {1, 1, 1};
 int editmode = 0;
+int batfogon = 0;
 
 namespace {
 
@@ -30,36 +31,178 @@ int worldench(int ench)
     return -1;
 }
 
-void fog(float start, float end, float r, float g, float b)
+void fog(batatmosrec &a, float start, float end, float r, float g, float b)
 {
-    batatmos.fogon = 1;
-    batatmos.fogstart = start;
-    batatmos.fogend = end;
-    batatmos.fogcol[0] = r;
-    batatmos.fogcol[1] = g;
-    batatmos.fogcol[2] = b;
-    batatmos.fogcol[3] = 1;
+    a.fogon = 1;
+    a.fogstart = start;
+    a.fogend = end;
+    a.fogcol[0] = r;
+    a.fogcol[1] = g;
+    a.fogcol[2] = b;
+    a.fogcol[3] = 1;
 }
 
-void fogcolour(float r, float g, float b)
+void fogcolour(batatmosrec &a, float r, float g, float b)
 {
-    batatmos.fogcol[0] = r;
-    batatmos.fogcol[1] = g;
-    batatmos.fogcol[2] = b;
-    batatmos.fogcol[3] = 1;
+    a.fogcol[0] = r;
+    a.fogcol[1] = g;
+    a.fogcol[2] = b;
+    a.fogcol[3] = 1;
 }
 
-void logcolour(float v) { batlogcolor[0] = batlogcolor[1] = batlogcolor[2] = v; }
+void logcolour(float *log, float v) { log[0] = log[1] = log[2] = v; }
 
 // A province with a fog colour of its own.
-bool ownfog(int lnr)
+bool ownfog(batatmosrec &a, int lnr)
 {
     const int16_t *c = landmap[lnr].fogcol;
     if (c[0] == -1) return false;
-    batatmos.fogon = 1;
-    fogcolour(c[0], c[1], c[2]);
-    batatmos.skykind = sky_ownfog;
+    a.fogon = 1;
+    fogcolour(a, c[0], c[1], c[2]);
+    a.skykind = sky_ownfog;
     return true;
+}
+
+// The look of the battle in province lnr seen as far as view: fog and sky
+// into a, the log's colour into log; hidden set when an encounter map's
+// scene stands in for the ground. It reads the world and writes nothing
+// else, so either thread may ask it.
+void lookof(int lnr, float view, batatmosrec &a, float *log, int *hidden)
+{
+    a = batatmosrec{};
+    *hidden = 0;
+    a.fogdensity = 1;
+    a.wobbleperiod = 1024;
+    a.skyfog = 1;
+    a.fogend = std::min(280.0f, view - 180);
+    a.fogstart = std::max(10.0f, a.fogend / 4);
+    for (float &t : a.skytint) t = 1;
+    logcolour(log, 1);
+    bool ordinary = false;
+    if (batmapenc[0]) {
+        a.skykind = sky_scene;
+        a.skyfog = -1;
+        *hidden = 1;
+    } else if (lnr == 0 && named(0, "The Void")) {
+        a.fogon = 1;
+        fogcolour(a, 0, 0, 0);
+        a.skykind = sky_void;
+        a.skyfog = -1;
+        return;
+    } else if (named(lnr, "Nexus")) {
+        a.fogon = 1;
+        fogcolour(a, 0, 0, 0);
+        a.skykind = sky_nexus;
+        a.skyfog = -1;
+        return;
+    } else if (lnr == 0 && named(0, "The Arena")) {
+        a.fogon = 1;
+        fogcolour(a, 0.2f, 0, 0.2f);
+        a.skykind = sky_arena;
+        a.skyfog = -1;
+        return;
+    } else if (lnr == 0 && (named(0, "Inferno") || named(0, "Kokytos"))) {
+        fog(a, 2, 25, 0.25f, 0, 0);
+        a.skykind = named(0, "Inferno") ? sky_inferno : sky_kokytos;
+    } else {
+        ordinary = true;
+        const bool cold = getscale(lnr, sc_cold) > 0;
+        const bool waste = !cold && terrbit(lnr, 6);
+        if (waste)
+            fogcolour(a, 0.74f, 0.53f, 0.37f);
+        else
+            fogcolour(a, 0.55f, 0.64f, 0.69f);
+        a.fogon = batviewrnd < ((cold || waste) ? 30 : 20) ? 1 : 0;
+        if (cold)
+            a.skykind = (batviewrnd & 1) ? sky_coldgrey : sky_cold;
+        else
+            a.skykind = (getscale(lnr, sc_cold) < 0 || batviewrnd % 8 != 0) ? sky_day : sky_daybright;
+        if (!waste) logcolour(log, 0);
+        ownfog(a, lnr);
+    }
+    const bool sea = terrbit(lnr, 2);
+    const int dark = darknesslevel(lnr);
+    const int e32 = worldench(32);
+    if (local(58, lnr)) {
+        fog(a, 10, 50, 0.5f, 0.9f, 0.9f);
+        a.wobbleamp = 2;
+        logcolour(log, 1);
+    } else if (local(21, lnr)) {
+        fog(a, 10, 50, 1, 1, 0.9f);
+        a.wobbleamp = 3;
+        logcolour(log, 0);
+    } else if (sea && dark >= 2) {
+        fog(a, 2, 40, 0, 0, 0);
+        a.skyfog = -1;
+    } else if (sea && dark == 1) {
+        fog(a, 2, 60, 0.02f, 0.02f, 0.2f);
+        a.wobbleamp = 2;
+        a.wobbleperiod = 4096;
+        a.skyfog = -1;
+        ownfog(a, lnr);
+    } else if (sea) {
+        fog(a, 2, 130, 0.37f, 0.66f, 0.67f);
+        a.wobbleamp = 8;
+        a.wobbleperiod = 4096;
+        a.skyfog = -1;
+        ownfog(a, lnr);
+    } else if (dark >= 2) {
+        fog(a, 2, 40, 0, 0, 0);
+    } else if (dark == 1) {
+        fog(a, 2, 60, 0, 0, 0);
+    } else if ((e32 >= 0 && land[lnr].domnation >= 0 && fd(::ench[e32].castnation, lnr) >= 1) ||
+               battlefield.lightmode == 1) {
+        fog(a, 2, 100, 0, 0, 0);
+        a.skykind = sky_dark;
+    } else if (worldench(42) >= 0 || battlefield.lightmode == 2 ||
+               (gameinfo.cataclysm && turn >= gameinfo.cataclysm - 1)) {
+        fogcolour(a, 0.05f, 0.01f, 0.02f);
+        a.skykind = sky_doom;
+        a.skyfog = 1;
+    } else if (worldench(10) >= 0 || battlefield.lightmode == 3) {
+        fog(a, 2, 50, 0.35f, 0.49f, 0.22f);
+        a.wobbleamp = 0;
+        a.skykind = sky_green;
+    } else if (dark < 0) {
+        fog(a, 5, 250, 1, 1, 0.9f);
+        logcolour(log, 0);
+    } else if (battlefield.cave) {
+        fog(a, 5, 50, 0, 0, 0);
+    } else if (ordinary && weatherfog(lnr)) {
+        fog(a, 2, 50, 0.7f, 0.7f, 0.7f);
+    } else if (local(112, lnr)) {
+        fog(a, 25, 75, 0.6f, 0.2f, 0.2f);
+    } else if (local(86, lnr)) {
+        fog(a, 10, 50, 0.6f, 0.3f, 0.2f);
+    } else if (istwilight(lnr)) {
+        fog(a, 2, 500, 0, 0, 0);
+    } else if (ordinary && weathersnow(lnr)) {
+        fog(a, 0, 80, 0.8f, 0.8f, 0.8f);
+        logcolour(log, 0);
+    } else if (ordinary && weatherrain(lnr)) {
+        a.fogon = 1;
+        a.fogstart = 0;
+        a.fogend = 100;
+        logcolour(log, 0);
+    }
+    if (local(143, lnr)) {
+        a.skytint[0] = 0.5f, a.skytint[1] = 0.1f, a.skytint[2] = 0.4f;
+    } else if (istwilight(lnr)) {
+        a.skytint[0] = 0.5f, a.skytint[1] = 0.4f, a.skytint[2] = 0.4f;
+    }
+}
+
+// A look the battle's ticks left for the view, -1 when it has taken it.
+int lookland = -1;
+
+// The look of province lnr on the view, seen as far as the view reaches
+// now; an editor at work keeps its own.
+void showlook(int lnr)
+{
+    if (editmode) return;
+    int hidden = 0;
+    lookof(lnr, viewdist, batatmos, batlogcolor, &hidden);
+    if (hidden) groundhidden = 1;
 }
 
 }  // namespace
@@ -68,125 +211,33 @@ void udb(int lnr)
 {
     fatalif(lnr < 0, "udb: bad lnr");
     fatalif(lnr >= MAXLAND, "udb: bad lnr");
-    if (editmode) return;
-    batatmos = batatmosrec{};
-    batatmos.fogdensity = 1;
-    batatmos.wobbleperiod = 1024;
-    batatmos.skyfog = 1;
-    batatmos.fogend = std::min(280.0f, viewdist - 180);
-    batatmos.fogstart = std::max(10.0f, batatmos.fogend / 4);
-    for (float &t : batatmos.skytint) t = 1;
-    logcolour(1);
-    bool ordinary = false;
-    if (batmapenc[0]) {
-        batatmos.skykind = sky_scene;
-        batatmos.skyfog = -1;
-        groundhidden = 1;
-    } else if (lnr == 0 && named(0, "The Void")) {
-        batatmos.fogon = 1;
-        fogcolour(0, 0, 0);
-        batatmos.skykind = sky_void;
-        batatmos.skyfog = -1;
-        return;
-    } else if (named(lnr, "Nexus")) {
-        batatmos.fogon = 1;
-        fogcolour(0, 0, 0);
-        batatmos.skykind = sky_nexus;
-        batatmos.skyfog = -1;
-        return;
-    } else if (lnr == 0 && named(0, "The Arena")) {
-        batatmos.fogon = 1;
-        fogcolour(0.2f, 0, 0.2f);
-        batatmos.skykind = sky_arena;
-        batatmos.skyfog = -1;
-        return;
-    } else if (lnr == 0 && (named(0, "Inferno") || named(0, "Kokytos"))) {
-        fog(2, 25, 0.25f, 0, 0);
-        batatmos.skykind = named(0, "Inferno") ? sky_inferno : sky_kokytos;
-    } else {
-        ordinary = true;
-        const bool cold = getscale(lnr, sc_cold) > 0;
-        const bool waste = !cold && terrbit(lnr, 6);
-        if (waste)
-            fogcolour(0.74f, 0.53f, 0.37f);
-        else
-            fogcolour(0.55f, 0.64f, 0.69f);
-        batatmos.fogon = batviewrnd < ((cold || waste) ? 30 : 20) ? 1 : 0;
-        if (cold)
-            batatmos.skykind = (batviewrnd & 1) ? sky_coldgrey : sky_cold;
-        else
-            batatmos.skykind = (getscale(lnr, sc_cold) < 0 || batviewrnd % 8 != 0) ? sky_day : sky_daybright;
-        if (!waste) logcolour(0);
-        ownfog(lnr);
-    }
-    const bool sea = terrbit(lnr, 2);
-    const int dark = darknesslevel(lnr);
-    const int e32 = worldench(32);
-    if (local(58, lnr)) {
-        fog(10, 50, 0.5f, 0.9f, 0.9f);
-        batatmos.wobbleamp = 2;
-        logcolour(1);
-    } else if (local(21, lnr)) {
-        fog(10, 50, 1, 1, 0.9f);
-        batatmos.wobbleamp = 3;
-        logcolour(0);
-    } else if (sea && dark >= 2) {
-        fog(2, 40, 0, 0, 0);
-        batatmos.skyfog = -1;
-    } else if (sea && dark == 1) {
-        fog(2, 60, 0.02f, 0.02f, 0.2f);
-        batatmos.wobbleamp = 2;
-        batatmos.wobbleperiod = 4096;
-        batatmos.skyfog = -1;
-        ownfog(lnr);
-    } else if (sea) {
-        fog(2, 130, 0.37f, 0.66f, 0.67f);
-        batatmos.wobbleamp = 8;
-        batatmos.wobbleperiod = 4096;
-        batatmos.skyfog = -1;
-        ownfog(lnr);
-    } else if (dark >= 2) {
-        fog(2, 40, 0, 0, 0);
-    } else if (dark == 1) {
-        fog(2, 60, 0, 0, 0);
-    } else if ((e32 >= 0 && land[lnr].domnation >= 0 && fd(::ench[e32].castnation, lnr) >= 1) ||
-               battlefield.lightmode == 1) {
-        fog(2, 100, 0, 0, 0);
-        batatmos.skykind = sky_dark;
-    } else if (worldench(42) >= 0 || battlefield.lightmode == 2 ||
-               (gameinfo.cataclysm && turn >= gameinfo.cataclysm - 1)) {
-        fogcolour(0.05f, 0.01f, 0.02f);
-        batatmos.skykind = sky_doom;
-        batatmos.skyfog = 1;
-    } else if (worldench(10) >= 0 || battlefield.lightmode == 3) {
-        fog(2, 50, 0.35f, 0.49f, 0.22f);
-        batatmos.wobbleamp = 0;
-        batatmos.skykind = sky_green;
-    } else if (dark < 0) {
-        fog(5, 250, 1, 1, 0.9f);
-        logcolour(0);
-    } else if (battlefield.cave) {
-        fog(5, 50, 0, 0, 0);
-    } else if (ordinary && weatherfog(lnr)) {
-        fog(2, 50, 0.7f, 0.7f, 0.7f);
-    } else if (local(112, lnr)) {
-        fog(25, 75, 0.6f, 0.2f, 0.2f);
-    } else if (local(86, lnr)) {
-        fog(10, 50, 0.6f, 0.3f, 0.2f);
-    } else if (istwilight(lnr)) {
-        fog(2, 500, 0, 0, 0);
-    } else if (ordinary && weathersnow(lnr)) {
-        fog(0, 80, 0.8f, 0.8f, 0.8f);
-        logcolour(0);
-    } else if (ordinary && weatherrain(lnr)) {
-        batatmos.fogon = 1;
-        batatmos.fogstart = 0;
-        batatmos.fogend = 100;
-        logcolour(0);
-    }
-    if (local(143, lnr)) {
-        batatmos.skytint[0] = 0.5f, batatmos.skytint[1] = 0.1f, batatmos.skytint[2] = 0.4f;
-    } else if (istwilight(lnr)) {
-        batatmos.skytint[0] = 0.5f, batatmos.skytint[1] = 0.4f, batatmos.skytint[2] = 0.4f;
-    }
+    batatmosrec a;
+    float log[3];
+    int hidden = 0;
+    lookof(lnr, viewdist, a, log, &hidden);
+    batfogon = a.fogon;
+    lookland = -1;
+    showlook(lnr);
+}
+
+void udbtick(int lnr)
+{
+    fatalif(lnr < 0, "udb: bad lnr");
+    fatalif(lnr >= MAXLAND, "udb: bad lnr");
+    batatmosrec a;
+    float log[3];
+    int hidden = 0;
+    // How far the view reaches moves only the fog's depth, never whether
+    // there is fog, so the battle needs no view to know it.
+    lookof(lnr, 0, a, log, &hidden);
+    batfogon = a.fogon;
+    lookland = lnr;
+}
+
+void takebatlook()
+{
+    if (lookland < 0) return;
+    const int lnr = lookland;
+    lookland = -1;
+    showlook(lnr);
 }

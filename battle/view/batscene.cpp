@@ -10,6 +10,7 @@
 #include "battle/combat/auraweapon.h"
 #include "battle/engine/batrun.h"
 #include "battle/field/fire.h"
+#include "battle/setup/atmosphere.h"
 #include "battle/view/batterrain.h"
 #include "battle/view/floattext.h"
 #include "battle/view/sceneview.h"
@@ -524,6 +525,9 @@ void batsceneat(int now5)
         // units' sprites into the frame's list, the overlays' squares into
         // the view's copy. The frame is drawn after the lock is let go.
         std::lock_guard<std::mutex> hold(batmutex);
+        // The weather the battle's ticks found: its fog and sky are drawn
+        // here, as deep as this view reaches.
+        takebatlook();
         setfloattextsopen(batview_open && settings.arcade);
         sceneview_clear();
         for (int y = 0; y < battlefield.height; y++)

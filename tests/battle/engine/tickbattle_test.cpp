@@ -12,6 +12,7 @@
 #include "battle/magic/blastlist.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "scene3d/view/bvstate.h"
 #include "tests/battle/bffix.h"
 
 using namespace bffix;
@@ -207,7 +208,7 @@ TEST_F(Tick, ScatteredCloudsThinAsRecorded)
     leftplayer = A;
     rightplayer = B;
     batticks = 0;
-    batatmos.fogon = 0;  // a fog left by an earlier battle thins clouds less often
+    batfogon = 0;  // a fog left by an earlier battle thins clouds less often
     const int32_t kinds[] = {7 * CLOUD_HEAT,  5 * CLOUD_POISON | 2 * CLOUD_FROST, 3 * CLOUD_DISEASE,
                              6 * CLOUD_SULPHUR | CLOUD_RUST, 4 * CLOUD_DEATH, 2 * CLOUD_SLEEP | 7 * CLOUD_LIGHTS,
                              5 * CLOUD_LEECH};
@@ -223,6 +224,40 @@ TEST_F(Tick, ScatteredCloudsThinAsRecorded)
         }
     h ^= static_cast<uint32_t>(rndn(1 << 30));
     EXPECT_EQ(h, 2640743576u);
+}
+
+// A flash on the view lights the drawn fog for a moment; the battle's own
+// fog is not the view's, so the same clouds thin as recorded under it.
+TEST_F(Tick, AFlashOnTheViewLeavesTheCloudsAsRecorded)
+{
+    field(30, 20);
+    setgamernd(7);
+    leftplayer = A;
+    rightplayer = B;
+    batticks = 0;
+    batfogon = 0;
+    const batatmosrec keptlook = batatmos;
+    const flashrec keptflash = flashstate;
+    flashstate = flashrec{1, 0, 2, 1, 1, 1};
+    advanceflash(0.1f);
+    ASSERT_EQ(batatmos.fogon, 1) << "the flash lights the view's fog";
+    const int32_t kinds[] = {7 * CLOUD_HEAT,  5 * CLOUD_POISON | 2 * CLOUD_FROST, 3 * CLOUD_DISEASE,
+                             6 * CLOUD_SULPHUR | CLOUD_RUST, 4 * CLOUD_DEATH, 2 * CLOUD_SLEEP | 7 * CLOUD_LIGHTS,
+                             5 * CLOUD_LEECH};
+    int k = 0;
+    for (int x : {1, 5, 6, 17, 29})
+        for (int y : {0, 3, 4, 11, 19}) battlefield.cloud[x][y] = kinds[k++ % 7];
+    for (int i = 0; i < 150; i++) TickBattle(10);
+    uint32_t h = 2166136261u;
+    for (int x = 0; x < battlefield.width; x++)
+        for (int y = 0; y < battlefield.height; y++) {
+            h ^= static_cast<uint32_t>(battlefield.cloud[x][y]);
+            h *= 16777619u;
+        }
+    h ^= static_cast<uint32_t>(rndn(1 << 30));
+    flashstate = keptflash;
+    batatmos = keptlook;
+    EXPECT_EQ(h, 2640743576u) << "the hash of the clouds thinned without a flash";
 }
 
 // Bouncing bolts move on every fourth call, a quarter of the list at a time
@@ -285,7 +320,7 @@ TEST_F(Tick, CloudDecayThinsAsASquaresThinning)
         leftplayer = A;
         rightplayer = B;
         batticks = 0;
-        batatmos.fogon = 0;
+        batfogon = 0;
         battlefield.rain = battlefield.snow = 0;
         battlefield.cloud[1][0] = 3 * CLOUD_FROST | 3 * CLOUD_HEAT;  // visited by call 1
         setgamernd(seed);

@@ -13,6 +13,7 @@
 
 #include "battle/engine/batrun.h"
 #include "battle/magic/chains.h"
+#include "battle/setup/atmosphere.h"
 #include "battle/units/batops.h"
 #include "battle/view/batscene.h"
 #include "battle/view/batterrain.h"
@@ -21,9 +22,11 @@
 #include "media/sprite/sprstore.h"
 #include "media/sprreplace.h"
 #include "runtime/log.h"
+#include "runtime/rng.h"
 #include "scene3d/battlefx/movingspr.h"
 #include "scene3d/fxcalls.h"
 #include "scene3d/particles/particle.h"
+#include "scene3d/relief/chunks.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/relief/shading.h"
 #include "scene3d/view/bvstate.h"
@@ -541,6 +544,49 @@ TEST_F(Scene, ABattleThreadBesideTheView)
     stop = true;
     battle.join();
     bvsw.marks = 0;
+}
+
+// A battle ticked on its own thread while the view draws frames and changes
+// how far it sees: every 32nd tick the battle asks the weather of its
+// province. The battle keeps whether there is fog (its clouds hold longer
+// in it); the view draws the look at its next frame, as deep as it
+// reaches, and the battle never reads the view's distance.
+TEST_F(Scene, TheWeatherOfABattleThreadReachesTheViewAtItsFrame)
+{
+    const float keptview = viewdist;
+    const int keptrnd = batviewrnd, keptleft = leftplayer, keptright = rightplayer;
+    const batatmosrec keptlook = batatmos;
+    for (int i = 0; i < 8; i++) put(mkunit(100 + i, 2, i < 4 ? 20 : 21), i < 4 ? 1 : 10, i % 4);
+    leftplayer = 20;
+    rightplayer = 21;
+    batticks = 0;
+    setgamernd(7);
+    batviewrnd = 5;  // an ordinary province in fog
+    batfogon = 0;
+    std::atomic<bool> done{false};
+    std::thread battle([&] {
+        for (int t = 0; t < 32 * 6; t++) TickBattle(10);
+        done = true;
+    });
+    for (int f = 0; !done.load() || f < 3; f++) {
+        // The frame loop sets its view distance afresh every frame.
+        viewdist = 420;
+        rebuild(3);
+        // What the frame loop reads of the look between two rebuilds.
+        volatile float end = batatmos.fogend;
+        (void)end;
+    }
+    battle.join();
+    rebuild(3);
+    EXPECT_EQ(batfogon, 1);
+    EXPECT_EQ(batatmos.fogon, 1);
+    EXPECT_FLOAT_EQ(batatmos.fogend, 240) << "the depth of the view that draws it";
+    viewdist = keptview;
+    batviewrnd = keptrnd;
+    leftplayer = keptleft;
+    rightplayer = keptright;
+    batatmos = keptlook;
+    batfogon = 0;
 }
 
 }  // namespace
