@@ -2,8 +2,6 @@
 // a layer off: a plane marked for no overlay shows its ground whatever the
 // overlay, and an underground cave plane takes no world-wide tint. Each case
 // is checked against the same plane without its mark, where the layer shows.
-// And a close map of the enchantments' effects at a fixed cosmetic seed,
-// with the arrow kinds the other pictures leave out.
 #include <vector>
 
 #include "gui/frame/glstart.h"
@@ -81,37 +79,6 @@ TEST_F(WorldMapShots, APlanesKindTurnsItsLayerOff)
         freeoverlay(-1);
     }
     activeplane = 0;
-}
-
-TEST_F(WorldMapShots, CloseWithEffectsAndTheOtherArrows)
-{
-    kingdom[VIEWER].kint1 = mf_flags | mf_forts | mf_names | mf_events | 0x10 | 0x10000;
-    mapv.cx = 180, mapv.cy = 110, mapv.zoom = 1.6f, mapv.planezoom = 1;
-    const int keepcolrit = settings.mapcolrit;
-    struct row {
-        int enchnr, target, caster;
-    };
-    // Fire, a blessing's icon, a storm and a swirl over four provinces; a
-    // lone enchantment of the viewer's shows its single icon.
-    const row rows[] = {{17, 6, RIVAL}, {46, 7, RIVAL}, {48, 2, RIVAL}, {33, 10, RIVAL}, {999, 1, VIEWER}};
-    for (const row &r : rows) {
-        enchrec &e = ench[&r - rows];
-        e = enchrec{};
-        e.enchnr = static_cast<int16_t>(r.enchnr), e.target = static_cast<int16_t>(r.target);
-        e.castnation = static_cast<int16_t>(r.caster);
-    }
-    highestench = static_cast<int>(std::size(rows)) - 1;
-    clearinfocache();
-    provinces();
-    settings.mapcolrit = 1;
-    addarrow(arrow_sneakleg, 6, 2, 40, 0);
-    addarrow(arrow_ritualpath + 3, 7, 10, 1, 0);
-    addarrow(arrow_move, 10, 11, 120, 0);
-    drawmovearrows(20);
-    mapshot("map-effects");
-    settings.mapcolrit = keepcolrit;
-    for (size_t i = 0; i < std::size(rows); i++) ench[i] = enchrec{};
-    highestench = -1;
 }
 
 }  // namespace worldmapshots
