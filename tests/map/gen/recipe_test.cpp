@@ -214,6 +214,29 @@ TEST_F(genfolders, MissingRecipeOrAFolderIsRefused)
     EXPECT_NE(std::string(maperror).find("bad magic1"), std::string::npos);
 }
 
+// A recipe's picture must fit the 64 x 64 tiles of 1024 pixels the map is
+// cut into; one pixel more either way is refused when it is read.
+TEST_F(genfolders, RecipesLargerThanTheTilesAreRefused)
+{
+    struct row {
+        int w, h;
+        const char *message;
+    };
+    const row rows[] = {
+        {65537, 1, "has a size of 65537 x 1 pixels"},
+        {1, 65537, "has a size of 1 x 65537 pixels"},
+        {0, 4, "has a size of 0 x 4 pixels"},
+    };
+    for (const row &r : rows) {
+        recipe big;
+        big.w = r.w, big.h = r.h;
+        big.provs = {{0, 0, 0}};
+        const std::string p = writerecipe(d / "big.zmp", big);
+        EXPECT_EQ(LPR(p.c_str(), 0, 2), MAPREFUSED) << r.w << "x" << r.h;
+        EXPECT_NE(std::string(maperror).find(r.message), std::string::npos) << maperror;
+    }
+}
+
 TEST_F(genfolders, PreviewOfA3000By2000MapIs750By500)
 {
     genfx::smallgrid(3000, 2000, 5);

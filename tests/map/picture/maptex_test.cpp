@@ -21,13 +21,15 @@ struct upload {
     std::vector<uint8_t> px;
 };
 std::vector<upload> uploads;
+bool keeppixels = true;  // off for the largest pictures: their sizes are enough
 
 glfns recording()
 {
     glfns f = glnone;
     f.teximage = [](int level, int, int w, int h, unsigned, unsigned, const void *px) {
         const auto *p = static_cast<const uint8_t *>(px);
-        uploads.push_back({level, w, h, std::vector<uint8_t>(p, p + static_cast<size_t>(w) * h * 4)});
+        if (!keeppixels) p = nullptr;
+        uploads.push_back({level, w, h, p ? std::vector<uint8_t>(p, p + static_cast<size_t>(w) * h * 4) : std::vector<uint8_t>()});
     };
     return f;
 }
@@ -51,6 +53,7 @@ protected:
         freebigmaptex();
         gl = keepgl;
         maptexheadless = 0;
+        keeppixels = true;
         mapmipmaps = keepmip;
         settings.fastgrx = keepfast;
         uploads.clear();
@@ -218,6 +221,54 @@ TEST_F(MapTex, TheCacheFreesThePlanesACleanedWorldNoLongerHas)
         EXPECT_EQ(bigmap[p].overlay, nullptr) << p;
         EXPECT_EQ(bigmap[p].ovmode, 0) << p;
     }
+}
+
+// The tiles of the largest pictures: the big world's 5400 x 3600, and the
+// widest and highest any map may have, 64 tiles of 1024.
+TEST_F(MapTex, TilesOfLargePictures)
+{
+    struct row {
+        int w, h, cols, rows, lastw, lasth;
+    };
+    const row rows[] = {
+        {5400, 3600, 6, 4, 280, 528},
+        {65536, 1, 64, 1, 1024, 1},
+        {1, 65536, 1, 64, 1, 1024},
+    };
+    mapmipmaps = 0;
+    keeppixels = false;
+    for (const row &r : rows) {
+        uploads.clear();
+        picture(r.w, r.h);
+        CreateMapTextures();
+        const bigmaprec &b = bigmap[0];
+        EXPECT_EQ(static_cast<int>(uploads.size()), r.cols * r.rows) << r.w << "x" << r.h;
+        EXPECT_NE(b.tiletex[r.cols - 1][r.rows - 1][0], 0u);
+        if (r.cols < MAPTILES) {
+            EXPECT_EQ(b.tiletex[r.cols][0][0], 0u);
+        }
+        if (r.rows < MAPTILES) {
+            EXPECT_EQ(b.tiletex[0][r.rows][0], 0u);
+        }
+        EXPECT_EQ(b.lasttilew, r.lastw) << r.w << "x" << r.h;
+        EXPECT_EQ(b.lasttileh, r.lasth) << r.w << "x" << r.h;
+        for (const upload &u : uploads) EXPECT_EQ(u.w, 1024);
+        freebigmaptex();
+        FlushBigMap(0);
+    }
+}
+
+// Reading a map refuses a picture past the tiles, so these stops are never
+// reached from a file; they stay to catch a picture made some other way.
+TEST_F(MapTex, APicturePastTheTilesStops)
+{
+    mapmipmaps = 0;
+    keeppixels = false;
+    picture(65537, 1);
+    EXPECT_EXIT(CreateMapTextures(), testing::ExitedWithCode(1), "cmt: map too wide");
+    FlushBigMap(0);
+    picture(1, 65537);
+    EXPECT_EXIT(CreateMapTextures(), testing::ExitedWithCode(1), "cmt: map too high");
 }
 
 TEST_F(MapTex, NothingWithoutAContext)

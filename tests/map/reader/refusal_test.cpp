@@ -27,6 +27,7 @@ const refusal refusals[] = {
     {"a run too long", "#mapsize 10 10\n#pb 0 0 100001 1\n", mp_borders, "bad #pb run"},
     {"a map size of 0", "#mapsize 0 10\n", mp_terrain, "bad #mapsize"},
     {"a map wider than its tiles", "#mapsize 65537 10\n", mp_borders, "bad #mapsize"},
+    {"a map higher than its tiles", "#mapsize 10 65537\n", mp_terrain, "bad #mapsize"},
     {"a run before the size", "#pb 0 0 4 1\n", mp_terrain, "missing #mapsize command"},
     {"a newer version", "#vrnversion 606\n", mp_terrain, "Varnholde version is too old"},
     {"a picture outside the folder", "#imagefile ../../secret.tga\n", mp_image, "is not a plain file name"},

@@ -1,6 +1,8 @@
 // The movement arrows built from commanders' orders.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/log.h"
 #include "viewfx.h"
 #include "world/game/settings.h"
@@ -117,8 +119,21 @@ TEST_F(Arrows, TheThousandAndFirstIsDropped)
     EXPECT_EQ(addarrow(arrow_move, 1, 2, 1, 5), -1);
     // A merge still works in a full table.
     EXPECT_EQ(addarrow(arrow_move, 1, 2, 1, 10), 0);
-    testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("*** out of movearrows"), std::string::npos) << log;
     EXPECT_EQ(arrows.highest, MAXARROWS - 1);
+}
+
+// 1001 commanders each ordered at their own moment: a thousand arrows and
+// the one more logged, however the orders arrive.
+TEST_F(Arrows, TheThousandAndFirstOrderIsLogged)
+{
+    for (int c = 0; c <= MAXARROWS; c++) commander(c, 1 + c % 4, 1, 6 + c % 3, 0, 0, 100 + c);
+    testing::internal::CaptureStdout();
+    calcmovearrows(N, 1);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(arrows.highest, MAXARROWS - 1);
+    EXPECT_NE(log.find("*** out of movearrows"), std::string::npos) << log.substr(0, 200);
 }
 
 TEST_F(Arrows, AcrossPlanesOnlyByAKnownGatewayRoad)

@@ -8,6 +8,7 @@
 #include "../../map/view/viewfx.h"
 #include "gui/areas/areas.h"
 #include "media/sprite/sprstore.h"
+#include "runtime/seam.h"
 #include "screens/worldmap/maplines.h"
 
 namespace {
@@ -41,6 +42,41 @@ protected:
         return xs;
     }
 };
+
+// An order given in the last ten seconds grows out from its province over
+// at most 2.5 s (sooner on a short, wide arrow); older ones, unstamped ones
+// and ones stamped in the clock's future stand whole.
+TEST_F(Lines, ARecentOrderGrows)
+{
+    struct row {
+        int age;         // milliseconds since the order, or the stamp itself when below 2
+        float fraction;  // of the whole length drawn
+    };
+    // 400 pixels long and 20 wide: grown in 400 * 1000 * 0.1 / 20 = 2000 ms.
+    const row rows[] = {{1000, 0.5f}, {1500, 0.75f}, {2000, 1},  {9000, 1},
+                        {10001, 1},   {-500, 1},     {-10000, 1}};
+    const int now = 50000;
+    testclockstart(now);
+    auto drawn = [](int stamp, float *whole) {
+        clearareas();
+        drawarrow(1, stamp, 100, 100, 500, 100, 20, 0, 1, 1, 1, 1);
+        for (int i = 0; i <= areahigh; i++)
+            if (guiareas[i].h != 0 && guiareas[i].file == 28) {
+                *whole = guiareas[i].param2;
+                return guiareas[i].h;
+            }
+        return -1.0f;
+    };
+    float whole = 0;
+    const float unstamped = drawn(0, &whole);
+    ASSERT_GT(whole, 300);
+    EXPECT_FLOAT_EQ(unstamped, whole);
+    // Just given: a stub of a tenth of the width.
+    float w = 0;
+    EXPECT_FLOAT_EQ(drawn(now, &w), 2);
+    for (const row &r : rows) EXPECT_NEAR(drawn(now - r.age, &w), r.fraction * whole, 1e-3) << r.age;
+    testclockstop();
+}
 
 TEST_F(Lines, SevenMarksOfWhichTheMiddleFourAreDrawn)
 {

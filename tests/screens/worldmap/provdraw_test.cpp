@@ -13,6 +13,7 @@
 #include "gui/input/events.h"
 #include "gui/record/record.h"
 #include "map/reader/mapfile.h"
+#include "orders/orderquery.h"
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "runtime/folders.h"
@@ -369,6 +370,111 @@ TEST_F(ProvDraw, AnArmyOf960In120Figures)
 TEST_F(ProvDraw, ANegativeProvinceStopsTheDrawing)
 {
     EXPECT_EXIT(drawprov(N, -1, provview_game, 0), testing::ExitedWithCode(1), "flag: bad lnr");
+}
+
+// A foreign province under a mirage of its dominion's nation is known by
+// its second name alone, and the sites the viewer found there do not show.
+TEST_F(ProvDraw, ADisguisedProvinceShowsItsSecondNameOnly)
+{
+    land[10].owner = land[10].fortowner = FOE;
+    land[10].sites[0] = 100;
+    land[10].siteknown[N][0] = 1;
+    land[10].knows[N] = 1;
+    land[10].domnation = FOE;
+    land[10].domstr = 3;
+    draw(10);
+    EXPECT_TRUE(hastext("Land10"));
+    EXPECT_EQ(sprites(36, sitesprite(100)), 1);
+    ench[0] = enchrec{};
+    ench[0].enchnr = 53;  // the mirage
+    ench[0].target = -1;
+    ench[0].castnation = FOE;
+    ench[0].known = 1;  // cast over the whole world
+    highestench = 0;
+    draw(10);
+    const bool second = hastext("Other10"), first = hastext("Land10");
+    const int sites = sprites(36, sitesprite(100));
+    ench[0] = enchrec{};
+    highestench = -1;
+    land[10].sites[0] = 0;
+    land[10].siteknown[N][0] = 0;
+    land[10].domstr = 0;
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(sites, 0);
+}
+
+// Numbers a map or mod may carry past their tables draw nothing where they
+// stand and leave the rest of the province as it was.
+TEST_F(ProvDraw, NumbersPastTheirTablesDrawNothing)
+{
+    struct row {
+        const char *name;
+        void (*set)();
+        int file;  // the sheet a bad number would have drawn from
+    };
+    const row rows[] = {
+        {"a fort past the fort table", [] { land[10].fortnr = MAXFORTS; }, 27},
+        {"the largest fort number", [] { land[10].fortnr = 255; }, 27},
+        {"a fort being built past the table", [] { land[10].fortbuild = MAXFORTS; }, 27},
+        {"a negative fort being built", [] { land[10].fortbuild = -3; }, 27},
+        {"a site past the site table", [] { land[10].sites[0] = MAXSITES, land[10].siteknown[N][0] = 1; }, 36},
+        {"a negative site", [] { land[10].sites[0] = -7, land[10].siteknown[N][0] = 1; }, 36},
+        {"a gateway to a province past the table",
+         [] { landmap[10].terrain |= tmask(tb_gateway), landmap[10].nbr[0] = MAXLAND; }, 28},
+        {"a throne claimed through a site past the table",
+         [] { gameinfo.victory = 6, land[10].lval3 = 1, land[10].claimed = N, land[10].sites[0] = MAXSITES,
+              land[10].siteknown[N][0] = 1; }, 36},
+    };
+    const int keepv = gameinfo.victory;
+    const landrec keepland = land[10];
+    const landmaprec keepmap = landmap[10];
+    own(10);
+    const landrec plain = land[10];
+    draw(10);
+    int before[40] = {};
+    for (int f : {27, 28, 36}) before[f] = 0;
+    for (int i = 0; i <= areahigh; i++)
+        if (guiareas[i].h != 0 && guiareas[i].file >= 0 && guiareas[i].file < 40) before[guiareas[i].file]++;
+    for (const row &r : rows) {
+        r.set();
+        draw(10);
+        int after = 0, throne = 0;
+        for (int i = 0; i <= areahigh; i++)
+            if (guiareas[i].h != 0 && guiareas[i].file == r.file) after++;
+        // A throne still shows, unclaimed: its claim rests on no real site.
+        if (gameinfo.victory == 6) throne = 1;
+        EXPECT_EQ(after, before[r.file] + (r.file == 27 ? throne : 0)) << r.name;
+        if (throne) {
+            EXPECT_EQ(sprites(27, 300), 1) << r.name;
+        }
+        EXPECT_TRUE(hastext("Land10")) << r.name;
+        land[10] = plain;
+        landmap[10] = keepmap;
+        gameinfo.victory = static_cast<int16_t>(keepv);
+    }
+    land[10] = keepland;
+}
+
+// An army of a type past every row of the monster table cannot be: drawing
+// it stops the program rather than read past the table.
+TEST_F(ProvDraw, AnArmyTypePastTheMonsterTableStops)
+{
+    own(10);
+    unit[0].hp = 1, unit[0].lnr = 10, unit[0].owner = N, unit[0].master = -1;
+    unit[0].mnr = 20000;
+    highestunit = 0;
+    unitsmoved();
+    EXPECT_EXIT(dnab(400, 300, N, 10, 36, 8), testing::ExitedWithCode(1), "dnab: bad mnr");
+    // The last row draws as any other type without a picture: not at all.
+    unit[0].mnr = 19999;
+    unitsmoved();
+    const int keepspr = monster[19999].spr;
+    monster[19999].spr = -1;
+    clearareas();
+    dnab(400, 300, N, 10, 36, 8);
+    EXPECT_EQ(areahigh, -1);
+    monster[19999].spr = keepspr;
 }
 
 }  // namespace
