@@ -43,6 +43,7 @@ struct parttables {
     partrecvrec recv[NIDX];
     std::vector<int> active;  // state indexes with a part-wise send running
     uint32_t recvseq = 0;
+    int gathering = 0;  // receive records in state 1, so that asking costs nothing when none
 };
 
 parttables &pt()
@@ -62,6 +63,7 @@ void clearsend(partsendrec &r)
 
 void clearrecv(partrecvrec &r)
 {
+    if (r.state == 1) pt().gathering--;
     if (r.buf) {
         std::free(r.buf);
         framebytes -= r.cap;
@@ -145,6 +147,7 @@ int partpack(int sender)
         tcp_expectedlen = total;
         r.state = 1;
         r.seq = ++t.recvseq;
+        t.gathering++;
     }
     const unsigned char *bytes = tcp_curdata() + 16;
     uint32_t got = 0;
@@ -376,7 +379,7 @@ int tcp_transfers(tcptransfer *out, int max)
     std::vector<tcptransfer> all;
     lock();
     const parttables &t = pt();
-    for (int idx = 0; idx < NIDX; idx++) {
+    for (int idx = 0; idx < NIDX && t.gathering > 0; idx++) {
         const partrecvrec &r = t.recv[idx];
         if (r.state == 1) all.push_back({idx == MAXCON ? -1 : idx, r.seq, r.first});
     }
