@@ -96,6 +96,7 @@ int design(const char *game, int n)
     }
     // The god's name, which the lobby shows for the slot the design takes.
     std::printf("%s\n", com[c].name);
+    std::fflush(stdout);
     return snl(game, n, n, c, "", 0) == 1 ? 0 : 1;
 }
 
