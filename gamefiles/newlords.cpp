@@ -215,6 +215,29 @@ int lnl(const char *gname, int nation, int cnr, int unr, char *hdrstr1, int slot
     return 1;
 }
 
+int newlordname(const char *gname, int nation, int slot, char *buf, int n)
+{
+    if (n < 1)
+        return NL_MISSING;
+    buf[0] = 0;
+    if (!gname || nation < 0 || nation >= MAXNATIONS)
+        return NL_MISSING;
+    int answer = NL_MISSING;
+    FILE *f = opendesign(gname, nation, slot, nullptr, nullptr, &answer);
+    if (!f)
+        return answer;
+    // The god's unit comes first, then his commander, whose name leads.
+    const int dry = gfdryrun;
+    gfdryrun = 1;
+    rdint(f);
+    rdint(f);
+    get_unit(0, f, GET_FULL, -1);
+    getnstring(buf, f, n < COMNAMELEN ? n : COMNAMELEN);
+    gfdryrun = dry;
+    fclose(f);
+    return 1;
+}
+
 void newlordtext(int answer, int nation, char *buf, int n)
 {
     if (n < 1)

@@ -28,6 +28,10 @@ int snl(const char *gname, int nation, int domplayer, int cnr, const char *passw
 // refused one after showing the player why (newlordtext).
 int lnl(const char *gname, int nation, int cnr, int unr, char *hdrstr1, int slot,
         int *godtype);
+// The god's name in the nation's design of the game ("save/game/stem.2h",
+// or slot `slot` of "newlords") into buf of n bytes: 1, or an NL_ answer
+// with buf empty. Reads only; the world is not touched.
+int newlordname(const char *gname, int nation, int slot, char *buf, int n);
 // The player's text for a refused design of the nation (NL_TOOOLD,
 // NL_DAMAGED, NL_NEWER) into buf of n bytes; empty for other answers.
 void newlordtext(int answer, int nation, char *buf, int n);

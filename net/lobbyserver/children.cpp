@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +60,11 @@ int spawnchild(const char *program, const std::vector<std::string> &args, const 
     dup2(out, 1);
     dup2(out, 2);
     closeabove2();
-    // Its own process group, so that ending it ends what it started too.
+    // Its own process group, so that ending it ends what it started too;
+    // and below the lobby's own priority, so that ten worlds being made do
+    // not keep the players' answers waiting.
     setpgid(0, 0);
+    setpriority(PRIO_PROCESS, 0, 10);
     execve(program, argv.data(), envp.data());
     _exit(127);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gamefiles/fileheader.h"
+#include "gamefiles/newlords.h"
 #include "media/html/html.h"
 #include "net/lobby/lobbygame.h"
 #include "net/lobbyserver/children.h"
@@ -575,11 +576,15 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
                 missed[n] = g.missed[n];
             }
             if (quickhosttime(s, ctrl, states, missed) > 0) {
-                int hum, ai;
+                int hum, ai, wait = 0;
                 counthumans(g, &hum, &ai);
                 for (int n = 0; n < LGNATIONS; n++)
-                    if ((ctrl[n] == 1 || ctrl[n] == -2) && states[n] != 2)
+                    if ((ctrl[n] == 1 || ctrl[n] == -2) && states[n] != 2) {
                         lglog("%s stalled (%d times in a row)\n", nation[n].name, missed[n]);
+                        wait++;
+                    }
+                // wait: the humans passed over for their hold-ups.
+                lglog("wait %d, hum %d, ai %d, msleft %d, qh %d\n", wait, hum, ai, g.timeleft, g.quickhost ? 1 : 0);
                 lglog("autohost for '%s' hum %d, ai %d, stalls %d\n", g.name, hum, ai, g.holdups);
                 g.timeleft = 9000;
                 changed(lg);
@@ -815,7 +820,8 @@ void resumelobbygame(int lg)
             if (nation[n].filestem[0] && gamefileexists(lg, file)) {
                 lglog("loadlobbygamegods: %d:%d %s, type %d, slottype %d, fusk%d\n", s, n, file, 0, g.sctrl[s],
                       (g.sflags[s] & LGS_RULEBREAK) != 0);
-                if (!g.spret[s][0]) snprintf(g.spret[s], sizeof g.spret[s], "Pretender");
+                if (newlordname(g.name, n, 0, g.spret[s], sizeof g.spret[s]) != 1)
+                    snprintf(g.spret[s], sizeof g.spret[s], "Pretender");
             } else {
                 lglog("*** newlordfile '%s' not found, putting slot as open\n", file);
                 g.sctrl[s] = LGC_OPEN;

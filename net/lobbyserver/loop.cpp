@@ -8,6 +8,7 @@
 #include <sodium.h>
 #include <vector>
 
+#include "gamefiles/newlords.h"
 #include "net/lobby/lobbymsg.h"
 #include "net/lobbyserver/hosting.h"
 #include "net/lobbyserver/store.h"
@@ -399,6 +400,39 @@ void status(int c)
 
 // ---- the start, the map upload and the files of a game in play ----
 
+// Map uploads come part by part and may take long: one per game at a time
+// and two on the server at once, so that the uploads cannot hold the
+// lobby's memory. A later one is closed while it comes, with its line; a
+// part-wise packet that is no start is closed as soon as its type shows.
+void keeptransfers()
+{
+    static std::vector<tcptransfer> up(MAXCON + 1);
+    const int n = tcp_transfers(up.data(), (int)up.size());
+    int kept = 0;
+    int keptgame[2] = {-1, -1};
+    for (int i = 0; i < n; i++) {
+        const int c = up[i].conn;
+        if (c < 0) continue;
+        if (up[i].first >= 0 && up[i].first != lmsg::START) {
+            drop(c, "a packet beyond the bound that only a map upload may use");
+            continue;
+        }
+        const int lg = con(c).lg;
+        if (lg >= 0 && (keptgame[0] == lg || keptgame[1] == lg)) {
+            lglog("map upload for '%s' from %d refused: another is coming for this game\n", lobbyrec(lg).name, c);
+            drop(c, "one map upload per game at a time");
+            continue;
+        }
+        if (kept >= 2) {
+            lglog("map upload from %d refused: two are coming already\n", c);
+            drop(c, "two map uploads on the lobby at once");
+            continue;
+        }
+        keptgame[kept++] = lg;
+    }
+}
+
+
 // A plain name of a map file the game may keep: letters, digits and '_'
 // with one dot before ".map", ".tga" or ".zmp".
 bool mapfilename(const char *name)
@@ -528,7 +562,11 @@ void design(int c, int lg)
     }
     g.sctrl[s] = LGC_HUMAN;
     g.suploader[s] = con(c).id;
-    snprintf(g.spret[s], sizeof g.spret[s], "Pretender %d", number);
+    // The slot shows the god's own name, as the design file holds it.
+    if (newlordname(g.name, n, number, g.spret[s], sizeof g.spret[s]) != 1) {
+        lglog("design for slot %d of '%s': no name could be read\n", s, g.name);
+        snprintf(g.spret[s], sizeof g.spret[s], "Pretender");
+    }
     lggamelog(lg, "Pretender uploaded for %s\n", nation[n].name);
     savelobbygame(lg);
     markdirty(lg);
@@ -949,7 +987,7 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
     loadlobbygames();
     std::snprintf(socketset().listenaddr, sizeof socketset().listenaddr, "%s", listenaddr ? listenaddr : "");
     // Frames stay within 16 MiB; only a start's map upload may come part by
-    // part up to its own bound, two of them at once.
+    // part up to its own bound, two of them at once (keeptransfers).
     tcplimit().framebound = 16 << 20;
     tcplimit().transferbound = MAPUPLOADBOUND;
     tcplimit().budget = 2 * MAPUPLOADBOUND + (64 << 20);
@@ -975,6 +1013,7 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
             }
             answer(c, type);
         }
+        keeptransfers();
         joinverdicts();
         for (int c = 0; c < (int)s.cons.size(); c++) {
             if (!s.cons[c].id || socket_inuse(c)) continue;

@@ -1,4 +1,5 @@
 // Large packets part by part, and the main thread's poll.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,8 @@ struct partsendrec {
 
 struct partrecvrec {
     int state = 0;  // 0 idle, 1 gathering
+    uint32_t seq = 0;  // when the gathering began, in the order of all of them
+    int first = -1;    // the packet's first byte once the part holding it came
     int total = 0;
     uint32_t fullcrc = 0;
     unsigned char *buf = nullptr;
@@ -39,6 +42,8 @@ struct parttables {
     partsendrec send[NIDX];
     partrecvrec recv[NIDX];
     std::vector<int> active;  // state indexes with a part-wise send running
+    uint32_t recvseq = 0;
+    int gathering = 0;  // receive records in state 1, so that asking costs nothing when none
 };
 
 parttables &pt()
@@ -58,6 +63,7 @@ void clearsend(partsendrec &r)
 
 void clearrecv(partrecvrec &r)
 {
+    if (r.state == 1) pt().gathering--;
     if (r.buf) {
         std::free(r.buf);
         framebytes -= r.cap;
@@ -140,6 +146,8 @@ int partpack(int sender)
         r.fullcrc = fullcrc;
         tcp_expectedlen = total;
         r.state = 1;
+        r.seq = ++t.recvseq;
+        t.gathering++;
     }
     const unsigned char *bytes = tcp_curdata() + 16;
     uint32_t got = 0;
@@ -177,6 +185,7 @@ int partpack(int sender)
         r.cap = ncap;
     }
     std::memcpy(r.buf + offs, bytes, static_cast<size_t>(n));
+    if (offs == 0) r.first = bytes[0];
     ack[1] = 1;
     directsend(sender, 2, ack, 2);
     if (end < r.total) {
@@ -362,6 +371,23 @@ int tcp_partsendprogress(int conn)
     }
     unlock();
     return p;
+}
+
+int tcp_transfers(tcptransfer *out, int max)
+{
+    if (!tg().partlock || max < 1) return 0;
+    std::vector<tcptransfer> all;
+    lock();
+    const parttables &t = pt();
+    for (int idx = 0; idx < NIDX && t.gathering > 0; idx++) {
+        const partrecvrec &r = t.recv[idx];
+        if (r.state == 1) all.push_back({idx == MAXCON ? -1 : idx, r.seq, r.first});
+    }
+    unlock();
+    std::sort(all.begin(), all.end(), [](const tcptransfer &a, const tcptransfer &b) { return a.seq < b.seq; });
+    const int n = static_cast<int>(all.size()) < max ? static_cast<int>(all.size()) : max;
+    std::copy(all.begin(), all.begin() + n, out);
+    return n;
 }
 
 int tpc_ap()

@@ -33,6 +33,17 @@ int tcp_waitpacket();
 // Packets waiting to be taken with tpc_ap (a loop that naps between passes
 // wakes for them).
 int tcp_received();
+// A part-wise packet being gathered: its connection (-1 the server), the
+// order in which the gatherings began, and the packet's first byte (its
+// message type) once the part that holds it came, else -1.
+struct tcptransfer {
+    int conn;
+    uint32_t seq;
+    int first;
+};
+// The part-wise packets being gathered, oldest first, at most max; their
+// count. A server that allows only a few at once closes the later ones.
+int tcp_transfers(tcptransfer *out, int max);
 
 // Limits of a serving process. A client keeps the old rules: frames up to
 // 1,048,576,000 bytes and no bound on a part-wise total.

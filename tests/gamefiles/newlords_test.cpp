@@ -209,3 +209,40 @@ TEST_F(designfix, BadCallsEndTheProgram)
     EXPECT_EXIT(lnl("newlords", MAXNATIONS, 0, 0, nullptr, 0, nullptr),
                 testing::ExitedWithCode(1), "lnl");
 }
+
+// The lobby shows each slot's god by the name his design holds: read from
+// a game's folder or a stored slot, cut to the caller's buffer, and nothing
+// from a damaged or missing design; the world is left as it was.
+TEST_F(designfix, GodsNameIsReadFromTheDesignAlone)
+{
+    snprintf(com[rich::OWNCOM].name, sizeof com[rich::OWNCOM].name, "%s", "Orvanne of the Deep Fen");
+    ASSERT_EQ(snl("rivers", rich::HUMAN, rich::HUMAN, rich::OWNCOM, "", 0), 1);
+    save(0);
+    save(0);
+    std::string b = scratchdir::get(slotpath(1));
+    b[b.size() - 20] ^= 0x40;
+    d.put("newlords/ulmar_1.2h", b);
+
+    const comrec keep = com[0];
+    const int highest = highestcom;
+    const struct {
+        const char *game;
+        int slot, size, answer;
+        const char *name;
+    } rows[] = {
+        {"rivers", 0, 36, 1, "Orvanne of the Deep Fen"},
+        {"newlords", 0, 36, 1, "Orvanne of the Deep Fen"},
+        {"newlords", 0, 8, 1, "Orvanne"},
+        {"newlords", 1, 36, NL_DAMAGED, ""},
+        {"newlords", 5, 36, NL_MISSING, ""},
+        {"plains", 0, 36, NL_MISSING, ""},
+    };
+    for (const auto &r : rows) {
+        char name[36];
+        std::memset(name, 'x', sizeof name);
+        EXPECT_EQ(newlordname(r.game, rich::HUMAN, r.slot, name, r.size), r.answer) << r.game << r.slot;
+        EXPECT_STREQ(name, r.name) << r.game << r.slot;
+    }
+    EXPECT_EQ(std::memcmp(&com[0], &keep, sizeof keep), 0);
+    EXPECT_EQ(highestcom, highest);
+}

@@ -14,6 +14,8 @@
 #    written;
 #  - children that crash, fail or hang (a stand-in program) are counted and
 #    the fifth failure disables their game, while the other games go on;
+#  - a map made by the game program, uploaded with the start, becomes the
+#    world of another game;
 #  - the clean-up removes idle games when the clock has run 22 days.
 source "$(dirname "$0")/../progsandbox.bash"
 bin=$(dirname "$prog")/tests
@@ -50,7 +52,7 @@ start "$save" "$prog"
 # The designs of the two human nations, as a player's game stores them.
 for n in 5 7; do
     mkdir -p "$work/d$n"
-    VRN6_SAVE="$work/d$n" "$player" design vale $n >/dev/null 2>"$work/perr" || fail "design $n: $(cat "$work/perr")"
+    VRN6_SAVE="$work/d$n" "$player" design vale $n >"$work/god$n" 2>"$work/perr" || fail "design $n: $(cat "$work/perr")"
 done
 d5=$(ls "$work"/d5/vale/*.2h) d7=$(ls "$work"/d7/vale/*.2h)
 stem5=$(basename "$d5" .2h) stem7=$(basename "$d7" .2h)
@@ -62,8 +64,10 @@ read -r _ _ idx gid <<<"$(sed -n 2p <<<"$out")"
 watcher=$!
 sleep 0.3
 out=$(cl "hello $ALICE; join $gid -; slot 0 1 5 0 0; slot 1 1 7 0 0; slot 2 12 16 0 0; slot 3 -3 995 0 0;
-          design 0 1 $d5; design 1 2 $d7; settings 4 5 -; info; start; waitinfo 2 1 120000")
+          design 0 1 $d5; design 1 2 $d7; settings 4 5 -; info; pretenders; start; waitinfo 2 1 120000")
 is "set-up" "$(sed -n 3p <<<"$out")" "info $idx 1 $ALICE vale 4 1/5 1/7 12/16 -3/995 msg="
+# Each human slot shows its god by the name his design holds.
+is "gods' names" "$(sed -n 4p <<<"$out")" "pretenders $(cat "$work/god5")|$(cat "$work/god7")||"
 is "world made" "$(tail -1 <<<"$out")" "info $idx 2 $ALICE vale turn=1 5:1:1 7:1:1 16:12:0 msg="
 wait $watcher
 [ "$(grep -c '^got 7$' "$work/watch.out")" -eq 2 ] || fail "the watcher was not told: $(cat "$work/watch.out")"
@@ -150,6 +154,23 @@ is "hosted once" "$(cl "hello $ALICE; join $gid -; info" | tail -1 | cut -d' ' -
 # players had given for it (quick hosting is off after a revert).
 is "back to turn 1" "$(cl "hello $ALICE; join $gid -; revert 3; revert 2; info; sleep 2500; info" | tail -4 | tr '\n' '|')" \
     "reverted 1|reverted 1|info $idx 2 $ALICE vale turn=1 5:1:0 7:1:0 16:12:0 msg=|info $idx 2 $ALICE vale turn=1 5:1:0 7:1:0 16:12:0 msg=|"
+
+# A map of the creator's own, uploaded with the start, becomes the world:
+# made by the game program, kept in the game's folder, and played on.
+mkdir -p "$work/maps"
+(cd "$work/maps" && VRN6_SAVE="$work/maps" VRN6_LOCALMAPS="$work/maps" "$prog" -T --nocrashbox --makemap fen \
+    --mapsize 500 340 --mapprov 12 --nothread --quiet >/dev/null 2>"$work/perr") || fail "makemap: $(cat "$work/perr")"
+fmap=$(find "$work/maps" -name fen.map) fzmp=$(find "$work/maps" -name fen.zmp)
+[ -n "$fmap" ] && [ -n "$fzmp" ] || fail "makemap made: $(find "$work/maps" -type f)"
+out=$(cl "hello $ALICE; create fen - 1")
+fid=$(sed -n 2p <<<"$out" | cut -d' ' -f4) fidx=$(sed -n 2p <<<"$out" | cut -d' ' -f3)
+out=$(cl "hello $ALICE; join $fid -; slot 0 1 5 0 0; slot 1 1 7 0 0; slot 2 12 16 0 0; slot 3 -3 995 0 0;
+          design 0 1 $d5; design 1 2 $d7; settings 4 5 - fen.map; start fen.map=$fmap fen.zmp=$fzmp; waitinfo 2 1 120000")
+is "world on the uploaded map" "$(tail -1 <<<"$out" | cut -d' ' -f1-6)" "info $fidx 2 $ALICE fen turn=1"
+cmp -s "$save/srvgame_fen/fen.map" "$fmap" || fail "the uploaded map is not the game's: $(ls "$save/srvgame_fen")"
+[ -f "$save/srvgame_fen/ftherlnd" ] || fail "no world of fen"
+# The game's map is the uploaded one (one plane, 0 the highest).
+is "its map" "$(cl "hello $ALICE; join $fid -; mapinfo" | tail -1 | cut -d' ' -f1-3)" "mapinfo 0 fen.map"
 stop
 
 # Children that crash, fail or hang: a stand-in for the game program, told

@@ -8,6 +8,7 @@
 #  - the hostile rows below are each refused with a log line while the
 #    other games and connections go on;
 #  - "maintmsg.txt" is told to every player at hello;
+#  - map uploads are held to one per game and two on the lobby at once;
 #  - the games are on disk and the server loads them again after SIGKILL.
 source "$(dirname "$0")/../progsandbox.bash"
 bin=$(dirname "$prog")/tests
@@ -162,6 +163,40 @@ cl "hello $ALICE; del $gid; sleep 300" >/dev/null
 [ -d "$save/srvgame_fjord" ] && fail "the deleted game's folder is left"
 [ -e "$save/srvgame_more1.cfg" ] || fail "another game's file went"
 grep -q "^Deleting game [0-9]* 'fjord'$" "$save/lobbylog.txt" || fail "delete: no log line"
+
+# Map uploads part by part: one per game at a time and two on the lobby at
+# once. Raw peers say hello, join a game and send the first part of a start
+# (its first byte 10), then hold the upload open; a later one for the same
+# game, or a third one, is closed while it comes; the first ones go on.
+le() { # VALUE BYTES: little-endian hex
+    local v=$1 i out=""
+    for ((i = 0; i < $2; i++)); do out+=$(printf '%02x' $(((v >> (8 * i)) & 255))); done
+    echo "$out"
+}
+upgid() { cl "hello 5151; create $1 - 1" | sed -n 2p | cut -d' ' -f4; }
+u1=$(upgid upone) u2=$(upgid uptwo) u3=$(upgid upthree)
+[ -n "$u1" ] && [ -n "$u2" ] && [ -n "$u3" ] || fail "upload games: '$u1' '$u2' '$u3'"
+uploader() { # FROM GAME HOLDMS (each from its own address, so the log tells them)
+    "$peer" "connect $port 127.0.0.1 $1; raw 6648 0f000000 00 9311 5d02 $(le $((7000 + ${1##*.})) 8) 0100;
+             raw 6648 06000000 04 $(le $2 4) 00; sleep 300; part 5000000 0 1000 10; sleep $3" >/dev/null 2>&1
+}
+dropped() { grep "^dropping connection [0-9]* (${1//./\\.}:[0-9]*): " "$save/lobbylog.txt" | sed 's/.*): //'; }
+ups=()
+for r in "127.0.0.11 $u1" "127.0.0.12 $u1" "127.0.0.13 $u2" "127.0.0.14 $u3"; do
+    uploader $r 3000 &
+    ups+=($!)
+    sleep 0.6
+done
+is "a second upload for one game" "$(dropped 127.0.0.12)" "one map upload per game at a time"
+is "a third upload on the lobby" "$(dropped 127.0.0.14)" "two map uploads on the lobby at once"
+haslog "a second upload for one game" "map upload for 'upone' from"
+haslog "a third upload on the lobby" "refused: two are coming already"
+is "answered while uploads come" "$(cl "hello $BOB; list" | tail -1 | cut -d' ' -f1)" "list"
+wait "${ups[@]}"
+# The first two held on; once they ended, new ones come again.
+uploader 127.0.0.15 $u3 300
+uploader 127.0.0.16 $u1 300
+for a in 11 13 15 16; do is "upload from 127.0.0.$a kept" "$(dropped 127.0.0.$a)" ""; done
 
 kill $pid
 wait $pid

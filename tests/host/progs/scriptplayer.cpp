@@ -6,7 +6,7 @@
 // of hostile changes. Everything it does follows from the turn file and the
 // arguments, so the same turn files give the same order files.
 //
-//   scriptplayer design GAME NATION         a stored design into the game's folder
+//   scriptplayer design GAME NATION         a stored design into the game's folder; prints the god's name
 //   scriptplayer orders GAME NATION PASS [DAMAGE]
 //                                           the month's orders; PASS is the
 //                                           nation's password ("-" none); a
@@ -94,6 +94,9 @@ int design(const char *game, int n)
         if (c < 0) return 1;
         if (dominion[n].prison == 0) break;
     }
+    // The god's name, which the lobby shows for the slot the design takes.
+    std::printf("%s\n", com[c].name);
+    std::fflush(stdout);
     return snl(game, n, n, c, "", 0) == 1 ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 //   join ID PASS              prints "joined R"
 //   list                      prints "list N NAME:CREATOR.."
 //   info                      prints "info INDEX STATUS CREATOR NAME SLOTS C/N.."
+//   pretenders                prints "pretenders NAME|NAME.." (the gods of the slots)
 //   del ID / msg TEXT / slot S C N T F / watch / timeleft S / points P
 //   settings INDEP MAPSIZE MASTER [MAP]   sends the settings with those fields
 //   adminlog                  prints the administration log's length and text
@@ -32,6 +33,7 @@
 //   sleep MS
 //
 // Exit 0 when the script ran, 2 a bad script, 3 no connection, 4 no answer.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -223,6 +225,15 @@ int main(int argc, char **argv)
             send();
             if (!must(lmsg::INFO)) continue;
             printinfo();
+        } else if (cmd == "pretenders") {
+            // The god's name of each slot in set-up, '|' between them.
+            tcp_pb(lmsg::INFOREQ);
+            send();
+            if (!must(lmsg::INFO)) continue;
+            const lobbygame &g = lobbyrec(std::max(readlginfo(), 0));
+            std::printf("pretenders");
+            for (int s = 0; s <= g.lastslot && s < LGSLOTS; s++) std::printf("%s%s", s ? "|" : " ", g.spret[s]);
+            std::printf("\n");
         } else if (cmd == "del") {
             long long id = 0;
             w >> id;
