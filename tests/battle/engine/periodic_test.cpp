@@ -9,6 +9,7 @@
 
 #include "battle/engine/periodic.h"
 #include "battle/engine/roundfx.h"
+#include "battle/setup/atmosphere.h"
 #include "world/battle/batlog.h"
 #include "units/unitfx.h"
 #include "runtime/rng.h"
@@ -33,6 +34,8 @@ protected:
         field(100, 50);
         batlog_reset();
         afterbatticks = -9999;
+        // No fog from a battle before: the clouds hold as in clear air.
+        batfogon = 0;
         landmap[BFLAND].terrain = 0;
         for (enchrec &e : ench) e.enchnr = 0;
         highestench = -1;

@@ -36,6 +36,7 @@
 #include "world/game/settings.h"
 #include "world/tables/spell.h"
 #include "world/tables/spellattrs.h"
+#include "world/units/batroster.h"
 
 using namespace bffix;
 
@@ -587,6 +588,8 @@ TEST_F(Scene, TheWeatherOfABattleThreadReachesTheViewAtItsFrame)
     rightplayer = keptright;
     batatmos = keptlook;
     batfogon = 0;
+    // The battle's list of the units on the field goes with the battle.
+    rosterstop();
 }
 
 }  // namespace

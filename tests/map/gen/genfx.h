@@ -39,7 +39,8 @@ inline void freshrun(uint32_t seed)
 }
 
 // Grids of w x h for the phases' own tests: heights all `height`, owners 0,
-// sea level 0, no wrap, and a picture when asked.
+// sea level 0, no sea share (a map made before leaves its own), no wrap,
+// and a picture when asked.
 inline void smallgrid(int w, int h, float height, bool image = false)
 {
     freermbuffers();
@@ -48,6 +49,7 @@ inline void smallgrid(int w, int h, float height, bool image = false)
     rm.hwrap = rm.vwrap = 0;
     rm.sealevel = 0;
     rm.deeplevel = 0;
+    rm.seapart = 0;
     rm.mindist = 20;
     const long long n = static_cast<long long>(w) * h;
     rmh = static_cast<float *>(mymalloc(n * 4));
