@@ -17,6 +17,7 @@
 #include "world/battle/batdelay.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/batroster.h"
 #include "world/units/combatval.h"
 #include "world/units/unitattr.h"
 
@@ -34,9 +35,13 @@ protected:
         field(100, 50);
         batlog_reset();
         afterbatticks = -9999;
-        // No fog from a battle before: the clouds hold as in clear air.
+        // No fog and no list of the field's units from a battle before:
+        // the clouds hold as in clear air and the steps walk the table.
         batfogon = 0;
+        rosterstop();
         landmap[BFLAND].terrain = 0;
+        // A province of no heat or cold: the auras' clouds read its scales.
+        for (auto &sc : land[BFLAND].scalecache) sc = 0;
         for (enchrec &e : ench) e.enchnr = 0;
         highestench = -1;
         setgamernd(808);

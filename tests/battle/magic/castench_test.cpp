@@ -140,6 +140,7 @@ TEST_F(CastEnch, AStormBringsRainOrSnowByTheCold)
     struct row {
         int cold, rain, snow;
     };
+    const int8_t keptcold = land[BFLAND].scalecache[2];
     for (const row &r : {row{0, 1, 0}, row{-1, 1, 0}, row{1, 0, 1}, row{3, 0, 1}}) {
         SetUp();
         land[BFLAND].scalecache[2] = int8_t(r.cold);
@@ -149,6 +150,7 @@ TEST_F(CastEnch, AStormBringsRainOrSnowByTheCold)
         EXPECT_EQ(battlefield.rain, r.rain) << r.cold;
         EXPECT_EQ(battlefield.snow, r.snow) << r.cold;
     }
+    land[BFLAND].scalecache[2] = keptcold;
 }
 
 TEST_F(CastEnch, ScavengersLaidAnewSpawnFromTheStart)

@@ -272,6 +272,12 @@ TEST_F(Ground, WeatherTable)
         {"Nexus", -1, 0, 0, "Nexus", 1, 0, 0, 0, 0},
         {"a scene without weather", 3, 0, 0, "Fixture", 1, 1, 0, 0, 0},
     };
+    // The province's record and scales go back as they were: a later
+    // battle's weather and auras read them.
+    const auto keptland = land[BFLAND];
+    const auto keptmap = landmap[BFLAND];
+    const auto keptench = ench[0];
+    const int kepthigh = highestench, keptflags = batmapencflags;
     for (const wxcase &c : cases) {
         SCOPED_TRACE(c.name);
         landmap[BFLAND].terrain = c.terrain;
@@ -296,10 +302,15 @@ TEST_F(Ground, WeatherTable)
             EXPECT_EQ(battlefield.underwater, c.wantunder);
             int snow = c.snow < 0 ? roll < c.cold * 15 : c.snow;
             int rain = c.rain < 0 ? roll < (2 - c.death) * 5 : c.rain;
-            ASSERT_EQ(battlefield.snow, snow) << seed;
-            ASSERT_EQ(battlefield.rain, rain) << seed;
+            EXPECT_EQ(battlefield.snow, snow) << seed;
+            EXPECT_EQ(battlefield.rain, rain) << seed;
         }
     }
+    land[BFLAND] = keptland;
+    landmap[BFLAND] = keptmap;
+    ench[0] = keptench;
+    highestench = kepthigh;
+    batmapencflags = keptflags;
 }
 
 TEST_F(Ground, DarkScenesDarkenTheProvince)
