@@ -205,17 +205,24 @@ void showlook(int lnr)
     if (hidden) groundhidden = 1;
 }
 
+// Whether the battle in lnr is fought in fog, the province's look worked
+// out for a view reaching dist without touching the shown one.
+int fogof(int lnr, float dist)
+{
+    batatmosrec a;
+    float log[3];
+    int hidden = 0;
+    lookof(lnr, dist, a, log, &hidden);
+    return a.fogon;
+}
+
 }  // namespace
 
 void udb(int lnr)
 {
     fatalif(lnr < 0, "udb: bad lnr");
     fatalif(lnr >= MAXLAND, "udb: bad lnr");
-    batatmosrec a;
-    float log[3];
-    int hidden = 0;
-    lookof(lnr, viewdist, a, log, &hidden);
-    batfogon = a.fogon;
+    batfogon = fogof(lnr, viewdist);
     lookland = -1;
     showlook(lnr);
 }
@@ -224,13 +231,9 @@ void udbtick(int lnr)
 {
     fatalif(lnr < 0, "udb: bad lnr");
     fatalif(lnr >= MAXLAND, "udb: bad lnr");
-    batatmosrec a;
-    float log[3];
-    int hidden = 0;
     // How far the view reaches moves only the fog's depth, never whether
     // there is fog, so the battle needs no view to know it.
-    lookof(lnr, 0, a, log, &hidden);
-    batfogon = a.fogon;
+    batfogon = fogof(lnr, 0);
     lookland = lnr;
 }
 

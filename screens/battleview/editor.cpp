@@ -60,6 +60,17 @@ void clearsky()
     for (float &t : batatmos.skytint) t = 0;
 }
 
+// Ends a chooser's box with its Cancel line (Escape too) and waits for the
+// player's pick: the id chosen, 1 for Cancel.
+int closedchoice()
+{
+    boxline();
+    boxtext(1, "Cancel");
+    addshortcut(1, key_esc);
+    showbox(-1, -1);
+    return modechange(0, 1);
+}
+
 }  // namespace
 
 int editmapname(const char *typed, char *out, int size)
@@ -165,11 +176,7 @@ int terrmonchooser(const char *title, int attr)
             boxtext(100000 + m, "%.35s", monster[m].name);
             setnewlinemode(1);
         }
-        boxline();
-        boxtext(1, "Cancel");
-        addshortcut(1, key_esc);
-        showbox(-1, -1);
-        const int id = modechange(0, 1);
+        const int id = closedchoice();
         if (id == 1) return -1;
         if (id > 100000 && id < 100000 + monstercap) return id - 100000;
         if (id < -100000 && id > -100000 - monstercap) {
@@ -186,11 +193,7 @@ int pickterrkind()
         clearbox();
         boxtitle("Terrain");
         for (int k = 0; k < last; k++) boxtext(1000 + k, "%s", terrkind(k).name);
-        boxline();
-        boxtext(1, "Cancel");
-        addshortcut(1, key_esc);
-        showbox(-1, -1);
-        const int id = modechange(0, 1);
+        const int id = closedchoice();
         if (id == 1) return -1;
         if (id >= 1000 && id < 1000 + last) return id - 1000;
     }

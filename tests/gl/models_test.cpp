@@ -22,6 +22,7 @@
 #include "scene3d/models/vmdraw.h"
 #include "screens/glflush.h"
 #include "tests/gl/picture.h"
+#include "tests/gl/readback.h"
 
 namespace {
 
@@ -73,12 +74,7 @@ void scene()
 
 std::vector<uint8_t> grab()
 {
-    std::vector<uint8_t> px(static_cast<size_t>(PW) * PH * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, PW, PH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
+    return readback(0, 0, PW, PH);
 }
 
 // Pixels that differ from the clear colour.

@@ -12,6 +12,7 @@
 #include "media/sprite/sprstore.h"
 #include "media/text/print.h"
 #include "tests/gl/worldmapworld.h"
+#include "tests/gl/readback.h"
 
 namespace worldmapshots {
 
@@ -21,12 +22,7 @@ constexpr int PW = 96, PH = 96;
 
 std::vector<uint8_t> grabcorner()
 {
-    std::vector<uint8_t> px(static_cast<size_t>(PW) * PH * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, PW, PH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
+    return readback(0, 0, PW, PH);
 }
 
 void cleared()

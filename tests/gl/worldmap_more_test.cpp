@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/frame/glstart.h"
+#include "tests/gl/readback.h"
 #include "tests/gl/worldmapworld.h"
 #include "world/tables/spell.h"
 
@@ -25,12 +26,7 @@ std::vector<uint8_t> drawnmiddle()
     setmapview(0, 0, static_cast<float>(virtw), static_cast<float>(virth), virtw, virth);
     const bigmaprec &b = bigmap[activeplane];
     drawworldmap(b.width / 2.0f, b.height / 2.0f, 1, 1, 1);
-    std::vector<uint8_t> px(static_cast<size_t>(PW) * PH * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(scrw / 2 - PW / 2, scrh / 2 - PH / 2, PW, PH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
+    return readback(scrw / 2 - PW / 2, scrh / 2 - PH / 2, PW, PH);
 }
 
 }  // namespace

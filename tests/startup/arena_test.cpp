@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/battle/engine/childend.h"
 #include "tests/screens/replaycount.h"
 #include "battle/engine/batrun.h"
 #include "gamefiles/turnfile.h"
@@ -115,21 +116,7 @@ bool samebattle(const arenaresult &a, const arenaresult &b)
         else if (samebattles && !samearmies(first, r)) why = "a pass with the same seed built other armies";
         else if (!samebattles && r.seed == first.seed) why = "random passes repeated a seed";
     }
-    std::fflush(stderr);
-    dup2(realerr, 2);
-    if (why.empty()) {
-        FILE *f = std::fopen(errfile.c_str(), "rb");
-        char line[600];
-        while (f && why.empty() && std::fgets(line, sizeof line, f))
-            if (std::strstr(line, "Battle inconsistency")) why = line;
-        if (f) std::fclose(f);
-    }
-    if (!why.empty()) {
-        std::fprintf(stderr, "arena failed: %s\n", why.c_str());
-        std::_Exit(2);
-    }
-    std::fprintf(stderr, "arena ok\n");
-    std::_Exit(0);
+    endbattlechild(why, errfile, realerr, "arena failed", "arena ok");
 }
 
 // The armies one seed draws: eight slots a side, slot 0 always, then the

@@ -197,18 +197,11 @@ TEST_F(Tick, CloudsThinColumnByColumnAndFasterInTheRain)
     EXPECT_LT(left[1], left[0]) << "rain thins clouds faster";
 }
 
-// Scattered clouds of every kind over a few columns, some on the last row,
-// on an empty field: a hundred and fifty calls of thinning leave the field
-// and the draws as recorded.
-TEST_F(Tick, ScatteredCloudsThinAsRecorded)
+// Clouds of every kind scattered over a few columns, some on the last row,
+// thinned by a hundred and fifty calls: the hash of the field's clouds and
+// of the next draw.
+uint32_t thinscatteredclouds()
 {
-    // An empty field: only the clouds draw.
-    field(30, 20);
-    setgamernd(7);
-    leftplayer = A;
-    rightplayer = B;
-    batticks = 0;
-    batfogon = 0;  // a fog left by an earlier battle thins clouds less often
     const int32_t kinds[] = {7 * CLOUD_HEAT,  5 * CLOUD_POISON | 2 * CLOUD_FROST, 3 * CLOUD_DISEASE,
                              6 * CLOUD_SULPHUR | CLOUD_RUST, 4 * CLOUD_DEATH, 2 * CLOUD_SLEEP | 7 * CLOUD_LIGHTS,
                              5 * CLOUD_LEECH};
@@ -223,6 +216,22 @@ TEST_F(Tick, ScatteredCloudsThinAsRecorded)
             h *= 16777619u;
         }
     h ^= static_cast<uint32_t>(rndn(1 << 30));
+    return h;
+}
+
+// Scattered clouds of every kind over a few columns, some on the last row,
+// on an empty field: a hundred and fifty calls of thinning leave the field
+// and the draws as recorded.
+TEST_F(Tick, ScatteredCloudsThinAsRecorded)
+{
+    // An empty field: only the clouds draw.
+    field(30, 20);
+    setgamernd(7);
+    leftplayer = A;
+    rightplayer = B;
+    batticks = 0;
+    batfogon = 0;  // a fog left by an earlier battle thins clouds less often
+    const uint32_t h = thinscatteredclouds();
     EXPECT_EQ(h, 2640743576u);
 }
 
@@ -241,20 +250,7 @@ TEST_F(Tick, AFlashOnTheViewLeavesTheCloudsAsRecorded)
     flashstate = flashrec{1, 0, 2, 1, 1, 1};
     advanceflash(0.1f);
     ASSERT_EQ(batatmos.fogon, 1) << "the flash lights the view's fog";
-    const int32_t kinds[] = {7 * CLOUD_HEAT,  5 * CLOUD_POISON | 2 * CLOUD_FROST, 3 * CLOUD_DISEASE,
-                             6 * CLOUD_SULPHUR | CLOUD_RUST, 4 * CLOUD_DEATH, 2 * CLOUD_SLEEP | 7 * CLOUD_LIGHTS,
-                             5 * CLOUD_LEECH};
-    int k = 0;
-    for (int x : {1, 5, 6, 17, 29})
-        for (int y : {0, 3, 4, 11, 19}) battlefield.cloud[x][y] = kinds[k++ % 7];
-    for (int i = 0; i < 150; i++) TickBattle(10);
-    uint32_t h = 2166136261u;
-    for (int x = 0; x < battlefield.width; x++)
-        for (int y = 0; y < battlefield.height; y++) {
-            h ^= static_cast<uint32_t>(battlefield.cloud[x][y]);
-            h *= 16777619u;
-        }
-    h ^= static_cast<uint32_t>(rndn(1 << 30));
+    const uint32_t h = thinscatteredclouds();
     flashstate = keptflash;
     batatmos = keptlook;
     EXPECT_EQ(h, 2640743576u) << "the hash of the clouds thinned without a flash";

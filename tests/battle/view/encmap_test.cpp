@@ -14,6 +14,7 @@
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "tests/battle/bffix.h"
+#include "tests/runtime/filebytes.h"
 
 using namespace bffix;
 
@@ -53,16 +54,7 @@ protected:
         setsqflags(x, y, flags);
     }
 
-    std::vector<uint8_t> bytes() const
-    {
-        std::vector<uint8_t> b;
-        FILE *f = std::fopen(file.c_str(), "rb");
-        if (!f) return b;
-        int c;
-        while ((c = std::getc(f)) != EOF) b.push_back(static_cast<uint8_t>(c));
-        std::fclose(f);
-        return b;
-    }
+    std::vector<uint8_t> bytes() const { return filebytes(file); }
 };
 
 int16_t le16(const std::vector<uint8_t> &b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }

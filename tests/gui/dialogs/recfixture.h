@@ -30,37 +30,49 @@
 // The answer the recorded screen's box gave.
 inline int dialogresult = -99;
 
+// Every record starts from the same boxes, mouse and log level, and ends
+// with nothing of the recording left behind for the next test.
+inline void boxrecordstart()
+{
+    debuglevel = 0;
+    recordstart();
+    settings.textonly = 0;
+    clearbox();
+    // A new item keeps some fields of the slot's earlier item, which the
+    // record shows: every record starts from the same table.
+    for (boxitem &b : boxitems) {
+        b.id2 = b.id3 = 0;
+        b.param3 = b.param4 = 0;
+        b.img = 0;
+        b.lo = b.hi = 0;
+        b.step = 0;
+        b.draw = nullptr;
+    }
+    dialogsstart();
+    // Every record starts with the mouse in the same corner.
+    input.mousex = input.mousey = 0;
+    boxtimeout = 0;
+}
+
+inline void boxrecordstop()
+{
+    stoprecording();
+    clearbox();
+    guistep = guistepstate{};
+    seamunfix();
+    boxtimeout = 0;
+}
+
 struct DialogRecord : testing::Test {
     int savedlevel = debuglevel;
     void SetUp() override
     {
-        debuglevel = 0;
-        recordstart();
-        settings.textonly = 0;
-        clearbox();
-        // A new item keeps some fields of the slot's earlier item, which the
-        // record shows: every record starts from the same table.
-        for (boxitem &b : boxitems) {
-            b.id2 = b.id3 = 0;
-            b.param3 = b.param4 = 0;
-            b.img = 0;
-            b.lo = b.hi = 0;
-            b.step = 0;
-            b.draw = nullptr;
-        }
-        dialogsstart();
-        // Every record starts with the mouse in the same corner.
-        input.mousex = input.mousey = 0;
-        boxtimeout = 0;
+        boxrecordstart();
         dialogresult = -99;
     }
     void TearDown() override
     {
-        stoprecording();
-        clearbox();
-        guistep = guistepstate{};
-        seamunfix();
-        boxtimeout = 0;
+        boxrecordstop();
         debuglevel = savedlevel;
     }
 };

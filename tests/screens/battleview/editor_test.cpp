@@ -1,6 +1,7 @@
 // The encounter-map editor by its keys and clicks, as a developer drives it
 // in edit mode, and its saving and loading of maps.
 #include "tests/screens/battleview/bvfix.h"
+#include "tests/runtime/filebytes.h"
 
 #include <cstdio>
 #include <string>
@@ -18,17 +19,6 @@
 using namespace bvfix;
 
 namespace {
-
-std::vector<uint8_t> filebytes(const std::string &path)
-{
-    std::vector<uint8_t> b;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return b;
-    int c;
-    while ((c = std::getc(f)) != EOF) b.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return b;
-}
 
 class Editor : public View {
 protected:

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/battle/engine/childend.h"
 #include "battle/engine/batrun.h"
 #include "battle/view/bvrun.h"
 #include "gamefiles/turnfile.h"
@@ -138,21 +139,7 @@ int resolveandwatch(const watchcase &c, int *hosted, int *watched, std::string *
             why = "winner " + std::to_string(watched) + " watched, " + std::to_string(hosted) + " hosted";
         if (!why.empty()) why += " (seed " + std::to_string(cases[i].seed) + ")";
     }
-    std::fflush(stderr);
-    dup2(realerr, 2);
-    if (why.empty()) {
-        FILE *f = std::fopen(errfile.c_str(), "rb");
-        char line[600];
-        while (f && why.empty() && std::fgets(line, sizeof line, f))
-            if (std::strstr(line, "Battle inconsistency")) why = line;
-        if (f) std::fclose(f);
-    }
-    if (!why.empty()) {
-        std::fprintf(stderr, "watching failed: %s\n", why.c_str());
-        std::_Exit(2);
-    }
-    std::fprintf(stderr, "watched ok\n");
-    std::_Exit(0);
+    endbattlechild(why, errfile, realerr, "watching failed", "watched ok");
 }
 
 // The arena's replays watched as --vcrtest shows them in a window: the
