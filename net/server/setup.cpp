@@ -27,7 +27,7 @@
 #include "runtime/platform.h"
 #include "runtime/timestr.h"
 #include "screens/server/serverscreens.h"
-#include "screens/textpages.h"
+#include "screens/dialogs/textpages.h"
 #include "units/mounts.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"

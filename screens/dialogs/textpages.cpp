@@ -1,4 +1,4 @@
-#include "screens/textpages.h"
+#include "screens/dialogs/textpages.h"
 
 #include "runtime/log.h"
 

@@ -1,0 +1,10 @@
+// The short message that floats over the screen for under two seconds.
+#pragma once
+
+#include "gui/dialogs/prompts.h"
+
+// Shows the message and plays the sound (above 0); nothing in text-only
+// mode.
+void flashmessage(int sound, const char *fmt, ...) VRN_PFMT(2, 3);
+// Draws and ages the message; the frame loop calls it once a frame.
+void drawflashmessage();
