@@ -11,7 +11,6 @@
 #include "battle/view/batscene.h"
 #include "battle/view/sceneview.h"
 #include "media/text/print.h"
-#include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/heightfield.h"
@@ -164,16 +163,6 @@ void drawfloattexts()
 
 // The frame loop draws the texts after the particles.
 void drawbattletexts() { drawfloattexts(); }
-
-void tickflash(float t)
-{
-    advanceflash(t);
-    std::lock_guard<std::mutex> hold(flashlock);
-    if (flashstate.active) {
-        dbg("le %f  %f %f\n", flashstate.elapsed, flashstate.duration, t);
-        dbg("le active part %f\n", flashstate.elapsed / std::max(flashstate.duration, 0.001f));
-    }
-}
 
 // ---- light effects ----
 
