@@ -222,9 +222,15 @@ void udb(int lnr)
 {
     fatalif(lnr < 0, "udb: bad lnr");
     fatalif(lnr >= MAXLAND, "udb: bad lnr");
-    batfogon = fogof(lnr, viewdist);
     lookland = -1;
+    // The shown look already answers the battle's fog; only an editor at
+    // work, which keeps its own look, needs it worked out apart.
+    if (editmode) {
+        batfogon = fogof(lnr, viewdist);
+        return;
+    }
     showlook(lnr);
+    batfogon = batatmos.fogon;
 }
 
 void udbtick(int lnr)

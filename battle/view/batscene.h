@@ -69,15 +69,8 @@ void unitplacement(int n, int i, int *dx, int *dy);
 // sprite sizes at the scene's.
 void setscenecalls();
 
-// ---- Square overlays, drawn by the frame loop when a field exists ----
-
-// Colours square (x, y), with the damage dots of its units when they are on.
-void drawsquare(int x, int y, float r, float g, float b, float a);
-// 1 squares with any unit by its owner; 2 squares with a commander.
-void drawteamsquares(int mode);
-void debugsquares();
-void drawhover();
-void drawsqflags();
+// The square overlays the frame loop draws when a field exists are its own
+// names (scene3d/view/bvstate.h), drawn from the view's copy.
 
 // A dot of the damage rows under a unit: where (world) and which colour.
 struct damagedot {

@@ -19,12 +19,6 @@
 
 editchoicerec editchoice = {-1, -1};
 
-namespace {
-
-bool onbf(int x, int y) { return x >= 0 && y >= 0 && x < battlefield.width && y < battlefield.height && x < BFMAX && y < BFMAX; }
-
-}  // namespace
-
 void choosetile(int tile)
 {
     editchoice.tile = tile;
@@ -48,21 +42,21 @@ float editraise(float wx, float wz, float step)
 
 int edittoggle(int x, int y, int bits)
 {
-    if (!onbf(x, y)) return 0;
+    if (!onfield(x, y)) return 0;
     togglesqflags(x, y, bits);
     return 1;
 }
 
 int editrole(int x, int y, int role)
 {
-    if (!onbf(x, y) || role < 0 || role > 15) return 0;
+    if (!onfield(x, y) || role < 0 || role > 15) return 0;
     setsqflags(x, y, (getsqflags(x, y) & ~SQF_ROLE) | (role << SQF_ROLESHIFT));
     return 1;
 }
 
 int editclearsquare(int x, int y)
 {
-    if (!onbf(x, y)) return 0;
+    if (!onfield(x, y)) return 0;
     setsqflags(x, y, 0);
     for (int i = 0; i < BFSQUNITS; i++) {
         const int u = battlefield.unit[x][y][i];
@@ -78,7 +72,7 @@ int editclearsquare(int x, int y)
 
 int editplaceobject(int mnr, int x, int y)
 {
-    if (mnr < 1 || mnr >= monstercap || !onbf(x, y)) return 0;
+    if (mnr < 1 || mnr >= monstercap || !onfield(x, y)) return 0;
     dbg("Putting %.35s at %d,%d\n", monster[mnr].name, x, y);
     const int u = newunitd(mnr, OBJECTNATION, batland);
     if (u < 0) return 0;
@@ -115,7 +109,7 @@ int cursorsquare(float wx, float wz, int *x, int *y)
     *x = *y = -1;
     if (wx < 0 || wz < 0 || bforiginx == -1) return 0;
     const int bx = static_cast<int>(std::lround(wx - bforiginx)), by = static_cast<int>(std::lround(wz - bforiginy));
-    if (!onbf(bx, by)) return 0;
+    if (!onfield(bx, by)) return 0;
     *x = bx;
     *y = by;
     return 1;

@@ -11,7 +11,6 @@
 #include "battle/view/batscene.h"
 #include "battle/view/sceneview.h"
 #include "media/text/print.h"
-#include "runtime/log.h"
 #include "runtime/rng.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/heightfield.h"
@@ -74,24 +73,32 @@ void floattext_damage(float x, float z, int amount, int64_t hitflags)
                  s);
 }
 
-void floattext_unit(int unr, float r, float g, float b, float life, float decay, const char *text)
+namespace {
+
+// A text rising from lift above the unit, in front of it; nothing for a
+// unit off the field.
+void risingtext(int unr, float lift, float r, float g, float b, float life, float decay, const char *text)
 {
     float x, y, z;
     if (unr < 0 || unr >= MAXUNITS || closed()) return;
     unitpos3d(unr, &x, &y, &z);
     if (x < 0 && z < 0) return;
-    newfloattext(x, y + 0.25f, z + 0.05f, 0, 1.75f, r, g, b, life, decay, 0, text);
+    newfloattext(x, y + lift, z + 0.05f, 0, 1.75f, r, g, b, life, decay, 0, text);
+}
+
+}  // namespace
+
+void floattext_unit(int unr, float r, float g, float b, float life, float decay, const char *text)
+{
+    risingtext(unr, 0.25f, r, g, b, life, decay, text);
 }
 
 void floattext_points(int unr, int amount)
 {
-    float x, y, z;
-    if (unr < 0 || unr >= MAXUNITS || closed()) return;
-    unitpos3d(unr, &x, &y, &z);
-    if (x < 0 && z < 0) return;
+    if (closed()) return;
     char s[16];
     std::snprintf(s, sizeof s, "%d", amount);
-    newfloattext(x, y + 0.1f, z + 0.05f, 0, 1.75f, 1, 0.4f, 0.5f, 1.5f, 4, 0, s);
+    risingtext(unr, 0.1f, 1, 0.4f, 0.5f, 1.5f, 4, s);
 }
 
 void floattext_follow(int unr, float vx, float vy, float r, float g, float b, float life, float decay, int flags,
@@ -164,16 +171,6 @@ void drawfloattexts()
 
 // The frame loop draws the texts after the particles.
 void drawbattletexts() { drawfloattexts(); }
-
-void tickflash(float t)
-{
-    advanceflash(t);
-    std::lock_guard<std::mutex> hold(flashlock);
-    if (flashstate.active) {
-        dbg("le %f  %f %f\n", flashstate.elapsed, flashstate.duration, t);
-        dbg("le active part %f\n", flashstate.elapsed / std::max(flashstate.duration, 0.001f));
-    }
-}
 
 // ---- light effects ----
 

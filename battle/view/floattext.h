@@ -1,5 +1,5 @@
-// Floating texts (numbers and words rising over units), the battle's screen
-// flash and the light that particles and glowing units throw on the ground.
+// Floating texts (numbers and words rising over units) and the light that
+// particles and glowing units throw on the ground.
 // The battle thread starts texts, the main thread ages and draws them: one
 // lock guards the table, taken inside each call, so a slot is either wholly
 // written or not yet seen.
@@ -37,9 +37,6 @@ void setfloattextsopen(int open);
 bool getfloattext(int i, floattextrec *out);
 // The highest slot in use, -1 none.
 int highestfloattext();
-
-// The screen flash, advanced by the frame time in seconds.
-void tickflash(float t);
 
 // Light effects over the world rectangle (cells).
 void spotlights(int x, int y, int w, int h);

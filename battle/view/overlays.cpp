@@ -263,8 +263,7 @@ void sidecolours(float left[3], float right[3])
 constexpr const char *rolelabels[] = {"",       "assassin", "target", "second", "third",  "guard",
                                       "bdygrd", "common",   "actor7", "actor8", "actor9"};
 
-}  // namespace
-
+// Colours square (x, y), with the damage dots of its units when they are on.
 void drawsquare(int x, int y, float r, float g, float b, float a)
 {
     const viewcopy &c = vc();
@@ -288,6 +287,7 @@ void drawsquare(int x, int y, float r, float g, float b, float a)
     glColor4f(1, 1, 1, 1);
 }
 
+// 1 squares with any unit by its owner; 2 squares with a commander.
 void drawteamsquares(int mode)
 {
     const viewcopy &c = vc();
@@ -331,7 +331,10 @@ void debugsquares()
     glColor4f(1, 1, 1, 1);
 }
 
-void drawhover()
+}  // namespace
+
+// The square under the mouse.
+void drawsquareoutline()
 {
     const viewcopy &c = vc();
     const int x = bvscene.hoverx, y = bvscene.hovery;
@@ -349,7 +352,9 @@ void drawhover()
     glColor4f(1, 1, 1, 1);
 }
 
-void drawsqflags()
+// The square flags: elevation, blocked and escape squares, and the scene
+// roles by name.
+void drawblocks()
 {
     const viewcopy &c = vc();
     if (!c.flagsvalid) return;
@@ -373,17 +378,11 @@ void drawsqflags()
     glColor4f(1, 1, 1, 1);
 }
 
-// ---- the frame loop's names for the overlays ----
-
-void drawsquareoutline() { drawhover(); }
-
 void drawsquaremarks(int kind)
 {
     drawteamsquares(kind);
     debugsquares();
 }
-
-void drawblocks() { drawsqflags(); }
 
 // Squares under a cloud, grey by the cloud's strength.
 void drawcloudsquares()

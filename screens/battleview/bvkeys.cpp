@@ -150,11 +150,7 @@ int bvaction(int id)
     case bv_log3: batlogshow.store(3); return 1;
     case bv_log4: batlogshow.store(4); return 1;
     case bv_slow: bvspeedkey(50); return 1;
-    case bv_standard:
-        batspeed.store(100);
-        batpause.store(0);
-        bvsw.frozen = 0;
-        return 1;
+    case bv_standard: bvspeedkey(100); return 1;
     case bv_fast: bvspeedkey(250); return 1;
     case bv_turbo: bvspeedkey(500); return 1;
     case bv_slowest: bvspeedkey(25); return 1;

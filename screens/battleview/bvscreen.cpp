@@ -84,7 +84,7 @@ void clickunit(int cx, int cy)
             for (int dx = -1; dx <= 1 && n == 0; dx++)
                 for (int dy = -1; dy <= 1 && n == 0; dy++) {
                     const int x = cx + dx, y = cy + dy;
-                    if (x < 0 || y < 0 || x >= battlefield.width || y >= battlefield.height) continue;
+                    if (!onfield(x, y)) continue;
                     int around[BFSQUNITS * 2];
                     const int m = squarelist(x, y, around, BFSQUNITS * 2);
                     if (m > 0 && unit[around[0]].owner != OBJECTNATION) n = squarelist(x, y, list, BFSQUNITS * 2);
@@ -213,15 +213,20 @@ void camreset_window()
     bvcamsnap.valid = 0;
 }
 
+// The battle is on the screen, and the battle reads the camera's copy: both
+// are written between two ticks, as the battle thread reads them there.
+void showbattle()
+{
+    std::lock_guard<std::mutex> hold(batmutex);
+    battleshown = 1;
+    bvcamsnap = bvcamsnaprec{1, camera.x};
+}
+
 // The first call of the view for a watched battle, before the battle thread
 // is handed the battle: from here on the battle reads the camera's copy.
 int getready_open(int defender, int attacker, int spec, int farkill)
 {
-    {
-        std::lock_guard<std::mutex> hold(batmutex);
-        battleshown = 1;
-        bvcamsnap = bvcamsnaprec{1, camera.x};
-    }
+    showbattle();
     return getreadymessage_window(defender, attacker, spec, farkill);
 }
 
@@ -239,12 +244,7 @@ void batviewnohooks() { bvhooks = bvhookrec{nullptr, nullptr, nullptr}; }
 void batviewframe_window()
 {
     if (!batview_open) return;
-    {
-        // The battle thread reads both between its ticks.
-        std::lock_guard<std::mutex> hold(batmutex);
-        battleshown = 1;
-        bvcamsnap = bvcamsnaprec{1, camera.x};
-    }
+    showbattle();
     setanimclock(ticks());
     batscene();
     batviewscreen();
