@@ -181,19 +181,29 @@ void welcome(int c)
     }
 }
 
-// What a player who comes into a game's set-up is told besides: its
-// settings (the master password never) and its host schedule.
-void sendsetup(int c, int lg)
+// The game's settings as the players see them: the master password never.
+void sendsettings(int c, int lg)
 {
-    const lobbygame &g = lobbyrec(lg);
     tcp_newpacket();
     tcp_pb(lmsg::SETTINGS);
-    buildlgsettings(clampedlgsettings(g.set), "");
+    buildlgsettings(clampedlgsettings(lobbyrec(lg).set), "");
     tcp_send(c);
+}
+
+void sendschedule(int c, int lg)
+{
     tcp_newpacket();
     tcp_pb(lmsg::SCHEDULE);
-    buildlgschedule(g);
+    buildlgschedule(lobbyrec(lg));
     tcp_send(c);
+}
+
+// What a player who comes into a game's set-up is told besides: its
+// settings and its host schedule.
+void sendsetup(int c, int lg)
+{
+    sendsettings(c, lg);
+    sendschedule(c, lg);
 }
 
 void joinedgame(int c, int lg)
@@ -350,13 +360,8 @@ void settings(int c, int lg)
     }
     savelobbygame(lg);
     markdirty(lg);
-    for (int o = 0; o < (int)ls().cons.size(); o++) {
-        if (!ls().cons[o].watching || ls().cons[o].lg != lg) continue;
-        tcp_newpacket();
-        tcp_pb(lmsg::SETTINGS);
-        buildlgsettings(clampedlgsettings(g.set), "");
-        tcp_send(o);
-    }
+    for (int o = 0; o < (int)ls().cons.size(); o++)
+        if (ls().cons[o].watching && ls().cons[o].lg == lg) sendsettings(o, lg);
 }
 
 void adminlog(int c, int lg)
@@ -866,13 +871,8 @@ void answer(int c, int type)
         savelobbygame(lg);
         markdirty(lg);
         // Whoever watches the game sees the schedule it has now.
-        for (int o = 0; o < (int)ls().cons.size(); o++) {
-            if (o != c && (!ls().cons[o].watching || ls().cons[o].lg != lg)) continue;
-            tcp_newpacket();
-            tcp_pb(lmsg::SCHEDULE);
-            buildlgschedule(g);
-            tcp_send(o);
-        }
+        for (int o = 0; o < (int)ls().cons.size(); o++)
+            if (o == c || (ls().cons[o].watching && ls().cons[o].lg == lg)) sendschedule(o, lg);
         return;
     }
     case lmsg::ADMINLOGREQ: adminlog(c, lg); return;
