@@ -168,6 +168,17 @@ void counthumans(const lobbygame &g, int *hum, int *ai)
     }
 }
 
+// No world came of a creation: the game is back in its set-up, and the
+// failure that disables it leaves it marked as a game without a world.
+void nocreation(int lg, const char *why)
+{
+    lobbygame &g = lobbyrec(lg);
+    g.status = LGST_SETUP;
+    markcorrupt(lg, why);
+    if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
+    savelobbygame(lg);
+}
+
 void endcreation(int lg, int code)
 {
     lobbygame &g = lobbyrec(lg);
@@ -178,12 +189,9 @@ void endcreation(int lg, int code)
         if (crashed) lglog("*** Game '%s' has crashed during creation\n", g.name);
         lglog("*** World creation failed\n");
         lggamelog(lg, "*** World creation failed (exit code %d)\n", code);
-        g.status = LGST_SETUP;
         // The players asked for random nations, not for the ones drawn.
         std::memcpy(g.snat, side(lg).asked, sizeof g.snat);
-        markcorrupt(lg, "world creation failed");
-        if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
-        savelobbygame(lg);
+        nocreation(lg, "world creation failed");
         return;
     }
     g.status = LGST_PLAYING;
@@ -837,10 +845,7 @@ void resumelobbygame(int lg)
     if (g.status == LGST_CREATING && !world) {
         // The lobby stopped while the world was made and none came of it.
         lglog("*** Game '%s' has no world after a restart\n", g.name);
-        g.status = LGST_SETUP;
-        markcorrupt(lg, "world creation cut by a restart");
-        if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
-        savelobbygame(lg);
+        nocreation(lg, "world creation cut by a restart");
         return;
     }
     if (g.status == LGST_CREATING || g.status == LGST_HOSTING) {
