@@ -159,6 +159,11 @@ void lgorderstates(const lobbygame &g, int16_t *out)
         out[n] = (int16_t)(g.nctrl[n] != 0 ? orderstate(g.name, n, g.turn, g.turnkey) : 0);
 }
 
+// Reads the turn, its key and every nation's state from the game's files
+// into the record, and the nations' order states into st: 1, or 0 when the
+// world file is missing or damaged (a failure is counted, st untouched).
+int readgamestate(int lg, int16_t *st);
+
 void counthumans(const lobbygame &g, int *hum, int *ai)
 {
     *hum = *ai = 0;
@@ -486,9 +491,10 @@ int hostlobbygame(int lg)
         markcorrupt(lg, "no host program");
         return -1;
     }
-    refreshlobbygame(lg);
+    // The states the refresh reads are the ones the hosting starts from; a
+    // world that could not be read leaves them to be read for the old turn.
     int16_t states[LGNATIONS];
-    lgorderstates(g, states);
+    if (readgamestate(lg, states) != 1) lgorderstates(g, states);
     std::memcpy(side(lg).played, states, sizeof states);
     for (const char *m : {"hostack", "hostfin", "nwcrash"}) removegamefile(lg, m);
     lglog("Hosting game '%s', turn %d\n", g.name, g.turn);
@@ -695,16 +701,17 @@ int revertlobbygame(int lg, int current)
     return 1;
 }
 
-int refreshlobbygame(int lg)
+namespace {
+
+int readgamestate(int lg, int16_t *st)
 {
     lobbygame &g = lobbyrec(lg);
-    if (g.status != LGST_PLAYING && g.status != LGST_FINISHED) return 1;
     lglog("updating game status for lgnr %d, status %d, '%s'\n", lg, g.status, g.name);
     int turn = -1, key = 0;
     char world[1500];
     gamefile(lg, "ftherlnd", world, sizeof world);
     side(lg).worldtime = filetime(world);
-    if (!gamefileexists(lg, "ftherlnd")) {
+    if (!fileexists(world)) {
         lglog("*** ugsd: can't open fatherland, lgnr %d, '%s'\n", lg, g.name);
         markcorrupt(lg, "no world file");
         return 0;
@@ -716,7 +723,6 @@ int refreshlobbygame(int lg)
     }
     g.turn = (int16_t)turn;
     g.turnkey = key;
-    int16_t st[LGNATIONS];
     lgorderstates(g, st);
     for (int n = 0; n < LGNATIONS; n++) {
         if (g.nctrl[n] == 0) {
@@ -739,6 +745,16 @@ int refreshlobbygame(int lg)
     }
     writelobbystatus(lg);
     return 1;
+}
+
+}  // namespace
+
+int refreshlobbygame(int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    if (g.status != LGST_PLAYING && g.status != LGST_FINISHED) return 1;
+    int16_t st[LGNATIONS];
+    return readgamestate(lg, st);
 }
 
 void writelobbystatus(int lg)
