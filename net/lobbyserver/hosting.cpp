@@ -84,6 +84,10 @@ void removegamefile(int lg, const char *file)
 
 bool ishuman(int ctrl) { return ctrl == LGC_HUMAN; }
 
+// A human nation of the world (controller 1 or -2), as the game server's
+// quick hosting counts them.
+bool humanplays(int nctrl) { return nctrl == 1 || nctrl == -2; }
+
 // The nations in play as the slots hold them (the world has them so).
 void slotcontrollers(lobbygame &g)
 {
@@ -168,7 +172,7 @@ void counthumans(const lobbygame &g, int *hum, int *ai)
 {
     *hum = *ai = 0;
     for (int n = 0; n < LGNATIONS; n++) {
-        if (g.nctrl[n] == 1 || g.nctrl[n] == -2) ++*hum;
+        if (humanplays(g.nctrl[n])) ++*hum;
         else if (g.nctrl[n] >= 2) ++*ai;
     }
 }
@@ -233,7 +237,7 @@ void endhosting(int lg, int code)
     if (turn > 499) lglog("*** Excessive turn nbr %d/%d", turn, before);
     // A human who did not play the hosted turn missed one more in a row.
     for (int n = 0; n < LGNATIONS; n++) {
-        if (g.nctrl[n] != 1 && g.nctrl[n] != -2) continue;
+        if (!humanplays(g.nctrl[n])) continue;
         const int missed = side(lg).played[n] == 2 ? 0 : g.missed[n] + 1;
         g.missed[n] = (uint8_t)(missed > 255 ? 255 : missed);
     }
@@ -580,20 +584,18 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         // a row as the game lets him) and the turn waits no longer.
         if (look && g.quickhost && (g.timeleft < 0 || g.timeleft > 9000)) {
             schedulerec s = schedof(g);
-            int16_t st[LGNATIONS];
             short ctrl[LGNATIONS], states[LGNATIONS];
             int missed[LGNATIONS];
-            lgorderstates(g, st);
+            lgorderstates(g, states);
             for (int n = 0; n < LGNATIONS; n++) {
                 ctrl[n] = g.nctrl[n];
-                states[n] = st[n];
                 missed[n] = g.missed[n];
             }
             if (quickhosttime(s, ctrl, states, missed) > 0) {
                 int hum, ai, wait = 0;
                 counthumans(g, &hum, &ai);
                 for (int n = 0; n < LGNATIONS; n++)
-                    if ((ctrl[n] == 1 || ctrl[n] == -2) && states[n] != 2) {
+                    if (humanplays(ctrl[n]) && states[n] != 2) {
                         lglog("%s stalled (%d times in a row)\n", nation[n].name, missed[n]);
                         wait++;
                     }
@@ -615,7 +617,7 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         bool anyone = false;
         int humans = 0;
         for (int n = 0; n < LGNATIONS; n++) {
-            if (g.nctrl[n] != 1 && g.nctrl[n] != -2) continue;
+            if (!humanplays(g.nctrl[n])) continue;
             humans++;
             anyone = anyone || st[n] == 2;
         }
@@ -738,7 +740,7 @@ int readgamestate(int lg, int16_t *st)
         g.ncrc[n] = crc;
         if (st[n] > 0) lglog("read 2hfile for p%d, turn %d\n", n, turn);
         uint8_t s = g.nstate[n] & 0x2;
-        if ((g.nctrl[n] == 1 || g.nctrl[n] == -2) && st[n] != 2) s |= 0x1;
+        if (humanplays(g.nctrl[n]) && st[n] != 2) s |= 0x1;
         char hash[PWHASHLEN];
         if (nationpasshash(lg, n, hash, sizeof hash) && hash[0]) s |= 0x4;
         g.nstate[n] = s;
