@@ -14,6 +14,7 @@
 # output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/net/gameserver.bash
 dir=$(realpath "${1:-build}")
 prog="$dir/Varnholde6"
 server="$dir/tests/lobbytestserver"
@@ -32,12 +33,7 @@ start() {
     rm -f "$work/srv.out"
     "$server" "$save" "$prog" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
-    port=""
-    for _ in $(seq 600); do
-        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out" 2>/dev/null)
-        [ -n "$port" ] && break
-        sleep 0.01
-    done
+    port=$(lobbyport "$work/srv.out" 600 0.01)
     [ -n "$port" ] || { echo "the lobby did not start"; cat "$work/srv.err"; exit 1; }
 }
 cl() { "$client" "connect $port; $*"; }

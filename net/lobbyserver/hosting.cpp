@@ -84,6 +84,10 @@ void removegamefile(int lg, const char *file)
 
 bool ishuman(int ctrl) { return ctrl == LGC_HUMAN; }
 
+// A human nation of the world (controller 1 or -2), as the game server's
+// quick hosting counts them.
+bool humanplays(int nctrl) { return nctrl == 1 || nctrl == -2; }
+
 // The nations in play as the slots hold them (the world has them so).
 void slotcontrollers(lobbygame &g)
 {
@@ -159,13 +163,29 @@ void lgorderstates(const lobbygame &g, int16_t *out)
         out[n] = (int16_t)(g.nctrl[n] != 0 ? orderstate(g.name, n, g.turn, g.turnkey) : 0);
 }
 
+// Reads the turn, its key and every nation's state from the game's files
+// into the record, and the nations' order states into st: 1, or 0 when the
+// world file is missing or damaged (a failure is counted, st untouched).
+int readgamestate(int lg, int16_t *st);
+
 void counthumans(const lobbygame &g, int *hum, int *ai)
 {
     *hum = *ai = 0;
     for (int n = 0; n < LGNATIONS; n++) {
-        if (g.nctrl[n] == 1 || g.nctrl[n] == -2) ++*hum;
+        if (humanplays(g.nctrl[n])) ++*hum;
         else if (g.nctrl[n] >= 2) ++*ai;
     }
+}
+
+// No world came of a creation: the game is back in its set-up, and the
+// failure that disables it leaves it marked as a game without a world.
+void nocreation(int lg, const char *why)
+{
+    lobbygame &g = lobbyrec(lg);
+    g.status = LGST_SETUP;
+    markcorrupt(lg, why);
+    if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
+    savelobbygame(lg);
 }
 
 void endcreation(int lg, int code)
@@ -178,12 +198,9 @@ void endcreation(int lg, int code)
         if (crashed) lglog("*** Game '%s' has crashed during creation\n", g.name);
         lglog("*** World creation failed\n");
         lggamelog(lg, "*** World creation failed (exit code %d)\n", code);
-        g.status = LGST_SETUP;
         // The players asked for random nations, not for the ones drawn.
         std::memcpy(g.snat, side(lg).asked, sizeof g.snat);
-        markcorrupt(lg, "world creation failed");
-        if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
-        savelobbygame(lg);
+        nocreation(lg, "world creation failed");
         return;
     }
     g.status = LGST_PLAYING;
@@ -220,7 +237,7 @@ void endhosting(int lg, int code)
     if (turn > 499) lglog("*** Excessive turn nbr %d/%d", turn, before);
     // A human who did not play the hosted turn missed one more in a row.
     for (int n = 0; n < LGNATIONS; n++) {
-        if (g.nctrl[n] != 1 && g.nctrl[n] != -2) continue;
+        if (!humanplays(g.nctrl[n])) continue;
         const int missed = side(lg).played[n] == 2 ? 0 : g.missed[n] + 1;
         g.missed[n] = (uint8_t)(missed > 255 ? 255 : missed);
     }
@@ -478,9 +495,10 @@ int hostlobbygame(int lg)
         markcorrupt(lg, "no host program");
         return -1;
     }
-    refreshlobbygame(lg);
+    // The states the refresh reads are the ones the hosting starts from; a
+    // world that could not be read leaves them to be read for the old turn.
     int16_t states[LGNATIONS];
-    lgorderstates(g, states);
+    if (readgamestate(lg, states) != 1) lgorderstates(g, states);
     std::memcpy(side(lg).played, states, sizeof states);
     for (const char *m : {"hostack", "hostfin", "nwcrash"}) removegamefile(lg, m);
     lglog("Hosting game '%s', turn %d\n", g.name, g.turn);
@@ -566,20 +584,18 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         // a row as the game lets him) and the turn waits no longer.
         if (look && g.quickhost && (g.timeleft < 0 || g.timeleft > 9000)) {
             schedulerec s = schedof(g);
-            int16_t st[LGNATIONS];
             short ctrl[LGNATIONS], states[LGNATIONS];
             int missed[LGNATIONS];
-            lgorderstates(g, st);
+            lgorderstates(g, states);
             for (int n = 0; n < LGNATIONS; n++) {
                 ctrl[n] = g.nctrl[n];
-                states[n] = st[n];
                 missed[n] = g.missed[n];
             }
             if (quickhosttime(s, ctrl, states, missed) > 0) {
                 int hum, ai, wait = 0;
                 counthumans(g, &hum, &ai);
                 for (int n = 0; n < LGNATIONS; n++)
-                    if ((ctrl[n] == 1 || ctrl[n] == -2) && states[n] != 2) {
+                    if (humanplays(ctrl[n]) && states[n] != 2) {
                         lglog("%s stalled (%d times in a row)\n", nation[n].name, missed[n]);
                         wait++;
                     }
@@ -601,7 +617,7 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         bool anyone = false;
         int humans = 0;
         for (int n = 0; n < LGNATIONS; n++) {
-            if (g.nctrl[n] != 1 && g.nctrl[n] != -2) continue;
+            if (!humanplays(g.nctrl[n])) continue;
             humans++;
             anyone = anyone || st[n] == 2;
         }
@@ -687,16 +703,17 @@ int revertlobbygame(int lg, int current)
     return 1;
 }
 
-int refreshlobbygame(int lg)
+namespace {
+
+int readgamestate(int lg, int16_t *st)
 {
     lobbygame &g = lobbyrec(lg);
-    if (g.status != LGST_PLAYING && g.status != LGST_FINISHED) return 1;
     lglog("updating game status for lgnr %d, status %d, '%s'\n", lg, g.status, g.name);
     int turn = -1, key = 0;
     char world[1500];
     gamefile(lg, "ftherlnd", world, sizeof world);
     side(lg).worldtime = filetime(world);
-    if (!gamefileexists(lg, "ftherlnd")) {
+    if (!fileexists(world)) {
         lglog("*** ugsd: can't open fatherland, lgnr %d, '%s'\n", lg, g.name);
         markcorrupt(lg, "no world file");
         return 0;
@@ -708,7 +725,6 @@ int refreshlobbygame(int lg)
     }
     g.turn = (int16_t)turn;
     g.turnkey = key;
-    int16_t st[LGNATIONS];
     lgorderstates(g, st);
     for (int n = 0; n < LGNATIONS; n++) {
         if (g.nctrl[n] == 0) {
@@ -724,13 +740,23 @@ int refreshlobbygame(int lg)
         g.ncrc[n] = crc;
         if (st[n] > 0) lglog("read 2hfile for p%d, turn %d\n", n, turn);
         uint8_t s = g.nstate[n] & 0x2;
-        if ((g.nctrl[n] == 1 || g.nctrl[n] == -2) && st[n] != 2) s |= 0x1;
+        if (humanplays(g.nctrl[n]) && st[n] != 2) s |= 0x1;
         char hash[PWHASHLEN];
         if (nationpasshash(lg, n, hash, sizeof hash) && hash[0]) s |= 0x4;
         g.nstate[n] = s;
     }
     writelobbystatus(lg);
     return 1;
+}
+
+}  // namespace
+
+int refreshlobbygame(int lg)
+{
+    const lobbygame &g = lobbyrec(lg);
+    if (g.status != LGST_PLAYING && g.status != LGST_FINISHED) return 1;
+    int16_t st[LGNATIONS];
+    return readgamestate(lg, st);
 }
 
 void writelobbystatus(int lg)
@@ -837,10 +863,7 @@ void resumelobbygame(int lg)
     if (g.status == LGST_CREATING && !world) {
         // The lobby stopped while the world was made and none came of it.
         lglog("*** Game '%s' has no world after a restart\n", g.name);
-        g.status = LGST_SETUP;
-        markcorrupt(lg, "world creation cut by a restart");
-        if (g.status == LGST_BROKEN) g.status = LGST_NOWORLD;
-        savelobbygame(lg);
+        nocreation(lg, "world creation cut by a restart");
         return;
     }
     if (g.status == LGST_CREATING || g.status == LGST_HOSTING) {

@@ -87,19 +87,19 @@ void drop(int c, const char *why)
     tcp_closecon(c);
 }
 
-void markdirty(int lg)
-{
-    lobbyrec(lg).idle = 0;
-    ls().dirty[lg] = 1;
-    ls().listmade = false;
-}
-
 // A change the lobby made itself (a hosting, a timer): the watchers are
 // told, and the game stays as idle as its players left it.
 void markchanged(int lg)
 {
     ls().dirty[lg] = 1;
     ls().listmade = false;
+}
+
+// A change a player made: the game is no longer idle.
+void markdirty(int lg)
+{
+    lobbyrec(lg).idle = 0;
+    markchanged(lg);
 }
 
 // The creator or a lobby administrator may change the game.
@@ -181,19 +181,29 @@ void welcome(int c)
     }
 }
 
-// What a player who comes into a game's set-up is told besides: its
-// settings (the master password never) and its host schedule.
-void sendsetup(int c, int lg)
+// The game's settings as the players see them: the master password never.
+void sendsettings(int c, int lg)
 {
-    const lobbygame &g = lobbyrec(lg);
     tcp_newpacket();
     tcp_pb(lmsg::SETTINGS);
-    buildlgsettings(clampedlgsettings(g.set), "");
+    buildlgsettings(clampedlgsettings(lobbyrec(lg).set), "");
     tcp_send(c);
+}
+
+void sendschedule(int c, int lg)
+{
     tcp_newpacket();
     tcp_pb(lmsg::SCHEDULE);
-    buildlgschedule(g);
+    buildlgschedule(lobbyrec(lg));
     tcp_send(c);
+}
+
+// What a player who comes into a game's set-up is told besides: its
+// settings and its host schedule.
+void sendsetup(int c, int lg)
+{
+    sendsettings(c, lg);
+    sendschedule(c, lg);
 }
 
 void joinedgame(int c, int lg)
@@ -350,13 +360,8 @@ void settings(int c, int lg)
     }
     savelobbygame(lg);
     markdirty(lg);
-    for (int o = 0; o < (int)ls().cons.size(); o++) {
-        if (!ls().cons[o].watching || ls().cons[o].lg != lg) continue;
-        tcp_newpacket();
-        tcp_pb(lmsg::SETTINGS);
-        buildlgsettings(clampedlgsettings(g.set), "");
-        tcp_send(o);
-    }
+    for (int o = 0; o < (int)ls().cons.size(); o++)
+        if (ls().cons[o].watching && ls().cons[o].lg == lg) sendsettings(o, lg);
 }
 
 void adminlog(int c, int lg)
@@ -579,7 +584,7 @@ void nationanswer(const lpending &p, int ok)
     const lobbygame &g = lobbyrec(p.lg);
     tcp_newpacket();
     if (p.type == lmsg::ORDERUP) {
-        int stored = ok ? 0 : 0;
+        int stored = 0;
         if (ok) {
             stored = storeorderfile(g.name, p.nation, p.file) ? 1 : -1;
             if (stored == 1) lggamelog(p.lg, "Orders of %s stored for turn %d\n", nation[p.nation].name, g.turn);
@@ -587,7 +592,7 @@ void nationanswer(const lpending &p, int ok)
         tcp_pb(lmsg::ORDERACK);
         tcp_pb(stored);
         tcp_send(p.conn);
-        if (stored == 1) markdirty(p.lg), lobbyrec(p.lg).idle = 0;
+        if (stored == 1) markdirty(p.lg);
         return;
     }
     char path[1500];
@@ -637,7 +642,6 @@ void nationrequest(int c, int lg, int type)
     char stored[PWHASHLEN];
     if (n < 0 || n >= LGNATIONS || !inplay || g.nctrl[n] == 0 || !nationpasshash(lg, n, stored, sizeof stored)) {
         lglog("message %d for nation %d of '%s' from %d refused: not in play\n", type, n, g.name, c);
-        p.nation = n >= 0 && n < LGNATIONS ? n : 0;
         tcp_newpacket();
         if (type == lmsg::ORDERUP) {
             tcp_pb(lmsg::ORDERACK);
@@ -695,10 +699,7 @@ void nationverdict(const passverdict &v)
         const int c = p.conn;
         if (!socket_inuse(c) || socket_gen(c) != p.gen) return;
         // The game may have gone, or another taken its record, meanwhile.
-        if (lobbyrec(p.lg).status == LGST_EMPTY || lobbyrec(p.lg).gameid != p.gameid) {
-            p.lg = con(c).lg >= 0 ? con(c).lg : p.lg;
-            return;
-        }
+        if (lobbyrec(p.lg).status == LGST_EMPTY || lobbyrec(p.lg).gameid != p.gameid) return;
         if (!v.ok) lglog("wrong password for nation %d of '%s' from %d\n", p.nation, lobbyrec(p.lg).name, c);
         nationanswer(p, v.ok);
         if (!v.ok && ++con(c).wrongnation >= MAXWRONGNATION) drop(c, "too many wrong nation passwords");
@@ -866,13 +867,8 @@ void answer(int c, int type)
         savelobbygame(lg);
         markdirty(lg);
         // Whoever watches the game sees the schedule it has now.
-        for (int o = 0; o < (int)ls().cons.size(); o++) {
-            if (o != c && (!ls().cons[o].watching || ls().cons[o].lg != lg)) continue;
-            tcp_newpacket();
-            tcp_pb(lmsg::SCHEDULE);
-            buildlgschedule(g);
-            tcp_send(o);
-        }
+        for (int o = 0; o < (int)ls().cons.size(); o++)
+            if (o == c || (ls().cons[o].watching && ls().cons[o].lg == lg)) sendschedule(o, lg);
         return;
     }
     case lmsg::ADMINLOGREQ: adminlog(c, lg); return;
@@ -1040,7 +1036,8 @@ int runlobby(const char *savedir, int port, const char *listenaddr, volatile int
         // The children first: one that ran too long is counted before its
         // game could go in the clean-up.
         lobbypoll(elapsed, markchanged);
-        if (seconds && lobbycleanup() >= 0) ls().listmade = false;
+        // The list is made afresh at the next pass anyway.
+        if (seconds) lobbycleanup();
         sendinfo();
         if (!handled)
             for (int i = 0; i < 10 && !tcp_received() && !passcheck_ready(); i++) mysleep(5);

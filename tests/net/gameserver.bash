@@ -1,6 +1,6 @@
-# What the game server's script runs share (sourced, after
-# tests/progsandbox.bash in the tests; bench/gameserver.sh uses serverport
-# alone).
+# What the script runs of the game server and the lobby server share
+# (sourced, after tests/progsandbox.bash in the tests; the benchmarks use
+# serverport and lobbyport alone).
 
 # serverport OUT READY [TRIES]: waits up to TRIES tenths of a second (100 by
 # default) for the server writing OUT to print its port line and a line
@@ -11,6 +11,19 @@ serverport() {
         port=$(sed -n 's/^IP address: 127.0.0.1  Port number: \([0-9]*\)$/\1/p' "$out")
         [ -n "$port" ] && grep -q "$ready" "$out" && break
         sleep 0.1
+    done
+    echo "$port"
+}
+
+# lobbyport OUT [TRIES] [PAUSE]: waits up to TRIES pauses of PAUSE seconds
+# (100 of 0.1 by default) for the lobby server writing OUT to print its port
+# line; prints the port, empty when none came.
+lobbyport() {
+    local out=$1 tries=${2:-100} pause=${3:-0.1} port=""
+    for _ in $(seq "$tries"); do
+        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$out" 2>/dev/null)
+        [ -n "$port" ] && break
+        sleep "$pause"
     done
     echo "$port"
 }

@@ -18,6 +18,7 @@
 #    world of another game;
 #  - the clean-up removes idle games when the clock has run 22 days.
 source "$(dirname "$0")/../progsandbox.bash"
+source "$(dirname "$0")/gameserver.bash"
 bin=$(dirname "$prog")/tests
 server="$bin/lobbytestserver"
 client="$bin/lobbyclient"
@@ -33,12 +34,7 @@ start() {
     rm -f "$work/srv.out"
     "$server" "$1" "$2" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
-    port=""
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out" 2>/dev/null)
-        [ -n "$port" ] && break
-        sleep 0.1
-    done
+    port=$(lobbyport "$work/srv.out")
     [ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
 }
 stop() { kill $pid; wait $pid; pid=""; }

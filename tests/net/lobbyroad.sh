@@ -11,6 +11,7 @@
 #  - map uploads are held to one per game and two on the lobby at once;
 #  - the games are on disk and the server loads them again after SIGKILL.
 source "$(dirname "$0")/../progsandbox.bash"
+source "$(dirname "$0")/gameserver.bash"
 bin=$(dirname "$prog")/tests
 # VRN6_LOBBYSERVER: another build of it (the thread checker's).
 server=${VRN6_LOBBYSERVER:-$bin/lobbytestserver}
@@ -25,12 +26,7 @@ start() {
     rm -f "$work/srv.out"
     "$server" "$save" >"$work/srv.out" 2>"$work/srv.err" &
     pid=$!
-    port=""
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^Lobby port: \([0-9]*\)$/\1/p' "$work/srv.out" 2>/dev/null)
-        [ -n "$port" ] && break
-        sleep 0.1
-    done
+    port=$(lobbyport "$work/srv.out")
     [ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
 }
 cl() { "$client" "connect $port; $*" 2>&1; }
