@@ -333,4 +333,3 @@ void freesprpages()
 int sprpagegeneration() { return generation; }
 
 int sprpagecount() { return pagecount; }
-int sprpagesprites() { return placed; }
