@@ -142,9 +142,12 @@ void FlushBigMap(int p)
     release(b.bordland2);
 }
 
+// Any plane's, not only those up to the highest: a world cleared or a plane
+// read anew may sit above the highest plane, and its old overlay is still
+// held there.
 void freeoverlay(int p)
 {
-    for (int i = 0; i <= highestplane && i < MAXPLANES; i++) {
+    for (int i = 0; i < MAXPLANES; i++) {
         if (p != -1 && i != p) continue;
         if (bigmap[i].overlay) dbg2("Flushing bigmap overlay, pn%d\n", i);
         release(bigmap[i].overlay);
@@ -173,12 +176,7 @@ void FlushBigMapCache()
     // planes it had above are still held.
     for (int p = 0; p < MAXPLANES; p++) {
         FlushBigMap(p);
-        if (p <= highestplane) {
-            freeoverlay(p);
-        } else {
-            release(bigmap[p].overlay);
-            bigmap[p].ovmode = 0;
-        }
+        freeoverlay(p);
         bigmap[p].autozoom = 0;
         freeplanetex(p);
     }
