@@ -184,13 +184,9 @@ void FlushBigMapCache()
 
 void resetbigmaps()
 {
-    FlushBigMapCache();
-    for (int p = 0; p < MAXPLANES; p++) FlushBigMap(p);
+    // Clearing the planes flushes the cache of every plane, whichever the
+    // highest was.
     clearlands(1);
-    FlushBigMap(0);
-    freeoverlay(0);
-    bigmap[0].autozoom = 0;
-    for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
     clearplanes();
     for (bigmaprec &b : bigmap) std::memset(&b, 0, sizeof b);
 }
