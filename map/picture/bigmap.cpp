@@ -142,9 +142,12 @@ void FlushBigMap(int p)
     release(b.bordland2);
 }
 
+// Any plane's, not only those up to the highest: a world cleared or a plane
+// read anew may sit above the highest plane, and its old overlay is still
+// held there.
 void freeoverlay(int p)
 {
-    for (int i = 0; i <= highestplane && i < MAXPLANES; i++) {
+    for (int i = 0; i < MAXPLANES; i++) {
         if (p != -1 && i != p) continue;
         if (bigmap[i].overlay) dbg2("Flushing bigmap overlay, pn%d\n", i);
         release(bigmap[i].overlay);
@@ -173,12 +176,7 @@ void FlushBigMapCache()
     // planes it had above are still held.
     for (int p = 0; p < MAXPLANES; p++) {
         FlushBigMap(p);
-        if (p <= highestplane) {
-            freeoverlay(p);
-        } else {
-            release(bigmap[p].overlay);
-            bigmap[p].ovmode = 0;
-        }
+        freeoverlay(p);
         bigmap[p].autozoom = 0;
         freeplanetex(p);
     }
@@ -186,13 +184,9 @@ void FlushBigMapCache()
 
 void resetbigmaps()
 {
-    FlushBigMapCache();
-    for (int p = 0; p < MAXPLANES; p++) FlushBigMap(p);
+    // Clearing the planes flushes the cache of every plane, whichever the
+    // highest was.
     clearlands(1);
-    FlushBigMap(0);
-    freeoverlay(0);
-    bigmap[0].autozoom = 0;
-    for (int p = 0; p < MAXPLANES; p++) freeplanetex(p);
     clearplanes();
     for (bigmaprec &b : bigmap) std::memset(&b, 0, sizeof b);
 }

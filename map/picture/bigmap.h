@@ -68,7 +68,8 @@ void checkoutdated();
 void resetbigmaps();
 // Frees the plane's picture, border image and coarse caches.
 void FlushBigMap(int p);
-// Frees the overlay of plane p, or of every plane for -1.
+// Frees the overlay of plane p, or of every plane for -1 (those above the
+// highest in use too).
 void freeoverlay(int p);
 // Frees the pictures, caches and overlays of every plane in use.
 void FlushBigMapCache();

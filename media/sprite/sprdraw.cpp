@@ -44,7 +44,8 @@ void emit(int file, int nr, int variant, int mode, sprquad &q)
     q.texture = static_cast<int>(sprtexture(file, nr, slot));
     q.mode = mode;
     float uv[4];
-    if (const unsigned page = sprpagetex(file, nr, variant, static_cast<unsigned>(q.texture), uv)) {
+    const unsigned page = sprpagetex(file, nr, variant, static_cast<unsigned>(q.texture), uv);
+    if (page) {
         q.texture = static_cast<int>(page);
         for (auto &t : q.t) {
             t[0] = uv[0] + t[0] * (uv[2] - uv[0]);
@@ -56,7 +57,7 @@ void emit(int file, int nr, int variant, int mode, sprquad &q)
     // On the 2D screen, with no depth test, the plain and tinted modes draw
     // as the text mode does (the plain one in white): icons, names and
     // boxes of a map frame then share runs.
-    if (batchingquads() && !moved && issprpage(static_cast<unsigned>(q.texture)) && (mode == 2 || mode == 5)) {
+    if (batchingquads() && !moved && page && (mode == 2 || mode == 5)) {
         if (mode == 2 && glhascontext()) glColor4f(1, 1, 1, 1);
         mode = 22;
     }

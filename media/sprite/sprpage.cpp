@@ -90,6 +90,10 @@ int log2of(int n)
 
 bool pow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// Binds again what the render state's cache says is bound, after the page
+// work bound textures of its own behind its back.
+void rebindcurrent() { glBindTexture(GL_TEXTURE_2D, curtexture > 0 ? static_cast<unsigned>(curtexture) : 0); }
+
 bool takecellon(int pg, int c, int *x, int *y);
 
 // A new page of transparent texels on every level, with the sprite
@@ -210,9 +214,7 @@ int16_t place(unsigned tex, float uv[4])
         uv[0] = x / s, uv[1] = y / s, uv[2] = (x + w) / s, uv[3] = (y + h) / s;
         result = static_cast<int16_t>(pg);
     }
-    // The render state's binding stays what its cache says.
-    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
-    else glBindTexture(GL_TEXTURE_2D, 0);
+    rebindcurrent();
     return result;
 }
 
@@ -239,8 +241,7 @@ unsigned sprpagewhite(unsigned hint, float st[2])
     if (pagecount == 0) {
         endquadrun();
         const bool made = newpage();
-        if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
-        else glBindTexture(GL_TEXTURE_2D, 0);
+        rebindcurrent();
         if (!made) return 0;
     }
     int pg = 0;
@@ -291,8 +292,7 @@ int sprpageflat(const uint8_t *px, int w, int h, float uv[4])
         const float side = static_cast<float>(SPRPAGESIDE);
         uv[0] = x / side, uv[1] = y / side, uv[2] = (x + w) / side, uv[3] = (y + h) / side;
     }
-    if (curtexture > 0) glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(curtexture));
-    else glBindTexture(GL_TEXTURE_2D, 0);
+    rebindcurrent();
     return pg + 1;
 }
 
@@ -333,4 +333,3 @@ void freesprpages()
 int sprpagegeneration() { return generation; }
 
 int sprpagecount() { return pagecount; }
-int sprpagesprites() { return placed; }

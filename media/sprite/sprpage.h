@@ -40,6 +40,5 @@ void dropsprpage(int file, int nr);
 // these ends, so that owners of flat pictures know theirs are gone.
 int sprpagegeneration();
 void freesprpages();
-// Pages in use and sprites placed, for the tests and the status dump.
+// Pages in use.
 int sprpagecount();
-int sprpagesprites();
