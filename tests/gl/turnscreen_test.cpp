@@ -203,12 +203,8 @@ protected:
     }
     static void shot(const std::string &name)
     {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
         mapv.loaded = 1, mapv.request = 1;
-        shotnextframe(p.c_str());
-        modechange(0, 6);
-        matchesreference(name, p);
+        modepicture(name, 6);
         mapv.loaded = 0;
     }
 };

@@ -126,18 +126,12 @@ inline void world()
     freegatepoints();
 }
 
-inline std::string shotpath(const std::string &name) { return testing::TempDir() + name + ".png"; }
-
 // The map of the active plane in display mode 6 with the areas built so
 // far, as one picture.
 inline void mapshot(const std::string &name)
 {
-    const std::string p = shotpath(name);
-    std::remove(p.c_str());
     mapv.loaded = 1, mapv.request = 1;
-    shotnextframe(p.c_str());
-    modechange(0, 6);
-    matchesreference(name, p);
+    modepicture(name, 6);
     mapv.loaded = 0;
 }
 
