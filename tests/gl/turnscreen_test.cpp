@@ -162,7 +162,6 @@ protected:
         prefs.panelzoom = -1;
         seamfix(4);
         testclockstart(5000);
-        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         makeworld();
         resetparticles2d();

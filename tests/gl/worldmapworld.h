@@ -169,10 +169,6 @@ protected:
         popupson = 0;
         seamfix(4);
         testclockstart(5000);
-        // The labels and boxes are laid out before the picture's frame: on
-        // the virtual screen of this window, whatever size a display
-        // change before left it.
-        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         world();
         resetparticles2d();
