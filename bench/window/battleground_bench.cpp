@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int FW = 1024, FH = 768, FIELD = BATTLEFIELD;
+constexpr int FW = 1024, FH = 768;
 
 // The ground paths: 1 immediate, 0 display lists, 2 vertex buffers.
 enum { bp_imm = 1, bp_lists = 0, bp_buffers = 2 };
@@ -51,10 +51,6 @@ bool battlescene()
     if (atlastexture(0) == 0) treeatlas();
     seamfix(3);
     setgamernd(3);
-    freeworldcolors();
-    freeworldchunks();
-    hfdata.w = hfdata.h = FIELD;
-    hfdata.shadowok = 0;
     sundir = 1;
     makebattlefield(tm_forest);
     battlecamera();

@@ -67,10 +67,6 @@ bool battle(int level)
     if (atlastexture(0) == 0) treeatlas();
     seamfix(5);
     setgamernd(5);
-    freeworldcolors();
-    freeworldchunks();
-    hfdata.w = hfdata.h = BATTLEFIELD;
-    hfdata.shadowok = 0;
     makebattlefield(tm_forest);
     apply(level);
     bffix::field(FIELDW, FIELDH);

@@ -23,12 +23,17 @@
 // The side of the square field in cells.
 constexpr int BATTLEFIELD = 512;
 
-// The relief, its colours and chunks, and the kinds of the mask planted,
-// drawn with the detail of level 10 of the graphics settings. The field's
-// size and the random generators are the caller's to set first.
+// The relief, its colours and chunks, and the kinds of the mask planted on
+// a field of BATTLEFIELD cells a side, drawn with the detail of level 10 of
+// the graphics settings; the colours and chunks of an earlier field go
+// first. The random generators are the caller's to set first.
 inline void makebattlefield(uint64_t mask)
 {
     constexpr int F = BATTLEFIELD;
+    freeworldcolors();
+    freeworldchunks();
+    hfdata.w = hfdata.h = F;
+    hfdata.shadowok = 0;
     std::vector<float> arr(static_cast<size_t>(F) * F);
     CRH(F, F, arr.data(), 10, 0.08f, F * F / 10000, 0.15f, 0, 0.03f, nullptr, nullptr, nullptr);
     for (int x = 0; x < F; x++)

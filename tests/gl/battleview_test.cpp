@@ -26,21 +26,8 @@
 
 namespace {
 
-std::string uishot(const std::string &name)
-{
-    const std::string p = testing::TempDir() + name + ".png";
-    std::remove(p.c_str());
-    return p;
-}
-
 // The areas built so far over the plain background, as one picture.
-void uipicture(const std::string &name)
-{
-    const std::string p = uishot(name);
-    shotnextframe(p.c_str());
-    modechange(0, 4);
-    matchesreference(name, p);
-}
+void uipicture(const std::string &name) { modepicture(name, 4); }
 
 struct BattleViewUi : testing::Test {
     int land0 = batland, show = batlogshow.load(), clock = 0;

@@ -29,14 +29,7 @@
 namespace {
 
 // The box drawn over the plain background of display mode 4.
-void boxpicture(const std::string &name)
-{
-    const std::string p = testing::TempDir() + name + ".png";
-    std::remove(p.c_str());
-    shotnextframe(p.c_str());
-    modechange(0, 4);
-    matchesreference(name, p);
-}
+void boxpicture(const std::string &name) { modepicture(name, 4); }
 
 void theme(bool plain)
 {

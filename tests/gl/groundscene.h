@@ -127,14 +127,10 @@ struct battleground {
         EXPECT_EQ(scrh, SHOTH);
         seamfix(seed);
         setgamernd(seed);
-        freeworldcolors();
-        freeworldchunks();
-        hfdata.w = hfdata.h = FIELD;
-        hfdata.shadowok = 0;
         sundir = 1;
         droptints();
         makebattlefield(mask);
-        ::battlecamera();
+        battlecamera();
     }
     ~battleground()
     {
@@ -153,7 +149,6 @@ struct battleground {
         else
             seamunfix();
     }
-    static void battlecamera() { ::battlecamera(); }
 };
 
 // The matrices of the 3D view for the camera, the frame cleared to a sky

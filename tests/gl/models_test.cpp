@@ -173,12 +173,11 @@ protected:
     {
         DeinitVeskalModel();
         resetrenderstate();
-        // As a frame's end leaves it: the light and culling off, the back
-        // buffer cleared to black for the screen drawn next.
+        // As a frame's end leaves it: the light and culling off (the back
+        // buffer and the layout's screen are every test's start, in
+        // screens_test.cpp).
         glDisable(GL_LIGHT0);
         glDisable(GL_CULL_FACE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 };
 
@@ -384,13 +383,10 @@ TEST_F(ModelDrawing, ADisplayChangeReleasesAndTheNextFrameDrawsAlike)
             }
     EXPECT_LE(differ, static_cast<long>(PW) * PH / 200);
     EXPECT_NE(vtexs[t].texname, 0u);
-    // The window as the other tests find it, and the screen's layout
-    // measured for it as the next frame would: a box laid out before that
-    // frame would still be placed for the full-screen size.
+    // The window as the other tests find it.
     opengl_resize(PW, PH, 0);
     EXPECT_EQ(scrw, PW);
     EXPECT_EQ(scrh, PH);
-    setvirtualscreen(scrw, scrh);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "gui/frame/frame.h"
+#include "gui/frame/shot.h"
 
 inline void matchesreference(const std::string &name, const std::string &shot)
 {
@@ -33,4 +37,15 @@ inline void matchesreference(const std::string &name, const std::string &shot)
     EXPECT_LE(bad, static_cast<long>(aw) * ah / 200) << name << ": " << bad << " pixels differ";
     std::free(a);
     std::free(b);
+}
+
+// The next frame of display mode `mode`, with the areas built so far, as a
+// picture against its reference.
+inline void modepicture(const std::string &name, int mode)
+{
+    const std::string shot = testing::TempDir() + name + ".png";
+    std::remove(shot.c_str());
+    shotnextframe(shot.c_str());
+    modechange(0, mode);
+    matchesreference(name, shot);
 }

@@ -115,13 +115,9 @@ std::string shotpath(const std::string &name) { return testing::TempDir() + name
 
 void picture(const std::string &name, int mode, bool keepareas = false)
 {
-    const std::string p = shotpath(name);
-    std::remove(p.c_str());
     // The display modes alone, without what the last screen left.
     if (!keepareas) clearbox();
-    shotnextframe(p.c_str());
-    modechange(0, mode);
-    matchesreference(name, p);
+    modepicture(name, mode);
 }
 
 bool hasmodels()

@@ -2,7 +2,6 @@
 // of screens_test.cpp): its lines, the nations' rows with their marks and
 // the computer nation dimmed, compared with a reference picture in
 // tests/fixtures/screens/. VRN_REMAKE_SCREENS=1 writes the reference.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,10 +10,8 @@
 #include "gui/areas/guistep.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
-#include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
 #include "gui/layout/layout.h"
-#include "media/gl/glcaps.h"
 #include "runtime/folders.h"
 #include "runtime/seam.h"
 #include "screens/server/serverscreens.h"
@@ -43,14 +40,6 @@ struct ServerScreenPicture : testing::Test {
         clearsubborders();
         setboxbg(0, 0, 0, 0.85f);
         guistep = guistepstate{};
-        // The frame loop clears the back buffer to black after every swap,
-        // and this screen draws over it without a clear of its own; a test
-        // before that drew by hand may have left its own picture there.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // The box is laid out before its frame starts: the layout must be
-        // measured for this window, not for a size a display change left.
-        setvirtualscreen(scrw, scrh);
         const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
         const int ctrl[4] = {1, 1, 1, 2};
         for (int i = 0; i < 4; i++) {

@@ -162,7 +162,6 @@ protected:
         prefs.panelzoom = -1;
         seamfix(4);
         testclockstart(5000);
-        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         makeworld();
         resetparticles2d();
@@ -203,12 +202,8 @@ protected:
     }
     static void shot(const std::string &name)
     {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
         mapv.loaded = 1, mapv.request = 1;
-        shotnextframe(p.c_str());
-        modechange(0, 6);
-        matchesreference(name, p);
+        modepicture(name, 6);
         mapv.loaded = 0;
     }
 };

@@ -54,15 +54,11 @@ TEST_F(WorldMapShots, HistoryOverlay)
 TEST_F(WorldMapShots, InfoPreviewFitsTheWholePicture)
 {
     activeplane = 2;
-    const std::string p = shotpath("map-infopreview");
-    std::remove(p.c_str());
     clearbox();
     mapv.loaded = 0;
     callbackarea(0, 0, [](float x, float y, float w, float h, int) { mapinfopreview(x, virth - y - h, w, h); }, 100, 80, 300,
                  200);
-    shotnextframe(p.c_str());
-    modechange(0, 4);
-    matchesreference("map-infopreview", p);
+    modepicture("map-infopreview", 4);
 }
 
 }  // namespace worldmapshots

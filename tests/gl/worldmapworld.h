@@ -126,18 +126,12 @@ inline void world()
     freegatepoints();
 }
 
-inline std::string shotpath(const std::string &name) { return testing::TempDir() + name + ".png"; }
-
 // The map of the active plane in display mode 6 with the areas built so
 // far, as one picture.
 inline void mapshot(const std::string &name)
 {
-    const std::string p = shotpath(name);
-    std::remove(p.c_str());
     mapv.loaded = 1, mapv.request = 1;
-    shotnextframe(p.c_str());
-    modechange(0, 6);
-    matchesreference(name, p);
+    modepicture(name, 6);
     mapv.loaded = 0;
 }
 
@@ -175,10 +169,6 @@ protected:
         popupson = 0;
         seamfix(4);
         testclockstart(5000);
-        // The labels and boxes are laid out before the picture's frame: on
-        // the virtual screen of this window, whatever size a display
-        // change before left it.
-        setvirtualscreen(scrw, scrh);
         setgamernd(11);
         world();
         resetparticles2d();

@@ -433,7 +433,6 @@ TEST_F(ProvDraw, NumbersPastTheirTablesDrawNothing)
     const landrec plain = land[10];
     draw(10);
     int before[40] = {};
-    for (int f : {27, 28, 36}) before[f] = 0;
     for (int i = 0; i <= areahigh; i++)
         if (guiareas[i].h != 0 && guiareas[i].file >= 0 && guiareas[i].file < 40) before[guiareas[i].file]++;
     for (const row &r : rows) {
