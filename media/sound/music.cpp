@@ -13,6 +13,7 @@
 int musicon = 1;
 int curtune = -1;
 int nexttune = -1;
+int musicchange = 0;
 
 namespace {
 
@@ -51,6 +52,7 @@ void resetmusic()
     for (tunelist &l : lists) l = tunelist{};
     history[0] = history[1] = history[2] = -1;
     curtune = nexttune = -1;
+    musicchange = 0;
 }
 
 int picktune(int k)
@@ -72,7 +74,7 @@ int picktune(int k)
 
 int tunefor(int era)
 {
-    if (era == -1) return 55;
+    if (era == -1) return TITLETUNE;
     return picktune(era < -3 ? era : -2);
 }
 
@@ -96,6 +98,32 @@ void startmusic(int era, int fadein)
         nexttune = next;
     }
     if (next >= 0 && next < SOUNDROWS) touchsample(next);
+    if (era == -1) musicchange = 1;
+}
+
+int musicplaying()
+{
+    for (int i = 0; i < SOUNDROWS; i++)
+        if ((sound[i].loop == -2 || sound[i].loop == -3) && isplaying(i)) return 1;
+    return 0;
+}
+
+void titlemusic()
+{
+    if (!musicon || settings.musicvol <= 0 || settings.soundmode == 0 || !soundopen || isplaying(TITLETUNE)) return;
+    startmusic(-1, 0);
+}
+
+void menumusicpass()
+{
+    if (!musicon || settings.musicvol <= 0 || settings.soundmode == 0 || !soundopen || musicplaying()) return;
+    titlemusic();
+}
+
+void turnmusic(int era)
+{
+    if (!musicplaying() || (isplaying(TITLETUNE) && musicchange)) startmusic(era, 1);
+    musicchange = 0;
 }
 
 int customloop(int s)
