@@ -13,6 +13,7 @@
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/glstart.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "host/units/sensing.h"
@@ -126,7 +127,7 @@ void enterscreen(int firstprov, int nation)
     gotocom = -1;
     clearcomsel();
     tscreen.centre = -1;
-    if (musicon && curtune < 0) startmusic(gameinfo.era, 1);
+    turnmusic(gameinfo.era);
     tscreen.upkeep = nationarmystr(nation);
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const int u = com[c].unr;
@@ -537,9 +538,13 @@ void viewland(int firstprov, int nation, int replays, const char *gamename, int 
             viewmsgs(nation, tscreen.gamename);
             id = 901;
         } else {
+            // The month opens with its boxes half faded in.
+            if (tscreen.firstframe && settings.fade) boxstarttimer();
             id = swapbuttons(modechange(0, 6));
         }
         tscreen.firstframe = 0;
+        // A screen opened from here may have put on its own box frames.
+        loadguiborder();
         clearrhostack();
         tscreen.hint = 0;
         actoncode(id);

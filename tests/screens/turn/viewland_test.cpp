@@ -5,6 +5,8 @@
 #include "tests/screens/turn/screenfix.h"
 
 #include "events/diplomacy/warlevel.h"
+#include "gui/box/builders.h"
+#include "world/tables/worldrecs.h"
 #include "runtime/log.h"
 #include "map/view/planeswitch.h"
 #include "screens/turn/latercodes.h"
@@ -16,7 +18,17 @@ using namespace turnfx;
 
 namespace {
 
-class TurnScreen : public TurnWorld {};
+class TurnScreen : public TurnWorld {
+protected:
+    // A band hired by A whose contract ends next month, led by c at home.
+    static void mercband(int b, int c)
+    {
+        mkcom(c, homeprov);
+        merc[b].boss = c;
+        merc[b].mterm[0] = nat_a;
+        merc[b].mterm2[0] = 1;
+    }
+};
 
 // The script: one frame to look, then each line a frame followed by one
 // without input (a click counts only after the button was let go).
@@ -37,6 +49,22 @@ TEST_F(TurnScreen, TheFirstFrameShowsBarPanelAndTokens)
     EXPECT_NE(rec.find("'Vale2'"), std::string::npos);
     EXPECT_NE(rec.find("| id 600001 "), std::string::npos) << "a token per commander";
     EXPECT_NE(rec.find("| id 600002 "), std::string::npos);
+}
+
+// With the fade effect on the month opens with its boxes half faded in;
+// without it they are there at once.
+TEST_F(TurnScreen, TheFirstFrameFadesInWithTheFadeEffect)
+{
+    const int keepfade = settings.fade;
+    for (int fade : {1, 0}) {
+        SCOPED_TRACE(fade);
+        settings.fade = fade;
+        setboxanim(0);
+        recordscreen(screen, "-\n");
+        EXPECT_EQ(boxfadestart() > 0, fade == 1);
+    }
+    settings.fade = keepfade;
+    setboxanim(0);
 }
 
 TEST_F(TurnScreen, ClickingATokenSelectsHisArmyAndTheMapMovesIt)
@@ -201,6 +229,14 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
              spellstuff[nat_a].resqueue[0] = -1;
          },
          "You have active researchers but the research queue is empty.\n"},
+        {"a mercenary contract ending next month", 1, [] { mercband(0, 3); },
+         "1 mercenary contract will expire next turn.\n"},
+        {"two of them", 1,
+         [] {
+             mercband(0, 3);
+             mercband(1, 4);
+         },
+         "2 mercenary contracts will expire next turn.\n"},
         {"the warnings off leave idle commanders alone", 0, [] {}, nullptr},
         {"a broken pact asks whatever the setting", 0,
          [] {
