@@ -276,6 +276,64 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
     }
 }
 
+// The keys the screen answers itself: Home, the pretender and the prophet,
+// Return, 'h', Tab held and let go, and Ctrl+m.
+TEST_F(TurnScreen, TheScreensOwnKeys)
+{
+    struct keycase {
+        const char *what;
+        const char *keys;
+        void (*check)();
+    } cases[] = {
+        {"Home goes to the capital", "key home\n", [] { EXPECT_EQ(tscreen.lnr, homeprov); }},
+        {"Ctrl+Home selects the pretender where he stands", "down ctrl\nkey home\nup ctrl\n",
+         [] {
+             EXPECT_EQ(tscreen.lnr, 4);
+             EXPECT_EQ(comsel[0], 1);
+         }},
+        {"Alt+Home selects the prophet", "down alt\nkey home\nup alt\n",
+         [] {
+             EXPECT_EQ(tscreen.lnr, 1);
+             EXPECT_EQ(comsel[0], 2);
+         }},
+        {"Return empties the selection", "type a\n-\nkey return\n", [] { EXPECT_EQ(comsellast(), -1); }},
+        {"'h' hides the bar and the panel", "type h\n", [] { EXPECT_EQ(tscreen.menus, 0); }},
+        {"Tab is held until let go", "down tab\nkey tab\n-\n", [] { EXPECT_EQ(tscreen.tabheld, 1); }},
+        {"and let go", "down tab\nkey tab\n-\nup tab\n-\n", [] { EXPECT_EQ(tscreen.tabheld, 0); }},
+        {"Ctrl+m shows the movement points", "down ctrl\ntype m\nup ctrl\n", [] { EXPECT_EQ(tscreen.showmoves, 1); }},
+    };
+    const int keepgod = kingdom[nat_a].god;
+    for (const keycase &k : cases) {
+        SCOPED_TRACE(k.what);
+        fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
+        mkcom(1, 4);
+        mkcom(2, 1);
+        mkcom(3, 5);
+        kingdom[nat_a].god = 1;
+        unit[102].flags |= 1ull << 25;  // the prophet
+        play.first = 5;
+        recordscreen(screen, (std::string("-\n") + k.keys + "-\n").c_str());
+        k.check();
+    }
+    kingdom[nat_a].god = static_cast<int16_t>(keepgod);
+}
+
+// Delete fits the whole plane on the screen, Insert covers the screen with
+// it, End goes back to the plane's own zoom on the current province.
+TEST_F(TurnScreen, TheZoomKeys)
+{
+    recordscreen(screen, "-\nkey delete\n-\n");
+    const float whole = mapv.zoom;
+    recordscreen(screen, "-\nkey insert\n-\n");
+    const float covered = mapv.zoom;
+    EXPECT_LE(whole, covered);
+    recordscreen(screen, "-\nkey end\n-\n");
+    const float own = mapv.zoom;
+    recordscreen(screen, "-\nkey delete\n-\nkey end\n-\n");
+    EXPECT_FLOAT_EQ(mapv.zoom, own) << "End comes back to the same zoom from anywhere";
+    EXPECT_EQ(static_cast<int>(mapv.cx), landmap[homeprov].x) << "centred on the current province";
+}
+
 TEST_F(TurnScreen, PressingATwiceSelectsEveryoneAsOneArmyThenNoOne)
 {
     for (int c = 1; c <= 4; c++) mkcom(c, homeprov);
