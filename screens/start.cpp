@@ -10,10 +10,13 @@
 #include "gamefiles/verify.h"
 #include "host/driver/host.h"
 #include "map/gen/crm.h"
+#include "media/gl/glcaps.h"
+#include "media/sound/music.h"
 #include "map/gen/islands.h"
 #include "map/gen/mapwrite.h"
 #include "net/server/server.h"
 #include "newgame/create/scripted.h"
+#include "runtime/boxmsg.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -78,11 +81,23 @@ const road roads[] = {
     // Both developer simulations are empty in this build: they run nothing
     // and end in order, so scripts that start them see a plain success.
     {"Simulation", [] { return settings.simulation != 0 || settings.simbatspells != 0; }, [] {}},
-    {"Network server", [] { return settings.netmode == 1; }, [] { startservermenu(); }},
+    {"Network server", [] { return settings.netmode == 1; },
+     [] {
+         titlemusic();
+         startservermenu();
+     }},
     {"Network client", [] { return settings.netmode == 2; }, [] { missing("Network client"); }},
 };
 
 }  // namespace
+
+void driverwarning()
+{
+    if (!glcaps.outdated || settings.nowarnings) return;
+    dbg("start: the graphics driver is known to cause problems\n");
+    boxmsg("Your current graphics driver is out of date and known to cause problems with Varnholde. Please update "
+           "it to ensure that the graphics work properly.");
+}
 
 void start()
 {
@@ -90,6 +105,8 @@ void start()
     dbg("start: game '%s', textonly %d, sound %d, host %d, verify %d, newgame %d, makemap '%s', net %d\n",
         s.gamename, s.textonly, s.soundmode, s.hostmode, s.verifymode, s.newgamemode, s.makemapname,
         s.netmode);
+    // The arena test battle runs before anything is said to the player.
+    if (!s.vcrtest) driverwarning();
     for (const road &r : roads) {
         if (!r.asked()) continue;
         dbg("start: %s\n", r.what);

@@ -6,3 +6,8 @@
 // Runs the road the settings ask for; every road that finishes ends the
 // program through the exit routine. Returns only when nothing remains to do.
 void start();
+
+// When the window layer found a graphics driver known to cause problems and
+// --nowarnings is not given: the message box that tells the player so,
+// waiting for Ok.
+void driverwarning();

@@ -14,11 +14,13 @@
 //       and the bars
 //   mkpictures --menu FOLDER
 //       the main menu's and the turn screen's furniture: the game's logo,
-//       the menu button, the mod banner and the two backgrounds
+//       the menu button, the mod banner, the two backgrounds, and the top
+//       bar with its pictures ("tb_<name>.tga")
 //   mkpictures --icons SPRITEFOLDER
 //       the pictures of the GUI's and the map's small sprite files (GUI
 //       pieces, misc, misc2), with one list per file of its pictures in
 //       order for the sprite-file writer
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -674,6 +676,163 @@ canvas ground(int n, rgba col, uint32_t seed)
     return c;
 }
 
+// ---- The turn screen's top bar ----
+
+// Its pictures, each made as "tb_<name>.tga".
+constexpr const char *TOPBARPICTURES[] = {"spring",   "summer",   "autumn",     "winter",  "army",     "recruit",
+                                          "mercs",    "chronicle", "messages",  "send",    "overview", "scores",
+                                          "fame",     "pretenders", "research", "enchant", "treasury", "items",
+                                          "thrones",  "options",  "gem",        "blood",   "plane"};
+
+using pts = std::vector<std::pair<double, double>>;
+
+// A convex polygon in either winding.
+void shape(iconpainter &p, pts v, rgba col)
+{
+    double area = 0;
+    for (size_t i = 0; i < v.size(); i++) {
+        const auto &a = v[i], &b = v[(i + 1) % v.size()];
+        area += a.first * b.second - b.first * a.second;
+    }
+    if (area < 0) std::reverse(v.begin(), v.end());
+    p.polygon(v, col);
+}
+
+// The bar behind the title, the buttons, the treasury and the gems: a dark
+// grained wood with a bronze edge along its foot and a pale line at its top.
+canvas topbar()
+{
+    canvas c(1024, 64);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 1024; x++) {
+            const double grain = 0.75 + 0.35 * fbm(x / 1024.0, y / 256.0, 8, 61) + 0.1 * std::sin(y * 0.9 + x * 0.004);
+            const double lift = 0.85 + 0.3 * y / 63.0;
+            rgba col = {0.16 * grain * lift, 0.12 * grain * lift, 0.08 * grain * lift, 0.94};
+            if (y < 5) col = {0.55 - y * 0.05, 0.40 - y * 0.04, 0.20 - y * 0.02, 1};
+            if (y == 5) col = {0.08, 0.06, 0.04, 1};
+            if (y >= 62) col = {0.70, 0.60, 0.42, 0.9};
+            c.put(x, y, col);
+        }
+    return c;
+}
+
+// The bar's small pictures, 32 pixels a side with y counted upward.
+canvas barpicture(const char *what)
+{
+    iconpainter p(32, 32);
+    const rgba ink = {0.10, 0.08, 0.06, 1}, bronze = {0.78, 0.58, 0.28, 1}, pale = {0.95, 0.90, 0.75, 1};
+    const rgba leaf = {0.35, 0.75, 0.25, 1}, steel = {0.70, 0.74, 0.80, 1}, gold = {0.95, 0.80, 0.25, 1};
+    const rgba red = {0.75, 0.12, 0.08, 1}, blue = {0.35, 0.55, 0.95, 1};
+    const std::string w = what;
+    if (w == "spring") {
+        p.line(16, 4, 16, 20, 3, {0.30, 0.55, 0.20, 1});
+        shape(p, {{16, 18}, {5, 24}, {9, 29}}, leaf);
+        shape(p, {{16, 18}, {27, 24}, {23, 29}}, leaf);
+        p.box(8, 2, 24, 6, {0.40, 0.28, 0.15, 1});
+    } else if (w == "summer") {
+        for (int k = 0; k < 8; k++) {
+            const double a = k * 3.14159265 / 4;
+            p.line(16, 16, 16 + 14 * std::cos(a), 16 + 14 * std::sin(a), 2.5, {1, 0.75, 0.2, 1});
+        }
+        p.circle(16, 16, 8, gold);
+    } else if (w == "autumn") {
+        p.line(16, 3, 16, 12, 2, {0.45, 0.28, 0.12, 1});
+        p.diamond(16, 18, 12, {0.85, 0.42, 0.12, 1});
+        p.line(16, 8, 16, 27, 1.2, {0.55, 0.25, 0.08, 1});
+    } else if (w == "winter") {
+        for (int k = 0; k < 3; k++) {
+            const double a = k * 3.14159265 / 3;
+            p.line(16 - 13 * std::cos(a), 16 - 13 * std::sin(a), 16 + 13 * std::cos(a), 16 + 13 * std::sin(a), 2.5,
+                   {0.85, 0.92, 1, 1});
+        }
+        p.circle(16, 16, 3.5, {1, 1, 1, 1});
+    } else if (w == "army") {  // a shield
+        shape(p, {{5, 28}, {27, 28}, {27, 14}, {16, 3}, {5, 14}}, ink);
+        shape(p, {{7.5, 26}, {24.5, 26}, {24.5, 15}, {16, 6}, {7.5, 15}}, blue);
+        p.line(16, 8, 16, 25, 2.5, pale);
+    } else if (w == "recruit") {  // a helmet
+        p.circle(16, 15, 11, steel);
+        p.box(4, 4, 28, 15, {0, 0, 0, 0});
+        p.box(3, 12, 29, 16, steel);
+        p.box(14.5, 6, 17.5, 14, steel);
+    } else if (w == "mercs") {  // a stack of coins
+        for (int k = 0; k < 4; k++) p.box(7, 5 + k * 5, 25, 9 + k * 5, k % 2 ? gold : bronze);
+        p.circle(16, 26, 6, gold);
+    } else if (w == "chronicle") {  // a scroll
+        p.box(8, 6, 24, 26, pale);
+        p.circle(8, 16, 3, bronze), p.circle(24, 16, 3, bronze);
+        p.box(5, 4, 27, 7, bronze), p.box(5, 25, 27, 28, bronze);
+        for (int k = 0; k < 4; k++) p.line(11, 10 + k * 4, 21, 10 + k * 4, 1, ink);
+    } else if (w == "messages") {  // a sealed letter
+        p.box(4, 8, 28, 24, pale);
+        p.line(4, 24, 16, 14, 1.5, ink), p.line(28, 24, 16, 14, 1.5, ink);
+        p.circle(16, 14, 3, red);
+    } else if (w == "send") {  // a quill
+        shape(p, {{26, 29}, {22, 29}, {8, 8}, {10, 6}}, pale);
+        p.line(9, 7, 5, 2, 2, ink);
+    } else if (w == "overview") {  // a crown
+        shape(p, {{5, 8}, {27, 8}, {27, 16}, {5, 16}}, gold);
+        for (int k = 0; k < 3; k++) shape(p, {{5.0 + k * 8, 15}, {13.0 + k * 8, 15}, {9.0 + k * 8, 27}}, gold);
+        p.circle(16, 12, 2, red);
+    } else if (w == "scores") {  // rising bars
+        const double hs[] = {8, 14, 11, 22};
+        for (int k = 0; k < 4; k++) p.box(5 + k * 6, 4, 9 + k * 6, 4 + hs[k], k == 3 ? gold : bronze);
+    } else if (w == "fame") {  // a star
+        pts star;
+        for (int k = 0; k < 5; k++) {
+            const double a = 1.5708 + k * 2 * 3.14159265 / 5;
+            star.push_back({16 + 13 * std::cos(a), 15 + 13 * std::sin(a)});
+        }
+        shape(p, {star[0], star[2], star[4]}, gold);
+        shape(p, {star[1], star[3], star[0]}, gold);
+        shape(p, {star[2], star[4], star[1]}, gold);
+    } else if (w == "pretenders") {  // an eye
+        p.fill(pale, [](double x, double y) { return std::hypot((x - 16) / 13, (y - 16) / 7) * 7 - 7; });
+        p.circle(16, 16, 5, blue);
+        p.circle(16, 16, 2, ink);
+    } else if (w == "research") {  // an open book
+        shape(p, {{3, 8}, {15, 6}, {15, 26}, {3, 28}}, pale);
+        shape(p, {{17, 6}, {29, 8}, {29, 28}, {17, 26}}, pale);
+        p.line(16, 5, 16, 27, 2, bronze);
+    } else if (w == "enchant") {  // a globe in a ring
+        p.circle(16, 16, 10, {0.45, 0.30, 0.70, 1});
+        p.ring(16, 16, 13, 2, {0.80, 0.70, 1, 1});
+        p.line(6, 16, 26, 16, 1.2, pale);
+        p.line(16, 6, 16, 26, 1.2, pale);
+    } else if (w == "treasury") {  // a chest
+        p.box(5, 5, 27, 18, bronze);
+        p.box(5, 18, 27, 25, {0.60, 0.42, 0.20, 1});
+        p.box(5, 17, 27, 19, ink);
+        p.box(14, 13, 18, 21, gold);
+    } else if (w == "items") {  // a ring with a stone
+        p.ring(16, 13, 8, 3, gold);
+        p.diamond(16, 23, 5, red);
+    } else if (w == "thrones") {  // a throne
+        p.box(9, 12, 23, 29, bronze);
+        p.box(6, 10, 26, 14, {0.60, 0.42, 0.20, 1});
+        p.box(7, 3, 10, 10, bronze), p.box(22, 3, 25, 10, bronze);
+        p.box(12, 16, 20, 26, red);
+    } else if (w == "options") {  // a cog
+        for (int k = 0; k < 8; k++) {
+            const double a = k * 3.14159265 / 4;
+            p.line(16, 16, 16 + 13 * std::cos(a), 16 + 13 * std::sin(a), 5, steel);
+        }
+        p.circle(16, 16, 9.5, steel);
+        p.circle(16, 16, 4, {0, 0, 0, 0.9});
+    } else if (w == "gem") {  // a cut stone in white, tinted by the game
+        p.diamond(16, 16, 13, {0.85, 0.85, 0.85, 1});
+        p.diamond(16, 18, 7, {1, 1, 1, 1});
+    } else if (w == "blood") {  // a drop
+        p.circle(16, 12, 9, red);
+        shape(p, {{8, 14}, {24, 14}, {16, 29}}, red);
+    } else if (w == "plane") {  // an orb in white, tinted by the game
+        p.circle(16, 16, 12, {0.9, 0.9, 0.9, 1});
+        p.ring(16, 16, 12, 2, {1, 1, 1, 1});
+        p.circle(12, 20, 3.5, {1, 1, 1, 0.8});
+    }
+    return p.c;
+}
+
 bool makemenu(const std::string &dir)
 {
     struct piece {
@@ -689,6 +848,14 @@ bool makemenu(const std::string &dir)
     };
     bool ok = true;
     for (const piece &p : pieces) ok = ok && savetga(dir + "/" + p.file, p.pic.w, p.pic.h, p.pic.px);
+    ok = ok && [&] {
+        const canvas bar = topbar();
+        return savetga(dir + "/gui_topbar.tga", bar.w, bar.h, bar.px);
+    }();
+    for (const char *what : TOPBARPICTURES) {
+        const canvas c = barpicture(what);
+        ok = ok && savetga(dir + "/tb_" + what + ".tga", c.w, c.h, c.px);
+    }
     return ok;
 }
 

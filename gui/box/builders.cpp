@@ -394,6 +394,8 @@ void boxstarttimer()
     boxstate.animstart = ticks();
 }
 
+int boxfadestart() { return boxstate.animon ? boxstate.animstart : 0; }
+
 void setboxanim(int on) { boxstate.animon = on; }
 
 void boxstoptimer() { boxstate.animstart = 0; }

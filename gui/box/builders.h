@@ -77,6 +77,8 @@ float boxtextsize();
 void setnewlinemode(int on);
 void setitemgrey(float level);
 void boxstarttimer();
+// The start tick of the boxes' appear animation while it runs, else 0.
+int boxfadestart();
 void setboxanim(int on);
 void boxstoptimer();
 void setboxmodalid(int id);

@@ -7,6 +7,7 @@
 
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
+#include "platform/unix/gldriver.h"
 #include "runtime/log.h"
 #include "runtime/exit.h"
 
@@ -112,6 +113,9 @@ void initglext()
     if (renderer) dbg("Renderer (%s)\n", renderer);
     if (vendor) dbg("Vendor (%s)\n", vendor);
     if (version) dbg("Version (%s)\n", version);
+    // The platform's own list of drivers known to cause problems, asked
+    // whatever the renderer says of itself.
+    if (problemdriver(vendor, renderer, version)) glcaps.outdated = 1;
     if (!renderer) {
         dbg("Anonymous Renderer\n");
         return;
@@ -137,6 +141,7 @@ void initglext()
         dbg("  Slow display lists (Windows+AMD 4.6.), disabling\n");
     }
     if (radeon && std::strstr(version, "22.20.27.09.230330")) glcaps.outdated = 1;
+    if (glcaps.outdated) dbg("  Driver known to cause problems\n");
 }
 
 void disableglext()

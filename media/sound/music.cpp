@@ -13,6 +13,7 @@
 int musicon = 1;
 int curtune = -1;
 int nexttune = -1;
+int musicchange = 0;
 
 namespace {
 
@@ -51,6 +52,7 @@ void resetmusic()
     for (tunelist &l : lists) l = tunelist{};
     history[0] = history[1] = history[2] = -1;
     curtune = nexttune = -1;
+    musicchange = 0;
 }
 
 int picktune(int k)
@@ -62,8 +64,13 @@ int picktune(int k)
     if (!l.built) buildlist(n);
     // A list without a tune plays nothing.
     if (l.count == 0) return -1;
-    int t = l.tune[rnd(l.count)];
-    for (int tries = 0; tries < 10 && inhistory(t); tries++) t = l.tune[rnd(l.count)];
+    // Drawn among the tunes not heard in the last three picks; only a list
+    // of three tunes or fewer may repeat one. (Ten blind draws repeated a
+    // tune now and then in a list of five.)
+    int fresh[TUNESPERLIST], nfresh = 0;
+    for (int i = 0; i < l.count; i++)
+        if (!inhistory(l.tune[i])) fresh[nfresh++] = l.tune[i];
+    const int t = nfresh > 0 ? fresh[rnd(nfresh)] : l.tune[rnd(l.count)];
     history[2] = history[1];
     history[1] = history[0];
     history[0] = t;
@@ -72,7 +79,7 @@ int picktune(int k)
 
 int tunefor(int era)
 {
-    if (era == -1) return 55;
+    if (era == -1) return TITLETUNE;
     return picktune(era < -3 ? era : -2);
 }
 
@@ -96,6 +103,32 @@ void startmusic(int era, int fadein)
         nexttune = next;
     }
     if (next >= 0 && next < SOUNDROWS) touchsample(next);
+    if (era == -1) musicchange = 1;
+}
+
+int musicplaying()
+{
+    for (int i = 0; i < SOUNDROWS; i++)
+        if ((sound[i].loop == -2 || sound[i].loop == -3) && isplaying(i)) return 1;
+    return 0;
+}
+
+void titlemusic()
+{
+    if (!musicon || settings.musicvol <= 0 || settings.soundmode == 0 || !soundopen || isplaying(TITLETUNE)) return;
+    startmusic(-1, 0);
+}
+
+void menumusicpass()
+{
+    if (!musicon || settings.musicvol <= 0 || settings.soundmode == 0 || !soundopen || musicplaying()) return;
+    titlemusic();
+}
+
+void turnmusic(int era)
+{
+    if (!musicplaying() || (isplaying(TITLETUNE) && musicchange)) startmusic(era, 1);
+    musicchange = 0;
 }
 
 int customloop(int s)
@@ -105,7 +138,9 @@ int customloop(int s)
         std::lock_guard<std::mutex> hold(tunemutex);
         t = nexttune;
     }
-    if (t < 0 || t == s) t = picktune(-2);
+    // The queued tune may be the very one that ended (picked again after it
+    // left the last three): another of the ended tune's kind follows it.
+    if (t < 0 || t == s) t = picktune(s >= 0 && s < SOUNDROWS && sound[s].loop == -4 ? -4 : -2);
     int next = -1;
     if (t >= 0) {
         if (t + 1 < SOUNDROWS && sound[t + 1].loop == -3)

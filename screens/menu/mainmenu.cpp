@@ -138,9 +138,9 @@ void aftergame()
 void menumusic()
 {
     // The menu tune is started by the title view behind the menu; this
-    // starts it again after a game or a screen that played other music.
-    if (!settings.soundmode || !soundopen || settings.musicvol <= 0 || !musicon) return;
-    startmusic(-1, 0);
+    // starts it again after a game or a screen that played other music,
+    // once no music plays (a tune that follows the title tune is left be).
+    menumusicpass();
 }
 
 int MainMenu()
@@ -157,9 +157,9 @@ int MainMenu()
             dbg("prefetchnebula\n");
             if (settings.animback) prefetchnebula();
         }
+        menumusic();
         buildmenu(m);
         const int code = modechange(0, 0);
-        menumusic();
         switch (code) {
         case MM_CREATE:
             newgamescreens();
@@ -217,6 +217,7 @@ int MainMenu()
 
 void startwindow()
 {
+    titlemusic();
     if (settings.gamename[0]) {
         char g[100];
         mystrcpy(g, settings.gamename, sizeof g);

@@ -9,6 +9,7 @@
 #include "gui/frame/frame.h"
 #include "magic/spells/research.h"
 #include "runtime/exit.h"
+#include "runtime/folders.h"
 #include "world/messages/msglist.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/names.h"
@@ -23,34 +24,49 @@ namespace {
 
 struct barbutton {
     int code;
-    const char *label;
+    const char *picture;  // "tb_<picture>.tga" of the data folder
     const char *tip;
 };
 
 // The screens of the turn, in the order the bar shows them.
 constexpr barbutton barbuttons[] = {
-    {2, "t", "(t) Army Setup"},
-    {1, "r", "(r) Recruit"},
-    {92, "b", "(b) Bid for Mercenaries"},
-    {96, "i", "(i) Read Province Chronicles"},
-    {993, "m", "(m) Read Messages"},
-    {4, "s", "(s) Send Messages"},
-    {5, "F1", "(F1) Nation Overview"},
-    {6, "F2", "(F2) Score Graphs"},
-    {7, "F3", "(F3) Hall of Fame"},
-    {8, "F4", "(F4) Pretenders of the World"},
-    {44, "F5", "(F5) Research"},
-    {46, "F6", "(F6) Global Enchantments"},
-    {47, "F7", "(F7) Magic Item Treasury"},
-    {983, "F8", "(F8) Magic Item Overview"},
-    {94, "F9", "(F9) Thrones of Ascension"},
-    {994, "Esc", "(Esc) Options"},
+    {2, "army", "(t) Army Setup"},
+    {1, "recruit", "(r) Recruit"},
+    {92, "mercs", "(b) Bid for Mercenaries"},
+    {96, "chronicle", "(i) Read Province Chronicles"},
+    {993, "messages", "(m) Read Messages"},
+    {4, "send", "(s) Send Messages"},
+    {5, "overview", "(F1) Nation Overview"},
+    {6, "scores", "(F2) Score Graphs"},
+    {7, "fame", "(F3) Hall of Fame"},
+    {8, "pretenders", "(F4) Pretenders of the World"},
+    {44, "research", "(F5) Research"},
+    {46, "enchant", "(F6) Global Enchantments"},
+    {47, "treasury", "(F7) Magic Item Treasury"},
+    {983, "items", "(F8) Magic Item Overview"},
+    {94, "thrones", "(F9) Thrones of Ascension"},
+    {994, "options", "(Esc) Options"},
 };
 
-constexpr const char *seasonnames[4] = {"Spring", "Summer", "Autumn", "Winter"};
+constexpr const char *seasonpictures[4] = {"spring", "summer", "autumn", "winter"};
 constexpr float seasoncol[4][3] = {{.4f, .8f, .3f}, {.9f, .8f, .2f}, {.8f, .45f, .15f}, {.75f, .85f, 1}};
 constexpr float gemcol[9][3] = {{1, .3f, .1f}, {.6f, .9f, 1}, {.2f, .4f, 1}, {.6f, .4f, .2f}, {1, .9f, .4f},
                                 {.4f, .4f, .4f}, {.2f, .8f, .2f}, {.8f, .3f, .8f}, {.7f, 0, 0}};
+constexpr float planecol[3] = {.45f, .65f, 1};
+
+constexpr float white[3] = {1, 1, 1};
+constexpr float tile[3] = {.25f, .22f, .18f};
+
+// One of the bar's pictures tinted, answering the code; a plain tile of the
+// colour plain when the data folder lacks the picture, so the bar still
+// works.
+void barpicture(int code, float x, float y, float size, const char *name, const float tint[3], const float plain[3],
+                float alpha)
+{
+    if (imagebutton(code, x, y, size, size, tint[0], tint[1], tint[2], alpha, "%s/tb_%s.tga", datapath, name) >= 0)
+        return;
+    colorarea(code, x, y, size, size, plain[0], plain[1], plain[2], alpha);
+}
 
 void gemnames(int kind, char *one, char *many, int size)
 {
@@ -81,10 +97,11 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
     // Two rows: the title, the screens and the treasury above; the gems and
     // the planes below.
     const float y1 = y + 22, y2 = y + 2;
-    colorarea(0, 0, y, W, TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
+    if (imagebutton(0, 0, y, W, TOPBARH, 1, 1, 1, 1, "%s/gui_topbar.tga", datapath) < 0)
+        colorarea(0, 0, y, W, TOPBARH, 0.1f, 0.08f, 0.06f, 0.9f);
     const int season = ((turn % 12) + 12) % 12 / 3;
     float x = 4;
-    colorarea(0, x, y1, 18, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
+    barpicture(0, x, y1, 18, seasonpictures[season], white, seasoncol[season], 1);
     areatooltipf("%s  (turn %d)", datestr(turn), turn);
     x += 22;
     const char *title = nationtitle(nation, 1, 0);
@@ -93,12 +110,12 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
         areatooltipf("(ctrl+home) goto %s, (home) goto Home Province.", title);
     x += std::min(textbuttonwidth(0, 12, title), 150.0f) + 8;
     for (const barbutton &b : barbuttons) {
-        colorarea(0, x, y1, 22, 18, 0.25f, 0.22f, 0.18f, 1);
-        if (textbutton(b.code * k, x + 2, y1 + 4, 10, 1, 1, 1, 1, "%s", b.label) >= 0) areatooltip(b.tip);
-        x += 23;
+        barpicture(b.code * k, x, y1, 19, b.picture, white, tile, 1);
+        areatooltip(b.tip);
+        x += 22;
     }
-    colorarea(0, x, y1, 22, 18, seasoncol[season][0], seasoncol[season][1], seasoncol[season][2], 1);
-    if (textbutton(999 * k, x + 7, y1 + 4, 10, 0, 0, 0, 1, "e") >= 0) areatooltip("(e) End Turn");
+    barpicture(999 * k, x + 2, y1, 19, seasonpictures[season], white, seasoncol[season], 1);
+    areatooltip("(e) End Turn");
     x += 30;
 
     const kingdomrec &kd = kingdom[nation];
@@ -112,23 +129,24 @@ void drawtopbar(int nation, int income, int upkeep, int clickable)
         if (kd.gems[g] == 0 && topbargems[g] == 0) continue;
         char one[60], many[60];
         gemnames(g, one, many, sizeof one);
-        colorarea((450 + g) * k, x, y2 + 3, 12, 12, gemcol[g][0], gemcol[g][1], gemcol[g][2], 1);
+        barpicture((450 + g) * k, x, y2 + 2, 14, g == 8 ? "blood" : "gem", g == 8 ? white : gemcol[g], gemcol[g], 1);
         areatooltipf("%s: %d (+%d per month). Shift-click to pool %s from all commanders in current province.", one,
                      kd.gems[g], topbargems[g], many);
-        textbutton(0, x + 14, y2 + 4, 10, 1, 1, 1, 1, "%d", kd.gems[g]);
-        textbutton(0, x + 34, y2 + 4, 10, 0.8f, 1, 0.8f, 1, "(+%d)", topbargems[g]);
-        x += 66;
+        textbutton(0, x + 16, y2 + 4, 10, 1, 1, 1, 1, "%d", kd.gems[g]);
+        textbutton(0, x + 36, y2 + 4, 10, 0.8f, 1, 0.8f, 1, "(+%d)", topbargems[g]);
+        x += 68;
     }
     if (highestplane > 0) {
+        const float dim[3] = {0.3f, 0.3f, 0.3f};
         for (int p = 0; p <= highestplane && p < MAXPLANES; p++) {
             const float px = W - 4 - static_cast<float>(highestplane + 1 - p) * 20;
             if (!knowsplane(nation, p)) {
-                colorarea(0, px, y2 + 1, 16, 16, 0.3f, 0.3f, 0.3f, 0.5f);
+                barpicture(0, px, y2 + 1, 16, "plane", dim, dim, 0.5f);
                 areatooltip("Unknown Plane");
                 continue;
             }
-            if (p == activeplane) framearea(px, y2 + 1, 16, 16, 1, 1, 1, 0.6f, 1);
-            colorarea((410 + p) * k, px, y2 + 1, 16, 16, 0.3f, 0.45f, 0.7f, 1);
+            if (p == activeplane) framearea(px - 1, y2, 18, 18, 1, 1, 1, 0.6f, 1);
+            barpicture((410 + p) * k, px, y2 + 1, 16, "plane", planecol, planecol, 1);
             areatooltipf("(%d) %s", p + 1, plane[p].name);
         }
     }

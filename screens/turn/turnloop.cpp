@@ -22,7 +22,10 @@
 #include "host/check/bugtrap.h"
 #include "host/driver/host.h"
 #include "host/driver/userexec.h"
+#include "map/border/borderimg.h"
 #include "map/list/maplist.h"
+#include "map/picture/bigmap.h"
+#include "map/picture/maptex.h"
 #include "mods/core/modenable.h"
 #include "orders/ordercheck.h"
 #include "runtime/boxmsg.h"
@@ -34,6 +37,7 @@
 #include "scene3d/nebula/nebula.h"
 #include "screens/homes/homes.h"
 #include "screens/homes/options.h"
+#include "screens/turn/turnroutines.h"
 #include "screens/turn/viewland.h"
 #include "screens/vcrplay.h"
 #include "world/game/settings.h"
@@ -228,6 +232,17 @@ int askpassword(int n, const char *hash, const char *master)
     return 1;
 }
 
+// The map as this month shows it: the planes' border pictures loaded where
+// missing, the fog of war forgotten, and the pictures of the planes whose
+// provinces changed since they were drawn made again with their textures.
+void preparemap()
+{
+    maybeloadmapborder();
+    clearinfocache();
+    checkoutdated();
+    CreateMapTextures();
+}
+
 int pptbody(int n, const char *g)
 {
     // 2: the order file's header.
@@ -297,7 +312,7 @@ int pptbody(int n, const char *g)
 
     // 10 and 11: the turn screen.
     turn = trnturn;
-    clearinfocache();
+    preparemap();
     bugtrap(9, "ppt");
     openturn.nation = n;
     openturn.turnnbr = trnturn;
@@ -379,6 +394,19 @@ int Playvcr(int nation, const char *gamename, int index)
 
 namespace {
 
+// A row of the nation list: the flag and the name, marked when the nation
+// is done.
+void nationrow(int n, bool done)
+{
+    setnewlinemode(0);
+    boxnationflag(PT_NATION + n, n);
+    if (done)
+        boxtext(PT_NATION + n, "%s (done)", natname(n));
+    else
+        boxtext(PT_NATION + n, "%s", natname(n));
+    setnewlinemode(1);
+}
+
 // Builds the "Play a Nation" list (the box unless text-only) and counts the
 // nations.
 nationlist listnations(const char *g, bool haveworld, int worldturn, int worldgnr, bool autohost)
@@ -420,10 +448,13 @@ nationlist listnations(const char *g, bool haveworld, int worldturn, int worldgn
         if (ordturn >= 0 && ordturn == std::max(worldturn, trnturn)) {
             l.ready++;
             l.lastready = n;
-            if (box && !autohost) boxtext(PT_NATION + n, "%s (done)", natname(n));
+            if (box && !autohost) nationrow(n, true);
         } else {
             l.lastunfinished = n;
-            if (box) boxtext(PT_NATION + n, "%s", natname(n));
+            if (box && debuglevel >= 3)
+                nationlistline(n, 0, ordturn);
+            else if (box)
+                nationrow(n, false);
         }
     }
     if (box) {

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "gui/box/builders.h"
 #include "gui/box/text.h"
 #include "gui/controls/sprites.h"
 #include "map/view/mapcoords.h"
 #include "map/view/mapview.h"
 #include "map/view/planeswitch.h"
+#include "media/sprite/sprstore.h"
+#include "media/sprreplace.h"
 #include "runtime/exit.h"
 #include "screens/tokens/selection.h"
 #include "world/armies/comlinks.h"
@@ -16,15 +19,36 @@
 #include "world/provinces/plane.h"
 #include "world/units/unit.h"
 
+int nationflag(int nation)
+{
+    if (nation < 0 || nation >= 500 || !spritesready()) return -1;
+    const int nr = nation + 1;
+    if (replacedsprite(8, nr)) return nr;
+    if (nr >= FSB(8, 0) || SpriteIsBlank(8, nr)) return -1;
+    return nr;
+}
+
+void boxnationflag(int code, int nation)
+{
+    const int nr = nationflag(nation);
+    if (nr >= 0)
+        boxspritesize(code, 8, nr, 4, 20);
+    else
+        boxrect(code, 20, 0.35f, 0.33f, 0.3f, 0.8f);  // a plain patch keeps the names in line
+    boxgap(4);
+}
+
 void nationlistline(int nation, int marked, int number)
 {
     fatalif(nation < 0 || nation >= 500, "nationlistline: bad nation");
-    boxsprite40(1000 + nation, 8, nation + 1, 4);
+    setnewlinemode(0);
+    boxnationflag(1000 + nation, nation);
     if (marked) boxtextstr(0, "*");
     if (number >= 0)
         boxtext(1000 + nation, "%s (2h: %d)", nationname(nation, 0), number);
     else
         boxtext(1000 + nation, "%s", nationname(nation, 0));
+    setnewlinemode(1);
 }
 
 int selarmynr()

@@ -3,6 +3,13 @@
 // one army, centring the map, and stepping through a nation's commanders.
 #pragma once
 
+// The nation's flag among the flag sprites, -1 when it has none (past the
+// flags of the sprite file and given none by a mod, or no sprites loaded).
+int nationflag(int nation);
+// The nation's flag as a box item with the code, and a gap after it; a
+// plain patch of the same place when it has none. The caller keeps the line
+// open (newline mode off) for the name that follows.
+void boxnationflag(int code, int nation);
 // One line of the turn loop's nation list: the flag (code 1000 + nation), a
 // marker when marked, and the name, with " (2h: %d)" when number is 0 or
 // more.

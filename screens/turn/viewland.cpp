@@ -13,6 +13,7 @@
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/glstart.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "host/units/sensing.h"
@@ -26,6 +27,7 @@
 #include "mods/core/modenable.h"
 #include "orders/rho.h"
 #include "runtime/exit.h"
+#include "runtime/folders.h"
 #include "runtime/log.h"
 #include "scene3d/particles/particle.h"
 #include "screens/province/provpanel.h"
@@ -88,6 +90,10 @@ constexpr uint64_t fa_newcom = 1ull << 35;  // flag word A: came this month
 constexpr int livefilterbits = 0x7DD;        // what Tab shows at once
 constexpr int mf_neighbours = 0x20;
 
+// The backgrounds of the selection's figures and of the commander tokens.
+char buttbg[folderlen + 16];
+char combg[folderlen + 16];
+
 // What the screen switches on for its whole run and off again on leaving,
 // whichever way it leaves.
 struct screenhold {
@@ -111,6 +117,8 @@ void enterscreen(int firstprov, int nation)
     tscreen.lnr = std::max(firstprov, 1);
     turn = tscreen.turnnbr;
     kingdom[nation].kint2 &= ~1;
+    std::snprintf(buttbg, sizeof buttbg, "%s/buttbg.tga", datapath);
+    std::snprintf(combg, sizeof combg, "%s/combg.tga", datapath);
     fixarmynrs();
     removeemptysquads();
     clearsquadcache();
@@ -126,7 +134,7 @@ void enterscreen(int firstprov, int nation)
     gotocom = -1;
     clearcomsel();
     tscreen.centre = -1;
-    if (musicon && curtune < 0) startmusic(gameinfo.era, 1);
+    turnmusic(gameinfo.era);
     tscreen.upkeep = nationarmystr(nation);
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const int u = com[c].unr;
@@ -212,6 +220,7 @@ void neighbourlines(int lnr)
 
 void selectionfigures(float x, float y)
 {
+    imagebutton(0, x - 4, y - 3, 4 * 110, 16, 1, 1, 1, 0.9f, "%s", buttbg);
     int size = 0, supply = 0, siege = 0, patrol = 0;
     const int last = comsellast();
     for (int i = 0; i <= last; i++) {
@@ -275,6 +284,11 @@ void drawtokens()
     tokenrows = 2;
     const int n = tscreen.nation;
     float y0 = 8 + (tokenrows - 1) * (h + 4);
+    if (tscreen.comsinprov > 0) {
+        const int used = std::min(tokenrows, (tscreen.comsinprov + tokencols - 1) / tokencols);
+        imagebutton(0, areax - 4, y0 - (used - 1) * (h + 4) - 4, std::min(tscreen.comsinprov, tokencols) * (w + 4) + 4,
+                    used * (h + 4) + 4, 1, 1, 1, 0.8f, "%s", combg);
+    }
     textbutton(42, 10, y0 + h - 20, 16, 1, 1, 1, 1, "-");
     textbutton(43, 10, 12, 16, 1, 1, 1, 1, "+");
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
@@ -537,9 +551,13 @@ void viewland(int firstprov, int nation, int replays, const char *gamename, int 
             viewmsgs(nation, tscreen.gamename);
             id = 901;
         } else {
+            // The month opens with its boxes half faded in.
+            if (tscreen.firstframe && settings.fade) boxstarttimer();
             id = swapbuttons(modechange(0, 6));
         }
         tscreen.firstframe = 0;
+        // A screen opened from here may have put on its own box frames.
+        loadguiborder();
         clearrhostack();
         tscreen.hint = 0;
         actoncode(id);

@@ -19,7 +19,9 @@ code=$?
 log=$(cat log.txt 2>/dev/null)
 rm -f log.txt
 [ "$code" = 0 ] || fail "windowed run: exit code $code ($(tail -3 "$work/err"))"
-for line in "Init sound (1)" "sound: startmusic era -1, fadein 1, tune 55" "sound: Fetch sample 55" "Shutting down SDL sound"; do
+# The start road plays the title tune at once, without fading it in, before
+# the title view behind the menu would.
+for line in "Init sound (1)" "sound: startmusic era -1, fadein 0, tune 55" "sound: Fetch sample 55" "Shutting down SDL sound"; do
     grep -qF -- "$line" <<<"$log$(cat "$work/out")" || fail "windowed run: log lacks '$line'"
 done
 grep -qF "sound_init failed" <<<"$log" && fail "windowed run: sound did not open"

@@ -23,12 +23,16 @@
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "media/sprite/sprstore.h"
+#include "runtime/boxmsg.h"
 #include "runtime/log.h"
 #include "runtime/seam.h"
 #include "world/game/settings.h"
 
 // The answer the recorded screen's box gave.
 inline int dialogresult = -99;
+// The message box's door as it was before the record: a test after it that
+// expects the text-only road must not find the window's box waiting.
+inline int (*keptboxmsghook)(const char *, int) = nullptr;
 
 // Every record starts from the same boxes, mouse and log level, and ends
 // with nothing of the recording left behind for the next test.
@@ -48,6 +52,7 @@ inline void boxrecordstart()
         b.step = 0;
         b.draw = nullptr;
     }
+    keptboxmsghook = boxmsghook;
     dialogsstart();
     // Every record starts with the mouse in the same corner.
     input.mousex = input.mousey = 0;
@@ -61,6 +66,7 @@ inline void boxrecordstop()
     guistep = guistepstate{};
     seamunfix();
     boxtimeout = 0;
+    boxmsghook = keptboxmsghook;
 }
 
 struct DialogRecord : testing::Test {

@@ -475,4 +475,63 @@ TEST_F(MusicRig, MusicOffFadesEverythingAndStartsNothing)
     EXPECT_FLOAT_EQ(voices[0].fadestep, 0.0f);
 }
 
+// The main menu starts the title tune again only once no music plays: a tune
+// that followed it is left to play.
+TEST_F(MusicRig, TheMenuStartsTheTitleTuneOnlyWhenNoMusicPlays)
+{
+    playsample(57, 255, 128, 0);
+    menumusicpass();
+    EXPECT_EQ(isplaying(55), 0);
+    EXPECT_EQ(isplaying(57), 1);
+    EXPECT_FLOAT_EQ(voices[0].fadestep, 0.0f) << "the playing tune is not faded";
+    stopsample(-1);
+    menumusicpass();
+    EXPECT_EQ(isplaying(55), 1);
+    EXPECT_EQ(musicchange, 1) << "the next game screen changes the music";
+    settings.musicvol = 0;
+    stopsample(-1);
+    menumusicpass();
+    EXPECT_EQ(isplaying(55), 0) << "no volume, no music";
+}
+
+// A turn opening: the era's music fades in unless a tune of it plays; the
+// title tune the menu started gives way to it.
+TEST_F(MusicRig, ATurnOpensWithTheErasMusic)
+{
+    struct row {
+        const char *what;
+        void (*before)();
+        bool changed;
+    };
+    const row rows[] = {
+        {"silence", [] {}, true},
+        {"the menu's title tune", [] { startmusic(-1, 0); }, true},
+        {"a tune of the era already plays", [] { playsample(58, 255, 128, 0); }, false},
+        {"the title tune's follower plays on", [] {
+             startmusic(-1, 0);
+             stopsample(55);
+             playsample(56, 255, 128, 0);
+         }, false},
+    };
+    // The row after the last tune of the era, queued when that tune starts.
+    tunerow(61, -3);
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        stopsample(-1);
+        musicchange = 0;
+        r.before();
+        const int was = voices[0].sample;
+        turnmusic(1);
+        EXPECT_EQ(musicchange, 0);
+        if (!r.changed) {
+            EXPECT_EQ(voices[0].sample, was);
+            EXPECT_FLOAT_EQ(voices[0].fadestep, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(musicplaying(), 1);
+        EXPECT_TRUE(curtune >= 56 && curtune <= 60) << curtune;
+        EXPECT_EQ(isplaying(curtune), 1);
+    }
+}
+
 }  // namespace

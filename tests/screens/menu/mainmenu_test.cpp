@@ -9,9 +9,16 @@
 #include <cstring>
 #include <string>
 
+#include <GL/gl.h>
+
+#include "gui/window/glext.h"
+#include "media/gl/glcaps.h"
+#include "platform/unix/gldriver.h"
 #include "screens/homes/choosegame.h"
+#include "screens/start.h"
 #include "screens/menu/mainmenu.h"
 #include "gui/record/record.h"
+#include "media/sprite/sprstore.h"
 #include "tests/builtindata.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/turn/recsetup.h"
@@ -35,6 +42,8 @@ struct Menu : testing::Test {
     void SetUp() override
     {
         screenrecstart();
+        // The nations' flags come from the program's own sprite files.
+        initsprites(VRN_BUILD_DATA);
         std::memcpy(keptsave, savepath, sizeof keptsave);
         snprintf(savepath, sizeof savepath, "%s", box.save().c_str());
         std::memcpy(keptdata, datapath, sizeof keptdata);
@@ -149,6 +158,52 @@ TEST_F(Menu, ContinueOldGameOpensTheTurnLoop)
     EXPECT_NE(got.find("'Choose Game'"), std::string::npos);
     EXPECT_NE(got.find("'Play a Nation'"), std::string::npos);
     EXPECT_EQ(menuanswer, 0);
+}
+
+// The window's GL strings as a driver of the platform's problem list shows
+// them: the probe asks the platform, and the start road warns once.
+const char *problemgl(unsigned name)
+{
+    switch (name) {
+    case GL_RENDERER: return "Stand-in Renderer";
+    case GL_VENDOR: return "Stand-in";
+    case GL_VERSION: return "1.0";
+    case GL_EXTENSIONS: return "";
+    default: return nullptr;
+    }
+}
+void *noproc(const char *) { return nullptr; }
+int onthelist(const char *vendor, const char *, const char *) { return vendor && !std::strcmp(vendor, "Stand-in"); }
+
+TEST_F(Menu, AProblemDriverIsWarnedAboutUnlessWarningsAreOff)
+{
+    const char *warning = "Your current graphics driver is out of date";
+    const glcapsrec keepcaps = glcaps;
+    EXPECT_EQ(problemdriver("Mesa", "llvmpipe", "4.5"), 0) << "this platform knows of none";
+    const int keepwarnings = settings.nowarnings;
+    struct row {
+        const char *what;
+        bool listed;
+        int nowarnings;
+        bool warned;
+    };
+    const row rows[] = {{"a driver on the list", true, 0, true},
+                        {"--nowarnings", true, 1, false},
+                        {"the platform's own answer", false, 0, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        glprobe = glproberec{problemgl, noproc};
+        problemdriverhook = r.listed ? onthelist : nullptr;
+        initglext();
+        EXPECT_EQ(glcaps.outdated, r.listed ? 1 : 0);
+        settings.nowarnings = r.nowarnings;
+        const std::string got = recordscreen(driverwarning, "-\nkey return\n");
+        EXPECT_EQ(got.find(warning) != std::string::npos, r.warned) << got;
+    }
+    problemdriverhook = nullptr;
+    resetglprobe();
+    glcaps = keepcaps;
+    settings.nowarnings = keepwarnings;
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // nothing when it is only shown.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "gui/areas/areas.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
+#include "runtime/folders.h"
 #include "screens/province/topbar.h"
 #include "tests/orders/ofx.h"
 #include "world/provinces/plane.h"
@@ -96,6 +98,38 @@ TEST_F(TopBar, PlaneIconsForTheKnownPlanes)
     land[6].knows[nat_a] = 1;
     drawtopbar(nat_a, 0, 0, 1);
     EXPECT_EQ(tipof(411), "(2) Underdeep");
+}
+
+// The bar's background and pictures come from the data folder; a folder
+// without them leaves plain tiles that answer the same codes.
+TEST_F(TopBar, PicturesFromTheDataFolderOrPlainTiles)
+{
+    char keptdata[sizeof datapath];
+    std::memcpy(keptdata, datapath, sizeof keptdata);
+    struct row {
+        const char *folder;
+        bool pictures;
+    };
+    std::set<int> first;
+    for (const row &r : {row{VRN_BUILD_DATA, true}, row{"/nonexistent-data", false}}) {
+        SCOPED_TRACE(r.folder);
+        std::snprintf(datapath, sizeof datapath, "%s", r.folder);
+        clearareas();
+        cleartooltips();
+        kingdom[nat_a].gems[2] = 5;
+        drawtopbar(nat_a, 120, 30, 1);
+        int pictures = 0;
+        for (int i = 0; i <= areahigh; i++) pictures += guiareas[i].type == area_texpart;
+        // The background, the season, sixteen screens, the end of the turn
+        // and the gem.
+        EXPECT_EQ(pictures, r.pictures ? 20 : 0);
+        if (first.empty())
+            first = codes();
+        else
+            EXPECT_EQ(codes(), first);
+        EXPECT_EQ(tipof(999), "(e) End Turn");
+    }
+    std::memcpy(datapath, keptdata, sizeof datapath);
 }
 
 }  // namespace

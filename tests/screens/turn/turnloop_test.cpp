@@ -5,14 +5,27 @@
 // not there. The screens run in the recording mode under scripted input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "gamefiles/worldfile.h"
+#include "map/picture/bigmap.h"
+#include "world/provinces/terrain.h"
 #include "screens/homes/options.h"
 #include "screens/turn/turnloop.h"
+#include "screens/turn/turnroutines.h"
+#include "gui/areas/areas.h"
+#include "gui/box/builders.h"
+#include "gui/box/text.h"
+#include "gui/frame/frame.h"
+#include "gui/input/events.h"
+#include "gui/layout/layout.h"
 #include "gui/record/record.h"
+#include "media/sprite/sprstore.h"
+#include "media/sprite/sprwrite.h"
 #include "tests/builtindata.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/turn/recsetup.h"
@@ -42,6 +55,8 @@ struct TurnLoop : testing::Test {
     void SetUp() override
     {
         screenrecstart();
+        // The nations' flags come from the program's own sprite files.
+        initsprites(VRN_BUILD_DATA);
         std::memcpy(keptsave, savepath, sizeof keptsave);
         snprintf(savepath, sizeof savepath, "%s", box.save().c_str());
         std::memset(enteredpw, 0, sizeof enteredpw);
@@ -267,6 +282,98 @@ TEST_F(TurnLoop, TheOptionsMenuSavesOrLeaves)
         optionsresult = 0;
         clearworld(1);
     }
+}
+
+// The same ways out taken on the turn screen itself: Escape opens the
+// options menu, and the turn comes back as left (2) with or without its
+// order file.
+TEST_F(TurnLoop, LeavingTheTurnScreenThroughItsOptionsMenu)
+{
+    struct row {
+        const char *choice;
+        bool written;
+    };
+    for (const row &r : {row{"Leave without saving", false}, row{"Save orders and leave", true}}) {
+        SCOPED_TRACE(r.choice);
+        writegame(box.gamedir(), {});
+        std::remove(scen::orderpath(OPEN).c_str());
+        const std::string got = play(OPEN, std::string("-\nkey esc\n-\nclickon ") + r.choice + "\n");
+        EXPECT_NE(got.find("'Options'"), std::string::npos) << got;
+        EXPECT_EQ(answer, PPT_LEFT);
+        EXPECT_EQ(orderturn(OPEN), r.written ? TURN : -1);
+        EXPECT_EQ(curnation, -1);
+        optionsresult = 0;
+    }
+}
+
+// The map is made ready for the month only once the turn opens: a plane
+// whose provinces changed since its picture was drawn is marked for drawing
+// again, and a turn refused at the password leaves the pictures alone.
+TEST_F(TurnLoop, TheMapIsMadeReadyOnlyForATurnThatOpens)
+{
+    struct row {
+        int nation;
+        const char *script;
+        int want;
+        int outdated;
+    };
+    const row rows[] = {{HUMAN, "type sesam\nkey return\n-\nkey return\n", PPT_WRONGPW, 0},
+                        {OPEN, "", PPT_PLAYED, 1}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.nation);
+        writegame(box.gamedir(), {});
+        // The surface's picture showed its first province as sea.
+        const uint64_t keepsnap = snapterrain[1];
+        snapterrain[1] = tmask(tb_sea);
+        bigmap[0].outdated = 0;
+        play(r.nation, r.script);
+        EXPECT_EQ(answer, r.want);
+        EXPECT_EQ(bigmap[0].outdated, r.outdated);
+        snapterrain[1] = keepsnap;
+        bigmap[0].outdated = 0;
+    }
+}
+
+// Each row of the list shows the nation's flag; a nation past the flags of
+// the sprite files, given none by a mod, keeps a plain patch in its place.
+TEST_F(TurnLoop, TheNationRowsShowTheirFlags)
+{
+    writegame(box.gamedir(), {});
+    const std::string got = recordscreen(loopit, "-\nkey esc\n");
+    for (int n : {HUMAN, OPEN}) {
+        const std::string flag = "| id " + std::to_string(1000 + n) + " ";
+        const size_t at = got.find(flag);
+        ASSERT_NE(at, std::string::npos) << n;
+        EXPECT_NE(got.find(" sprite 8 " + std::to_string(n + 1) + " ", at), std::string::npos) << n;
+    }
+    EXPECT_EQ(nationflag(HUMAN), HUMAN + 1);
+    EXPECT_EQ(nationflag(-1), -1);
+    // The placeholder flag file of 64 banners: the nations past them have
+    // no flag.
+    const std::string sprites = box.save() + "/sprites";
+    mkdir(sprites.c_str(), 0700);
+    ASSERT_EQ(makeplaceholders(sprites.c_str()), 1);
+    freespritefile(8);
+    initsprites(sprites.c_str());
+    static int far = -1;
+    far = FSB(8, 0) - 1;
+    EXPECT_EQ(far, 63);
+    EXPECT_EQ(nationflag(far - 1), far);
+    EXPECT_EQ(nationflag(far), -1);
+    const std::string patch = recordscreen(
+        [] {
+            clearbox();
+            boxnationflag(1000 + far, far);
+            boxtext(1000 + far, "Far Nation");
+            addshortcut(1, key_esc);
+            showbox(-1, -1);
+            modechange(1, 0);
+        },
+        "-\nkey esc\n");
+    EXPECT_NE(patch.find("'Far Nation'"), std::string::npos);
+    EXPECT_EQ(patch.find("sprite 8 " + std::to_string(far + 1) + " "), std::string::npos) << "no flag is asked for";
+    freespritefile(8);
+    initsprites(VRN_BUILD_DATA);
 }
 
 // The nation list: who is listed, who is done, who cannot be opened.

@@ -5,6 +5,8 @@
 #include "tests/screens/turn/screenfix.h"
 
 #include "events/diplomacy/warlevel.h"
+#include "gui/box/builders.h"
+#include "world/tables/worldrecs.h"
 #include "runtime/log.h"
 #include "map/view/planeswitch.h"
 #include "screens/turn/latercodes.h"
@@ -16,7 +18,17 @@ using namespace turnfx;
 
 namespace {
 
-class TurnScreen : public TurnWorld {};
+class TurnScreen : public TurnWorld {
+protected:
+    // A band hired by A whose contract ends next month, led by c at home.
+    static void mercband(int b, int c)
+    {
+        mkcom(c, homeprov);
+        merc[b].boss = c;
+        merc[b].mterm[0] = nat_a;
+        merc[b].mterm2[0] = 1;
+    }
+};
 
 // The script: one frame to look, then each line a frame followed by one
 // without input (a click counts only after the button was let go).
@@ -37,6 +49,22 @@ TEST_F(TurnScreen, TheFirstFrameShowsBarPanelAndTokens)
     EXPECT_NE(rec.find("'Vale2'"), std::string::npos);
     EXPECT_NE(rec.find("| id 600001 "), std::string::npos) << "a token per commander";
     EXPECT_NE(rec.find("| id 600002 "), std::string::npos);
+}
+
+// With the fade effect on the month opens with its boxes half faded in;
+// without it they are there at once.
+TEST_F(TurnScreen, TheFirstFrameFadesInWithTheFadeEffect)
+{
+    const int keepfade = settings.fade;
+    for (int fade : {1, 0}) {
+        SCOPED_TRACE(fade);
+        settings.fade = fade;
+        setboxanim(0);
+        recordscreen(screen, "-\n");
+        EXPECT_EQ(boxfadestart() > 0, fade == 1);
+    }
+    settings.fade = keepfade;
+    setboxanim(0);
 }
 
 TEST_F(TurnScreen, ClickingATokenSelectsHisArmyAndTheMapMovesIt)
@@ -201,6 +229,14 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
              spellstuff[nat_a].resqueue[0] = -1;
          },
          "You have active researchers but the research queue is empty.\n"},
+        {"a mercenary contract ending next month", 1, [] { mercband(0, 3); },
+         "1 mercenary contract will expire next turn.\n"},
+        {"two of them", 1,
+         [] {
+             mercband(0, 3);
+             mercband(1, 4);
+         },
+         "2 mercenary contracts will expire next turn.\n"},
         {"the warnings off leave idle commanders alone", 0, [] {}, nullptr},
         {"a broken pact asks whatever the setting", 0,
          [] {
@@ -238,6 +274,64 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
         const std::string kept = recordscreen(screen, "-\ntype e\ntype n\n-\n");
         EXPECT_NE(kept.find("script ended"), std::string::npos);
     }
+}
+
+// The keys the screen answers itself: Home, the pretender and the prophet,
+// Return, 'h', Tab held and let go, and Ctrl+m.
+TEST_F(TurnScreen, TheScreensOwnKeys)
+{
+    struct keycase {
+        const char *what;
+        const char *keys;
+        void (*check)();
+    } cases[] = {
+        {"Home goes to the capital", "key home\n", [] { EXPECT_EQ(tscreen.lnr, homeprov); }},
+        {"Ctrl+Home selects the pretender where he stands", "down ctrl\nkey home\nup ctrl\n",
+         [] {
+             EXPECT_EQ(tscreen.lnr, 4);
+             EXPECT_EQ(comsel[0], 1);
+         }},
+        {"Alt+Home selects the prophet", "down alt\nkey home\nup alt\n",
+         [] {
+             EXPECT_EQ(tscreen.lnr, 1);
+             EXPECT_EQ(comsel[0], 2);
+         }},
+        {"Return empties the selection", "type a\n-\nkey return\n", [] { EXPECT_EQ(comsellast(), -1); }},
+        {"'h' hides the bar and the panel", "type h\n", [] { EXPECT_EQ(tscreen.menus, 0); }},
+        {"Tab is held until let go", "down tab\nkey tab\n-\n", [] { EXPECT_EQ(tscreen.tabheld, 1); }},
+        {"and let go", "down tab\nkey tab\n-\nup tab\n-\n", [] { EXPECT_EQ(tscreen.tabheld, 0); }},
+        {"Ctrl+m shows the movement points", "down ctrl\ntype m\nup ctrl\n", [] { EXPECT_EQ(tscreen.showmoves, 1); }},
+    };
+    const int keepgod = kingdom[nat_a].god;
+    for (const keycase &k : cases) {
+        SCOPED_TRACE(k.what);
+        fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
+        mkcom(1, 4);
+        mkcom(2, 1);
+        mkcom(3, 5);
+        kingdom[nat_a].god = 1;
+        unit[102].flags |= 1ull << 25;  // the prophet
+        play.first = 5;
+        recordscreen(screen, (std::string("-\n") + k.keys + "-\n").c_str());
+        k.check();
+    }
+    kingdom[nat_a].god = static_cast<int16_t>(keepgod);
+}
+
+// Delete fits the whole plane on the screen, Insert covers the screen with
+// it, End goes back to the plane's own zoom on the current province.
+TEST_F(TurnScreen, TheZoomKeys)
+{
+    recordscreen(screen, "-\nkey delete\n-\n");
+    const float whole = mapv.zoom;
+    recordscreen(screen, "-\nkey insert\n-\n");
+    const float covered = mapv.zoom;
+    EXPECT_LE(whole, covered);
+    recordscreen(screen, "-\nkey end\n-\n");
+    const float own = mapv.zoom;
+    recordscreen(screen, "-\nkey delete\n-\nkey end\n-\n");
+    EXPECT_FLOAT_EQ(mapv.zoom, own) << "End comes back to the same zoom from anywhere";
+    EXPECT_EQ(static_cast<int>(mapv.cx), landmap[homeprov].x) << "centred on the current province";
 }
 
 TEST_F(TurnScreen, PressingATwiceSelectsEveryoneAsOneArmyThenNoOne)
