@@ -169,7 +169,7 @@ void statistics(int code)
     const int c = -code - 600000;
     if (c < 0 || c >= MAXCOMS || c > highestcom) return;
     const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS) return;
+    if (u < 0 || u >= MAXUNITS || unit[u].owner != tscreen.nation) return;
     ustatbox(u);
     tscreen.figsdirty = 1;
 }

@@ -1,7 +1,7 @@
 // A month given through the order menus and letters is the month hosted:
 // on the fixture game's turn screen a script orders research, preaching, a
-// search, a patrol, a ritual, a fort, a lab and a temple, and gathers blood
-// slaves; the order file is written as the turn loop writes it, the built
+// search, a patrol, a ritual, a fort, a lab and a temple, calls the dead
+// pretender and gathers blood slaves; the order file is written as the turn loop writes it, the built
 // program hosts the game, and the hosted world shows every order's effect
 // with what it set aside spent once. The game's own data stays in a child
 // process, so the suites after this one find the tables as they were.
@@ -58,6 +58,7 @@ enum step : int {
     ordersdropped = 18,
     noslaves = 19,
     twicepaid = 20,
+    nocall = 21,
 };
 
 struct who {
@@ -66,7 +67,7 @@ struct who {
     std::vector<int> paths;  // (path, level) pairs
 };
 constexpr int researcher = 3, preacher = 4, searcher = 5, fortbuilder = 6, labbuilder = 7, templebuilder = 8,
-              ritualist = 9, gatherer = 10, carrier = 11, patroller = 12;
+              ritualist = 9, gatherer = 10, carrier = 11, patroller = 12, caller = 13;
 
 void makecommanders()
 {
@@ -74,7 +75,7 @@ void makecommanders()
         {researcher, 1, {FIRE, 2}},     {preacher, 1, {HOLY, 1}},   {searcher, 1, {EARTH, 2}},
         {fortbuilder, FIELD, {}},       {labbuilder, FIELD, {FIRE, 1}}, {templebuilder, FIELD, {HOLY, 1}},
         {ritualist, 1, {DEATH, 1}},     {gatherer, 1, {}},          {carrier, 1, {}},
-        {patroller, 1, {}},
+        {patroller, 1, {}},             {caller, 1, {HOLY, 2}},
     };
     for (const who &w : all) {
         const int u = 10 + w.cnr;
@@ -113,6 +114,9 @@ int playandhost(const sandbox &box)
     spellbook[HUMAN][0] = RITUAL;
     spellbook[HUMAN][1] = -1;
     makecommanders();
+    // The nation's pretender lies dead, waiting to be called back.
+    unit[0].hp = 0;
+    unit[0].lnr = -1;
     writeworld();
     initsprites(VRN_BUILD_DATA);
     prefs.warnendturn = 0;
@@ -130,6 +134,7 @@ int playandhost(const sandbox &box)
     order(searcher, 1, {"type S"});
     order(patroller, 1, {"type X"});
     order(gatherer, 1, {"type V"});
+    order(caller, 1, {"type G"});
     order(ritualist, 1, {"key space", "clickon Cast Ritual Spell", "clickon Raise the Hollow"});
     // The lab and the temple through the menu; the fort through the menu
     // twice, the second order taking back the first's gold.
@@ -141,7 +146,7 @@ int playandhost(const sandbox &box)
     seamunfix();
     const int orders[][2] = {{researcher, ho_research}, {preacher, ho_preach}, {searcher, ho_search},
                              {patroller, ho_patrol},     {ritualist, ho_ritual}, {labbuilder, ho_buildlab},
-                             {templebuilder, ho_buildtemple}, {fortbuilder, ho_buildfort}};
+                             {templebuilder, ho_buildtemple}, {fortbuilder, ho_buildfort}, {caller, ho_callgod}};
     for (const auto &o : orders)
         if (com[o[0]].hostorder != o[1]) {
             std::fprintf(stderr, "commander %d has order %d\n", o[0], com[o[0]].hostorder);
@@ -179,6 +184,7 @@ int playandhost(const sandbox &box)
             return ordersdropped;
         }
     if (com[gatherer].gems[BLOOD] != 7) return noslaves;
+    if (kingdom[HUMAN].rebirth <= 0 && unit[0].hp <= 0) return nocall;
     return played;
 }
 
@@ -196,9 +202,9 @@ TEST(MonthHosted, TheOrdersGivenOnTheTurnScreenAreTheMonthHosted)
                           "the lab, temple or fort is not there", "the ritual's gems or the slaves went astray",
                           "the ritual raised nothing", "no research was done", "the province was not searched",
                           "a standing order was dropped", "the gathered slaves went astray",
-                          "the treasury paid other than once"};
+                          "the treasury paid other than once", "the pretender was not called"};
     const int code = WEXITSTATUS(st);
-    EXPECT_EQ(code, played) << (code >= 10 && code <= 20 ? what[code - 10] : "exit code");
+    EXPECT_EQ(code, played) << (code >= 10 && code <= 21 ? what[code - 10] : "exit code");
 }
 
 }  // namespace monthhostedtest

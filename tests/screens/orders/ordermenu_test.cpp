@@ -279,11 +279,9 @@ TEST_F(OrderMenu, ConstructionEntries)
     }
 }
 
-TEST_F(OrderMenu, BuildingATempleIsPaidOnceAndGivenBackByAReset)
+TEST_F(OrderMenu, BuildingALabIsPaidOnceAndGivenBackByAReset)
 {
     mkcom(1, homeprov);
-    land[homeprov].temple = 0;
-    monster[mon_mage].flags |= 0;  // the mage is no sacred unit: only labs
     land[homeprov].lab = 0;
     const int gold = kingdom[nat_a].gold;
     run(construct, {"clickon Build lab"});
