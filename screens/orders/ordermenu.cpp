@@ -21,6 +21,7 @@
 #include "runtime/boxmsg.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "runtime/rng.h"
 #include "screens/orders/orderparts.h"
 #include "screens/tokens/selection.h"
 #include "world/armies/armyval.h"
@@ -247,7 +248,11 @@ void magicsection(int cnr, const compos &w)
         entry(107, 'S', "Search for Magic Sites", "(S) Search for magic sites in this province.", useless ? tip : nullptr);
     }
     if (orderok(cnr, ho_autosearch)) {
+        // The look for a province to search draws from the game's generator:
+        // a menu drawn many times over must not move the month's sequence.
+        const gamerndstate keep = gamernd;
         const bool none = autosearchtarget(cnr, 1, 0) < 1;
+        gamernd = keep;
         entry(185, 0, "Search Magic Sites (auto)",
               "(ctrl+shift+s) Move around in nearby friendly provinces and search for magic sites wherever it is "
               "meaningful.",

@@ -9,6 +9,7 @@
 
 #include "gui/dialogs/boxmsg.h"
 #include "orders/rho.h"
+#include "runtime/rng.h"
 #include "screens/orders/ordermenu.h"
 #include "world/nations/names.h"
 #include "world/nations/nation.h"
@@ -95,7 +96,11 @@ TEST_F(OrderMenu, AtHomeEveryKindOfOrderIsOffered)
 {
     nationattr(nk_priestreanim, 1);
     priest(1, homeprov);
+    // Whether a search further afield is offered rests on the generator.
+    setgamernd(3);
+    const gamerndstate before = gamernd;
     const std::string rec = run(menu, {"key esc"});
+    EXPECT_TRUE(gamernd == before) << "drawing the menu moves no game draw";
     expectrecord("orders_menu_home.txt", rec);
     for (const char *e : {"Defend", "Patrol Province", "Move", "Research", "Cast Ritual Spell", "Forge Magic Item",
                           "Reanimate", "Become Prophet", "Construct Building", "Demolish Fort", "Demolish Lab",

@@ -30,6 +30,8 @@ protected:
         site[5] = keptsite;
         fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
         OrderWorld::TearDown();
+        // The nations the small world put in play leave with it.
+        clearworld(1);
     }
     static void mktrainer(int cnr, int terrain)
     {

@@ -23,6 +23,8 @@ protected:
     {
         fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
         OrderWorld::TearDown();
+        // The nations the small world put in play leave with it.
+        clearworld(1);
     }
     static void carry(int cnr, int path, int n) { com[cnr].gems[path] = static_cast<uint8_t>(n); }
 };

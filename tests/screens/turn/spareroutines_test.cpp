@@ -20,6 +20,8 @@ protected:
         clearrhostack();
         fxcommon::clearfixturerows(MAXUNITS, MAXCOMS);
         OrderWorld::TearDown();
+        // The nations the small world put in play leave with it.
+        clearworld(1);
     }
 };
 
