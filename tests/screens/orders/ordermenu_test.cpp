@@ -96,7 +96,10 @@ TEST_F(OrderMenu, AtHomeEveryKindOfOrderIsOffered)
 {
     nationattr(nk_priestreanim, 1);
     priest(1, homeprov);
-    // Whether a search further afield is offered rests on the generator.
+    // Every province around has been searched as deep as he could: no
+    // search further afield is offered, whatever the generator would probe.
+    for (int l = 1; l <= 6; l++)
+        for (int p = 0; p < 10; p++) land[l].searched[nat_a][p] = 9;
     setgamernd(3);
     const gamerndstate before = gamernd;
     const std::string rec = run(menu, {"key esc"});
