@@ -95,17 +95,12 @@ char buttbg[folderlen + 16];
 char combg[folderlen + 16];
 
 // What the screen switches on for its whole run and off again on leaving,
-// whichever way it leaves.
+// whichever way it leaves. The map filters the player chose stay with his
+// nation.
 struct screenhold {
     squadmoralehold morale;
-    int keepfilter;
-    int nation;
-    explicit screenhold(int n) : keepfilter(kingdom[n].kint1), nation(n) { comunits_cache(1); }
-    ~screenhold()
-    {
-        comunits_cache(0);
-        kingdom[nation].kint1 = keepfilter;
-    }
+    explicit screenhold(int) { comunits_cache(1); }
+    ~screenhold() { comunits_cache(0); }
 };
 
 void enterscreen(int firstprov, int nation)

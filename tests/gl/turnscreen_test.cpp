@@ -29,7 +29,9 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "scene3d/particles/particle.h"
+#include "screens/orders/ordermenu.h"
 #include "screens/tokens/selection.h"
+#include "screens/turn/mapfilters.h"
 #include "screens/turn/turnstate.h"
 #include "screens/turn/viewland.h"
 #include "tests/gl/picture.h"
@@ -225,6 +227,29 @@ TEST_F(TurnScreenShots, TheRivalsProvinceWithoutCommanders)
     overmiddle();
     turnscreenframe();
     shot("turn-rivalprovince");
+}
+
+TEST_F(TurnScreenShots, TheOrderMenuOverTheTurnScreen)
+{
+    turnscreenopen(HOME, PLAYER, 7);
+    turnscreenframe();
+    overmiddle();
+    selectcom(2);
+    turnscreenframe();
+    ordermenubox(2);
+    shot("orders-menu");
+}
+
+TEST_F(TurnScreenShots, TheMapFiltersOverTheTurnScreen)
+{
+    turnscreenopen(HOME, PLAYER, 7);
+    turnscreenframe();
+    overmiddle();
+    turnscreenframe();
+    int on[MAPFILTERROWS];
+    mapfilterstates(kingdom[PLAYER].kint1, on);
+    mapfiltersbox(on);
+    shot("orders-mapfilters");
 }
 
 }  // namespace turnshots

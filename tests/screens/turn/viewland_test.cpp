@@ -450,16 +450,16 @@ TEST_F(TurnScreen, AScreenSendingThePlayerToAProvinceNeverSeenIsPassedOver)
     for (int i = 0; i < turncodecount; i++)
         if (turncodes[i].lo <= 5 && turncodes[i].hi >= 5) row = &turncodes[i];
     ASSERT_NE(row, nullptr) << "F1 has its row in the table";
-    ASSERT_EQ(row->act, nullptr) << "nothing there yet: the key only draws again";
-    recordscreen(screen, "-\nkey f1\n-\n");
-    EXPECT_EQ(tscreen.lnr, homeprov);
+    const turnaction overview = row->act;
+    recordscreen(screen, "-\nkey f1\n-\nkey esc\n-\n");
+    EXPECT_EQ(tscreen.lnr, homeprov) << "the overview, left without a choice, sends nowhere";
     row->act = overviewsends;
     for (auto [to, lands] : {std::pair{41, homeprov}, {31, homeprov}, {5, 5}}) {
         sendto = to;
         recordscreen(screen, "-\nkey f1\n-\n");
         EXPECT_EQ(tscreen.lnr, lands) << "sent to " << to;
     }
-    row->act = nullptr;
+    row->act = overview;
 }
 
 TEST_F(TurnScreen, ACrowdedProvincePagesWithPlusAndMinus)

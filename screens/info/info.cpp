@@ -1,0 +1,35 @@
+#include "screens/info/info.h"
+
+#include "screens/homes/homes.h"
+
+int readmsg(int, const char *, int)
+{
+    homebox("Scout Report", "The message will be read here.");
+    return 0;
+}
+
+void pmsgscreen(int) { homebox("Messages", "The messages between players will be written and read here."); }
+
+void viewscoregraphs(int) { homebox("Score Graphs", "The nations will be compared in graphs here."); }
+
+int viewnations(int)
+{
+    homebox("Nation Overview", "The nation's provinces and commanders will be listed here.");
+    return 0;
+}
+
+void viewgold(int) { homebox("Gold", "Where the nation's gold comes from and goes will be shown here."); }
+
+int viewmagicitems(int)
+{
+    homebox("Magic Item Overview", "The magic items the nation's commanders carry will be listed here.");
+    return 0;
+}
+
+void viewincome(int) { homebox("Income", "The income of each province will be listed here."); }
+
+void featbox(int, int) { homebox("Magic Site", "What the magic site gives will be shown here."); }
+
+void castlebox(int, int, int) { homebox("Fort", "The fort's defence, supplies and bonuses will be shown here."); }
+
+void enchbox(int) { homebox("Enchantment", "The enchantment in force and its caster will be shown here."); }

@@ -1,0 +1,24 @@
+// The information screens the turn screen opens: messages, scores, the
+// nation's overviews and the boxes of forts, sites and enchantments.
+#pragma once
+
+// A turn message: 0 back to the list.
+int readmsg(int nation, const char *gamename, int msgnbr);
+// The player messages.
+void pmsgscreen(int nation);
+// The score graphs.
+void viewscoregraphs(int nation);
+// The Nation Overview: 0, a province clicked, or ~commander clicked.
+int viewnations(int nation);
+// The gold overview.
+void viewgold(int nation);
+// The Magic Item Overview: 0 or ~commander clicked.
+int viewmagicitems(int nation);
+// The income overview.
+void viewincome(int nation);
+// The box of a magic site.
+void featbox(int site, int lnr);
+// The box of a province's fort.
+void castlebox(int nation, int lnr, int forttype);
+// The box of the global enchantment in force in the slot.
+void enchbox(int slot);
