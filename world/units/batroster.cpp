@@ -194,8 +194,17 @@ const int32_t *rosterlast() { return units.data() + units.size(); }
 
 int rosternext(int after)
 {
-    const auto at = std::upper_bound(units.begin(), units.end(), after);
-    return at == units.end() ? -1 : *at;
+    // Walks go up one unit at a time: the answer mostly follows the last
+    // one given (on this thread), which is checked before it is trusted.
+    thread_local size_t hint = 0;
+    const size_t n = units.size();
+    size_t i = hint;
+    if (i < n && units[i] <= after && (i + 1 == n || units[i + 1] > after))
+        i++;
+    else
+        i = size_t(std::upper_bound(units.begin(), units.end(), after) - units.begin());
+    hint = i;
+    return i < n ? units[i] : -1;
 }
 
 int rosterstride(int step, int rest, int after)
