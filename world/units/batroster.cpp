@@ -212,8 +212,18 @@ int rosterstride(int step, int rest, int after)
     const int i = stepindex(step);
     fatalif(i < 0 || rest < 0 || rest >= step, "rosterstride: bad step");
     const std::vector<int32_t> &v = strides[static_cast<size_t>(i)][static_cast<size_t>(rest)];
-    const auto at = std::upper_bound(v.begin(), v.end(), after);
-    return at == v.end() ? -1 : *at;
+    // As for the roster's own walk: the answer mostly follows the last one.
+    thread_local const std::vector<int32_t> *lastv = nullptr;
+    thread_local size_t hint = 0;
+    const size_t n = v.size();
+    size_t at = hint;
+    if (lastv == &v && at < n && v[at] <= after && (at + 1 == n || v[at + 1] > after))
+        at++;
+    else
+        at = size_t(std::upper_bound(v.begin(), v.end(), after) - v.begin());
+    lastv = &v;
+    hint = at;
+    return at < n ? v[at] : -1;
 }
 
 void rosterverify()
