@@ -299,7 +299,9 @@ TEST_F(SiteEffects, HolyFireStrikesTheUnitsTheWalkOfTheTableStrikes)
         const after walked = fire(key, 1), placed = fire(key, 0);
         EXPECT_TRUE(placed == walked);
         EXPECT_GT(std::count_if(walked.hp.begin(), walked.hp.end(), [](int hp) { return hp <= 0; }), 4);
-        if (key == 68) EXPECT_GT(std::count(walked.mnr.begin(), walked.mnr.end(), 3007), 0) << "fallen demons rose as swarms";
+        if (key == 68) {
+            EXPECT_GT(std::count(walked.mnr.begin(), walked.mnr.end(), 3007), 0) << "fallen demons rose as swarms";
+        }
     }
     setmonattr(demon, ukey(338), 0);
 }
