@@ -22,6 +22,7 @@
 #include "world/units/combatval.h"
 #include "world/units/monage.h"
 #include "world/units/unit.h"
+#include "world/units/batroster.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitflags.h"
 #include "world/units/unitindex.h"
@@ -148,7 +149,7 @@ bool rejectrandom(int mnr, int inr, int previous)
 // The squad number is free when no living unit carries it.
 bool squadfree(int key)
 {
-    for (int u = 0; u <= highestunit; u++)
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
         if (unit[u].squad == key && unit[u].hp > 0)
             return false;
     return true;

@@ -48,6 +48,7 @@
 #include "world/units/unitstate.h"
 #include "world/units/unitstrat.h"
 #include "world/units/unitweapons.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -81,9 +82,10 @@ int squadfirst(int squad)
 {
     if (squad < 0) return -1;
     for (int start = 0; start < 4; start++)
-        for (int u = start; u <= highestunit && u < MAXUNITS; u += 4) {
+        for (int u = squadwalknext(squad, -1); u >= 0; u = squadwalknext(squad, u)) {
             const unitrec &r = unit[u];
-            if (r.squad == squad && r.hp > 0 && r.lnr == batland && r.batx >= 0 && r.master < 0) return u;
+            if (u % 4 == start && r.squad == squad && r.hp > 0 && r.lnr == batland && r.batx >= 0 && r.master < 0)
+                return u;
         }
     return -1;
 }
@@ -94,10 +96,12 @@ int squadrandom(int squad)
     if (squad < 0) return -1;
     int cand[16], n = 0;
     const int par = rndn(2);
+    // The units of the drawn parity first, then the others: only the
+    // squad's holders can answer, so its own walk is taken twice.
     bool reachedend = true;
-    for (int u = par; u <= highestunit && u < MAXUNITS; u += 2) {
+    for (int u = squadwalknext(squad, -1); u >= 0; u = squadwalknext(squad, u)) {
         const unitrec &r = unit[u];
-        if (r.squad == squad && r.hp > 0 && r.batx >= 0 && r.master < 0) {
+        if (u % 2 == par && r.squad == squad && r.hp > 0 && r.batx >= 0 && r.master < 0) {
             cand[n++] = u;
             if (n == 16) {
                 reachedend = false;
@@ -106,9 +110,9 @@ int squadrandom(int squad)
         }
     }
     if (reachedend)
-        for (int u = 1 - par; u <= highestunit && u < MAXUNITS && n < 16; u += 2) {
+        for (int u = squadwalknext(squad, -1); u >= 0 && n < 16; u = squadwalknext(squad, u)) {
             const unitrec &r = unit[u];
-            if (r.squad == squad && r.hp > 0 && r.batx >= 0 && r.master < 0) cand[n++] = u;
+            if (u % 2 != par && r.squad == squad && r.hp > 0 && r.batx >= 0 && r.master < 0) cand[n++] = u;
         }
     if (n == 0) return -1;
     return cand[rndn(n)];
@@ -132,7 +136,7 @@ int friendsstrength(int unr, int threshold)
     if (!okunr(unr)) return 0;
     const int nation = unit[unr].owner;
     int sum = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         if (u == unr || !countedfriend(u, nation)) continue;
         sum += unitstr(u);
         if (sum >= threshold) return 1;
@@ -142,7 +146,7 @@ int friendsstrength(int unr, int threshold)
 
 int anyfriendinxrange(int nation, int x0, int x1)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u))
         if (countedfriend(u, nation) && unit[u].batx >= x0 && unit[u].batx <= x1) return 1;
     return 0;
 }
@@ -150,7 +154,7 @@ int anyfriendinxrange(int nation, int x0, int x1)
 int rearmostfriend(int nation)
 {
     int best = -1;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u))
         if (countedfriend(u, nation) && (best < 0 || unit[u].batx < unit[best].batx)) best = u;
     return best;
 }
@@ -158,7 +162,7 @@ int rearmostfriend(int nation)
 int frontmostfriend(int nation)
 {
     int best = -1;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u))
         if (countedfriend(u, nation) && (best < 0 || unit[u].batx > unit[best].batx)) best = u;
     return best;
 }
@@ -187,7 +191,7 @@ int xadvance(int a, int b)
 
 void delaysquad(int squad, int ticks)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+    for (int u = squadwalknext(squad, -1); u >= 0; u = squadwalknext(squad, u))
         if (unit[u].hp > 0 && unit[u].squad == squad && batdelay(unit[u]) < ticks) setdelay(unit[u], ticks);
 }
 
@@ -438,7 +442,7 @@ int ord_rear(int unr)
             ax = unit[anchor].batx;
             ay = unit[anchor].baty;
             bool beyond = false;
-            for (int u = 0; u <= highestunit && u < MAXUNITS && !beyond; u++) {
+            for (int u = battlewalknext(-1); u >= 0 && !beyond; u = battlewalknext(u)) {
                 const unitrec &f = unit[u];
                 if (f.hp <= 0 || f.owner != r.owner || f.lnr != batland || f.batx < 0 || f.order == 5) continue;
                 if (left ? f.batx > ax : f.batx < ax) beyond = true;
@@ -542,7 +546,7 @@ int order_dismount(int unr)
     if (!okunr(unr) || unit[unr].master == -1 || batdelay(unit[unr]) > 0) return 0;
     if (debuglevel >= 1) dbg("order_dismount %s\n", unitdesc(unr));
     const int lead = unit[unr].master == -2 ? unr : unit[unr].master;
-    for (int k = 0; k <= highestunit && k < MAXUNITS; k++)
+    for (int k = battlewalknext(-1); k >= 0; k = battlewalknext(k))
         if (unit[k].hp > 0 && (k == lead || unit[k].master == lead)) adddelay(unit[k], 1000);
     separated(unr, 0);
     batlog(unr, -1, 3, "%s dismounts", unitname(unr));

@@ -24,6 +24,7 @@
 #include "world/units/unitcount.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitweapons.h"
+#include "world/units/batroster.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int commanderdraws(const search &s, int tries, bool mages)
 int closest(const search &s, int type)
 {
     int best = -1, bestscore = 0;
-    for (int t = 0; t <= highestunit && t < MAXUNITS; t++) {
+    for (int t = battlewalknext(-1); t >= 0; t = battlewalknext(t)) {
         if (!enemy(s, t)) continue;
         const unitrec &r = unit[t];
         if (type == targ_closestplain && r.batstate > 0) continue;
@@ -109,11 +110,11 @@ int closest(const search &s, int type)
 int rearmost(const search &s)
 {
     int e = 0;
-    for (int t = 0; t <= highestunit && t < MAXUNITS; t++)
+    for (int t = battlewalknext(-1); t >= 0; t = battlewalknext(t))
         if (unit[t].hp > 0 && unit[t].lnr == batland && unit[t].owner != s.player) e++;
     const int p = 400 / (e / 3 + 10);
     int best = -1, bestdepth = -9999;
-    for (int t = 0; t <= highestunit && t < MAXUNITS; t++) {
+    for (int t = battlewalknext(-1); t >= 0; t = battlewalknext(t)) {
         if (!enemy(s, t)) continue;
         if (best >= 0 && rndn(100) > p + 15) continue;
         const unitrec &r = unit[t];
@@ -168,7 +169,7 @@ int bytype(const search &s, int type)
             if (enemy(s, t) && unitattr(t, ukey(261), 1) >= 1) return t;
         }
         int last = -1;
-        for (int t = 0; t <= highestunit && t < MAXUNITS; t++)
+        for (int t = battlewalknext(-1); t >= 0; t = battlewalknext(t))
             if (enemy(s, t) && unitattr(t, ukey(261), 1) > 0) last = t;
         return last;
     }
@@ -212,7 +213,7 @@ int general(const search &s, int minsquad)
         return t;
     }
     if (s.mode > 4) return -1;
-    for (int t = 0; t <= highestunit && t < MAXUNITS; t++) {
+    for (int t = battlewalknext(-1); t >= 0; t = battlewalknext(t)) {
         if (!enemy(s, t) || !mindok(s, t)) continue;
         if (s.mode <= 2 || !s.haspos) return t;
         if (inrange(s, t) && ffok(s, t)) return t;
@@ -337,7 +338,7 @@ int randomunitnear(int unr, int dist, int filter)
     }
     static int found[1000];
     int n = 0;
-    for (int t = 0; t <= highestunit && t < MAXUNITS && n < 1000; t++) {
+    for (int t = battlewalknext(-1); t >= 0 && n < 1000; t = battlewalknext(t)) {
         const unitrec &r = unit[t];
         if (r.hp <= 0 || r.lnr != batland || r.batx < 0) continue;
         if (distance(cx, cy, r.batx, r.baty) > dist) continue;

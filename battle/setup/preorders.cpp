@@ -170,10 +170,10 @@ int squadnext(int unr)
     fatalif(unr >= MAXUNITS, "squadnext: bad unr");
     const int s = unit[unr].squad;
     if (s == -1) return -1;
-    const int hi = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
-    for (int i = unr + 1; i <= hi; i++)
+    // The squad's holders above the unit, then from the first up to it.
+    for (int i = squadwalknext(s, unr); i >= 0; i = squadwalknext(s, i))
         if (squadunit(i, s)) return i;
-    for (int i = 0; i < unr && i <= hi; i++)
+    for (int i = squadwalknext(s, -1); i >= 0 && i < unr; i = squadwalknext(s, i))
         if (squadunit(i, s)) return i;
     return -1;
 }

@@ -66,7 +66,7 @@ void gathersquadless(int nation)
 {
     const int s = newsquadnr(9999);
     fatalif(s == -1, "cms failed");
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         unitrec &u = unit[i];
         if (u.hp <= 0 || u.lnr != batland || u.owner != nation || u.squad != -1 || u.cnr >= 0) continue;
         u.squad = s;
@@ -95,7 +95,7 @@ void bloodslavesquads(int nation)
 void setsquadorder(int squad, int order, int target, int par, int par2)
 {
     if (squad == -1) return;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i)) {
         unitrec &u = unit[i];
         if (u.squad != squad || u.hp <= 0 || u.order == ORDER_ROUT || u.lnr < 0) continue;
         u.order = static_cast<uint8_t>(order);
@@ -259,7 +259,7 @@ int tagslaves(int cnr, int count)
     fatalif(cu < 0 || cu >= MAXUNITS, "tagslaves: bad u");
     const int cx = unit[cu].batx, cy = unit[cu].baty;
     int n = 0;
-    for (int s = 0; s <= highestunit && s < MAXUNITS && n < count; s++) {
+    for (int s = battlewalknext(-1); s >= 0 && n < count; s = battlewalknext(s)) {
         const unitrec &r = unit[s];
         if (r.mnr != BLOODSLAVE || r.lnr != batland || r.hp <= 0 || r.owner != unit[cu].owner) continue;
         if (std::abs(r.batx - cx) > 8 || std::abs(r.baty - cy) > 8 || r.batx < 0) continue;
@@ -283,7 +283,7 @@ void settleundying(int unr)
 
 void settleundyingall()
 {
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i))
         if (unit[i].lnr == batland && batland >= 0) settleundying(i);
 }
 
@@ -343,7 +343,7 @@ int teamhp(int nation, int *part)
 
 void markblessed()
 {
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
         const unitrec &u = unit[i];
         if (u.hp <= 0 || u.lnr != batland || batland < 0 || !isblessed(i)) continue;
         int lead = teamleader(u.owner);
@@ -444,7 +444,7 @@ void adddefentry2(int lnr, int comtype, int unittype, int mult, int uwcom, int u
 void addsquadfear(int squad, int amount)
 {
     if (squad < 0) return;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    for (int i = squadwalknext(squad, -1); i >= 0; i = squadwalknext(squad, i)) {
         unitrec &u = unit[i];
         if (u.hp <= 0 || u.squad != squad) continue;
         const int f = u.moraleproblems + amount;

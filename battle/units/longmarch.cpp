@@ -18,6 +18,7 @@
 #include "world/provinces/provquery.h"
 #include "world/provinces/sites.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitpred.h"
 #include "world/units/unitstrat.h"
 
@@ -107,7 +108,9 @@ int longmarch(int cnr, int to)
     setulnr(u, to);
 
     marchloss loss;
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    // The province's units as they stand at each step: one the march kills
+    // may leave others behind it.
+    for (int i = placenext(from, -1); i >= 0; i = placenext(from, i)) {
         unitrec &x = unit[i];
         if (i == u || x.hp <= 0 || x.lnr != from || x.master >= 0 || x.squad < 0) continue;
         bool mine = false;

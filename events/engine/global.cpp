@@ -75,6 +75,7 @@ int globalrarity(int T)
 
 void globalevent()
 {
+    const eventrarityhold rowsstand;
     if (turn >= 993) return;
     clearturnevtcounts();
     const int T = turn + 7;
@@ -135,6 +136,7 @@ void globalevent()
 
 void ege()
 {
+    const eventrarityhold rowsstand;
     if (turn >= 0 && turn < GECTURNS && gecevt[turn] > 0) {
         const int e = gecevt[turn], l = geclnr[turn];
         dbg("event from the calendar: (%.40s) lnr %d\n", event[e].text, l);

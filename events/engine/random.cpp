@@ -59,8 +59,7 @@ int randomevent(int lnr, int rarity, int mode)
 {
     static int found[MAXEVENTS];
     int n = 0;
-    for (int e = 0; e < MAXEVENTS && event[e].rarity != evtrare_end; e++) {
-        if (event[e].rarity != rarity) continue;
+    for (int e = nextevtofrarity(rarity, -1); e >= 0; e = nextevtofrarity(rarity, e)) {
         if (validevent(lnr, e, mode) > 0) {
             found[n++] = e;
             dbg2("valid randomevent: lnr %d, rarity %d, mode %d, '%.20s'\n", lnr, rarity, mode, event[e].text);
@@ -167,6 +166,8 @@ int luckevent(int p, int lnr)
 
 void rle()
 {
+    // Each province's choice visits only the rows of its rarity.
+    const eventrarityhold rowsstand;
     clearturnevtcounts();
     arenafights = 0;
     setmccache(1);
@@ -197,8 +198,8 @@ void rle()
                 dbg("rle: scriptevent %d in lnr %d\n", e, lnr);
                 processevent(lnr, e);
             } else {
-                for (int e = 0; e < MAXEVENTS && event[e].rarity != evtrare_end; e++) {
-                    if (event[e].rarity != 5 || validevent(lnr, e, em_choice) <= 0) continue;
+                for (int e = nextevtofrarity(5, -1); e >= 0; e = nextevtofrarity(5, e)) {
+                    if (validevent(lnr, e, em_choice) <= 0) continue;
                     dbg("valid no limit event: lnr %d, '%.20s'\n", lnr, event[e].text);
                     processevent(lnr, e);
                 }

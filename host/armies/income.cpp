@@ -2,6 +2,7 @@
 #include "host/armies/income.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -293,12 +294,17 @@ void host_patrol()
 
 void host_bloodhunt()
 {
+    // The hunt moves no commander and changes no orders: those ordered to
+    // hunt are found once, in commander order, not for every province.
+    std::vector<int> ordered;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
+        if (com[c].hostorder == ho_bloodhunt) ordered.push_back(c);
     for (int n = 0; n < MAXNATIONS; n++) {
         for (int l = 1; l <= highestland && l < MAXLAND; l++) {
             landrec &x = land[l];
             if (x.owner != n || issea(l)) continue;
             int hunters = 0, slaves = 0, letgo = 0, onlycom = -1, lastunrest = 0;
-            for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            for (const int c : ordered) {
                 const int u = com[c].unr;
                 if (com[c].hostorder != ho_bloodhunt || u < 0 || u >= MAXUNITS) continue;
                 if (unit[u].hp <= 0 || unit[u].owner != n || unit[u].lnr != l) continue;

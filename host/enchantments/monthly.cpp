@@ -1012,24 +1012,31 @@ void host_ench()
     // snapshots taken as the block begins; asked unit by unit, they would
     // walk the whole unit table each time. A total not yet asked for a
     // province and nation is summed over that province's units only.
-    using block = void (*)();
+    // A block whose enchantment is not in play returns before it asks for
+    // anything: no snapshot is taken for it.
+    struct block {
+        int enchnr;
+        void (*run)();
+    };
     auto walkall = [](block b) {
         const unitindexhold hold;
-        hostdomesnapshot(1);
+        if (worldench(b.enchnr) >= 0) hostdomesnapshot(1);
         provattrcache(0);
         provattrcache(1);
-        b();
+        b.run();
         provattrcache(0);
         hostdomesnapshot(0);
     };
-    for (block b : {strands, wrathofgod, lure, twilight}) walkall(b);
+    for (block b : {block{en_strands, strands}, block{en_wrathofgod, wrathofgod}, block{en_lure, lure},
+                    block{en_twilight, twilight}})
+        walkall(b);
     nexus();
     drought();
     forests();
     dreams();
-    for (block b : {health, purgatory}) walkall(b);
+    for (block b : {block{en_health, health}, block{en_purgatory, purgatory}}) walkall(b);
     loominghell();
-    for (block b : {burden, dyingseas}) walkall(b);
+    for (block b : {block{en_burden, burden}, block{en_dyingseas, dyingseas}}) walkall(b);
     foulair();
     wrathofsea();
     if (const int e = worldench(en_armada); e >= 0) armada(e);

@@ -123,7 +123,9 @@ bool owndominion(int nation, int lnr) { return land[lnr].domnation == nation && 
 void holyfire(int lnr, int value, uint64_t spec, uint64_t flagmask, const char *text)
 {
     int told = -1;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // The province's units as they stand at each step: one the fire kills
+    // may leave others behind it.
+    for (int u = placenext(lnr, -1); u >= 0; u = placenext(lnr, u)) {
         if (!alivein(u, lnr) || !(monster[unit[u].mnr].flags & flagmask)) continue;
         if (rndn(100) >= value) continue;
         hitunit_s(-1, u, 10, 2, spec, 1, PATH_HOLY, -1);
@@ -135,7 +137,7 @@ void holyfire(int lnr, int value, uint64_t spec, uint64_t flagmask, const char *
 void madnesstakesform(int lnr)
 {
     const int dn_ = land[lnr].domnation;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    for (int u = placenext(lnr, -1); u >= 0; u = placenext(lnr, u)) {
         if (!alivein(u, lnr) || unit[u].owner != dn_ || isfixedmorale(u)) continue;
         const int ins = static_cast<int>(getunitfx(u, uk_insanity));
         if (ins <= 25 || rndn(100) >= ins - 25) continue;

@@ -16,6 +16,7 @@
 #include "tests/events/evfix.h"
 #include "world/armies/hostorder.h"
 #include "world/game/settings.h"
+#include "world/tables/event.h"
 
 using namespace evfix;
 
@@ -165,6 +166,25 @@ TEST(HostedEvents, TwoHostingsAgreeAndTheLogMatchesTheGoldenCopy)
     EXPECT_NE(loga.find("scripted global event (10), code -> 5"), std::string::npos);
     EXPECT_NE(loga.find("delayed global event, code -> 6"), std::string::npos);
     EXPECT_EQ(arenafights, 1);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+    rmdir(dir);
+}
+
+// The month's event phases walk each rarity's listed rows; with the plain
+// walk of the whole table the same months end in the same world and log.
+TEST(HostedEvents, ListedRowsHostTheMonthsThePlainWalkHosts)
+{
+    char dir[] = "/tmp/vrnevtXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string a = std::string(dir) + "/a", b = std::string(dir) + "/b";
+    eventlistmode = -1;
+    const std::string plain = host(a);
+    eventlistmode = 0;
+    const std::string listed = host(b);
+    EXPECT_EQ(listed, plain);
+    EXPECT_TRUE(slurp(a) == slurp(b)) << "the worlds differ";
+    EXPECT_NE(plain.find("scripted global event (10), code -> 5"), std::string::npos);
     std::remove(a.c_str());
     std::remove(b.c_str());
     rmdir(dir);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "events/delayed.h"
 #include "events/engine/keys.h"
 #include "events/engine/random.h"
 #include "tests/events/evfix.h"
 #include "world/game/evtstate.h"
+#include "world/tables/event.h"
 
 using namespace evfix;
 
@@ -190,6 +194,40 @@ TEST_F(Random, RandomEventTestsEveryRowOfTheRarity)
     EXPECT_GT(seen1, seen2);
     EXPECT_GT(seen2, 50);
     EXPECT_EQ(randomevent(2, 5, em_choice), -1);
+}
+
+// Under a month's hold each rarity's rows are listed once and walked in
+// table order, as the walk of the whole table finds them; a row written
+// after the last hold is seen.
+TEST_F(Random, RowsOfARarityListedUnderAHoldAreTheTablesRows)
+{
+    const int rarities[] = {0, 3, 5, -1, -2, 1, 2, 5, 0, 13, -9, evtrare_free, 10, 0};
+    for (int e = 1; e <= int(std::size(rarities)); e++) row(e, rarities[e - 1]);
+    auto rows = [](int rarity) {
+        std::vector<int> v;
+        for (int e = nextevtofrarity(rarity, -1); e >= 0; e = nextevtofrarity(rarity, e)) v.push_back(e);
+        return v;
+    };
+    const int asked[] = {0, 1, 2, 3, 5, 10, 13, -1, -2, -9, evtrare_free, evtrare_end, 42, 200, -200};
+    std::vector<std::vector<int>> plain;
+    for (int r : asked) plain.push_back(rows(r));
+    EXPECT_EQ(plain[0], (std::vector<int>{1, 9, 14}));
+    EXPECT_EQ(plain[4], (std::vector<int>{3, 8}));
+    EXPECT_TRUE(plain[11].empty()) << "the end mark is no rarity";
+    {
+        const eventrarityhold month;
+        for (size_t i = 0; i < std::size(asked); i++) {
+            SCOPED_TRACE(asked[i]);
+            EXPECT_EQ(rows(asked[i]), plain[i]);
+        }
+        EXPECT_EQ(nextevtofrarity(0, 9), 14);
+        EXPECT_EQ(nextevtofrarity(0, 14), -1);
+        EXPECT_EQ(nextevtofrarity(0, -5), 1);
+    }
+    row(15, 0);
+    EXPECT_EQ(rows(0), (std::vector<int>{1, 9, 14, 15}));
+    const eventrarityhold next;
+    EXPECT_EQ(rows(0), (std::vector<int>{1, 9, 14, 15})) << "the next month lists the table anew";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "world/tables/event.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "runtime/exit.h"
 
@@ -72,4 +75,46 @@ int addevteff(int evt, int key, int64_t value)
 {
     fatalif(!inside(evt), "addevteff: bad evt");
     return append(event[evt].eff, EVTEFFS, key, value);
+}
+
+namespace {
+
+int rarityholds = 0;
+bool raritylisted = false;
+// Per rarity (offset by 128), its rows in table order.
+std::array<std::vector<int16_t>, 256> rarityrows;
+
+void listrarities()
+{
+    for (auto &v : rarityrows) v.clear();
+    for (int e = 0; e < MAXEVENTS && event[e].rarity != evtrare_end; e++)
+        rarityrows[size_t(event[e].rarity + 128)].push_back(int16_t(e));
+    raritylisted = true;
+}
+
+}  // namespace
+
+int eventlistmode = 0;
+
+eventrarityhold::eventrarityhold() { rarityholds++; }
+
+eventrarityhold::~eventrarityhold()
+{
+    // The table may be written again after the last hold.
+    if (--rarityholds == 0) raritylisted = false;
+}
+
+int nextevtofrarity(int rarity, int after)
+{
+    if (after < -1) after = -1;
+    if (rarityholds > 0 && eventlistmode >= 0) {
+        if (rarity < -128 || rarity > 127) return -1;
+        if (!raritylisted) listrarities();
+        const std::vector<int16_t> &v = rarityrows[size_t(rarity + 128)];
+        const auto at = std::upper_bound(v.begin(), v.end(), after);
+        return at == v.end() ? -1 : *at;
+    }
+    for (int e = after + 1; e < MAXEVENTS && event[e].rarity != evtrare_end; e++)
+        if (event[e].rarity == rarity) return e;
+    return -1;
 }

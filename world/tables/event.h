@@ -67,3 +67,20 @@ int64_t evteff(int evt, int key, int64_t def);
 // Fixture and data helpers: append a pair; 0 when the list is full.
 int addevtreq(int evt, int key, int64_t value);
 int addevteff(int evt, int key, int64_t value);
+
+// While one is held, the event table is taken to stand as it is: the rows
+// of each rarity are listed once, at the first ask, and a province's choice
+// of an event visits the rows of its rarity instead of every row of the
+// table. The month's event phases hold one (nothing they do writes an event
+// row); the end of the last hold forgets the lists. eventlistmode -1 lists
+// nothing (the plain road).
+struct eventrarityhold {
+    eventrarityhold();
+    ~eventrarityhold();
+    eventrarityhold(const eventrarityhold &) = delete;
+    eventrarityhold &operator=(const eventrarityhold &) = delete;
+};
+extern int eventlistmode;
+// The next row above `after` (-1 to begin) of the rarity, before the
+// table's end mark; -1 when none is left.
+int nextevtofrarity(int rarity, int after);

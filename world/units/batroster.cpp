@@ -194,8 +194,17 @@ const int32_t *rosterlast() { return units.data() + units.size(); }
 
 int rosternext(int after)
 {
-    const auto at = std::upper_bound(units.begin(), units.end(), after);
-    return at == units.end() ? -1 : *at;
+    // Walks go up one unit at a time: the answer mostly follows the last
+    // one given (on this thread), which is checked before it is trusted.
+    thread_local size_t hint = 0;
+    const size_t n = units.size();
+    size_t i = hint;
+    if (i < n && units[i] <= after && (i + 1 == n || units[i + 1] > after))
+        i++;
+    else
+        i = size_t(std::upper_bound(units.begin(), units.end(), after) - units.begin());
+    hint = i;
+    return i < n ? units[i] : -1;
 }
 
 int rosterstride(int step, int rest, int after)
@@ -203,8 +212,18 @@ int rosterstride(int step, int rest, int after)
     const int i = stepindex(step);
     fatalif(i < 0 || rest < 0 || rest >= step, "rosterstride: bad step");
     const std::vector<int32_t> &v = strides[static_cast<size_t>(i)][static_cast<size_t>(rest)];
-    const auto at = std::upper_bound(v.begin(), v.end(), after);
-    return at == v.end() ? -1 : *at;
+    // As for the roster's own walk: the answer mostly follows the last one.
+    thread_local const std::vector<int32_t> *lastv = nullptr;
+    thread_local size_t hint = 0;
+    const size_t n = v.size();
+    size_t at = hint;
+    if (lastv == &v && at < n && v[at] <= after && (at + 1 == n || v[at + 1] > after))
+        at++;
+    else
+        at = size_t(std::upper_bound(v.begin(), v.end(), after) - v.begin());
+    lastv = &v;
+    hint = at;
+    return at < n ? v[at] : -1;
 }
 
 void rosterverify()

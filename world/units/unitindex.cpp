@@ -190,6 +190,18 @@ unitview unitswalk(int lnr)
     return unittable();
 }
 
+int placenext(int lnr, int after)
+{
+    if (after < -1) after = -1;
+    if (holds == 0 || unitswalkplain || !indexed(lnr)) {
+        const int u = after + 1;
+        return u <= top() ? u : -1;
+    }
+    const unitview v = provunitsnow(lnr);
+    const int32_t *at = std::upper_bound(v.first, v.last, after);
+    return at == v.last ? -1 : *at;
+}
+
 void unitplaced(int unr)
 {
     // While a pass is due it will find the unit anyway.

@@ -47,6 +47,12 @@ unitview provunitsnow(int lnr);
 // the caller still tests each unit's place. Good, like a view, only while
 // no unit changes place, is born or removed.
 unitview unitswalk(int lnr);
+// The next unit above `after` (-1 to begin) of a walk over the units
+// standing in place lnr, -1 at the end: while a hold trusts the index, the
+// next unit the index files there as it stands at this step; else the next
+// unit of the table, whose place the caller tests. A unit born, killed or
+// moved during the walk is met (or passed) as the walk of the table would.
+int placenext(int lnr, int after);
 // The whole table 0..highestunit read as a list of unit numbers.
 unitview unittable();
 // 1: unitswalk always gives the whole table (the plain road, for the tests

@@ -97,6 +97,30 @@ TEST_F(Income, FullBloodHunterLetsTheSlavesGo)
                           "and had to let them go."));
 }
 
+// Each province's hunters are those its owner ordered to hunt there, met
+// in commander order among others that stand beside them, hunt elsewhere or
+// serve another nation.
+TEST_F(Income, BloodHuntersAreCountedByTheProvinceTheyHuntIn)
+{
+    for (int l : {2, 3}) {
+        land[l].owner = land[l].fortowner = ATT;
+        land[l].population = 5000;
+        land[l].unrest = 0;
+    }
+    const int first = army(ATT, 2, 0);
+    army(ATT, 2, 0);  // stands beside them, not hunting
+    const int far = army(ATT, 3, 0);
+    const int foreign = army(DEF, 2, 0);
+    const int second = army(ATT, 2, 0);
+    for (int c : {first, far, foreign, second}) order(c, ho_bloodhunt, 0);
+    host_bloodhunt();
+    EXPECT_TRUE(said(ATT, "Our 2 blood hunters did not capture any blood slaves in Row 2.") ||
+                said(ATT, "2 blood hunters have captured"));
+    EXPECT_TRUE(said(ATT, std::string(com[far].name) + " did not find any suitable blood slaves in Row 3.") ||
+                said(ATT, std::string(com[far].name) + " has captured"));
+    EXPECT_TRUE(texts(DEF).empty()) << "a hunter in another nation's province finds nothing to hunt";
+}
+
 TEST_F(Income, RelinquishNeedsAVisibleAlly)
 {
     land[2].owner = land[2].fortowner = ATT;

@@ -18,6 +18,7 @@
 #include "world/provinces/scales.h"
 #include "world/units/combatval.h"
 #include "world/units/unitattr.h"
+#include "units/unitfx.h"
 
 using namespace armiesfix;
 
@@ -105,6 +106,26 @@ TEST_F(Month, TheWrathOfGodStrikesEverywhereButSeasAndCaves)
     EXPECT_EQ(hurt(DEF, 4), 0);
     EXPECT_TRUE(said(ATT, "The Wrath of God has wounded "));
     EXPECT_TRUE(said(DEF, "Lightning from a malicious Pretender God has been striking our troops."));
+}
+
+// The dome artifacts are read as the wrath's block begins: one carried in a
+// province turns every bolt away from it, while the blocks of enchantments
+// not in play read nothing.
+TEST_F(Month, ADomeArtifactTurnsTheWrathOfGodAwayFromItsProvince)
+{
+    worldench(14);
+    for (int l : {2, 3}) {
+        land[l].scale[0] = -5;
+        soldiers(DEF, l, 40);
+    }
+    const int keeper = army(DEF, 2, 0);
+    setunitfx(com[keeper].unr, static_cast<ukey>(1055), 100);
+    for (int month = 0; month < 25; month++) {
+        host_ench();
+        clearallscales();
+    }
+    EXPECT_EQ(hurt(DEF, 2), 0);
+    EXPECT_GT(hurt(DEF, 3), 0);
 }
 
 TEST_F(Month, TheLureOfTheDeepUnderTheSeaOfIceOnlyTellsItsOwner)

@@ -4,6 +4,7 @@
 // spirits that need turmoil.
 #include "host/world/siteeffects.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/world/hordes.h"
@@ -249,6 +250,60 @@ TEST_F(SiteEffects, FeatsOnUnitsStrikeTheUnitsAsTheWalkOfTheTable)
         EXPECT_TRUE(placed == walked);
         EXPECT_FALSE(walked.dice == fresh) << "dice were thrown";
     }
+}
+
+// Holy fire walks the province's units as they stand at each step: with
+// fallen demons rising as swarms the fire passes over, units of other
+// provinces and dead ones among them, every unit and the game's dice end
+// as the walk of the whole table leaves them.
+TEST_F(SiteEffects, HolyFireStrikesTheUnitsTheWalkOfTheTableStrikes)
+{
+    struct after {
+        std::vector<int> hp, mnr, lnr;
+        int top = 0;
+        gamerndstate dice;
+        bool operator==(const after &) const = default;
+    };
+    const int undead = 191, demon = 192, man = 20;
+    mon(undead).flags = mf_undead;
+    mon(demon).flags = mf_demon;
+    mon(man).flags = 0;
+    // Swarms are plain folk the fire passes over.
+    mon(3007).flags = 0;
+    mon(3012).flags = 0;
+    setmonattr(demon, ukey(338), 3);
+    const int places[] = {FIELD, HOME, FIELD, FAR, FIELD, FIELD, WILD};
+    const int kinds[] = {undead, demon, man, demon, undead};
+    auto fire = [&](int key, int plain) {
+        wipeunits();
+        for (int u = 0; u < 40; u++) unitat(u, kinds[u % 5], places[u % 7], u % 2 ? NAT : RIVAL, u % 9 == 4 ? 0 : 1 + u % 4);
+        setgamernd(17);
+        unitswalkplain = plain;
+        {
+            const unitindexhold step;
+            dofeat(NAT, FIELD, key, 70);
+        }
+        unitswalkplain = 0;
+        after a;
+        a.top = highestunit;
+        a.dice = gamernd;
+        for (int u = 0; u <= highestunit; u++) {
+            a.hp.push_back(unit[u].hp);
+            a.mnr.push_back(unit[u].mnr);
+            a.lnr.push_back(unit[u].lnr);
+        }
+        return a;
+    };
+    for (int key : {67, 68}) {
+        SCOPED_TRACE(key);
+        const after walked = fire(key, 1), placed = fire(key, 0);
+        EXPECT_TRUE(placed == walked);
+        EXPECT_GT(std::count_if(walked.hp.begin(), walked.hp.end(), [](int hp) { return hp <= 0; }), 4);
+        if (key == 68) {
+            EXPECT_GT(std::count(walked.mnr.begin(), walked.mnr.end(), 3007), 0) << "fallen demons rose as swarms";
+        }
+    }
+    setmonattr(demon, ukey(338), 0);
 }
 
 TEST_F(SiteEffects, DominionUnrestGrowsByStrength)

@@ -148,6 +148,46 @@ TEST_P(UnitIndex, ProvinceTotalsEqualAWalkOfTheTable)
     EXPECT_EQ(unitindexfaults(), 0);
 }
 
+// A walk over a province's units that moves, kills and makes units as it
+// goes (a march, holy fire): by the index inside a hold it meets the units
+// the walk of the table meets, in the same order.
+std::vector<int> changingwalk(unsigned seed, int plain)
+{
+    clearworld(1);
+    std::mt19937 g(seed);
+    const int n = 100 + static_cast<int>(g() % 300);
+    for (int u = 0; u < n; u++) mkunit(u, g() % 3 ? 1 + static_cast<int>(g() % 4) : randplace(g));
+    unitswalkplain = plain;
+    const unitindexhold hold;
+    std::vector<int> met;
+    for (int u = placenext(2, -1); u >= 0; u = placenext(2, u)) {
+        if (unit[u].lnr != 2) continue;
+        met.push_back(u);
+        const int v = static_cast<int>(g() % static_cast<unsigned>(highestunit + 1));
+        switch (g() % 6) {
+        case 0: setulnr(v, 2); break;             // comes in, perhaps ahead
+        case 1: setulnr(v, 1 + static_cast<int>(g() % 4)); break;
+        case 2: mkunit(highestunit + 1, 2); break;  // born at the table's end
+        case 3:                                      // born in an old record
+            mkunit(v, 2);
+            unitplaced(v);
+            break;
+        case 4: clearunit(v); break;
+        default: setulnr(u, 3);                      // leaves
+        }
+    }
+    unitswalkplain = 0;
+    clearworld(1);
+    return met;
+}
+
+TEST_P(UnitIndex, PlaceWalksMeetTheUnitsTheWalkOfTheTableMeets)
+{
+    const auto plain = changingwalk(static_cast<unsigned>(GetParam()), 1);
+    EXPECT_GT(plain.size(), 20u);
+    EXPECT_EQ(changingwalk(static_cast<unsigned>(GetParam()), 0), plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, UnitIndex, ::testing::Values(1, 2, 3, 17, 4242));
 
 TEST(UnitIndexHold, PassesOverTheTableOnceAndFollowsMovesUnitByUnit)
