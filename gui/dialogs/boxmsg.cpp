@@ -46,7 +46,11 @@ int windowboxmsg(const char *text, int leftalign)
     showbox(-1, -1);
     int r = 0;
     if (boxtimeout == 0) {
-        r = modechange(1, 0);
+        // A view change (the window resized, the map scrolling under the
+        // box) ends a run of frames without an answer; the box, laid out
+        // anew by then, waits on for the player's.
+        while ((r = modechange(1, 0)) == 0) {
+        }
     } else {
         const int start = ticks();
         for (;;) {

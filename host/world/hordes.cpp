@@ -371,8 +371,15 @@ void hgu(int cnr, int path, int gems, int spell)
     if (path != PATH_ASTRAL && path != PATH_BLOOD && gems > 0) labusecount += gems;
     const int lnr = unit[u].lnr;
     const bool inland = lnr >= 0 && lnr < MAXLAND;
-    static const int ordeal = spellname2nbr("Ordeal by Fire");
-    if (findench(ENCH_ORDEAL, -1, -1) >= 0 && livingat(u) && path != PATH_BLOOD && (spell != ordeal || ordeal < 1)) {
+    // The Ordeal's own casting spares its caster. Its number is looked up
+    // when it burns, not kept: the spell table is the one the game's data
+    // and mods hold now, and a number kept from before they were read would
+    // burn the caster of the Ordeal too.
+    const auto burns = [&] {
+        const int ordeal = spellname2nbr("Ordeal by Fire");
+        return spell != ordeal || ordeal < 1;
+    };
+    if (findench(ENCH_ORDEAL, -1, -1) >= 0 && livingat(u) && path != PATH_BLOOD && burns()) {
         const bool sea = inland && issea(lnr);
         const int die = sea ? (gems + 3) / 4 : (gems + 1) / 2;
         int dealt = 0;

@@ -10,6 +10,7 @@
 #include "scene3d/battlefx/movingspr.h"
 #include "world/tables/monster.h"
 #include "world/tables/reset.h"
+#include "world/units/batroster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
@@ -66,6 +67,9 @@ inline void field(int w, int h)
     for (int i = 0; i < 200; i++) clearcom(i);
     highestcom = -1;
     clearbattleglobals();
+    // No roster of an earlier battle's units is kept for this one: a battle
+    // takes its own at its first tick.
+    rosterstop();
     // No missile of an earlier battle still flies: a battle's start clears
     // them, and their table enters the battle's checksum.
     clearms();

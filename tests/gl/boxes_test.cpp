@@ -52,16 +52,22 @@ void theme(bool plain)
 struct BoxScreens : testing::Test {
     int clock = 0;
     boxstylerec style{};
+    int animon = 0, animstart = 0;
     void SetUp() override
     {
         clock = testclocknow();
         style = boxstyle;
+        // The boxes appear as at start-up, before any prompt started their
+        // appear animation (which draws them with depth).
+        animon = boxstate.animon, animstart = boxstate.animstart;
+        boxstate.animon = boxstate.animstart = 0;
     }
     void TearDown() override
     {
         clearbox();
         guistep = guistepstate{};
         boxstyle = style;
+        boxstate.animon = animon, boxstate.animstart = animstart;
         testclockstart(clock);
         // The textures these boxes loaded are dropped, to load again as the
         // next picture asks for them.

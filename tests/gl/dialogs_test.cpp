@@ -68,10 +68,16 @@ std::string shotpath(const std::string &name)
 struct DialogScreens : testing::Test {
     int clock = 0;
     boxstylerec style{};
+    int animon = 0, animstart = 0;
     void SetUp() override
     {
         clock = testclocknow();
         style = boxstyle;
+        // The boxes appear as at start-up, before any prompt started their
+        // appear animation: the browser starts it, and with it the boxes
+        // after are drawn with depth.
+        animon = boxstate.animon, animstart = boxstate.animstart;
+        boxstate.animon = boxstate.animstart = 0;
         InitGUI(datapath);
         guistep = guistepstate{};
         dialogsstart();
@@ -85,6 +91,7 @@ struct DialogScreens : testing::Test {
         guistep = guistepstate{};
         boxstyle = style;
         boxmsghook = nullptr;
+        boxstate.animon = animon, boxstate.animstart = animstart;
         testclockstart(clock);
         FlushGUI();
     }

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "gui/window/glwindow.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/texture.h"
 #include "runtime/heap.h"
+#include "runtime/platform.h"
 #include "scene3d/models/veskal.h"
 #include "scene3d/models/vmdraw.h"
 #include "screens/glflush.h"
@@ -387,6 +389,15 @@ TEST_F(ModelDrawing, ADisplayChangeReleasesAndTheNextFrameDrawsAlike)
     opengl_resize(PW, PH, 0);
     EXPECT_EQ(scrw, PW);
     EXPECT_EQ(scrh, PH);
+    setvirtualscreen(scrw, scrh);
+    // The window system tells of the resize a moment later; the events are
+    // taken here until it does, or the next test's first frame would
+    // reload every texture under the picture it takes.
+    for (int i = 0; i < 100 && !winstate.changed; i++) {
+        tievt();
+        if (!winstate.changed) mysleep(10);
+    }
+    winstate.changed = 0;  // as the frame loop leaves it
 }
 
 }  // namespace

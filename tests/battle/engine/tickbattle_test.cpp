@@ -14,6 +14,7 @@
 #include "runtime/rng.h"
 #include "scene3d/view/bvstate.h"
 #include "tests/battle/bffix.h"
+#include "world/units/batroster.h"
 
 using namespace bffix;
 
@@ -32,6 +33,9 @@ protected:
     {
         debuglevel = savedlevel;
         batstrict = 0;
+        // A battle left before its end keeps the roster its first tick took;
+        // the battle is dropped here, as a world reset drops it.
+        rosterstop();
     }
     int savedlevel = 0;
     // Two small armies facing each other, the clock at the battle's start.

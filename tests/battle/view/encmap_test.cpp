@@ -11,6 +11,7 @@
 
 #include "battle/view/encmap.h"
 #include "runtime/binio.h"
+#include "runtime/platform.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "tests/battle/bffix.h"
@@ -23,13 +24,19 @@ namespace {
 class EncMap : public ::testing::Test {
 protected:
     std::string file;
+    std::string keptmap = batmapenc;  // the battle's encounter map, as found
     void SetUp() override
     {
         // ctest runs every test in its own process at once: one file each.
         file = ::testing::TempDir() + "encmap_fixture_" + std::to_string(getpid()) + ".zemp";
         world(20, 20, 7, 9);
     }
-    void TearDown() override { std::remove(file.c_str()); }
+    void TearDown() override
+    {
+        std::remove(file.c_str());
+        // A map name set here would send the next battle to that map.
+        mystrcpy(batmapenc, keptmap.c_str(), sizeof batmapenc);
+    }
 
     // A w x h field at (ox, oy) of a 64 x 64 world with no ground anywhere.
     void world(int w, int h, int ox, int oy)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "gui/dialogs/prompts.h"
+#include "gui/window/glwindow.h"
+#include "media/gl/glcaps.h"
 
 namespace {
 
@@ -33,6 +35,37 @@ TEST_F(DialogRecord, BoxmsgClosesOnReturnEscapeAndAClickOutside)
         "-\nkey return\n-\nkey esc\n-\nclick 5 5\n-\n");
     expectrecord("dialog_boxmsg.txt", got);
     EXPECT_EQ(joined(), "1 1 1 ");
+}
+
+// A view change while the box is up (the window reloaded or resized under
+// it) ends a run of frames without an answer: the box stays and waits for
+// the player's key.
+TEST_F(DialogRecord, BoxmsgWaitsForItsAnswerThroughAViewChange)
+{
+    struct viewchange {
+        const char *what;
+        void (*make)();
+    };
+    const viewchange cases[] = {
+        {"the window reloaded", [] { winstate.changed = 1; }},
+        {"the drawable resized", [] { scrw = 1024, scrh = 768; }},
+    };
+    static void (*make)() = nullptr;
+    for (const viewchange &c : cases) {
+        SCOPED_TRACE(c.what);
+        make = c.make;
+        answers.clear();
+        const std::string got = recordscreen(
+            [] {
+                make();
+                answers.push_back(boxmsg("The %s is ready", "ritual"));
+            },
+            "-\n-\nkey return\n");
+        EXPECT_EQ(joined(), "1 ");
+        EXPECT_NE(got.find("frame 3 "), std::string::npos) << got;
+        EXPECT_NE(got.find("screen returned"), std::string::npos);
+        EXPECT_EQ(winstate.changed, 0);
+    }
 }
 
 TEST_F(DialogRecord, ATimedBoxmsgClosesByItselfAndTheNextWaits)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/kingdom.h"
+#include "world/provinces/fort.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
 #include "world/tables/monster.h"
@@ -95,13 +97,15 @@ inline bool said(int nation, const std::string &part)
 
 // The type tables as a test found them: the fixture types are written over
 // rows of the game's data when it is loaded, and tests change more rows
-// and the last row; all of it goes back when the test ends, so the tests
-// after find the game's data as loaded. Held once for the program: the
-// monster table is large.
+// and the last row, and the fort types their forts are built of; all of it
+// goes back when the test ends, so the tests after find the game's data as
+// loaded. Held once for the program: the monster table is large.
 struct keptrows {
     std::vector<monrec> mons = std::vector<monrec>(monstercap);
     std::vector<weaprec> weaps = std::vector<weaprec>(weaponcap);
     std::vector<monpathrow> paths = std::vector<monpathrow>(MONPATHROWS);
+    std::array<fortrec, MAXFORTS> forts{};
+    std::array<std::string, MAXFORTS> fortnames;
     int last = -1;
 
     void keep()
@@ -109,6 +113,8 @@ struct keptrows {
         std::copy(monster, monster + monstercap, mons.begin());
         std::copy(weapon, weapon + weaponcap, weaps.begin());
         std::copy(monpathlist, monpathlist + MONPATHROWS, paths.begin());
+        forts = fort;
+        for (int f = 0; f < MAXFORTS; f++) fortnames[f] = fort[f].name ? fort[f].name : "";
         last = lastmonster;
     }
     void putback() const
@@ -116,6 +122,9 @@ struct keptrows {
         std::copy(mons.begin(), mons.end(), monster);
         std::copy(weaps.begin(), weaps.end(), weapon);
         std::copy(paths.begin(), paths.end(), monpathlist);
+        fort = forts;
+        // A row's name lies in the fort table's own text store.
+        for (int f = 0; f < MAXFORTS; f++) setfortname(f, fortnames[f].c_str());
         lastmonster = last;
         resetmonpathcache();
     }

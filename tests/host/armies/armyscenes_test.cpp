@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "gamefiles/vcrfiles.h"
+#include "mods/core/builtindata.h"
 #include "host/armies/battles.h"
 #include "host/armies/gateways.h"
 #include "host/armies/sieges.h"
@@ -451,7 +452,24 @@ std::map<std::string, std::string> replays()
 
 class ArmyScenesBase : public Armies {
 protected:
-    void SetUp() override { Armies::SetUp(); }
+    // The month is hosted on the game's data as every game has it: the
+    // bushes, trees and stones a battlefield is planted with and the names
+    // commanders draw are rows of that data. Without it a battle's field
+    // and dice followed whatever an earlier test had loaded. Read before
+    // the rows are kept, so each scene puts back the data as read; the
+    // replay's fresh process reads it the same way.
+    void SetUp() override
+    {
+        static const bool loaded = [] {
+            const int level = debuglevel;
+            debuglevel = 0;
+            loadbuiltindata();
+            debuglevel = level;
+            return true;
+        }();
+        (void)loaded;
+        Armies::SetUp();
+    }
     void TearDown() override
     {
         provincebattle = host_battle;

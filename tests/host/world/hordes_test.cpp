@@ -13,6 +13,7 @@
 #include "host/phases/phases.h"
 #include "host/nations/startturn.h"
 #include "units/unitfx.h"
+#include "world/tables/spell.h"
 #include "world/tables/spellattrs.h"
 #include "tests/host/consistent.h"
 #include "tests/host/world/worldfix.h"
@@ -184,6 +185,49 @@ TEST_F(Hordes, OrdealByFireBurnsTheCasterWhoSpendsGems)
     EXPECT_LE(unit[0].hp, 0);
     EXPECT_EQ(messages(NAT, "died in the laboratory"), 1);
     EXPECT_EXIT(hgu(-1, 0, 1, -2), testing::ExitedWithCode(1), "hgu: bad cnr");
+}
+
+// The Ordeal's caster is spared by the spell's number in the table of the
+// moment: a spell table read after the first laboratory work of the
+// program (the game's data, a mod) moves the Ordeal to a row of its own.
+TEST_F(Hordes, TheOrdealSparesItsCasterByTheSpellTableOfTheMoment)
+{
+    worldench(0, 131);
+    comat(0, 0, 20, FIELD, NAT, "Smith");
+    unit[0].hp = 1000;
+    // The table as found: the game's data when it is loaded, else the
+    // end row alone.
+    int end = 0;
+    while (end < MAXSPELLS - 2 && !isspellend(end)) end++;
+    const int found = spellname2nbr("Ordeal by Fire");
+    const spellrec keptend = spell[end], keptnext = spell[end + 1];
+    spellrec keptfound{};
+    if (found >= 0) {
+        keptfound = spell[found];
+        setspellname(found, "Ordeal Spent");
+    }
+    // Work before the table holds the Ordeal burns whatever is cast.
+    hgu(0, 0, 40, end);
+    EXPECT_LT(unit[0].hp, 1000);
+    EXPECT_EQ(messages(NAT, "was wounded in the laboratory"), 1);
+    // A mod brings the Ordeal in at the row that ended the table.
+    clearspell(end);
+    setspellname(end, "Ordeal by Fire");
+    setspellend(end + 1);
+    ASSERT_EQ(spellname2nbr("Ordeal by Fire"), end);
+    const int hp = unit[0].hp;
+    hgu(0, 0, 400, end);
+    EXPECT_EQ(unit[0].hp, hp) << "the Ordeal's own casting burned its caster";
+    hgu(0, 0, 40, -2);
+    EXPECT_LT(unit[0].hp, hp) << "other laboratory work still burns";
+
+    spell[end] = keptend;
+    spell[end + 1] = keptnext;
+    if (found >= 0) spell[found] = keptfound;
+    // Written again through the table's own door, which forgets what was
+    // looked up in the rows above.
+    setspellname(end, keptend.name);
+    EXPECT_EQ(spellname2nbr("Ordeal by Fire"), found);
 }
 
 // A horde on a province nobody defends fights no battle: what an earlier
