@@ -1,9 +1,13 @@
 #include "screens/turn/latercodes.h"
 
+#include "screens/dialogs/textpages.h"
+#include "screens/info/ustatbox.h"
 #include "screens/province/provdominfo.h"
 #include "screens/province/provpanel.h"
 #include "screens/homes/homes.h"
+#include "screens/turn/turnmoves.h"
 #include "screens/turn/turnstate.h"
+#include "world/units/unit.h"
 
 namespace {
 
@@ -17,6 +21,27 @@ void population(int)
 
 void messages(int) { viewmsgs(tscreen.nation, tscreen.gamename); }
 
+void shortcuts(int) { textpages(2); }
+
+// A right click on a commander's token: his box, stepping through the
+// nation's commanders of the province.
+void comstats(int code)
+{
+    const int cnr = -code - 600000;
+    if (cnr < 0 || cnr >= MAXCOMS) return;
+    const int unr = nationcomunit(cnr, tscreen.nation);
+    if (unr < 0) return;
+    static int sel[201];
+    int n = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS && n < 200; c++) {
+        const int u = nationcomunit(c, tscreen.nation);
+        if (u >= 0 && unit[u].lnr == unit[unr].lnr) sel[n++] = u;
+    }
+    sel[n] = -1;
+    ustatbox(unr, sel, 1, stat_inplay);
+    tscreen.figsdirty = 1;
+}
+
 }  // namespace
 
 turncoderow turncodes[] = {
@@ -27,7 +52,7 @@ turncoderow turncodes[] = {
     {19, 19, nullptr},         // province defence
     {-19, -19, nullptr},
     {22, 22, nullptr},         // scouting report
-    {26, 26, nullptr},         // shortcut page
+    {26, 26, shortcuts},
     {44, 44, nullptr},         // research
     {46, 47, nullptr},         // enchantments, item treasury
     {50, 59, nullptr},         // army setup of the selection, map filters
@@ -50,7 +75,7 @@ turncoderow turncodes[] = {
     {30000, 30999, nullptr},   // enchantments
     {-30999, -30000, nullptr},
     {100000, 199999, nullptr}, // order lines of the tokens
-    {-699999, -600000, nullptr},  // statistics of a commander
+    {-699999, -600000, comstats},
 };
 const int turncodecount = static_cast<int>(sizeof turncodes / sizeof turncodes[0]);
 
