@@ -4,11 +4,11 @@
 #include "gui/dialogs/prompts.h"
 
 // The message shown and the seconds it has left (0 or less: none).
-struct flashrec {
+struct flashmsgrec {
     char text[1000];
     float left;
 };
-extern flashrec flash;
+extern flashmsgrec flashmsg;
 
 // Shows the message and plays the sound (above 0); nothing in text-only
 // mode.

@@ -11,6 +11,7 @@
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
 #include "gui/box/boxrec.h"
+#include "gui/box/items.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "orders/textfix.h"
@@ -118,17 +119,17 @@ TEST_F(Dialogs, PagesOutsideTheTableShowNothing)
 TEST(FlashMessage, TextOnlyShowsNothing)
 {
     const int keep = settings.textonly;
-    flash = flashrec{};
+    flashmsg = flashmsgrec{};
     settings.textonly = 1;
     flashmessage(5, "%s", "Saved");
-    EXPECT_LE(flash.left, 0);
-    EXPECT_STREQ(flash.text, "");
+    EXPECT_LE(flashmsg.left, 0);
+    EXPECT_STREQ(flashmsg.text, "");
     settings.textonly = 0;
     flashmessage(0, "%d%% done", 50);
-    EXPECT_FLOAT_EQ(flash.left, 1.9f);
-    EXPECT_STREQ(flash.text, "50% done");
+    EXPECT_FLOAT_EQ(flashmsg.left, 1.9f);
+    EXPECT_STREQ(flashmsg.text, "50% done");
     settings.textonly = keep;
-    flash = flashrec{};
+    flashmsg = flashmsgrec{};
 }
 
 TEST(StripFormat, PerCentSignsBecomeBlanks)

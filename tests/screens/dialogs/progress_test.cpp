@@ -129,7 +129,6 @@ TEST_F(Progress, LongTextsAreCutWhenRemembered)
 }
 
 // The box in the window, one frame a drawing: the calls of one test.
-int drawn;
 void twocalls(const char *first, const char *second)
 {
     progressbox(1, "Map", 10, "%s", first);

@@ -6,16 +6,13 @@
 #include <set>
 
 #include "gui/box/builders.h"
-#include "gui/areas/areas.h"
-#include "gui/box/items.h"
+#include "tests/screens/info/rowitems.h"
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/abilityrows.h"
 #include "world/units/unitattr.h"
 
 namespace {
-
-const char *tooltiptext(int i) { return i >= 0 && i < MAXTOOLTIPS && tooltiptable[i] ? tooltiptable[i] : ""; }
 
 class Abilities : public InfoFix {
 protected:
@@ -25,8 +22,8 @@ protected:
         clearbox();
         drawabilityrow(unr, -1, magic);
         std::set<std::string> out;
-        for (int i = 0; i <= itemhigh; i++)
-            if (boxitems[i].tip >= 0) out.insert(tooltiptext(boxitems[i].tip));
+        for (const boxicon &b : boxicons())
+            if (!b.tip.empty()) out.insert(b.tip);
         return out;
     }
     int count(int unr, int magic = 0)
@@ -57,7 +54,7 @@ TEST_F(Abilities, APlainUnitHasNoRow)
     EXPECT_EQ(count(0), 0);
     clearbox();
     EXPECT_EQ(drawabilityrow(0, -1, 0), 0);
-    EXPECT_EQ(itemhigh, -1) << "no item at all for an empty row";
+    EXPECT_TRUE(boxicons().empty()) << "no item at all for an empty row";
     unit[0].owner = -1;
     setattr(MNR, 198, 5);
     EXPECT_EQ(count(0), 0) << "a unit of no nation shows nothing";
@@ -124,8 +121,8 @@ TEST_F(Abilities, ExperienceStars)
         clearbox();
         drawabilityrow(0, -1, 0);
         int icons = 0;
-        for (int i = 0; i <= itemhigh; i++)
-            if (boxitems[i].id == 200 + 18) icons++;
+        for (const boxicon &b : boxicons())
+            if (b.id == 200 + 18) icons++;
         EXPECT_EQ(icons, r.stars) << r.xp;
     }
 }
@@ -146,9 +143,8 @@ TEST_F(Abilities, APretenderDesignShowsItsScaleLimits)
     clearbox();
     drawabilityrow(0, -1, -1);
     bool found = false;
-    for (int i = 0; i <= itemhigh; i++)
-        if (boxitems[i].file == 27 && boxitems[i].nr == 141 && boxitems[i].tip >= 0)
-            found = std::string(tooltiptext(boxitems[i].tip)) == "Cold Scale Limit +2";
+    for (const boxicon &b : boxicons())
+        if (b.file == 27 && b.nr == 141) found = b.tip == "Cold Scale Limit +2";
     EXPECT_TRUE(found);
     EXPECT_EQ(count(0, -1), 2) << "the pretender's icons count two together";
 }

@@ -67,7 +67,7 @@ TEST_F(UnitBox, FalseDamageShowsPink)
     const std::string got = show();
     expectrecord("ustatbox_falsedamage.txt", got);
     EXPECT_TRUE(std::regex_search(got, std::regex("text'-15'[^\\n]*")));
-    EXPECT_NE(got.find("rgba 1 0.6 1 0.8"), std::string::npos);
+    EXPECT_NE(got.find("text'-15' | id 10 type 1 rgba 1.00 0.60 1.00 0.80"), std::string::npos);
 }
 
 TEST_F(UnitBox, MountGroupsShowTabs)
@@ -103,13 +103,24 @@ TEST_F(UnitBox, TheLabKey)
     comrec &c = mkcom(0, 0, "Orvane");
     const std::string first = show();
     const std::string empty = moveto(first, 900 + 9);
-    const std::string nothing = show("-\n" + empty + "\nkey l\nkey esc\n");
-    EXPECT_EQ(nothing.find("No lab in this province"), std::string::npos);
+    testing::internal::CaptureStdout();
+    show("-\n" + empty + "\nkey l\nkey esc\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("No lab"), std::string::npos) << "nothing over an empty slot";
     c.itemslot[9] = 1;
     const std::string withitem = show();
     const std::string over = moveto(withitem, 150 + 9);
-    const std::string nolab = show("-\n" + over + "\nkey l\n-\nkey return\nkey esc\n");
-    EXPECT_NE(nolab.find("No lab in this province"), std::string::npos) << over;
+    // The refusal is the program's message box: without the window's door
+    // hung it is a line on standard output.
+    testing::internal::CaptureStdout();
+    show("-\n" + over + "\nkey l\n-\nkey esc\n");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\nNo lab in this province\n"), std::string::npos) << over;
+    land[1].lab = 1;
+    land[1].fortnr = 1;
+    land[1].fortowner = 5;
+    testing::internal::CaptureStdout();
+    show("-\n" + over + "\nkey l\n-\nkey esc\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("No lab"), std::string::npos);
+    EXPECT_EQ(com[0].itemslot[9], 0) << "the item went to the lab";
 }
 
 TEST_F(UnitBox, RenamingStoresNoPerCentSign)
@@ -120,8 +131,10 @@ TEST_F(UnitBox, RenamingStoresNoPerCentSign)
          "type Bad%Name\nkey return\n-\nkey esc\n");
     EXPECT_STREQ(com[0].name, "Bad Name");
     settings.renaming = 0;
-    const std::string refused = show("-\nkey r\n-\nkey return\nkey esc\n");
-    EXPECT_NE(refused.find("Commander renaming is not enabled in this game"), std::string::npos);
+    testing::internal::CaptureStdout();
+    show("-\nkey r\n-\nkey esc\n");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\nCommander renaming is not enabled in this game\n"),
+              std::string::npos);
 }
 
 TEST_F(UnitBox, APretenderShowsItsDominion)
@@ -129,6 +142,7 @@ TEST_F(UnitBox, APretenderShowsItsDominion)
     comrec &c = mkcom(0, 0, "Orvane");
     c.domstr = 4;
     unit[0].flags2 |= uint64_t{1} << 10;
+    kingdom[5].nationnr = 5;  // its own team's head: a pretender, no disciple
     dominion[5].scale[2] = -2;
     std::snprintf(dominion[5].titles, sizeof dominion[5].titles, "%s", "Lord of Reeds, the Drowned");
     shownmode = stat_design;
@@ -170,7 +184,7 @@ TEST_F(UnitBox, TheSelectionSwitchesUnits)
     mkcom(1, 4, "Ysolde");
     const int sel[] = {0, 4, -1};
     shownsel = sel;
-    const std::string got = show("-\nkey 2\n-\nkey esc\n");
+    const std::string got = show("-\nkey 50\n-\nkey esc\n");
     EXPECT_NE(got.find("Ysolde the Fen Warden"), std::string::npos);
 }
 

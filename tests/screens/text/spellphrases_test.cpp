@@ -1,5 +1,6 @@
 // The effect phrases of a spell: one per element for a buff, the carrying
-// spells' own, and nothing for no spell or no room.
+// spells' own, and nothing for no spell or no room. The English fix-up
+// drops the last separator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,11 +35,11 @@ TEST_F(SpellPhrases, Table)
         const char *want;
     };
     const row rows[] = {
-        {10, (b << 59) | (b << 10), "Fire Resistance +15, "},
-        {10, (b << 12) | (b << 24), "Cold Resistance +5, Poison Resistance +5, "},
-        {10010, b << 56, "Shock Resistance +10, "},
-        {161, 0, "Transports one non-heavy item to another commander, "},
-        {160, 2025, "Transports up to 25 gems to another commander, "},
+        {10, (b << 59) | (b << 10), "Fire Resistance +15"},
+        {10, (b << 12) | (b << 24), "Cold Resistance +5, Poison Resistance +5"},
+        {10010, b << 56, "Shock Resistance +10"},
+        {161, 0, "Transports one non-heavy item to another commander"},
+        {160, 2025, "Transports up to 25 gems to another commander"},
         {2, b << 59, ""},
     };
     for (const row &r : rows) EXPECT_EQ(phrases(r.effect, r.value), r.want) << r.effect;
@@ -54,7 +55,7 @@ TEST_F(SpellPhrases, NoSpellOrNoRoomAddsNothing)
     EXPECT_STREQ(out, "kept");
     char small[12] = "";
     spelleffectphrases(41, small, sizeof small);
-    EXPECT_STREQ(small, "Transports ") << "a phrase that does not fit is cut, never written past the end";
+    EXPECT_STREQ(small, "Transports") << "a phrase that does not fit is cut, never written past the end";
 }
 
 }  // namespace
