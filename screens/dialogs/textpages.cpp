@@ -39,28 +39,34 @@ void pageline(const char *line)
 
 }  // namespace
 
+void shortcutpagebox(int page)
+{
+    if (page < 0 || page >= SHORTCUTPAGES) return;
+    const shortcutpage p = getshortcutpage(page);
+    clearbox();
+    boxtitle("%s", p.title);
+    boxcontrol(item_alignleft);
+    for (const char *line : p.lines) {
+        if (std::strcmp(line, "end") == 0) break;
+        pageline(line);
+    }
+    SBS(1);
+    boxcontrol(item_aligncentre);
+    boxvspace(5);
+    boxtext(EXITPAGE, "Exit");
+    showbox(-1, -1);
+    addshortcut(EXITPAGE, key_esc);
+    addshortcut(EXITPAGE, key_return);
+    addshortcut(EXITPAGE, '?');
+}
+
 void textpages(int page)
 {
     if (page < 0 || page >= SHORTCUTPAGES) return;
     dbg2("textpages %d\n", page);
-    const shortcutpage p = getshortcutpage(page);
     boxstarttimer();
     for (;;) {
-        clearbox();
-        boxtitle("%s", p.title);
-        boxcontrol(item_alignleft);
-        for (const char *line : p.lines) {
-            if (std::strcmp(line, "end") == 0) break;
-            pageline(line);
-        }
-        SBS(1);
-        boxcontrol(item_aligncentre);
-        boxvspace(5);
-        boxtext(EXITPAGE, "Exit");
-        showbox(-1, -1);
-        addshortcut(EXITPAGE, key_esc);
-        addshortcut(EXITPAGE, key_return);
-        addshortcut(EXITPAGE, '?');
+        shortcutpagebox(page);
         if (modechange(1, 0) == EXITPAGE) return;
     }
 }

@@ -606,6 +606,17 @@ int sellen(const int *sel)
 
 }  // namespace
 
+void ustatboxpicture(int unr, const int *sel, int statmode)
+{
+    if (unr < 0 || unr >= MAXUNITS) return;
+    const ustatstate saved = ustat;
+    ustat.shown = unr;
+    ustat.member = 0;
+    ustat.tabseen = 1;
+    build(sel, 0, statmode);
+    ustat = saved;
+}
+
 void ustatbox(int unr, const int *sel, int itemflag, int statmode)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "ustatbox: bad unr");

@@ -25,6 +25,9 @@ void showmonstats(int mnr, int kind, int nation);
 // The same with the unit made in the province.
 void showmonstatsin(int mnr, int kind, int nation, int lnr);
 
+// The box of the unit shown, without waiting (for pictures of the box).
+void ustatboxpicture(int unr, const int *sel, int statmode);
+
 // The box's state across rebuilds, for the tests.
 struct ustatstate {
     int shown;       // the unit shown now
