@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
@@ -36,7 +37,7 @@ struct InfoPicture : testing::Test {
     std::array<unitrec, 4> keepunit;
     std::array<comrec, 2> keepcom;
     std::array<monrec, 2> keepmon;
-    int hu = -1, hc = -1;
+    int hu = -1, hc = -1, keepnocrash = 0;
     landrec keepland;
     void SetUp() override
     {
@@ -59,6 +60,7 @@ struct InfoPicture : testing::Test {
         hu = highestunit;
         hc = highestcom;
         keepland = land[1];
+        keepnocrash = nocrashbox;
         nocrashbox = 1;
         monstats s;
         s.hp = 14;
@@ -76,6 +78,7 @@ struct InfoPicture : testing::Test {
         highestunit = hu;
         highestcom = hc;
         land[1] = keepland;
+        nocrashbox = keepnocrash;
         clearbox();
         guistep = guistepstate{};
         boxstyle = style;

@@ -47,6 +47,7 @@ protected:
         keepdom = dominion[5];
         keeprenaming = settings.renaming;
         keepdebug = debuglevel;
+        keepnocrash = nocrashbox;
         nocrashbox = 1;
         for (int i = 0; i < UNITS; i++) clearunit(i);
         for (int i = 0; i < COMS; i++) clearcom(i);
@@ -84,6 +85,7 @@ protected:
         dominion[5] = keepdom;
         settings.renaming = keeprenaming;
         debuglevel = keepdebug;
+        nocrashbox = keepnocrash;
     }
     // A unit of the type in province 1, owned by nation 5.
     static unitrec &mkunit(int unr, int mnr = MNR, int hp = 20)
@@ -122,6 +124,7 @@ protected:
     std::array<unitrec, UNITS> keepunit;
     std::array<comrec, COMS> keepcom;
     std::array<monrec, 3> keepmon;
+    int keepnocrash = 0;
     int keephu = -1, keephc = -1, keepbat = -1, keepturn = 0, keeprenaming = 0, keepdebug = 0;
     landrec keepland;
     nationrec keepnation;

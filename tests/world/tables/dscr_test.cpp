@@ -82,12 +82,12 @@ TEST_F(Descriptions, TheKeyRules)
         {"the monster's own lookup", mondscr(5), "The mod's text of the fifth."},
         {"case is ignored", getdscrf("INCOME"), "Gold a month."},
         {"of two shipped blocks the later", getdscrf("Ash Hound"), "The later hound."},
-        {"the spell table takes the earlier", getspldscr(40), "The earlier lance."},
-        {"spell details: the override first", getspldetdscr(40), "The mod's details."},
         {"a nation's era text by number", eradscr(20), "Told by number."},
         {"a brief text", getdscrf("brief %s", "Cold"), "The cold side."},
     };
     for (const row &r : rows) EXPECT_STREQ(dscrtext(r.got), r.want) << r.what;
+    EXPECT_STREQ(spelldscrtext(getspldscr(40)), "The earlier lance.") << "the spell table takes the earlier";
+    EXPECT_STREQ(spelldscrtext(getspldetdscr(40)), "The mod's details.") << "spell details: the override first";
 }
 
 TEST_F(Descriptions, WhatFindsNothingGivesTheFallback)
