@@ -55,8 +55,7 @@ protected:
         spell[40] = keepspell;
         nation[20] = keepnation;
     }
-    template <int N>
-    static void fill(const char *(&tab)[N], int cap, std::initializer_list<const char *> lines)
+    static void fill(const char **tab, int cap, std::initializer_list<const char *> lines)
     {
         int i = 0;
         for (const char *l : lines) tab[i++] = l;
