@@ -44,24 +44,10 @@ void dumpunit(int unr)
     }
 }
 
-void ustatbox(int unr)
-{
-    dumpunit(unr);
-}
-
-void showmonstats(int mnr, int, int)
-{
-    if (mnr < 0 || mnr >= monstercap) return;
-    const monrec &m = monster[mnr];
-    mess("----- %s (mnr %d) -----\n", m.name, mnr);
-    mess("hp %d prot %d mr %d mor %d str %d att %d def %d prec %d enc %d ap %d mapmove %d size %d\n",
-         m.hp, m.prot, m.mr, m.mor, m.str, m.att, m.def, m.prec, m.enc, m.ap, m.mapmove, m.size);
-}
-
 void brokenunitviews(int unr, const char *msg)
 {
     bool isunit = unr >= 0 && unr < MAXUNITS;
     if (isunit) dumpunit(unr);
     if (!nocrashbox) boxmsg("Något gick fel\n\n unit %d\n\n%s", unr, msg);
-    if (isunit && !settings.textonly && !nocrashbox) ustatbox(unr);
+    if (isunit && !settings.textonly && !nocrashbox) ustatbox(unr, nullptr, 0, stat_inplay);
 }

@@ -23,7 +23,7 @@
 #include "runtime/seam.h"
 #include "scene3d/particles/partdraw.h"
 #include "screens/gfxquality.h"
-#include "screens/notice.h"
+#include "screens/dialogs/flash.h"
 #include "runtime/folders.h"
 #include "world/game/settings.h"
 
@@ -64,7 +64,7 @@ void BM_TitleGui(benchmark::State &state)
         drawparts(1, 0, 0);
         drawguiareas();
         drawpopup();
-        fadingnotice();
+        drawflashmessage();
         glFinish();
     }
 }

@@ -25,7 +25,7 @@
 #include "scene3d/particles/partdraw.h"
 #include "scene3d/particles/particle.h"
 #include "screens/gfxquality.h"
-#include "screens/notice.h"
+#include "screens/dialogs/flash.h"
 #include "runtime/exit.h"
 #include "world/game/settings.h"
 
@@ -131,7 +131,7 @@ void drawgui()
     drawpopup();
     setupstatusoverlay();
     lobbystatusoverlay();
-    fadingnotice();
+    drawflashmessage();
     glcheck("QS2");
     if (settings.softmouse) dsa(27, 0, 2, framestate.mousex, framestate.mousey - 14, 14, 14, 1, 1);
 }

@@ -156,7 +156,7 @@ static int callhero(int n, int t, bool own)
     const int c = newcom(t, n, cap);
     if (c < 0) return 0;
     if (own) addonceonly(t);
-    const int d = mondscridx(t);
+    const int d = mondscr(t);
     dbg("  hero %s appears for %s\n", monster[t].name, nationname(n, 0));
     t2msg(newmsg(-1, n, 2, c),
           "Suddenly %s appeared at the gates of your %s and wanted to fight for your cause!\n\n%s",

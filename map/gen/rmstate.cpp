@@ -10,7 +10,7 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "world/game/progress.h"
+#include "screens/dialogs/progress.h"  // starts: the box the player watches while the map is made
 #include "runtime/folders.h"
 #include "world/game/settings.h"
 

@@ -29,7 +29,7 @@ struct setdef {
 
 // How many pictures each set holds and their size in pixels.
 constexpr setdef sets[] = {
-    {"army", 64, 32, 32},   {"res", 16, 24, 24},     {"mineral", 12, 24, 24}, {"trade1", 24, 24, 24},
+    {"army", 64, 32, 32},   {"res", 470, 24, 24},     {"mineral", 12, 24, 24}, {"trade1", 24, 24, 24},
     {"ship", 8, 64, 48},    {"debris", 16, 16, 16},  {"bullets", 32, 16, 16}, {"blast", 40, 32, 32},
     {"build", 16, 48, 48},  {"walls", 16, 64, 48},   {"terrain", 24, 64, 64}, {"ground", 16, 64, 64},
     {"sites", 1 + 10 * SITELEVELS, 32, 32},  {"rituals", 10, 32, 32}, {"unit1", 16, 24, 24},
@@ -102,8 +102,19 @@ void resource(canvas &c, int k)
     } else if (k == 14) {
         fillellipse(c, m, m, n * 0.3, n * 0.36, {230, 230, 240});
         fillellipse(c, m, m, n * 0.14, n * 0.18, {120, 140, 220});
-    } else {
+    } else if (k == 15) {
         for (int i = 0; i < 3; i++) fillellipse(c, m + (i - 1) * 5, n * 0.6, 3, 5, {180, 60, 60});
+    } else {
+        // The badges of the units' abilities (numbered from 16 on, as the
+        // ability row names them): a disc of a colour of the wheel with a
+        // mark that differs from its neighbours'.
+        const int a = k - 16;
+        const rgb col = pathcolour(a % 9);
+        fillellipse(c, m, m, n * 0.42, n * 0.42, mixrgb(col, {40, 40, 40}, 0.35));
+        const int marks = 1 + (a / 9) % 4;
+        for (int i = 0; i < marks; i++)
+            thickline(c, n * 0.3, n * (0.3 + 0.4 * i / marks), n * 0.7, n * (0.3 + 0.4 * i / marks), 1.2,
+                      mixrgb(col, {255, 255, 255}, 0.7));
     }
 }
 

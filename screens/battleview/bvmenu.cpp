@@ -21,6 +21,8 @@
 #include "scene3d/view/bvstate.h"
 #include "screens/battleview/bvkeys.h"
 #include "screens/battleview/homes.h"
+#include "screens/dialogs/textpages.h"
+#include "screens/info/ustatbox.h"
 #include "screens/province/provdominfo.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
@@ -245,7 +247,7 @@ void unitoverview()
         hold.unlock();
         const int id = modechange(0, 1);
         if (id == OV_CLOSE) return;
-        if (id == OV_HELP) helppagebox(21);
+        if (id == OV_HELP) textpages(21);
         if (id == OV_COMONLY) comonly = !comonly;
         if (id == OV_COMOFF) comonly = 0;
         if (id == OV_ALLPLACES) allplaces = !allplaces;
@@ -253,7 +255,8 @@ void unitoverview()
         if (id >= OV_UNIT && id < OV_UNIT + MAXUNITS) unitbatlogbox(id - OV_UNIT);
         if (id <= -OV_UNIT && id > -OV_UNIT - MAXUNITS) {
             const int u = -id - OV_UNIT;
-            unitstatsbox(u, &u, 1);
+            const int sel[2] = {u, -1};
+            ustatbox(u, sel, 0, stat_inplay);
         }
     }
 }

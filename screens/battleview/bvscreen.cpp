@@ -38,6 +38,8 @@
 #include "screens/battleview/editor.h"
 #include "screens/battleview/getready.h"
 #include "screens/battleview/homes.h"
+#include "screens/dialogs/textpages.h"
+#include "screens/info/ustatbox.h"
 #include "battle/view/batscene.h"
 #include "screens/province/provdominfo.h"
 #include "world/battle/battlefield.h"
@@ -92,8 +94,12 @@ void clickunit(int cx, int cy)
     }
     if (n == 0) return;
     batview_pausesave();
-    // The statistics box is a home until the information screens land.
-    unitstatsbox(list[0], list, n);
+    // The box steps through the units of the square.
+    int sel[BFSQUNITS * 2 + 1];
+    const int m = n < BFSQUNITS * 2 ? n : BFSQUNITS * 2;
+    for (int i = 0; i < m; i++) sel[i] = list[i];
+    sel[m] = -1;
+    ustatbox(list[0], sel, 0, stat_inplay);
     batview_pauserestore();
     bvview.clickused = 1;
     stopcamdrift();
@@ -359,7 +365,7 @@ void bvhandle(int id, int cx, int cy)
     case bv_help:
         batview_pausesave();
         // The help pages are a home until the player's help lands.
-        helppagebox(0);
+        textpages(0);
         batview_pauserestore();
         break;
     case bv_overview:

@@ -27,7 +27,7 @@
 #include "scene3d/view/scene.h"
 #include "scene3d/view/spr3d.h"
 #include "screens/battleview/bvkeys.h"
-#include "screens/battleview/homes.h"
+#include "screens/info/ustatbox.h"
 #include "battle/view/batscene.h"
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
@@ -180,8 +180,7 @@ int terrmonchooser(const char *title, int attr)
         if (id == 1) return -1;
         if (id > 100000 && id < 100000 + monstercap) return id - 100000;
         if (id < -100000 && id > -100000 - monstercap) {
-            // The statistics box is a home until the information screens land.
-            monstatsbox(-id - 100000);
+            showmonstats(-id - 100000, 0, 0);
         }
     }
 }

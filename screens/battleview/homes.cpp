@@ -45,17 +45,6 @@ const char *unitlabel(int unr)
 
 }  // namespace
 
-void unitstatsbox(int unr, const int *, int) { namebox("Unit Statistics", unitlabel(unr)); }
-
-void monstatsbox(int mnr) { namebox("Monster Statistics", mnr > 0 && mnr < monstercap ? monster[mnr].name : "?"); }
-
 void unitbatlogbox(int unr) { namebox("Battle Log", unitlabel(unr)); }
 
 void spellcardbox(int snr) { namebox("Spell", snr > 0 && snr < MAXSPELLS ? spell[snr].name : "?"); }
-
-void helppagebox(int page)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "Page %d", page);
-    namebox("Help", name);
-}

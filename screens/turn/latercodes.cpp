@@ -18,6 +18,7 @@
 #include "screens/treasury/treasury.h"
 #include "screens/turn/mapfilters.h"
 #include "screens/turn/turnstate.h"
+#include "screens/info/ustatbox.h"
 #include "screens/unitdump.h"
 #include "runtime/boxmsg.h"
 #include "runtime/log.h"
@@ -164,13 +165,22 @@ void orderlines(int code)
     tscreen.figsdirty = 1;
 }
 
+// A right click on a commander's token: his box, stepping through the
+// nation's commanders of the province.
 void statistics(int code)
 {
-    const int c = -code - 600000;
-    if (c < 0 || c >= MAXCOMS || c > highestcom) return;
-    const int u = com[c].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].owner != tscreen.nation) return;
-    ustatbox(u);
+    const int cnr = -code - 600000;
+    if (cnr < 0 || cnr >= MAXCOMS) return;
+    const int unr = nationcomunit(cnr, tscreen.nation);
+    if (unr < 0) return;
+    static int sel[201];
+    int n = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS && n < 200; c++) {
+        const int u = nationcomunit(c, tscreen.nation);
+        if (u >= 0 && unit[u].lnr == unit[unr].lnr) sel[n++] = u;
+    }
+    sel[n] = -1;
+    ustatbox(unr, sel, 1, stat_inplay);
     tscreen.figsdirty = 1;
 }
 

@@ -51,7 +51,7 @@ bool hasword(const std::string &text, const std::string &word)
 
 std::string descr(int mnr)
 {
-    const int i = mondscridx(mnr);
+    const int i = mondscr(mnr);
     return i > 0 && dscrtab[i] ? lower(dscrtab[i]) : std::string();
 }
 

@@ -244,12 +244,12 @@ TEST(TableOps, MonsterDescriptionPrefersItsOwnText)
     char saved[sizeof monster[0].name];
     std::memcpy(saved, monster[mnr].name, sizeof saved);
     mystrcpy(monster[mnr].name, "Wolf", sizeof monster[mnr].name);
-    EXPECT_EQ(mondscridx(mnr), 1);
+    EXPECT_EQ(mondscr(mnr), 1);
     setdescr("::mon7", "Its own text.");
     setdescr(":mon7", "Copied text.");
-    EXPECT_STREQ(dscrtab[mondscridx(mnr)], "Its own text.");
+    EXPECT_STREQ(dscrtab[mondscr(mnr)], "Its own text.");
     restoredescrs();
-    EXPECT_EQ(mondscridx(mnr), 1);
+    EXPECT_EQ(mondscr(mnr), 1);
     std::memcpy(monster[mnr].name, saved, sizeof saved);
     resetdscrs();
 }

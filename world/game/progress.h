@@ -1,18 +1,37 @@
-// The progress box of long work (map making above all): a caption and a
-// percentage, printed in text-only mode and kept for whoever draws the
-// waiting box while the work runs on another thread.
+// The record behind the progress box of long work (map making above all):
+// what was last drawn or printed, and what the work recorded while the box
+// may not be drawn because the work runs on a thread of its own. The work's
+// thread writes it while the main thread reads it, so every field is read
+// and written under one small lock.
 #pragma once
 
-// Mode 0 (or any mode while record-only is on) only stores the text (up to
-// 200 characters; an empty text keeps the stored one) and the percentage,
-// clamped to 0..100. Mode 1 in text-only mode prints "title, text [pct]"
-// unless --quiet, skipping the same text again within 1000 ms; mode 1 with
-// the window stores as mode 0 (the drawn box comes with the window's
-// screens). Mode 2 only lets the window refresh.
-void progressbox(int mode, const char *title, int pct, const char *fmt, ...)
-    __attribute__((format(printf, 4, 5)));
-// The record-only switch: set while another thread draws the box.
+#include <mutex>
+
+struct progressrec {
+    int lastdraw;        // ticks of the last drawing or printing
+    char lasttext[200];  // the last text drawn or printed
+    int lastpct;         // the last percentage handed in
+    char rectext[200];   // recorded while drawing is off
+    int recpct;
+    int drawing;         // 1 (at start): a progress call may draw; 0 only record
+};
+
+// Holds the record's lock for as long as it lives.
+class progressguard {
+public:
+    progressguard();
+    ~progressguard();
+    progressguard(const progressguard &) = delete;
+    progressguard &operator=(const progressguard &) = delete;
+    progressrec &rec;
+
+private:
+    std::lock_guard<std::mutex> hold;
+};
+
+// The drawing switch: off while the work's own thread calls the box.
 void progressrecordonly(int on);
-// The stored text and percentage (copied under a lock, so the drawing thread
-// may read them while the work thread stores).
+// The recorded text and percentage.
 void progressread(char *text, int n, int *pct);
+// Back to the start: drawing on, nothing recorded or drawn.
+void resetprogressrec();

@@ -239,7 +239,7 @@ void copystats(monstate &s, int from)
         for (int i = 0; i < n; i++) newsa(to, rows[i][0], rows[i][1]);
         resetmonpathcache();
     }
-    const int idx = mondscridx(from);
+    const int idx = mondscr(from);
     if (idx > 0 && idx < DSCRCAP && dscrtab[idx]) {
         char key[32];
         std::snprintf(key, sizeof key, ":mon%d", to);

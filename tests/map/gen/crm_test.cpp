@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "screens/dialogs/progress.h"
 #include "world/game/progress.h"
 
 namespace {
@@ -97,6 +98,7 @@ TEST(ProgressBox, TextOnlyPrintsOnceASecondAndStoresForTheDrawer)
                    "Random Map Generation, Bridges [0]\n");
     char text[200];
     int pct = -1;
+    progressbox(0, "t", 20, "%s", "Bridges");
     progressbox(0, "t", 33, "%s", "");
     progressread(text, sizeof text, &pct);
     EXPECT_STREQ(text, "Bridges") << "an empty text keeps the stored one";

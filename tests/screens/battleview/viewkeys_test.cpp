@@ -117,9 +117,9 @@ TEST_F(View, APressUsedByADialogSelectsNothingUntilReleased)
     // The press lands on "Exit", is held over the field, let go, and a new
     // press then picks the unit.
     const std::string held = recordscreen(viewframes, ("type m\n-\n" + at + "\nhold 1\n-\n-\nrelease\n-").c_str());
-    EXPECT_EQ(count(held, "Unit Statistics"), 0) << held;
+    EXPECT_EQ(count(held, "text'Hit points'"), 0) << held;
     const std::string again = recordscreen(viewframes, "press 1\n-");
-    EXPECT_GT(count(again, "Unit Statistics"), 0) << again;
+    EXPECT_GT(count(again, "text'Hit points'"), 0) << again;
     EXPECT_NE(again.find("Spearman"), std::string::npos) << again;
 }
 

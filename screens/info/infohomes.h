@@ -1,0 +1,25 @@
+// Homes of the boxes the unit statistics box opens that come with the next
+// information screens (the weapon and armour table and boxes, the detailed
+// statistics and random magic, clouds and the battle log, the gem transfer,
+// the item box, the item transfer and equipping from the lab). Each shows
+// its title, what it would show and "Exit", so every road of the box works
+// and can be tested.
+#pragma once
+
+// The weapons and armour of the unit as lines (weapon ids 1000 + weapon,
+// armour ids 4000 + armour) in the box being built.
+void wpnarmtable(int unr, float width);
+void weaponstatbox(int wnr);
+void armorstatbox(int anr);
+void detailstatbox(int unr, int value);
+void randommagicbox(int mnr);
+void cloudbox(int unr);
+void viewbattlelog(int unr);
+void tgems(int cnr);
+void iteminfobox(int inr, int nation);
+// Moves the item of the slot away (to another commander or the lab).
+void giveitemhome(int unr, int slot);
+// Equips the empty slot from the lab.
+void equiphome(int unr, int slot);
+// The nation's blessings as plain lines.
+void blessinfobox(int nation, int mode);
