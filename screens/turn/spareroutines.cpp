@@ -97,7 +97,7 @@ void bpu(int nation, int home)
         showbox(-1, -1);
         const int id = modechange(1, 0);
         if (id == exitid) break;
-        if (id >= unitbase && id < unitbase + MAXUNITS) ustatbox(id - unitbase);
+        if (id >= unitbase && id < unitbase + MAXUNITS) ustatbox(id - unitbase, nullptr, 0, stat_inplay);
     }
     clearbox();
 }

@@ -107,7 +107,9 @@ TEST_F(Scores, HorrorSeeds)
             unit[u].cnr = -1;
         }
         ASSERT_LT(getmorale(100), 50);
-        if (r.fellows) EXPECT_EQ(getmorale(101) >= 50, r.steadfast);
+        if (r.fellows) {
+            EXPECT_EQ(getmorale(101) >= 50, r.steadfast);
+        }
         setunitfx(100, seedkey, r.seed);
         if (r.seed == 2) setunitfx(100, mark, 5);
         setgamernd(7);
