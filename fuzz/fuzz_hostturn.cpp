@@ -10,14 +10,16 @@
 // the step ends in order with the new world and turn files written: any
 // other end of the program is a finding.
 //
-// The game is read once; each input starts from its files as they were
-// read, put back into the game's folder.
+// The game is read once and kept in memory as read: each input starts from
+// that world, put back where the step would read the world file, and from
+// the game's files put back into its folder.
 #include <sodium.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 
+#include "gamefiles/worldimage.h"
 #include "host/driver/host.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -108,6 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     layout();
     cheappassword();
     start = scen::gamefiles(*box, GAME);
+    if (!takeworldimage(GAME)) unusable("the fixture game's world file is unreadable");
     return 0;
 }
 
