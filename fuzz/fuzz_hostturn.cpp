@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "gamefiles/worldimage.h"
 #include "host/driver/host.h"
 #include "runtime/exit.h"
@@ -99,7 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     debuglevel = 0;
     nocrashbox = 1;
     seamfix(51);
-    static scen::sandbox sb;
+    // The step writes and flushes the game's files on every input: in
+    // memory where the system offers a folder there.
+    static scen::sandbox sb(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     box = &sb;
     std::snprintf(temppath, sizeof temppath, "%s/tmp", box->root.c_str());
     resetsettings();
