@@ -10,14 +10,18 @@
 // the step ends in order with the new world and turn files written: any
 // other end of the program is a finding.
 //
-// The game is read once; each input starts from its files as they were
-// read, put back into the game's folder.
+// The game is read once and kept in memory as read: each input starts from
+// that world, put back where the step would read the world file, and from
+// the game's files put back into its folder.
 #include <sodium.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 
+#include <unistd.h>
+
+#include "gamefiles/worldimage.h"
 #include "host/driver/host.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -97,7 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     debuglevel = 0;
     nocrashbox = 1;
     seamfix(51);
-    static scen::sandbox sb;
+    // The step writes and flushes the game's files on every input: in
+    // memory where the system offers a folder there.
+    static scen::sandbox sb(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     box = &sb;
     std::snprintf(temppath, sizeof temppath, "%s/tmp", box->root.c_str());
     resetsettings();
@@ -108,6 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     layout();
     cheappassword();
     start = scen::gamefiles(*box, GAME);
+    if (!takeworldimage(GAME)) unusable("the fixture game's world file is unreadable");
     return 0;
 }
 

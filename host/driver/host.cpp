@@ -6,6 +6,7 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/turnfile.h"
 #include "gamefiles/worldfile.h"
+#include "gamefiles/worldimage.h"
 #include "host/driver/backup.h"
 #include "host/driver/hostlock.h"
 #include "host/driver/hoststate.h"
@@ -192,8 +193,11 @@ void host(const char *gname, int expturn)
     batland = -1;
 
     int worldturn = -1;
-    FILE *f = rfh(gname, 0, -1, 1, -1, &worldturn, nullptr, 0, nullptr, &worldkey);
-    if (!f) noworld(gname);
+    // A harness that hosts this month again and again keeps the world as
+    // read in memory; the step then starts from that instead of the file.
+    const bool kept = putworldimage(gname, &worldturn, &worldkey);
+    FILE *f = kept ? nullptr : rfh(gname, 0, -1, 1, -1, &worldturn, nullptr, 0, nullptr, &worldkey);
+    if (!kept && !f) noworld(gname);
     worldgamenumber = filegamenumber;
     removeoldmarkers(dir);
     dbg2("hosting from turn nbr %d to turn nbr %d (turnnbr %d)\n", worldturn, worldturn + 1, expturn);
@@ -202,8 +206,10 @@ void host(const char *gname, int expturn)
     if (settings.superhost && settings.textonly) printf("Turn nbr %d\n", worldturn);
 
     turn = worldturn;
-    getfatherland(f);
-    fclose(f);
+    if (f) {
+        getfatherland(f);
+        fclose(f);
+    }
     bugtrap(debuglevel, "getfatherland");
     dbg("fatherland ok\n");
 

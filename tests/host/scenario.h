@@ -59,13 +59,15 @@ inline void loaddata()
 }
 
 // A scratch folder tree: save folder, home and temporary folder of the
-// program under test. Removed when the test ends.
+// program under test. Removed when the test ends. base is the folder it is
+// made in (one in memory spares a harness that writes a game's files
+// thousands of times the disk's writes and flushes).
 struct sandbox {
     std::string root;
-    sandbox()
+    explicit sandbox(const char *base = "/tmp")
     {
-        char tmpl[] = "/tmp/vrnhostXXXXXX";
-        root = mkdtemp(tmpl);
+        std::string tmpl = std::string(base) + "/vrnhostXXXXXX";
+        root = mkdtemp(tmpl.data());
         for (const char *d : {"/save", "/home", "/tmp", "/cwd"}) mkdir((root + d).c_str(), 0700);
         snprintf(savepath, sizeof savepath, "%s/save", root.c_str());
     }

@@ -97,7 +97,9 @@ TEST_F(Gateways, RaidIsCaughtByTheDefenceAlone)
     EXPECT_TRUE(said(ATT, "raiding party was intercepted by an enemy force and combat ensued."));
     EXPECT_TRUE(said(DEF, "Patrolling forces in Row 2 intercepted a raiding party and combat ensued."));
     EXPECT_EQ(provbattles[0], 1);
-    EXPECT_TRUE(unit[com[r].unr].hp <= 0 || where(r) == 1);
+    // A raider slain in the fight may already have left the commander table.
+    const int ru = com[r].unr;
+    EXPECT_TRUE(ru < 0 || unit[ru].hp <= 0 || where(r) == 1);
     for (int u = 0; u <= highestunit; u++) EXPECT_FALSE(unit[u].hp > 0 && unit[u].lnr == 0) << u;
 }
 
