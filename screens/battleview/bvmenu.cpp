@@ -230,14 +230,14 @@ void unitoverview()
             boxgap(4);
             const int s = boxtextitem(OV_UNIT + u, 140, 0, rowname(u));
             if (s >= 0 && unit[u].cnr >= 0) std::memcpy(boxitems[s].rgba, COMMANDERCOLOUR, sizeof boxitems[s].rgba);
-            char num[4][16];
-            std::snprintf(num[1], sizeof num[1], "%d", hpshown(u));
-            std::snprintf(num[2], sizeof num[2], "%d", unit[u].fatigue);
-            std::snprintf(num[3], sizeof num[3], "%d", unit[u].xp);
+            char num[3][16];
+            std::snprintf(num[0], sizeof num[0], "%d", hpshown(u));
+            std::snprintf(num[1], sizeof num[1], "%d", unit[u].fatigue);
+            std::snprintf(num[2], sizeof num[2], "%d", unit[u].xp);
             ownerflag(unit[u].owner);
+            boxtextitem(0, 40, 0, num[0]);
             boxtextitem(0, 40, 0, num[1]);
             boxtextitem(0, 40, 0, num[2]);
-            boxtextitem(0, 40, 0, num[3]);
             const char *st = overviewstatus(u, tip, sizeof tip);
             if (st[0]) {
                 boxtextitem(0, 60, 0, st);
