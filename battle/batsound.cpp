@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
 #include "scene3d/view/bvstate.h"
 #include "battle/view/viewtoggles.h"
@@ -94,7 +95,12 @@ float soundpitch(int snd)
 
 void batambient()
 {
-    const bool slowed = batland >= 0 && findench(104, batland, -1) >= 0;
+    bool slowed;
+    {
+        // The battle thread lays and ends enchantments during its ticks.
+        std::lock_guard<std::mutex> hold(batmutex);
+        slowed = batland >= 0 && findench(104, batland, -1) >= 0;
+    }
     if (slowed) {
         if (soundslowdown == 0) changerate(-2, -0.6666f, 0.3f, 1.5f);
         soundslowdown = 3;

@@ -9,6 +9,7 @@
 #include "battle/engine/batrun.h"
 #include "world/battle/battlefield.h"
 #include "battle/setup/aftermath.h"
+#include "battle/view/encmap.h"
 #include "units/remove.h"
 #include "gamefiles/tmpbattle.h"
 #include "gamefiles/vcrfiles.h"
@@ -605,6 +606,7 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     if (replays) {
         seed = newbattleseed();
         setgamernd(seed);
+        encmaptovcr();
         for (int n = 5; n < MAXNATIONS; n++) {
             if (!observer[n]) continue;
             dbg("  createvcr to%d lnr%d (own %d/%d) def%d att%d cstlmode%d seed%d\n", n, lnr, l.owner, l.fortowner,

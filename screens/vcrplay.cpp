@@ -1,8 +1,11 @@
 // Replaying a battle kept in a replay file.
 #include "screens/vcrplay.h"
 
+#include <cstring>
+
 #include "battle/engine/batrun.h"
 #include "battle/view/bvrun.h"
+#include "battle/view/encmap.h"
 #include "gamefiles/vcrfiles.h"
 #include "runtime/busy.h"
 #include "runtime/log.h"
@@ -16,12 +19,18 @@
 int playvcrfile(FILE *f)
 {
     const int keepturn = turn;
+    // The scene the replay names is the replay's alone: the game's own
+    // battles go on where they were.
+    char keepmap[sizeof batmapenc];
+    std::memcpy(keepmap, batmapenc, sizeof keepmap);
+    const int keepflags = batmapencflags;
     clearworld(0);
     setsquadcache(0);
     int lnr = 0, def = 0, att = 0, incastle = 0, seed = 0, lsdef = 0, lsatt = 0, spec = 0;
     int winner = -3;
     if (readvcr(&lnr, &def, &att, &incastle, &seed, &lsdef, &lsatt, &spec, 1, f) == 1) {
         setgamernd(seed);
+        encmapfromvcr();
         // A remote-attack battle keeps its waiting attacks in the replay:
         // they make it the far-kill battle it was when it was fought.
         farkillbattle = 0;
@@ -48,5 +57,7 @@ int playvcrfile(FILE *f)
     clearworld(0);
     setsquadcache(1);
     turn = keepturn;
+    std::memcpy(batmapenc, keepmap, sizeof batmapenc);
+    batmapencflags = keepflags;
     return winner;
 }

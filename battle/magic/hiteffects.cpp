@@ -12,6 +12,7 @@
 #include "battle/setup/aftermath.h"
 #include "units/batitems.h"
 #include "battle/units/batops.h"
+#include "battle/view/batscene.h"
 #include "battle/units/battlecreate.h"
 #include "units/remove.h"
 #include "world/battle/batlog.h"
@@ -31,7 +32,6 @@
 #include "world/provinces/plane.h"
 #include "world/provinces/scales.h"
 #include "runtime/log.h"
-#include "scene3d/battlefx/battlespr.h"
 #include "runtime/rng.h"
 #include "runtime/exit.h"
 #include "world/armies/comlinks.h"
@@ -63,6 +63,10 @@ bool nonmagicvoid(const hitstate &h)
     return has(h.spec, 21) && isethereal(h.victim) && rndn(4) < 3;
 }
 
+// A unit given a boon flashes cyan, one laid under an affliction magenta,
+// for as long as the attack pose of a blow is held.
+constexpr int FLASH_BUFF = 6, FLASH_DEBUFF = 4, FLASH_MAGIC = 100;
+
 int clampi(int64_t v, int lo, int hi) { return int(std::max<int64_t>(lo, std::min<int64_t>(hi, v))); }
 
 void stun(int unr) { setunitfx(unr, hk::stun, 6500 + rndn(2000)); }
@@ -72,8 +76,12 @@ int dealdamage(hitstate &h, int64_t d)
 {
     hitpath = h.path;
     afflbonus = h.attacker >= 0 ? int(unitattr(h.attacker, hk::afflbonus, 1)) : 0;
+    // The number rises where the blow landed, taken before the blow can
+    // carry the victim off its square.
+    float x = -1, z = -1;
+    if (floattextsopen()) unitsqpos(h.victim, &x, &z);
     const int r = damage(h.attacker, h.victim, d, h.spec, int(h.xspec), h.loc);
-    floattext_points(h.victim, r);
+    if (x >= 0 || z >= 0) floattext_damage(x, z, r, int64_t(h.spec));
     hitpath = -1;
     afflbonus = 0;
     afterhit(h.attacker, h.victim);
@@ -171,7 +179,7 @@ void affliction(hitstate &h)
     const int maxhp = getmaxhp(h.victim);
     if (v.hp > maxhp) v.hp = static_cast<int16_t>(maxhp);
     interruptcast(h.victim, 0, 0);
-    unitvisfx(h.victim, 4);
+    batflash(h.victim, FLASH_DEBUFF, FLASH_MAGIC);
 }
 
 void benefits(hitstate &h)
@@ -190,7 +198,7 @@ void benefits(hitstate &h)
     enforceben(h.victim);
     const int gain = hpworth() - before;
     if (gain > 0) v.hp = static_cast<int16_t>(std::min(v.hp + gain, 25000));
-    unitvisfx(h.victim, 6);
+    batflash(h.victim, FLASH_BUFF, FLASH_MAGIC);
 }
 
 int duel(hitstate &h)
@@ -538,7 +546,7 @@ int applyhiteffect(hitstate &h)
     case 23:
         v.flags2 |= uint64_t(h.value);
         enforceben(h.victim);
-        unitvisfx(h.victim, 6);
+        batflash(h.victim, FLASH_BUFF, FLASH_MAGIC);
         return 1;
     case 27:
         return duel(h);

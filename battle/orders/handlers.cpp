@@ -21,6 +21,7 @@
 #include "units/remove.h"
 #include "world/battle/shape.h"
 #include "world/battle/batlog.h"
+#include "world/battle/floattext.h"
 #include "battle/view/encmap.h"
 #include "world/battle/sqflags.h"
 #include "world/units/mounts.h"
@@ -297,6 +298,9 @@ int preparespell(int unr, int sp)
     r.anim = 64;
     r.animtime = static_cast<int16_t>(10 + rndn(5));
     setdelay(r, std::max(100, rndn(1000) + spellcasttime(unr, s, nullptr) / 2 - 500));
+    // The spell's name hangs over the caster, in the colour of a spell
+    // cast, until the casting ends; a caster held far longer lets it fade.
+    floattext_follow(unr, 0, 0, 0.3f, 0.2f, 0.9f, 2.0f, 0.05f, 0, spellname(s));
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "battle/setup/deploy.h"
 #include "units/create.h"
 #include "battle/view/batterrain.h"
+#include "gamefiles/vcrfiles.h"
 #include "world/battle/sqflags.h"
 #include "runtime/binio.h"
 #include "runtime/log.h"
@@ -70,6 +71,19 @@ void setbatmapenc(const char *name)
         return;
     }
     std::snprintf(batmapenc, sizeof batmapenc, "%s", name);
+}
+
+void encmaptovcr()
+{
+    vcrsetup = vcrsetuprec{};
+    vcrsetup.setting = batmapenc[0] ? batmapencflags : 0;
+    std::snprintf(vcrsetup.mapname, sizeof vcrsetup.mapname, "%s", batmapenc);
+}
+
+void encmapfromvcr()
+{
+    setbatmapenc(vcrsetup.mapname);
+    batmapencflags = batmapenc[0] ? vcrsetup.setting : 0;
 }
 
 int encmapinfo(const char *path, int *w, int *h)

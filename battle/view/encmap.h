@@ -29,6 +29,13 @@ int encmapnameok(const char *name);
 // Sets batmapenc; a name that fails encmapnameok means no map, logged.
 void setbatmapenc(const char *name);
 
+// A replay fights its battle on the scene it was fought on: the host writes
+// the encounter map and its flags into the replay's set-up (vcrsetup), and
+// the replay puts them back before the battle is set up. Old replays carry
+// no map and are fought on the open field, as they were.
+void encmaptovcr();
+void encmapfromvcr();
+
 // Reads W and H of the map file; 1 when it is a readable map of sane size,
 // 0 with a log line otherwise (w and h then 0).
 int encmapinfo(const char *path, int *w, int *h);

@@ -37,6 +37,8 @@ bool closed() { return !textsopen.load(std::memory_order_acquire); }
 
 }  // namespace
 
+bool floattextsopen() { return !closed(); }
+
 void setfloattextsopen(int open) { textsopen.store(open ? 1 : 0, std::memory_order_release); }
 
 void clearfloattexts()

@@ -14,6 +14,7 @@
 #include "host/check/bugtrap.h"
 #include "host/hostbattle.h"
 #include "battle/engine/battlecount.h"
+#include "battle/view/encmap.h"
 #include "units/seasonshape.h"
 #include "host/rituals/farkill.h"
 #include "runtime/exit.h"
@@ -165,6 +166,7 @@ void farkill(int lnr, int attacker)
 
     const int seed = newbattleseed();
     setgamernd(seed);
+    encmaptovcr();
     FILE *vcr[MAXNATIONS] = {};
     for (int v = 5; v < MAXNATIONS; v++) {
         if (!viewer[v]) continue;

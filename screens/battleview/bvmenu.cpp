@@ -18,6 +18,7 @@
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "scene3d/flags/flags.h"
 #include "scene3d/view/bvstate.h"
 #include "screens/battleview/bvkeys.h"
 #include "screens/battleview/homes.h"
@@ -26,6 +27,7 @@
 #include "screens/province/provdominfo.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
+#include "world/nations/kingdom.h"
 #include "world/nations/names.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
@@ -182,6 +184,23 @@ int batviewmenu()
     }
 }
 
+namespace {
+
+// The owner's flag in the overview's Owner column, its name as the tooltip.
+void ownerflag(int owner)
+{
+    if (owner >= 0 && owner < MAXNATIONS) {
+        boxspritesize(0, FLAGFILE, owner + 1, 4, FLAGSIZE);
+        const char *name = nationname(owner, 0);
+        if (name[0]) boxtooltipstr(name);
+        boxgap(44);
+    } else {
+        boxgap(60);
+    }
+}
+
+}  // namespace
+
 void unitoverview()
 {
     static int rows[OVERVIEWMAX];
@@ -213,15 +232,14 @@ void unitoverview()
             boxgap(4);
             const int s = boxtextitem(OV_UNIT + u, 140, 0, rowname(u));
             if (s >= 0 && unit[u].cnr >= 0) std::memcpy(boxitems[s].rgba, COMMANDERCOLOUR, sizeof boxitems[s].rgba);
-            char num[4][16];
-            std::snprintf(num[0], sizeof num[0], "%d", unit[u].owner);
-            std::snprintf(num[1], sizeof num[1], "%d", hpshown(u));
-            std::snprintf(num[2], sizeof num[2], "%d", unit[u].fatigue);
-            std::snprintf(num[3], sizeof num[3], "%d", unit[u].xp);
-            boxtextitem(0, 60, 0, num[0]);
+            char num[3][16];
+            std::snprintf(num[0], sizeof num[0], "%d", hpshown(u));
+            std::snprintf(num[1], sizeof num[1], "%d", unit[u].fatigue);
+            std::snprintf(num[2], sizeof num[2], "%d", unit[u].xp);
+            ownerflag(unit[u].owner);
+            boxtextitem(0, 40, 0, num[0]);
             boxtextitem(0, 40, 0, num[1]);
             boxtextitem(0, 40, 0, num[2]);
-            boxtextitem(0, 40, 0, num[3]);
             const char *st = overviewstatus(u, tip, sizeof tip);
             if (st[0]) {
                 boxtextitem(0, 60, 0, st);

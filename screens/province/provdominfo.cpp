@@ -9,6 +9,7 @@
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
+#include "gui/controls/sprites.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
@@ -25,6 +26,15 @@ namespace {
 
 constexpr int EXITID = 999;
 constexpr int KNOWSDOMINION = 0x80;
+// The map icons' file holds two icons a scale from 136: the first pole's
+// (Order, Productivity, Heat, Growth, Luck, Magic), then the second's.
+constexpr int ICONFILE = 27;
+constexpr int SCALEICONS = 136;
+constexpr int ICONPIXELS = 32;  // an icon as tall as a line of text
+
+// The icon of scale s at value v: the pole the value leans to, the first
+// one at 0.
+int scaleicon(int s, int v) { return SCALEICONS + 2 * s + (v > 0 ? 1 : 0); }
 
 void indent(const char *text) { boxtext(0, "    %s", text); }
 
@@ -114,6 +124,10 @@ void dominionlines(int n, int p, int mode)
             scaleeffecttext(n, p, s, v, seen, effect, sizeof effect);
         else
             scalebattletext(0, s, v, effect, sizeof effect);
+        setnewlinemode(0);
+        boxspritesize(0, ICONFILE, scaleicon(s, v), 4, ICONPIXELS);
+        boxgap(6);
+        setnewlinemode(1);
         boxtext(0, "%s: %d\n%s", scalename(s, v < 0), std::abs(v), effect);
     }
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Whether texts are being taken at all (a battle shown with them on):
+// where a text costs work before it is started, the rules ask first.
+bool floattextsopen();
 // The amount as a number rising from just above the unit.
 void floattext_points(int unr, int amount);
 // A text rising from just above the unit in the colour (r, g, b), shown for

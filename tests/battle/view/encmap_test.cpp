@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include "battle/view/encmap.h"
+#include "gamefiles/vcrfiles.h"
+#include "runtime/folders.h"
 #include "runtime/binio.h"
 #include "runtime/platform.h"
 #include "scene3d/relief/heightfield.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "tests/battle/bffix.h"
 #include "tests/runtime/filebytes.h"
+#include "tests/runtime/scratchdir.h"
 
 using namespace bffix;
 
@@ -25,6 +28,7 @@ class EncMap : public ::testing::Test {
 protected:
     std::string file;
     std::string keptmap = batmapenc;  // the battle's encounter map, as found
+    int keptflags = batmapencflags;
     void SetUp() override
     {
         // ctest runs every test in its own process at once: one file each.
@@ -36,6 +40,7 @@ protected:
         std::remove(file.c_str());
         // A map name set here would send the next battle to that map.
         mystrcpy(batmapenc, keptmap.c_str(), sizeof batmapenc);
+        batmapencflags = keptflags;
     }
 
     // A w x h field at (ox, oy) of a 64 x 64 world with no ground anywhere.
@@ -212,6 +217,66 @@ TEST_F(EncMap, NamesThatMayBeOpened)
     EXPECT_EQ(batmapenc[0], 0);
     setbatmapenc("house.zemp");
     EXPECT_STREQ(batmapenc, "house.zemp");
+}
+
+// The scene a battle is fought on goes into its replay with its flags and
+// comes back when the replay is read, over whatever scene the game had;
+// without a scene the flags mean nothing, and a name no writer of ours
+// makes gives the open field.
+TEST_F(EncMap, TheReplayCarriesTheScene)
+{
+    scratchdir tmp;
+    // The replays go to a folder of this test's own; the game's set-up and
+    // folder come back however the test ends.
+    struct keep {
+        char path[sizeof temppath];
+        vcrsetuprec setup = vcrsetup;
+        keep() { std::snprintf(path, sizeof path, "%s", temppath); }
+        ~keep()
+        {
+            vcrsetup = setup;
+            std::snprintf(temppath, sizeof temppath, "%s", path);
+        }
+    } const kept;
+    std::snprintf(temppath, sizeof temppath, "%s", tmp.path.c_str());
+    struct row {
+        const char *name;
+        int flags;
+        const char *back;
+        int backflags;
+    } rows[] = {
+        {"pub.zemp", 5, "pub.zemp", 5},
+        {"bedroom.zemp", 0, "bedroom.zemp", 0},
+        {"", 5, "", 0},
+    };
+    for (const row &r : rows) {
+        setbatmapenc(r.name);
+        batmapencflags = r.flags;
+        encmaptovcr();
+        FILE *w = crvcr(5, BFLAND, 6, 7, 0, 4711, 0, 0, 0);
+        ASSERT_NE(w, nullptr) << r.name;
+        std::fclose(w);
+        vcrsetup = vcrsetuprec{};
+        setbatmapenc("house.zemp");
+        batmapencflags = 2;
+        const std::string path = tmp / "5_0.vcr";
+        FILE *f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char mark[4];
+        ASSERT_EQ(std::fread(mark, 1, 4, f), 4u);
+        int lnr, def, att, v1, seed, v2, v3, v4;
+        EXPECT_EQ(readvcr(&lnr, &def, &att, &v1, &seed, &v2, &v3, &v4, 0, f), 1) << r.name;
+        std::fclose(f);
+        std::remove(path.c_str());
+        encmapfromvcr();
+        EXPECT_STREQ(batmapenc, r.back) << r.name;
+        EXPECT_EQ(batmapencflags, r.backflags) << r.name;
+    }
+    std::snprintf(vcrsetup.mapname, sizeof vcrsetup.mapname, "%s", "../../secret.zemp");
+    vcrsetup.setting = 5;
+    encmapfromvcr();
+    EXPECT_EQ(batmapenc[0], 0);
+    EXPECT_EQ(batmapencflags, 0);
 }
 
 TEST_F(EncMap, OversizedHeaderIsNoMap)

@@ -1,6 +1,8 @@
 // The encounter-map editor by its keys and clicks, as a developer drives it
 // in edit mode, and its saving and loading of maps.
 #include "tests/screens/battleview/bvfix.h"
+
+#include "runtime/boxmsg.h"
 #include "tests/runtime/filebytes.h"
 
 #include <cstdio>
@@ -23,9 +25,13 @@ namespace {
 class Editor : public View {
 protected:
     std::string dir;
+    // A recording of another screen may have left the window's message
+    // box as the door: the editor's messages are read here as printed.
+    int (*keptdoor)(const char *, int) = boxmsghook;
     void SetUp() override
     {
         View::SetUp();
+        boxmsghook = nullptr;
         dir = ::testing::TempDir() + "bvedit_" + std::to_string(getpid());
         mkdir(dir.c_str(), 0700);
         // A 64 x 64 world without ground; the field's corner at (7, 9).
@@ -45,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        boxmsghook = keptdoor;
         for (const char *f : {"room.zemp", "plain.zemp"}) std::remove((dir + "/" + f).c_str());
         rmdir(dir.c_str());
         for (int x = 0; x < 64; x++)

@@ -3,11 +3,14 @@
 #include "tests/screens/battleview/bvfix.h"
 
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "gui/areas/areas.h"
 #include "screens/battleview/bvlog.h"
 #include "screens/battleview/bvmenu.h"
+#include "world/nations/nation.h"
 
 using namespace bvfix;
 
@@ -162,6 +165,31 @@ TEST_F(Overview, SortsByEachColumn)
     EXPECT_EQ(overviewrows(rows, OVERVIEWMAX, 1, 1, 0), 1);  // commanders only
     EXPECT_EQ(rows[0], 1);
     EXPECT_EQ(overviewrows(rows, OVERVIEWMAX, 1, 0, 1), 7);  // every place, the tree too
+}
+
+// The Owner column shows each owner's flag, the nation named in its
+// tooltip, not a number.
+TEST_F(Overview, OwnersShowTheirFlags)
+{
+    const nationrec kept[2] = {nation[LEFT], nation[RIGHT]};
+    std::snprintf(nation[LEFT].name, sizeof nation[LEFT].name, "%s", "Varnmark");
+    std::snprintf(nation[RIGHT].name, sizeof nation[RIGHT].name, "%s", "Oskfjord");
+    const std::string r = recordscreen([] { unitoverview(); }, "move 400 300\n-\nkey esc\n-");
+    nation[LEFT] = kept[0];
+    nation[RIGHT] = kept[1];
+    const struct {
+        int nation;
+        const char *name;
+    } owners[] = {{LEFT, "Varnmark"}, {RIGHT, "Oskfjord"}};
+    for (const auto &o : owners) {
+        const std::string flag = "sprite 8 " + std::to_string(o.nation + 1) + " variant 4";
+        std::istringstream in(r);
+        std::string line, found;
+        while (std::getline(in, line))
+            if (line.find(flag) != std::string::npos) found = line;
+        EXPECT_NE(found.find(std::string("tip'") + o.name + "'"), std::string::npos) << o.name << "\n" << r;
+    }
+    EXPECT_EQ(r.find("text'7'"), std::string::npos) << "no owner as a number";
 }
 
 TEST_F(Overview, StatusesSayWhereTheUnitWent)

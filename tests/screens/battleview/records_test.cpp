@@ -10,6 +10,7 @@
 #include "scene3d/view/camera.h"
 #include "screens/battleview/bvmenu.h"
 #include "screens/battleview/editor.h"
+#include "world/nations/nation.h"
 
 using namespace bvfix;
 
@@ -40,9 +41,19 @@ void edit() { editmenu(); }
 
 class ViewRecords : public View {
 protected:
+    // The sides' names, which the overview's flags carry, whatever the
+    // tests before left in the nation rows.
+    nationrec keptnations[2] = {nation[LEFT], nation[RIGHT]};
+    void TearDown() override
+    {
+        nation[LEFT] = keptnations[0];
+        nation[RIGHT] = keptnations[1];
+    }
     void SetUp() override
     {
         View::SetUp();
+        std::snprintf(nation[LEFT].name, sizeof nation[LEFT].name, "%s", "Varnmark");
+        std::snprintf(nation[RIGHT].name, sizeof nation[RIGHT].name, "%s", "Oskfjord");
         fieldunit(0, mon_spear, LEFT, 1, 1).xp = 30;
         fieldunit(1, mon_archer, RIGHT, 15, 1).fatigue = 40;
         unitrec &c = baseunit(2, mon_spear, 10, -9, RIGHT);

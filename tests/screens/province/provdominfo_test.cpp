@@ -3,7 +3,9 @@
 // dominion, driven through the screen under the recording mode.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
@@ -72,6 +74,29 @@ TEST_F(ProvDomInfo, EachModeShowsItsParts)
         const std::string rec = shown(r.m);
         for (const std::string &t : r.yes) EXPECT_TRUE(has(rec, t)) << t << " in mode " << r.m << "\n" << rec;
         for (const std::string &t : r.no) EXPECT_FALSE(has(rec, t)) << t << " in mode " << r.m;
+    }
+}
+
+// Each scale's line starts with its icon: the first pole's for a value of 0
+// or below, the second's above, two icons a scale from 136 in the map icons.
+TEST_F(ProvDomInfo, EachScaleShowsTheIconOfItsPole)
+{
+    land[DOMLAND].knows[DOMNATION] = 0x80;
+    const int values[6] = {-3, 0, 2, 5, -1, 1};
+    for (int s = 0; s < 6; s++) land[DOMLAND].scale[s] = static_cast<int8_t>(values[s]);
+    for (int m : {0, 1}) {
+        const std::string rec = shown(m);
+        std::vector<int> icons;
+        std::istringstream in(rec);
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t at = line.find("sprite 27 ");
+            if (at != std::string::npos) icons.push_back(std::stoi(line.substr(at + 10)));
+        }
+        // The first box built; the later frames build the same.
+        ASSERT_GE(icons.size(), 6u) << rec;
+        icons.resize(6);
+        EXPECT_EQ(icons, (std::vector<int>{136, 138, 141, 143, 144, 147})) << "mode " << m << "\n" << rec;
     }
 }
 
