@@ -191,13 +191,14 @@ TEST_F(NetScreens, TheSetUpScreenOffersNationsTeamsRolesAndRefusesANationWithout
     active(x);
     clientstate &c = cl();
     c.status = 1;
-    c.era = 2;
+    // An era of their own, so that no nation of the built-in data joins the list.
+    c.era = 7;
     c.gameflags = 0x80;
     c.maystart = 1;
     c.timeleft = 90000;
     c.tablea[5] = 2;
     c.tableb[5] = 1;
-    for (int n = 5; n < 8; n++) nation[n].era = 2;
+    for (int n = 5; n < 8; n++) nation[n].era = 7;
     const std::string first = rec(setupscreen, "-\n");
     const std::string got = rec(setupscreen, ("-\n" + clickon(first, "Ashvale") + "\n-\nkey return\n").c_str());
     expectrecord("client_setup.txt", got);
