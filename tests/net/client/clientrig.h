@@ -114,6 +114,13 @@ private:
     std::atomic<bool> stop{false};
     std::thread th;
 
+    // The client closed its end; looks without taking any bytes.
+    bool peerclosed() const
+    {
+        unsigned char b;
+        const ssize_t n = recv(fd, &b, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
     void run()
     {
         while (!stop) {
@@ -125,11 +132,13 @@ private:
         }
         ready = true;
         while (!stop && fd >= 0) {
-            nethelp::rawframe f = nethelp::rawframeget(fd, 50);
-            if (!f.ok) {
-                if (nethelp::rawclosed(fd, 1)) break;
-                continue;
-            }
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            if (peerclosed()) break;
+            // A frame that began comes whole: a short time-out here would
+            // drop the half already read.
+            nethelp::rawframe f = nethelp::rawframeget(fd, 5000);
+            if (!f.ok) break;
             bytes payload = f.payload;
             if (f.packing == 'J' && payload.size() >= 4) {
                 const uLongf n = payload[0] | payload[1] << 8 | payload[2] << 16 | static_cast<uLongf>(payload[3]) << 24;
