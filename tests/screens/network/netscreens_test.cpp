@@ -34,6 +34,7 @@ protected:
         setbasetextsize(15);
         settings.textonly = 0;
         // The boxes of the client's messages show in the window.
+        keephook = boxmsghook;
         dialogsstart();
         for (auto &e : prevcons) e = prevcon{};
         hprevcon = -1;
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         stoprecording();
-        boxmsghook = nullptr;
+        boxmsghook = keephook;
         clearbox();
         guistep = guistepstate{};
         seamunfix();
@@ -50,6 +51,7 @@ protected:
         hprevcon = -1;
         ClientRig::TearDown();
     }
+    int (*keephook)(const char *, int) = nullptr;
     // The game with four seats: one played, one unfinished and played from
     // a connection, one computer, one not played.
     void fourseats()
