@@ -24,23 +24,18 @@
 #include "runtime/exit.h"
 #include "runtime/folders.h"
 #include "screens/menu/mainmenu.h"
+#include "screens/network/netmenu.h"
 #include "world/game/settings.h"
 
 namespace {
 
 // The batch roads in the order they are tried: each that is asked for runs
-// and ends the program. A road whose subsystem is not in this build ends
-// with a clear message and exit code 1, never as if it had done its work.
+// and ends the program.
 struct road {
     const char *what;
     bool (*asked)();
     void (*run)();
 };
-
-void missing(const char *what)
-{
-    fatal("%s is not available in this build", what);
-}
 
 // --makemap: a random map made with the command line's options into a
 // folder of its name in the local map folder.
@@ -86,7 +81,14 @@ const road roads[] = {
          titlemusic();
          startservermenu();
      }},
-    {"Network client", [] { return settings.netmode == 2; }, [] { missing("Network client"); }},
+    {"Network client", [] { return settings.netmode == 2; }, [] {
+         // The client's road goes on to the named game or the main menu
+         // when the player leaves the server.
+         connectmenu();
+         if (settings.textonly) return;
+         SetMainEventMode(9);
+         startwindow();
+     }},
 };
 
 }  // namespace

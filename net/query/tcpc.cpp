@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/client/client.h"
 #include "net/packet/packet.h"
 #include "net/protocol/messages.h"
 #include "net/server/server.h"
@@ -62,10 +63,10 @@ int tcpc()
         printf("Connection failed\n");
         return 0;
     }
-    printf("Connecting to Server (%s:%d)\n", settings.ipadr, settings.port);
+    printf("Connecting to Server (%s:%d)\n", cl().numaddr, cl().port);
     fflush(stdout);
     const int start = ticks();
-    while (!socket_connect(settings.ipadr, settings.port)) {
+    while (!socket_connect(cl().numaddr, cl().port)) {
         if (ticks() - start > CONNECTWAIT) {
             printf("Connection failed\n");
             return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/dialogs/prompts.h"
+#include "net/client/client.h"
 #include "net/packet/packet.h"
 #include "net/server/passcheck.h"
 #include "net/server/server.h"
@@ -73,7 +74,7 @@ int enteraddress(int mode)
     }
     if (!socket_init(0, 0)) return -1;
     tcp_init(1);
-    return 1;
+    return clientaddress();
 }
 
 void startservermenu()

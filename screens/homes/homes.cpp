@@ -50,7 +50,6 @@ int credits()
 }
 
 void newgamescreens() { homebox("Create World", "The new-game screens will be opened here."); }
-void networkmenu() { homebox("Network", "Network games will be started and joined here."); }
 void gametools() { homebox("Game Tools", "The game tools and manuals will be listed here."); }
 void modprefs() { homebox("Mods", "The installed mods will be enabled and disabled here."); }
 void preferences() { homebox("Preferences", "The preferences will be set here."); }

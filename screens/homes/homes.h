@@ -15,7 +15,6 @@ int viewmsgs(int nation, const char *gamename);
 int credits();
 // The main menu's entries.
 void newgamescreens();
-void networkmenu();
 void gametools();
 void modprefs();
 void preferences();

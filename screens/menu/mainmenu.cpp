@@ -26,6 +26,7 @@
 #include "screens/glflush.h"
 #include "screens/homes/choosegame.h"
 #include "screens/homes/homes.h"
+#include "screens/network/netmenu.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/turn/turnloop.h"
 #include "world/game/prefs.h"

@@ -110,7 +110,7 @@ TEST_F(Menu, EntriesStillToComeComeBack)
     struct row {
         const char *key, *title;
     };
-    const row rows[] = {{"c", "Create World"}, {"n", "Network"}, {"g", "Game Tools"}, {"m", "Mods"},
+    const row rows[] = {{"c", "Create World"}, {"g", "Game Tools"}, {"m", "Mods"},
                         {"p", "Preferences"},  {"e", "Map Editor"}, {"a", "Random Map"}, {"o", "Network Lobby"}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.title);
@@ -120,6 +120,15 @@ TEST_F(Menu, EntriesStillToComeComeBack)
         EXPECT_EQ(menuanswer, 0);
         EXPECT_NE(got.find("screen returned"), std::string::npos);
     }
+}
+
+TEST_F(Menu, TheNetworkEntryOpensTheNetworkMenu)
+{
+    const std::string got = recordscreen(menu, "-\nkey n\n-\nkey esc\n-\nkey q\n");
+    EXPECT_NE(got.find("'Network'"), std::string::npos);
+    EXPECT_NE(got.find("'Connect to a Game Server'"), std::string::npos);
+    EXPECT_EQ(menuanswer, 0);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
 }
 
 TEST_F(Menu, TheSaveFolderGamesThatHoldAWorldOrTurnFile)
