@@ -59,8 +59,6 @@ constexpr int FXFILE = 3;
 // A mod's picture beyond this many pixels either way would cover the field.
 constexpr int HUGEPICTURE = 512;
 
-float frnd01() { return frand(); }
-
 }  // namespace
 
 void setanimclock(int ms)
@@ -247,7 +245,7 @@ void sparkring(float x, float y, float z, int size, float r, float g, float b)
     const float rad = 0.125f + 0.025f * size;
     for (int i = 0; i < 6 + size; i++) {
         if (rnd(100) >= 33) continue;
-        const float a = frnd01() * 6.2831853f;
+        const float a = frand() * 6.2831853f;
         newparticle(x + rad * std::cos(a), y, z + rad * std::sin(a), 0.005f, -2, 0.175f, 1.15f, 0, r, g, b);
     }
 }
@@ -258,7 +256,7 @@ void orbit(int spr, int count, float scale, int p, float x, float y, float z, in
     for (int j = 0; j < count; j++) {
         const int pj = j < 7 ? p : p + 50 * (j - 6);
         const float ang = static_cast<float>((pj + 200 * j + animclock.ticks) & 1023) / 1024.0f * 6.2831853f;
-        const float rad = 0.3f + 0.1f * c + 0.1f * frnd01();
+        const float rad = 0.3f + 0.1f * c + 0.1f * frand();
         const float up =
             0.2f + 0.2f * std::cos(static_cast<float>((pj + 380 * j + animclock.ticks) & 2047) / 2048.0f * 6.2831853f);
         add3dsprite(FXFILE, spr, 4, x + rad * std::cos(ang), y + up, z + rad * std::sin(ang), scale, scale);
@@ -351,7 +349,7 @@ void drawunit(int unr, int x, int y, int n, int k, int bubble, int aura)
     if (((unr ^ aura) & 31) == 0) {
         const int small = mountedsize < 6 ? 1 : 0;
         const float ty = y0 + 0.1f * mountedsize + 0.1f;
-        const float vx = (frnd01() - 0.5f) * 0.4f;
+        const float vx = (frand() - 0.5f) * 0.4f;
         if (affl & ufbit(10)) newfloattext(px, ty, pz, vx, 1, 0.9f, 0, 0.95f, 0.6f, 0.5f, small, "z");
         if (affl & ufbit(53)) newfloattext(px, ty, pz, vx, 1, 0.9f, 0.9f, 1, 0.6f, 0.5f, small, "??");
     }
@@ -390,8 +388,8 @@ void drawunit(int unr, int x, int y, int n, int k, int bubble, int aura)
     if (fb & ufbit(11)) {
         std::lock_guard<std::recursive_mutex> hold(partlock);
         for (int i = 0; i < 5; i++) {
-            const float a = (animclock.ticks & 511) / 512.0f * 6.2831853f + 0.5f * frnd01();
-            const float rad = 1.5f + 0.1f * frnd01();
+            const float a = (animclock.ticks & 511) / 512.0f * 6.2831853f + 0.5f * frand();
+            const float rad = 1.5f + 0.1f * frand();
             const int p = newparticle(px + rad * std::cos(a), y0, pz + rad * std::sin(a), 0.005f, -1, 0.175f, 0.375f,
                                       0, 0.9f, 0.3f, 0.9f);
             if (p >= 0) part[p].a = 0.5f;
@@ -400,14 +398,14 @@ void drawunit(int unr, int x, int y, int n, int k, int bubble, int aura)
     if (((affl & ufbit(9)) || look == 3) && sceneclock.pulse) {
         const int cc = (sparksize + 2) / 3;
         for (int i = 0; i < cc; i++)
-            newparticle(px + (frnd01() - 0.5f) * 0.075f * cc, y0 + 0.125f + 0.075f * cc * frnd01(), pz + 0.05f,
+            newparticle(px + (frand() - 0.5f) * 0.075f * cc, y0 + 0.125f + 0.075f * cc * frand(), pz + 0.05f,
                         0.005f, -2, 0.175f, 1.35f - 0.1f * cc, 0, 1, 0.5f, 0.25f);
     }
     if (affl & ufbit(27)) {
         for (int i = 0; i < c + 3; i++) {
             const bool green = rnd(100) < 60;
-            newparticle(px + (frnd01() - 0.5f) * 0.2f * c, y0 + 0.07f + 0.05f * c + (frnd01() - 0.5f) * 0.2f * c,
-                        pz + (frnd01() - 0.5f) * 0.2f * c, 0.1f, 0.02f, 0.1f, 1, green ? 9 : 8, green ? 0.2f : 0.9f,
+            newparticle(px + (frand() - 0.5f) * 0.2f * c, y0 + 0.07f + 0.05f * c + (frand() - 0.5f) * 0.2f * c,
+                        pz + (frand() - 0.5f) * 0.2f * c, 0.1f, 0.02f, 0.1f, 1, green ? 9 : 8, green ? 0.2f : 0.9f,
                         green ? 0.7f : 0.9f, green ? 0.2f : 0.4f);
         }
     }
@@ -415,7 +413,7 @@ void drawunit(int unr, int x, int y, int n, int k, int bubble, int aura)
         if (!(affl & ufbit(bit))) continue;
         const float m = 0.15f + 0.1f * c;
         for (int i = 0; i < 2 * c + 5; i++) {
-            const float v = frnd01();
+            const float v = frand();
             const float sx = rnd(2) ? 1.0f : -1.0f, sz = rnd(2) ? 1.0f : -1.0f;
             if (bit == 17)
                 newparticle(px + sx * v * m / 2, y0 + (1 - v) * m, pz + sz * v * m / 2, 0.005f, 0, 0.05f, 1, 16, 0.15f,
@@ -553,9 +551,9 @@ void batsceneat(int now5)
         c.voidcount -= c.step;
         if (c.voidcount <= 0) {
             c.voidcount = 20;
-            const float vx = bforiginx + 30 + (frnd01() - 0.5f) * 150;
-            const float vz = bforiginy + 30 + (frnd01() - 0.5f) * 150;
-            const float vy = getheight(bforiginx + (frnd01() - 0.5f) * 150, bforiginy + (frnd01() - 0.5f) * 150);
+            const float vx = bforiginx + 30 + (frand() - 0.5f) * 150;
+            const float vz = bforiginy + 30 + (frand() - 0.5f) * 150;
+            const float vy = getheight(bforiginx + (frand() - 0.5f) * 150, bforiginy + (frand() - 0.5f) * 150);
             newparticle(vx, vy, vz, 0.2f, -0.05f, 0.4f, 0.1f, 0, 0.5f, 0.2f, 0.8f);
         }
     }
