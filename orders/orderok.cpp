@@ -49,32 +49,6 @@ constexpr ukey uk_noremount = static_cast<ukey>(1124);
 constexpr uint64_t f2_pretender = 1ull << 10;
 constexpr uint64_t f2_lostmount = 1ull << 49;
 
-// Where the commander stands, seen from his nation.
-struct position {
-    bool home;        // his nation owns the province and holds its fort
-    bool hostile;     // foreign ground, someone else's fort
-    bool besieged;    // holds the fort of a province his nation does not own
-    bool facingfort;  // a hostile fort that is not the owner's
-    bool friendly;    // owner and fort holder are on his team
-    bool reach;       // a covert order reaches its target
-};
-
-position where(int cnr, int u, int n, int p)
-{
-    const int o = land[p].owner, f = land[p].fortowner;
-    position w{};
-    w.home = n == o && n == f;
-    w.hostile = !sameteam(n, o) && f != n;
-    w.besieged = o != n && f == n;
-    w.facingfort = !sameteam(n, f) && f != o;
-    w.friendly = sameteam(n, o) && sameteam(n, f);
-    if (w.besieged || w.facingfort)
-        w.reach = getitemfx(cnr, uk_scalewalls, 1) > 0 || canflymounted(u, 0);
-    else
-        w.reach = w.hostile;
-    return w;
-}
-
 bool isspiritmove(int k)
 {
     return k == ho_move || k == ho_hide || k == ho_movepatrol || k == ho_raid ||
@@ -117,7 +91,7 @@ int orderok(int cnr, int k)
     if (p < 0 || p >= MAXLAND) return 0;
     const int n = unit[u].owner;
     if (n < 0 || n >= MAXNATIONS) return 0;
-    const position w = where(cnr, u, n, p);
+    const compos w = orderposition(cnr, u, n, p);
     const landrec &l = land[p];
     const bool holdsfort = l.fortowner == n;
     const bool lab = l.lab > 0;
@@ -239,4 +213,20 @@ int orderok(int cnr, int k)
     default:
         return targettest(cnr, k);
     }
+}
+
+compos orderposition(int cnr, int u, int n, int p)
+{
+    const int o = land[p].owner, f = land[p].fortowner;
+    compos w{};
+    w.home = n == o && n == f;
+    w.hostile = !sameteam(n, o) && f != n;
+    w.besieged = o != n && f == n;
+    w.facingfort = !sameteam(n, f) && f != o;
+    w.friendly = sameteam(n, o) && sameteam(n, f);
+    if (w.besieged || w.facingfort)
+        w.reach = getitemfx(cnr, uk_scalewalls, 1) > 0 || canflymounted(u, 0);
+    else
+        w.reach = w.hostile;
+    return w;
 }

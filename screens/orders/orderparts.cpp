@@ -4,16 +4,10 @@
 
 #include "world/armies/hostorder.h"
 #include "world/nations/kingdom.h"
-#include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
-#include "world/units/unitattr.h"
-#include "world/units/unitpred.h"
 
-namespace {
-constexpr ukey uk_scalewalls = static_cast<ukey>(483);
-}
 
 compos comwhere(int cnr)
 {
@@ -21,18 +15,7 @@ compos comwhere(int cnr)
     if (cnr < 0 || cnr >= MAXCOMS) return w;
     const int u = com[cnr].unr;
     if (u < 0 || u >= MAXUNITS || unit[u].lnr < 0 || unit[u].lnr >= MAXLAND) return w;
-    const int n = unit[u].owner, p = unit[u].lnr;
-    const int o = land[p].owner, f = land[p].fortowner;
-    w.home = n == o && n == f;
-    w.hostile = !sameteam(n, o) && f != n;
-    w.besieged = o != n && f == n;
-    w.facingfort = !sameteam(n, f) && f != o;
-    w.friendly = sameteam(n, o) && sameteam(n, f);
-    if (w.besieged || w.facingfort)
-        w.reach = getitemfx(cnr, uk_scalewalls, 1) > 0 || canflymounted(u, 0);
-    else
-        w.reach = w.hostile;
-    return w;
+    return orderposition(cnr, u, unit[u].owner, unit[u].lnr);
 }
 
 const char *reanimkind(int order)
