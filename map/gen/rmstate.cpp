@@ -10,8 +10,8 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "screens/dialogs/progress.h"  // starts: the box the player watches while the map is made
 #include "runtime/folders.h"
+#include "world/game/progress.h"
 #include "world/game/settings.h"
 
 float *rmh = nullptr;

@@ -35,3 +35,12 @@ void progressrecordonly(int on);
 void progressread(char *text, int n, int *pct);
 // Back to the start: drawing on, nothing recorded or drawn.
 void resetprogressrec();
+
+// The progress box of long work, drawn by the player's screens (or printed
+// in text-only mode); the record above is what it keeps.
+// mode 0 only records (so does every mode while drawing is switched off);
+// 1 reports: draws the box, or prints "title, text [pct]" in text-only mode
+// unless --quiet; 2 only keeps the window alive. A percentage of -1 keeps
+// the last one; others are held to 0..100. An empty text keeps the last.
+void progressbox(int mode, const char *title, int pct, const char *fmt, ...)
+    __attribute__((format(printf, 4, 5)));
