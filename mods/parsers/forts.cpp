@@ -1,6 +1,6 @@
-// The fort commands of the game's own data, and the descriptions of forts
-// and blessings. Mods never reach them: the forts are part of the game, and
-// a mod text passes through here untouched.
+// The fort commands of the game's own data, and the descriptions of forts,
+// blessings and the game's terms. Mods never reach them: the forts are part
+// of the game, and a mod text passes through here untouched.
 //
 //   #newfort 3             empties fort row 3 and opens it (0..48)
 //   #name "Castle"         the fort's name (required before #end)
@@ -11,6 +11,8 @@
 //   #descr "text"          the description shown for the fort
 //   #end
 //   #blessdescr 9 "text"   the description of blessing row 9
+//   #termdescr "Name" "text"  the description of a term the screens explain
+//                          (a figure or rule named on them), by its name
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +96,25 @@ int blessdescr(const char *arg)
     return n;
 }
 
+int termdescr(const char *arg)
+{
+    char line[restoflinecap];
+    getrestofline(arg, line);
+    char name[200];
+    const char *open = std::strchr(line, '"');
+    const char *close = open ? std::strchr(open + 1, '"') : nullptr;
+    if (modquoted(line, name, sizeof name) == 0 || !close || close - open - 1 >= static_cast<int>(sizeof name))
+        modfatal("Bad #termdescr command [%s]", line);
+    // The text follows the name's closing quote, and may run over lines.
+    const int after = static_cast<int>(std::strchr(std::strchr(arg, '"') + 1, '"') + 1 - arg);
+    static char text[fortdescrcap];
+    const int n = descrtext(arg + after, text, sizeof text, "term");
+    char key[210];
+    std::snprintf(key, sizeof key, ":%s", name);
+    setdescr(key, text);
+    return after + n;
+}
+
 // A command while a fort is open: the characters to move on by.
 int opencmd(int fnr, const char *p)
 {
@@ -164,6 +185,9 @@ void parsebuiltinforts(const modsource &m)
             } else if (modcmd(p, "blessdescr")) {
                 const int len = modcmdlen;
                 i += len + blessdescr(p + len);
+            } else if (modcmd(p, "termdescr")) {
+                const int len = modcmdlen;
+                i += len + termdescr(p + len);
             }
             continue;
         }
@@ -173,7 +197,7 @@ void parsebuiltinforts(const modsource &m)
             i += modcmdlen;
             continue;
         }
-        if (modcmd(p, "newfort") || modcmd(p, "blessdescr") || isnewselect(p))
+        if (modcmd(p, "newfort") || modcmd(p, "blessdescr") || modcmd(p, "termdescr") || isnewselect(p))
             modfatal("You must end the fort before the next command (%s)", cutline(p - 1));
         i += opencmd(cur, p);
     }

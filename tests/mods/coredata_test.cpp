@@ -359,6 +359,17 @@ TEST_F(CoreData, EveryBlessingHasItsDescription)
         EXPECT_GE(finddscr(nullptr, (std::string("bless ") + bless[b].name).c_str()), 0) << bless[b].name;
 }
 
+// The terms a screen explains by their names have the game's own words.
+TEST_F(CoreData, TheScreensTermsHaveTheirDescriptions)
+{
+    for (const char *term : {"Province Defence"}) {
+        const int i = getdscrf("%s", term);
+        ASSERT_GT(i, 0) << term;
+        EXPECT_GT(std::strlen(dscrtext(i)), 200u) << term;
+        EXPECT_EQ(std::string(dscrtext(i)).find('"'), std::string::npos) << term;
+    }
+}
+
 TEST_F(CoreData, SwitchingModsOffGivesTheTablesBack)
 {
     const uint32_t shipped = modtablechecksum();

@@ -77,6 +77,17 @@ TEST_F(FortCommands, DataTextWritesRowsAndDescriptions)
     EXPECT_EQ(dscrof(("bless " + std::string(bless[3].name)).c_str()), "Flames part around the blessed.");
 }
 
+// A term's description is found by the term's name, its text over lines.
+TEST_F(FortCommands, TermDescriptionsAreFoundByTheirNames)
+{
+    runbuiltin("#termdescr \"Province Defence\" \"Guards of the\nprovince.\"\n"
+               "#termdescr \"Quiet\"   \"Nothing stirs.\"\n#blessdescr 3 \"Flames part.\"\n");
+    EXPECT_EQ(dscrof("Province Defence"), "Guards of the\nprovince.");
+    EXPECT_EQ(dscrof("province defence"), "Guards of the\nprovince.") << "case is ignored";
+    EXPECT_EQ(dscrof("Quiet"), "Nothing stirs.");
+    EXPECT_EQ(dscrof(("bless " + std::string(bless[3].name)).c_str()), "Flames part.") << "the next command is read";
+}
+
 TEST_F(FortCommands, ARowIsEmptiedBeforeItIsWritten)
 {
     runbuiltin("#newfort 2\n#name \"First\"\n#cost 300\n#battlebonus\n#end\n"
@@ -91,6 +102,7 @@ TEST_F(FortCommands, ARowIsEmptiedBeforeItIsWritten)
 
 TEST_F(FortCommands, BrokenDataTextsStop)
 {
+    const std::string longterm = "#termdescr \"" + std::string(300, 'k') + "\" \"x\"\n";
     struct row {
         const char *text, *msg;
     } rows[] = {
@@ -112,6 +124,12 @@ TEST_F(FortCommands, BrokenDataTextsStop)
         {"#blessdescr 120 \"x\"\n", "Bad #blessdescr command \\[120"},
         {"#blessdescr \"x\"\n", "Bad #blessdescr command"},
         {"#blessdescr 4\n", "bad #descr for blessing"},
+        {"#termdescr\n", "Bad #termdescr command"},
+        {"#termdescr \"\" \"x\"\n", "Bad #termdescr command"},
+        {"#termdescr \"never closed\n", "Bad #termdescr command"},
+        {longterm.c_str(), "Bad #termdescr command"},
+        {"#termdescr \"Alone\"\n", "bad #descr for term"},
+        {"#newfort 2\n#name \"A\"\n#termdescr \"B\" \"x\"\n", "You must end the fort"},
     };
     for (const row &r : rows) EXPECT_EXIT(runbuiltin(r.text), ::testing::ExitedWithCode(1), r.msg) << r.text;
 }
