@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "world/battle/battlefield.h"
@@ -254,6 +255,13 @@ void entermode(int mode)
     modestate.scenery = settings.fastgrx ? 0 : m == 9 ? settings.animback : m == 1 ? bvsw.scenery : 0;
     if (m != modestate.current) {
         ftrace("mode change");
+        if (frametraceon) {
+            // Which background a screen asked for, for the tests that read
+            // the steps.
+            char into[24];
+            std::snprintf(into, sizeof into, "into mode %d", m);
+            ftrace(into);
+        }
         if (!is3d(m)) clearweather();
         resetparticles();
         resetparticles2d();

@@ -20,7 +20,10 @@
 #include "screens/turn/turnstate.h"
 #include "screens/info/ustatbox.h"
 #include "screens/unitdump.h"
+#include "gui/frame/scenes.h"
 #include "runtime/boxmsg.h"
+#include "scene3d/nebula/nebula.h"
+#include "world/game/settings.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/scoutmsg.h"
@@ -28,10 +31,14 @@
 #include "world/nations/kingdom.h"
 #include "world/orders/infolevel.h"
 #include "world/provinces/land.h"
+#include "world/tables/dscr.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 
 namespace {
+
+// A nation number past every nation: the nebula's plain grey.
+constexpr int neutraltint = 600;
 
 void dominionscreen(int) { provdominfo(tscreen.nation, tscreen.lnr, 0); }
 
@@ -77,6 +84,9 @@ void defence(int)
     buydef(tscreen.nation, tscreen.lnr);
     tscreen.figsdirty = 1;
 }
+
+// What province defence is, for the player who right-clicks its figure.
+void defencetext(int) { boxmsg("%s", dscrtext(getdscrf("Province Defence"))); }
 
 void scoutreport(int)
 {
@@ -186,39 +196,43 @@ void statistics(int code)
 
 }  // namespace
 
+constexpr turnbg dim = turnbg::dimmed, fade = turnbg::faded;
+
 turncoderow turncodes[] = {
-    {1, 8, topbarscreens},     // recruit, army setup, messages, overviews
-    {13, 14, armiesheading},   // armies heading here, patrolling here
-    {17, 17, temples},         // temple
-    {-17, -17, temples},
-    {19, 19, defence},         // province defence
-    {-19, -19, nullptr},       // its description, with the description texts
-    {22, 22, scoutreport},     // scouting report
-    {26, 26, shortcutpage},    // shortcut page
-    {44, 44, research},        // research
-    {46, 47, enchantsanditems},  // enchantments, item treasury
-    {50, 50, armysetupsel},    // army setup of the selection
-    {51, 59, filterkey},       // map filters
-    {71, 71, replays},         // battle replays
-    {79, 85, dominionscreen},
-    {-85, -79, dominionscreen},
-    {88, 88, filterkey},       // ritual arrows
-    {91, 92, filtersandmercs}, // map filters screen, mercenaries
-    {94, 96, thronesreportschronicle},  // thrones, battle reports, chronicle
-    {98, 299, ordershortcuts}, // order shortcuts and the order menu
-    {300, 349, magicsite},     // magic sites
-    {-349, -300, magicsite},
-    {402, 402, population},
-    {450, 499, gems},          // gems
-    {982, 984, overviews},     // treasury, item overview, income
-    {989, 989, nationvalue},   // nation value
-    {991, 991, fortbox},       // fort
-    {-991, -991, fortbox},
-    {993, 993, messages},
-    {30000, 30999, enchantment},  // enchantments
-    {-30999, -30000, enchantment},
-    {100000, 199999, orderlines},  // order lines of the tokens
-    {-699999, -600000, statistics},  // statistics of a commander
+    {1, 8, topbarscreens, dim},     // recruit, army setup, messages, overviews
+    {13, 14, armiesheading, dim},   // armies heading here, patrolling here
+    {17, 17, temples, dim},         // temple
+    {-17, -17, temples, dim},
+    {19, 19, defence, dim},         // province defence
+    {-19, -19, defencetext, dim},   // what province defence is
+    {22, 22, scoutreport, dim},     // scouting report
+    {26, 26, shortcutpage, dim},    // shortcut page
+    {44, 44, research, fade},       // research
+    {46, 47, enchantsanditems, fade},  // enchantments, item treasury
+    {50, 50, armysetupsel, dim},    // army setup of the selection
+    {51, 59, filterkey},            // map filters
+    {71, 71, replays, dim},         // battle replays
+    {79, 85, dominionscreen, dim},
+    {-85, -79, dominionscreen, dim},
+    {88, 88, filterkey},            // ritual arrows
+    {91, 92, filtersandmercs, dim}, // map filters screen, mercenaries
+    {94, 96, thronesreportschronicle, dim},  // thrones, battle reports, chronicle
+    {98, 98, ordershortcuts},       // blood slaves gathered
+    {99, 99, ordershortcuts, dim},  // the order menu
+    {100, 299, ordershortcuts},     // order letters
+    {300, 349, magicsite, dim},     // magic sites
+    {-349, -300, magicsite, dim},
+    {402, 402, population, dim},
+    {450, 499, gems, fade},         // gems
+    {982, 984, overviews, dim},     // treasury, item overview, income
+    {989, 989, nationvalue, dim},   // nation value
+    {991, 991, fortbox, dim},       // fort
+    {-991, -991, fortbox, dim},
+    {993, 993, messages, dim},
+    {30000, 30999, enchantment, dim},  // enchantments
+    {-30999, -30000, enchantment, dim},
+    {100000, 199999, orderlines, dim},  // order menus of the tokens
+    {-699999, -600000, statistics, dim},  // statistics of a commander
 };
 const int turncodecount = static_cast<int>(sizeof turncodes / sizeof turncodes[0]);
 
@@ -227,7 +241,14 @@ int runturncode(int code)
     for (int i = 0; i < turncodecount; i++) {
         const turncoderow &r = turncodes[i];
         if (code < r.lo || code > r.hi) continue;
-        if (r.act) r.act(code);
+        if (!r.act) return 1;
+        if (r.bg != turnbg::none) entermode(static_cast<int>(r.bg));
+        // The nebula behind a faded map is no nation's while the screen is
+        // up, and the player's again after it.
+        const bool tint = r.bg == turnbg::faded && !settings.textonly;
+        if (tint) setnebulacolor(neutraltint);
+        r.act(code);
+        if (tint) setnebulacolor(tscreen.nation);
         return 1;
     }
     return 0;

@@ -1,0 +1,159 @@
+// The boxes the turn screen opens from its panels, and what lies behind the
+// screens it opens: the defence figure's right click explains province
+// defence, the scout report and the enchantment lines open their boxes, and
+// every screen is shown over the dimmed map, those of the nation's research
+// and treasures over the map faded out.
+#include "tests/screens/turn/screenfix.h"
+
+#include "gui/dialogs/boxmsg.h"
+#include "gui/frame/scenes.h"
+#include "mods/core/tableops.h"
+#include "world/messages/msgstore.h"
+#include "world/tables/dscr.h"
+#include "world/tables/spell.h"
+#include "world/tables/worldrecs.h"
+
+using namespace turnfx;
+
+namespace panelboxestest {
+
+constexpr int ward = 70;  // the spell row of the fixture's enchantment
+
+class TurnBoxes : public TurnWorld {
+protected:
+    int (*keephook)(const char *, int) = nullptr;
+    msgrec keepmsg{};
+    int keephighmsg = -1, keephighench = -1, reportslot = 0;
+    enchrec keepench{};
+    spellrec keepspell{};
+    void SetUp() override
+    {
+        TurnWorld::SetUp();
+        keephook = boxmsghook;
+        dialogsstart();
+        keephighmsg = highmsg;
+        reportslot = highmsg + 1;
+        keepmsg = msg[reportslot];
+        keephighench = highestench;
+        keepench = ench[0];
+        keepspell = spell[ward];
+        frametraceon = 0;
+        frametrace.clear();
+    }
+    void TearDown() override
+    {
+        frametraceon = 0;
+        frametrace.clear();
+        msg[reportslot] = keepmsg;
+        highmsg = keephighmsg;
+        ench[0] = keepench;
+        highestench = keephighench;
+        spell[ward] = keepspell;
+        boxmsghook = keephook;
+        TurnWorld::TearDown();
+    }
+    // Nation A's own scout report on its home.
+    void scoutreport()
+    {
+        msgrec &m = msg[reportslot];
+        m = msgrec{};
+        m.msgtype = 5;
+        m.player = nat_a;
+        m.ref[0] = homeprov;
+        std::snprintf(m.text, sizeof m.text, "Our scouts counted the men at the ford.");
+        highmsg = reportslot;
+    }
+    // A ward nation A cast on its home.
+    void enchantment()
+    {
+        std::snprintf(spell[ward].name, sizeof spell[ward].name, "Hearth Ward");
+        ench[0] = enchrec{};
+        ench[0].enchnr = ward;
+        ench[0].castnation = nat_a;
+        ench[0].target = homeprov;
+        ench[0].caster = -1;
+        highestench = std::max(highestench, 0);
+    }
+};
+
+// The titles of the boxes the third frame shows (the frame after the input),
+// "/" between them.
+std::string thirdframeboxes(const std::string &rec)
+{
+    const size_t from = rec.find("frame 3 "), to = rec.find("frame 4 ");
+    if (from == std::string::npos) return "";
+    std::string titles;
+    for (size_t t = rec.find("title'", from); t != std::string::npos && t < to; t = rec.find("title'", t + 1)) {
+        const std::string title = rec.substr(t + 6, rec.find('\'', t + 6) - t - 6);
+        if (!title.empty()) titles += (titles.empty() ? "" : "/") + title;
+    }
+    return titles;
+}
+
+// The backgrounds the frame trace saw entered, in order, after the first.
+std::string modesafter(const std::string &trace)
+{
+    std::string seen;
+    for (size_t p = trace.find("into mode "); p != std::string::npos; p = trace.find("into mode ", p + 1))
+        seen += (seen.empty() ? "" : " ") + trace.substr(p + 10, trace.find('\n', p) - p - 10);
+    return seen;
+}
+
+TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
+{
+    setdescr(":Province Defence", "Guards a province raises for itself.");
+    scoutreport();
+    enchantment();
+    const std::string look = recordscreen(screen, "-\n");
+    ASSERT_FALSE(areamiddle(look, 22).empty()) << "the scout report box is shown";
+    ASSERT_FALSE(areamiddle(look, 30000).empty()) << "the enchantment line is shown";
+    struct boxcase {
+        const char *what;  // the code and its key or element
+        std::string input;
+        bool opens = true;  // a screen opens, and Escape closes it
+    } cases[] = {
+        {"-19 right click on the defence figure", "rclick " + areamiddle(look, 19)},
+        {"19 d", "type d"},
+        {"22 the scout report", "click " + areamiddle(look, 22)},
+        {"30000 the enchantment line", "click " + areamiddle(look, 30000)},
+        {"-30000 its right click", "rclick " + areamiddle(look, 30000)},
+        {"44 F5", "key f5"},
+        {"46 F6", "key f6"},
+        {"47 F7", "key f7"},
+        {"450 gem icon", "click " + areamiddle(look, 450)},
+        {"17 o", "type o"},
+        {"26 ?", "type ?"},
+        {"51 Ctrl+1, no screen", "down ctrl\ntype 1\nup ctrl", false},
+    };
+    std::string table;
+    for (const boxcase &k : cases) {
+        SCOPED_TRACE(k.what);
+        // Into the turn screen's own background first, so the trace shows
+        // the way out of it and back.
+        entermode(6);
+        frametrace.clear();
+        frametraceon = 1;
+        const std::string script = "-\n" + k.input + "\n-\n" + (k.opens ? "key esc\n-\n" : "") + "type e\n";
+        const std::string rec = recordscreen(screen, script.c_str());
+        frametraceon = 0;
+        EXPECT_NE(rec.find("screen returned"), std::string::npos) << "back on the turn screen, the month ends";
+        const std::string shown = rec.substr(0, rec.find("frame 4 "));
+        const bool described = shown.find("Guards a province raises for itself.") != std::string::npos;
+        table += std::string(k.what) + ": " + thirdframeboxes(rec) + (described ? " (the description)" : "") + " | " +
+                 modesafter(frametrace) + "\n";
+    }
+    restoredescrs();
+    expectrecord("turn_panelboxes.txt", table);
+}
+
+// The scout report box is drawn only for a report of the player's own.
+TEST_F(TurnBoxes, AnotherNationsReportOpensNothing)
+{
+    scoutreport();
+    msg[reportslot].player = nat_b;
+    const std::string look = recordscreen(screen, "-\n");
+    EXPECT_TRUE(areamiddle(look, 22).empty());
+    EXPECT_EQ(look.find("Our scouts counted"), std::string::npos);
+}
+
+}  // namespace panelboxestest
