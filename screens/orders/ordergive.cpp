@@ -42,6 +42,7 @@
 #include "world/provinces/sitelookup.h"
 #include "world/provinces/sites.h"
 #include "world/provinces/terrain.h"
+#include "world/tables/dscr.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/mountgroup.h"
 #include "world/units/speed.h"
@@ -171,7 +172,10 @@ void fortentry(int cnr, int n, int p)
             std::snprintf(label, sizeof label, "Build %s (not possible here and now)", name);
             boxtextaligned(-2, -1, -1, -1, 0.5f, "%s", label);
         }
-        boxtooltip("%s", tip);
+        // The fort's own description says more than its figures; a fort
+        // without one shows them.
+        const int d = getdscrf("fort %s", name);
+        boxtooltip("%s", d > 0 ? dscrtext(d) : tip);
         return;
     }
     const int type = land[p].fortbuild;

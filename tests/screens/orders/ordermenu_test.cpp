@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/dialogs/boxmsg.h"
+#include "mods/core/tableops.h"
 #include "orders/rho.h"
 #include "runtime/rng.h"
 #include "screens/orders/ordermenu.h"
@@ -284,6 +285,35 @@ TEST_F(OrderMenu, ConstructionEntries)
         k.make();
         const std::string rec = run(construct, {"key esc"});
         for (const char *e : k.shown) EXPECT_TRUE(shows(rec, e)) << e;
+    }
+}
+
+// The fort's own words when the game has them, else its figures.
+TEST_F(OrderMenu, AFortToBuildIsExplainedByItsDescription)
+{
+    const char *figures =
+        "tip'Watchpost: admin 1, recruitment point bonus 0%, commander point bonus -1, defence 10, siege supplies 0, "
+        "time to build 3 months'";
+    struct tipcase {
+        const char *what;
+        const char *descr;  // null: none
+        const char *tip;
+    } cases[] = {
+        {"without a description", nullptr, figures},
+        {"with one", "A tower of split pine on a mound.", "tip'A tower of split pine on a mound.'"},
+    };
+    for (const tipcase &k : cases) {
+        SCOPED_TRACE(k.what);
+        mkcom(1, homeprov);
+        land[homeprov].fortnr = 0;
+        fort[fort_tower].fortflags = 1u << 6;
+        if (k.descr) setdescr(":fort Watchpost", k.descr);
+        const std::string rec = run(construct, {"key esc"});
+        restoredescrs();
+        const size_t at = rec.find("text'Build Watchpost (250 gold, 3 months)'");
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = rec.substr(at, rec.find('\n', at) - at);
+        EXPECT_NE(line.find(k.tip), std::string::npos) << line;
     }
 }
 
