@@ -24,7 +24,7 @@ namespace {
 
 // One frame of scripted input.
 struct recevent {
-    enum kind { move, press, hold, release, key, down, up, wheel, clickon, shot } what;
+    enum kind { move, press, hold, release, key, down, up, wheel, clickon, clickid, rclickid, shot } what;
     int a;
     float x, y;
     std::string text;  // clickon: the beginning of the item's text
@@ -158,6 +158,13 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
             if (c != "wheel" && (n < 1 || n > 7)) return bad("buttons are 1 to 7");
             f.push_back({c == "press" ? recevent::press : c == "hold" ? recevent::hold : recevent::wheel, n, 0, 0, {}});
             i++;
+        } else if (c == "clickid" || c == "rclickid") {
+            // An area by its code, for the pictures and icons that carry no
+            // text to aim at.
+            float v;
+            if (i + 1 >= w.size() || !number(w[i + 1], &v)) return bad("needs an area's code");
+            f.push_back({c == "clickid" ? recevent::clickid : recevent::rclickid, static_cast<int>(v), 0, 0, {}});
+            i++;
         } else if (c == "release") {
             f.push_back({recevent::release, 0, 0, 0, {}});
         } else if (c == "key" || c == "down" || c == "up") {
@@ -244,6 +251,21 @@ int aimat(const std::string &text)
     return 0;
 }
 
+// The mouse over the middle of the first area the frame shows with the code;
+// 0 when it shows none.
+int aimatid(int id)
+{
+    for (int i = 0; i <= areahigh && i < MAXAREAS; i++) {
+        const guiarea &a = guiareas[i];
+        if (a.h == 0 || a.id != id) continue;
+        const float x = a.x + a.w / 2, y = a.y + a.h / 2;
+        input.mousex = static_cast<int>(x * scrw / virtw);
+        input.mousey = scrh - static_cast<int>(y * scrh / virth);
+        return 1;
+    }
+    return 0;
+}
+
 // One frame of scripted input into the input state. A press lasts one
 // frame; what is held stays. Keys let go in the frame before were held
 // through its step.
@@ -261,8 +283,14 @@ void applyframe(const recframe_t &f, std::vector<int> &letgo)
         case recevent::clickon:
             if (!aimat(e.text)) break;
             [[fallthrough]];
+        case recevent::clickid:
+        case recevent::rclickid:
+            if ((e.what == recevent::clickid || e.what == recevent::rclickid) && !aimatid(e.a)) break;
+            [[fallthrough]];
         case recevent::press:
-            input.clicks |= e.what == recevent::clickon ? 1 : e.a;
+            input.clicks |= e.what == recevent::clickon || e.what == recevent::clickid ? 1
+                            : e.what == recevent::rclickid                             ? 2
+                                                                                       : e.a;
             input.pressx = input.mousex;
             input.pressy = input.mousey;
             input.prevpress = input.lastpress;

@@ -25,6 +25,9 @@
 //   clickon TEXT  move to the middle of the first item with an id whose
 //                 text begins with TEXT (to the end of the line) and press
 //                 the left button; nothing when the frame shows none
+//   clickid I     move to the middle of the first area with the code I and
+//                 press the left button; nothing when the frame shows none
+//   rclickid I    the same with the right button
 //   shot PATH     the frame drawn next goes to the PNG file PATH (the
 //                 whole program's scripted input; nothing is drawn when
 //                 recording)

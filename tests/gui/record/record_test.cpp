@@ -196,9 +196,22 @@ TEST_F(GuiRecord, BadScriptsAreRefusedByLine)
         {"jump 3\n", "script: 'jump 3': unknown word\n"},
         {"press 9\n", "script: 'press 9': buttons are 1 to 7\n"},
         {"key 400\n", "script: 'key 400': unknown key\n"},
+        {"clickid\n", "script: 'clickid': needs an area's code\n"},
+        {"rclickid x\n", "script: 'rclickid x': needs an area's code\n"},
     };
     for (const auto &c : cases) EXPECT_EQ(recordscreen(fixturescreen, c.script), c.message) << c.script;
     EXPECT_EQ(recordmode, 0);
+}
+
+// An area is found by its code, clicked with either button; a code the
+// frame does not show clicks nothing.
+TEST_F(GuiRecord, AreasAreClickedByTheirCodes)
+{
+    const std::string got = recordscreen(fixturescreen, "clickid 2\n-\nrclickid 2\n-\nclickid 99\n-\nclickid 1\n");
+    EXPECT_EQ(fx.count, 1) << got;
+    EXPECT_NE(got.find("result -2\n"), std::string::npos) << "the right click answers the negated code";
+    EXPECT_EQ(fx.last, 1) << "the last click ends the screen";
+    EXPECT_NE(got.find("screen returned\n"), std::string::npos);
 }
 
 TEST_F(GuiRecord, FormatCharactersInNamesAreRecordedAsText)
