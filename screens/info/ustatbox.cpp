@@ -14,6 +14,7 @@
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
 #include "magic/items/itemuse.h"
+#include "newgame/create/gameinfo.h"
 #include "orders/rho.h"
 #include "orders/textfix.h"
 #include "runtime/boxmsg.h"
@@ -40,6 +41,7 @@
 #include "world/tables/item.h"
 #include "world/tables/moncost.h"
 #include "world/tables/monster.h"
+#include "world/tables/worldrecs.h"
 #include "world/tables/weapon.h"
 #include "world/units/unitweapons.h"
 #include "world/units/combatval.h"
@@ -448,7 +450,9 @@ void rename(int unr)
 {
     const int cnr = u2c(unr);
     if (cnr < 0) return;
-    if (!settings.renaming) {
+    // The game's own setting, as it was created: the command line's
+    // new-game option means nothing to a game already under way.
+    if (!(gameinfo.gameflags & gf_renaming)) {
         boxmsg("%s", "Commander renaming is not enabled in this game");
         return;
     }

@@ -45,7 +45,7 @@ protected:
         keepnation = nation[5];
         keepking = kingdom[5];
         keepdom = dominion[5];
-        keeprenaming = settings.renaming;
+        keeprenaming = gameinfo.gameflags;
         keepdebug = debuglevel;
         keepnocrash = nocrashbox;
         nocrashbox = 1;
@@ -83,7 +83,7 @@ protected:
         nation[5] = keepnation;
         kingdom[5] = keepking;
         dominion[5] = keepdom;
-        settings.renaming = keeprenaming;
+        gameinfo.gameflags = keeprenaming;
         debuglevel = keepdebug;
         nocrashbox = keepnocrash;
     }

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "newgame/create/gameinfo.h"
 #include "screens/info/ustatbox.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
@@ -126,11 +127,11 @@ TEST_F(UnitBox, TheLabKey)
 TEST_F(UnitBox, RenamingStoresNoPerCentSign)
 {
     mkcom(0, 0, "Orvane");
-    settings.renaming = 1;
+    gameinfo.gameflags |= gf_renaming;
     show("-\nkey r\n-\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
          "type Bad%Name\nkey return\n-\nkey esc\n");
     EXPECT_STREQ(com[0].name, "Bad Name");
-    settings.renaming = 0;
+    gameinfo.gameflags &= ~gf_renaming;
     testing::internal::CaptureStdout();
     show("-\nkey r\n-\nkey esc\n");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("\nCommander renaming is not enabled in this game\n"),
