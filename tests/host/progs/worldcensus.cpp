@@ -9,6 +9,8 @@
 //                             a nation ("orders NATION kind=count ...")
 //   worldcensus owners GAME   the owner of every province, "LAND OWNER" a
 //                             line
+//   worldcensus names GAME    every living commander, "COMMANDER NATION
+//                             NAME" a line
 //   worldcensus state GAME    what each computer nation holds after the
 //                             step: provinces, gold, gems (blood slaves
 //                             apart), laboratory items and the battles of
@@ -175,12 +177,23 @@ int owners(const char *game)
     return 0;
 }
 
+int names(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;
+        std::printf("%d %d %s\n", c, unit[u].owner, com[c].name);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners|state GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -202,6 +215,7 @@ int main(int argc, char **argv)
     if (what == "orders") return orders(argv[2]);
     if (what == "owners") return owners(argv[2]);
     if (what == "state") return state(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners|state GAME\n");
+    if (what == "names") return names(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names GAME\n");
     return 2;
 }

@@ -11,6 +11,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/turnfile.h"
+#include "newgame/create/gameinfo.h"
 #include "tests/host/scenario.h"
 #include "world/tables/worldrecs.h"
 
@@ -30,7 +31,13 @@ struct gamespec {
     bool open = true;         // the open nation has a turn file
     int autohost = 0;
     const char *master = "";  // the game's master password
+    bool captain = false;     // the open nation has a mage captain who may be renamed
 };
+
+// The open nation's captain: a mage of the game's own data (two paths, fire
+// resistance, at home in wastes) who is no god, prophet or famous person.
+constexpr int CAPTAIN = 3;
+constexpr int CAPTAINTYPE = 3554;
 
 inline void writeturn(int n, int gnr = GAMENR)
 {
@@ -45,6 +52,11 @@ inline void writegame(const std::string &gamedir, const gamespec &g)
 {
     scen::buildworld();
     gameinfo.autohost = static_cast<uint8_t>(g.autohost);
+    if (g.captain) {
+        scen::setunit(2 * CAPTAIN, CAPTAINTYPE, 9, 3, OPEN);
+        scen::setcom(CAPTAIN, 2 * CAPTAIN, "Fixture Captain");
+        gameinfo.gameflags |= gf_renaming;
+    }
     if (g.master[0])
         setmasterpassword(g.master);
     else
