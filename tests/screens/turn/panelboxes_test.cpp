@@ -8,7 +8,9 @@
 #include "gui/dialogs/boxmsg.h"
 #include "gui/frame/scenes.h"
 #include "mods/core/tableops.h"
+#include "scene3d/nebula/nebula.h"
 #include "world/messages/msgstore.h"
+#include "world/nations/nation.h"
 #include "world/tables/dscr.h"
 #include "world/tables/spell.h"
 #include "world/tables/worldrecs.h"
@@ -144,6 +146,39 @@ TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
     }
     restoredescrs();
     expectrecord("turn_panelboxes.txt", table);
+}
+
+// The nebula behind the faded map is given back in the nation's colours when
+// the screen closes; a screen over the dimmed map leaves it as it was.
+TEST_F(TurnBoxes, TheFadedScreensGiveTheNebulaBackInTheNationsColours)
+{
+    const nebulastate keepnebula = nebula;
+    float keepcolours[6];
+    std::memcpy(keepcolours, nation[nat_a].colours, sizeof keepcolours);
+    const float red[6] = {1, 0, 0, 0, 0, 0};
+    std::memcpy(nation[nat_a].colours, red, sizeof red);
+    struct tintcase {
+        const char *what, *input;
+        bool tinted;
+    } cases[] = {{"19 d, over the dimmed map", "type d", false}, {"44 F5, over the faded map", "key f5", true}};
+    for (const tintcase &k : cases) {
+        SCOPED_TRACE(k.what);
+        for (nebulalayer &l : nebula.layer)
+            for (float &c : l.target) c = 0.9f;
+        recordscreen(screen, (std::string("-\n") + k.input + "\n-\nkey esc\n-\ntype e\n").c_str());
+        // Red, its brightness held down, give or take the nebula's own
+        // small variation; green nearly none.
+        const float *t = nebula.layer[3].target;
+        if (k.tinted) {
+            EXPECT_NEAR(t[0], 0.444f, 0.06f);
+            EXPECT_LT(t[1], 0.06f);
+        } else {
+            EXPECT_FLOAT_EQ(t[0], 0.9f);
+            EXPECT_FLOAT_EQ(t[1], 0.9f);
+        }
+    }
+    std::memcpy(nation[nat_a].colours, keepcolours, sizeof keepcolours);
+    nebula = keepnebula;
 }
 
 // The scout report box is drawn only for a report of the player's own.
