@@ -11,7 +11,10 @@
 #include <string>
 
 #include "gui/areas/areas.h"
+#include "gui/box/builders.h"
+#include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/glstart.h"
 #include "gui/frame/shot.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
@@ -135,6 +138,8 @@ protected:
     inputrec keepinput{};
     int keeppopups = 0, keepzoom = 0;
     std::unique_ptr<monrec> keepmon;
+    std::unique_ptr<boxstylerec> keepstyle;
+    int keepanimstart = 0;
     fortrec keepfort{};
     std::string keepfortname;
     std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
@@ -173,6 +178,14 @@ protected:
         // The sky behind a map that does not fill the window is loaded by the
         // background loader; the pictures here keep the map over it all.
         bgload_init(1);
+        // The frames the turn screen puts on again after every screen it
+        // opens, whatever frames a screen drawn before left on.
+        keepstyle = std::make_unique<boxstylerec>(boxstyle);
+        loadguiborder();
+        // The boxes stand as at start-up, before any prompt drawn earlier
+        // started their appear animation (which draws them with depth).
+        keepanimstart = boxfadestart();
+        setboxanim(0);
     }
     void TearDown() override
     {
@@ -195,6 +208,8 @@ protected:
         land = *keepland;
         landmap = *keeplandmap;
         seamunfix();
+        boxstyle = *keepstyle;
+        if (keepanimstart > 0) setboxanim(1);
     }
     // The view over the middle of the plane, close enough that the map
     // covers the window, once the screen has taken its first request.
