@@ -397,8 +397,9 @@ void selectionstrip(const int *sel, int unr)
         boxgap(-50);
         boxsprite50(here ? 0 : US_SELECT + v, 33, monster[unit[v].mnr].spr, 0);
         // The hurt, tired and poisoned bars of each member.
-        const int maxhp = std::max(1, getmaxhp(v) - getundying(v));
-        const int dmg = std::min(30, 30 * (getmaxhp(v) + unit[v].falsedamage - unit[v].hp) / maxhp);
+        const int full = getmaxhp(v);
+        const int maxhp = std::max(1, full - getundying(v));
+        const int dmg = std::min(30, 30 * (full + unit[v].falsedamage - unit[v].hp) / maxhp);
         if (dmg > 0) boxbar30(0, 3, static_cast<float>(dmg), 1, unit[v].falsedamage ? 0.5f : 0, unit[v].falsedamage ? 1 : 0, 1);
         if (unit[v].fatigue > 9) boxbar30(0, 3, unit[v].fatigue * 0.3f, 0, 0, 1, 1);
         if (unit[v].poison) boxbar30(0, 3, std::min(30.0f, unit[v].poison * 3 / 8.0f), 0, 1, 0, 1);
