@@ -27,6 +27,9 @@ int drawabilityrow(int unr, int mnr, int magic);
 // One icon of the row: count above 1 draws that many copies 10 apart, below
 // 0 packs it 10 after the previous one.
 void addabilityicon(int nr, int count, const char *tip);
+// The wound group of the row: disease, each lasting wound, each lost eye
+// and arm and a slain soul, one icon each, packed after the first.
+void afflictionlines(int unr);
 // The tooltip of the unit's row entry for the ability, as the row shows
 // it; an empty text when the row would not show it.
 void abilitytip(int unr, int mnr, int nr, char *out, int size);

@@ -3,14 +3,18 @@
 // icon explains.
 #include "tests/screens/info/infofix.h"
 
+#include <array>
 #include <set>
+#include <vector>
 
 #include "gui/box/builders.h"
 #include "tests/screens/info/rowitems.h"
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/abilityrows.h"
+#include "world/tables/weapon.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitweapons.h"
 
 namespace {
 
@@ -203,6 +207,117 @@ TEST_F(Abilities, NumbersWithoutAnEntryShowOnlyTheIcon)
     EXPECT_EQ(heading(0, 358), "");
     EXPECT_EQ(heading(0, 900), "");
     EXPECT_EQ(text(0, 900), "");
+}
+
+// The wound group closes the states of the moment: the first wound at a
+// full step, each later one packed 10 units after the one before.
+TEST_F(Abilities, WoundsHuddleAfterTheFirst)
+{
+    mkunit(0).affl |= uint64_t{1} << 0 | uint64_t{1} << 12;  // diseased and blind
+    clearbox();
+    drawabilityrow(0, -1, 0);
+    std::vector<boxicon> got;
+    for (const boxicon &b : boxicons())
+        if (b.id > 0) got.push_back(b);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].nr, 277);
+    EXPECT_EQ(got[0].tip, "Diseased");
+    EXPECT_FLOAT_EQ(got[0].x, 0);
+    EXPECT_EQ(got[1].nr, 0);
+    EXPECT_EQ(got[1].tip, "Blind");
+    EXPECT_FLOAT_EQ(got[1].x, 10);
+}
+
+TEST_F(Abilities, EveryWoundHasItsIconInOrder)
+{
+    unitrec &u = mkunit(0);
+    for (int b : {49, 31, 26, 23, 21, 20, 18, 22, 37, 24}) u.affl |= uint64_t{1} << b;
+    seteffect(0, 802, 2);
+    seteffect(0, 800, 1);
+    clearbox();
+    drawabilityrow(0, -1, 0);
+    std::vector<std::string> tips;
+    for (const boxicon &b : boxicons())
+        if (b.id == 200) tips.push_back(b.tip);
+    const std::vector<std::string> want = {"Crippled", "Dementia", "Mute", "Limp", "Weakened", "Battle fright",
+                                           "Chest wound", "Never healing wound", "Lost head", "Lost an eye",
+                                           "Lost the other eye as well", "Lost an arm", "Slayed Soul"};
+    EXPECT_EQ(tips, want);
+    // Feeble minded stands for dementia when both are there; a being with
+    // extra eyes loses each as just an eye.
+    u.affl = uint64_t{1} << 25 | uint64_t{1} << 37;
+    setattr(MNR, 178, 1);
+    clearbox();
+    drawabilityrow(0, -1, 0);
+    tips.clear();
+    for (const boxicon &b : boxicons())
+        if (b.id == 200) tips.push_back(b.tip);
+    EXPECT_EQ(tips, (std::vector<std::string>{"Feeble minded", "Lost an eye", "Lost an eye", "Lost an arm"}));
+    EXPECT_EQ(count(0), 4);
+}
+
+class MissileGifts : public Abilities {
+protected:
+    static constexpr int BOW = 3990, MAGICBOW = 3991, MACE = 3992, SPEAR = 3993;
+    void SetUp() override
+    {
+        Abilities::SetUp();
+        for (int w = BOW; w <= SPEAR; w++) {
+            keepweapon[w - BOW] = weapon[w];
+            weapon[w] = weaprec{};
+            std::snprintf(weapon[w].name, sizeof weapon[w].name, "Fixture %d", w);
+            weapon[w].dmg = 5;
+            weapon[w].nratt = 1;
+        }
+        weapon[BOW].range = 20;
+        weapon[BOW].flags = wf_mundane;
+        weapon[MAGICBOW].range = 20;
+        weapon[MACE].flags = wf_mundane | wf_blunt;
+        weapon[SPEAR].flags = wf_mundane;
+    }
+    void TearDown() override
+    {
+        for (int w = BOW; w <= SPEAR; w++) weapon[w] = keepweapon[w - BOW];
+        Abilities::TearDown();
+    }
+    // A unit of nation 5 with the gift bits and the one weapon.
+    std::set<std::string> with(uint64_t gifts, int w)
+    {
+        monster[MNR].weapon[0] = static_cast<int16_t>(w);
+        monster[MNR].weapon[1] = 0;
+        mkunit(0).flags |= gifts;
+        return tips(0);
+    }
+    std::array<weaprec, 4> keepweapon;
+};
+
+TEST_F(MissileGifts, OnlyAWeaponThatTakesTheGiftShowsIt)
+{
+    constexpr uint64_t fire = uint64_t{1} << 23, poison = uint64_t{1} << 50, hammer = uint64_t{1} << 51;
+    struct row {
+        uint64_t gift;
+        int weapon;
+        const char *want;  // null: no icon
+    };
+    const row rows[] = {
+        {fire, BOW, "Fire Missiles"},         {fire, MAGICBOW, nullptr}, {fire, SPEAR, nullptr},
+        {poison, BOW, "Poison Missiles"},     {poison, MACE, nullptr},   {hammer, MACE, "Earth Shatter Hammers"},
+        {hammer, SPEAR, nullptr},             {hammer, BOW, nullptr},
+    };
+    for (const row &r : rows) {
+        const auto t = with(r.gift, r.weapon);
+        if (r.want)
+            EXPECT_EQ(t, std::set<std::string>{r.want}) << r.weapon;
+        else
+            EXPECT_TRUE(t.empty()) << r.weapon << " shows " << (t.empty() ? "" : *t.begin());
+    }
+    // A bow of ice does not take fire, but it still takes poison.
+    setweaponattr(BOW, ukey::iceweapon, 1);
+    EXPECT_TRUE(with(fire, BOW).empty());
+    EXPECT_EQ(with(poison, BOW), std::set<std::string>{"Poison Missiles"});
+    EXPECT_EQ(hasweaponfor(0, 50), 0);
+    EXPECT_EQ(hasweaponfor(0, 23), 1);
+    EXPECT_EQ(hasweaponfor(0, 7), 1) << "a bit that names no gift";
 }
 
 void blessedclick() { abilityinfo(0, 12); }
