@@ -24,6 +24,7 @@
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/infohomes.h"
+#include "screens/info/summonsarea.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"
 #include "world/game/settings.h"
@@ -160,9 +161,27 @@ void gridcell(int col, int id, const char *label, const char *value, float r = 1
     boxtextaligned(id, r, g, b, a, "%s", value);
 }
 
+// The summons area: the tooltip over the right of rows 4 and 5, and the
+// band drawn beside the last row the unit has.
+void summonsspot(const char *tip)
+{
+    boxtab(360);
+    boxrect(0, 30, 0, 0, 0, 0);
+    boxtooltipstr(tip);
+}
+
+void summonsdrawing(int unr, const char *tip)
+{
+    boxtab(390);
+    boxcallback2(0, 110, unr, drawsummons);
+    boxtooltipstr(tip);
+}
+
 void grid(int unr)
 {
     char v[80];
+    char summons[600];
+    const bool hassummons = summonstext(unit[unr].mnr, summons, sizeof summons) > 0;
     const unitrec &u = unit[unr];
     const int undying = getundying(unr);
     setnewlinemode(0);
@@ -217,6 +236,7 @@ void grid(int unr)
     gridcell(1, 18, "Precision", v);
     std::snprintf(v, sizeof v, "%d", u.age);
     gridcell(2, 23, "Age", v);
+    if (hassummons) summonsspot(summons);
     setnewlinemode(1);
     setnewlinemode(0);
     std::snprintf(v, sizeof v, "%d", getmorale(unr));
@@ -229,6 +249,10 @@ void grid(int unr)
     gridcell(1, 11, "Combat Speed", v);
     std::snprintf(v, sizeof v, "%d", u.xp);
     gridcell(2, 26, "XP", v);
+    if (hassummons) {
+        summonsspot(summons);
+        if (cnr < 0) summonsdrawing(unr, summons);
+    }
     setnewlinemode(1);
     if (cnr >= 0) {
         setnewlinemode(0);
@@ -239,6 +263,7 @@ void grid(int unr)
         gridcell(1, 28, "Magic Ldr", v);
         std::snprintf(v, sizeof v, "%d", undead);
         gridcell(2, 27, "Undead Ldr", v);
+        if (hassummons) summonsdrawing(unr, summons);
         setnewlinemode(1);
     }
 }
