@@ -472,3 +472,18 @@ void abilitytip(int unr, int mnr, int nr, char *out, int size)
         return;
     }
 }
+
+bool abilityshows(int unr, int mnr, int nr, abilityvalue *out)
+{
+    *out = abilityvalue{};
+    unitview u;
+    if (!makeview(unr, mnr, u)) return false;
+    for (const abilityrow &row : abilityrows) {
+        if (row.nr != nr) continue;
+        shown s;
+        if (!holds(u, row, s)) continue;
+        *out = {s.v1, s.v2, s.str, s.f};
+        return true;
+    }
+    return false;
+}

@@ -17,6 +17,7 @@
 #include "runtime/english.h"
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityrows.h"
+#include "screens/info/abilitytexts.h"
 #include "screens/info/infohomes.h"
 #include "world/armies/armyval.h"
 #include "world/armies/comlinks.h"
@@ -313,6 +314,40 @@ constexpr resistance resists[] = {
     {370, 202, nullptr, "Damage from Acid is doubled, up to a maximum of %d points of extra damage."},
 };
 
+// The ability's own text with the unit's numbers in place of its marks.
+void plaintext(int unr, int nr, char *text, int ts)
+{
+    const char *t = abilitytextof(nr);
+    if (!t) return;
+    abilityvalue v;
+    abilityshows(unr, -1, nr, &v);
+    if (nr == 440) v.v1 = S(unr, 123);  // shown by no icon: the sum itself
+    char out[1200];
+    size_t n = 0;
+    auto put = [&](const char *s) {
+        for (; *s && n + 1 < sizeof out; s++) out[n++] = *s;
+    };
+    for (const char *p = t; *p && n + 1 < sizeof out; p++) {
+        char num[40];
+        if (p[0] == '@' && (p[1] == '1' || p[1] == '2' || p[1] == 's' || p[1] == 'f')) {
+            if (p[1] == 's') {
+                put(v.str ? v.str : "");
+            } else {
+                if (p[1] == 'f')
+                    std::snprintf(num, sizeof num, "%.1f", v.f);
+                else
+                    std::snprintf(num, sizeof num, "%lld", p[1] == '1' ? v.v1 : v.v2);
+                put(num);
+            }
+            p++;
+            continue;
+        }
+        out[n++] = *p;
+    }
+    out[n] = 0;
+    addline(text, ts, out);
+}
+
 }  // namespace
 
 void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
@@ -401,6 +436,7 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         return;
     }
     case 33:
+        plaintext(unr, nr, text, ts);
         std::snprintf(t, sizeof t, "Ritual cast in: %s", landname(unit[unr].homelnr, unit[unr].owner, 0));
         addline(text, ts, t);
         return;
@@ -414,10 +450,7 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         return;
     default: break;
     }
-    // The plain explanations: what the icon names, for this unit.
-    std::snprintf(t, sizeof t, "This unit has the ability %s.", h);
-    fixtext(t, sizeof t, 0);
-    addline(text, ts, t);
+    plaintext(unr, nr, text, ts);
     if (nr == 193) {
         std::snprintf(t, sizeof t, "Home province: %s", landname(unit[unr].homelnr, unit[unr].owner, 0));
         addline(text, ts, t);

@@ -12,6 +12,7 @@
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/abilityrows.h"
+#include "screens/info/abilitytexts.h"
 #include "world/tables/weapon.h"
 #include "world/units/unitattr.h"
 #include "world/units/unitweapons.h"
@@ -318,6 +319,77 @@ TEST_F(MissileGifts, OnlyAWeaponThatTakesTheGiftShowsIt)
     EXPECT_EQ(hasweaponfor(0, 50), 0);
     EXPECT_EQ(hasweaponfor(0, 23), 1);
     EXPECT_EQ(hasweaponfor(0, 7), 1) << "a bit that names no gift";
+}
+
+// Every ability the row can show is explained in words of its own, not in a
+// sentence made from its name.
+TEST_F(Abilities, EveryAbilityHasAnExplanation)
+{
+    mkcom(0, 0, "Orvane");
+    std::set<int> nrs = {18, 31, 45, 125, 305, 307, 362, 440};
+    for (const abilityrow &r : abilityrows) nrs.insert(r.nr);
+    for (int nr : nrs) {
+        if (nr == 0 || nr == 277 || nr == 12) continue;  // wounds and the blessing box: their own tests
+        const std::string t = text(0, nr);
+        EXPECT_GT(t.size(), 30u) << nr << ": " << t;
+        EXPECT_EQ(t.find("has the ability"), std::string::npos) << nr;
+        EXPECT_EQ(t.find('@'), std::string::npos) << nr << ": a mark left unfilled: " << t;
+    }
+    // Nothing beyond the catalogue is explained.
+    for (const abilitytext &a : abilitytexts) EXPECT_TRUE(nrs.count(a.nr)) << a.nr;
+}
+
+// A text names only the numbers its icon shows: a number for a row that
+// shows one, a word for a row that names one.
+TEST_F(Abilities, TheMarksOfEachTextFitItsIcon)
+{
+    for (const abilitytext &a : abilitytexts) {
+        const std::string t = a.text;
+        for (size_t at = t.find('@'); at != std::string::npos; at = t.find('@', at + 1))
+            EXPECT_NE(std::string("12sf").find(t[at + 1]), std::string::npos) << a.nr << ": " << t;
+        for (const abilityrow &r : abilityrows) {
+            if (r.nr != a.nr) continue;
+            const std::string icon = r.text;
+            const bool flagonly = r.kind == rk::bitA || r.kind == rk::bitB || r.kind == rk::bitC ||
+                                  r.kind == rk::bitT || r.kind == rk::bitS || r.kind == rk::bitownB ||
+                                  r.kind == rk::fx || r.kind == rk::maxeq;
+            if (flagonly) {
+                EXPECT_EQ(t.find('@'), std::string::npos) << a.nr << " shows no number: " << t;
+            }
+            if (t.find("@s") != std::string::npos) {
+                EXPECT_NE(icon.find("%s"), std::string::npos) << a.nr;
+            }
+            if (t.find("@f") != std::string::npos) {
+                EXPECT_NE(icon.find("%.1f"), std::string::npos) << a.nr;
+            }
+            if (t.find("@2") != std::string::npos) {
+                EXPECT_NE(icon.find("%d", icon.find("%d") + 1), std::string::npos) << a.nr;
+            }
+        }
+    }
+}
+
+TEST_F(Abilities, ExplanationsCarryTheUnitsNumbers)
+{
+    struct row {
+        int key, value, nr;
+        const char *want;
+    };
+    const row rows[] = {
+        {183, 6, 6, "fear strength of 6"},
+        {1065, 10, 8, "heals 10% of its maximum hit points"},
+        {188, 4, 116, "takes 4 poison damage"},
+        {223, 25, 183, "grows by 2.5 each month"},
+        {363, -2, 364, "changed by -2 levels"},
+        {123, 7, 440, "7 false supplies"},
+        {1091, 20, 426, "a chance of 20% a blow"},
+    };
+    for (const row &r : rows) {
+        fxcommon::basemon(OTHER, "Reed Skulker", monstats{}, 0);
+        setattr(OTHER, r.key, r.value);
+        mkunit(2, OTHER);
+        EXPECT_NE(text(2, r.nr).find(r.want), std::string::npos) << r.nr << ": " << text(2, r.nr);
+    }
 }
 
 void blessedclick() { abilityinfo(0, 12); }
