@@ -7,28 +7,30 @@
 // number with one decimal.
 const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {5,
-     "This being is undead. It does not eat, it does not age, it is immune to poison and to "
-     "mind-affecting magic, and it is led by those who command the dead."},
+     "This being is undead. It is not alive as others are: spells and weapons made against the undead "
+     "harm it, and it is led by commanders who can lead the dead."},
     {6,
-     "This being frightens those who face it. Enemies close to it must check their morale each combat "
-     "round against a fear strength of @1, and those who fail may flee."},
+     "This being frightens those who face it. Each combat round the enemies around it are struck by a "
+     "fear of strength @1 plus six against their morale, over a wider area the greater the fear; those "
+     "who fail lose heart and may rout."},
     {7,
      "This being is bleeding profusely. It loses hit points each combat round until it dies or the "
      "bleeding stops."},
     {8,
-     "Wounds close by themselves: every combat round this being heals @1% of its maximum hit points, "
-     "and it heals between battles as well. Inanimate beings and the undead do not regenerate unless "
-     "the gift is their own."},
+     "Wounds close by themselves: every combat round this being heals @1% of its maximum hit points. "
+     "Lifeless constructs do not heal this way, and a homesick being away from its home does not "
+     "regenerate at all."},
     {10,
-     "This being radiates cold. Everyone close to it in battle suffers cold damage and fatigue with a "
-     "strength of @1, except those who resist cold."},
+     "This being radiates cold: in battle it lays frost around it, the more the colder the province "
+     "and in snow. Its chill has a strength of @1."},
     {11,
-     "This being radiates heat. Everyone close to it in battle suffers fatigue with a strength of @1, "
-     "except those who resist fire."},
+     "This being radiates heat: in battle it lays heat around it, less of it in a cold province. Its "
+     "heat has a strength of @1."},
     {12,
      "This unit has been blessed by its god and gains the blessings of its nation for the rest of the "
      "battle."},
-    {14, "This being lives in the sea and cannot leave it. It can only move and fight in water provinces."},
+    {14,
+     "This being lives in the sea and cannot leave it. It can only move and fight in water provinces."},
     {15,
      "This being breathes water as easily as air. It can enter the sea and fight there without "
      "penalty."},
@@ -44,8 +46,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "where it is warm."},
     {20, "This being is starving: it loses hit points and morale each month until it is fed."},
     {21,
-     "This being is ethereal. Non-magic weapons strike it only one time in four; magic weapons harm it "
-     "as usual."},
+     "This being is ethereal. Blows that are not magic pass through it three times in four; magic "
+     "harms it as usual."},
     {23,
      "This being is the Pretender God of its nation. It spreads dominion, can be called back from "
      "death by the faithful, and if it falls the nation's hope of godhood may fall with it."},
@@ -55,13 +57,14 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {25,
      "This being is so large that it tramples smaller foes instead of striking them, crushing several "
      "enemies in a round."},
-    {26, "This being can change its shape. It takes the form of a @s when the change is triggered."},
+    {26,
+     "This being can change its shape. It takes the form of a @s when the change is triggered."},
     {27,
-     "This being is mindless. It never routs and cannot be frightened, but it cannot act without a "
-     "commander's orders and it cannot lead."},
+     "This being is mindless. Its morale never wavers, so it neither routs nor cowers before awe, but "
+     "it has no will of its own."},
     {28,
-     "This being can fly. It crosses mountains, rivers and seas on the map, moves freely over the "
-     "battlefield and is not slowed by terrain."},
+     "This being can fly. It flies over the battlefield to strike where it wishes and moves swiftly "
+     "across the land."},
     {29,
      "This being bears a horror mark. Horrors from beyond are drawn to it and may come to claim it in "
      "battle."},
@@ -70,18 +73,23 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "patrols stronger than its stealth of @1."},
     {31, "This being is unholy: holy magic and sacred weapons harm it more."},
     {33, "This being has been born twice: if it dies, it rises again once as an undead."},
-    {34, "A ritual of returning has been cast on this being: if it dies, it returns to its home province."},
-    {35, "An inner sun burns in this being: it glows with holy light and harms the undead around it."},
+    {34,
+     "A ritual of returning has been cast on this being: if it dies, it returns to its home province."},
+    {35,
+     "An inner sun burns in this being: it glows with holy light and harms the undead around it."},
     {36,
      "This being is made of magic or bound by it. Magic that affects magic beings, such as dispelling "
      "and banishing, can harm it."},
     {38,
-     "This being is not alive. It does not eat or breathe, it is immune to poison, fear and disease, "
-     "and it cannot be healed by ordinary means."},
+     "This being is not alive. Regeneration of the living does not heal it and disease cannot take "
+     "hold of it."},
     {40,
-     "This being is so awe-inspiring that enemies hesitate to attack it. An attacker must pass a "
-     "morale check against @1 plus a roll, or lose its attack that round."},
-    {41, "The standard of this unit raises the morale of its squad by @1 in battle."},
+     "Enemies hesitate to strike this being. Before each blow an attacker rolls its morale against an "
+     "awe of @1 plus ten; one that fails cowers and loses the attack. Awe also stops those who would "
+     "trample it."},
+    {41,
+     "This unit carries a standard. Its squad takes heart from it: the best standard in a squad, here "
+     "@1, raises the squad's morale in battle."},
     {42,
      "A curse hangs over this being. Enemy blows that would only wound it are more likely to leave a "
      "lasting affliction, and the curse stays until it is lifted by magic."},
@@ -99,31 +107,38 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "This being is a master of illusions. Its spells and glamours deceive the enemy, and it is hard "
      "to pick out from its false images."},
     {52, "This being is lucky. Many of the blows that would hit it miss by chance."},
-    {53, "This being has turned into mist. Non-magic weapons pass through it harmlessly."},
+    {53,
+     "This being has turned into mist. A blow loses 25 points of its damage against it, though at "
+     "least one point gets through. A magic blow, or any blow of more than 25 damage, scatters the "
+     "mist and ends the form."},
     {54, "This being is paralyzed and cannot act for @1 more combat rounds."},
     {57,
      "This being is a demon. Holy powers harm it, banishing magic can send it back, and it is led by "
      "those who command the infernal."},
     {58,
-     "The body of this being carries an electric charge. Those who strike it in melee are shocked in "
-     "return."},
+     "The body of this being holds an electric charge. The first to strike it in melee takes a "
+     "discharge of 20 armour negating shock damage, and the discharge hurts this being too; the charge "
+     "is then spent."},
     {59,
      "This being is wrapped in fire. Everyone who strikes it in melee takes @1 armour piercing fire "
-     "damage."},
+     "damage, less the length of the weapon used. Only the underwater part of the shield burns an "
+     "attacker standing in the sea."},
     {60,
-     "An astral shield guards this being. Enemies who strike it in melee may lose the will to fight "
-     "on, struck by its astral power."},
-    {61, "Wounds of this being never heal on their own; only magic can restore its lost hit points."},
+     "An astral shield guards this being. Those who strike it in melee may be paralyzed unless they "
+     "resist with their magic resistance; long weapons keep the attacker farther from the shield."},
+    {61,
+     "Wounds of this being never heal on their own; only magic can restore its lost hit points."},
     {62,
      "This being goes berserk when it is wounded. While berserk it gains @1 to attack, strength and "
      "morale, but it loses defence and cannot retreat."},
     {63,
      "This being has gone berserk. It fights with @1 more attack, strength and morale, but its defence "
      "suffers and it will not flee."},
-    {66, "This being is stunned and cannot act this round."},
+    {66,
+     "This being is stunned: its defence is only a quarter of what it should be until it recovers."},
     {68,
-     "Those who harm this being may have the harm turned back on themselves: a strength of @1 against "
-     "their magic resistance."},
+     "Those who harm this being may have the harm turned back: unless the attacker resists a strength "
+     "of @1 with its magic resistance, the whole blow strikes the attacker instead."},
     {69,
      "This mage is skilled at summoning. Summoned creatures come in greater numbers, as if the caster "
      "were @1 levels stronger."},
@@ -137,16 +152,21 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {73,
      "This being is at home in forests. It crosses them without hindrance and suffers no penalty "
      "there."},
-    {74, "This being is at home in swamps. It crosses them without hindrance and suffers no penalty there."},
-    {77, "Fate protects this being: the first blow that would harm it in a battle is turned aside."},
-    {78, "The curse of stones lies on this being: every spell it casts tires it far more than usual."},
+    {74,
+     "This being is at home in swamps. It crosses them without hindrance and suffers no penalty there."},
+    {77,
+     "Fate protects this being: the first blow that would harm it in a battle is turned aside."},
+    {78,
+     "The curse of stones lies on this being: every spell it casts tires it far more than usual."},
     {79,
      "This being is wrapped in banefire. Everyone who strikes it in melee takes @1 armour piercing "
-     "damage and may be set aflame by the decaying fire."},
+     "damage, less the length of the weapon used, and the decaying fire may cling to the attacker."},
     {81,
-     "This unit is skilled at sieges. It adds @1 to the siege strength of its army when storming or "
+     "This unit is skilled at sieges: it adds ten times @1 to its army's strength in storming and "
      "besieging a fortress."},
-    {82, "This unit is a skilled pillager. It adds @1 to the army's strength when pillaging a province."},
+    {82,
+     "This unit is a skilled pillager: it adds ten times @1 to its strength when the army pillages a "
+     "province."},
     {83,
      "This being recovers quickly. Its lasting wounds may heal over time, and it shakes off weariness "
      "faster than others."},
@@ -159,30 +179,35 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {86,
      "This being is an animal. Animal-taming powers affect it, and it cannot use magic items meant for "
      "the wise."},
-    {87, "This unit finds food for the army: it adds @1 to the supplies of its province."},
-    {88, "This unit helps defend a castle it stands in: the fortress's defence is increased by @1."},
+    {87,
+     "This unit finds food: its own need for supplies falls by three for each of its @1 points, and "
+     "what it gathers beyond its needs feeds the rest of the army."},
+    {88,
+     "This unit strengthens the defence of a castle it helps to hold: five for each of its @1 points."},
     {89, "This smith works efficiently: magic items forged by this unit cost @1% fewer gems."},
-    {90, "This unit is a good patroller and adds @1 to the strength of patrols in its province."},
+    {90, "This unit is a good patroller: it adds twenty times @1 to its patrol strength."},
     {91,
-     "Bad luck follows this being: fate turns against it and unlucky events strike its province more "
-     "often."},
+     "Bad luck dogs this being in battle: half the time it is attacked, its defence falls by a roll of "
+     "a die of six. The curse wears off after some rounds."},
     {92,
-     "This being is truly ethereal. Non-magic weapons almost never touch it, and it passes through "
-     "walls and swords alike."},
+     "This being is truly ethereal. Blows that are not magic pass through it three times in four, and "
+     "any blow, magic or not, may pass through it as well."},
     {93, "This being is a dragon master. Dragons it leads are stronger by @1."},
-    {94, "This being is insane. Each month there is a @1% chance that it will not follow its orders."},
+    {94, "This being is insane. Each month there is a chance of @1% that it ignores its orders."},
     {95,
      "This being can seduce enemy commanders. A seduced commander deserts to this unit's nation unless "
      "it resists with its morale."},
-    {96, "This being sees in darkness: the darkness penalty it would suffer in battle is reduced by @1%."},
+    {96,
+     "This being sees in darkness: the darkness penalty it would suffer in battle is reduced by @1%."},
     {97,
      "This being is blind. It does not rely on sight, so darkness and blinding effects do not trouble "
      "it."},
     {98, "This being is decaying. It loses hit points every month and will finally rot away."},
-    {100, "The magic of this place overloads this being. It has trouble acting here until it leaves."},
+    {100,
+     "The magic of this place overloads this being. It has trouble acting here until it leaves."},
     {101,
-     "This being exudes a cloud of poison. Everyone around it in battle takes poison damage with a "
-     "strength of @1."},
+     "This being exudes poison: in battle it lays clouds of poison around it, more of them the "
+     "stronger the poison (@1)."},
     {102,
      "This being turns its foes to stone. Those it touches must resist with their magic resistance or "
      "become petrified, a strength of @1."},
@@ -191,9 +216,9 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {105, "This being draws strength from the autumn: its powers grow by @1 while it is autumn."},
     {106, "This being draws strength from the winter: its powers grow by @1 while it is winter."},
     {107,
-     "The body of this being is covered in moss. It is resistant to cold and blunt blows but "
-     "vulnerable to fire."},
-    {111, "This being eats far more than others: it uses @1 extra supplies each month."},
+     "The body of this being is covered in moss. Three blows in four lose up to 15 points of damage in "
+     "the moss, and a blow that tears the moss away bursts it into a cloud of poison."},
+    {111, "This being eats far more than its size would need: @1 more supplies each month."},
     {112,
      "This being is a heretic. It spreads doubt wherever it goes and lowers the dominion of other gods "
      "by @1 each month."},
@@ -207,8 +232,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "This being thrives in darkness: in darkness it gains @1 to attack and defence, in brightness it "
      "loses as much."},
     {116,
-     "The body of this being is covered in poison barbs. Everyone who strikes it in melee takes @1 "
-     "poison damage."},
+     "The body of this being is covered in poison barbs. Everyone who strikes it with a short weapon "
+     "or bare hands takes @1 poison damage."},
     {117,
      "This commander tends the wounds of its army. Each month up to @1 units of the army heal their "
      "lasting wounds."},
@@ -216,34 +241,39 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {119, "This being grows in storms: during a storm it gains @1 to its magic power."},
     {120, "This being commands plants. Its ivy magic strengthens by @1."},
     {121,
-     "This being reinvigorates those around it: it takes @1 fatigue off itself and its fellows each "
-     "round."},
-    {122, "This being exhausts those around it: it adds @1 fatigue to itself and its fellows each round."},
+     "This being shakes off weariness quickly: each combat round it recovers @1 more fatigue than "
+     "others."},
+    {122, "This being tires itself: each combat round it recovers @1 less fatigue than others."},
     {123,
      "This being reaps the living: every month a part of the population of its province dies, at a "
      "rate of @1."},
-    {124, "This being spreads disease to those around it: each month up to @1 units near it may fall ill."},
+    {124,
+     "This being carries a plague: in battle it lays clouds of disease around it, more of them the "
+     "stronger the plague (@1)."},
     {125, "This being is diseased: it loses hit points every month and gets further afflictions."},
     {126,
-     "Animals hesitate to attack this being. An animal must pass a morale check against @1 or lose its "
-     "attack that round."},
+     "Animals hesitate to strike this being: an animal must win a roll of its morale against an awe of "
+     "@1 plus ten or lose its attack."},
     {127,
-     "This priest halts heretics: enemy heretics and other beings who spread doubt in the province are "
-     "held back, with a strength of @1."},
+     "Sacred enemies hesitate to strike this being: a sacred attacker must win a roll of its morale "
+     "against an awe of @1 plus ten or lose its attack."},
     {128,
      "This unit is a trained assassin. It can seek out and kill an enemy commander in a province, "
      "fighting with an assassin's skill of @1."},
-    {129, "This unit is a spy. It can enter enemy provinces unseen and reports what it finds there."},
+    {129,
+     "This unit is a spy. It can enter enemy provinces unseen and reports what it finds there."},
     {130,
-     "The soul of this being has been shattered. Each month there is a chance of @1% that it loses "
-     "control of itself."},
+     "The soul of this being has been shattered. Each month there is a chance of @1% that it forgets "
+     "its orders and does as its broken mind wills."},
     {131, "Slashing attacks against this being do only half damage."},
     {132, "Blunt attacks against this being do only half damage."},
     {133, "Piercing attacks against this being do only half damage."},
-    {141, "This mage inspires other researchers in its province: their research is increased by @1."},
+    {141,
+     "This mage inspires other researchers in its province: their research is increased by @1."},
     {142, "This unit collects taxes. The income of its province is increased."},
     {143, "This unit collects gems. It finds magic gems in its province every month."},
-    {144, "This commander organizes the defence of its province: the province defence is increased by @1."},
+    {144,
+     "This commander organizes the defence of its province: the province defence is increased by @1."},
     {145, "This being is protected against ice: cold damage against it is reduced."},
     {146,
      "This mage researches undisturbed: its research is not lowered by the magic scale of the "
@@ -251,19 +281,24 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {147,
      "This commander heals the lasting wounds of the troops around it: each month up to @1 units with "
      "afflictions may be healed."},
-    {148, "This healer cures disease in its army: each month up to @1 diseased units may be healed."},
+    {148,
+     "This healer cures disease in its army: each month up to @1 diseased units may be healed."},
     {149,
      "This being grinds disease into nothing: up to @1 diseased units around it lose their disease "
      "each month."},
-    {150, "This priest brings back the fallen: each month up to @1 dead units of its nation may return."},
+    {150,
+     "This priest brings back the fallen: each month up to @1 dead units of its nation may return."},
     {151,
      "This unit is a master smith. It forges magic items as if its magic paths were @1 levels higher "
      "for the gem cost."},
     {152,
      "This being fights well in tight formations. It gains @1 to its skills when fighting beside "
      "others of its kind."},
-    {153, "This unit is undisciplined and hard to lead. It does not always follow orders in battle."},
-    {154, "This commander is an inspiration to its troops. Units it leads have their morale raised by @1."},
+    {153,
+     "This unit is undisciplined. It counts for only half in storming a castle and in patrols, and it "
+     "is hard to keep in order without a commander who can rein it in."},
+    {154,
+     "This commander is an inspiration to its troops. Units it leads have their morale raised by @1."},
     {155, "This commander is a beastmaster. Animals it leads have their morale raised by @1."},
     {156,
      "This commander can give water breathing to its army: units of a total size of @1 can follow it "
@@ -280,54 +315,72 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {162, "This being has been enlarged by magic. Its size is greater than its kind's."},
     {163, "This commander is a taskmaster: slaves and weak troops it leads gain @1 morale."},
     {164,
-     "Blows that deal no more damage than @1 plus the being's protection do not harm it at all, unless "
-     "the weapon is magic. Larger blows hurt as usual."},
+     "Blows against this being lose @1 points of their damage, unless they come from magic weapons or "
+     "pierce armour in a way that ignores such protection."},
     {165,
      "This being is a disciple of a Pretender God of its team. It spreads its master's faith and "
      "shares in its dominion."},
-    {166, "A protective force surrounds this being: it reduces the damage of every blow it takes by @1."},
+    {166,
+     "A protective force surrounds this being: half of the blows it takes lose @1 points of damage "
+     "(half as much against armour piercing blows, nothing against armour negating ones)."},
     {167, "This being slays the people of its province: each month about @1 inhabitants die."},
     {168, "This being eats flesh. It feeds on the dead and the living when supplies run short."},
     {169, "This being is enraged: it attacks the nearest foe without thinking of its orders."},
     {170, "This being is confused: it may strike friend and foe alike."},
     {171, "This being breathes water. It can go under the sea and fight there."},
-    {172, "This being spreads a mind slime over an area of @s squares. Those caught in it lose their wits."},
-    {173, "This being reforms when slain: there is a @1% chance that it comes back to life after its death."},
+    {172,
+     "This being spreads a mind slime: each combat round the minds of those within an area of @s are "
+     "dulled unless they resist with their magic resistance."},
+    {173,
+     "This being reforms when slain: there is a @1% chance that it comes back to life after its death."},
     {174,
      "This being floats above the ground. It crosses swamps and rivers without hindrance and is not "
      "slowed by boggy ground."},
     {175, "This being has fool's luck: blows that should hit it miss by sheer chance."},
     {176, "This mage is a poor researcher: its research is reduced by @1 each month."},
     {177, "This being's strength has been stolen: it has @1 less strength than it should have."},
-    {178, "This being raises the dead: up to @1 corpses rise each month as undead under its command."},
-    {179, "This being is a slave. It can be sacrificed in blood rituals and is worth little in battle."},
-    {180, "This being brings good fortune to its province: the province's luck is raised by @1 each month."},
-    {181, "This being brings misfortune to its province: the province's luck is lowered by @1 each month."},
+    {178,
+     "This being raises the dead: up to @1 corpses rise each month as undead under its command."},
+    {179,
+     "This being is a slave. It can be sacrificed in blood rituals and is worth little in battle."},
+    {180,
+     "This being brings good fortune to its province: the province's luck is raised by @1 each month."},
+    {181,
+     "This being brings misfortune to its province: the province's luck is lowered by @1 each month."},
     {182, "This being adds @1 to the resources of its province."},
     {183, "This being stirs up unrest: the unrest of its province grows by @f each month."},
-    {184, "This unit is a bodyguard. It guards its commander against assassins with a strength of @1."},
-    {185, "This being leaves slime behind it: @1 slime creatures may appear each month."},
+    {184,
+     "This unit is a bodyguard. It guards its commander against assassins with a strength of @1."},
+    {185,
+     "Those who strike this being may be covered in slime and slowed by it; the slime's strength is "
+     "@1."},
     {186, "This being sings elegies for the dead: it adds @1 to the death magic of its province."},
     {187,
-     "The kin of this being take blood vengeance: those who kill it must resist a curse of @1 against "
-     "their magic resistance."},
+     "The blood of this being cries for vengeance: unless the attacker resists a strength of @1 with "
+     "its magic resistance, it takes the same damage it dealt."},
     {188, "This being carries a death curse: whoever slays it is cursed."},
     {189, "This being can teleport: it moves to any province in one step instead of walking."},
-    {190, "This being draws power from chaos: in a turbulent province it gains @1 to its magic power."},
+    {190,
+     "This being draws power from chaos: in a turbulent province it gains @1 to its magic power."},
     {191, "This being cannot cross rivers. It must find a bridge or a ford, or another way around."},
     {192, "This mage can search for blood slaves: it finds up to @1 blood slaves each month."},
-    {193, "This being is homesick. Away from its home province it loses @1 hit points each month."},
+    {193,
+     "This being longs for its home. Each month away from its home province it loses @1% of its hit "
+     "points, and while away it does not regenerate."},
     {194, "This being cultivates pearls: it produces @1 astral pearls each month."},
     {195, "This mage is an adept cross breeder: its breeding rituals yield @1 more creatures."},
     {196, "This being grows in magic: where the magic scale is strong it gains @1 magic power."},
     {197, "This priest is an adept sacrificer: its blood sacrifices give @1 more blood slaves."},
     {198, "This mage is an alchemist: it transmutes gems with @1% less loss."},
     {199, "This priest has divine insights: its holy research is improved."},
-    {201, "This being is surrounded by a reality aura: illusions within @1 squares vanish."},
+    {201,
+     "This being is surrounded by an aura of reality. Each combat round illusions and glamoured beings "
+     "around it are struck, a strength of @1 against their magic resistance."},
     {202, "This being calms the people: the unrest of its province falls by @f each month."},
     {203, "This smith is skilled at forging: items forged by it cost @1 fewer gems."},
     {204, "This being recruits from chaos: @1 followers join it in turbulent provinces."},
-    {205, "This mage raises more dead: @1 more undead rise with its spells and @2 more with its rituals."},
+    {205,
+     "This mage raises more dead: @1 more undead rise with its spells and @2 more with its rituals."},
     {206, "This unit is a poor patroller: the strength of patrols in its province changes by @1."},
     {207,
      "The body of this being is liquid. Blows splash through it harmlessly and only magic harms it "
@@ -336,39 +389,54 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {210, "This being generates magic gems: it produces @s each month."},
     {211, "This mage is a master of rituals: its rituals cost @1 fewer gems."},
     {212, "This being makes gold: it adds @1 gold to the treasury each month."},
-    {213, "This being is overcharged with magic: it has @1 extra power which it must spend or suffer harm."},
+    {213,
+     "This being is overcharged with power. Everyone who strikes it is shocked with a strength of @1."},
     {214, "This being scales walls: it climbs over the walls of a besieged fortress."},
     {215, "This being recruits the dead: @1 undead join it each month."},
-    {216, "This being grows in death: in a province with a strong death scale it gains @1 magic power."},
+    {216,
+     "This being grows in death: in a province with a strong death scale it gains @1 magic power."},
     {217, "This being is immune to storms: it is not harmed by lightning from the sky."},
     {218, "This smith forges with ice: items of cold forged by it cost @1 fewer gems."},
-    {219, "This being fights with many weapons: it suffers @1 less penalty from wielding several weapons."},
-    {220, "This being is the slave of a communion: it lends its magic power to the master of the communion."},
-    {221, "This being is the master of a communion: it draws magic power from the slaves of the communion."},
+    {219,
+     "This being fights with many weapons: it suffers @1 less penalty from wielding several weapons."},
+    {220,
+     "This being is the slave of a communion: it lends its magic power to the master of the communion."},
+    {221,
+     "This being is the master of a communion: it draws magic power from the slaves of the communion."},
     {222, "The presence of this being is tainted: those around it are harmed by the taint."},
     {223, "This being spreads order in its province: the order scale moves by one each month."},
     {224, "This being spreads chaos in its province: the turmoil scale moves by one each month."},
-    {225, "This being spreads productivity in its province: the productivity scale moves by one each month."},
+    {225,
+     "This being spreads productivity in its province: the productivity scale moves by one each month."},
     {226, "This being spreads laziness in its province: the sloth scale moves by one each month."},
     {227, "This being spreads heat in its province: the heat scale moves by one each month."},
     {228, "This being spreads cold in its province: the cold scale moves by one each month."},
     {229, "This being spreads growth in its province: the growth scale moves by one each month."},
     {230, "This being spreads death in its province: the death scale moves by one each month."},
     {231, "This being spreads fortune in its province: the luck scale moves by one each month."},
-    {232, "This being spreads misfortune in its province: the misfortune scale moves by one each month."},
+    {232,
+     "This being spreads misfortune in its province: the misfortune scale moves by one each month."},
     {233, "This being spreads magic in its province: the magic scale moves by one each month."},
     {234, "This being spreads drain in its province: the drain scale moves by one each month."},
-    {235, "Those who strike this being are splashed with acid: @1 acid damage to each attacker."},
-    {236, "This being seduces in dreams: it can lure enemy commanders to its side while they sleep."},
+    {235,
+     "The body of this being splashes acid over those who strike it: an attacker takes up to @1 armour "
+     "piercing acid damage, three less for each step of its weapon's length."},
+    {236,
+     "This being seduces in dreams: it can lure enemy commanders to its side while they sleep."},
     {237, "This being resists disease: the chance that it falls ill is lowered by @1%."},
-    {238, "This being spreads its god's dominion: it adds @1 to the dominion of its province each month."},
+    {238,
+     "This being spreads its god's dominion: it adds @1 to the dominion of its province each month."},
     {239, "This being mummifies the dead: corpses in its province are preserved as mummies."},
-    {240, "The skin of this being is poisonous. Those who strike it in melee take @1 poison damage."},
+    {240,
+     "The skin of this being is poisonous. Those who touch it with bare hands, claws or teeth take @1 "
+     "poison damage."},
     {244, "The weapon of this unit is damaged and deals less damage."},
     {245, "The armour of this unit is broken and protects only half as well."},
-    {246, "This mage is a philosopher: it adds @1 to its research each month when the province is lazy."},
+    {246,
+     "This mage is a philosopher: it adds @1 to its research each month when the province is lazy."},
     {247, "This being grows in sloth: in a lazy province it gains @1 magic power."},
-    {248, "This commander controls a slave vessel, a body through which it acts on the battlefield."},
+    {248,
+     "This commander controls a slave vessel, a body through which it acts on the battlefield."},
     {249, "This being is a slave vessel: its will belongs to its master."},
     {250, "This being can blink: it moves short distances on the battlefield in an instant."},
     {251, "The weapons of this being are poisoned: every wound deals @1 extra poison damage."},
@@ -380,7 +448,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {255,
      "The weapons of this being are unnaturally sharp: they cut through armour as though it were half "
      "as thick."},
-    {256, "The weapons of this being are magic: they strike ethereal beings and resist being damaged."},
+    {256,
+     "The weapons of this being are magic: they strike ethereal beings and resist being damaged."},
     {257, "The weapons of this being wither: every wound ages its victim."},
     {258,
      "The weapons of this being carry death: every hit deals @1 armour negating damage that magic "
@@ -391,50 +460,68 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {260, "The weapons of this being are unholy: they deal extra damage to sacred beings."},
     {261, "The shield of this unit is damaged and protects less than it should."},
     {262, "The shield of this unit is broken and protects only half as well."},
-    {263, "The bear tattoo of this warrior gives @1 strength and toughness when it is awakened."},
-    {264, "The bear tattoo of this warrior is awakened: it fights with @1 more strength and toughness."},
-    {265, "The horse tattoo of this warrior gives it speed when it is awakened; its power is @1."},
-    {266, "The horse tattoo of this warrior is awakened: it moves faster with a power of @1."},
-    {267, "The wolf tattoo of this warrior gives it ferocity when it is awakened; its power is @1."},
-    {268, "The wolf tattoo of this warrior is awakened: it attacks with a ferocity of @1."},
-    {269, "The boar tattoo of this warrior makes it tough when it is awakened; its power is @1."},
-    {270, "The boar tattoo of this warrior is awakened: it shrugs off blows with a power of @1."},
+    {263,
+     "This warrior bears a magic bear tattoo. When the tattoos are awakened in battle it gives @1 more "
+     "strength."},
+    {264, "The magic bear tattoo of this warrior is awakened: it fights with @1 more strength."},
+    {265,
+     "This warrior bears a magic horse tattoo. When the tattoos are awakened in battle it gives @1 "
+     "more defence."},
+    {266, "The magic horse tattoo of this warrior is awakened: it defends with @1 more skill."},
+    {267,
+     "This warrior bears a magic wolf tattoo. When the tattoos are awakened in battle it gives @1 more "
+     "attack."},
+    {268, "The magic wolf tattoo of this warrior is awakened: it attacks with @1 more skill."},
+    {269,
+     "This warrior bears a magic boar tattoo. When the tattoos are awakened in battle blows lose @1 "
+     "plus ten points of their damage against it, as with invulnerability."},
+    {270,
+     "The magic boar tattoo of this warrior is awakened: blows lose @1 plus ten points of their damage "
+     "against it, as with invulnerability."},
     {271,
-     "The snake tattoo of this warrior protects it against poison when it is awakened; its power is "
-     "@1."},
-    {272, "The snake tattoo of this warrior is awakened: poison hurts it far less, a power of @1."},
+     "This warrior bears a magic snake tattoo. When the tattoos are awakened in battle it gives @1 "
+     "more magic resistance."},
+    {272, "The magic snake tattoo of this warrior is awakened: it resists magic with @1 more."},
     {273, "Astral fetters bind this being: it cannot move freely and has trouble acting."},
     {274, "This being is quickened: it acts twice as often in battle as others of its kind."},
     {278,
      "This being swims. It can cross rivers and coastal waters, although it cannot live in the deep "
      "sea."},
     {279,
-     "This being cannot be surrounded: it suffers no penalty for being attacked from several sides, up "
-     "to @1 attackers."},
+     "This being is hard to surround: the penalty it suffers for being attacked from many sides is "
+     "lowered by @1."},
     {280, "This being disturbs other researchers in its province: their research changes by @1."},
     {282, "This being is asleep and cannot act until it is woken."},
     {283, "This being is entangled in a net and must break free before it can act."},
     {284,
-     "This being spreads an aura of sleep. Enemies around it may fall asleep, a strength of @1 against "
-     "their magic resistance."},
-    {285, "This mage casts spells in combat more easily: combat spells tire it less."},
-    {287, "This being moves over snow and ice as easily as over firm ground; cold provinces do not slow it."},
+     "This being spreads an aura of sleep. Each combat round those around it fall asleep unless they "
+     "resist a strength of @1 with their magic resistance."},
+    {285,
+     "This mage is used to casting in the heat of battle: spells cast in combat tire it half as much "
+     "as others."},
+    {287,
+     "This being moves over snow and ice as easily as over firm ground; cold provinces do not slow it."},
     {288, "The body of this being is a swarm of small creatures. Blows hurt only a few of them."},
     {289, "This unit is a mason: it helps to build fortresses faster."},
-    {290, "This being is desiccated: it is drying out and loses hit points every round."},
+    {290,
+     "A curse of drought dries this being out in battle. Each round it may shake the curse off with "
+     "its magic resistance."},
     {292,
      "This being fights poorly in formations: its skills change by @1 when it is crowded by its "
      "fellows."},
-    {293, "This being is swift and can act earlier in each round. Its combat speed is changed by @1."},
+    {293,
+     "This being is swift and can act earlier in each round. Its combat speed is changed by @1."},
     {294, "This being calls creatures to its side where its god's dominion is strong."},
     {295, "This being summons creatures to its side every month."},
     {296,
-     "This being weaves the threads of fate. Those who harm it may have their own fates twisted, a "
-     "strength of @1 against their magic resistance."},
-    {297, "A surge of blood rages in this being: its blood magic is stronger by @1 during the battle."},
+     "This being weaves the threads of fate. Those who strike it may find their luck cursed, unless "
+     "they resist a strength of @1 with their magic resistance."},
+    {297,
+     "A surge of blood rages in this being: its blood magic is stronger by @1 during the battle."},
     {298,
-     "This being shines like the sun. Attackers must pass a morale check against @1 or lose their "
-     "attack, unless they are blind."},
+     "This being shines like the sun. Under an open sky on land an attacker must win a roll of its "
+     "morale against an awe of @1 plus ten or lose its attack; rain, snow and fog weaken the light, "
+     "and darkness puts it out."},
     {299, "This being is slowed: it acts only half as often in battle as it should."},
     {300,
      "This being sees the spirits and true forms of things. It perceives invisible beings and sees "
@@ -453,15 +540,19 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "attuned to."},
     {310, "This being summons oni: @1 of them answer its call each month."},
     {311, "This being is part of a trinity: it is stronger together with its two counterparts."},
-    {312, "This being draws power from the turning of the year: its powers change by @1 with the seasons."},
+    {312,
+     "This being draws power from the turning of the year: in the first month of every season it has "
+     "@1 more attack, defence and strength."},
     {313,
-     "Those who see this being may be struck by vengeance: a strength of @1 against their magic "
-     "resistance."},
-    {314, "This priest can raise the dead with prayers: corpses in its province rise under its command."},
+     "Those who strike this being may be struck blind, unless they resist a strength of @1 with their "
+     "magic resistance."},
+    {314,
+     "This priest can raise the dead with prayers: corpses in its province rise under its command."},
     {315, "This being cannot be changed into another shape by magic."},
     {316, "This being is stupid. It does not understand complicated orders."},
     {317, "A phoenix pyre burns on this being: when it dies, it rises again from the flames."},
-    {318, "This being cannot be stunned: blows and spells that would stun it leave it acting as before."},
+    {318,
+     "This being cannot be stunned: blows and spells that would stun it leave it acting as before."},
     {319,
      "The blood of this being is bound to its nation's blood magic: it shares its fate with others of "
      "the bond."},
@@ -470,7 +561,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "of @1%."},
     {321, "This unit can be promoted: after enough experience it becomes a stronger kind of being."},
     {322, "This unit is a skirmisher. It keeps its distance from the enemy and harasses from afar."},
-    {323, "This nation's troops sail in dark vessels: they can cross the sea between coastal provinces."},
+    {323,
+     "This nation's troops sail in dark vessels: they can cross the sea between coastal provinces."},
     {324, "This being collects carcasses: it gathers @1 corpses each month."},
     {325, "The helmet of this unit is damaged and protects less than it should."},
     {326, "The helmet of this unit is broken and protects only half as well."},
@@ -479,7 +571,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "instead of after some months."},
     {328, "This being can guide others along the river of the dead: it takes @1 units with it."},
     {329, "This unit can be promoted in a laboratory to a stronger kind of being."},
-    {330, "This being recruits in the mountains: @1 followers join it each month in mountain provinces."},
+    {330,
+     "This being recruits in the mountains: @1 followers join it each month in mountain provinces."},
     {331, "The land itself weighs on this being: it is encumbered by @1 in battle."},
     {332, "This being will be reborn: if it dies, it returns in a new body."},
     {333, "This priest trains new troops at its temple: the recruits of its temple grow stronger."},
@@ -490,18 +583,20 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "This being is unseen by its enemies until it strikes: it can move and hide as though it were "
      "stealthy."},
     {338, "Weapons of iron bite deeper into this being: each hit with iron deals @1 extra damage."},
-    {339, "This being corrupts enemy commanders. Those it reaches may be turned against their own nation."},
+    {339,
+     "This being corrupts enemy commanders. Those it reaches may be turned against their own nation."},
     {340, "This being is caught in a web and must break free before it can act."},
     {341, "This being grows in its god's dominion: in friendly dominion it gains @1 magic power."},
-    {342, "This healer cures disease: each month up to @1 diseased units in its province are healed."},
+    {342,
+     "This healer cures disease: each month up to @1 diseased units in its province are healed."},
     {343, "This being calls allies to its side every month."},
     {344, "Salt burns this being: it takes @1 damage whenever it crosses or is struck by salt."},
     {346,
      "This creature is too large and proud to follow a small leader: it can only be led by a commander "
      "of size @1 or larger."},
     {347,
-     "Those who strike this being may be cursed: an attacker must resist a curse of strength @1 "
-     "against its magic resistance."},
+     "Those who strike this being may be cursed: an attacker must resist a curse of strength @1 with "
+     "its magic resistance."},
     {348, "The outline of this being is blurred. Attacks against it miss more often."},
     {349,
      "The image of this being is displaced from where it really stands. Most attacks aimed at it "
@@ -513,7 +608,8 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {352,
      "Missiles shot by this unit are poisoned. Each missile that wounds its target deals 5 extra "
      "armour negating poison damage."},
-    {353, "Righteous wrath fills this being: it fights with @1 more strength and morale during the battle."},
+    {353,
+     "Righteous wrath fills this being: it fights with @1 more strength and morale during the battle."},
     {354,
      "The weapons of this being drain life: every hit drains @1 hit points from its victim, which heal "
      "the wielder."},
@@ -522,7 +618,9 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "and eats away at armour."},
     {356, "The weapons of this being slow: those wounded by them act more slowly."},
     {357, "The weapons of this being are frozen: every hit chills the target."},
-    {359, "The blood of this being is enchanted. It is worth more in blood magic."},
+    {359,
+     "The blood of this being is enchanted: it draws on its own life to heal, regaining hit points "
+     "each round and recovering from wounds far more readily."},
     {360,
      "This unit is sacred to its nation's god. It can be blessed in battle, it does not cost upkeep in "
      "the nation's own dominion as other troops do, and recruiting it takes 2 holy points of the "
@@ -535,7 +633,7 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {364,
      "This unit is a poor smith. Magic items it forges cost more gems, as if its magic paths were "
      "changed by @1 levels."},
-    {365, "This unit can shoot its missiles while moving."},
+    {365, "This unit can shoot its missiles from the saddle while its mount moves."},
     {366,
      "The mount of this unit is smart: it keeps fighting even after its rider has fallen, with a skill "
      "of @1."},
@@ -543,9 +641,11 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "This being belongs to a magic site and starts the game there. It can be recruited only where the "
      "site stands."},
     {368,
-     "This being carries a doom poison. Those poisoned by it take @1 poison damage every round until "
-     "they die."},
-    {371, "The body of this being is covered in spikes. Everyone who strikes it in melee takes @1 damage."},
+     "The touch of this being is a doom poison. Everyone who strikes it, whatever the weapon, takes @1 "
+     "poison damage."},
+    {371,
+     "The body of this being is covered in spikes. Everyone who strikes it with a short weapon or bare "
+     "hands is hurt by them; their strength is @1."},
     {372,
      "This rider keeps a tight rein on its mount, so the mount does not run off on its own when the "
      "rider falls."},
@@ -568,7 +668,9 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {428, "This being is the master of a sabbath: it draws power from the slaves of the sabbath."},
     {429, "This being sings in a chorus: it lends its voice to the master of the chorus."},
     {430, "This being leads a chorus: it draws power from the voices of the chorus slaves."},
-    {431, "This unit is a skilled rider: it fights @1 better while mounted."},
+    {431,
+     "This unit is a skilled rider: its mount gains @1 defence (less the encumbrance of its barding) "
+     "and @1 morale while it is ridden."},
     {432,
      "This being is an illusion. Mindless illusions vanish when they are harmed, and false damage has "
      "no hold over them."},
@@ -581,7 +683,9 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {435, "When this being dies it bursts in a shock of lightning that strikes everyone around it."},
     {436, "When this being dies it bursts into slime that covers everyone around it."},
     {437, "When this being dies its dying grasp drags a foe with it to death."},
-    {438, "This being grows in the power of death: it gains @1 magic power where the death scale is strong."},
+    {438,
+     "This being hardens its mind with the deaths it has dealt: its magic resistance grows by one for "
+     "each slain foe of its commander's battles, up to @1."},
     {439, "This being is starving without knowing it: it weakens each month until it is fed."},
     {440, "This unit falsifies the supplies of its army: @1 false supplies are reported."},
     {441,
@@ -590,18 +694,18 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {442,
      "A battle fury drives this being. It fights without regard for its own life and is harder to "
      "rout."},
-    {443, "This steed is proud and fierce. It keeps its rider in the fight and fights well beside it."},
+    {443, "This steed is proud and bold: its spirit gives it 2 more magic resistance."},
     {444, "This being is a miner: it adds @1 to the resources of a province with mines."},
     {445, "This being crafts bodies from corpses: its constructions are stronger by @1."},
     {446,
-     "The flesh of this being knits itself back together: it regains @1% of its maximum hit points "
-     "every combat round, even though it is undead."},
+     "The flesh of this undead being knits itself back together: it regains @1% of its maximum hit "
+     "points every combat round."},
     {447,
-     "This construct repairs itself: it regains @1% of its maximum hit points every combat round, even "
-     "though it is lifeless."},
+     "This lifeless construct mends itself: it regains @1% of its maximum hit points every combat "
+     "round."},
     {448,
-     "This being spreads nightmares. Enemies around it may be terrified by visions, a strength of @1 "
-     "against their magic resistance."},
+     "This being spreads nightmares. Each combat round those around it are tormented by visions unless "
+     "they resist a strength of @1 with their magic resistance."},
     {449, "This being is very stupid. It barely follows orders at all."},
     {451, "A geas binds this being: it must obey the command laid on it."},
     {452,
@@ -612,9 +716,10 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
      "creature."},
     {454, "This commander stitches corpses together and can raise up to @1 of them each month."},
     {455,
-     "This being carries a plague. It loses hit points each combat round and spreads the plague to "
-     "those around it."},
-    {456, "Blunt and edged weapons wielded by this unit shake the earth. Each blow may stun its target."},
+     "This being has the plague. In battle the sickness reaches those beside it, and it wears the "
+     "carrier down."},
+    {456,
+     "Blunt and edged weapons wielded by this unit shake the earth. Each blow may stun its target."},
     {457, "This being cannot be teleported by magic."},
     {458, "Fire elementals summoned by this mage are stronger by @1."},
     {459, "Air elementals summoned by this mage are stronger by @1."},
@@ -622,12 +727,13 @@ const std::array<abilitytext, ABILITYTEXTS> abilitytexts = {{
     {461, "Earth elementals summoned by this mage are stronger by @1."},
     {462, "This being has been calmed: it will not attack this round."},
     {463,
-     "This being regenerates so fast that even lost limbs and eyes grow back. It heals 10% of its "
-     "maximum hit points every combat round and its lasting wounds heal over time."},
+     "This being regenerates so fast that nothing keeps it down for long: it heals 10% of its maximum "
+     "hit points every combat round, on top of any other regeneration."},
     {464,
-     "The mere presence of this being fills its enemies with dread. Nearby enemies lose morale every "
-     "round against a dread strength of @1, worse than ordinary fear."},
-    {465, "This being wears out its foes: every enemy around it gains @1 fatigue each round, up to 150."},
+     "The presence of this being fills its foes with dread. Each combat round the enemies around it "
+     "are struck by a dread of strength @1 plus six against their morale, over a wider area the "
+     "greater the dread; even those who are used to fear feel it."},
+    {465, "This being wears itself out: each combat round it gains @1 fatigue, up to 150."},
 }};
 
 const char *abilitytextof(int nr)

@@ -376,7 +376,7 @@ TEST_F(Abilities, ExplanationsCarryTheUnitsNumbers)
         const char *want;
     };
     const row rows[] = {
-        {183, 6, 6, "fear strength of 6"},
+        {183, 6, 6, "a fear of strength 6 plus six"},
         {1065, 10, 8, "heals 10% of its maximum hit points"},
         {188, 4, 116, "takes 4 poison damage"},
         {223, 25, 183, "grows by 2.5 each month"},
