@@ -174,7 +174,9 @@ void wounds(int unr, char *text, int ts)
         addline(text, ts, "Dementia (MR -2, halved Ldr, reduced research, episodes of inactivity in combat)");
     if (has(49)) addline(text, ts, "Slayed Soul (Immortality doesn't help against this)");
     const int a = static_cast<int>(getunitfx(unr, K(800)));
-    const int s = nbrslots(unr, -1, 1);
+    // Compared with the arms and heads the type is made with, not those
+    // the unit has left.
+    const int s = nbrslots(-1, unit[unr].mnr, 1);
     if (a == 1)
         addline(text, ts, s < 2 ? "Lost the arm (Str -1, unable to wield weapons)"
                                 : "Lost an arm (Str -1, cannot use as many items as before)");
@@ -197,7 +199,7 @@ void wounds(int unr, char *text, int ts)
             addline(text, ts, "It feels like something is missing (No effect)");
     }
     if (has(31))
-        addline(text, ts, nbrslots(unr, -1, 3) > 1 ? "Lost a head (pity, you cannot use as many helmets)"
+        addline(text, ts, nbrslots(-1, unit[unr].mnr, 3) > 1 ? "Lost a head (pity, you cannot use as many helmets)"
                                                    : "Lost the head (pity, you cannot use helmets any longer)");
 }
 

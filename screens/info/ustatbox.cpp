@@ -87,7 +87,8 @@ constexpr const char *mountnames[6] = {"Horse", "Steed", "Wolf", "Boar", "Lizard
 
 const char *slotkindname(int slot)
 {
-    static constexpr const char *names[8] = {"Misc", "Hand", "Head", "Body", "Feet", "Misc", "Crown", "Barding"};
+    // By slot class: hands, missile weapons, heads, body, feet, the rest.
+    static constexpr const char *names[8] = {"Misc", "Hand", "Missile", "Head", "Body", "Feet", "Misc", "Barding"};
     if (slot == BARDINGSLOT) return "Barding";
     const int k = slotclass(slot);
     return k >= 0 && k < 8 ? names[k] : "Misc";
@@ -332,7 +333,7 @@ void itemsandgems(int unr)
             boxspritecol(US_EQUIP + s, 28, frame, 0, lum, lum, lum, 1);
             if (s == BARDINGSLOT)
                 boxtooltip("Barding, no magic item");
-            else if (kind == 2 && cnr >= 0 && ocrowns(cnr))
+            else if (kind == 3 && cnr >= 0 && ocrowns(cnr))
                 boxtooltip("Head (crowns & laurels only), no magic item");
             else
                 boxtooltip("%s, no magic item", slotkindname(s));

@@ -177,6 +177,16 @@ TEST_F(Abilities, BattleWounds)
     mkunit(1);
     unit[1].affl |= uint64_t{1} << 31;
     EXPECT_NE(text(1, 277).find("Lost the head (pity, you cannot use helmets any longer)"), std::string::npos);
+    // A type with two hands (slots 0 and 1) and two head slots (12 and 13)
+    // has a head to spare.
+    setattr(MNR, 182, (1 << 1) | (1 << 2) | (1 << 13) | (1 << 14) | (1 << 16));
+    EXPECT_NE(text(1, 277).find("Lost a head (pity, you cannot use as many helmets)"), std::string::npos)
+        << text(1, 277);
+    // A unit (no commander) of a two-handed type that lost one arm can
+    // still use the other.
+    seteffect(1, 800, 1);
+    EXPECT_NE(text(1, 0).find("Lost an arm (Str -1, cannot use as many items as before)"), std::string::npos)
+        << text(1, 0);
 }
 
 TEST_F(Abilities, ImmortalityInAndOutOfBattle)

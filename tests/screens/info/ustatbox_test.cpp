@@ -60,6 +60,10 @@ TEST_F(UnitBox, ACommanderInPlay)
     const std::string got = show();
     expectrecord("ustatbox_commander.txt", got);
     EXPECT_NE(got.find("Orvane the Fen Warden"), std::string::npos);
+    // The empty slots are named by their class: the bow's, the helmet's.
+    EXPECT_NE(got.find("tip'Missile, no magic item'"), std::string::npos);
+    EXPECT_NE(got.find("tip'Head, no magic item'"), std::string::npos);
+    EXPECT_EQ(got.find("tip'Crown, no magic item'"), std::string::npos);
     EXPECT_NE(got.find("screen returned"), std::string::npos);
 }
 
