@@ -37,6 +37,7 @@
 #include "world/provinces/landname.h"
 #include "world/tables/dscr.h"
 #include "world/armies/armyval.h"
+#include "world/battle/battlefield.h"
 #include "world/tables/armor.h"
 #include "world/tables/item.h"
 #include "world/tables/moncost.h"
@@ -434,6 +435,17 @@ void selectionstrip(const int *sel, int unr)
     SBS(1);
 }
 
+// The cloud over the unit's square in battle, when there is one: a click
+// (or "c") tells what it does.
+void cloudicon(int unr)
+{
+    const int x = unit[unr].batx, y = unit[unr].baty;
+    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || battlefield.cloud[x][y] == 0) return;
+    boxtab(450);
+    boxsprite(US_CLOUD, 10, 466, 0);  // past the last ability frame
+    boxtooltip("%s", "(c) View active cloud effect in this square");
+}
+
 // The box of the monster type's numbers that modders ask for.
 void monsterinfo(int unr)
 {
@@ -603,7 +615,10 @@ void build(const int *sel, int itemflag, int statmode)
         boxvspace(1.5f);
         boxtext(0, "New magic paths cost: %d", std::max(10, static_cast<int>(unitattr(unr, static_cast<ukey>(243), 1))));
     }
-    if (sel) selectionstrip(sel, unr);
+    if (sel) {
+        selectionstrip(sel, unr);
+        cloudicon(unr);
+    }
     boxcontrol(aligncentre);
     boxtext(US_EXIT, "Exit");
     showbox(-1, -1);

@@ -285,4 +285,25 @@ TEST_F(UnitBox, SummonsAreCountedAndToldInTheTypesOrder)
     EXPECT_STREQ(small, "Has 1d6 Ree");
 }
 
+TEST_F(UnitBox, ACloudOverTheSquareShowsItsIcon)
+{
+    static int sel[3] = {0, 1, -1};
+    mkunit(0);
+    mkunit(1);
+    shownsel = sel;
+    unit[0].batx = 3;
+    unit[0].baty = 4;
+    const int32_t keep = battlefield.cloud[3][4];
+    const std::string tip = "tip'(c) View active cloud effect in this square'";
+    battlefield.cloud[3][4] = 0;
+    EXPECT_EQ(show().find(tip), std::string::npos) << "no cloud, no icon";
+    battlefield.cloud[3][4] = 0x8;  // heat
+    const std::string got = show();
+    EXPECT_NE(got.find("| id 40 "), std::string::npos);
+    EXPECT_NE(got.find(tip), std::string::npos);
+    shownsel = nullptr;
+    EXPECT_EQ(show().find(tip), std::string::npos) << "only a box with a selection offers it";
+    battlefield.cloud[3][4] = keep;
+}
+
 }  // namespace
