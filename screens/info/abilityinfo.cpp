@@ -21,6 +21,7 @@
 #include "screens/info/infohomes.h"
 #include "world/armies/armyval.h"
 #include "world/armies/comlinks.h"
+#include "world/armies/commagic.h"
 #include "world/battle/batvalues.h"
 #include "world/provinces/landname.h"
 #include "world/units/itemslots.h"
@@ -467,7 +468,8 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         const int kind = nr == 221 ? 0 : nr == 428 ? 1 : 2;
         const int n = commbrs(u2c(unr), 0, unit[unr].lnr, kind);
         static constexpr const char *kinds[3] = {"communion", "sabbath", "chorus"};
-        std::snprintf(t, sizeof t, "Number of %s slaves: %d, Magic boost: %d", kinds[kind], n, n > 0 ? 1 : 0);
+        std::snprintf(t, sizeof t, "Number of %s slaves: %d, Magic boost: %d", kinds[kind], n,
+                      commbonus(u2c(unr), pg_all));
         addline(text, ts, t);
     }
 }

@@ -402,6 +402,28 @@ TEST_F(Abilities, ExplanationsCarryTheUnitsNumbers)
     }
 }
 
+// A communion master in battle is told how many slaves it has and the
+// levels they lend it: one for two slaves, two for four.
+TEST_F(Abilities, ACommunionMasterCountsItsSlaves)
+{
+    constexpr uint64_t master = uint64_t{1} << 57, slave = uint64_t{1} << 58;
+    mkcom(0, 0, "Orvane").path[0] = 2;
+    unit[0].flags2 |= master;
+    batland = 1;
+    const char *want[] = {"Number of communion slaves: 0, Magic boost: 0", "Number of communion slaves: 1, Magic boost: 0",
+                          "Number of communion slaves: 2, Magic boost: 1", "Number of communion slaves: 3, Magic boost: 1",
+                          "Number of communion slaves: 4, Magic boost: 2"};
+    for (int n = 0; n <= 4; n++) {
+        if (n > 0) {
+            mkcom(n, n, "Slave").path[0] = 1;
+            unit[n].flags2 |= slave;
+        }
+        EXPECT_NE(text(0, 221).find(want[n]), std::string::npos) << n << ": " << text(0, 221);
+    }
+    batland = -1;
+    EXPECT_EQ(text(0, 221).find("Number of communion slaves"), std::string::npos) << "only while a battle runs";
+}
+
 void blessedclick() { abilityinfo(0, 12); }
 void fireclick() { abilityinfo(0, 1); }
 
