@@ -15,7 +15,10 @@
 #     commanders, zoomed out, at 0.5 and at 1 (frames a second, areas, runs
 #     of quads, making against drawing), its areas alone, and its tile
 #     textures made with a context (vrn_bench_window, BM_WorldMap*);
-#  5. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  5. the unit statistics box of a commander with 40 abilities, 10 items
+#     and a selection of 1000 at 1024 x 768: a frame of its wait and its
+#     areas alone (vrn_bench_window, BM_UnitBox*);
+#  6. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

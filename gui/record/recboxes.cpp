@@ -12,20 +12,18 @@
 #include "gui/box/items.h"
 #include "gui/layout/slots.h"
 #include "gui/record/record.h"
+#include "gui/record/recfmt.h"
 
 namespace {
 
 void add(std::string &out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void add(std::string &out, const char *fmt, ...)
 {
-    char b[1200];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(b, sizeof b, fmt, ap);
+    recvappend(out, fmt, ap);
     va_end(ap);
-    out += b;
 }
-
 
 void values(std::string &out, const boxitem &b)
 {
@@ -91,6 +89,7 @@ std::string recorditemline(int slot)
     if (slot < 0 || slot >= MAXITEMS) return "";
     const boxitem &b = boxitems[slot];
     std::string s;
+    s.reserve(400);  // one allocation a line: a full screen records thousands
     add(s, "boxitem %d ", slot);
     const char *n = itemtypename(b.type);
     if (*n)

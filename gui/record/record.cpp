@@ -12,6 +12,7 @@
 #include "gui/frame/scenes.h"
 #include "gui/frame/shot.h"
 #include "gui/input/events.h"
+#include "gui/record/recfmt.h"
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
 #include "media/text/print.h"
@@ -196,7 +197,7 @@ void add(const char *fmt, ...)
     char b[1200];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(b, sizeof b, fmt, ap);
+    recvformat(b, sizeof b, fmt, ap);
     va_end(ap);
     rec.out += b;
 }
@@ -422,78 +423,71 @@ std::string recordarealine(int slot)
 {
     if (slot < 0 || slot >= MAXAREAS) return "";
     const guiarea &a = guiareas[slot];
-    char b[600];
     std::string s;
-    std::snprintf(b, sizeof b, "guiarea %d ", slot);
-    s += b;
+    s.reserve(400);  // one allocation a line: a full screen records thousands
+    recappend(s, "guiarea %d ", slot);
     if (const char *t = typename_(a.type)) {
         s += t;
     } else {
-        std::snprintf(b, sizeof b, "Type%d ", a.type);
-        s += b;
+        recappend(s, "Type%d ", a.type);
     }
-    std::snprintf(b, sizeof b, "x%.0f y%.0f w%.0f h%.0f", a.x, a.y, a.w, a.h);
-    s += b;
+    recappend(s, "x%.0f y%.0f w%.0f h%.0f", a.x, a.y, a.w, a.h);
     if (a.text) s += " text" + recordquoted(a.text);
-    std::snprintf(b, sizeof b, " | id %d type %d rgba %.2f %.2f %.2f %.2f flags %d", a.id, a.type, a.rgba[0], a.rgba[1],
-                  a.rgba[2], a.rgba[3], a.flags);
-    s += b;
+    recappend(s, " | id %d type %d rgba %.2f %.2f %.2f %.2f flags %d", a.id, a.type, a.rgba[0], a.rgba[1],
+              a.rgba[2], a.rgba[3], a.flags);
     const int *ip = static_cast<const int *>(a.ptr);
     const float *fp = static_cast<const float *>(a.ptr);
     const char *cp = static_cast<const char *>(a.ptr);
-    b[0] = 0;
     switch (a.type) {
     case area_text:
-    case area_scaledtext: std::snprintf(b, sizeof b, " font %d", a.nr); break;
-    case area_toggle: std::snprintf(b, sizeof b, " value %d", ip ? *ip : -1); break;
+    case area_scaledtext: recappend(s, " font %d", a.nr); break;
+    case area_toggle: recappend(s, " value %d", ip ? *ip : -1); break;
     case area_knob:
-        std::snprintf(b, sizeof b, " value %d lo %d hi %d", ip ? *ip : -1, a.lo, a.hi);
+        recappend(s, " value %d lo %d hi %d", ip ? *ip : -1, a.lo, a.hi);
         break;
-    case area_option: std::snprintf(b, sizeof b, " selected %.0f", a.param1); break;
+    case area_option: recappend(s, " selected %.0f", a.param1); break;
     case area_sprite:
     case area_timedsprite:
     case area_rotsprite:
     case area_extsprite:
-        std::snprintf(b, sizeof b, " sprite %d %d variant %d p %.2f %.2f %.2f", a.file, a.nr, a.variant, a.param1,
-                      a.param2, a.param3);
+        recappend(s, " sprite %d %d variant %d p %.2f %.2f %.2f", a.file, a.nr, a.variant, a.param1,
+                  a.param2, a.param3);
         break;
     case area_input:
     case area_multiline:
         s += " value" + recordquoted(cp);
-        std::snprintf(b, sizeof b, " size %d enter %.0f offset %.0f width %.0f style %.0f", a.hi, a.param1, a.param2,
-                      a.param3, a.param4);
+        recappend(s, " size %d enter %.0f offset %.0f width %.0f style %.0f", a.hi, a.param1, a.param2,
+                  a.param3, a.param4);
         break;
-    case area_rect: std::snprintf(b, sizeof b, " target %.2f", a.param5); break;
-    case area_texture: std::snprintf(b, sizeof b, " tex %d", a.img != 0); break;
+    case area_rect: recappend(s, " target %.2f", a.param5); break;
+    case area_texture: recappend(s, " tex %d", a.img != 0); break;
     case area_texpart:
-        std::snprintf(b, sizeof b, " tex %d window %.3f %.3f %.3f %.3f fade %.2f %.2f", a.img != 0, a.param1,
-                      a.param2, a.param3, a.param4, a.param5, a.param6);
+        recappend(s, " tex %d window %.3f %.3f %.3f %.3f fade %.2f %.2f", a.img != 0, a.param1,
+                  a.param2, a.param3, a.param4, a.param5, a.param6);
         break;
     case area_rottexture:
-        std::snprintf(b, sizeof b, " tex %d angle %.1f flips %d", a.img != 0, a.param1, a.step);
+        recappend(s, " tex %d angle %.1f flips %d", a.img != 0, a.param1, a.step);
         break;
     case area_bar:
-    case area_progress: std::snprintf(b, sizeof b, " fill %.2f dark %d", a.param1, a.nr); break;
-    case area_segment: std::snprintf(b, sizeof b, " to %.0f %.0f width %.1f", a.param1, a.param2, a.param3); break;
-    case area_marker: std::snprintf(b, sizeof b, " at %.2f", a.param1); break;
+    case area_progress: recappend(s, " fill %.2f dark %d", a.param1, a.nr); break;
+    case area_segment: recappend(s, " to %.0f %.0f width %.1f", a.param1, a.param2, a.param3); break;
+    case area_marker: recappend(s, " at %.2f", a.param1); break;
     case area_intslider:
-        std::snprintf(b, sizeof b, " value %d lo %d hi %d step %d at %.2f factor %.2f", ip ? *ip : -1, a.lo, a.hi,
-                      a.step, a.param1, a.param2);
+        recappend(s, " value %d lo %d hi %d step %d at %.2f factor %.2f", ip ? *ip : -1, a.lo, a.hi,
+                  a.step, a.param1, a.param2);
         break;
     case area_floatslider:
-        std::snprintf(b, sizeof b, " value %.3f lo %d hi %d at %.2f", fp ? *fp : -1.0f, a.lo, a.hi, a.param1);
+        recappend(s, " value %.3f lo %d hi %d at %.2f", fp ? *fp : -1.0f, a.lo, a.hi, a.param1);
         break;
-    case area_custom: std::snprintf(b, sizeof b, " argument %.0f", a.param1); break;
+    case area_custom: recappend(s, " argument %.0f", a.param1); break;
     case area_image:
-    case area_lazyimage: std::snprintf(b, sizeof b, " hint %.0f variant %d", a.param1, a.variant); break;
-    case area_textstyle: std::snprintf(b, sizeof b, " style %.0f", a.param1); break;
+    case area_lazyimage: recappend(s, " hint %.0f variant %d", a.param1, a.variant); break;
+    case area_textstyle: recappend(s, " style %.0f", a.param1); break;
     default: break;
     }
-    s += b;
     if (a.nr2 > 0) {
-        std::snprintf(b, sizeof b, " sparkle %d", a.nr2);
-        s += b;
-    }
+        recappend(s, " sparkle %d", a.nr2);
+        }
     if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[a.tip]);
     return s;
 }

@@ -62,18 +62,7 @@ struct shown {
     bool isfloat = false;
 };
 
-// A weapon of the unit reaching past melee: what missile gifts work on.
-bool hasmissile(int unr, bool items)
-{
-    for (int n = 0; n < 10; n++) {
-        const int w = items ? getitemweapon(unr, n) : gmw(unr, n);
-        if (w <= 0) break;
-        if (w < weaponcap && weapon[w].range != 0) return true;
-    }
-    return false;
-}
-
-bool hasownweapon(int unr) { return gmw(unr, 0) > 0; }
+bool hasweaponfor_(int unr, int flagbit) { return hasweaponfor(unr, flagbit) == 0; }
 
 long long sumof(const unitview &u, std::initializer_list<int> keys)
 {
@@ -125,9 +114,9 @@ bool special(const unitview &u, const abilityrow &row, shown &s)
     case 174: return bit(monster[u.mnr].flags, 36) || bit(A, 52);
     case 278: return bit(T, 40) && !bit(T, 3) && !bit(T, 11);
     case 30: s.v1 = getstealth(u.unr); return s.v1 > 0;
-    case 50: return bit(A, 23) && hasmissile(u.unr, true);
-    case 352: return bit(A, 50) && hasmissile(u.unr, true);
-    case 456: return bit(A, 51) && hasownweapon(u.unr);
+    case 50: return bit(A, 23) && hasweaponfor_(u.unr, 23);
+    case 352: return bit(A, 50) && hasweaponfor_(u.unr, 50);
+    case 456: return bit(A, 51) && hasweaponfor_(u.unr, 51);
     case 51:
         s.v1 = getunitfx(u.unr, K(1096));
         return bit(T, 23) && (std::strchr(row.text, '%') ? s.v1 > 0 : s.v1 <= 0);
@@ -398,6 +387,41 @@ void addabilityicon(int nr, int count, const char *tip)
     abrow.nextx = x + abrow.step;
 }
 
+void afflictionlines(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return;
+    const uint64_t c = getunitflags3(unr);
+    // The first wound takes a full step; the rest huddle 10 after it.
+    int added = 0;
+    auto add = [&added](int nr, const char *tip) { addabilityicon(nr, added++ ? -1 : 1, tip); };
+    if (bit(c, 0)) add(277, "Diseased");
+    static constexpr std::pair<int, const char *> marks[] = {{12, "Blind"}, {24, "Crippled"}};
+    for (const auto &[b, t] : marks)
+        if (bit(c, b)) add(0, t);
+    if (bit(c, 25))
+        add(0, "Feeble minded");
+    else if (bit(c, 37))
+        add(0, "Dementia");
+    static constexpr std::pair<int, const char *> more[] = {{22, "Mute"},         {18, "Limp"},
+                                                            {20, "Weakened"},     {21, "Battle fright"},
+                                                            {23, "Chest wound"},  {26, "Never healing wound"}};
+    for (const auto &[b, t] : more)
+        if (bit(c, b)) add(0, t);
+    if (bit(c, 4)) {
+        int w = 0, r = 0, f = 0;
+        char part[101] = "";
+        uas(unr, &w, &r, &f, part);
+        add(0, part[0] ? part : "It feels like something is missing");
+    }
+    if (bit(c, 31)) add(0, "Lost head");
+    const long long eyes = getunitfx(unr, K(802));
+    const bool twoeyed = unitattr(unr, K(178), 1) == 0;
+    for (long long i = 0; i < eyes && i < 100; i++) add(0, i == 1 && twoeyed ? "Lost the other eye as well" : "Lost an eye");
+    const long long arms = getunitfx(unr, K(800));
+    for (long long i = 0; i < arms && i < 100; i++) add(0, "Lost an arm");
+    if (bit(c, 49)) add(0, "Slayed Soul");
+}
+
 void abilityicons(int unr, int mnr, int magic)
 {
     unitview u;
@@ -410,12 +434,9 @@ void abilityicons(int unr, int mnr, int magic)
         if (!holds(u, row, s)) continue;
         formattip(row, s, tip, sizeof tip);
         addabilityicon(row.nr, 1, tip);
-        if (row.nr == 290) {
-            // The battle wounds follow the states of the moment.
-            const int n = nbrafflictions(unr);
-            if (n > 0) addabilityicon(0, 1, "Battle Wounds");
-        }
     }
+    // The wounds close the states of the moment, whichever of those showed.
+    afflictionlines(unr);
     const int stars = xpstars(unr);
     if (stars > 0) addabilityicon(18, stars, "Experience");
     if (u.cnr >= 0 && com[u.cnr].heroability > 0) addabilityicon(22, 1, "Heroic Ability");
@@ -450,4 +471,19 @@ void abilitytip(int unr, int mnr, int nr, char *out, int size)
         formattip(row, s, out, size);
         return;
     }
+}
+
+bool abilityshows(int unr, int mnr, int nr, abilityvalue *out)
+{
+    *out = abilityvalue{};
+    unitview u;
+    if (!makeview(unr, mnr, u)) return false;
+    for (const abilityrow &row : abilityrows) {
+        if (row.nr != nr) continue;
+        shown s;
+        if (!holds(u, row, s)) continue;
+        *out = {s.v1, s.v2, s.str, s.f};
+        return true;
+    }
+    return false;
 }

@@ -27,6 +27,18 @@ int drawabilityrow(int unr, int mnr, int magic);
 // One icon of the row: count above 1 draws that many copies 10 apart, below
 // 0 packs it 10 after the previous one.
 void addabilityicon(int nr, int count, const char *tip);
+// The wound group of the row: disease, each lasting wound, each lost eye
+// and arm and a slain soul, one icon each, packed after the first.
+void afflictionlines(int unr);
+// What the unit's row entry for the ability shows: its numbers, its word
+// (or null) and its number with a decimal. False, and all zero, when the
+// row would not show it.
+struct abilityvalue {
+    long long v1 = 0, v2 = 0;
+    const char *str = nullptr;
+    double f = 0;
+};
+bool abilityshows(int unr, int mnr, int nr, abilityvalue *out);
 // The tooltip of the unit's row entry for the ability, as the row shows
 // it; an empty text when the row would not show it.
 void abilitytip(int unr, int mnr, int nr, char *out, int size);

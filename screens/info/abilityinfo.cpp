@@ -17,9 +17,11 @@
 #include "runtime/english.h"
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityrows.h"
+#include "screens/info/abilitytexts.h"
 #include "screens/info/infohomes.h"
 #include "world/armies/armyval.h"
 #include "world/armies/comlinks.h"
+#include "world/armies/commagic.h"
 #include "world/battle/batvalues.h"
 #include "world/provinces/landname.h"
 #include "world/units/itemslots.h"
@@ -173,7 +175,9 @@ void wounds(int unr, char *text, int ts)
         addline(text, ts, "Dementia (MR -2, halved Ldr, reduced research, episodes of inactivity in combat)");
     if (has(49)) addline(text, ts, "Slayed Soul (Immortality doesn't help against this)");
     const int a = static_cast<int>(getunitfx(unr, K(800)));
-    const int s = nbrslots(unr, -1, 1);
+    // Compared with the arms and heads the type is made with, not those
+    // the unit has left.
+    const int s = nbrslots(-1, unit[unr].mnr, 1);
     if (a == 1)
         addline(text, ts, s < 2 ? "Lost the arm (Str -1, unable to wield weapons)"
                                 : "Lost an arm (Str -1, cannot use as many items as before)");
@@ -196,7 +200,7 @@ void wounds(int unr, char *text, int ts)
             addline(text, ts, "It feels like something is missing (No effect)");
     }
     if (has(31))
-        addline(text, ts, nbrslots(unr, -1, 3) > 1 ? "Lost a head (pity, you cannot use as many helmets)"
+        addline(text, ts, nbrslots(-1, unit[unr].mnr, 3) > 1 ? "Lost a head (pity, you cannot use as many helmets)"
                                                    : "Lost the head (pity, you cannot use helmets any longer)");
 }
 
@@ -313,6 +317,40 @@ constexpr resistance resists[] = {
     {370, 202, nullptr, "Damage from Acid is doubled, up to a maximum of %d points of extra damage."},
 };
 
+// The ability's own text with the unit's numbers in place of its marks.
+void plaintext(int unr, int nr, char *text, int ts)
+{
+    const char *t = abilitytextof(nr);
+    if (!t) return;
+    abilityvalue v;
+    abilityshows(unr, -1, nr, &v);
+    if (nr == 440) v.v1 = S(unr, 123);  // shown by no icon: the sum itself
+    char out[1200];
+    size_t n = 0;
+    auto put = [&](const char *s) {
+        for (; *s && n + 1 < sizeof out; s++) out[n++] = *s;
+    };
+    for (const char *p = t; *p && n + 1 < sizeof out; p++) {
+        char num[40];
+        if (p[0] == '@' && (p[1] == '1' || p[1] == '2' || p[1] == 's' || p[1] == 'f')) {
+            if (p[1] == 's') {
+                put(v.str ? v.str : "");
+            } else {
+                if (p[1] == 'f')
+                    std::snprintf(num, sizeof num, "%.1f", v.f);
+                else
+                    std::snprintf(num, sizeof num, "%lld", p[1] == '1' ? v.v1 : v.v2);
+                put(num);
+            }
+            p++;
+            continue;
+        }
+        out[n++] = *p;
+    }
+    out[n] = 0;
+    addline(text, ts, out);
+}
+
 }  // namespace
 
 void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
@@ -401,6 +439,7 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         return;
     }
     case 33:
+        plaintext(unr, nr, text, ts);
         std::snprintf(t, sizeof t, "Ritual cast in: %s", landname(unit[unr].homelnr, unit[unr].owner, 0));
         addline(text, ts, t);
         return;
@@ -414,10 +453,7 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         return;
     default: break;
     }
-    // The plain explanations: what the icon names, for this unit.
-    std::snprintf(t, sizeof t, "This unit has the ability %s.", h);
-    fixtext(t, sizeof t, 0);
-    addline(text, ts, t);
+    plaintext(unr, nr, text, ts);
     if (nr == 193) {
         std::snprintf(t, sizeof t, "Home province: %s", landname(unit[unr].homelnr, unit[unr].owner, 0));
         addline(text, ts, t);
@@ -432,7 +468,8 @@ void abilityexplain(int unr, int nr, char *h, int hs, char *text, int ts)
         const int kind = nr == 221 ? 0 : nr == 428 ? 1 : 2;
         const int n = commbrs(u2c(unr), 0, unit[unr].lnr, kind);
         static constexpr const char *kinds[3] = {"communion", "sabbath", "chorus"};
-        std::snprintf(t, sizeof t, "Number of %s slaves: %d, Magic boost: %d", kinds[kind], n, n > 0 ? 1 : 0);
+        std::snprintf(t, sizeof t, "Number of %s slaves: %d, Magic boost: %d", kinds[kind], n,
+                      commbonus(u2c(unr), pg_all));
         addline(text, ts, t);
     }
 }

@@ -25,6 +25,7 @@
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/infohomes.h"
+#include "screens/info/summonsarea.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"
 #include "world/game/settings.h"
@@ -37,6 +38,7 @@
 #include "world/provinces/landname.h"
 #include "world/tables/dscr.h"
 #include "world/armies/armyval.h"
+#include "world/battle/battlefield.h"
 #include "world/tables/armor.h"
 #include "world/tables/item.h"
 #include "world/tables/moncost.h"
@@ -88,7 +90,8 @@ constexpr const char *mountnames[6] = {"Horse", "Steed", "Wolf", "Boar", "Lizard
 
 const char *slotkindname(int slot)
 {
-    static constexpr const char *names[8] = {"Misc", "Hand", "Head", "Body", "Feet", "Misc", "Crown", "Barding"};
+    // By slot class: hands, missile weapons, heads, body, feet, the rest.
+    static constexpr const char *names[8] = {"Misc", "Hand", "Missile", "Head", "Body", "Feet", "Misc", "Barding"};
     if (slot == BARDINGSLOT) return "Barding";
     const int k = slotclass(slot);
     return k >= 0 && k < 8 ? names[k] : "Misc";
@@ -162,9 +165,27 @@ void gridcell(int col, int id, const char *label, const char *value, float r = 1
     boxtextaligned(id, r, g, b, a, "%s", value);
 }
 
+// The summons area: the tooltip over the right of rows 4 and 5, and the
+// band drawn beside the last row the unit has.
+void summonsspot(const char *tip)
+{
+    boxtab(360);
+    boxrect(0, 30, 0, 0, 0, 0);
+    boxtooltipstr(tip);
+}
+
+void summonsdrawing(int unr, const char *tip)
+{
+    boxtab(390);
+    boxcallback2(0, 110, unr, drawsummons);
+    boxtooltipstr(tip);
+}
+
 void grid(int unr)
 {
     char v[80];
+    char summons[600];
+    const bool hassummons = summonstext(unit[unr].mnr, summons, sizeof summons) > 0;
     const unitrec &u = unit[unr];
     const int undying = getundying(unr);
     setnewlinemode(0);
@@ -219,6 +240,7 @@ void grid(int unr)
     gridcell(1, 18, "Precision", v);
     std::snprintf(v, sizeof v, "%d", u.age);
     gridcell(2, 23, "Age", v);
+    if (hassummons) summonsspot(summons);
     setnewlinemode(1);
     setnewlinemode(0);
     std::snprintf(v, sizeof v, "%d", getmorale(unr));
@@ -231,6 +253,10 @@ void grid(int unr)
     gridcell(1, 11, "Combat Speed", v);
     std::snprintf(v, sizeof v, "%d", u.xp);
     gridcell(2, 26, "XP", v);
+    if (hassummons) {
+        summonsspot(summons);
+        if (cnr < 0) summonsdrawing(unr, summons);
+    }
     setnewlinemode(1);
     if (cnr >= 0) {
         setnewlinemode(0);
@@ -241,6 +267,7 @@ void grid(int unr)
         gridcell(1, 28, "Magic Ldr", v);
         std::snprintf(v, sizeof v, "%d", undead);
         gridcell(2, 27, "Undead Ldr", v);
+        if (hassummons) summonsdrawing(unr, summons);
         setnewlinemode(1);
     }
 }
@@ -309,7 +336,7 @@ void itemsandgems(int unr)
             boxspritecol(US_EQUIP + s, 28, frame, 0, lum, lum, lum, 1);
             if (s == BARDINGSLOT)
                 boxtooltip("Barding, no magic item");
-            else if (kind == 2 && cnr >= 0 && ocrowns(cnr))
+            else if (kind == 3 && cnr >= 0 && ocrowns(cnr))
                 boxtooltip("Head (crowns & laurels only), no magic item");
             else
                 boxtooltip("%s, no magic item", slotkindname(s));
@@ -399,14 +426,26 @@ void selectionstrip(const int *sel, int unr)
         boxgap(-50);
         boxsprite50(here ? 0 : US_SELECT + v, 33, monster[unit[v].mnr].spr, 0);
         // The hurt, tired and poisoned bars of each member.
-        const int maxhp = std::max(1, getmaxhp(v) - getundying(v));
-        const int dmg = std::min(30, 30 * (getmaxhp(v) + unit[v].falsedamage - unit[v].hp) / maxhp);
+        const int full = getmaxhp(v);
+        const int maxhp = std::max(1, full - getundying(v));
+        const int dmg = std::min(30, 30 * (full + unit[v].falsedamage - unit[v].hp) / maxhp);
         if (dmg > 0) boxbar30(0, 3, static_cast<float>(dmg), 1, unit[v].falsedamage ? 0.5f : 0, unit[v].falsedamage ? 1 : 0, 1);
         if (unit[v].fatigue > 9) boxbar30(0, 3, unit[v].fatigue * 0.3f, 0, 0, 1, 1);
         if (unit[v].poison) boxbar30(0, 3, std::min(30.0f, unit[v].poison * 3 / 8.0f), 0, 1, 0, 1);
     }
     setnewlinemode(1);
     SBS(1);
+}
+
+// The cloud over the unit's square in battle, when there is one: a click
+// (or "c") tells what it does.
+void cloudicon(int unr)
+{
+    const int x = unit[unr].batx, y = unit[unr].baty;
+    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || battlefield.cloud[x][y] == 0) return;
+    boxtab(450);
+    boxsprite(US_CLOUD, 10, 466, 0);  // past the last ability frame
+    boxtooltip("%s", "(c) View active cloud effect in this square");
 }
 
 // The box of the monster type's numbers that modders ask for.
@@ -580,7 +619,10 @@ void build(const int *sel, int itemflag, int statmode)
         boxvspace(1.5f);
         boxtext(0, "New magic paths cost: %d", std::max(10, static_cast<int>(unitattr(unr, static_cast<ukey>(243), 1))));
     }
-    if (sel) selectionstrip(sel, unr);
+    if (sel) {
+        selectionstrip(sel, unr);
+        cloudicon(unr);
+    }
     boxcontrol(aligncentre);
     boxtext(US_EXIT, "Exit");
     showbox(-1, -1);

@@ -126,6 +126,16 @@ TEST_F(InfoPicture, AUnitOnItsMount)
     picture("info-mounted", [] { ustatboxpicture(0, nullptr, stat_inplay); });
 }
 
+// A type that brings 2d6 mounts and one more to every battle: the band
+// beside the fifth row of the grid.
+TEST_F(InfoPicture, AUnitWithTheBandItBringsToBattle)
+{
+    monster[MNR].attr[2] = {442, MOUNT};
+    monster[MNR].attr[3] = {436, MOUNT};
+    mkunit(0, MNR);
+    picture("info-summons", [] { ustatboxpicture(0, nullptr, stat_inplay); });
+}
+
 TEST_F(InfoPicture, TheMainScreensShortcutPage)
 {
     picture("info-shortcuts", [] { shortcutpagebox(2); });

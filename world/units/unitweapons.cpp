@@ -497,6 +497,18 @@ void setweaponattr(int wnr, ukey key, int value)
     }
 }
 
+int hasweaponfor(int unr, int flagbit)
+{
+    const int mode = flagbit == 23 ? 1 : flagbit == 50 ? 2 : flagbit == 51 ? 32 : 0;
+    if (mode == 0 || unr < 0 || unr >= MAXUNITS) return 1;
+    for (int n = 0; n < 10; n++) {
+        const int w = mode == 32 ? gmw(unr, n) : getitemweapon(unr, n);
+        if (w <= 0) break;
+        if (weaponflagtest(w, 0, mode)) return 0;
+    }
+    return 1;
+}
+
 int weaponflagtest(int wnr, int, int mode)
 {
     if (!validweapon(wnr))

@@ -41,3 +41,8 @@ void setweaponattr(int wnr, ukey key, int value);
 // Whether a weapon is a plain mundane one for the test mode's purpose (the
 // second argument is unused).
 int weaponflagtest(int wnr, int unused, int mode);
+// Whether a weapon of the unit takes the gift of the flag word A bit: 23
+// flaming and 50 poisoned missiles (its missile weapons, items' included),
+// 51 shattering hammers (the blunt and edged weapons it strikes with). 0
+// when one does, 1 when none does or the bit names no such gift.
+int hasweaponfor(int unr, int flagbit);

@@ -33,8 +33,10 @@ struct GuiTex : testing::Test {
         watching = glnone;
         watching.deletetexture = [](unsigned t) { deleted.push_back(t); };
         gl = &watching;
-        deleted.clear();
         FlushGUI();
+        // What earlier tests left loaded goes in the flush above: each test
+        // watches only its own deletions.
+        deleted.clear();
         resetboxstyle();
     }
     void TearDown() override

@@ -9,5 +9,6 @@
 struct boxicon {
     int id, file, nr;
     std::string tip;
+    float x;  // where the last tab before it put it
 };
 std::vector<boxicon> boxicons();

@@ -3,8 +3,11 @@
 #include "tests/screens/info/infofix.h"
 
 #include <regex>
+#include <sstream>
+#include <vector>
 
 #include "newgame/create/gameinfo.h"
+#include "screens/info/summonsarea.h"
 #include "screens/info/ustatbox.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
@@ -34,6 +37,13 @@ std::string moveto(const std::string &record, int id)
 
 class UnitBox : public InfoFix {
 protected:
+    // The fixture's types are named in texts only while the type table
+    // reaches them; put back when the test ends, however it ends.
+    struct typedolls {
+        int keep = lastmonster;
+        typedolls() { lastmonster = std::max(lastmonster, +OTHER); }
+        ~typedolls() { lastmonster = keep; }
+    };
     void SetUp() override
     {
         InfoFix::SetUp();
@@ -51,6 +61,10 @@ TEST_F(UnitBox, ACommanderInPlay)
     const std::string got = show();
     expectrecord("ustatbox_commander.txt", got);
     EXPECT_NE(got.find("Orvane the Fen Warden"), std::string::npos);
+    // The empty slots are named by their class: the bow's, the helmet's.
+    EXPECT_NE(got.find("tip'Missile, no magic item'"), std::string::npos);
+    EXPECT_NE(got.find("tip'Head, no magic item'"), std::string::npos);
+    EXPECT_EQ(got.find("tip'Crown, no magic item'"), std::string::npos);
     EXPECT_NE(got.find("screen returned"), std::string::npos);
 }
 
@@ -194,6 +208,103 @@ TEST(UnitBoxDeath, BadNumbersEndTheProgram)
     EXPECT_EXIT(ustatbox(600000, nullptr, 0, 0), testing::ExitedWithCode(1), "ustatbox: bad unr");
     const int sel[] = {3, 700000, -1};
     EXPECT_EXIT(ustatbox(3, sel, 0, 0), testing::ExitedWithCode(1), "ustatbox: bad selection");
+}
+
+// The creatures a type brings to every battle: told over the right of the
+// fourth and fifth rows and drawn beside the unit's last row.
+TEST_F(UnitBox, StartOfBattleSummons)
+{
+    typedolls dolls;
+    const std::string tip = "Has 2d6 Reed Skulkers and 1 Marsh Horse at his side at the start of each battle.";
+    using spot = std::pair<int, int>;  // x, y on the screen
+    // The areas of the last frame that carry the tooltip.
+    auto spots = [&tip](const std::string &got) {
+        std::vector<spot> out;
+        std::istringstream in(got.substr(got.rfind("frame ")));
+        for (std::string l; std::getline(in, l);) {
+            std::smatch m;
+            if (l.rfind("guiarea", 0) == 0 && l.find("tip'" + tip + "'") != std::string::npos &&
+                std::regex_search(l, m, std::regex(" x([0-9]+) y([0-9]+) ")))
+                out.push_back({std::stoi(m[1]), std::stoi(m[2])});
+        }
+        return out;
+    };
+    auto label = [](const std::string &got, const char *text) {
+        std::smatch m;
+        const std::string last = got.substr(got.rfind("frame "));
+        if (!std::regex_search(last, m, std::regex(std::string(" x([0-9]+) y([0-9]+) [^\\n]*text'") + text + "'")))
+            return spot{-1, -1};
+        return spot{std::stoi(m[1]), std::stoi(m[2])};
+    };
+    setattr(MNR, 442, OTHER);
+    setattr(MNR, 436, MOUNT);
+    mkunit(0);
+    const std::string got = show();
+    const auto u = spots(got);
+    ASSERT_EQ(u.size(), 3u);
+    // The third column's labels stand at 278 in the box: the area at 360,
+    // the band at 390.
+    const spot age = label(got, "Age"), xp = label(got, "XP");
+    EXPECT_EQ(u[0], spot(age.first + 82, age.second));
+    EXPECT_EQ(u[1], spot(age.first + 82, xp.second));
+    EXPECT_EQ(u[2], spot(age.first + 112, xp.second)) << "a unit's band stands on its fifth row";
+    // A commander has a sixth row: the band stands there.
+    mkcom(0, 1, "Orvane");
+    shownunit = 1;
+    const std::string c = show();
+    const auto cs = spots(c);
+    ASSERT_EQ(cs.size(), 3u);
+    EXPECT_EQ(cs[2].second, label(c, "Undead Ldr").second);
+    // A type that brings nobody has no area.
+    fxcommon::basemon(MNR, "Fen Warden", monstats{}, 0);
+    shownunit = 0;
+    EXPECT_EQ(show().find("start of each battle"), std::string::npos);
+}
+
+TEST_F(UnitBox, SummonsAreCountedAndToldInTheTypesOrder)
+{
+    typedolls dolls;
+    char text[600];
+    EXPECT_EQ(summonstext(MNR, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(summonstext(-1, text, sizeof text), 0);
+    setattr(MNR, 690, OTHER);
+    setattr(MNR, 438, MOUNT);
+    setattr(MNR, 441, OTHER);
+    monster[MNR].flags |= mf_female;
+    EXPECT_EQ(summonstext(MNR, text, sizeof text), 3);
+    EXPECT_STREQ(text, "Has 1d6 Reed Skulkers and 3 Marsh Horses and 1d3 Reed Skulkers at her side at the start of each "
+                       "battle.");
+    summonsgroup g[8];
+    ASSERT_EQ(summonsgroups(MNR, g, 8), 3);
+    EXPECT_EQ(g[0].n, 3) << "a die of six draws three";
+    EXPECT_EQ(g[1].n, 3);
+    EXPECT_EQ(g[2].n, 2) << "1d3 draws two";
+    // A short buffer is cut, never overrun.
+    char small[12];
+    EXPECT_EQ(summonstext(MNR, small, sizeof small), 3);
+    EXPECT_STREQ(small, "Has 1d6 Ree");
+}
+
+TEST_F(UnitBox, ACloudOverTheSquareShowsItsIcon)
+{
+    static int sel[3] = {0, 1, -1};
+    mkunit(0);
+    mkunit(1);
+    shownsel = sel;
+    unit[0].batx = 3;
+    unit[0].baty = 4;
+    const int32_t keep = battlefield.cloud[3][4];
+    const std::string tip = "tip'(c) View active cloud effect in this square'";
+    battlefield.cloud[3][4] = 0;
+    EXPECT_EQ(show().find(tip), std::string::npos) << "no cloud, no icon";
+    battlefield.cloud[3][4] = 0x8;  // heat
+    const std::string got = show();
+    EXPECT_NE(got.find("| id 40 "), std::string::npos);
+    EXPECT_NE(got.find(tip), std::string::npos);
+    shownsel = nullptr;
+    EXPECT_EQ(show().find(tip), std::string::npos) << "only a box with a selection offers it";
+    battlefield.cloud[3][4] = keep;
 }
 
 }  // namespace
