@@ -16,6 +16,7 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
 #include "media/text/print.h"
+#include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/seam.h"
 
@@ -25,10 +26,10 @@ namespace {
 
 // One frame of scripted input.
 struct recevent {
-    enum kind { move, press, hold, release, key, down, up, wheel, clickon, clickid, rclickid, shot } what;
+    enum kind { move, press, hold, release, key, down, up, wheel, clickon, clickid, rclickid, shot, await } what;
     int a;
     float x, y;
-    std::string text;  // clickon: the beginning of the item's text
+    std::string text;  // clickon, await: the beginning of the item's text
 };
 using recframe_t = std::vector<recevent>;
 
@@ -127,9 +128,9 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
             w.pop_back();
             return true;
         }
-        if (!w.empty() && w.back() == "clickon") {
+        if (!w.empty() && (w.back() == "clickon" || w.back() == "await")) {
             // The rest of the line is the beginning of the item's text.
-            f.push_back({recevent::clickon, 0, 0, 0, line.substr(p)});
+            f.push_back({w.back() == "await" ? recevent::await : recevent::clickon, 0, 0, 0, line.substr(p)});
             w.pop_back();
             return true;
         }
@@ -267,6 +268,17 @@ int aimatid(int id)
     return 0;
 }
 
+// Whether the frame shows an item whose text begins with the words.
+bool shows(const std::string &text)
+{
+    for (int i = 0; i <= areahigh && i < MAXAREAS; i++) {
+        const guiarea &a = guiareas[i];
+        if (a.h == 0 || !a.text) continue;
+        if (std::strncmp(a.text, text.c_str(), text.size()) == 0) return true;
+    }
+    return false;
+}
+
 // One frame of scripted input into the input state. A press lasts one
 // frame; what is held stays. Keys let go in the frame before were held
 // through its step.
@@ -309,6 +321,7 @@ void applyframe(const recframe_t &f, std::vector<int> &letgo)
         case recevent::up: letgo.push_back(e.a); break;
         case recevent::wheel: input.wheel += e.a; break;
         case recevent::shot: shotnextframe(e.text.c_str()); break;
+        case recevent::await: break;  // the whole program's script waits on it
         }
     }
 }
@@ -318,7 +331,13 @@ struct progscript {
     std::vector<recframe_t> frames;
     size_t next = 0;
     std::vector<int> letgo;
+    int waited = 0;  // frames spent on the current await
 };
+// An await that never sees its item ends the script rather than hold a
+// test run forever.
+constexpr int AWAITFRAMES = 30000;
+
+bool isawait(const recframe_t &f) { return f.size() == 1 && f[0].what == recevent::await; }
 progscript prog;
 
 }  // namespace
@@ -342,6 +361,22 @@ void stopscriptinput()
 int scriptinput()
 {
     if (!scriptinputon) return 1;
+    // An await holds the script (frames without input) until the screen
+    // shows its item; the next line then acts on that same frame, so a
+    // script need not guess how many frames a wait on the server takes.
+    while (prog.next < prog.frames.size() && isawait(prog.frames[prog.next])) {
+        const std::string &text = prog.frames[prog.next][0].text;
+        if (!shows(text)) {
+            if (++prog.waited > AWAITFRAMES) {
+                dbg("the input script's await for '%s' ran out\n", text.c_str());
+                return 0;
+            }
+            applyframe({}, prog.letgo);
+            return 1;
+        }
+        prog.waited = 0;
+        prog.next++;
+    }
     if (prog.next >= prog.frames.size()) return 0;
     applyframe(prog.frames[prog.next++], prog.letgo);
     return 1;

@@ -97,7 +97,10 @@ int uploadorders(int nation);
 int hascurrentorders(int nation);
 // Asks every turn file my nations miss: 0 when the connection ended.
 int fetchturnfiles();
-// The map files and pictures of the game: 0 when lost.
+// The game information of the first turn file of the game found here,
+// loaded into the world: the nation whose file it was, -1 none.
+int loadtrninfo();
+// The map files and pictures of the game (after loadtrninfo): 0 when lost.
 int fetchmaps();
 // The client's wait for set-up and hosting messages: the next message of my
 // nations (1, 5, 21) and their answers. 0 when lost.

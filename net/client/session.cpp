@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamefiles/fileheader.h"
+#include "gamefiles/gameio.h"
 #include "gui/dialogs/prompts.h"
 #include "map/list/maplist.h"
 #include "net/client/client.h"
@@ -298,10 +299,31 @@ int badmapname(const char *name)
 
 }  // namespace
 
+int loadtrninfo()
+{
+    const clientstate &c = cl();
+    for (int n = 0; n < MAXNATIONS; n++) {
+        char path[2600];
+        if (!gamefilepath(path, sizeof path, c.gname, 1, n, -1) || !fileexists(path)) continue;
+        int turn = -1, key = -1;
+        char hdr[HDRSTRLEN];
+        FILE *f = rfh(c.gname, 0, -1, 1, n, &turn, hdr, 1, nullptr, &key);
+        if (!f) continue;
+        get_trninfo(f);
+        std::fclose(f);
+        dbg("client: game information from the turn file of nation %d\n", n);
+        return n;
+    }
+    return -1;
+}
+
 int fetchmaps()
 {
     clientstate &c = cl();
     if (c.waiting && !waitinfo()) return 0;
+    // The game's own settings (its map and picture names among them) come
+    // from a turn file of the game before the server's map list is asked.
+    loadtrninfo();
     tcp_newpacket();
     tcp_pb(msg::MAPINFOREQ);
     tcp_send(-1);

@@ -1,5 +1,7 @@
 #include "screens/network/clientscreens.h"
 
+#include <GL/gl.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,9 @@
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "media/gl/glseam.h"
 #include "media/sound/mixer.h"
+#include "media/sprite/sprdraw.h"
 #include "net/client/client.h"
 #include "platform/unix/sockets.h"
 #include "runtime/boxmsg.h"
@@ -23,6 +27,7 @@
 #include "runtime/timestr.h"
 #include "screens/dialogs/questions.h"
 #include "screens/turn/turnloop.h"
+#include "screens/turn/turnroutines.h"
 #include "world/game/settings.h"
 #include "world/nations/nation.h"
 
@@ -199,20 +204,23 @@ int gamescreenframe()
         if (k != 1 && k != 2 && k != -2) continue;
         if (rows > 0 && rows % 32 == 0) boxtab(static_cast<float>(300 * (rows / 32)));
         rows++;
-        char online[4] = "";
-        if (c.tableb[n]) mystrcpy(online, "@", sizeof online);
+        // The flag is the nation's button; the marks after it say who has
+        // not played and which seats a connection plays.
+        setnewlinemode(0);
+        boxnationflag(GS_FLAG + n, n);
         if (k == 2) {
-            boxtext(GS_FLAG + n, "%s", "( )");
             boxtextdimif(0, "%s is computer controlled", nation[n].name);
+            setnewlinemode(1);
             continue;
         }
-        boxtext(GS_FLAG + n, "%s%s", statemark(c.tablea[n]), online);
+        boxtext(GS_FLAG + n, "%s%s", statemark(c.tablea[n]), c.tableb[n] ? "@" : "");
         if (c.tablea[n] == 2)
             boxtext(0, "%s has played its turn", nation[n].name);
         else if (c.tablea[n] == 1)
             boxtext(0, "%s has played its turn, but it's marked as unfinished", nation[n].name);
         else
             boxtext(0, "%s has not played its turn", nation[n].name);
+        setnewlinemode(1);
     }
     boxline();
     bool first = true;
@@ -302,10 +310,14 @@ void drawnetinfo()
     const float y = static_cast<float>(virth) - 24;
     for (int n = MAXNATIONS - 1; n >= 0; n--) {
         if (c.ctrl[n] != 1 && c.ctrl[n] != -2) continue;
-        // A seat's flag colour stands for the flag until the flag pictures
-        // are drawn here; the marks say who has not played.
-        const float hue = static_cast<float>(n % 7) / 7.0f;
-        drawrectcol(x, y, 16, 12, 0.3f + hue * 0.6f, 0.5f, 0.9f - hue * 0.6f, 1);
+        const int flag = nationflag(n);
+        if (flag >= 0) {
+            if (glhascontext()) glColor4f(1, 1, 1, 1);
+            dsa_std(8, flag, 0, x, y, 16, 12);
+        } else {
+            // A nation without a flag picture keeps its place in the strip.
+            drawrectcol(x, y, 16, 12, 0.35f, 0.33f, 0.3f, 0.8f);
+        }
         if (c.tablea[n] == 0) drawrectcol(x + 5, y - 6, 6, 4, 1, 0.2f, 0.2f, 1);
         if (c.tablea[n] == 1) drawrectcol(x + 5, y - 6, 6, 4, 1, 0.9f, 0.2f, 1);
         x -= 20;

@@ -6,7 +6,8 @@
 // of hostile changes. Everything it does follows from the turn file and the
 // arguments, so the same turn files give the same order files.
 //
-//   scriptplayer design GAME NATION         a stored design into the game's folder; prints the god's name
+//   scriptplayer design GAME NATION [PASS]  a stored design into the game's folder; prints the god's name;
+//                                           PASS protects it (and the nation made from it)
 //   scriptplayer orders GAME NATION PASS [DAMAGE]
 //                                           the month's orders; PASS is the
 //                                           nation's password ("-" none); a
@@ -63,7 +64,7 @@ constexpr int FIRSTNAT = 5;  // nations below are the independents' rows
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: scriptplayer design GAME NATION\n"
+                 "usage: scriptplayer design GAME NATION [PASS]\n"
                  "       scriptplayer orders GAME NATION PASS [DAMAGE]\n"
                  "       scriptplayer messages GAME NATION\n"
                  "       scriptplayer body GAME NATION\n");
@@ -79,7 +80,7 @@ bool nationarg(const char *s, int *n)
     return true;
 }
 
-int design(const char *game, int n)
+int design(const char *game, int n, const char *pass)
 {
     char dir[folderlen + 100];
     std::snprintf(dir, sizeof dir, "%s/%s", savepath, game);
@@ -97,7 +98,7 @@ int design(const char *game, int n)
     // The god's name, which the lobby shows for the slot the design takes.
     std::printf("%s\n", com[c].name);
     std::fflush(stdout);
-    return snl(game, n, n, c, "", 0) == 1 ? 0 : 1;
+    return snl(game, n, n, c, pass, 0) == 1 ? 0 : 1;
 }
 
 // The nation's turn file into the reset world: its turn, game number and key.
@@ -408,7 +409,7 @@ int main(int argc, char **argv)
     const char *game = argv[2];
     int n = 0;
     if (!nationarg(argv[3], &n)) return usage();
-    if (what == "design" && argc == 4) return design(game, n);
+    if (what == "design" && (argc == 4 || argc == 5)) return design(game, n, argc == 5 ? argv[4] : "");
     if (what == "orders" && (argc == 5 || argc == 6)) return orders(game, n, argv[4], argc == 6 ? argv[5] : "");
     if (what == "messages" && argc == 4) return messages(game, n);
     if (what == "body" && argc == 4) return body(game, n);

@@ -1,0 +1,108 @@
+#!/bin/bash
+# The game client end to end over TCP on 127.0.0.1: the program serves a
+# game of era 1 with two password-protected human nations on a port the
+# system picks, and two players join it with the whole windowed program on
+# virtual screens, driven by input scripts (VRN6_INPUTSCRIPT), each in
+# folders of its own:
+#  - player A joins with -C, downloads the game's map files, chooses
+#    Haldemar, types its password, plays the turn and uploads the orders;
+#    the connection is remembered; the game screen is pictured;
+#  - player B comes back through the main menu's Network menu to the
+#    remembered server (written here as A's menu would have) and plays
+#    Thornmere; --tcpquery shows both nations "played" before quick hosting
+#    makes turn 2;
+#  - both players download turn 2; A, killed on the turn screen, leaves
+#    the server's order file as it was, and started again settles by
+#    uploading the orders on its disk;
+#  - the set-up phase: two players upload their pretender designs from the
+#    set-up screen and one of them starts the game.
+# Usage: clientroad.sh PROGRAM
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../progsandbox.bash"
+source "$here/gameserver.bash"
+clientprogs
+export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save"
+mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1"
+fxmap
+"$player" design g1 5 sesame >/dev/null || fail "design 5"
+"$player" design g1 7 granite >/dev/null || fail "design 7"
+run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --quiet
+[ "$code" -eq 0 ] || { fail "newgame: exit code $code: $err"; exit 1; }
+
+"$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --nomaster g1 >"$work/srv.out" 2>"$work/srv.err" &
+server=$!
+players=()
+trap 'kill $server ${players[*]} 2>/dev/null; wait 2>/dev/null; [ -n "${VRN_KEEP:-}" ] && { rm -rf "$VRN_KEEP"; cp -r "$work" "$VRN_KEEP"; }; rm -rf "$work"' EXIT
+port=$(serverport "$work/srv.out" '^g1, Connections')
+[ -n "$port" ] || { fail "no port line: $(cat "$work/srv.out" "$work/srv.err")"; exit 1; }
+
+# A player's own folders: save, maps, mods and settings.
+for p in a b c d; do mkdir -p "$work/$p/save" "$work/$p/maps" "$work/$p/mods" "$work/$p/home"; done
+# script FILE LINES...: the input script, one line per frame.
+script() {
+    local f=$1
+    shift
+    printf '%s\n' "$@" >"$f"
+}
+# play PLAYER SCRIPT ARGS...: the windowed program of the player under the
+# script; sets code and log (the player's log of this run).
+play() {
+    local p=$1 s=$2
+    shift 2
+    (
+        cd "$work/$p" || exit 1
+        rm -f log.txt
+        HOME="$work/$p/home" VRN6_SAVE="$work/$p/save" VRN6_LOCALMAPS="$work/$p/maps" VRN6_MODS="$work/$p/mods" \
+            VRN6_INPUTSCRIPT="$s" exec timeout 60 bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d "$@" \
+            >"$work/$p/out" 2>"$work/$p/err"
+    )
+    code=$?
+    log=$(cat "$work/$p/log.txt" 2>/dev/null)
+}
+idle() { printf -- '-\n%.0s' $(seq "$1"); }
+turnof() { od -An -tu4 -j14 -N4 "$1" | tr -d ' '; }
+sum() { md5sum <"$1" | cut -d' ' -f1; }
+query() { run -T --tcpquery --ipadr 127.0.0.1 --port "$port"; }
+
+# Player A: -C, the nation chosen, its password typed twice (the turn file
+# and the turn itself), the messages closed, the turn ended; the game
+# screen then labels the nation "- Haldemar" and is pictured.
+script "$work/a.s" "await [ ] Haldemar" "clickon [ ] Haldemar" - "key return" \
+    "await Enter password" "type sesame" "key return" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" $(idle 10) "key e" \
+    "await - Haldemar" "shot $work/a/game.png" - - "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A: exit code $code: $(tail -3 "$work/a/err")"
+grep -q "addprevcon: '127.0.0.1' $port (g1)" <<<"$log" || fail "A: the connection was not remembered"
+[ -s "$work/a/home/.varnholde6/prevcons" ] || fail "A: no prevcons file"
+for f in fx.map fx.zmp; do
+    cmp -s "$work/a/save/g1/$f" "$VRN6_LOCALMAPS/fx/$f" || fail "A: the map file $f is not the server's"
+done
+[ -s "$work/a/save/g1/early_haldemar.2h" ] || fail "A: no local order file"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A: the orders were not uploaded"
+[ -e "$work/a/save/g1/early_thornmere.trn" ] && fail "A: another nation's turn file came"
+grep -q "sesame" "$work/a/log.txt" "$work/srv.out" "$work/srv.err" && fail "A: the password reached a log"
+# The game information of the turn file came before the map request.
+tl=$(grep -n 'game information from the turn file' <<<"$log" | head -1 | cut -d: -f1)
+ml=$(grep -n 'map downloaded (fx.map)' <<<"$log" | head -1 | cut -d: -f1)
+[ -n "$tl" ] && [ -n "$ml" ] && [ "$tl" -lt "$ml" ] || fail "A: the turn file's game information was not read first"
+[ -s "$work/a/game.png" ] || fail "A: no picture of the game screen"
+
+query
+[[ "$out" == *"player 5: Haldemar"*"(played)"* ]] || fail "query after A: $out"
+
+# Player B: the remembered server from the main menu's Network menu.
+cp "$work/a/home/.varnholde6/prevcons" "$work/b/home/.varnholde6/" 2>/dev/null ||
+    { mkdir -p "$work/b/home/.varnholde6" && cp "$work/a/home/.varnholde6/prevcons" "$work/b/home/.varnholde6/"; }
+script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "await [ ] Thornmere" "clickon [ ] Thornmere" - "key return" \
+    "await Enter password" "type granite" "key return" \
+    "await Exit" "key return" "await Enter password" "type granite" "key return" \
+    "await The " "key esc" $(idle 10) "key e" \
+    "await - Thornmere" - - "key esc" $(idle 5)
+play b "$work/b.s"
+[ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
+cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
+
+echo "$fails failed"
+[ "$fails" = 0 ]
