@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "world/armies/aivalues.h"
 #include "world/battle/batdelay.h"
@@ -45,6 +46,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/scales.h"
 #include "world/tables/monster.h"
+#include "world/units/batroster.h"
 #include "world/units/combatval.h"
 #include "world/units/itemslots.h"
 #include "world/units/unit.h"
@@ -651,6 +653,136 @@ uint32_t wrapsum(T... v)
 
 }  // namespace
 
+namespace {
+
+void addto(uint32_t &acc, int64_t v) { acc += static_cast<uint32_t>(static_cast<int32_t>(v)); }
+
+// One living unit's share of the fingerprint (a fingerprint pass open).
+uint32_t unitshare(int i)
+{
+    const unitrec &u = unit[i];
+    uint32_t s = 0;
+    addto(s, u.hp);
+    addto(s, static_cast<int32_t>(u.affl >> 32));
+    addto(s, 2 * (static_cast<int64_t>(static_cast<int32_t>(u.flags)) + static_cast<int32_t>(u.flags2 >> 32)));
+    addto(s, static_cast<int32_t>(u.affl));
+    s += wrapsum(u.mnr, u.lnr, u.homelnr, u.xp, u.owner, u.kills, u.meleekills, u.batstate, u.actionstate,
+                 batdelay(u), firedelay(u), u.moralemod, u.fatigue, u.falsedamage, u.prepparam, u.order, u.facing,
+                 u.ammo[0], u.ammo[1], u.ammo[2], u.ammo[3], u.poison, u.squad, u.ordtarget, u.master,
+                 u.preptarget, u.ordpar, u.ordpar2, u.batx, u.baty);
+    if (i % 8 == 0) {
+        // The getters' values of every eighth unit, read together.
+        const fingervals f = getfingervals(i, i % 32 == 0);
+        for (int v : {f.maxhp, f.att, f.def, f.str, f.prec, f.mr, f.size, f.undying, f.prot}) addto(s, v);
+        if (i % 32 == 0) addto(s, f.morale);
+    }
+    return s;
+}
+
+uint32_t plainunits()
+{
+    uint32_t c = 0;
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++)
+        if (unit[i].hp > 0) c += unitshare(i);
+    return c;
+}
+
+// What a unit's values may read of the battle and the world that the
+// battle itself can change: while it reads the same, the units off the
+// roster read as they did.
+struct fieldstate {
+    uint32_t roster;
+    int land, snow, rain, light, dusk, night, nofly, underwater, cave, month, highench;
+    uint64_t enchs;
+    bool operator==(const fieldstate &) const = default;
+};
+
+fieldstate fieldnow()
+{
+    fieldstate f{};
+    f.roster = rosterserial;
+    f.land = batland;
+    f.snow = battlefield.snow;
+    f.rain = battlefield.rain;
+    f.light = battlefield.battlelight;
+    f.dusk = battlefield.battletime >= 100;
+    f.night = battlefield.battletime >= 150;
+    f.nofly = battlefield.nofly;
+    f.underwater = battlefield.underwater;
+    f.cave = battlefield.cave;
+    f.month = getmonthofyear();
+    f.highench = highestench;
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i <= highestench && i < MAXENCH; i++) {
+        const enchrec &e = ench[size_t(i)];
+        for (int64_t v : {int64_t{e.enchnr}, int64_t{e.enchval}, int64_t{e.castnation}, int64_t{e.target},
+                          int64_t{e.power}, int64_t{e.known}, int64_t{e.ench16}, int64_t{e.ench18},
+                          int64_t{e.eint[0]}, int64_t{e.eint[1]}, int64_t{e.eint[2]}, int64_t{e.eint[3]},
+                          int64_t{e.eint[4]}})
+            h = (h ^ uint64_t(v)) * 1099511628211ull;
+    }
+    f.enchs = h;
+    return f;
+}
+
+// The share of the units off the roster, as it was summed: each unit's
+// own part, so that one that comes onto the roster later is taken out.
+struct keptshare {
+    bool valid = false;
+    fieldstate field{};
+    int top = -1;
+    uint32_t sum = 0;
+    std::vector<uint32_t> share;   // per unit number up to top
+    std::vector<uint8_t> counted;  // 1: share[u] is in sum
+};
+keptshare kept;
+
+void keepshare(const fieldstate &f)
+{
+    kept.valid = true;
+    kept.field = f;
+    kept.top = std::min(highestunit, MAXUNITS - 1);
+    kept.sum = 0;
+    kept.share.assign(size_t(kept.top) + 1, 0);
+    kept.counted.assign(size_t(kept.top) + 1, 0);
+    for (int i = 0; i <= kept.top; i++) {
+        if (unit[i].hp <= 0 || rosterhas(i)) continue;
+        const uint32_t s = unitshare(i);
+        kept.share[size_t(i)] = s;
+        kept.counted[size_t(i)] = 1;
+        kept.sum += s;
+    }
+}
+
+// The units' part of the fingerprint from the kept share and the roster.
+uint32_t keptunits()
+{
+    const fieldstate f = fieldnow();
+    if (!kept.valid || !(kept.field == f) || highestunit < kept.top) keepshare(f);
+    uint32_t c = 0;
+    for (const int32_t *p = rosterfirst(); p != rosterlast(); ++p) {
+        const int u = *p;
+        if (u > highestunit) break;
+        // A unit that came onto the roster since its share was kept is
+        // summed as it stands now.
+        if (u <= kept.top && kept.counted[size_t(u)]) {
+            kept.counted[size_t(u)] = 0;
+            kept.sum -= kept.share[size_t(u)];
+        }
+        if (unit[u].hp > 0) c += unitshare(u);
+    }
+    // Units above the kept top, off the roster, are summed as they stand.
+    for (int i = kept.top + 1; i <= highestunit && i < MAXUNITS; i++)
+        if (unit[i].hp > 0 && !rosterhas(i)) c += unitshare(i);
+    checksumhits++;
+    return c + kept.sum;
+}
+
+}  // namespace
+
+int checksummode = 0;
+int64_t checksumhits = 0, checksummisses = 0;
+
 int32_t unitchecksum()
 {
     // Unsigned sums wrap without undefined behaviour; every field enters
@@ -659,26 +791,16 @@ int32_t unitchecksum()
     // Nothing changes while the sum is taken: units read alike share their
     // values.
     const fingerpass pass;
-    auto add = [](uint32_t &acc, int64_t v) { acc += static_cast<uint32_t>(static_cast<int32_t>(v)); };
-    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
-        const unitrec &u = unit[i];
-        if (u.hp <= 0) continue;
-        uint32_t s = 0;
-        add(s, u.hp);
-        add(s, static_cast<int32_t>(u.affl >> 32));
-        add(s, 2 * (static_cast<int64_t>(static_cast<int32_t>(u.flags)) + static_cast<int32_t>(u.flags2 >> 32)));
-        add(s, static_cast<int32_t>(u.affl));
-        s += wrapsum(u.mnr, u.lnr, u.homelnr, u.xp, u.owner, u.kills, u.meleekills, u.batstate, u.actionstate,
-                     batdelay(u), firedelay(u), u.moralemod, u.fatigue, u.falsedamage, u.prepparam, u.order, u.facing,
-                     u.ammo[0], u.ammo[1], u.ammo[2], u.ammo[3], u.poison, u.squad, u.ordtarget, u.master,
-                     u.preptarget, u.ordpar, u.ordpar2, u.batx, u.baty);
-        if (i % 8 == 0) {
-            // The getters' values of every eighth unit, read together.
-            const fingervals f = getfingervals(i, i % 32 == 0);
-            for (int v : {f.maxhp, f.att, f.def, f.str, f.prec, f.mr, f.size, f.undying, f.prot}) add(s, v);
-            if (i % 32 == 0) add(s, f.morale);
-        }
-        c += s;
+    auto add = [](uint32_t &acc, int64_t v) { addto(acc, v); };
+    if (!rosterkept || checksummode < 0) {
+        kept.valid = false;
+        c += plainunits();
+    } else if (checksummode > 0) {
+        const uint32_t plain = plainunits();
+        if (keptunits() != plain) checksummisses++;
+        c += plain;
+    } else {
+        c += keptunits();
     }
     for (int k = 0; k <= highestcom && k < MAXCOMS; k++) {
         const comrec &cm = com[k];

@@ -61,3 +61,14 @@ void calcoverkills(int defender, int attacker);
 void blessside(int nation, int lnr);
 // The fingerprint of all units, commanders and the battle province.
 int32_t unitchecksum();
+// While a battle's roster is kept, the units off it are left alone by the
+// battle: their share of the fingerprint is summed once and kept, and each
+// round sums the roster's units alone. The kept share is summed again when
+// the roster is taken anew, the unit table's top falls below it, or what
+// every unit's values may read of the battle changes (weather, light,
+// hour, the enchantments in play). 0: the kept share where it may be
+// taken; -1: every unit summed each time (the plain road the tests hold it
+// against); 1: both, the plain answer given and each difference counted.
+extern int checksummode;
+// Fingerprints taken with the kept share, and differences seen on both roads.
+extern int64_t checksumhits, checksummisses;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "battle/combat/damage.h"
 #include "units/remove.h"
@@ -46,6 +47,7 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitindex.h"
 #include "world/units/sidegen.h"
+#include "world/units/typeattrs.h"
 
 namespace {
 
@@ -154,6 +156,9 @@ void host_age()
     dbg2("  age done\n");
 }
 
+int healmaxplain = 0;
+int64_t healmaxmisses = 0, healmaxhits = 0;
+
 void healunit(int unr)
 {
     unitrec &u = unit[unr];
@@ -207,17 +212,35 @@ void healunit(int unr)
     }
     const bool labbeing = (m.flags2 & m2_magicbeing) && onmap(u) && land[u.lnr].lab > 0 &&
                           land[u.lnr].fortowner == u.owner;
+    // The healed unit's maximum, and its record as it read then: a troop
+    // that holds no effect and comes out of the shape steps below reading
+    // the same (its hit points aside, which the maximum does not read) has
+    // the same maximum, and is not asked again.
+    int healmax = -1;
+    unitrec healed;
     if (!hurt && (!(m.flags & mf_noheal) || unitattr(unr, uk_doheal, 1) > 0 || labbeing)) {
         if (!(u.affl & afflmask(af_diseased)) && !old) u.hploss = 0;
         const int fixed = monattr(mnr, uk_fixedhp);
-        u.hp = int16_t(std::clamp(fixed > 0 ? fixed : getmaxhp(unr), 1, 10000));
+        if (fixed <= 0) healmax = getmaxhp(unr);
+        u.hp = int16_t(std::clamp(fixed > 0 ? fixed : healmax, 1, 10000));
+        if (healmax >= 0 && healmaxplain >= 0 && typeonly(u) && noeffects(u))
+            std::memcpy(static_cast<void *>(&healed), &u, sizeof u);
+        else
+            healmax = -1;
     }
     if (isblessed(unr) && u.owner >= 0 && kingdomattr(u.owner, nk_blesshealth) > 0) u.flags2 |= ufbit(0);
     for (int k : MONTHLYFX) dropfx(unr, static_cast<ukey>(k));
     hpshapechange(unr);
     if (u.hp <= 0) return;
     revertshape(unr);
-    const int maxhp = getmaxhp(unr);
+    bool same = false;
+    if (healmax >= 0 && typeonly(u) && noeffects(u)) {
+        healed.hp = u.hp;
+        same = std::memcmp(&healed, &u, sizeof u) == 0;
+    }
+    const int maxhp = same && healmaxplain == 0 ? healmax : getmaxhp(unr);
+    if (same) healmaxhits++;
+    if (same && maxhp != healmax) healmaxmisses++;
     if (u.hp > maxhp && unitattr(unr, uk_hpoverflow, 1) <= 0) u.hp = int16_t(std::max(1, maxhp));
     if (u.hp > 10000) u.hp = 10000;
 }

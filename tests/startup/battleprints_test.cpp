@@ -266,6 +266,30 @@ TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
     memoanswersasthewalk(apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
 }
 
+// The fingerprint of each round with the share of the units off the
+// roster kept: the arena, the spearmen and the mixed armies give the same
+// lines, and on a crowded world (most units off the roster, fallen ones in
+// the battle's province among them) the battles summing every unit each
+// round and those checking the kept share at every round fight alike.
+TEST_F(BattlePrints, KeptShareOfTheUnitsOffTheRosterSumsAsTheTable)
+{
+    memoanswersasthewalk(checksummode, checksummisses, checksumhits,
+                         "a fingerprint from the kept share differs from the whole table's");
+    std::string roads[2];
+    for (int road = 0; road < 2; road++) {
+        checksummode = road == 0 ? -1 : 1;
+        for (int k = 0; k < 2; k++) {
+            benchfield::mixed(60, benchseed(k));
+            benchfield::crowd(30000);
+            const int w = benchfield::fight();
+            roads[road] += line("crowded mixed 60", benchseed(k), w);
+        }
+    }
+    checksummode = 0;
+    EXPECT_EQ(roads[1], roads[0]);
+    EXPECT_EQ(checksummisses, 0) << "a fingerprint from the kept share differs on a crowded world";
+}
+
 // The crowded field of 500 a side, where a troop that finds no room waits
 // half its step delay and asks its speed at every try: the spearmen and the
 // mixed armies fight the same lines with every speed walked whole (-1) and

@@ -19,6 +19,7 @@ int rosterpays = 0;
 int rostercheck = 0;
 int rostermisses = 0;
 int rosterkept = 0;
+uint32_t rosterserial = 0;
 
 namespace {
 
@@ -98,6 +99,7 @@ void rosterstart(int lnr)
     rosterstop();
     if (lnr < 0) return;
     land = lnr;
+    rosterserial++;
     // Every slot reads 0: the last stop cleared the marks it had set.
     if (member.size() != size_t(MAXUNITS)) member.assign(MAXUNITS, 0);
     for (size_t i = 0; i < steps.size(); i++) strides[i].assign(steps[i], {});
@@ -186,6 +188,8 @@ int squadlistnext(int key, int after)
 }
 
 int rosterprovince() { return on ? land : -1; }
+
+bool rosterhas(int unr) { return on && unr >= 0 && unr < MAXUNITS && size_t(unr) < member.size() && member[size_t(unr)]; }
 
 bool squadoutside(int key) { return !on || std::binary_search(outkeys.begin(), outkeys.end(), key); }
 

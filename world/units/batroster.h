@@ -107,6 +107,11 @@ inline int battlewalknext(int after)
 
 // The province whose battle the roster is of, -1 none.
 int rosterprovince();
+// True when the unit is on the roster kept now.
+bool rosterhas(int unr);
+// Goes up each time a roster is taken: what was kept of one battle's
+// roster is not taken for the next.
+extern uint32_t rosterserial;
 
 // The same where only units standing in province lnr matter.
 inline int placewalknext(int lnr, int after)

@@ -26,6 +26,7 @@
 #include "tests/battle/units/unitfix.h"
 #include "tests/world/fixture_nation.h"
 #include "world/armies/squad.h"
+#include "world/units/batroster.h"
 #include "world/units/unitattr.h"
 
 using namespace unitfix;
@@ -454,6 +455,86 @@ TEST_F(BatStart, ChecksumRepeatsAndFollowsTheGenerator)
     firelist[0].level = 0;
     EXPECT_EQ(unitchecksum(), d) << "a free entry counts nothing";
     firehi = -1;
+}
+
+// The units off a battle's roster are summed once and kept: each
+// fingerprint then reads as the whole table's sum while the battle changes
+// its own units, brings units onto the roster, makes units above the kept
+// top, or changes what every unit's values may read (light, weather,
+// hour, enchantments in play).
+TEST_F(BatStart, KeptShareOfTheUnitsOffTheRosterSumsAsTheWholeTable)
+{
+    soldier(3, NAT, 2, 2);
+    basecom(0, soldier(8, FOE, 4, 4));
+    for (int i = 10; i < 90; i++) {
+        unitrec &u = baseunit(i, i % 3 ? mon_soldier : mon_imp, 5 + i % 7, BATLAND + 1 + i % 5, 20 + i % 4);
+        unlinkunit(u);
+        u.xp = static_cast<int16_t>(i);
+        if (i % 11 == 0) u.hp = 0;
+    }
+    highestunit = 89;
+    setgamernd(21);
+    rosterstart(BATLAND);
+    ASSERT_TRUE(rosterhas(3));
+    ASSERT_FALSE(rosterhas(40));
+    auto on = [](int mode) {
+        checksummode = mode;
+        const int32_t c = unitchecksum();
+        checksummode = 0;
+        return c;
+    };
+    const int64_t hits = checksumhits;
+    EXPECT_EQ(on(0), on(-1)) << "first kept";
+    EXPECT_GT(checksumhits, hits);
+    unit[3].hp = 4;
+    unit[8].batx = 6;
+    EXPECT_EQ(on(0), on(-1)) << "the roster's units changed";
+    battlefield.battlelight = 1;
+    battlefield.battletime = 160;
+    battlefield.rain = 1;
+    EXPECT_EQ(on(0), on(-1)) << "light, hour and weather";
+    highestench = 0;
+    ench[0] = enchrec{};
+    ench[0].enchnr = 5;
+    ench[0].target = -1;
+    ench[0].known = 1;
+    EXPECT_EQ(on(0), on(-1)) << "an enchantment in play";
+    // A unit off the roster comes onto it and then changes.
+    unit[40].lnr = BATLAND;
+    rosternote(40);
+    unit[40].hp = 2;
+    unit[40].xp = 999;
+    EXPECT_EQ(on(0), on(-1)) << "a unit that came onto the roster";
+    unit[41].hp = 0;
+    rosternote(41);
+    EXPECT_EQ(on(0), on(-1)) << "one that fell on it";
+    // Records above the kept top: one made for the battle, one not.
+    unitrec &m = baseunit(95, mon_imp, 6, BATLAND, NAT);
+    unlinkunit(m);
+    rosternote(95);
+    unitrec &o = baseunit(97, mon_soldier, 8, BATLAND + 2, 21);
+    unlinkunit(o);
+    highestunit = 97;
+    EXPECT_EQ(on(0), on(-1)) << "units above the kept top";
+    // Off the roster a unit is the battle's to leave alone: a change to it
+    // unannounced is not seen by the kept share, which shows it is taken.
+    const int32_t before = on(0);
+    unit[50].xp = static_cast<int16_t>(unit[50].xp + 1);
+    EXPECT_EQ(on(0), before);
+    // Both roads at once: the plain answer, the difference counted.
+    const int64_t misses = checksummisses;
+    const int32_t both = on(1);
+    EXPECT_EQ(checksummisses, misses + 1);
+    EXPECT_NE(both, before);
+    EXPECT_EQ(both, on(-1));
+    rosterstop();
+    unit[50].xp = static_cast<int16_t>(unit[50].xp - 1);
+    EXPECT_EQ(on(0), on(-1)) << "no roster: the whole table";
+    highestench = -1;
+    ench[0] = enchrec{};
+    battlefield.battlelight = 0;
+    battlefield.battletime = 0;
+    battlefield.rain = 0;
 }
 
 TEST_F(BatStart, SceneBystanders)

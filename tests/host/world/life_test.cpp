@@ -3,6 +3,8 @@
 #include "host/world/life.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gameio.h"
@@ -87,6 +89,64 @@ TEST_F(Life, TheHealPhaseGivesExperienceOnTheMapOnly)
     doheal();
     EXPECT_EQ(unit[0].xp, 1);
     EXPECT_EQ(unit[1].xp, 0);
+}
+
+// The heal phase over troops that are hurt, sick, old, led or hold an
+// effect, and over beasts that return to their first shape, a smaller type,
+// as they heal: with the maximum kept from the healing where the record
+// reads the same, every unit ends the month as when each maximum is asked
+// again, and the kept maxima are those asked again.
+class HealedMaxima : public Life {
+protected:
+    static constexpr int IMP = 6;
+    struct month {
+        std::vector<std::pair<int, int>> units;  // hit points and type
+        int64_t hits, misses;
+    };
+    month heal(int mode, bool shapes)
+    {
+        SetUp();
+        monstats small{};
+        small.hp = 4;
+        fxcommon::basemon(IMP, "Fixture Imp", small, 0);
+        setmonend(IMP + 1);
+        if (shapes) setmonattr(BEAST, ukey::firstshape, IMP);
+        for (int i = 0; i < 12; i++) mkunit(i, i % 3 == 0 ? MAN : BEAST, 2 + i % 3, NAT, 1 + i % 7);
+        unit[1].affl |= afflmask(af_diseased);
+        unit[1].hploss = 3;
+        unit[3].hploss = 2;
+        unit[2].age = 200;
+        mkcom(0, 12, MAN, 2, NAT);
+        unit[12].hp = 2;
+        mkunit(13, MAN, 3, NAT, 5);
+        addunitfx(13, static_cast<ukey>(254), 3, fx_add);
+        highestunit = 13;
+        healmaxplain = mode;
+        healmaxmisses = 0;
+        const int64_t before = healmaxhits;
+        doheal();
+        healmaxplain = 0;
+        month m{{}, healmaxhits - before, healmaxmisses};
+        for (int i = 0; i <= highestunit; i++) m.units.emplace_back(unit[i].hp, unit[i].mnr);
+        return m;
+    }
+};
+
+TEST_F(HealedMaxima, KeptAsAskedAgain)
+{
+    for (const bool shapes : {false, true}) {
+        const month plain = heal(-1, shapes), kept = heal(0, shapes), checked = heal(1, shapes);
+        EXPECT_EQ(kept.units, plain.units) << "shapes " << shapes;
+        EXPECT_EQ(checked.units, plain.units) << "shapes " << shapes;
+        EXPECT_EQ(plain.hits, 0);
+        EXPECT_EQ(checked.misses, 0) << "a kept maximum differs from the one asked again";
+        EXPECT_GE(checked.hits, shapes ? 4 : 8) << "shapes " << shapes;
+        if (shapes) {
+            // Healed to a beast's ten, back in an imp's shape: held to four.
+            EXPECT_EQ(plain.units[4], std::make_pair(4, IMP));
+            EXPECT_LT(checked.hits, heal(1, false).hits) << "the beasts that changed shape are asked again";
+        }
+    }
 }
 
 class Eater : public Life {

@@ -298,6 +298,93 @@ TEST_F(PathFind, KeptPricesGiveThePlainSearchsTablesAndRoutes)
     EXPECT_GT(reached, 50) << "most searches find a step";
 }
 
+// Searches asked again on random worlds that change between them (a
+// province changing hands or terrain, a border's flags, the cold, a storm or
+// frozen seas, two nations joining one team, a new neighbour): each search
+// from the kept tables gives the tables, step, reach, cost and route the
+// search made afresh gives, and kept tables are taken.
+TEST_F(PathFind, KeptSearchesAnswerAsSearchesMadeAfresh)
+{
+    const uint64_t kinds[] = {0, tmask(tb_forest), tmask(tb_highlands), tmask(tb_swamp), tmask(tb_sea),
+                              tmask(tb_cave)};
+    const int borders[] = {0, 0, 0, bf_road, bf_pass, bf_river, bf_impassable};
+    const int32_t moves[] = {mv_land, mv_water, mv_forest, mv_mountain, mv_swamp, mv_stealth,
+                             mv_fly, mv_ownlands, mv_frozencoast, mv_noriver};
+    constexpr int cols = 10, rows = 12;
+    const int64_t hits = pathmemohits;
+    pathmemomisses = 0;
+    for (int seed = 1; seed <= 12; seed++) {
+        std::mt19937 g(static_cast<unsigned>(seed));
+        auto pick = [&g](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+        highestland = cols * rows;
+        nations();
+        for (int l = 1; l <= highestland; l++) {
+            prov(l, kinds[pick(6)], pick(3) == 0 ? nat_b : nat_a);
+            land[l].scale[sc_cold] = static_cast<int8_t>(pick(5) - 2);
+        }
+        for (int l = 1; l <= highestland; l++) {
+            if ((l - 1) % cols + 1 < cols) link(l, l + 1, borders[pick(7)]);
+            if (l + cols <= highestland) link(l, l + cols, borders[pick(7)]);
+        }
+        clearallscales();
+        for (enchrec &e : ench) e.enchnr = 0;
+        highestench = -1;
+        // A few armies, each asked about a few places many times over.
+        struct ask {
+            int nation, dest;
+            int32_t flags;
+        } asks[4];
+        for (ask &a : asks) {
+            a = {pick(2) ? nat_a : nat_b, 1 + pick(highestland), (10 + pick(60)) | mv_land};
+            for (int m = 0; m < 2; m++) a.flags |= moves[pick(10)];
+        }
+        for (int k = 0; k < 60; k++) {
+            switch (pick(24)) {
+            case 0: land[1 + pick(highestland)].owner = static_cast<int16_t>(pick(2) ? nat_a : nat_b); break;
+            case 1: landmap[1 + pick(highestland)].terrain = kinds[pick(6)]; break;
+            case 2: {
+                landmaprec &m = landmap[1 + pick(highestland)];
+                if (m.nbr[0] > 0) m.nbrflag[0] = static_cast<int16_t>(borders[pick(7)]);
+                break;
+            }
+            case 3: setcold(1 + pick(highestland), pick(5) - 2); break;
+            case 4: worldench(pick(2) ? 16 : ench_frozenseas); break;
+            case 5: ench[0].enchnr = 0; highestench = -1; break;
+            case 6: kingdom[nat_b].nationnr = static_cast<int16_t>(kingdom[nat_b].nationnr == nat_b ? nat_a : nat_b); break;
+            case 7: {
+                const int a = 1 + pick(highestland), b = 1 + pick(highestland);
+                if (a != b && !isneighbour(a, b)) link(a, b, borders[pick(7)]);
+                break;
+            }
+            default: break;
+            }
+            const ask &a = asks[pick(4)];
+            const int from = 1 + pick(highestland);
+            std::string road[2];
+            for (int fresh = 0; fresh < 2; fresh++) {
+                pathmemomode = fresh ? -1 : 0;
+                std::string &out = road[fresh];
+                int ok = -1, cost = -1;
+                const int next = findpath(a.nation, from, a.dest, a.flags, &ok, &cost);
+                out += std::to_string(next) + " " + std::to_string(ok) + " " + std::to_string(cost) + " |";
+                for (int i = 0; i < PATHLEN && move_path[i] > 0; i++) out += " " + std::to_string(move_path[i]);
+                out += " |";
+                for (int l = 1; l <= highestland; l++)
+                    out += " " + std::to_string(move_pathdist[l]) + ":" + std::to_string(move_pathdone[l]);
+            }
+            pathmemomode = 0;
+            ASSERT_EQ(road[0], road[1]) << "seed " << seed << " search " << k;
+        }
+        kingdom[nat_b].nationnr = nat_b;
+    }
+    EXPECT_GT(pathmemohits - hits, 100) << "searches asked again are answered from their kept tables";
+    // Both at once: every kept table is compared with the search made again.
+    pathmemomode = 1;
+    for (int k = 0; k < 20; k++) findpath(nat_a, 1 + k, highestland - 3, walker, nullptr, nullptr);
+    pathmemomode = 0;
+    EXPECT_EQ(pathmemomisses, 0);
+}
+
 TEST_F(PathFind, BadNumbersStop)
 {
     EXPECT_EXIT(osmc(nat_a, -1, 2, walker), testing::ExitedWithCode(1), "osmc: bad srclnr");
