@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "magic/rituals/wishparse.h"
+#include "orders/batorders.h"
+#include "orders/batpos.h"
+#include "orders/squadcheck.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/armies/hostorder.h"
@@ -149,6 +152,60 @@ int checkqueues(int nation, int lnr)
 
 }  // namespace
 
+namespace {
+
+// The battle set-up of a commander as the file gave it, to tell whether the
+// check changed any of it.
+struct batsetup {
+    int16_t script[COMSQUADS];
+    int8_t x[COMSQUADS], y[COMSQUADS];
+    uint8_t order[COMSQUADS], target[COMSQUADS], formation[COMSQUADS];
+    int8_t comx, comy;
+    uint8_t comorder, comtarget;
+    bool operator==(const batsetup &) const = default;
+};
+
+batsetup takesetup(const comrec &c)
+{
+    batsetup b{};
+    for (int s = 0; s < COMSQUADS; s++) {
+        b.script[s] = c.squadval[s];
+        b.x[s] = c.squadx[s];
+        b.y[s] = c.squady[s];
+        b.order[s] = c.batorder[s];
+        b.target[s] = c.battarget[s];
+        b.formation[s] = c.squadflag[s];
+    }
+    b.comx = c.comx;
+    b.comy = c.comy;
+    b.comorder = c.comorder;
+    b.comtarget = c.comtarget;
+    return b;
+}
+
+// Values no battle knows become none; then the same checks as after every
+// change on the army screens. 1 when anything changed.
+int checkbatsetup(int cnr)
+{
+    comrec &c = com[cnr];
+    const batsetup before = takesetup(c);
+    if (!batordervalid(c.comorder)) c.comorder = 0;
+    if (!battargetvalid(c.comtarget)) c.comtarget = 0;
+    for (int s = 0; s < COMSQUADS; s++) {
+        if (!batscriptvalid(c.squadval[s])) c.squadval[s] = bs_empty;
+        if (!batordervalid(c.batorder[s])) c.batorder[s] = 0;
+        if (!battargetvalid(c.battarget[s])) c.battarget[s] = 0;
+        if (c.squadflag[s] > fm_doubleline) c.squadflag[s] = fm_box;
+    }
+    fixbattleorders(cnr);
+    fixsquadformations(cnr);
+    enfpos(cnr, -1);
+    for (int s = 0; s < COMSQUADS; s++) enfpos(cnr, s);
+    return takesetup(c) == before ? 0 : 1;
+}
+
+}  // namespace
+
 int checkorderfields(int nation, int gembound)
 {
     fatalif(nation < 0 || nation >= MAXNATIONS, "checkorderfields: bad nation");
@@ -156,6 +213,7 @@ int checkorderfields(int nation, int gembound)
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         comrec &cm = com[c];
         if (cm.unr < 0 || cm.unr >= MAXUNITS || unit[cm.unr].owner != nation) continue;
+        if (checkbatsetup(c)) mess("*** order check: nation %d commander %d: battle set-up repaired\n", nation, c);
         const char *why = badfield(cm.hostorder, cm.orderarg, gembound);
         if (!why) continue;
         mess("*** order check: nation %d commander %d order %d: bad %s\n", nation, c, cm.hostorder,

@@ -7,7 +7,9 @@
 // turn screen will when it loads a turn.
 #pragma once
 
-// Checks every commander of the nation and every queue of the provinces
+// Checks every commander of the nation (his host order, and his battle
+// set-up: values no battle knows become none, then the set-up checks run,
+// with one log line for each commander repaired) and every queue of the provinces
 // whose fort it holds. gembound is the most gems an order may claim to have
 // set aside (the host passes the nation's gem total before the merge).
 // Answers how many orders and entries were refused.

@@ -7,7 +7,8 @@
 #include "media/sprite/sprstore.h"
 #include "media/spritenr.h"
 #include "runtime/exit.h"
-#include "world/tables/batordertext.h"
+#include "orders/batorders.h"
+#include "world/armies/batorder.h"
 #include "world/armies/armyval.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
@@ -244,13 +245,11 @@ void comordersummary(int cnr, char *buf, int size)
     buf[0] = 0;
     if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0) return;
     char part[200];
-    // The words of battle orders belong to the battle-order screen; this
-    // summary only strings them together.
-    for (int i = 0; i < 5; i++) {
-        if (!batscripttext(cnr, i, part, sizeof part)) break;
+    for (int i = 0; i < SCRIPTLEN && com[cnr].squadval[i] != bs_empty; i++) {
+        batscripttext(cnr, i, part, sizeof part);
         std::strncat(buf, part, size - std::strlen(buf) - 1);
     }
-    batordertext(cnr, part, sizeof part);
+    batordertext(com[cnr].comorder, com[cnr].comtarget, part, sizeof part);
     std::strncat(buf, part, size - std::strlen(buf) - 1);
 }
 

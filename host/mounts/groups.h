@@ -4,21 +4,9 @@
 // them again, fleeing with a whole group, and giving a rider new mounts.
 #pragma once
 
+#include "orders/squadcheck.h"  // the squad checks the host step runs
 #include "units/mounts.h"  // regainmount
 
-// Takes the first unit of the squad (with its group) out; 1, or 0 when the
-// squad is empty.
-int removesquadunit(int key);
-// Takes out the squad's non-mount units that are ordinary (ordinary set),
-// of fixed morale (fixed set) or undisciplined without a leader (unled
-// set); how many went.
-int dropsquadkinds(int key, int ordinary, int fixed, int unled);
-// Undisciplined squads keep formation 3; a commander who may not lead
-// formations keeps only 0 and 3.
-void fixsquadformations(int cnr);
-// Each squad holds one kind (fixed morale or not) and only the first guard
-// squad guards, with at most 5 units plus the commander's bodyguard items.
-void enforcesquadcomp(int cnr);
 // Puts the unit and its group in the province; -999 takes them out of their
 // squad instead. Provinces above 1989 are refused.
 void fleeunitandmount(int unr, int lnr);

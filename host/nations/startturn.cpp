@@ -52,13 +52,6 @@ constexpr int GOLDPERGEM = 20;
 constexpr int ASTRAL = 4;
 constexpr int GEMPATHS = 8;
 
-// Battle orders and targets.
-enum : int {
-    bo_fire = 2, bo_guard = 4, bo_spells = 5, bo_holdattack = 6, bo_retreat = 7,
-    bo_firekeep = 9, bo_staybehind = 10, bo_holdfire = 11,
-};
-enum : int { bt_commanders = 1, bt_mages = 7, bt_rear = 9 };
-
 // The weighted total of a set of gems: half of each path, whole Astral.
 int weighted(const int32_t *g)
 {
@@ -104,29 +97,6 @@ int32_t &monthfortowner(int lnr)
 {
     fatalif(lnr < 0 || lnr >= MAXLAND, "monthfortowner: bad lnr");
     return startfortowner[lnr];
-}
-
-void fixbattleorders(int cnr)
-{
-    if (cnr < 0 || cnr >= MAXCOMS) return;
-    comrec &c = com[cnr];
-    const int u = c.unr;
-    if (u < 0 || u >= MAXUNITS) return;
-    const int own = c.comorder;
-    if (own == bo_holdattack || own == bo_holdfire || own == bo_guard ||
-        (own == bo_spells && !haspaths(cnr) && !hasmagicitem(cnr)) ||
-        (own == bo_retreat && isfixedmorale(u)))
-        c.comorder = 0;
-    if (c.comtarget == bt_commanders || c.comtarget == bt_mages) c.comtarget = 0;
-    for (int s = 0; s < COMSQUADS; s++) {
-        const int o = c.batorder[s];
-        if (o == bo_staybehind) c.comorder = 0;
-        if ((o == bo_fire || o == bo_firekeep || o == bo_holdfire) && c.battarget[s] == bt_rear)
-            c.battarget[s] = 0;
-        if (o == bo_guard && unit[u].homelnr == -2) c.batorder[s] = 0;
-        if (c.batorder[s] != 0 && c.squad[s] >= 0 && squadundisciplined(c.squad[s]))
-            c.batorder[s] = 0;
-    }
 }
 
 void host_init()

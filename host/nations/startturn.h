@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "orders/squadcheck.h"  // fixbattleorders, which the month opens with
+
 void host_init();
 void host_kiv();
 void host_winners();
@@ -19,8 +21,6 @@ extern int labusecount;
 // How strongly artifacts yearn for their makers this month.
 extern int yearningcount;
 
-// Clears the commander's battle orders that he can no longer carry out.
-void fixbattleorders(int cnr);
 // The wealth check of one human nation against its snapshot: takes back
 // gold, gems and items that appeared from nowhere. 1 when it found any.
 int kiv(int nation);

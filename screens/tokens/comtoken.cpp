@@ -14,7 +14,8 @@
 #include "world/nations/names.h"
 #include "world/orders/comsel.h"
 #include "world/tables/attrkeys.h"
-#include "world/tables/batordertext.h"
+#include "orders/batorders.h"
+#include "world/armies/batorder.h"
 #include "world/tables/monster.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
@@ -120,13 +121,14 @@ void drawcomtoken(int cnr, float x, float y, float w, float h, int state, int e,
         float ly = y + strip;
         int shown = 0;
         for (int i = 0; i < 4; i++) {
-            if (!batscripttext(cnr, i, buf, sizeof buf) || buf[0] == 0) break;
+            if (com[cnr].squadval[i] == bs_empty) break;
+            batscripttext(cnr, i, buf, sizeof buf);
             textbutton(0, x + 2, ly, ts * 0.8f, 1, 1, 0.8f, 1, "%s", cuttextsize(buf, w - 4, ts * 0.8f));
             ly += ts * 0.8f;
             shown++;
         }
         if (shown < 4) {
-            batordertext(cnr, buf, sizeof buf);
+            batordertext(com[cnr].comorder, com[cnr].comtarget, buf, sizeof buf);
             textbutton(0, x + 2, ly, ts * 0.8f, 0.9f, 0.9f, 1, 1, "%s", cuttextsize(buf, w - 4, ts * 0.8f));
         }
     } else {

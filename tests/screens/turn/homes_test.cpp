@@ -11,11 +11,25 @@ namespace turnhomestest {
 
 class TurnHomes : public TurnWorld {};
 
-// The box title of the first frame that offers "Exit" (id 999) in the
-// record, "" when none.
+// Where the record first offers "Exit" (id 999, or 9 on the army screen).
+size_t firstexit(const std::string &rec)
+{
+    return std::min(rec.find("text'Exit' | id 999 "), rec.find("text'Exit' | id 9 "));
+}
+
+size_t lastexit(const std::string &rec)
+{
+    const size_t a = rec.rfind("text'Exit' | id 999 "), b = rec.rfind("text'Exit' | id 9 ");
+    if (a == std::string::npos) return b;
+    if (b == std::string::npos) return a;
+    return std::max(a, b);
+}
+
+// The box title of the first frame that offers "Exit" in the record, ""
+// when none.
 std::string hometitle(const std::string &rec)
 {
-    const size_t exitat = rec.find("text'Exit' | id 999");
+    const size_t exitat = firstexit(rec);
     if (exitat == std::string::npos) return "";
     const size_t from = rec.rfind("frame ", exitat);
     const size_t to = rec.find("\nframe ", exitat);
@@ -74,7 +88,7 @@ TEST_F(TurnHomes, EveryLaterScreenShowsItsBoxAndComesBack)
         const std::string title = hometitle(rec);
         EXPECT_FALSE(title.empty());
         EXPECT_NE(rec.find("screen returned"), std::string::npos) << "back on the turn screen, the month ends";
-        const size_t after = rec.rfind("text'Exit' | id 999");
+        const size_t after = lastexit(rec);
         EXPECT_NE(rec.find("(e) End Turn", after), std::string::npos) << "the turn screen after the box";
         table += std::string(k.what) + ": " + title + "\n";
     }

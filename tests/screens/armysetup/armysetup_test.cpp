@@ -1,0 +1,310 @@
+// The Army Setup screen under scripted input: selecting units by click and
+// by key, forming squads from the garrison, refusals that float over the
+// screen, zoom, hidden researchers, the three views, and the battle
+// selection and colours of the Position Army screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
+#include "gui/input/events.h"
+#include "gui/box/builders.h"
+#include "gui/layout/layout.h"
+#include "gui/record/record.h"
+#include "orders/batorders.h"
+#include "runtime/seam.h"
+#include "screens/armysetup/armysetup.h"
+#include "screens/armysetup/bsel.h"
+#include "screens/armysetup/posarmy.h"
+#include "screens/dialogs/flash.h"
+#include "tests/gui/golden.h"
+#include "tests/gui/recstart.h"
+#include "tests/orders/batfix.h"
+#include "tests/screens/server/screenrec.h"
+#include "tests/screens/turn/screenfix.h"
+#include "units/transferunit.h"
+#include "world/game/settings.h"
+#include "world/nations/savedbat.h"
+
+using namespace batfix;
+
+namespace {
+
+int viewlnr = HOME, viewdest = -1;
+void armyscreen() { pkn(NAT, viewlnr, 0, viewdest, 0); }
+void fieldscreen() { positionarmy(NAT, -1, -1, HOME, -1, 0); }
+
+class ArmySetup : public BatFix {
+protected:
+    int keeptextonly = 0;
+    void SetUp() override
+    {
+        BatFix::SetUp();
+        recordstart();
+        setbasetextsize(15);
+        keeptextonly = settings.textonly;
+        settings.textonly = 0;
+        flashmsg = flashmsgrec{};
+        // A click of the test before is no first half of a double click.
+        input.lastpress = input.prevpress = -100000;
+        viewlnr = HOME;
+        viewdest = -1;
+        std::snprintf(land[HOME].name, sizeof land[HOME].name, "Greymarch");
+        // Captain 0 leads two squads of footmen; three footmen and a statue
+        // wait in the garrison.
+        comat(0, 0, FOOT, HOME, false);
+        com[0].squad[0] = keyof(0, 0);
+        com[0].squad[1] = keyof(0, 1);
+        insquad(unitat(10, FOOT), keyof(0, 0));
+        insquad(unitat(11, FOOT), keyof(0, 0));
+        insquad(unitat(12, FOOT), keyof(0, 1));
+        unitat(20, FOOT);
+        unitat(21, FOOT);
+        unitat(22, FOOT);
+        unitat(23, STATUE);
+        pks.zoom = 1.0f;
+        pks.hidres = 0;
+    }
+    void TearDown() override
+    {
+        stoprecording();
+        clearbox();
+        guistep = guistepstate{};
+        seamunfix();
+        settings.textonly = keeptextonly;
+        flashmsg = flashmsgrec{};
+        pks.zoom = 1.0f;
+        pks.hidres = 0;
+        newsquadsetup = {};
+        BatFix::TearDown();
+    }
+    static std::string at(const std::string &rec, int id)
+    {
+        const std::string m = turnfx::areamiddle(rec, id);
+        return m.empty() ? "# none" : m;
+    }
+};
+
+TEST_F(ArmySetup, TheFirstFrame)
+{
+    const std::string first = rec(armyscreen, "-\n");
+    expectrecord("army_setup.txt", first);
+    EXPECT_NE(first.find("4 units in garrison"), std::string::npos);
+    EXPECT_NE(first.find("| id 900000 "), std::string::npos) << "the captain's portrait";
+    EXPECT_NE(first.find("| id " + std::to_string(50000000 + keyof(0, 0)) + " "), std::string::npos);
+    EXPECT_NE(first.find("<set battle orders>"), std::string::npos);
+    EXPECT_NE(first.find("| id 200000020 "), std::string::npos) << "a garrison unit to click";
+}
+
+TEST_F(ArmySetup, GarrisonUnitsClickedOntoACaptainFormOneSquad)
+{
+    const std::string first = rec(armyscreen, "-\n");
+    // Far enough apart not to be a double click.
+    const std::string pause = "-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n";
+    rec(armyscreen, "-\nclick " + at(first, 200000020) + "\n" + pause + "click " + at(first, 200000021) + "\n" + pause +
+                        "click " + at(first, 900000) + "\n-\n");
+    const int key = com[0].squad[2];
+    ASSERT_GE(key, 0) << "a new squad in the free slot";
+    EXPECT_EQ(unit[20].squad, key);
+    EXPECT_EQ(unit[21].squad, key);
+    EXPECT_EQ(unit[22].squad, -1);
+    EXPECT_EQ(countselunits(), 0) << "the selection is cleared";
+}
+
+TEST_F(ArmySetup, ASelectKeyOverAnotherSquadEmptiesTheSelectionFirst)
+{
+    const std::string first = rec(armyscreen, "-\n");
+    std::string over = at(first, 200000012);
+    over.replace(0, 0, "move ");
+    rec(armyscreen, "-\nclick " + at(first, 200000010) + "\n-\n" + over + "\n" + over + "\ntype a\n-\n");
+    EXPECT_EQ(unitselindex(10), -1);
+    EXPECT_GE(unitselindex(12), 0);
+    EXPECT_EQ(pks.selsquad, keyof(0, 1));
+    EXPECT_EQ(countselunits(), 1);
+}
+
+TEST_F(ArmySetup, ARefusalFloatsOverTheScreen)
+{
+    const std::string first = rec(armyscreen, "-\n");
+    rec(armyscreen, "-\nclick " + at(first, 200000023) + "\n-\nclick " + at(first, 30000000 + keyof(0, 0)) + "\n-\n");
+    EXPECT_STREQ(flashmsg.text, "mindless and non-mindless units cannot be in the same squad");
+    EXPECT_GT(flashmsg.left, 0);
+    EXPECT_EQ(unit[23].squad, -1) << "the statue stays in the garrison";
+}
+
+TEST_F(ArmySetup, ZoomStaysWithinItsBounds)
+{
+    rec(armyscreen, "-\ntype <\n-\ntype <\n-\ntype <\n-\ntype <\n-\ntype <\n-\n");
+    EXPECT_FLOAT_EQ(pks.zoom, 0.4f);
+    rec(armyscreen, "-\ntype >\n-\ntype >\n-\ntype >\n-\ntype >\n-\ntype >\n-\n");
+    EXPECT_FLOAT_EQ(pks.zoom, 1.0f);
+}
+
+TEST_F(ArmySetup, HiddenResearchersLeaveTheListAndAreCounted)
+{
+    comat(1, 1, FOOT, HOME);
+    com[1].hostorder = 4;
+    const std::string shown = rec(armyscreen, "-\n");
+    EXPECT_NE(shown.find("| id 900001 "), std::string::npos);
+    const std::string hidden = rec(armyscreen, "-\ntype z\n-\n");
+    EXPECT_EQ(pks.hidres, 1);
+    const size_t last = hidden.rfind("frame ");
+    EXPECT_NE(hidden.find("Hidden researchers: 1", last), std::string::npos);
+    EXPECT_EQ(hidden.find("| id 900001 ", last), std::string::npos);
+}
+
+TEST_F(ArmySetup, TheThreeViews)
+{
+    comat(1, 1, FOOT, HOME);
+    com[1].hostorder = 1;  // moving to NEAR
+    com[1].orderarg[0] = NEAR;
+    comat(2, 2, FOOT, NEAR);
+    com[2].hostorder = 3;  // patrolling NEAR
+    viewlnr = -1;
+    viewdest = NEAR;
+    const std::string moving = rec(armyscreen, "-\n");
+    EXPECT_NE(moving.find("Units moving to"), std::string::npos);
+    EXPECT_NE(moving.find("| id 900001 "), std::string::npos);
+    EXPECT_EQ(moving.find("| id 900000 "), std::string::npos);
+    viewlnr = -2;
+    const std::string patrol = rec(armyscreen, "-\n");
+    EXPECT_NE(patrol.find("Units patrolling"), std::string::npos);
+    EXPECT_NE(patrol.find("| id 900002 "), std::string::npos);
+    EXPECT_EQ(patrol.find("| id 900001 "), std::string::npos);
+}
+
+TEST_F(ArmySetup, KeysOverAnOrderGiveOrdersAndDigitsKeepThem)
+{
+    // The pointer rests on the order button as the screen now shows it.
+    auto onorder = [this](int key) {
+        std::string m = at(rec(armyscreen, "-\n"), 50000000 + key);
+        return "-\nmove " + m + "\nmove " + m + "\n";
+    };
+    rec(armyscreen, onorder(keyof(0, 0)) + "type f\n-\n");
+    EXPECT_EQ(com[0].batorder[0], 2);
+    rec(armyscreen, onorder(keyof(0, 0)) + "down ctrl\ntype 4\nup ctrl\n-\n");
+    EXPECT_EQ(savedbatslot(NAT, 4)[sbf_kind], sbk_squad);
+    rec(armyscreen, onorder(keyof(0, 1)) + "type 4\n-\n");
+    EXPECT_EQ(com[0].batorder[1], 2);
+    rec(armyscreen, onorder(keyof(0, 1)) + "type q\n-\n");
+    EXPECT_EQ(com[0].batorder[1], 0) << "q clears a squad's order too";
+}
+
+// ---- the Position Army screen ----
+
+TEST_F(ArmySetup, TheBattleSelectionHoldsFiveHundred)
+{
+    clearbsel();
+    for (int i = 0; i < BSELCAP; i++) ASSERT_EQ(addbsel(-1, 1000 + i), i);
+    EXPECT_EQ(addbsel(-1, 5000), -1);
+    EXPECT_EQ(addbsel(-1, 1003), 3) << "already there";
+    EXPECT_EQ(addbsel(-1, -1), -1);
+    removebsel(-1, 1000 + BSELCAP - 1);
+    removebsel(-1, 1000 + BSELCAP - 3);
+    EXPECT_EQ(bsel.count, BSELCAP - 2);
+    removebsel(-1, 1000 + BSELCAP - 2);
+    EXPECT_EQ(bsel.count, BSELCAP - 4);
+    clearbsel();
+}
+
+TEST_F(ArmySetup, ARectangleSkipsBodyguardsAndMovesStopAtTheEdges)
+{
+    bsel.nation = NAT;
+    bsel.lnr = HOME;
+    bsel.dest = -1;
+    clearbsel();
+    com[0].comx = 2;
+    com[0].comy = 2;
+    com[0].squadx[0] = 3;
+    com[0].squady[0] = 3;
+    com[0].batorder[1] = 4;
+    com[0].squadx[1] = 3;
+    com[0].squady[1] = 3;
+    EXPECT_EQ(bseladdarea(0, 0, 5, 5), 2);
+    EXPECT_EQ(bselindex(-1, keyof(0, 1)), -1);
+    for (int i = 0; i < 20; i++) movebsel(1, -1);
+    EXPECT_EQ(com[0].comx, 12);
+    EXPECT_EQ(com[0].comy, -12);
+    EXPECT_EQ(com[0].squadx[0], 12);
+    clearbsel();
+}
+
+TEST_F(ArmySetup, TheColourTable)
+{
+    comat(1, 1, FOOT, HOME, true);
+    insquad(unitat(30, WILD), keyof(1, 1));
+    struct row {
+        const char *name;
+        int slot, order, target;
+        float r, g, b, a;
+    };
+    const row rows[] = {
+        {"bodyguards", 0, 4, 9, 0.1f, 0.1f, 0.4f, 0.4f},
+        {"undisciplined", 1, 1, 9, 1.0f, 0.3f, 0.3f, 0.6f},
+        {"rear", 0, 1, 9, 0.2f, 0.8f, 0.8f, 0.6f},
+        {"hold and attack", 0, 6, 0, 0.4f, 0.4f, 0.8f, 0.6f},
+        {"hold and fire", 0, 11, 0, 0.4f, 0.4f, 0.8f, 0.6f},
+        {"retreat", 0, 7, 0, 0.9f, 0.9f, 0.2f, 0.6f},
+        {"other", 0, 2, 3, 0.5f, 0.5f, 0.5f, 0.6f},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        com[1].batorder[r.slot] = static_cast<uint8_t>(r.order);
+        com[1].battarget[r.slot] = static_cast<uint8_t>(r.target);
+        float cr, cg, cb, ca;
+        squadordercolor(1, r.slot, &cr, &cg, &cb, &ca);
+        EXPECT_FLOAT_EQ(cr, r.r);
+        EXPECT_FLOAT_EQ(cg, r.g);
+        EXPECT_FLOAT_EQ(cb, r.b);
+        EXPECT_FLOAT_EQ(ca, r.a);
+    }
+    struct crow {
+        const char *name;
+        int mnr, order;
+        float r, g, b, a;
+    };
+    const crow crows[] = {
+        {"undisciplined", WILD, 5, 1.0f, 0.3f, 0.3f, 0.7f},
+        {"spells", FOOT, 5, 0.8f, 0.2f, 0.8f, 0.6f},
+        {"advance and spells", FOOT, 13, 0.8f, 0.2f, 0.8f, 0.6f},
+        {"retreat", FOOT, 7, 0.9f, 0.9f, 0.2f, 0.7f},
+        {"attack", FOOT, 1, 0.4f, 0.4f, 0.9f, 0.7f},
+        {"fly attack", FOOT, 3, 0.4f, 0.4f, 0.9f, 0.7f},
+        {"other", FOOT, 10, 0.5f, 0.5f, 0.5f, 0.7f},
+    };
+    for (const crow &r : crows) {
+        SCOPED_TRACE(r.name);
+        unit[1].mnr = static_cast<int16_t>(r.mnr);
+        com[1].comorder = static_cast<uint8_t>(r.order);
+        float cr, cg, cb, ca;
+        comordercolor(1, &cr, &cg, &cb, &ca);
+        EXPECT_FLOAT_EQ(cr, r.r);
+        EXPECT_FLOAT_EQ(cg, r.g);
+        EXPECT_FLOAT_EQ(cb, r.b);
+        EXPECT_FLOAT_EQ(ca, r.a);
+    }
+}
+
+TEST_F(ArmySetup, ThePositionArmyField)
+{
+    com[0].comx = -3;
+    com[0].squadx[0] = 4;
+    com[0].squady[0] = -2;
+    const std::string first = rec(fieldscreen, "-\n");
+    expectrecord("army_position.txt", first);
+    EXPECT_NE(first.find("| id 1000000 "), std::string::npos) << "the captain on the field";
+    // Click the squad, then arrows to the edge; Line for a captain who may
+    // not lead formations stays Box.
+    const std::string sq = at(first, 10000000 + keyof(0, 0));
+    rec(fieldscreen, "-\nclick " + sq + "\n-\nkey right\nkey right\n-\nkey right\n-\nkey right\n-\nkey right\n-\n"
+                     "key right\n-\nkey right\n-\nkey right\n-\nkey right\n-\nkey right\n-\ndown ctrl\ntype l\nup ctrl\n-\n");
+    EXPECT_EQ(com[0].squadx[0], 12);
+    EXPECT_EQ(com[0].squadflag[0], 0);
+    // A right click with nothing selected changes nothing.
+    rec(fieldscreen, "-\nrclick " + sq + "\n-\n");
+    EXPECT_EQ(com[0].squadx[0], 12);
+    EXPECT_EQ(com[0].comx, -3);
+}
+
+}  // namespace
