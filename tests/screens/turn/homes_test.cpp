@@ -3,6 +3,8 @@
 // turn screen.
 #include "tests/screens/turn/screenfix.h"
 
+#include <algorithm>
+
 #include "world/provinces/sites.h"
 
 using namespace turnfx;
@@ -11,11 +13,25 @@ namespace turnhomestest {
 
 class TurnHomes : public TurnWorld {};
 
-// The box title of the first frame that offers "Exit" (id 999) in the
-// record, "" when none.
+// The box title of the first frame that offers "Exit" (id 999, or 9 in
+// the small boxes) in the record, "" when none.
+size_t findexit(const std::string &rec)
+{
+    const size_t big = rec.find("text'Exit' | id 999 "), small = rec.find("text'Exit' | id 9 ");
+    return std::min(big, small);
+}
+
+size_t lastexit(const std::string &rec)
+{
+    const size_t big = rec.rfind("text'Exit' | id 999 "), small = rec.rfind("text'Exit' | id 9 ");
+    if (big == std::string::npos) return small;
+    if (small == std::string::npos) return big;
+    return std::max(big, small);
+}
+
 std::string hometitle(const std::string &rec)
 {
-    const size_t exitat = rec.find("text'Exit' | id 999");
+    const size_t exitat = findexit(rec);
     if (exitat == std::string::npos) return "";
     const size_t from = rec.rfind("frame ", exitat);
     const size_t to = rec.find("\nframe ", exitat);
@@ -74,7 +90,7 @@ TEST_F(TurnHomes, EveryLaterScreenShowsItsBoxAndComesBack)
         const std::string title = hometitle(rec);
         EXPECT_FALSE(title.empty());
         EXPECT_NE(rec.find("screen returned"), std::string::npos) << "back on the turn screen, the month ends";
-        const size_t after = rec.rfind("text'Exit' | id 999");
+        const size_t after = lastexit(rec);
         EXPECT_NE(rec.find("(e) End Turn", after), std::string::npos) << "the turn screen after the box";
         table += std::string(k.what) + ": " + title + "\n";
     }
