@@ -36,11 +36,13 @@ void dumpunit(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS) return;
     dumpone(unr);
-    // The commanders this unit carries or leads as master of their group.
-    const int last = std::min(highestcom, MAXCOMS - 1);
-    for (int c = 0; c <= last; c++) {
-        const int v = com[c].unr;
-        if (v >= 0 && v < MAXUNITS && v != unr && unit[v].master == unr) dumpone(v);
+    // Every unit that rides with this one as master of its group: mounts
+    // and riders alike, not only commanders.
+    const int last = std::min(highestunit, MAXUNITS - 1);
+    for (int v = 0; v <= last; v++) {
+        if (v == unr || unit[v].hp <= 0 || unit[v].master != unr) continue;
+        mess("--- %s (unr %d) has master %d \n", typename_(unit[v].mnr), v, unr);
+        dumpone(v);
     }
 }
 

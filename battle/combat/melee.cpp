@@ -54,7 +54,7 @@ constexpr ukey wk(int n) { return static_cast<ukey>(n); }
 constexpr uint64_t B(int n) { return uint64_t{1} << n; }
 
 // Longest chain of secondary weapons followed; mod data may form a loop.
-constexpr int MAXCHAIN = 100;
+constexpr int MAXCHAIN = weapchainmax;
 
 bool alive(int u) { return u >= 0 && u < MAXUNITS && unit[u].hp > 0; }
 

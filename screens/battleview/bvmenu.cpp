@@ -22,6 +22,7 @@
 #include "scene3d/view/bvstate.h"
 #include "screens/battleview/bvkeys.h"
 #include "screens/battleview/homes.h"
+#include "screens/info/battlelog.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
 #include "screens/province/provdominfo.h"
@@ -270,7 +271,7 @@ void unitoverview()
         if (id == OV_COMOFF) comonly = 0;
         if (id == OV_ALLPLACES) allplaces = !allplaces;
         if (id > OV_SORT && id <= OV_SORT + 5) column = id - OV_SORT;
-        if (id >= OV_UNIT && id < OV_UNIT + MAXUNITS) unitbatlogbox(id - OV_UNIT);
+        if (id >= OV_UNIT && id < OV_UNIT + MAXUNITS) viewbattlelog(id - OV_UNIT);
         if (id <= -OV_UNIT && id > -OV_UNIT - MAXUNITS) {
             const int u = -id - OV_UNIT;
             const int sel[2] = {u, -1};

@@ -9,9 +9,7 @@
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
 #include "gui/input/events.h"
-#include "world/tables/monster.h"
 #include "world/tables/spell.h"
-#include "world/units/unit.h"
 
 namespace {
 
@@ -33,18 +31,6 @@ void namebox(const char *title, const char *name)
     }
 }
 
-// A commander by its own name, any other unit by its kind.
-const char *unitlabel(int unr)
-{
-    if (unr < 0 || unr >= MAXUNITS) return "?";
-    const int c = unit[unr].cnr;
-    if (c >= 0 && c < MAXCOMS && com[c].unr == unr) return com[c].name;
-    const int m = unit[unr].mnr;
-    return m >= 0 && m < monstercap ? monster[m].name : "?";
-}
-
 }  // namespace
-
-void unitbatlogbox(int unr) { namebox("Battle Log", unitlabel(unr)); }
 
 void spellcardbox(int snr) { namebox("Spell", snr > 0 && snr < MAXSPELLS ? spell[snr].name : "?"); }

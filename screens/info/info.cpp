@@ -28,8 +28,4 @@ int viewmagicitems(int)
 
 void viewincome(int) { homebox("Income", "The income of each province will be listed here."); }
 
-void featbox(int, int) { homebox("Magic Site", "What the magic site gives will be shown here."); }
-
-void castlebox(int, int, int) { homebox("Fort", "The fort's defence, supplies and bonuses will be shown here."); }
-
 void enchbox(int) { homebox("Enchantment", "The enchantment in force and its caster will be shown here."); }

@@ -2,6 +2,8 @@
 // nation's overviews and the boxes of forts, sites and enchantments.
 #pragma once
 
+#include "screens/info/objects/objectboxes.h"
+
 // A turn message: 0 back to the list.
 int readmsg(int nation, const char *gamename, int msgnbr);
 // The player messages.
@@ -16,9 +18,5 @@ void viewgold(int nation);
 int viewmagicitems(int nation);
 // The income overview.
 void viewincome(int nation);
-// The box of a magic site.
-void featbox(int site, int lnr);
-// The box of a province's fort.
-void castlebox(int nation, int lnr, int forttype);
 // The box of the global enchantment in force in the slot.
 void enchbox(int slot);

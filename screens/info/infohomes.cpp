@@ -44,52 +44,7 @@ void homebox(const char *title, const char *line)
 
 }  // namespace
 
-void wpnarmtable(int unr, float width)
-{
-    (void)width;
-    for (int n = 0; n < 10; n++) {
-        const int w = getitemweapon(unr, n);
-        if (w <= 0 || w >= weaponcap) break;
-        boxtext(1000 + w, "%s", weapon[w].name);
-    }
-    for (int n = 0; n < 10; n++) {
-        int cond = 0, it = 0;
-        const int a = getarmor(unr, n, &cond, &it);
-        if (a <= 0 || a >= armorcap) break;
-        boxtext(4000 + a, "%s", armor[a].name);
-    }
-}
-
-void weaponstatbox(int wnr)
-{
-    char line[200];
-    std::snprintf(line, sizeof line, "The statistics of %s.", wnr > 0 && wnr < weaponcap ? weapon[wnr].name : "?");
-    homebox("Weapon Stats", line);
-}
-
-void armorstatbox(int anr)
-{
-    char line[200];
-    std::snprintf(line, sizeof line, "The statistics of %s.", anr > 0 && anr < armorcap ? armor[anr].name : "?");
-    homebox("Armor Stats", line);
-}
-
-void detailstatbox(int, int value)
-{
-    char line[100];
-    std::snprintf(line, sizeof line, "How value %d is made up.", value);
-    homebox("Detailed Statistics", line);
-}
-
-void randommagicbox(int) { homebox("Random Magic", "The chances of the random magic paths."); }
-void cloudbox(int) { homebox("Cloud", "The cloud effects of this square."); }
-void viewbattlelog(int) { homebox("Battle Log", "The lines of the last battle that name this unit."); }
 void tgems(int) { homebox("Transfer Gems", "The gems this commander carries and the nation's treasury."); }
-
-void iteminfobox(int inr, int)
-{
-    homebox("Magic Item", inr > 0 && inr < MAXITEMS ? item[inr].name : "?");
-}
 
 void giveitemhome(int, int) { homebox("Transfer item to", "Another commander here, or the laboratory."); }
 void equiphome(int, int) { homebox("Laboratory", "The items of the laboratory this slot can take."); }

@@ -6,17 +6,7 @@
 // and can be tested.
 #pragma once
 
-// The weapons and armour of the unit as lines (weapon ids 1000 + weapon,
-// armour ids 4000 + armour) in the box being built.
-void wpnarmtable(int unr, float width);
-void weaponstatbox(int wnr);
-void armorstatbox(int anr);
-void detailstatbox(int unr, int value);
-void randommagicbox(int mnr);
-void cloudbox(int unr);
-void viewbattlelog(int unr);
 void tgems(int cnr);
-void iteminfobox(int inr, int nation);
 // Moves the item of the slot away (to another commander or the lab).
 void giveitemhome(int unr, int slot);
 // Equips the empty slot from the lab.

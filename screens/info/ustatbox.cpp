@@ -26,6 +26,12 @@
 #include "screens/info/abilityinfo.h"
 #include "screens/info/infohomes.h"
 #include "screens/info/summonsarea.h"
+#include "screens/info/wpnarm.h"
+#include "screens/info/objects/objectboxes.h"
+#include "world/battle/batlog.h"
+#include "world/battle/battlefield.h"
+#include "screens/info/battlelog.h"
+#include "screens/info/detailstats.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"
 #include "world/game/settings.h"
@@ -81,8 +87,8 @@ constexpr int US_SELKEY = 110;
 constexpr int US_ITEM = 150;
 constexpr int US_ABILITY = 200;
 constexpr int US_EQUIP = 900;
-constexpr int US_WEAPON = 1000;
-constexpr int US_ARMOR = 4000;
+constexpr int US_WEAPON = WPNCLICK;
+constexpr int US_ARMOR = ARMCLICK;
 constexpr int US_SELECT = 1000000;
 
 // Mount names a group's tab shows alone when a member's name ends in one.
@@ -448,7 +454,16 @@ void cloudicon(int unr)
     boxtooltip("%s", "(c) View active cloud effect in this square");
 }
 
+// The clouds of the unit's square while it stands on the battlefield.
+void cloudhere(int unr)
+{
+    const int x = unit[unr].batx, y = unit[unr].baty;
+    if (x < 0 || y < 0 || x >= BFMAX || y >= BFMAX || battlefield.cloud[x][y] == 0) return;
+    cloudinfobox(battlefield.cloud[x][y]);
+}
+
 // The box of the monster type's numbers that modders ask for.
+
 void monsterinfo(int unr)
 {
     const int mnr = unit[unr].mnr;
@@ -609,7 +624,7 @@ void build(const int *sel, int itemflag, int statmode)
     drawabilityrow(unr, -1, statmode == stat_recruit ? ustat.magic : statmode == stat_chassis ? -1 : 0);
     SBS(1);
     if (statmode == stat_design) dominionpart(unr);
-    wpnarmtable(unr, 500);
+    wpnarmtable(unit[unr].mnr, unr, 500);
     SBS(0.9f);
     const int d = mondscr(unit[unr].mnr);
     if (d > 0) boxtext_texty(0, "%s", dscrtext(d));
@@ -688,9 +703,9 @@ void ustatbox(int unr, const int *sel, int itemflag, int statmode)
         } else if (r == 4 || r == -4) {
             randommagicbox(unit[u].mnr);
         } else if ((r >= 10 && r <= 39) || (r <= -10 && r >= -39)) {
-            detailstatbox(u, (r > 0 ? r : -r) - 10);
+            ds(u, unit[u].mnr, (r > 0 ? r : -r) - 10);
         } else if (r == US_CLOUD) {
-            cloudbox(u);
+            cloudhere(u);
         } else if (r == US_NEXTMEMBER) {
             const int n = groupsize(ustat.shown);
             ustat.member = n > 0 ? (ustat.member + 1) % n : 0;
@@ -699,7 +714,7 @@ void ustatbox(int unr, const int *sel, int itemflag, int statmode)
         } else if (r == US_HELP) {
             textpages(11);
         } else if (r == US_BATLOG) {
-            viewbattlelog(u);
+            if (batlog_last.load() >= 0) viewbattlelog(u);
         } else if (r == US_LAB) {
             tolab(u);
         } else if (r == US_MONINFO) {
@@ -720,7 +735,7 @@ void ustatbox(int unr, const int *sel, int itemflag, int statmode)
         } else if (r <= -US_ITEM && r > -US_ITEM - 30) {
             const int s = -r - US_ITEM;
             const int inr = s < BARDINGSLOT ? (cnr >= 0 ? com[cnr].itemslot[s] : 0) : unit[u].carrieditem;
-            if (inr > 0) iteminfobox(inr, unit[u].owner);
+            if (inr > 0) mibox(unit[u].owner, inr);
         } else if ((r >= US_ABILITY && r < US_EQUIP) || (r <= -US_ABILITY && r > -US_EQUIP)) {
             abilityinfo(u, (r > 0 ? r : -r) - US_ABILITY);
         } else if (r >= US_EQUIP && r < US_EQUIP + 30 && itemflag) {
@@ -731,7 +746,7 @@ void ustatbox(int unr, const int *sel, int itemflag, int statmode)
             }
         } else if ((r >= US_WEAPON && r < US_ARMOR) || (r <= -US_WEAPON && r > -US_ARMOR)) {
             weaponstatbox((r > 0 ? r : -r) - US_WEAPON);
-        } else if ((r >= US_ARMOR && r < 7000) || (r <= -US_ARMOR && r > -7000)) {
+        } else if ((r >= US_ARMOR && r < ARMCLICKEND) || (r <= -US_ARMOR && r > -ARMCLICKEND)) {
             armorstatbox((r > 0 ? r : -r) - US_ARMOR);
         } else if (r >= US_SELECT && sel) {
             ustat.shown = r - US_SELECT;

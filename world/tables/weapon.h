@@ -14,6 +14,9 @@
 constexpr int weaponcap = 4000;
 constexpr int weapattrcap = 7;
 constexpr int weapend_dmg = -999;
+// The most secondary weapons one strike follows: a mod's chain that loops
+// or runs on is cut there, by the battle and the weapon boxes alike.
+constexpr int weapchainmax = 100;
 
 // Rows the rules name by number.
 constexpr int wpn_nothing = 0;

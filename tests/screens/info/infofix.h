@@ -25,6 +25,7 @@
 #include "world/nations/nation.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
+#include "world/tables/weapon.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 
@@ -49,6 +50,17 @@ protected:
         keepdebug = debuglevel;
         keepnocrash = nocrashbox;
         nocrashbox = 1;
+        // The weapons a unit strikes with when its type names none: the
+        // weapons table of the box shows them, whatever data ran before.
+        for (int i = 0; i < 3; i++) {
+            keepweapon[i] = weapon[defaultweapons[i]];
+            clearweapon(defaultweapons[i]);
+            weapon[defaultweapons[i]].nratt = 1;
+            weapon[defaultweapons[i]].flags = wf_blunt | wf_mundane | wf_fullstr;
+        }
+        setweapname(wpn_fist, "Fist");
+        setweapname(wpn_uselesskick, "Kick");
+        setweapname(wpn_headbutt, "Head Butt");
         for (int i = 0; i < UNITS; i++) clearunit(i);
         for (int i = 0; i < COMS; i++) clearcom(i);
         highestunit = -1;
@@ -86,6 +98,7 @@ protected:
         gameinfo.gameflags = keeprenaming;
         debuglevel = keepdebug;
         nocrashbox = keepnocrash;
+        for (int i = 0; i < 3; i++) weapon[defaultweapons[i]] = keepweapon[i];
     }
     // A unit of the type in province 1, owned by nation 5.
     static unitrec &mkunit(int unr, int mnr = MNR, int hp = 20)
@@ -124,6 +137,8 @@ protected:
     std::array<unitrec, UNITS> keepunit;
     std::array<comrec, COMS> keepcom;
     std::array<monrec, 3> keepmon;
+    static constexpr int defaultweapons[3] = {wpn_fist, wpn_uselesskick, wpn_headbutt};
+    std::array<weaprec, 3> keepweapon;
     int keepnocrash = 0;
     int keephu = -1, keephc = -1, keepbat = -1, keepturn = 0, keeprenaming = 0, keepdebug = 0;
     landrec keepland;

@@ -3,6 +3,8 @@
 // turn screen.
 #include "tests/screens/turn/screenfix.h"
 
+#include <algorithm>
+
 #include "world/provinces/sites.h"
 
 using namespace turnfx;
