@@ -274,6 +274,7 @@ void choosegame(char *out, int size)
     if (size > 0) out[0] = 0;
     gamelist.hgh = -1;
     findgames(savepath);
+    dbg("choosegame: %d games\n", gamelist.hgh + 1);
     if (gamelist.hgh < 0) {
         boxmsg("No games have been created");
         return;

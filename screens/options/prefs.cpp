@@ -288,9 +288,7 @@ int resolutionoffered(int w, int h)
 
 void preferences()
 {
-    static int tab = 0;
     prefsstate p;
-    p.tab = tab;
     clearslider(8);
     if (settings.opacity < 0) settings.opacity = 85;
     p.musicvol = settings.musicvol;
@@ -354,7 +352,6 @@ void preferences()
         }
     }
     if (settings.edgescroll) settings.edgescroll = edgescrollstore(1, p.windowededge);
-    tab = p.tab;
     if (saveprefs) saveprefs();
     clearbox();
 }
