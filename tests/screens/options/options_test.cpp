@@ -15,7 +15,9 @@
 #include "runtime/folders.h"
 #include "scene3d/particles/particle.h"
 #include "scene3d/relief/chunks.h"
+#include "screens/games/savedgames.h"
 #include "screens/gfxquality.h"
+#include "screens/turn/turnloop.h"
 #include "screens/options/options.h"
 #include "screens/options/prefs.h"
 #include "tests/builtindata.h"
@@ -105,6 +107,40 @@ TEST_F(Options, ChangingThePassword)
         EXPECT_STREQ(pwold[r.nation], r.oldpw);
         EXPECT_NE(got.find(r.shown), std::string::npos) << got;
         if (r.nation == OPEN) EXPECT_EQ(got.find("Confirm Old Password"), std::string::npos);
+    }
+}
+
+// The road of a changed password: asked in the options menu, carried by
+// the order file that "Save game and quit" writes, and taken by the host,
+// after which the new password opens the nation and the old one does not.
+TEST_F(Options, AChangedPasswordIsTakenByTheHost)
+{
+    struct row {
+        const char *what, *old;
+    };
+    for (const row &r : {row{"the nation's password", scen::PASSWORD}, row{"the master password", turnfix::MASTER}}) {
+        SCOPED_TRACE(r.what);
+        turnfix::writegame(box.gamedir(), {true, true, true, 0, turnfix::MASTER});
+        std::remove(scen::orderpath(HUMAN).c_str());
+        scen::buildworld();
+        std::strcpy(enteredpw[HUMAN], scen::PASSWORD);
+        const std::string script = std::string("-\nclickon Change Password\n-\ntype ") + r.old +
+                                   "\nkey return\n-\ntype fresh\nkey return\n-\nkey return\n-\n"
+                                   "clickon Save game and quit\n";
+        const std::string got = recordscreen(
+            [] { optionsmenu(HUMAN, GAME, scen::TURN, scen::GAMENR, scen::WORLDKEY); }, script.c_str());
+        EXPECT_NE(got.find("Password will be changed next turn"), std::string::npos);
+        EXPECT_EQ(optionsresult, 2);
+        ASSERT_EQ(turnfix::orderturn(HUMAN), scen::TURN);
+        const scen::result host = scen::hostgame(box);
+        ASSERT_EQ(host.code, 0) << host.err;
+        ASSERT_TRUE(scen::loadhosted());
+        EXPECT_EQ(checkpassword(passwd[HUMAN], "fresh"), 1);
+        EXPECT_EQ(checkpassword(passwd[HUMAN], scen::PASSWORD), 0);
+        enteredpw[HUMAN][0] = 0;
+        optionsresult = 0;
+        clearworld(1);
+        dognow(GAME);
     }
 }
 
