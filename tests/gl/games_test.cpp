@@ -13,6 +13,10 @@
 
 #include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/builders.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
@@ -32,12 +36,12 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/tables/reset.h"
-#include "world/tables/worldrecs.h"
 
 namespace gamespictures {
 
 struct GamesPicture : testing::Test {
     int clock = 0;
+    boxstylerec style{};
     scratchdir d;
     char keptsave[sizeof savepath], keptmods[sizeof modpath];
     progsettings keptsettings = settings;
@@ -56,12 +60,26 @@ struct GamesPicture : testing::Test {
         settings.animback = 0;
         settings.opacity = 85;
         seamfix(4);
+        style = boxstyle;
+        // No appear animation left running by a screen before: every
+        // screen here starts its own or none, as from the main menu.
+        setboxanim(0);
+        boxstoptimer();
+        // The theme's frames, as the program's start loads them.
+        InitGUI(datapath);
+        guistep = guistepstate{};
+        clearbox();
         SetMainEventMode(4);
+        modechange(0, 4);
     }
     void TearDown() override
     {
         clearbox();
         guistep = guistepstate{};
+        boxstyle = style;
+        setboxanim(0);
+        boxstoptimer();
+        FlushGUI();
         std::memcpy(savepath, keptsave, sizeof savepath);
         std::memcpy(modpath, keptmods, sizeof modpath);
         settings = keptsettings;
@@ -107,7 +125,6 @@ TEST_F(GamesPicture, TheOptionsMenu)
 {
     clearworld(1);
     kingdom[7].controller = 1;
-    gameinfo.nmods = -1;
     shoot([] { optionsmenu(7, "fixgame", 3, 4242, 1); }, "games-options", "", "key esc\n");
     clearworld(1);
 }
