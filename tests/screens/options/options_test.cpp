@@ -106,7 +106,9 @@ TEST_F(Options, ChangingThePassword)
         EXPECT_STREQ(pwnew[r.nation], r.newpw);
         EXPECT_STREQ(pwold[r.nation], r.oldpw);
         EXPECT_NE(got.find(r.shown), std::string::npos) << got;
-        if (r.nation == OPEN) EXPECT_EQ(got.find("Confirm Old Password"), std::string::npos);
+        if (r.nation == OPEN) {
+            EXPECT_EQ(got.find("Confirm Old Password"), std::string::npos);
+        }
     }
 }
 
