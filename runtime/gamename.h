@@ -8,3 +8,11 @@
 // when dots is set); "_", "__" or "newlords"; or beginning with "srvgame_"
 // (the server's own scratch games).
 int badgamename(const char *name, int spaces, int dots);
+
+// 1 when the name may be a saved game's folder directly under the save
+// folder: 1..99 characters of a-z, A-Z, 0-9, '-' and '_', and none of the
+// folders the program keeps there for itself ("newlords", "rawsound", "doc",
+// "debug", "maps", "mods", "log", in any case), nor "_", "__" or a name
+// beginning with "srvgame_" (the server's scratch games). Only the name is
+// judged; the disk is not looked at.
+int isgamefolder(const char *name);

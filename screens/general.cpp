@@ -4,6 +4,8 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "runtime/folders.h"
+#include "newgame/create/cnghomes.h"
+#include "screens/games/savedgames.h"
 #include "startup/listings.h"  // starts: the start-up's world checks
 #include "world/game/settings.h"
 #include "world/tables/guards.h"
@@ -20,4 +22,7 @@ void general_init()
     // Before the first consistency check, which arms itself on them.
     setguardwords();
     startcheck();
+    // A game of the same name that a new game would replace is asked about
+    // in the window from now on.
+    deletegamedialog = askdeletegame;
 }

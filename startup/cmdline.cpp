@@ -211,7 +211,7 @@ void cmdlinefixups()
     }
     // The game name becomes a folder under the saved games: refuse anything
     // that could reach outside it before a path is ever made of it.
-    if (s.gamename[0] && badgamename(s.gamename, 0, 0)) fatal("Bad game name: %s", s.gamename);
+    if (s.gamename[0] && (badgamename(s.gamename, 0, 0) || !isgamefolder(s.gamename))) fatal("Bad game name: %s", s.gamename);
 }
 
 int parsecommandline(int argc, char **argv)

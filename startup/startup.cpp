@@ -248,6 +248,8 @@ int SDL_main(int argc, char **argv)
     // the command line is parsed.
     loadbuiltindataatstart();
     loadconfig();
+    saveprefs = saveconfig;
+    benchmarkhook = runbenchmark;
     clearnationsettings();
     parsecommandline(argc, argv);
     // Only now: the command line's own ends (usage, version, listings, an

@@ -48,7 +48,7 @@ void apply(int level)
 {
     SetGraphicsQuality(level);
     settings.gfxlevel = level;
-    gfxdistances(level);
+    setviewdistances(level);
 }
 
 // The battleground and the two armies, made once; the level is applied

@@ -164,7 +164,7 @@ int modechange(int wait, int mode)
         runworkshopcallbacks();
         int level = gfxq.level + modestate.distadjust;
         if (level < 0) level = 10;
-        gfxdistances(level);
+        setviewdistances(level);
         if (settings.glfinish) glFinish();
         ftrace("tievt");
         // The recording mode takes the script's input in place of the

@@ -18,7 +18,7 @@
 #include "runtime/platform.h"
 #include "runtime/rng.h"
 #include "screens/homes/nationboxes.h"
-#include "screens/homes/savedgames.h"
+#include "screens/games/savedgames.h"
 #include "screens/network/clientscreens.h"
 #include "screens/turn/turnloop.h"
 #include "world/game/settings.h"

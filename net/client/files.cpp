@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mods/core/modenable.h"
-#include "mods/datafiles.h"
+#include "mods/check/datafiles.h"
 #include "mods/modfind.h"
 #include "mods/modlist.h"
 #include "net/client/client.h"

@@ -8,7 +8,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "screens/homes/savedgames.h"
+#include "screens/games/savedgames.h"
 
 namespace {
 clientstate state;

@@ -11,7 +11,7 @@
 #include "runtime/boxmsg.h"
 #include "runtime/log.h"
 #include "screens/dialogs/questions.h"
-#include "screens/homes/pretenders.h"
+#include "screens/tools/gametools.h"
 #include "world/nations/nation.h"
 
 int nextteam(int team, int up)

@@ -54,8 +54,11 @@ int choosegameinfo(int mode)
     return 1;
 }
 
+int (*deletegamedialog)(const char *, const char *) = nullptr;
+
 int confirmdeletegame(const char *game, const char *question)
 {
+    if (deletegamedialog) return deletegamedialog(game, question) == 1;
     if (!fileexistsf("%s/%s", savepath, game)) return 1;
     std::printf("%s\n", question);
     return readnumber("1 Delete the old game, 0 Cancel") == 1;

@@ -18,6 +18,10 @@ int choosegameinfo(int mode);
 // Asked before a game of the same name is replaced: 1 go on (the old
 // game's files removed), 0 refused.
 int confirmdeletegame(const char *game, const char *question);
+// The window's deletion dialogue (1 deleted or nothing to delete, 0
+// cancelled, -1 failed), hung here by the screens when the program starts;
+// null: the question is asked on standard input.
+extern int (*deletegamedialog)(const char *game, const char *question);
 // A game name read from the player: 1 read, 0 cancelled.
 int askgamename(const char *prompt, char *buf, int n);
 // A message the player must see: the message box (a line on standard

@@ -50,10 +50,11 @@ int credits()
 }
 
 void newgamescreens() { homebox("Create World", "The new-game screens will be opened here."); }
-void gametools() { homebox("Game Tools", "The game tools and manuals will be listed here."); }
-void modprefs() { homebox("Mods", "The installed mods will be enabled and disabled here."); }
-void preferences() { homebox("Preferences", "The preferences will be set here."); }
 void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
 void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
 void lobbymenu() { homebox("Network Lobby", "Games of the network lobby will be listed here."); }
-void debugconsole() { homebox("Debug Console", "Developer commands will be typed here."); }
+void dg(int era, int kind, const char *name)
+{
+    dbg("dg: era %d kind %d '%s'\n", era, kind, name ? name : "");
+    homebox("Pretender Creation", "The pretender design screen will be opened here.");
+}

@@ -24,8 +24,12 @@
 #include "runtime/platform.h"
 #include "scene3d/nebula/nebula.h"
 #include "screens/glflush.h"
-#include "screens/homes/choosegame.h"
+#include "screens/debug/console.h"
+#include "screens/games/savedgames.h"
 #include "screens/homes/homes.h"
+#include "screens/mods/modscreens.h"
+#include "screens/options/prefs.h"
+#include "screens/tools/gametools.h"
 #include "screens/network/netmenu.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/turn/turnloop.h"
@@ -206,7 +210,7 @@ int MainMenu()
                 reloadopengl();
             }
             break;
-        case MM_CONSOLE: debugconsole(); break;
+        case MM_CONSOLE: debugconsole(-1); break;
         default: break;
         }
         if ((code >= MM_CREATE && code <= MM_TOOLS) || code == MM_PREFS || code == MM_SHORTCUTS) {

@@ -36,7 +36,7 @@
 #include "runtime/platform.h"
 #include "scene3d/nebula/nebula.h"
 #include "screens/homes/homes.h"
-#include "screens/homes/options.h"
+#include "screens/options/options.h"
 #include "screens/turn/turnroutines.h"
 #include "screens/turn/viewland.h"
 #include "screens/vcrplay.h"

@@ -6,3 +6,6 @@ void resetprefs()
 {
     prefs = uiprefs{0, -1, "/steamworkshop", 10, 1, 1, 0, 0, 0, 0, 1, 0};
 }
+
+void (*saveprefs)() = nullptr;
+int (*benchmarkhook)() = nullptr;

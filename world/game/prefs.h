@@ -23,3 +23,11 @@ extern uiprefs prefs;
 
 // The built-in preferences (before the settings file is read).
 void resetprefs();
+
+// Writes the settings file. The program's start hangs the file's writer
+// here (the file's layout is the start-up's), so that the preference
+// screens store what they changed; null writes nothing.
+extern void (*saveprefs)();
+// The graphics benchmark the 3D tab runs (the start-up's): its frames per
+// second; null answers 0.
+extern int (*benchmarkhook)();

@@ -14,7 +14,7 @@
 #include "gui/window/glext.h"
 #include "media/gl/glcaps.h"
 #include "platform/unix/gldriver.h"
-#include "screens/homes/choosegame.h"
+#include "screens/games/savedgames.h"
 #include "screens/start.h"
 #include "screens/menu/mainmenu.h"
 #include "gui/record/record.h"
@@ -104,13 +104,13 @@ TEST_F(Menu, HidingAndShowing)
     EXPECT_EQ(menuanswer, 0);
 }
 
-// Each entry still to come opens its box, and "Exit" comes back to the menu.
-TEST_F(Menu, EntriesStillToComeComeBack)
+// Each entry opens its screen, and Escape comes back to the menu.
+TEST_F(Menu, EntriesOpenTheirScreensAndComeBack)
 {
     struct row {
         const char *key, *title;
     };
-    const row rows[] = {{"c", "Create World"}, {"g", "Game Tools"}, {"m", "Mods"},
+    const row rows[] = {{"c", "Create World"}, {"g", "Game Tools"}, {"m", "Mod Preferences"},
                         {"p", "Preferences"},  {"e", "Map Editor"}, {"a", "Random Map"}, {"o", "Network Lobby"}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.title);
@@ -131,7 +131,7 @@ TEST_F(Menu, TheNetworkEntryOpensTheNetworkMenu)
     EXPECT_NE(got.find("screen returned"), std::string::npos);
 }
 
-TEST_F(Menu, TheSaveFolderGamesThatHoldAWorldOrTurnFile)
+TEST_F(Menu, TheSaveFolderListsTheFoldersNamedLikeGames)
 {
     for (const char *d : {"alpha", "beta", "empty", "newlords", "bad name", "Maps", "dotted.game"})
         mkdir((box.save() + "/" + d).c_str(), 0700);
@@ -143,8 +143,13 @@ TEST_F(Menu, TheSaveFolderGamesThatHoldAWorldOrTurnFile)
     touch("Maps/ftherlnd");
     touch("dotted.game/ftherlnd");
     touch("gamma");
-    const std::vector<std::string> want = {"alpha", "beta"};
-    EXPECT_EQ(findgames(), want);
+    // Every folder a game may be named like is listed, files or not: one
+    // whose files are gone is listed so that it can be deleted.
+    findgames(savepath);
+    std::set<std::string> got;
+    for (int i = 0; i <= gamelist.hgh; i++) got.insert(gamelist.name[i]);
+    const std::set<std::string> want = {"alpha", "beta", "empty"};
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(Menu, NoGamesYet)

@@ -14,7 +14,7 @@
 #include "gamefiles/worldfile.h"
 #include "map/picture/bigmap.h"
 #include "world/provinces/terrain.h"
-#include "screens/homes/options.h"
+#include "screens/options/options.h"
 #include "screens/turn/turnloop.h"
 #include "screens/turn/turnroutines.h"
 #include "gui/areas/areas.h"
@@ -267,7 +267,7 @@ TEST_F(TurnLoop, TheOptionsMenuSavesOrLeaves)
         int result;
         bool written;
     };
-    const row rows[] = {{"Save orders and leave", 2, true}, {"Leave without saving", 2, false}, {"Continue", 0, false}};
+    const row rows[] = {{"Save game and quit", 2, true}, {"Quit without saving", 2, false}, {"Exit", 0, false}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.choice);
         writegame(box.gamedir(), {});
@@ -293,7 +293,7 @@ TEST_F(TurnLoop, LeavingTheTurnScreenThroughItsOptionsMenu)
         const char *choice;
         bool written;
     };
-    for (const row &r : {row{"Leave without saving", false}, row{"Save orders and leave", true}}) {
+    for (const row &r : {row{"Quit without saving", false}, row{"Save game and quit", true}}) {
         SCOPED_TRACE(r.choice);
         writegame(box.gamedir(), {});
         std::remove(scen::orderpath(OPEN).c_str());

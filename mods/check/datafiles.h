@@ -13,3 +13,6 @@ extern int ndatafiles;
 // Lists the data files the mod file names: 1 when the file was read, 0
 // when it does not exist.
 int bmpl(const char *modfile);
+// The same keeping names that are empty once their blanks are cut (the
+// error check reports them; a download has nothing to fetch for them).
+int bmplkeep(const char *modfile, int keepempty);

@@ -1,4 +1,4 @@
-#include "mods/datafiles.h"
+#include "mods/check/datafiles.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,7 +19,9 @@ constexpr const char *FILECMDS[] = {"spr1 ",  "spr2 ",          "icon ",        
 
 }  // namespace
 
-int bmpl(const char *modfile)
+int bmpl(const char *modfile) { return bmplkeep(modfile, 0); }
+
+int bmplkeep(const char *modfile, int keepempty)
 {
     ndatafiles = -1;
     if (!fileexists(modfile)) return 0;
@@ -51,7 +53,7 @@ int bmpl(const char *modfile)
         const char *e = q;
         while (s < e && std::isspace(static_cast<unsigned char>(*s))) s++;
         while (e > s && std::isspace(static_cast<unsigned char>(e[-1]))) e--;
-        if (ndatafiles + 1 < MAXDATAFILES && e > s) {
+        if (ndatafiles + 1 < MAXDATAFILES && (e > s || keepempty)) {
             size_t n = static_cast<size_t>(e - s);
             if (n > DATAFILELEN - 1) n = DATAFILELEN - 1;
             ndatafiles++;

@@ -1,0 +1,153 @@
+// The screens around the game drawn with a real GL context (the window of
+// screens_test.cpp) over the plain background: "Choose Game" with its
+// flags, the options menu, each Preferences tab, Mod Preferences and Game
+// Tools, compared with their references "games-*" in
+// tests/fixtures/screens/. VRN_REMAKE_SCREENS=1 writes the references.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "gui/areas/areas.h"
+#include "gui/areas/guistep.h"
+#include "gui/box/boxrec.h"
+#include "gui/box/builders.h"
+#include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
+#include "gui/frame/frame.h"
+#include "gui/layout/layout.h"
+#include "gui/record/record.h"
+#include "mods/core/modfiles.h"
+#include "runtime/folders.h"
+#include "runtime/seam.h"
+#include "screens/games/savedgames.h"
+#include "screens/mods/modscreens.h"
+#include "screens/options/options.h"
+#include "screens/options/prefs.h"
+#include "screens/tools/gametools.h"
+#include "tests/builtindata.h"
+#include "tests/gl/picture.h"
+#include "tests/runtime/scratchdir.h"
+#include "world/game/prefs.h"
+#include "world/game/settings.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/tables/reset.h"
+
+namespace gamespictures {
+
+struct GamesPicture : testing::Test {
+    int clock = 0;
+    boxstylerec style{};
+    scratchdir d;
+    char keptsave[sizeof savepath], keptmods[sizeof modpath];
+    progsettings keptsettings = settings;
+    uiprefs keptprefs = prefs;
+    void (*keptsaver)() = saveprefs;
+    void SetUp() override
+    {
+        clock = testclocknow();
+        std::memcpy(keptsave, savepath, sizeof keptsave);
+        std::memcpy(keptmods, modpath, sizeof keptmods);
+        std::snprintf(savepath, sizeof savepath, "%s", (d / "save").c_str());
+        std::snprintf(modpath, sizeof modpath, "%s", (d / "mods").c_str());
+        mkdir((d / "save").c_str(), 0700);
+        mkdir((d / "mods").c_str(), 0700);
+        saveprefs = nullptr;
+        settings.animback = 0;
+        settings.opacity = 85;
+        seamfix(4);
+        style = boxstyle;
+        // No appear animation left running by a screen before: every
+        // screen here starts its own or none, as from the main menu.
+        setboxanim(0);
+        boxstoptimer();
+        // The theme's frames, as the program's start loads them.
+        InitGUI(datapath);
+        guistep = guistepstate{};
+        clearbox();
+        SetMainEventMode(4);
+        modechange(0, 4);
+    }
+    void TearDown() override
+    {
+        clearbox();
+        guistep = guistepstate{};
+        boxstyle = style;
+        setboxanim(0);
+        boxstoptimer();
+        FlushGUI();
+        std::memcpy(savepath, keptsave, sizeof savepath);
+        std::memcpy(modpath, keptmods, sizeof modpath);
+        settings = keptsettings;
+        prefs = keptprefs;
+        saveprefs = keptsaver;
+        testclockstart(clock);
+        GetModInfo();
+    }
+    // Runs the screen with idle frames before the picture, then the rest of
+    // the script.
+    void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
+    {
+        const std::string p = testing::TempDir() + name + ".png";
+        std::remove(p.c_str());
+        std::string script = before;
+        for (int i = 0; i < 30; i++) script += "-\n";
+        script += "shot " + p + "\n-\n" + after;
+        std::string err;
+        ASSERT_EQ(startscriptinput(script.c_str(), &err), 1) << err;
+        screen();
+        stopscriptinput();
+        matchesreference(name, p);
+    }
+};
+
+char chosen[100];
+
+TEST_F(GamesPicture, ChooseGameWithFlags)
+{
+    // The game's own nations, whose flags the list shows.
+    builtindata data;
+    mkdir((d / "save/Riverlands").c_str(), 0700);
+    int made = 0;
+    for (int n = 5; n < MAXNATIONS && made < 5 && nation[n].rowstate != NATROW_END; n++) {
+        if (!nation[n].filestem[0] || nation[n].rowstate == NATROW_EMPTY) continue;
+        d.put(std::string("save/Riverlands/") + nation[n].filestem + ".trn", "x");
+        made++;
+    }
+    shoot([] { choosegame(chosen, sizeof chosen); }, "games-choosegame", "", "key esc\n");
+}
+
+TEST_F(GamesPicture, TheOptionsMenu)
+{
+    clearworld(1);
+    kingdom[7].controller = 1;
+    shoot([] { optionsmenu(7, "fixgame", 3, 4242, 1); }, "games-options", "", "key esc\n");
+    clearworld(1);
+}
+
+TEST_F(GamesPicture, EachPreferencesTab)
+{
+    const char *tabs[] = {"Gameplay", "Graphics", "3D", "Sound"};
+    for (int t = 0; t < 4; t++) {
+        SCOPED_TRACE(tabs[t]);
+        shoot(preferences, std::string("games-prefs-") + std::to_string(t),
+              std::string("-\nclickon ") + tabs[t] + "\n", "key esc\n");
+    }
+}
+
+TEST_F(GamesPicture, ModPreferences)
+{
+    mkdir((d / "mods/banners").c_str(), 0700);
+    mkdir((d / "mods/beasts").c_str(), 0700);
+    d.put("mods/banners/banners.zqm", "#modname \"Bright Banners\"\n");
+    d.put("mods/beasts/beasts.zqm", "#modname \"Marsh Beasts\"\n");
+    shoot(modprefs, "games-modprefs", "", "key esc\n");
+}
+
+TEST_F(GamesPicture, GameTools) { shoot(gametools, "games-gametools", "", "key esc\n"); }
+
+}  // namespace gamespictures
