@@ -16,6 +16,7 @@
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
 #include "gui/layout/layout.h"
+#include "media/gl/glcaps.h"
 #include "runtime/folders.h"
 #include "runtime/seam.h"
 #include "screens/info/battlelog.h"
