@@ -9,7 +9,6 @@
 
 #include "gui/dialogs/boxmsg.h"
 #include "gui/frame/scenes.h"
-#include "mods/core/tableops.h"
 #include "scene3d/nebula/nebula.h"
 #include "screens/turn/latercodes.h"
 #include "world/messages/msgstore.h"
@@ -106,9 +105,6 @@ std::string modesafter(const std::string &trace)
 
 TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
 {
-    // The table's end as it stands, whatever an earlier test left in it.
-    basedescrend = -1;
-    setdescr(":Province Defence", "Guards a province raises for itself.");
     scoutreport();
     enchantment();
     const std::string look = recordscreen(screen, "-\n");
@@ -149,11 +145,13 @@ TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
         // The frame after the input's last line.
         const int after = 3 + static_cast<int>(std::count(k.input.begin(), k.input.end(), '\n'));
         const std::string shown = rec.substr(0, rec.find("frame " + std::to_string(after + 1) + " "));
-        const bool described = shown.find("Guards a province raises for itself.") != std::string::npos;
+        // The words the game has for it, or the box's word for none when
+        // no game data is loaded.
+        const std::string words = dscrtext(getdscrf("Province Defence"));
+        const bool described = shown.find("text'" + words.substr(0, 20)) != std::string::npos;
         table += std::string(k.what) + ": " + frameboxes(rec, after) + (described ? " (the description)" : "") + " | " +
                  modesafter(frametrace) + "\n";
     }
-    restoredescrs();
     expectrecord("turn_panelboxes.txt", table);
 }
 
