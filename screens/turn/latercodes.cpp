@@ -196,44 +196,59 @@ void statistics(int code)
 
 }  // namespace
 
-constexpr turnbg dim = turnbg::dimmed, fade = turnbg::faded;
-
 turncoderow turncodes[] = {
-    {1, 8, topbarscreens, dim},     // recruit, army setup, messages, overviews
-    {13, 14, armiesheading, dim},   // armies heading here, patrolling here
-    {17, 17, temples, dim},         // temple
-    {-17, -17, temples, dim},
-    {19, 19, defence, dim},         // province defence
-    {-19, -19, defencetext, dim},   // what province defence is
-    {22, 22, scoutreport, dim},     // scouting report
-    {26, 26, shortcutpage, dim},    // shortcut page
-    {44, 44, research, fade},       // research
-    {46, 47, enchantsanditems, fade},  // enchantments, item treasury
-    {50, 50, armysetupsel, dim},    // army setup of the selection
-    {51, 59, filterkey},            // map filters
-    {71, 71, replays, dim},         // battle replays
-    {79, 85, dominionscreen, dim},
-    {-85, -79, dominionscreen, dim},
-    {88, 88, filterkey},            // ritual arrows
-    {91, 92, filtersandmercs, dim}, // map filters screen, mercenaries
-    {94, 96, thronesreportschronicle, dim},  // thrones, battle reports, chronicle
-    {98, 98, ordershortcuts},       // blood slaves gathered
-    {99, 99, ordershortcuts, dim},  // the order menu
-    {100, 299, ordershortcuts},     // order letters
-    {300, 349, magicsite, dim},     // magic sites
-    {-349, -300, magicsite, dim},
-    {402, 402, population, dim},
-    {450, 499, gems, fade},         // gems
-    {982, 984, overviews, dim},     // treasury, item overview, income
-    {989, 989, nationvalue, dim},   // nation value
-    {991, 991, fortbox, dim},       // fort
-    {-991, -991, fortbox, dim},
-    {993, 993, messages, dim},
-    {30000, 30999, enchantment, dim},  // enchantments
-    {-30999, -30000, enchantment, dim},
-    {100000, 199999, orderlines, dim},  // order menus of the tokens
-    {-699999, -600000, statistics, dim},  // statistics of a commander
+    {1, 8, topbarscreens},     // recruit, army setup, messages, overviews
+    {13, 14, armiesheading},   // armies heading here, patrolling here
+    {17, 17, temples},         // temple
+    {-17, -17, temples},
+    {19, 19, defence},         // province defence
+    {-19, -19, defencetext},   // what province defence is
+    {22, 22, scoutreport},     // scouting report
+    {26, 26, shortcutpage},    // shortcut page
+    {44, 44, research},        // research
+    {46, 47, enchantsanditems},  // enchantments, item treasury
+    {50, 50, armysetupsel},    // army setup of the selection
+    {51, 59, filterkey},       // map filters
+    {71, 71, replays},         // battle replays
+    {79, 85, dominionscreen},
+    {-85, -79, dominionscreen},
+    {88, 88, filterkey},       // ritual arrows
+    {91, 92, filtersandmercs}, // map filters screen, mercenaries
+    {94, 96, thronesreportschronicle},  // thrones, battle reports, chronicle
+    {98, 299, ordershortcuts}, // order shortcuts and the order menu
+    {300, 349, magicsite},     // magic sites
+    {-349, -300, magicsite},
+    {402, 402, population},
+    {450, 499, gems},          // gems
+    {982, 984, overviews},     // treasury, item overview, income
+    {989, 989, nationvalue},   // nation value
+    {991, 991, fortbox},       // fort
+    {-991, -991, fortbox},
+    {993, 993, messages},
+    {30000, 30999, enchantment},  // enchantments
+    {-30999, -30000, enchantment},
+    {100000, 199999, orderlines},  // order lines of the tokens
+    {-699999, -600000, statistics},  // statistics of a commander
 };
+// The codes that give orders or change the map's filters open no screen;
+// research and the treasures lie over the faded map; every other screen
+// over the dimmed map.
+turnbg turnbackground(int code)
+{
+    struct bgrow {
+        int lo, hi;
+        turnbg bg;
+    };
+    static constexpr bgrow rows[] = {
+        {51, 59, turnbg::none},   {88, 88, turnbg::none},   {98, 98, turnbg::none},
+        {100, 299, turnbg::none}, {44, 44, turnbg::faded},  {46, 47, turnbg::faded},
+        {450, 499, turnbg::faded},
+    };
+    for (const bgrow &r : rows)
+        if (code >= r.lo && code <= r.hi) return r.bg;
+    return turnbg::dimmed;
+}
+
 const int turncodecount = static_cast<int>(sizeof turncodes / sizeof turncodes[0]);
 
 int runturncode(int code)
@@ -242,10 +257,11 @@ int runturncode(int code)
         const turncoderow &r = turncodes[i];
         if (code < r.lo || code > r.hi) continue;
         if (!r.act) return 1;
-        if (r.bg != turnbg::none) entermode(static_cast<int>(r.bg));
+        const turnbg bg = turnbackground(code);
+        if (bg != turnbg::none) entermode(static_cast<int>(bg));
         // The nebula behind a faded map is no nation's while the screen is
         // up, and the player's again after it.
-        const bool tint = r.bg == turnbg::faded && !settings.textonly;
+        const bool tint = bg == turnbg::faded && !settings.textonly;
         if (tint) setnebulacolor(neutraltint);
         r.act(code);
         if (tint) setnebulacolor(tscreen.nation);

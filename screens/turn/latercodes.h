@@ -1,7 +1,7 @@
 // The turn screen's codes that open the other screens of the turn and give
 // orders beyond moving: one table of code ranges, each with the routine that
-// acts on it and the background its screen is shown over. A row without a
-// routine only draws the frame again, until the screen behind it is built.
+// acts on it. A row without a routine only draws the frame again, until the
+// screen behind it is built.
 #pragma once
 
 using turnaction = void (*)(int code);
@@ -14,13 +14,16 @@ enum class turnbg { none = 0, dimmed = 8, faded = 11 };
 struct turncoderow {
     int lo, hi;       // the codes (negatives listed as their own rows)
     turnaction act;   // null: nothing yet
-    turnbg bg = turnbg::none;  // none: the code opens no screen
 };
 
 // The rows; lookups take the first that holds the code.
 extern turncoderow turncodes[];
 extern const int turncodecount;
 
-// The row's routine for the code, over the row's background: 1 when the
-// table knew the code (whether or not it acted), 0 when no row holds it.
+// What the code's screen is shown over; none for a code that opens no
+// screen.
+turnbg turnbackground(int code);
+
+// The row's routine for the code, over its background: 1 when the table
+// knew the code (whether or not it acted), 0 when no row holds it.
 int runturncode(int code);

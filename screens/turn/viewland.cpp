@@ -14,6 +14,7 @@
 #include "gui/box/text.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
+#include "gui/frame/scenes.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "host/units/sensing.h"
@@ -464,6 +465,7 @@ void actoncode(int id)
         nextidle();
         return;
     case 72:
+        entermode(8);  // the prompt over the dimmed map, as every screen from here
         askgotoprov();
         return;
     case 73: case 74:
@@ -485,6 +487,7 @@ void actoncode(int id)
         selectprophet();
         return;
     case 985:
+        entermode(8);
         askmoveprov();
         return;
     case 987:

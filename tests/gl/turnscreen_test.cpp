@@ -139,7 +139,9 @@ protected:
     int keeppopups = 0, keepzoom = 0;
     std::unique_ptr<monrec> keepmon;
     std::unique_ptr<boxstylerec> keepstyle;
-    int keepanimstart = 0;
+    int keepanimstart = 0, keepclock = 0, keepfixed = 0;
+    framestaterec keepframe{};
+    gamerndstate keepgame{};
     fortrec keepfort{};
     std::string keepfortname;
     std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
@@ -167,8 +169,17 @@ protected:
         input.mousex = input.mousey = 0;
         popupson = 0;
         prefs.panelzoom = -1;
+        // Whether the cosmetic draws came fixed stays as found: an effect
+        // drawn after seeds its draws and expects them fixed or not as
+        // before.
+        keepfixed = seamfixed();
         seamfix(4);
+        // The clock and the frame loop's timing go back as they were: the
+        // pictures drawn after take their animation steps from them.
+        keepclock = testclocknow();
+        keepframe = framestate;
         testclockstart(5000);
+        keepgame = gamernd;
         setgamernd(11);
         makeworld();
         resetparticles2d();
@@ -207,9 +218,12 @@ protected:
         mapv = keepview;
         land = *keepland;
         landmap = *keeplandmap;
-        seamunfix();
+        if (!keepfixed) seamunfix();
         boxstyle = *keepstyle;
         if (keepanimstart > 0) setboxanim(1);
+        testclockstart(keepclock);
+        framestate = keepframe;
+        gamernd = keepgame;
     }
     // The view over the middle of the plane, close enough that the map
     // covers the window, once the screen has taken its first request.

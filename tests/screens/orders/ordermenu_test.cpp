@@ -307,6 +307,8 @@ TEST_F(OrderMenu, AFortToBuildIsExplainedByItsDescription)
         mkcom(1, homeprov);
         land[homeprov].fortnr = 0;
         fort[fort_tower].fortflags = 1u << 6;
+        // The table's end as it stands, whatever an earlier test left in it.
+        basedescrend = -1;
         if (k.descr) setdescr(":fort Watchpost", k.descr);
         const std::string rec = run(construct, {"key esc"});
         restoredescrs();

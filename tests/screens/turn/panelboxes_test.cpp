@@ -5,10 +5,12 @@
 // and treasures over the map faded out.
 #include "tests/screens/turn/screenfix.h"
 
+#include <algorithm>
+
 #include "gui/dialogs/boxmsg.h"
 #include "gui/frame/scenes.h"
-#include "mods/core/tableops.h"
 #include "scene3d/nebula/nebula.h"
+#include "screens/turn/latercodes.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/nation.h"
 #include "world/tables/dscr.h"
@@ -78,11 +80,11 @@ protected:
     }
 };
 
-// The titles of the boxes the third frame shows (the frame after the input),
-// "/" between them.
-std::string thirdframeboxes(const std::string &rec)
+// The titles of the boxes frame n shows, "/" between them.
+std::string frameboxes(const std::string &rec, int n)
 {
-    const size_t from = rec.find("frame 3 "), to = rec.find("frame 4 ");
+    const size_t from = rec.find("frame " + std::to_string(n) + " "),
+                 to = rec.find("frame " + std::to_string(n + 1) + " ");
     if (from == std::string::npos) return "";
     std::string titles;
     for (size_t t = rec.find("title'", from); t != std::string::npos && t < to; t = rec.find("title'", t + 1)) {
@@ -103,7 +105,6 @@ std::string modesafter(const std::string &trace)
 
 TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
 {
-    setdescr(":Province Defence", "Guards a province raises for itself.");
     scoutreport();
     enchantment();
     const std::string look = recordscreen(screen, "-\n");
@@ -125,6 +126,8 @@ TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
         {"450 gem icon", "click " + areamiddle(look, 450)},
         {"17 o", "type o"},
         {"26 ?", "type ?"},
+        {"72 g, a prompt", "type g"},
+        {"985 Ctrl+o, a prompt", "down ctrl\ntype o\nup ctrl"},
         {"51 Ctrl+1, no screen", "down ctrl\ntype 1\nup ctrl", false},
     };
     std::string table;
@@ -139,13 +142,34 @@ TEST_F(TurnBoxes, PanelBoxesOpenTheirScreensOverTheirBackgrounds)
         const std::string rec = recordscreen(screen, script.c_str());
         frametraceon = 0;
         EXPECT_NE(rec.find("screen returned"), std::string::npos) << "back on the turn screen, the month ends";
-        const std::string shown = rec.substr(0, rec.find("frame 4 "));
-        const bool described = shown.find("Guards a province raises for itself.") != std::string::npos;
-        table += std::string(k.what) + ": " + thirdframeboxes(rec) + (described ? " (the description)" : "") + " | " +
+        // The frame after the input's last line.
+        const int after = 3 + static_cast<int>(std::count(k.input.begin(), k.input.end(), '\n'));
+        const std::string shown = rec.substr(0, rec.find("frame " + std::to_string(after + 1) + " "));
+        // The words the game has for it, or the box's word for none when
+        // no game data is loaded.
+        const std::string words = dscrtext(getdscrf("Province Defence"));
+        const bool described = shown.find("text'" + words.substr(0, 20)) != std::string::npos;
+        table += std::string(k.what) + ": " + frameboxes(rec, after) + (described ? " (the description)" : "") + " | " +
                  modesafter(frametrace) + "\n";
     }
-    restoredescrs();
     expectrecord("turn_panelboxes.txt", table);
+}
+
+// What each code's screen lies over, at the edges of the code ranges.
+TEST(TurnBackgrounds, EachCodeHasItsBackground)
+{
+    struct bgcase {
+        int code;
+        turnbg bg;
+    } cases[] = {
+        {1, turnbg::dimmed},     {-19, turnbg::dimmed},  {26, turnbg::dimmed},  {43, turnbg::dimmed},
+        {44, turnbg::faded},     {45, turnbg::dimmed},   {46, turnbg::faded},   {47, turnbg::faded},
+        {50, turnbg::dimmed},    {51, turnbg::none},     {59, turnbg::none},    {88, turnbg::none},
+        {98, turnbg::none},      {99, turnbg::dimmed},   {100, turnbg::none},   {299, turnbg::none},
+        {300, turnbg::dimmed},   {449, turnbg::dimmed},  {450, turnbg::faded},  {499, turnbg::faded},
+        {982, turnbg::dimmed},   {30000, turnbg::dimmed}, {100003, turnbg::dimmed}, {-600003, turnbg::dimmed},
+    };
+    for (const bgcase &k : cases) EXPECT_EQ(turnbackground(k.code), k.bg) << k.code;
 }
 
 // The nebula behind the faded map is given back in the nation's colours when
