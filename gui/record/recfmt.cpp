@@ -125,23 +125,7 @@ int recformat(char *out, size_t size, const char *fmt, ...)
 void recvappend(std::string &out, const char *fmt, va_list ap)
 {
     if (plainformat(fmt)) {
-        // Gathered on the stack and added once: most pieces are a few
-        // characters long.
-        char line[512];
-        size_t len = 0;
-        walk(fmt, ap, [&](const char *s, size_t n) {
-            if (len + n > sizeof line) {
-                out.append(line, len);
-                len = 0;
-            }
-            if (n > sizeof line) {
-                out.append(s, n);
-                return;
-            }
-            std::memcpy(line + len, s, n);
-            len += n;
-        });
-        out.append(line, len);
+        walk(fmt, ap, [&](const char *s, size_t n) { out.append(s, n); });
         return;
     }
     va_list again;

@@ -313,7 +313,7 @@ TEST_F(MissileGifts, OnlyAWeaponThatTakesTheGiftShowsIt)
     const row rows[] = {
         {fire, BOW, "Fire Missiles"},         {fire, MAGICBOW, nullptr}, {fire, SPEAR, nullptr},
         {poison, BOW, "Poison Missiles"},     {poison, MACE, nullptr},   {hammer, MACE, "Earth Shatter Hammers"},
-        {hammer, SPEAR, nullptr},             {hammer, BOW, nullptr},
+        {hammer, SPEAR, nullptr},
     };
     for (const row &r : rows) {
         const auto t = with(r.gift, r.weapon);

@@ -43,10 +43,15 @@ class Pick : public viewfx::viewworld {
 protected:
     int keepfps = 0;
     inputrec keepinput{};
+    provdrawinput keepprov{};
     void SetUp() override
     {
         viewworld::SetUp();
         keepinput = input;
+        // The turn screen leaves its travel times switched on for the map:
+        // the picker is drawn without them.
+        keepprov = provinput;
+        provinput = provdrawinput{};
         // Every script starts with the mouse in the top left corner.
         input.mousex = input.mousey = 0;
         initsprites(VRN_BUILD_DATA);
@@ -91,6 +96,7 @@ protected:
         guistep = guistepstate{};
         settings.maxfps = keepfps;
         input = keepinput;
+        provinput = keepprov;
         seamunfix();
         viewworld::TearDown();
     }
