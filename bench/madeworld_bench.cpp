@@ -19,7 +19,9 @@
 // With VRN6_BENCH_KEEP=FOLDER the world made is kept there (the map and
 // game folders and the making's timings), and a later run that finds it
 // there times its turns again without making it anew: the size, era and
-// months settings are then those of the kept world.
+// months settings are then those of the kept world. The step's draws from
+// the clock are fixed (VRN6_BENCH_SEAM, default 84); VRN6_BENCH_PLAIN=1
+// hosts it on the plain roads of the kept sums, to compare.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +37,8 @@
 #include "ai/phases.h"
 #include "host/driver/host.h"
 #include "host/driver/hoststate.h"
+#include "host/world/life.h"
+#include "battle/setup/batstart.h"
 #include "host/phases/sequence.h"
 #include "bench/steprows.h"
 #include "mods/core/modenable.h"
@@ -265,6 +269,15 @@ void BM_MadeWorldHostStep(benchmark::State &state)
     settings.hostmode = 1;
     settings.superhost = 1000;
     steprowsclear();
+    // The step's draws from the clock fixed, so that two runs fight the same
+    // battles and their counts compare; VRN6_BENCH_PLAIN=1 takes the plain
+    // roads of the step's kept sums beside them.
+    seamfix(uint32_t(envint("VRN6_BENCH_SEAM", 84)));
+    const bool plain = envint("VRN6_BENCH_PLAIN", 0) != 0;
+    if (plain) {
+        checksummode = -1;
+        healmaxplain = -1;
+    }
     double stepcpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -280,6 +293,9 @@ void BM_MadeWorldHostStep(benchmark::State &state)
     const double runs = std::max<double>(1, double(state.iterations()));
     steprows(state, stepcpu, runs);
     scen::restorefiles(w.box, w.files, GAME);
+    checksummode = 0;
+    healmaxplain = 0;
+    seamunfix();
 }
 BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 

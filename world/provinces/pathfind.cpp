@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "world/magic/enchquery.h"
 #include "world/provinces/plane.h"
@@ -295,135 +294,6 @@ static int bestnbr(int nation, int lnr, int32_t flags, bool priced)
     return best;
 }
 
-namespace {
-
-// The tables of a search to a destination, kept for the searches asked again
-// while the world they read stands as it was: the computer players check an
-// order to move and the host checks it again, each time from the same army
-// to the same province.
-struct pathworld {
-    std::vector<uint64_t> words;  // what every search reads besides its nation
-    uint32_t gen = 0;             // goes up whenever the words change
-};
-pathworld seen;
-std::vector<uint64_t> wordsnow;
-
-// The generation of the world the searches read: each province's terrain,
-// heat-cold scale, plane and its neighbours with their borders' flags.
-uint32_t pathworldgen(int top)
-{
-    wordsnow.clear();
-    wordsnow.push_back(uint64_t(uint32_t(top)));
-    for (int l = 1; l <= top; l++) {
-        const landmaprec &m = landmap[l];
-        wordsnow.push_back(m.terrain);
-        wordsnow.push_back(uint64_t(uint32_t(coldscale(l))) << 1 | (land2plane(l) >= 0 ? 1u : 0u));
-        for (int i = 0; i < MAXNBR && m.nbr[i] > 0; i++)
-            wordsnow.push_back(uint64_t(uint32_t(m.nbr[i])) << 32 | uint16_t(m.nbrflag[i]));
-        wordsnow.push_back(~uint64_t{0});
-    }
-    if (wordsnow != seen.words) {
-        seen.words.swap(wordsnow);
-        seen.gen++;
-    }
-    return seen.gen;
-}
-
-// The provinces foreign to the nation's team, a bit each.
-void foreignbits(int nation, int top, std::vector<uint64_t> &bits)
-{
-    bits.assign(size_t(top) / 64 + 1, 0);
-    for (int l = 1; l <= top; l++)
-        if (foreign(nation, l)) bits[size_t(l) / 64] |= uint64_t{1} << (l % 64);
-}
-
-struct keptsearch {
-    int nation = -1, dest = -1, top = -1;
-    int32_t flags = 0;
-    bool storm = false, frozen = false;
-    uint32_t gen = 0;
-    std::vector<uint64_t> foreign;
-    std::vector<int16_t> dist;  // provinces 1..top
-    std::vector<int8_t> done;
-};
-constexpr size_t KEPTSEARCHES = 64;
-std::vector<keptsearch> kept;
-size_t keptnext = 0;
-std::vector<uint64_t> foreignnow;
-
-// The search of findpath; the table of its first ten passes is handed to
-// keep (when given) before a start they did not reach takes twenty.
-template <class F>
-void searchfresh(const stepworld &w, int nation, int from, int dest, int32_t flags, F keep)
-{
-    newsearch();
-    calcdistkept(w, nation, dest, flags, 10);
-    keep();
-    if (move_pathdist[from] == NOPATH) calcdistkept(w, nation, dest, flags, 20);
-}
-
-}  // namespace
-
-int pathmemomode = 0;
-int64_t pathmemohits = 0, pathmemomisses = 0;
-
-namespace {
-
-// Fills the search tables to dest as the searches of findpath do: from a
-// kept search to the same place over the same world where there is one.
-void tablefor(const stepworld &w, int nation, int from, int dest, int32_t flags)
-{
-    if (pathmemomode < 0 || pathsplain) {
-        searchfresh(w, nation, from, dest, flags, [] {});
-        return;
-    }
-    const int top = std::min(highestland, MAXLAND - 1);
-    const uint32_t gen = pathworldgen(top);
-    foreignbits(nation, top, foreignnow);
-    keptsearch *hit = nullptr;
-    for (keptsearch &k : kept)
-        if (k.gen == gen && k.nation == nation && k.dest == dest && k.flags == flags && k.top == top &&
-            k.storm == w.storm && k.frozen == w.frozen && k.foreign == foreignnow) {
-            hit = &k;
-            break;
-        }
-    // What is kept is the table of the first ten passes, which does not
-    // depend on the start: it answers every start it reached. A start it
-    // did not reach takes the longer search again.
-    if (hit && (from > top || hit->dist[size_t(from - 1)] == NOPATH)) hit = nullptr;
-    if (hit && pathmemomode == 0) {
-        pathmemohits++;
-        std::copy(hit->dist.begin(), hit->dist.end(), move_pathdist.begin() + 1);
-        std::copy(hit->done.begin(), hit->done.end(), move_pathdone.begin() + 1);
-        return;
-    }
-    if (hit) {
-        pathmemohits++;
-        searchfresh(w, nation, from, dest, flags, [] {});
-        if (!std::equal(hit->dist.begin(), hit->dist.end(), move_pathdist.begin() + 1) ||
-            !std::equal(hit->done.begin(), hit->done.end(), move_pathdone.begin() + 1))
-            pathmemomisses++;
-        return;
-    }
-    searchfresh(w, nation, from, dest, flags, [&] {
-        if (kept.size() < KEPTSEARCHES) kept.emplace_back();
-        keptsearch &k = kept[keptnext];
-        keptnext = (keptnext + 1) % KEPTSEARCHES;
-        k.nation = nation;
-        k.dest = dest;
-        k.flags = flags;
-        k.top = top;
-        k.storm = w.storm;
-        k.frozen = w.frozen;
-        k.gen = gen;
-        k.foreign = foreignnow;
-        k.dist.assign(move_pathdist.begin() + 1, move_pathdist.begin() + 1 + top);
-        k.done.assign(move_pathdone.begin() + 1, move_pathdone.begin() + 1 + top);
-    });
-}
-
-}  // namespace
-
 int findpath(int nation, int from, int dest, int32_t flags, int *ok, int *cost)
 {
     int okv = 1;
@@ -446,7 +316,9 @@ int findpath(int nation, int from, int dest, int32_t flags, int *ok, int *cost)
     }
     // The second, longer search prices the same steps as the first.
     const stepworld w = worldnow();
-    tablefor(w, nation, from, dest, flags);
+    newsearch();
+    calcdistkept(w, nation, dest, flags, 10);
+    if (move_pathdist[from] == NOPATH) calcdistkept(w, nation, dest, flags, 20);
     const int dist = move_pathdist[from];
     if (dist > 500) okv = 0;
     if (dist > speed && osmc(nation, from, dest, flags) >= CHEAPSTEP) okv = 0;

@@ -29,15 +29,6 @@ void calcdist(int nation, int dest, int32_t flags, int passes);
 extern int pathsplain;
 // One relaxation of province lnr; answers how many neighbours it lowered.
 int setdist(int nation, int lnr, int32_t flags);
-// findpath keeps the tables of its searches and answers a search to the
-// same place for the same nation and army again from them while the world
-// the searches read (terrains, cold, planes, neighbours and their borders,
-// which provinces the nation's team holds, a storm or frozen seas) stands
-// as it was. 0: so; -1: every search made afresh (the plain road the tests
-// hold it against); 1: made afresh and compared with the kept table, each
-// difference counted in pathmemomisses.
-extern int pathmemomode;
-extern int64_t pathmemohits, pathmemomisses;
 // The next province to step to (0 when none). *ok 1 when dest can be reached
 // this month; *cost (may be null) the remaining cost from that province.
 int findpath(int nation, int from, int dest, int32_t flags, int *ok, int *cost);
