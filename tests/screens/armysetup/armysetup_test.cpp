@@ -307,4 +307,35 @@ TEST_F(ArmySetup, ThePositionArmyField)
     EXPECT_EQ(com[0].comx, -3);
 }
 
+TEST_F(ArmySetup, ADragReplacesTheSelectionAndCtrlDragAdds)
+{
+    com[0].comx = -6;
+    com[0].comy = 0;
+    com[0].squadx[0] = 6;
+    com[0].squady[0] = 0;
+    com[0].squadx[1] = 6;
+    com[0].squady[1] = 8;
+    com[0].batorder[1] = 4;  // bodyguards: never in a rectangle
+    const std::string first = rec(fieldscreen, "-\n");
+    auto pt = [&](int id, int dx, int dy) {
+        const std::string m = at(first, id);
+        int x = 0, y = 0;
+        std::sscanf(m.c_str(), "%d %d", &x, &y);
+        return std::to_string(x + dx) + " " + std::to_string(y + dy);
+    };
+    const std::string cap = at(first, 1000000);
+    const int sq = 10000000 + keyof(0, 0);
+    // Around the first squad only, from above left to below right.
+    const std::string around = "move " + pt(sq, -20, 20) + "\nhold 1\nmove " + pt(sq, 0, 0) + "\nmove " +
+                               pt(sq, 20, -20) + "\nrelease\n-\n";
+    rec(fieldscreen, "-\nclick " + cap + "\n-\n" + around + "type r\n-\n");
+    EXPECT_EQ(com[0].batorder[0], 7) << "the squad in the rectangle retreats";
+    EXPECT_EQ(com[0].comorder, 0) << "the captain clicked before was let go";
+    com[0].batorder[0] = 0;
+    rec(fieldscreen, "-\nclick " + cap + "\n-\ndown ctrl\n" + around + "up ctrl\n-\ntype r\n-\n");
+    EXPECT_EQ(com[0].batorder[0], 7);
+    EXPECT_EQ(com[0].comorder, 7) << "Ctrl kept the captain";
+    EXPECT_EQ(com[0].batorder[1], 4) << "the bodyguards stayed out";
+}
+
 }  // namespace
