@@ -191,6 +191,25 @@ TEST_F(ArmySetup, KeysOverAnOrderGiveOrdersAndDigitsKeepThem)
     EXPECT_EQ(com[0].batorder[1], 0) << "q clears a squad's order too";
 }
 
+TEST_F(ArmySetup, TheSelectionHoldsAThousandUnits)
+{
+    clearunitsel();
+    for (int i = 0; i < PKNSEL; i++) ASSERT_EQ(selectunit(unitat(1000 + i, FOOT)), i);
+    EXPECT_EQ(selectunit(unitat(3000, FOOT)), -1) << "the 1001st is refused";
+    EXPECT_EQ(selectunit(1500), 500) << "already there";
+    EXPECT_EQ(countselunits(), PKNSEL);
+    // Neither a mercenary nor a rider's mount is ever selected.
+    clearunitsel();
+    unit[unitat(3001, FOOT)].homelnr = -2;
+    EXPECT_EQ(selectunit(3001), -1);
+    unitat(3002, KNIGHT);
+    unitat(3003, HORSE);
+    fxcommon::mkgroup(3002, {3003});
+    EXPECT_EQ(selectunit(3003), -1);
+    EXPECT_EQ(selectunit(3002), 0);
+    clearunitsel();
+}
+
 // ---- the Position Army screen ----
 
 TEST_F(ArmySetup, TheBattleSelectionHoldsFiveHundred)
