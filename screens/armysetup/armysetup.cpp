@@ -616,7 +616,7 @@ void movesel(int cnr, int squad)
     clearunitsel();
 }
 
-void pkn(int nation, int lnr, int, int dest, int selonly)
+void pknopen(int nation, int lnr, int dest, int selonly)
 {
     fatalif(nation < 0 || nation >= MAXNATIONS, "pkn: bad nation");
     pks.nation = nation;
@@ -628,6 +628,16 @@ void pkn(int nation, int lnr, int, int dest, int selonly)
     pks.hovered = -1;
     clearunitsel();
     pknrebuild();
+}
+
+void pknframe()
+{
+    buildframe();
+}
+
+void pkn(int nation, int lnr, int, int dest, int selonly)
+{
+    pknopen(nation, lnr, dest, selonly);
     for (;;) {
         buildframe();
         const int r = modechange(1, 0);

@@ -30,6 +30,10 @@ extern pknstate pks;
 // there, -2 those patrolling it or breaking its siege. The third argument
 // is not used; selonly shows the selected commanders only.
 void pkn(int nation, int lnr, int unused, int dest, int selonly);
+// What pkn does as it opens: the screen's state set, the list built.
+void pknopen(int nation, int lnr, int dest, int selonly);
+// Builds one frame's box of the open screen (benchmarks draw it).
+void pknframe();
 // 1 when the commander belongs on the screen.
 int pknfilter(int cnr, int lnr, int dest, int unused, int tele);
 // Rebuilds the list of commanders shown.

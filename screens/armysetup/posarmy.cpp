@@ -63,6 +63,13 @@ int onesquad = -1, onecom = -1;
 // The field as last drawn: its top left corner (y up) and cell size.
 float fx = 0, ftop = 0, fcell = 1;
 
+// A rectangle dragged with the left button held, in virtual units.
+struct dragrec {
+    bool down = false, dragging = false;
+    float sx = 0, sy = 0;
+};
+dragrec drag;
+
 bool ctrlheld()
 {
     return input.keystate[key_lctrl] || input.keystate[key_rctrl];
@@ -297,7 +304,7 @@ bool step(int r)
         float mx = 0, my = 0;
         if (meanpos(&mx, &my)) {
             int cx = 0, cy = 0;
-            fieldcell(static_cast<float>(getmousex()), static_cast<float>(getmousey()), &cx, &cy);
+            fieldcell(framestate.lastmx, framestate.lastmy, &cx, &cy);
             const int dx = static_cast<int>(std::lround(cx - mx)), dy = static_cast<int>(std::lround(cy - my));
             dbg("xy %f %f (%d %d) xxyy %d %d, dxdy %d %d\n", mx, my, cx, cy, cx, cy, dx, dy);
             moveall(dx, dy);
@@ -306,6 +313,35 @@ bool step(int r)
         const int v = batorderkeyvalue(r - pa_letter);
         if (v >= 0) applybatordtosel(v);
     }
+    return true;
+}
+
+// Follows the left button: a press that moves more than 5 units starts a
+// drag, and its release selects what lies in the rectangle (adding to the
+// selection with Ctrl). True on the frame a drag ends.
+bool followdrag()
+{
+    const bool held = getmousebuttons() & 1;
+    const float mx = framestate.lastmx, my = framestate.lastmy;
+    if (held && !drag.down) {
+        drag = {true, false, mx, my};
+        return false;
+    }
+    if (held) {
+        if (!drag.dragging && std::hypot(mx - drag.sx, my - drag.sy) > 5) drag.dragging = true;
+        return false;
+    }
+    if (!drag.down) return false;
+    const dragrec was = drag;
+    drag = dragrec{};
+    if (!was.dragging) return false;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    fieldcell(was.sx, was.sy, &ax, &ay);
+    fieldcell(mx, my, &bx, &by);
+    const int x1 = std::min(ax, bx), x2 = std::max(ax, bx), y1 = std::min(ay, by), y2 = std::max(ay, by);
+    dbg("sel area %f,%f - %f,%f\n", float(x1), float(y1), float(x2), float(y2));
+    if (!ctrlheld()) clearbsel();
+    bseladdarea(x1, y1, x2, y2);
     return true;
 }
 
@@ -334,6 +370,11 @@ void drawbattlefield(float x, float y, float w, float h, int)
         rh = std::max(rh * fcell, 1.0f);
         colorarea(id, x + (mid + cx) * fcell - rw / 2, ftop - (mid + cy) * fcell - rh / 2, rw, rh, r, g, b, a);
     };
+    if (drag.dragging) {
+        const float x1 = std::min(drag.sx, framestate.lastmx), x2 = std::max(drag.sx, framestate.lastmx);
+        const float y1 = std::min(drag.sy, framestate.lastmy), y2 = std::max(drag.sy, framestate.lastmy);
+        framearea(x1, y1, x2 - x1, y2 - y1, 1, 1, 1, 1, 1);
+    }
     for (int pass = 0; pass < 2; pass++)
         for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
             if (!bselarmy(c)) continue;
@@ -369,10 +410,13 @@ void positionarmy(int nation, int cnr, int slot, int lnr, int dest, int tele)
         if (slot < 0) addbsel(cnr, -1);
         else if (slot < COMSQUADS && com[cnr].squad[slot] >= 0) addbsel(-1, com[cnr].squad[slot]);
     }
+    drag = dragrec{};
     for (;;) {
         buildframe();
-        const int r = modechange(1, 0);
-        if (!step(r)) break;
+        // One frame at a time: a drag gives no answer of its own.
+        const int r = modechange(0, 0);
+        if (followdrag()) continue;
+        if (r != 0 && !step(r)) break;
     }
     clearbsel();
     clearbox();

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -62,8 +64,15 @@ class ArmyPictures : public BatFix {
 protected:
     int clock = 0;
     boxstylerec style{};
+    // The pictures after these draw provinces of the world as it was.
+    std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
+    std::unique_ptr<std::array<landmaprec, MAXLAND>> keeplandmap;
+    int keephighland = 0;
     void SetUp() override
     {
+        keepland = std::make_unique<std::array<landrec, MAXLAND>>(land);
+        keeplandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
+        keephighland = highestland;
         BatFix::SetUp();
         clock = testclocknow();
         style = boxstyle;
@@ -105,6 +114,9 @@ protected:
         testclockstart(clock);
         FlushGUI();
         BatFix::TearDown();
+        land = *keepland;
+        landmap = *keeplandmap;
+        highestland = keephighland;
     }
 };
 

@@ -191,6 +191,25 @@ TEST_F(ArmySetup, KeysOverAnOrderGiveOrdersAndDigitsKeepThem)
     EXPECT_EQ(com[0].batorder[1], 0) << "q clears a squad's order too";
 }
 
+TEST_F(ArmySetup, TheSelectionHoldsAThousandUnits)
+{
+    clearunitsel();
+    for (int i = 0; i < PKNSEL; i++) ASSERT_EQ(selectunit(unitat(1000 + i, FOOT)), i);
+    EXPECT_EQ(selectunit(unitat(3000, FOOT)), -1) << "the 1001st is refused";
+    EXPECT_EQ(selectunit(1500), 500) << "already there";
+    EXPECT_EQ(countselunits(), PKNSEL);
+    // Neither a mercenary nor a rider's mount is ever selected.
+    clearunitsel();
+    unit[unitat(3001, FOOT)].homelnr = -2;
+    EXPECT_EQ(selectunit(3001), -1);
+    unitat(3002, KNIGHT);
+    unitat(3003, HORSE);
+    fxcommon::mkgroup(3002, {3003});
+    EXPECT_EQ(selectunit(3003), -1);
+    EXPECT_EQ(selectunit(3002), 0);
+    clearunitsel();
+}
+
 // ---- the Position Army screen ----
 
 TEST_F(ArmySetup, TheBattleSelectionHoldsFiveHundred)
@@ -305,6 +324,37 @@ TEST_F(ArmySetup, ThePositionArmyField)
     rec(fieldscreen, "-\nrclick " + sq + "\n-\n");
     EXPECT_EQ(com[0].squadx[0], 12);
     EXPECT_EQ(com[0].comx, -3);
+}
+
+TEST_F(ArmySetup, ADragReplacesTheSelectionAndCtrlDragAdds)
+{
+    com[0].comx = -6;
+    com[0].comy = 0;
+    com[0].squadx[0] = 6;
+    com[0].squady[0] = 0;
+    com[0].squadx[1] = 6;
+    com[0].squady[1] = 8;
+    com[0].batorder[1] = 4;  // bodyguards: never in a rectangle
+    const std::string first = rec(fieldscreen, "-\n");
+    auto pt = [&](int id, int dx, int dy) {
+        const std::string m = at(first, id);
+        int x = 0, y = 0;
+        std::sscanf(m.c_str(), "%d %d", &x, &y);
+        return std::to_string(x + dx) + " " + std::to_string(y + dy);
+    };
+    const std::string cap = at(first, 1000000);
+    const int sq = 10000000 + keyof(0, 0);
+    // Around the first squad only, from above left to below right.
+    const std::string around = "move " + pt(sq, -20, 20) + "\nhold 1\nmove " + pt(sq, 0, 0) + "\nmove " +
+                               pt(sq, 20, -20) + "\nrelease\n-\n";
+    rec(fieldscreen, "-\nclick " + cap + "\n-\n" + around + "type r\n-\n");
+    EXPECT_EQ(com[0].batorder[0], 7) << "the squad in the rectangle retreats";
+    EXPECT_EQ(com[0].comorder, 0) << "the captain clicked before was let go";
+    com[0].batorder[0] = 0;
+    rec(fieldscreen, "-\nclick " + cap + "\n-\ndown ctrl\n" + around + "up ctrl\n-\ntype r\n-\n");
+    EXPECT_EQ(com[0].batorder[0], 7);
+    EXPECT_EQ(com[0].comorder, 7) << "Ctrl kept the captain";
+    EXPECT_EQ(com[0].batorder[1], 4) << "the bodyguards stayed out";
 }
 
 }  // namespace
