@@ -35,6 +35,7 @@ gamelistrec gamelist = {-1, {}, {}, {}};
 namespace {
 
 constexpr int CG_PLAY = 1, CG_DELETE = 2, CG_CANCEL = 999, CG_GAME = 1000;
+constexpr int CG_SLOT = 2;  // the list's scroll slot
 constexpr const char *DELETEFAILED = "Failed to delete saved game. Maybe the file is open in another program.";
 
 int removeif(const char *path)
@@ -280,6 +281,7 @@ void choosegame(char *out, int size)
         return;
     }
     int selected = -1;
+    clearslider(CG_SLOT);
     for (;;) {
         clearbox();
         boxtitle("Choose Game");
@@ -302,8 +304,10 @@ void choosegame(char *out, int size)
         boxvspace(10);
         boxtext(CG_CANCEL, "Cancel");
         addshortcut(CG_CANCEL, key_esc);
+        useslider(CG_SLOT);
         showbox(-1, -1);
         const int id = modechange(1, 0);
+        saveslider(CG_SLOT);
         if (id >= CG_GAME && id <= CG_GAME + gamelist.hgh) {
             selected = id - CG_GAME;
             mystrcpy(out, gamelist.name[selected], size);

@@ -123,10 +123,12 @@ TEST_F(GamesPicture, ChooseGameWithFlags)
 
 TEST_F(GamesPicture, TheOptionsMenu)
 {
-    clearworld(1);
+    // Only the nation's controller is set: emptying the world would take
+    // the ground the title view's pictures after this one stand on.
+    const int16_t kept = kingdom[7].controller;
     kingdom[7].controller = 1;
     shoot([] { optionsmenu(7, "fixgame", 3, 4242, 1); }, "games-options", "", "key esc\n");
-    clearworld(1);
+    kingdom[7].controller = kept;
 }
 
 TEST_F(GamesPicture, EachPreferencesTab)

@@ -39,9 +39,14 @@ struct Menu : testing::Test {
     char keptsave[sizeof savepath];
     char keptdata[sizeof datapath];
     int kepttips = prefs.showtips;
+    int keptanimback = settings.animback;
     void SetUp() override
     {
         screenrecstart();
+        // Game Tools waits over the animated title view, which makes a
+        // random world of its own: the plain background keeps the tables
+        // as the next test expects them.
+        settings.animback = 0;
         // The nations' flags come from the program's own sprite files.
         initsprites(VRN_BUILD_DATA);
         std::memcpy(keptsave, savepath, sizeof keptsave);
@@ -57,6 +62,7 @@ struct Menu : testing::Test {
         std::memcpy(savepath, keptsave, sizeof savepath);
         std::memcpy(datapath, keptdata, sizeof datapath);
         prefs.showtips = kepttips;
+        settings.animback = keptanimback;
         clearworld(1);
     }
     void touch(const std::string &rel)

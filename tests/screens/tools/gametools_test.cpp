@@ -20,6 +20,7 @@
 #include "tests/gui/golden.h"
 #include "tests/screens/turn/recsetup.h"
 #include "tests/screens/turn/turnfix.h"
+#include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/tables/reset.h"
 
@@ -31,9 +32,14 @@ struct Designs : testing::Test {
     builtindata data;
     scen::sandbox box;
     char keptsave[sizeof savepath];
+    int keptanimback = settings.animback;
     void SetUp() override
     {
         screenrecstart();
+        // Game Tools waits over the animated title view, which makes a
+        // random world of its own: the plain background keeps the tables
+        // as the next test expects them.
+        settings.animback = 0;
         initsprites(VRN_BUILD_DATA);
         std::memcpy(keptsave, savepath, sizeof keptsave);
         snprintf(savepath, sizeof savepath, "%s", box.save().c_str());
@@ -43,6 +49,7 @@ struct Designs : testing::Test {
     {
         screenrecstop();
         std::memcpy(savepath, keptsave, sizeof savepath);
+        settings.animback = keptanimback;
         clearworld(1);
     }
     // Stores the nation's god as a design of the kind; its slot.
