@@ -51,8 +51,12 @@ struct BattleEffects : testing::Test {
     batatmosrec atmos{};
     flashrec flash{};
     gamerndstate game{};
+    int keptfixed = 0;
+    uint32_t keptseed = 0;
     void SetUp() override
     {
+        keptfixed = seamfixed();
+        keptseed = seamclock();
         shown = battleshown;
         tracers = settings.tracers;
         cam = camera;
@@ -70,7 +74,10 @@ struct BattleEffects : testing::Test {
         clearbattlespr();
         clear3dsprites();
         resetorblightning();
-        setrnd(85);
+        // The particles' spreads come from the cosmetic generator behind the
+        // fixed door, whatever an earlier picture left open: the C library's
+        // generator would scatter them otherwise.
+        seamfix(85);
         // The moving sprites' offsets come from the game's generator.
         game = gamernd;
         setgamernd(85);
@@ -97,7 +104,15 @@ struct BattleEffects : testing::Test {
         flashstate = flash;
         gamernd = game;
         testclockstart(clock);
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
+        // The blending and depth writes as a frame's start sets them: the
+        // bright particles leave them additive and off.
         glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     // Frames of ms milliseconds each, as the frame loop moves particles.
     static void frames(int n, int ms = 20)

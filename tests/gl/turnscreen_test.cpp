@@ -11,6 +11,8 @@
 #include <string>
 
 #include "gui/areas/areas.h"
+#include "gui/box/builders.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
 #include "gui/input/events.h"
@@ -139,8 +141,19 @@ protected:
     std::string keepfortname;
     std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
     std::unique_ptr<std::array<landmaprec, MAXLAND>> keeplandmap;
+    int keptfixed = 0;
+    uint32_t keptseed = 0;
+    int fadestart = 0, clock = 0, clockon = 0;
     void SetUp() override
     {
+        keptfixed = seamfixed();
+        keptseed = seamclock();
+        // The boxes over the map stand whole: an appear animation a menu
+        // started before would catch them half faded in at this clock.
+        clock = testclocknow(), clockon = testclockon();
+        fadestart = boxfadestart();
+        setboxanim(0);
+        boxstoptimer();
         keepland = std::make_unique<std::array<landrec, MAXLAND>>(land);
         keeplandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
         keepview = mapv;
@@ -188,13 +201,29 @@ protected:
         fort[1] = keepfort;
         setfortname(1, keepfortname.c_str());
         input = keepinput, popupson = keeppopups, prefs.panelzoom = keepzoom;
+        // The animation as it was found, started at the tick it started.
+        if (fadestart) {
+            testclockstart(fadestart);
+            boxstarttimer();
+        }
+        testclockstart(clock);
+        if (!clockon) testclockstop();
         clearworld(1);
         FlushBigMapCache();
         for (auto &b : bigmap) std::memset(&b, 0, sizeof b);
+        // The panel's and boxes' textures are dropped, to load again as the
+        // next picture asks for them (a frame loaded with mipmaps would
+        // otherwise serve a picture that asks for none).
+        FlushGUI();
         mapv = keepview;
         land = *keepland;
         landmap = *keeplandmap;
-        seamunfix();
+        // The door as it was found: the pictures after this one draw their
+        // particles from the fixed generator the window's start left.
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
     }
     // The view over the middle of the plane, close enough that the map
     // covers the window, once the screen has taken its first request.
