@@ -19,6 +19,7 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
 #include "media/gl/texture.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "scene3d/battlefx/battlespr.h"
@@ -411,6 +412,10 @@ TEST_F(BattleEffects, ASecondThreadSpawnsWhileTheMainThreadDraws)
     battle.join();
     msshared = shared;
     setparticlelimit(limit);
+    // The hit marks' sprite textures this run loaded are dropped, to load
+    // again as the next picture asks for them: a later battle scene drew its
+    // units' glows otherwise.
+    freespritetextures();
     EXPECT_GT(spawned.load(), 500);
     for (int i = 0; i <= partpool.highest; i++) {
         if (part[i].type >= 0) {
