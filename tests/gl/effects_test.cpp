@@ -19,6 +19,7 @@
 #include "media/gl/glcaps.h"
 #include "media/gl/glstate.h"
 #include "media/gl/texture.h"
+#include "media/sprite/sprstore.h"
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "scene3d/battlefx/battlespr.h"
@@ -51,8 +52,12 @@ struct BattleEffects : testing::Test {
     batatmosrec atmos{};
     flashrec flash{};
     gamerndstate game{};
+    int keptfixed = 0;
+    uint32_t keptseed = 0;
     void SetUp() override
     {
+        keptfixed = seamfixed();
+        keptseed = seamclock();
         shown = battleshown;
         tracers = settings.tracers;
         cam = camera;
@@ -70,7 +75,10 @@ struct BattleEffects : testing::Test {
         clearbattlespr();
         clear3dsprites();
         resetorblightning();
-        setrnd(85);
+        // The particles' spreads come from the cosmetic generator behind the
+        // fixed door, whatever an earlier picture left open: the C library's
+        // generator would scatter them otherwise.
+        seamfix(85);
         // The moving sprites' offsets come from the game's generator.
         game = gamernd;
         setgamernd(85);
@@ -97,7 +105,15 @@ struct BattleEffects : testing::Test {
         flashstate = flash;
         gamernd = game;
         testclockstart(clock);
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
+        // The blending and depth writes as a frame's start sets them: the
+        // bright particles leave them additive and off.
         glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     // Frames of ms milliseconds each, as the frame loop moves particles.
     static void frames(int n, int ms = 20)
@@ -396,6 +412,10 @@ TEST_F(BattleEffects, ASecondThreadSpawnsWhileTheMainThreadDraws)
     battle.join();
     msshared = shared;
     setparticlelimit(limit);
+    // The hit marks' sprite textures this run loaded are dropped, to load
+    // again as the next picture asks for them: a later battle scene drew its
+    // units' glows otherwise.
+    freespritetextures();
     EXPECT_GT(spawned.load(), 500);
     for (int i = 0; i <= partpool.highest; i++) {
         if (part[i].type >= 0) {

@@ -66,6 +66,9 @@ void scene()
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_ALPHA_TEST);
+    // A model with an alpha texture blends as a frame's start sets it, not
+    // additively as the bright particles left it.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // The picking drawing's grey, so both drawings colour alike.
     glColor4f(0.75f, 0.75f, 0.75f, 1);
     glClearColor(clearcol[0], clearcol[1], clearcol[2], 1);

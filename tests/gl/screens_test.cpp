@@ -352,6 +352,9 @@ TEST(Screens, GuiAreasOfEveryDrawnType)
     static int toggleon = 1, toggleoff = 0, scroll = 50, slider = 60;
     static float fslider = 0.3f;
     static char field[40] = "Arvelon", masked[40] = "secret";
+    // The frame and title load here without mipmaps: an entry an earlier
+    // screen loaded under the same name with them would serve instead.
+    FlushGUI();
     auto area = [](int type, int id, float x, float y, float w, float h) {
         const int a = NGA();
         guiarea &g = guiareas[a];
@@ -449,6 +452,8 @@ TEST(Screens, GuiAreasOfEveryDrawnType)
     screenpicture("guiareas");
     clearbox();
     guistep = guistepstate{};
+    // And the next screen loads its frame as it asks for it.
+    FlushGUI();
 }
 
 TEST(Screens, AWindowSwitchFlushesAndReloadsOnceAndEndsTheWait)

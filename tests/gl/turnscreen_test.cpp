@@ -13,6 +13,7 @@
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
 #include "gui/frame/shot.h"
@@ -139,15 +140,26 @@ protected:
     int keeppopups = 0, keepzoom = 0;
     std::unique_ptr<monrec> keepmon;
     std::unique_ptr<boxstylerec> keepstyle;
-    int keepanimstart = 0, keepclock = 0, keepfixed = 0;
+    int keepanimstart = 0;
     framestaterec keepframe{};
     gamerndstate keepgame{};
     fortrec keepfort{};
     std::string keepfortname;
     std::unique_ptr<std::array<landrec, MAXLAND>> keepland;
     std::unique_ptr<std::array<landmaprec, MAXLAND>> keeplandmap;
+    int keptfixed = 0;
+    uint32_t keptseed = 0;
+    int fadestart = 0, clock = 0, clockon = 0;
     void SetUp() override
     {
+        keptfixed = seamfixed();
+        keptseed = seamclock();
+        // The boxes over the map stand whole: an appear animation a menu
+        // started before would catch them half faded in at this clock.
+        clock = testclocknow(), clockon = testclockon();
+        fadestart = boxfadestart();
+        setboxanim(0);
+        boxstoptimer();
         keepland = std::make_unique<std::array<landrec, MAXLAND>>(land);
         keeplandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
         keepview = mapv;
@@ -169,14 +181,9 @@ protected:
         input.mousex = input.mousey = 0;
         popupson = 0;
         prefs.panelzoom = -1;
-        // Whether the cosmetic draws came fixed stays as found: an effect
-        // drawn after seeds its draws and expects them fixed or not as
-        // before.
-        keepfixed = seamfixed();
         seamfix(4);
-        // The clock and the frame loop's timing go back as they were: the
-        // pictures drawn after take their animation steps from them.
-        keepclock = testclocknow();
+        // The frame loop's timing goes back as it was: the pictures drawn
+        // after take their animation steps from it.
         keepframe = framestate;
         testclockstart(5000);
         keepgame = gamernd;
@@ -212,18 +219,33 @@ protected:
         fort[1] = keepfort;
         setfortname(1, keepfortname.c_str());
         input = keepinput, popupson = keeppopups, prefs.panelzoom = keepzoom;
+        // The animation as it was found, started at the tick it started.
+        if (fadestart) {
+            testclockstart(fadestart);
+            boxstarttimer();
+        }
+        testclockstart(clock);
+        if (!clockon) testclockstop();
         clearworld(1);
         FlushBigMapCache();
         for (auto &b : bigmap) std::memset(&b, 0, sizeof b);
+        // The panel's and boxes' textures are dropped, to load again as the
+        // next picture asks for them (a frame loaded with mipmaps would
+        // otherwise serve a picture that asks for none).
+        FlushGUI();
         mapv = keepview;
         land = *keepland;
         landmap = *keeplandmap;
-        if (!keepfixed) seamunfix();
         boxstyle = *keepstyle;
         if (keepanimstart > 0) setboxanim(1);
-        testclockstart(keepclock);
         framestate = keepframe;
         gamernd = keepgame;
+        // The door as it was found: the pictures after this one draw their
+        // particles from the fixed generator the window's start left.
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
     }
     // The view over the middle of the plane, close enough that the map
     // covers the window, once the screen has taken its first request.

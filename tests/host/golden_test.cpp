@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "tests/host/scenario.h"
+#include "units/commander.h"
 
 using namespace scen;
 
@@ -121,6 +122,30 @@ TEST_F(HostGolden, FixtureGamesWriteTheGoldenFiles)
         ASSERT_EQ(r.code, 0) << r.err << r.log;
         checkgolden(g.name, sums(gamefiles(box)));
     }
+}
+
+// An earlier game in the process had commanders in the fixture's slots,
+// lined up for battle as the army scenes leave them; the world's reset
+// keeps a slot's battle set-up for the creator that hands it out again.
+// The fixture game built after them is still the game a fresh process
+// builds, byte for byte.
+TEST_F(HostGolden, AnEarlierGamesCommandersLeaveNoTraceInTheFixtureGame)
+{
+    writeworld();
+    const std::string fresh = slurp(box.file("ftherlnd"));
+    clearworld(1);
+    for (int i = 0; i < 3; i++) {
+        const int c = newcom(20, COMP, 5);
+        ASSERT_EQ(c, i);
+        com[c].batorder[0] = 1;
+        com[c].battarget[0] = 2;
+        com[c].squadx[0] = 3;
+        com[c].squady[0] = -4;
+    }
+    buildworld();
+    snprintf(passwd[HUMAN], sizeof passwd[HUMAN], "%s", SESAMEHASH);
+    writeworld();
+    EXPECT_TRUE(slurp(box.file("ftherlnd")) == fresh) << "the fixture world carries the earlier game's commanders";
 }
 
 // The golden files do show the step: the world moved on a turn, and each

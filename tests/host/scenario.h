@@ -104,9 +104,16 @@ inline void setunit(int u, int mnr, int hp, int lnr, int owner)
     if (u > highestunit) highestunit = u;
 }
 
+// A commander row as a fresh process finds it. The world's reset leaves a
+// slot's battle set-up (squad places, battle orders and targets) for the
+// creator that hands the slot out again; a fixture that fills the row by
+// hand must clear them itself, or an army an earlier test lined up for
+// battle in that slot lines up this game's commander.
 inline void setcom(int c, int u, const char *nm)
 {
     comrec &x = com[c];
+    x = comrec{};
+    clearcom(c);
     snprintf(x.name, sizeof x.name, "%s", nm);
     x.unr = u;
     unit[u].cnr = c;
