@@ -53,12 +53,15 @@ play() {
         cd "$work/$p" || exit 1
         rm -f log.txt
         HOME="$work/$p/home" VRN6_SAVE="$work/$p/save" VRN6_LOCALMAPS="$work/$p/maps" VRN6_MODS="$work/$p/mods" \
-            VRN6_INPUTSCRIPT="$s" exec timeout 60 bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d "$@" \
+            VRN6_INPUTSCRIPT="$s" exec bash "$xvfbrun" timeout 300 "$prog" -w --nocrashbox --nosteam -d "$@" \
             >"$work/$p/out" 2>"$work/$p/err"
     )
     code=$?
     log=$(cat "$work/$p/log.txt" 2>/dev/null)
+    runs=$((runs + 1))
+    cp "$work/$p/log.txt" "$work/$p/log.$runs" 2>/dev/null
 }
+runs=0
 idle() { printf -- '-\n%.0s' $(seq "$1"); }
 turnof() { od -An -tu4 -j14 -N4 "$1" | tr -d ' '; }
 sum() { md5sum <"$1" | cut -d' ' -f1; }
@@ -103,6 +106,63 @@ script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "awa
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
 cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
+
+query
+[[ "$out" == *"player 5: Haldemar"*"(played)"* && "$out" == *"player 7: Thornmere"*"(played)"* ]] ||
+    fail "query after B: $out"
+# Quick hosting once both have played.
+for _ in $(seq 300); do [ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] && break; sleep 0.1; done
+[ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] || { fail "no turn 2: $(tail -3 "$work/srv.out")"; exit 1; }
+
+# Both download turn 2: the nation found on the disk is confirmed.
+for p in a:Haldemar:sesame:haldemar b:Thornmere:granite:thornmere; do
+    IFS=: read -r who name pass stem <<<"$p"
+    script "$work/$who.s" "await Play the following" "key y" "await Enter password" "type $pass" "key return" \
+        "await Exit" "key esc" $(idle 5)
+    play "$who" "$work/$who.s" -C --ipadr 127.0.0.1 --port "$port"
+    [ "$code" = 0 ] || fail "$name turn 2: exit code $code: $(tail -3 "$work/$who/err")"
+    [ "$(turnof "$work/$who/save/g1/early_$stem.trn")" = 2 ] || fail "$name: no turn 2 file"
+    cmp -s "$work/$who/save/g1/early_$stem.trn" "$VRN6_SAVE/g1/early_$stem.trn" || fail "$name: not the server's turn file"
+done
+
+# A plays turn 2, then opens its turn again and is killed on the turn
+# screen: the server's order file stays the one uploaded.
+# The turn file is current now: only the turn asks the password.
+script "$work/a.s" "await Play the following" "key y" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" $(idle 10) "key e" "await - Haldemar" "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
+[ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
+uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
+script "$work/a.s" "await Play the following" "key y" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" "await never shown"
+rm -f "$work/a/log.txt"
+(cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
+    VRN6_INPUTSCRIPT="$work/a.s" exec bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d -C --ipadr 127.0.0.1 \
+    --port "$port" >"$work/a/out" 2>"$work/a/err") &
+shell=$!
+players+=("$shell")
+pid=""
+for _ in $(seq 600); do
+    grep -q "calcmovearrows" "$work/a/log.txt" 2>/dev/null && pid=$(pgrep -x Varnholde6 -P "$(pgrep -P "$shell" -d,)") && break
+    sleep 0.1
+done
+[ -n "$pid" ] || fail "A never reached the turn screen"
+sleep 1
+[ -n "$pid" ] && kill -9 "$pid"
+wait "$shell" 2>/dev/null
+[ "$(sum "$VRN6_SAVE/g1/early_haldemar.2h")" = "$uploaded" ] || fail "the killed player changed the server's orders"
+# The orders A kept on its disk differ from the server's: started again,
+# A sends them ("Conflict", the local moves).
+VRN6_SAVE="$work/a/save" "$player" orders g1 5 sesame >/dev/null || fail "A's local orders"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" && fail "A's local orders are the server's"
+script "$work/a.s" "await Play the following" "key y" "await Send local moves" "clickon Send local moves" \
+    "await Enter password" "type sesame" "key return" "await Exit" "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A settling: exit code $code: $(tail -3 "$work/a/err")"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A's local orders were not sent"
 
 echo "$fails failed"
 [ "$fails" = 0 ]
