@@ -107,9 +107,10 @@ play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
 cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
 
+# Both played: quick hosting may already have made turn 2.
 query
 [[ "$out" == *"player 5: Haldemar"*"(played)"* && "$out" == *"player 7: Thornmere"*"(played)"* ]] ||
-    fail "query after B: $out"
+    [[ "$out" == *"Turn: 2"* ]] || fail "query after B: $out"
 # Quick hosting once both have played.
 for _ in $(seq 300); do [ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] && break; sleep 0.1; done
 [ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] || { fail "no turn 2: $(tail -3 "$work/srv.out")"; exit 1; }
