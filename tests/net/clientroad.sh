@@ -128,17 +128,16 @@ done
 
 # A plays turn 2, then opens its turn again and is killed on the turn
 # screen: the server's order file stays the one uploaded.
-# The turn file is current now, and the turn opens on the orders kept
-# from the first play without asking the password again.
+# The turn file is current now: only the turn asks the password.
 script "$work/a.s" "await Play the following" "key y" \
-    "await Exit" "key return" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
     "await The " "key esc" $(idle 10) "key e" "await - Haldemar" "key esc" $(idle 5)
 play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
 [ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
 [ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
 uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
 script "$work/a.s" "await Play the following" "key y" \
-    "await Exit" "key return" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
     "await The " "key esc" "await never shown"
 rm -f "$work/a/log.txt"
 (cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
