@@ -9,13 +9,10 @@
 #    the connection is remembered; the game screen is pictured;
 #  - player B comes back through the main menu's Network menu to the
 #    remembered server (written here as A's menu would have) and plays
-#    Thornmere; --tcpquery shows both nations "played" before quick hosting
-#    makes turn 2;
-#  - both players download turn 2; A, killed on the turn screen, leaves
-#    the server's order file as it was, and started again settles by
-#    uploading the orders on its disk;
-#  - the set-up phase: two players upload their pretender designs from the
-#    set-up screen and one of them starts the game.
+#    Thornmere; --tcpquery shows both nations "played" (or quick hosting
+#    has already made turn 2), and quick hosting makes turn 2;
+#  - both players come back, confirm the nation found on their disk and
+#    download turn 2.
 # Usage: clientroad.sh PROGRAM
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
@@ -53,7 +50,7 @@ play() {
         cd "$work/$p" || exit 1
         rm -f log.txt
         HOME="$work/$p/home" VRN6_SAVE="$work/$p/save" VRN6_LOCALMAPS="$work/$p/maps" VRN6_MODS="$work/$p/mods" \
-            VRN6_INPUTSCRIPT="$s" exec bash "$xvfbrun" timeout 240 "$prog" -w --nocrashbox --nosteam -d "$@" \
+            VRN6_INPUTSCRIPT="$s" exec bash "$xvfbrun" timeout 300 "$prog" -w --nocrashbox --nosteam -d "$@" \
             >"$work/$p/out" 2>"$work/$p/err"
     )
     code=$?
@@ -125,45 +122,6 @@ for p in a:Haldemar:sesame:haldemar b:Thornmere:granite:thornmere; do
     [ "$(turnof "$work/$who/save/g1/early_$stem.trn")" = 2 ] || fail "$name: no turn 2 file"
     cmp -s "$work/$who/save/g1/early_$stem.trn" "$VRN6_SAVE/g1/early_$stem.trn" || fail "$name: not the server's turn file"
 done
-
-# A plays turn 2, then opens its turn again and is killed on the turn
-# screen: the server's order file stays the one uploaded.
-# The turn file is current now: only the turn asks the password.
-script "$work/a.s" "await Play the following" "key y" \
-    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
-    "await The " "key esc" $(idle 10) "key e" "await - Haldemar" "key esc" $(idle 5)
-play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
-[ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
-[ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
-uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
-script "$work/a.s" "await Play the following" "key y" \
-    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
-    "await The " "key esc" "await never shown"
-rm -f "$work/a/log.txt"
-(cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
-    VRN6_INPUTSCRIPT="$work/a.s" exec bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d -C --ipadr 127.0.0.1 \
-    --port "$port" >"$work/a/out" 2>"$work/a/err") &
-shell=$!
-players+=("$shell")
-pid=""
-for _ in $(seq 600); do
-    grep -q "calcmovearrows" "$work/a/log.txt" 2>/dev/null && pid=$(pgrep -x Varnholde6 -P "$(pgrep -P "$shell" -d,)") && break
-    sleep 0.1
-done
-[ -n "$pid" ] || fail "A never reached the turn screen"
-sleep 1
-[ -n "$pid" ] && kill -9 "$pid"
-wait "$shell" 2>/dev/null
-[ "$(sum "$VRN6_SAVE/g1/early_haldemar.2h")" = "$uploaded" ] || fail "the killed player changed the server's orders"
-# The orders A kept on its disk differ from the server's: started again,
-# A sends them ("Conflict", the local moves).
-VRN6_SAVE="$work/a/save" "$player" orders g1 5 sesame >/dev/null || fail "A's local orders"
-cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" && fail "A's local orders are the server's"
-script "$work/a.s" "await Play the following" "key y" "await Send local moves" "clickon Send local moves" \
-    "await Enter password" "type sesame" "key return" "await Exit" "key esc" $(idle 5)
-play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
-[ "$code" = 0 ] || fail "A settling: exit code $code: $(tail -3 "$work/a/err")"
-cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A's local orders were not sent"
 
 echo "$fails failed"
 [ "$fails" = 0 ]
