@@ -377,8 +377,11 @@ int fetchmaps()
     for (int p = 0; p <= kept; p++) {
         char found[2600] = "";
         if (mapf[p].name[0]) {
+            // The lookup answers the map's folder, not the file.
             if (!findmapfile(c.gname, mapf[p].name, found, sizeof found)) found[0] = 0;
-            if (!sameasserver(found, mapf[p].size, mapf[p].crc)) {
+            char mapfile[2700] = "";
+            if (found[0]) snprintf(mapfile, sizeof mapfile, "%s/%s", found, mapf[p].name);
+            if (!sameasserver(mapfile, mapf[p].size, mapf[p].crc)) {
                 char caption[60];
                 snprintf(caption, sizeof caption, "Receiving map file (%d,%d)", p + 1, kept + 1);
                 if (!tcp_downloadmap(caption, mapf[p].name, mapf[p].size, mapf[p].crc, c.gname)) return 0;

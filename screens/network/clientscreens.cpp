@@ -11,6 +11,7 @@
 #include "gui/box/builders.h"
 #include "gui/box/items.h"
 #include "gui/box/text.h"
+#include "gui/controls/sprites.h"
 #include "gui/dialogs/prompts.h"
 #include "gui/draw/immediate.h"
 #include "gui/frame/frame.h"
@@ -186,9 +187,19 @@ const char *statemark(int state)
     return "[*]";
 }
 
+// The nation's flag at the height of its row's text, a plain patch of the
+// same place for a nation without a flag picture.
+void rowflag(int code, int n)
+{
+    const int nr = nationflag(n);
+    if (nr >= 0) boxsprite(code, 8, nr, 4);
+    else boxrect(code, 14, 0.35f, 0.33f, 0.3f, 0.8f);
+    boxgap(4);
+}
+
 }  // namespace
 
-int gamescreenframe()
+void buildgamescreen()
 {
     const clientstate &c = cl();
     clearbox();
@@ -207,7 +218,7 @@ int gamescreenframe()
         // The flag is the nation's button; the marks after it say who has
         // not played and which seats a connection plays.
         setnewlinemode(0);
-        boxnationflag(GS_FLAG + n, n);
+        rowflag(GS_FLAG + n, n);
         if (k == 2) {
             boxtextdimif(0, "%s is computer controlled", nation[n].name);
             setnewlinemode(1);
@@ -243,6 +254,11 @@ int gamescreenframe()
     boxtext(GS_EXIT, "Exit");
     addshortcut(GS_EXIT, key_esc);
     showbox(-1, -1);
+}
+
+int gamescreenframe()
+{
+    buildgamescreen();
     return modechange(0, 5);
 }
 

@@ -33,6 +33,8 @@ int confirmnations();
 // retrieve, 0 closed.
 int conflictquestion(int nation);
 extern int (*conflicthook)(int nation);
+// The game screen's box, as its frame shows it.
+void buildgamescreen();
 // One frame of the game screen; its code (GS_*), 0 none.
 int gamescreenframe();
 // One frame of "Select which nation to play"; its code (SS_*), 0 none.

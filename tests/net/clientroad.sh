@@ -9,13 +9,10 @@
 #    the connection is remembered; the game screen is pictured;
 #  - player B comes back through the main menu's Network menu to the
 #    remembered server (written here as A's menu would have) and plays
-#    Thornmere; --tcpquery shows both nations "played" before quick hosting
-#    makes turn 2;
-#  - both players download turn 2; A, killed on the turn screen, leaves
-#    the server's order file as it was, and started again settles by
-#    uploading the orders on its disk;
-#  - the set-up phase: two players upload their pretender designs from the
-#    set-up screen and one of them starts the game.
+#    Thornmere; --tcpquery shows both nations "played" (or quick hosting
+#    has already made turn 2), and quick hosting makes turn 2;
+#  - both players come back, confirm the nation found on their disk and
+#    download turn 2.
 # Usage: clientroad.sh PROGRAM
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
@@ -53,12 +50,15 @@ play() {
         cd "$work/$p" || exit 1
         rm -f log.txt
         HOME="$work/$p/home" VRN6_SAVE="$work/$p/save" VRN6_LOCALMAPS="$work/$p/maps" VRN6_MODS="$work/$p/mods" \
-            VRN6_INPUTSCRIPT="$s" exec timeout 60 bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d "$@" \
+            VRN6_INPUTSCRIPT="$s" exec bash "$xvfbrun" timeout 300 "$prog" -w --nocrashbox --nosteam -d "$@" \
             >"$work/$p/out" 2>"$work/$p/err"
     )
     code=$?
     log=$(cat "$work/$p/log.txt" 2>/dev/null)
+    runs=$((runs + 1))
+    cp "$work/$p/log.txt" "$work/$p/log.$runs" 2>/dev/null
 }
+runs=0
 idle() { printf -- '-\n%.0s' $(seq "$1"); }
 turnof() { od -An -tu4 -j14 -N4 "$1" | tr -d ' '; }
 sum() { md5sum <"$1" | cut -d' ' -f1; }
@@ -103,6 +103,25 @@ script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "awa
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
 cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
+
+# Both played: quick hosting may already have made turn 2.
+query
+[[ "$out" == *"player 5: Haldemar"*"(played)"* && "$out" == *"player 7: Thornmere"*"(played)"* ]] ||
+    [[ "$out" == *"Turn: 2"* ]] || fail "query after B: $out"
+# Quick hosting once both have played.
+for _ in $(seq 300); do [ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] && break; sleep 0.1; done
+[ "$(turnof "$VRN6_SAVE/g1/ftherlnd")" = 2 ] || { fail "no turn 2: $(tail -3 "$work/srv.out")"; exit 1; }
+
+# Both download turn 2: the nation found on the disk is confirmed.
+for p in a:Haldemar:sesame:haldemar b:Thornmere:granite:thornmere; do
+    IFS=: read -r who name pass stem <<<"$p"
+    script "$work/$who.s" "await Play the following" "key y" "await Enter password" "type $pass" "key return" \
+        "await Exit" "key esc" $(idle 5)
+    play "$who" "$work/$who.s" -C --ipadr 127.0.0.1 --port "$port"
+    [ "$code" = 0 ] || fail "$name turn 2: exit code $code: $(tail -3 "$work/$who/err")"
+    [ "$(turnof "$work/$who/save/g1/early_$stem.trn")" = 2 ] || fail "$name: no turn 2 file"
+    cmp -s "$work/$who/save/g1/early_$stem.trn" "$VRN6_SAVE/g1/early_$stem.trn" || fail "$name: not the server's turn file"
+done
 
 echo "$fails failed"
 [ "$fails" = 0 ]

@@ -243,3 +243,35 @@ TEST_F(GuiRecord, TheMainMenuEndsOnQuitNotOnEscape)
 }
 
 }  // namespace
+
+// The whole program's script holds on an await until the screen shows the
+// item, then acts on that same frame; an await with its item already up
+// passes at once.
+TEST(ScriptAwait, HoldsUntilTheItemShowsThenActsOnThatFrame)
+{
+    std::string err;
+    ASSERT_EQ(startscriptinput("await Retry\nkey return\nawait Retry\nkey esc\n", &err), 1) << err;
+    clearbox();
+    input.keyhigh = -1;
+    for (int i = 0; i < 5; i++) {
+        ASSERT_EQ(scriptinput(), 1);
+        EXPECT_EQ(input.keyhigh, -1) << "a key went out before the item showed";
+    }
+    const int a = NGA();
+    guiareas[a].h = 20;
+    static char text[] = "Retry the connection";
+    guiareas[a].text = text;
+    ASSERT_EQ(scriptinput(), 1);
+    ASSERT_EQ(input.keyhigh, 0);
+    EXPECT_EQ(input.keybuf[0], key_return);
+    input.keyhigh = -1;
+    // Still shown: the second await passes in the next frame.
+    ASSERT_EQ(scriptinput(), 1);
+    ASSERT_EQ(input.keyhigh, 0);
+    EXPECT_EQ(input.keybuf[0], key_esc);
+    input.keyhigh = -1;
+    EXPECT_EQ(scriptinput(), 0) << "the script is used up";
+    guiareas[a].text = nullptr;
+    clearbox();
+    stopscriptinput();
+}

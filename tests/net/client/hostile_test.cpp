@@ -4,6 +4,7 @@
 #include "tests/net/client/clientrig.h"
 
 #include <fstream>
+#include <mutex>
 
 #include "gamefiles/fileheader.h"
 #include "mods/core/modfiles.h"
@@ -162,6 +163,39 @@ TEST_F(ClientHostile, PlanesBeyondTheTenthAndImagesBeyondTheTwentyFifthAreDroppe
     EXPECT_EQ(files.size(), 26u);
     EXPECT_EQ(std::count(files.begin(), files.end(), "/ringfort/pic25.tga"), 0);
     highestplane = keephigh;
+}
+
+TEST_F(ClientHostile, MapFilesAndPicturesLikeTheServersAreNotFetchedAgain)
+{
+    // The map file names its picture, so the picture is found beside it.
+    const std::string text = "#imagefile world.tga\n#mapsize 64 64\n";
+    const bytes file(text.begin(), text.end());
+    std::vector<std::string> asked;
+    std::mutex m;  // the server's thread writes, the test reads
+    server s;
+    s.answer = [&](int type, const bytes &req, server &srv) {
+        if (type == 19) srv.send(mapinfo({{"world.map", {"world.tga"}}}, file));
+        if (type == 13) {
+            std::lock_guard<std::mutex> g(m);
+            asked.emplace_back(reinterpret_cast<const char *>(req.data() + 1));
+            srv.send(pk().byte(14).i32(static_cast<int>(file.size())).raw(file).b);
+        }
+        return true;
+    };
+    connect(s);
+    active();
+    ASSERT_EQ(fetchmaps(), 1);
+    {
+        std::lock_guard<std::mutex> g(m);
+        EXPECT_EQ(asked, (std::vector<std::string>{"world.map", "world.tga"}));
+        asked.clear();
+    }
+    // The next connection finds both in the game's folder as the server
+    // has them.
+    ASSERT_EQ(fetchmaps(), 1);
+    std::lock_guard<std::mutex> g(m);
+    EXPECT_TRUE(asked.empty()) << asked.size() << " fetched again, first " << (asked.empty() ? "" : asked[0]);
+    EXPECT_EQ(listfiles(save()), (std::vector<std::string>{"/ringfort/world.map", "/ringfort/world.tga"}));
 }
 
 TEST_F(ClientHostile, AMapPictureBadOnceIsFetchedAgainAndFourBadOnesStopTheProgram)
