@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/areas/keys.h"
 #include "gui/box/builders.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
@@ -17,6 +18,7 @@
 #include "screens/info/wpnarm.h"
 #include "tests/gui/recstart.h"
 #include "world/tables/monster.h"
+#include "world/tables/reset.h"
 #include "world/tables/weapon.h"
 #include "world/units/unit.h"
 
