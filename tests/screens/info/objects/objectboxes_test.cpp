@@ -238,7 +238,7 @@ TEST_F(ObjectBoxes, ItemAbilityRows)
         {0, 0, 0, ufbit(uf1_quickness), "Quickness", ""},
         {0, 0, 0, ufbit(uf1_airshield25), "Air Shield", "Air Shield:"},
         {0, 0, 1, ufbit(uf2_twistfate), "Twist Fate", ""},
-        {0, 0, 1, ufbit(uf2_foolsluck2), "Fool's Luck", ""},
+        {0, 0, 1, ufbit(uf2_blurred), "Blur", ""},
         {0, 0, 2, afflmask(af_diseased), "Causes disease", ""},
         {0, 0, 2, ufbit(uf3_tainted), "Tainted", ""},
         {0, 0, 0, ufbit(2), "", "Luck"},
