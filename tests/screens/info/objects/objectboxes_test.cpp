@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "battle/setup/provdef.h"
 #include "screens/info/objects/objectboxes.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
@@ -132,6 +133,32 @@ TEST_F(ObjectBoxes, TheFortOfItsHolder)
     EXPECT_NE(objfirst(showfort(5)).find("Fort is under siege and the walls have been breached"), std::string::npos);
     EXPECT_NE(objfirst(showfort(6)).find("Fort is under siege and the walls have been breached"), std::string::npos)
         << "the province's owner sees the siege too";
+}
+
+// The holder sees who mans the gate and the walls: the same groups, and as
+// many soldiers, as the battle puts there when the fort is stormed.
+TEST_F(ObjectBoxes, TheFortsGarrison)
+{
+    EXPECT_EQ(objfirst(showfort(5)).find("Castle Guards"), std::string::npos) << "a fort without guards";
+    fort[FORT].guardfactor = 15;
+    int c = -1, u = -1, m = 0;
+    ASSERT_EQ(guardpd(1, 0, &c, &u, &m), 1);
+    ASSERT_GT(c, 0);
+    ASSERT_GT(u, 0);
+    const int n = std::max(1, (15 * m + 5) / 10);
+    const std::string got = objfirst(showfort(5));
+    const std::string lines[] = {
+        std::string("text'Guard Commander: ") + monnamecount(c, 1) + "'",
+        "text'Castle Guards: " + std::to_string(n) + " " + monnamecount(u, n) + "'",
+        std::string("text'Wall Commander: ") + monnamecount(c, 1) + "'",
+        "text'Wall Defenders: " + std::to_string(n) + " " + monnamecount(u, n) + "'",
+        "The castle guards and wall defenders in this castle also provides",
+    };
+    for (const std::string &line : lines) EXPECT_EQ(objcount(got, line), 1) << line;
+    EXPECT_LT(got.find("Castle Guards"), got.find("Wall Defenders")) << "the gate first, then the walls";
+    EXPECT_LT(got.find("Wall Defenders"), got.find("Current Fort Siege Defence"));
+    EXPECT_EQ(objfirst(showfort(7)).find("Castle Guards"), std::string::npos) << "a stranger is not told";
+    EXPECT_EQ(objfirst(showfort(7)).find("Wall Commander"), std::string::npos);
 }
 
 TEST_F(ObjectBoxes, AStrangersViewOfAFort)
