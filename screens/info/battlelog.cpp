@@ -12,6 +12,7 @@
 #include "gui/layout/layout.h"
 #include "runtime/english.h"
 #include "runtime/log.h"
+#include "scene3d/view/bvstate.h"
 #include "screens/dialogs/textpages.h"
 #include "world/battle/batlog.h"
 #include "world/battle/battlefield.h"
@@ -73,6 +74,12 @@ void battlelogbuild(int unr, int level)
 
 int viewbattlelog(int unr)
 {
+    // The keys of the box must not steer the battle view's camera behind it.
+    struct camkeyhold {
+        int kept = bvsw.camkeys;
+        camkeyhold() { bvsw.camkeys = 0; }
+        ~camkeyhold() { bvsw.camkeys = kept; }
+    } hold;
     dbg("viewbattlelog: batland %d\n", batland);
     int level = 4;
     for (;;) {

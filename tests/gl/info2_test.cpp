@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,7 @@
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
 #include "world/tables/weapon.h"
+#include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -45,7 +47,7 @@ struct Info2Picture : testing::Test {
     std::array<weaprec, 3> keepw;
     fortrec keepfort;
     siterec keepsite;
-    int hu = -1, hc = -1, keepnocrash = 0;
+    int hu = -1, hc = -1, keepnocrash = 0, keeplast = 0;
     landrec keepland;
     void SetUp() override
     {
@@ -73,6 +75,8 @@ struct Info2Picture : testing::Test {
         keepland = land[1];
         keepnocrash = nocrashbox;
         nocrashbox = 1;
+        keeplast = lastmonster;
+        lastmonster = std::max(lastmonster, OTHER);
         monstats s;
         s.hp = 14;
         fxcommon::basemon(MNR, "Fen Warden", s, 0);
@@ -92,6 +96,7 @@ struct Info2Picture : testing::Test {
         highestcom = hc;
         land[1] = keepland;
         nocrashbox = keepnocrash;
+        lastmonster = keeplast;
         batlog_reset();
         clearbox();
         guistep = guistepstate{};
@@ -124,11 +129,13 @@ TEST_F(Info2Picture, AChainedWeapon)
     weapon[W].dmg = 5;
     weapon[W].len = 3;
     weapon[W].flags = wf_pierce | wf_fullstr | wf_mundane;
+    weapon[W].nratt = 1;
     weapon[W].secondary = W + 1;
     clearweapon(W + 1);
     setweapname(W + 1, "Sap Sting");
     weapon[W + 1].dmg = 3;
     weapon[W + 1].flags = wf_poison | wf_armornegating;
+    weapon[W + 1].nratt = 1;
     picture("info2-weapon-chain", [] { weaponstatbuild(W); });
 }
 

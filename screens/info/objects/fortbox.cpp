@@ -9,12 +9,14 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
+#include "battle/setup/provdef.h"
 #include "orders/orderquery.h"
 #include "runtime/exit.h"
 #include "screens/dialogs/headings.h"
 #include "screens/info/objects/objectboxes.h"
 #include "world/magic/enchquery.h"
 #include "world/nations/kingdom.h"
+#include "world/nations/names.h"
 #include "world/nations/nation.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/fortvals.h"
@@ -23,6 +25,7 @@
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/dscr.h"
+#include "world/tables/monster.h"
 
 namespace {
 
@@ -49,6 +52,35 @@ void wallbreakdown(int lnr, float scale, const char *indent)
     boxtext(0, "%s  Enchantments: %d", indent, ench);
     if (resist > 0) boxtext(0, "  Break down resistance: %d%%", resist);
     SBS(1);
+}
+
+using garrisonfn = int (*)(int lnr, int step, int *com, int *unit, int *mult);
+
+// The fort's gate guards or wall defenders, group by group, as many as the
+// battle puts there when the fort is stormed.
+void garrisonlines(int lnr, const fortrec &f, garrisonfn step, bool wall, int points)
+{
+    if (f.guardfactor < 1) return;
+    for (int i = 0; i < 4; i++) {
+        int c = -1, u = -1, m = 0;
+        if (!step(lnr, i, &c, &u, &m)) break;
+        if (c > 0 && c < monstercap) {
+            boxtext(0, wall ? "Wall Commander: %s" : "Guard Commander: %s", monnamecount(c, 1));
+            boxtooltipstr(wall ? "The wall commander leads the fort defenders that patrols the castle walls."
+                               : "The guard commander leads the defenders that hold the castle gates.");
+        }
+        if (u <= 0 || u >= monstercap || m <= 0) continue;
+        const int n = std::max(1, (f.guardfactor * m + 5) / 10);
+        if (wall) {
+            boxtext(0, "Wall Defenders: %d %s", n, monnamecount(u, n));
+            boxtooltip("The wall defenders will man the walls and defend when the enemy storms the fort. The castle "
+                       "guards and wall defenders in this castle also provides %d points of Fort Siege Defence.",
+                       points);
+        } else {
+            boxtext(0, "Castle Guards: %d %s", n, monnamecount(u, n));
+            tipdscr("castleguards");
+        }
+    }
 }
 
 }  // namespace
@@ -104,6 +136,8 @@ void castleboxbuild(int nation, int lnr, int forttype)
         tipdscr("fortsupply");
         int castle = 0;
         countdefenders(lnr, &castle);
+        garrisonlines(lnr, f, guardpd, false, castle);
+        garrisonlines(lnr, f, wallpd, true, castle);
         boxtext(0, "Current Fort Siege Defence: %d", castle);
         tipdscr("fortsiegedef");
         boxtext(0, "Wall Integrity: %d/%d", l.walls, gfdef(lnr));

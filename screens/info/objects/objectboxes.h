@@ -14,6 +14,11 @@ void featbox(int site, int lnr);
 // show nothing; above 1999 end the program.
 void mibox(int nation, int inr);
 
+// The rows of the item ability table, in the order the item box lists
+// them (the "end" row not counted).
+int itemabilitycount();
+const char *itemabilityname(int i);
+
 // The same boxes built once without waiting (pictures and tests).
 void castleboxbuild(int nation, int lnr, int forttype);
 void featboxbuild(int site, int lnr);

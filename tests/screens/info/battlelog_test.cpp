@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "scene3d/view/bvstate.h"
 #include "screens/info/battlelog.h"
 #include "world/tables/worldrecs.h"
 #include "tests/gui/golden.h"
@@ -85,6 +86,18 @@ TEST_F(BattleLog, DetailLevels)
     EXPECT_EQ(one.find("Roll of 7"), std::string::npos);
     EXPECT_NE(three.find("A blow lands"), std::string::npos);
     EXPECT_EQ(three.find("Roll of 7"), std::string::npos);
+}
+
+TEST_F(BattleLog, TheCameraKeysComeBack)
+{
+    const int kept = bvsw.camkeys;
+    batlog(0, -1, 1, "Battle begins");
+    for (int was : {1, 0}) {
+        bvsw.camkeys = was;
+        show(0);
+        EXPECT_EQ(bvsw.camkeys, was);
+    }
+    bvsw.camkeys = kept;
 }
 
 TEST_F(BattleLog, ClosingKeys)

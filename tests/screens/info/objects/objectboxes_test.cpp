@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "battle/setup/provdef.h"
 #include "screens/info/objects/objectboxes.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
@@ -11,6 +12,10 @@
 #include "world/provinces/sites.h"
 #include "world/tables/item.h"
 #include "world/tables/weapon.h"
+#include "world/nations/names.h"
+#include "world/tables/monster.h"
+#include "world/units/affliction.h"
+#include "world/units/unitflags.h"
 
 namespace {
 
@@ -130,6 +135,32 @@ TEST_F(ObjectBoxes, TheFortOfItsHolder)
         << "the province's owner sees the siege too";
 }
 
+// The holder sees who mans the gate and the walls: the same groups, and as
+// many soldiers, as the battle puts there when the fort is stormed.
+TEST_F(ObjectBoxes, TheFortsGarrison)
+{
+    EXPECT_EQ(objfirst(showfort(5)).find("Castle Guards"), std::string::npos) << "a fort without guards";
+    fort[FORT].guardfactor = 15;
+    int c = -1, u = -1, m = 0;
+    ASSERT_EQ(guardpd(1, 0, &c, &u, &m), 1);
+    ASSERT_GT(c, 0);
+    ASSERT_GT(u, 0);
+    const int n = std::max(1, (15 * m + 5) / 10);
+    const std::string got = objfirst(showfort(5));
+    const std::string lines[] = {
+        std::string("text'Guard Commander: ") + monnamecount(c, 1) + "'",
+        "text'Castle Guards: " + std::to_string(n) + " " + monnamecount(u, n) + "'",
+        std::string("text'Wall Commander: ") + monnamecount(c, 1) + "'",
+        "text'Wall Defenders: " + std::to_string(n) + " " + monnamecount(u, n) + "'",
+        "The castle guards and wall defenders in this castle also provides",
+    };
+    for (const std::string &line : lines) EXPECT_EQ(objcount(got, line), 1) << line;
+    EXPECT_LT(got.find("Castle Guards"), got.find("Wall Defenders")) << "the gate first, then the walls";
+    EXPECT_LT(got.find("Wall Defenders"), got.find("Current Fort Siege Defence"));
+    EXPECT_EQ(objfirst(showfort(7)).find("Castle Guards"), std::string::npos) << "a stranger is not told";
+    EXPECT_EQ(objfirst(showfort(7)).find("Wall Commander"), std::string::npos);
+}
+
 TEST_F(ObjectBoxes, AStrangersViewOfAFort)
 {
     const std::string got = objfirst(showfort(7));
@@ -191,6 +222,72 @@ TEST_F(ObjectBoxes, AnItemWithOneAbility)
     itemnr = 0;
     EXPECT_EQ(rec(itemscreen, "-\nkey esc\n").find("Heron Charm"), std::string::npos) << "item 0 shows nothing";
     EXPECT_EXIT(mibox(-1, 2000), testing::ExitedWithCode(1), "mibox: bad mi");
+}
+
+// The ability rows an item can carry: an attribute (or a bit of one of the
+// three flag words the item hands its wearer) gives the row's line, in the
+// row's own form.
+TEST_F(ObjectBoxes, ItemAbilityRows)
+{
+    ASSERT_EQ(itemabilitycount(), 308);
+    EXPECT_STREQ(itemabilityname(0), "nothing");
+    EXPECT_STREQ(itemabilityname(1), "Research");
+    EXPECT_STREQ(itemabilityname(18), "Fire Spell Range");
+    EXPECT_STREQ(itemabilityname(307), "Affects mount too");
+    EXPECT_EXIT(itemabilityname(308), testing::ExitedWithCode(1), "itemabilityname: bad row");
+
+    setmonname(MNR, "Marsh Hound");
+    const std::string hounds = std::string("Battle Summoner: 1-2 ") + monnamecount(MNR, 2);
+    const std::string hound = std::string("Battle Summoner: 1 ") + monnamecount(MNR, 1);
+    struct abcase {
+        int key;
+        int64_t value;
+        int word;  // -1 none, else the flag word the bit goes to
+        uint64_t bits;
+        std::string line;  // "" none
+        std::string absent;
+    };
+    const abcase cases[] = {
+        {121, 3, -1, 0, "Research: +3", ""},
+        {40, 2, -1, 0, "Fire Spell Range: +2 prov / +50%", ""},
+        {51, 1, -1, 0, "Spell Range: +1 prov / +25%", ""},
+        {1208, 3, -1, 0, "Eye Vengeance: 14 vs MR", ""},
+        {1314, 9, -1, 0, "Can only be used by: priests", ""},
+        {1314, 5, -1, 0, "Can only be used by: death mages", ""},
+        {1314, 44, -1, 0, "Can only be used by: ???", ""},
+        {1262, MNR, -1, 0, hounds, ""},
+        {1261, MNR, -1, 0, hound, ""},
+        {1153, -10, -1, 0, "Forge Bonus: -10%", ""},
+        {1153, 10, -1, 0, "", "Forge Bonus"},
+        {1247, -3, -1, 0, "", "Fire Shield"},
+        {1247, 3, -1, 0, "Fire Shield: 3", ""},
+        {1432, 2, -1, 0, "Extra Arms: +2", ""},
+        {0, 0, 0, ufbit(uf1_quickness), "Quickness", ""},
+        {0, 0, 0, ufbit(uf1_airshield25), "Air Shield", "Air Shield:"},
+        {0, 0, 1, ufbit(uf2_twistfate), "Twist Fate", ""},
+        {0, 0, 1, ufbit(uf2_blurred), "Blur", ""},
+        {0, 0, 2, afflmask(af_diseased), "Causes disease", ""},
+        {0, 0, 2, ufbit(uf3_tainted), "Tainted", ""},
+        {0, 0, 0, ufbit(2), "", "Luck"},
+    };
+    const itemrec bare = item[ITEM];
+    for (const abcase &c : cases) {
+        SCOPED_TRACE(c.line.empty() ? c.absent : c.line);
+        item[ITEM] = bare;
+        if (c.key > 0) {
+            ASSERT_EQ(setitemattr(ITEM, static_cast<ukey>(c.key), c.value), 1);
+        }
+        if (c.word == 0) item[ITEM].flags = c.bits;
+        if (c.word == 1) item[ITEM].flags2 = c.bits;
+        if (c.word == 2) item[ITEM].affl = c.bits;
+        const std::string got = objfirst(showitem(-1));
+        if (!c.line.empty()) {
+            EXPECT_EQ(objcount(got, "text'" + c.line + "'"), 1);
+        }
+        if (!c.absent.empty()) {
+            EXPECT_EQ(objcount(got, "text'" + c.absent), 0);
+        }
+    }
 }
 
 TEST_F(ObjectBoxes, AnItemCarriesItsWeaponSection)
