@@ -36,6 +36,7 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
 
 namespace gamespictures {
 
@@ -125,10 +126,15 @@ TEST_F(GamesPicture, TheOptionsMenu)
 {
     // Only the nation's controller is set: emptying the world would take
     // the ground the title view's pictures after this one stand on.
+    // The game's mod list is read (with no mod in it), so the menu offers
+    // "View active mods" whatever an earlier test left of the game record.
     const int16_t kept = kingdom[7].controller;
+    const auto keptmods = gameinfo.nmods;
     kingdom[7].controller = 1;
+    gameinfo.nmods = 0;
     shoot([] { optionsmenu(7, "fixgame", 3, 4242, 1); }, "games-options", "", "key esc\n");
     kingdom[7].controller = kept;
+    gameinfo.nmods = keptmods;
 }
 
 TEST_F(GamesPicture, EachPreferencesTab)

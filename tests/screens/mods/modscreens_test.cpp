@@ -88,7 +88,12 @@ std::string middleof(const std::string &rec, const std::string &text)
 TEST_F(ModScreens, ALeftClickTogglesARightClickOnlyShows)
 {
     const std::string look = recordscreen(modprefs, "-\n");
-    expectrecord("games-modprefs.txt", look);
+    // The banner is named by the build's data folder: the record keeps it
+    // as "<data>" so it holds in any checkout.
+    std::string kept = look;
+    for (size_t at; (at = kept.find(VRN_BUILD_DATA)) != std::string::npos;)
+        kept.replace(at, std::strlen(VRN_BUILD_DATA), "<data>");
+    expectrecord("games-modprefs.txt", kept);
     const std::string broken = middleof(look, "Broken Beasts  (local)");
     ASSERT_NE(broken, "");
 
