@@ -12,7 +12,7 @@
 #    Thornmere; --tcpquery shows both nations "played" (or quick hosting
 #    has already made turn 2), and quick hosting makes turn 2;
 #  - both players come back, confirm the nation found on their disk and
-#    download turn 2.
+#    download turn 2; A plays turn 2 and uploads it.
 # Usage: clientroad.sh PROGRAM
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
@@ -122,6 +122,17 @@ for p in a:Haldemar:sesame:haldemar b:Thornmere:granite:thornmere; do
     [ "$(turnof "$work/$who/save/g1/early_$stem.trn")" = 2 ] || fail "$name: no turn 2 file"
     cmp -s "$work/$who/save/g1/early_$stem.trn" "$VRN6_SAVE/g1/early_$stem.trn" || fail "$name: not the server's turn file"
 done
+
+# A plays turn 2 and uploads the orders.
+# The turn file is current now: no download asks the password, but the
+# turn does, and so does the upload on its fresh connection.
+script "$work/a.s" "await Play the following" "key y" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" $(idle 10) "key e" \
+    "await Enter password" "type sesame" "key return" "await - Haldemar" "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
+[ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
 
 echo "$fails failed"
 [ "$fails" = 0 ]
