@@ -202,10 +202,22 @@ TEST_F(AiMove, ASlowLeaderAndAQuickCompanionAttackTogether)
         for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
         unit[com[c].unr].lnr = c == cmdr || c == mate ? CAP : CAP + 1;
     }
-    // Each on a type of his own: the leader slow, the companion quick.
+    // Each on a type of his own: the leader slow, the companion quick. The
+    // borrowed rows are put back however the test ends.
     constexpr int slow = 1990, quick = 1991;
+    struct keeprows {
+        monrec a = monster[slow], b = monster[quick];
+        ~keeprows()
+        {
+            monster[slow] = a;
+            monster[quick] = b;
+        }
+    } keep;
     monster[slow] = monster[unit[com[cmdr].unr].mnr];
     monster[quick] = monster[unit[com[mate].unr].mnr];
+    // Both young: the ages drawn when the nation was set up follow whatever
+    // the random stream held, and an old commander walks slower.
+    for (int c : {cmdr, mate}) unit[com[c].unr].age = 20;
     monster[slow].mapmove = 12;
     monster[quick].mapmove = 20;
     unit[com[cmdr].unr].mnr = slow;
