@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/unitboxfix.h"
 #include "gui/areas/keys.h"
 #include "gui/box/builders.h"
 #include "gui/layout/layout.h"
@@ -47,14 +48,7 @@ void makeunits()
         if (w < monweaponcap) monster[MNR].weapon[w] = static_cast<int16_t>(FIRSTWEAPON + w);
     }
     for (int u = 0; u < 1000; u++) {
-        clearunit(u);
-        unit[u].mnr = MNR;
-        unit[u].hp = 10;
-        unit[u].lnr = 1;
-        unit[u].owner = 5;
-        unit[u].master = -1;
-        unit[u].squad = -1;
-        unit[u].cnr = -1;
+        unitboxbench::plainunit(u, MNR);
         unit[u].xp = static_cast<int16_t>(u % 450);
     }
     highestunit = 999;

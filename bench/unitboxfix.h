@@ -16,6 +16,20 @@ namespace unitboxbench {
 constexpr int MNR = 4995;
 inline int sel[1001];
 
+// A plain unit of the type at home in province 1 with nation 5, in no
+// squad and led by nobody.
+inline void plainunit(int u, int mnr)
+{
+    clearunit(u);
+    unit[u].mnr = mnr;
+    unit[u].hp = 10;
+    unit[u].lnr = 1;
+    unit[u].owner = 5;
+    unit[u].master = -1;
+    unit[u].squad = -1;
+    unit[u].cnr = -1;
+}
+
 // A commander of nation 5 whose type gives 40 abilities, wearing 10 items,
 // and 1000 units in the selection.
 inline void makecommander()
@@ -33,14 +47,7 @@ inline void makecommander()
                                      307,  309,  298,  224,  106, 306, 1123, 104, 231, 232, 233, 234};
     for (int i = 0; i < 40; i++) monster[MNR].attr[i] = {keys[i], 3};
     for (int u = 0; u < 1001; u++) {
-        clearunit(u);
-        unit[u].mnr = MNR;
-        unit[u].hp = 10;
-        unit[u].lnr = 1;
-        unit[u].owner = 5;
-        unit[u].master = -1;
-        unit[u].squad = -1;
-        unit[u].cnr = -1;
+        plainunit(u, MNR);
         sel[u] = u;
     }
     highestunit = 1000;
