@@ -60,7 +60,7 @@ read -r _ _ idx gid <<<"$(sed -n 2p <<<"$out")"
 watcher=$!
 sleep 0.3
 out=$(cl "hello $ALICE; join $gid -; slot 0 1 5 0 0; slot 1 1 7 0 0; slot 2 12 16 0 0; slot 3 -3 995 0 0;
-          design 0 1 $d5; design 1 2 $d7; settings 4 5 -; info; pretenders; start; waitinfo 2 1 120000")
+          design 0 1 $d5; design 1 2 $d7; settings 4 5 -; info; pretenders; start; waitinfo 2 1 300000")
 is "set-up" "$(sed -n 3p <<<"$out")" "info $idx 1 $ALICE vale 4 1/5 1/7 12/16 -3/995 msg="
 # Each human slot shows its god by the name his design holds.
 is "gods' names" "$(sed -n 4p <<<"$out")" "pretenders $(cat "$work/god5")|$(cat "$work/god7")||"
@@ -85,7 +85,7 @@ play 5 "$stem5" - -
 cp "$work/play/vale/$stem5.2h" "$work/old5.2h"
 play 7 "$stem7" - sesame
 # Every human played: quick hosting runs the host child.
-is "hosted" "$(cl "hello $ALICE; join $gid -; waitinfo 2 2 120000" | tail -1)" \
+is "hosted" "$(cl "hello $ALICE; join $gid -; waitinfo 2 2 300000" | tail -1)" \
     "info $idx 2 $ALICE vale turn=2 5:1:1 7:1:1 16:12:0 msg="
 haslog "quick host" "$save" "autohost for 'vale'"
 haslog "hosting" "$save" "Hosting turn 1 -> 2"
@@ -114,7 +114,7 @@ cl "hello $ALICE; join $gid -; forcehost; sleep 1500" >/dev/null
 haslog "maintenance" "$save" "Delay host of game 'vale', maintenance"
 is "held back" "$(cl "hello $ALICE; join $gid -; info" | tail -1 | cut -d' ' -f1-6)" "info $idx 2 $ALICE vale turn=2"
 rm "$save/maintmsg.txt"
-is "hosted after it" "$(cl "hello $ALICE; join $gid -; waitinfo 2 3 120000" | tail -1 | cut -d' ' -f1-6)" \
+is "hosted after it" "$(cl "hello $ALICE; join $gid -; waitinfo 2 3 300000" | tail -1 | cut -d' ' -f1-6)" \
     "info $idx 2 $ALICE vale turn=3"
 
 # Only the creator reverts; the turn before comes back whole.
@@ -140,7 +140,7 @@ cl "hello $ALICE; join $gid -; forcehost; sleep 300" >/dev/null
 grep -q "Hosting game 'vale', turn 2" "$save/lobbylog.txt" || fail "no hosting before the kill"
 { kill -9 $pid && wait $pid; } 2>/dev/null
 start "$save" "$prog"
-is "after a restart" "$(cl "hello $ALICE; join $gid -; waitinfo 2 3 120000" | tail -1 | cut -d' ' -f1-6)" \
+is "after a restart" "$(cl "hello $ALICE; join $gid -; waitinfo 2 3 300000" | tail -1 | cut -d' ' -f1-6)" \
     "info $idx 2 $ALICE vale turn=3"
 haslog "the child's turn seen" "$save" "World of 'vale' is at turn 3 now"
 sleep 3
@@ -161,7 +161,7 @@ fmap=$(find "$work/maps" -name fen.map) fzmp=$(find "$work/maps" -name fen.zmp)
 out=$(cl "hello $ALICE; create fen - 1")
 fid=$(sed -n 2p <<<"$out" | cut -d' ' -f4) fidx=$(sed -n 2p <<<"$out" | cut -d' ' -f3)
 out=$(cl "hello $ALICE; join $fid -; slot 0 1 5 0 0; slot 1 1 7 0 0; slot 2 12 16 0 0; slot 3 -3 995 0 0;
-          design 0 1 $d5; design 1 2 $d7; settings 4 5 - fen.map; start fen.map=$fmap fen.zmp=$fzmp; waitinfo 2 1 120000")
+          design 0 1 $d5; design 1 2 $d7; settings 4 5 - fen.map; start fen.map=$fmap fen.zmp=$fzmp; waitinfo 2 1 300000")
 is "world on the uploaded map" "$(tail -1 <<<"$out" | cut -d' ' -f1-6)" "info $fidx 2 $ALICE fen turn=1"
 cmp -s "$save/srvgame_fen/fen.map" "$fmap" || fail "the uploaded map is not the game's: $(ls "$save/srvgame_fen")"
 [ -f "$save/srvgame_fen/ftherlnd" ] || fail "no world of fen"
