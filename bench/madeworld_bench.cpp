@@ -35,6 +35,7 @@
 
 #include "ai/aiservices.h"
 #include "ai/phases.h"
+#include "world/armies/aivalues.h"
 #include "host/driver/host.h"
 #include "host/driver/hoststate.h"
 #include "host/world/life.h"
@@ -277,6 +278,7 @@ void BM_MadeWorldHostStep(benchmark::State &state)
     if (plain) {
         checksummode = -1;
         healmaxplain = -1;
+        strkeepmode = -1;
     }
     double stepcpu = 0;
     for (auto _ : state) {
@@ -295,6 +297,7 @@ void BM_MadeWorldHostStep(benchmark::State &state)
     scen::restorefiles(w.box, w.files, GAME);
     checksummode = 0;
     healmaxplain = 0;
+    strkeepmode = 0;
     seamunfix();
 }
 BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);

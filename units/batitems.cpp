@@ -41,6 +41,15 @@ constexpr uint64_t keepflags2 = bits({10, 22, 23, 26, 30, 31, 41}) | range(47, 5
 constexpr ukey battlefx[] = {lk::fx1064, ukey::fireres, ukey::poisonres, ukey::coldres,
                              ukey::shockres, ukey::defquarter, lk::fx186, lk::fx580,
                              lk::fx255, lk::fx250, lk::fx299, lk::fx667, lk::fx1096};
+// A unit without effects holds none of them (key 0 alone would clear the
+// empty slots' values).
+constexpr bool nokeyzero()
+{
+    for (ukey k : battlefx)
+        if (keynr(k) == 0) return false;
+    return true;
+}
+static_assert(nokeyzero(), "every battle effect has a key");
 
 }  // namespace
 
@@ -58,8 +67,10 @@ void clearbateffects(int unr)
     if (unitattr(unr, lk::twistfate, 0) > 0)
         keep2 |= ufbit(uf2_twistfate);
     u.flags2 &= keep2;
-    for (ukey k : battlefx)
-        clearunitfx(unr, k);
+    // Most units hold no effect at all: none of the battle's keys to clear.
+    if (!noeffects(u))
+        for (ukey k : battlefx)
+            clearunitfx(unr, k);
     u.falsedamage = 0;
     enforceben(unr);
 }

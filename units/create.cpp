@@ -161,14 +161,14 @@ void cutstalelinks(int nr)
         return;
     // Only a unit of a mount group, or with a list of members, can point at
     // the record: in battle the roster holds every such unit.
-    for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i)) {
+    auto cutfrom = [nr](int i) {
         if (i == nr)
-            continue;
+            return;
         unitrec &o = unit[i];
         if (o.master == nr) {
             dbg("*** newunit: old %s has bad master\n", unitname(i));
             vanishgroup(i);
-            continue;
+            return;
         }
         for (int k = 0; k < MOUNTSLOTS && o.mount[k] >= 0; k++)
             if (o.mount[k] == nr) {
@@ -176,6 +176,19 @@ void cutstalelinks(int nr)
                 o.mount[0] = -1;
                 break;
             }
+    };
+    if (rosterwalks()) {
+        for (int i = battlewalknext(-1); i >= 0; i = battlewalknext(i))
+            cutfrom(i);
+        return;
+    }
+    // Out of battle every record is looked at, and nearly every one rides
+    // with no master and lists no members: two reads pass it over.
+    for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
+        const unitrec &o = unit[i];
+        if (o.master != nr && o.mount[0] < 0)
+            continue;
+        cutfrom(i);
     }
 }
 

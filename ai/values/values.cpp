@@ -51,6 +51,7 @@ int comstr(int cnr)
     for (int s = 0; s < COMSQUADS; s++) leads |= sq[s] >= 0;
     if (!leads) return sum;
     const squadmoralehold morale;
+    const unitstrhold strs;
     for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (u == cu || r.hp <= 0 || r.lnr != lnr || r.squad < 0) continue;
@@ -68,6 +69,7 @@ int armystrength(int nation, int lnr)
 {
     int sum = 0;
     const squadmoralehold morale;
+    const unitstrhold strs;
     for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp > 0 && r.lnr == lnr && r.owner == nation && !issneaking(u)) sum += unitstr(u);
@@ -105,6 +107,7 @@ int landstr(int nation, int lnr)
     if (lnr < 0 || lnr >= MAXLAND) return 0;
     int sum = land[lnr].owner == nation ? pdstr(lnr) : 0;
     const squadmoralehold morale;
+    const unitstrhold strs;
     for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != lnr || r.owner != nation || r.master >= 0) continue;
@@ -124,6 +127,7 @@ int landstrseen(int lnr)
     const int o = land[lnr].owner;
     int sum = pdstr(lnr);
     const squadmoralehold morale;
+    const unitstrhold strs;
     for (const int u : unitswalk(lnr)) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != lnr || r.owner != o || r.master >= 0) continue;

@@ -137,6 +137,7 @@ int friendsstrength(int unr, int threshold)
     if (!okunr(unr)) return 0;
     const int nation = unit[unr].owner;
     int sum = 0;
+    const unitstrhold strs;
     for (int u = battlewalknext(-1); u >= 0; u = battlewalknext(u)) {
         if (u == unr || !countedfriend(u, nation)) continue;
         sum += unitstr(u);

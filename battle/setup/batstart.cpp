@@ -508,6 +508,7 @@ struct fieldstrength {
 fieldstrength strengths(int a, int b)
 {
     const squadmoralehold hold;
+    const unitstrhold strs;
     fieldstrength s;
     for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
         if (!inbattle(i)) continue;

@@ -2,7 +2,9 @@
 // the tests of which commanders they may use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "ai/provinces/provquery.h"
 #include "ai/values/values.h"
@@ -11,6 +13,8 @@
 #include "newgame/pretender/randgod.h"
 #include "magic/summon.h"
 #include "tests/ai/aifx.h"
+#include "units/unitfx.h"
+#include "world/units/affliction.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"
 #include "world/nations/nation.h"
@@ -192,6 +196,97 @@ TEST_F(AiValues, BattleGemsAreToppedUpAndTakenBack)
     land[p].lab = 0;
     aigivegems(c, 5);
     EXPECT_EQ(com[c].gems[0], 2 * e);
+}
+
+// An army's strength summed under the weighing hold: troops of two kinds,
+// most alike and some apart by their hit points, experience, an
+// affliction, fatigue, an effect they hold or the mount they ride, in three
+// squads of a commander and loose in his province. Each sum is the same
+// with every unit weighed anew (-1), kept (0) and both compared (1); the
+// alike troops are weighed once.
+class AiArmyWeights : public AiValues {
+protected:
+    static constexpr int OTHER = 3513;
+    struct sums {
+        std::vector<int> v;
+        int64_t hits, misses;
+        bool operator==(const sums &o) const { return v == o.v; }
+    };
+    int c = -1, lnr = -1;
+    void army()
+    {
+        c = captain();
+        ASSERT_GE(c, 0);
+        const int cu = com[c].unr;
+        lnr = unit[cu].lnr;
+        for (int k = 0; k < COMSQUADS; k++) com[c].squad[k] = -1;
+        const int keys[3] = {N * 19000 + 11, N * 19000 + 12, N * 19000 + 13};
+        for (int k = 0; k < 3; k++) com[c].squad[k] = keys[k];
+        for (int i = 0; i < 60; i++) {
+            const int u = unitof(i % 4 == 3 ? OTHER : TROOP, N, lnr);
+            ASSERT_GE(u, 0);
+            unit[u].squad = i < 50 ? keys[i % 3] : -1;
+            switch (i % 10) {
+            case 1: unit[u].hp = static_cast<int16_t>(std::max(1, unit[u].hp / 2)); break;
+            case 4: unit[u].xp = 80; break;
+            case 6: unit[u].affl |= afflmask(af_diseased); break;
+            case 7: unit[u].fatigue = 40; break;
+            case 8: addunitfx(u, static_cast<ukey>(254), 3, fx_add); break;
+            default: break;
+            }
+        }
+        // A rider on a mount of its own.
+        const int r = unitof(TROOP, N, lnr), m = unitof(TROOP, N, lnr);
+        unit[r].squad = keys[0];
+        unit[r].master = -2;
+        unit[r].flags2 |= uint64_t{1} << 47;
+        unit[m].master = r;
+        unit[m].flags2 |= uint64_t{1} << 48;
+        unit[r].mount[0] = m;
+        unit[r].mount[1] = -1;
+    }
+    sums weigh(int mode)
+    {
+        strkeepmode = mode;
+        strkeptmisses = 0;
+        const int64_t before = strkepthits;
+        sums s{{comstr(c), armystrength(N, lnr), landstr(N, lnr), landstrseen(lnr)}, 0, 0};
+        s.hits = strkepthits - before;
+        s.misses = strkeptmisses;
+        strkeepmode = 0;
+        return s;
+    }
+    void TearDown() override { strkeepmode = 0; }
+};
+
+TEST_F(AiArmyWeights, AlikeTroopsWeighedOnceSumAsEachWeighedAnew)
+{
+    army();
+    const sums plain = weigh(-1), kept = weigh(0), checked = weigh(1);
+    EXPECT_EQ(kept.v, plain.v);
+    EXPECT_EQ(checked.v, plain.v);
+    EXPECT_EQ(plain.hits, 0);
+    EXPECT_EQ(checked.misses, 0) << "a kept weight differs from the unit weighed anew";
+    // Sixty troops of two kinds, three squads and loose, in a few dozen
+    // looks over four sums of about sixty each: many are answered.
+    EXPECT_GE(kept.hits, 80);
+    EXPECT_GT(plain.v[0], 0);
+}
+
+// Under the hold a troop weighs as its own record reads: hurt, it weighs
+// less than its unhurt twin weighed just before, and healed again the same.
+TEST_F(AiArmyWeights, AKeptWeightFollowsTheUnitsHitPoints)
+{
+    const int a = unitof(TROOP, N, CAP), b = unitof(TROOP, N, CAP);
+    const int whole = unitstr(a);
+    const int16_t full = unit[b].hp;
+    const unitstrhold hold;
+    EXPECT_EQ(unitstr(a), whole);
+    unit[b].hp = static_cast<int16_t>(full / 3);
+    const int hurt = unitstr(b);
+    EXPECT_LT(hurt, whole);
+    unit[b].hp = full;
+    EXPECT_EQ(unitstr(b), whole);
 }
 
 }  // namespace

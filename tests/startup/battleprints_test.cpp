@@ -24,6 +24,7 @@
 #include "tests/battle/golden.h"
 #include "tests/battle/magic/choicebattles.h"
 #include "tests/runtime/scratchdir.h"
+#include "world/armies/aivalues.h"
 #include "world/nations/bless.h"
 #include "world/units/batroster.h"
 #include "world/units/communion.h"
@@ -264,6 +265,15 @@ TEST_F(BattlePrints, KeptBlessingsAnswerAsTheWalk)
 TEST_F(BattlePrints, KeptSpeedTermsAnswerAsTheWalk)
 {
     memoanswersasthewalk(apmemomode, apmemomisses, apmemohits, "a speed from kept terms differs from the walk");
+}
+
+// A troop weighing its friends before it stands, flees or holds back, and
+// the overkill judged at the start, from the weights of alike units kept
+// for one sum.
+TEST_F(BattlePrints, KeptUnitWeightsAnswerAsEachWeighedAnew)
+{
+    memoanswersasthewalk(strkeepmode, strkeptmisses, strkepthits,
+                         "a kept unit weight differs from the unit weighed anew");
 }
 
 // The fingerprint of each round with the share of the units off the

@@ -208,6 +208,48 @@ TEST_F(Create, StaleLinksToAReusedRecordAreCut)
     EXPECT_EQ(unit[5].lnr, 2);
 }
 
+// A reused record is cut from whatever still points at it, wherever in the
+// table that unit stands and wherever in its list of members the record is
+// named; units that point elsewhere keep their links.
+TEST_F(Create, StaleLinksAnywhereInTheTableAreCut)
+{
+    const struct {
+        const char *what;
+        int holder;  // the unit pointing at the reused record
+        int slot;    // -1: by its master, else by this member slot
+    } rows[] = {
+        {"member below the record", 2, -1},
+        {"member above the record", 29000, -1},
+        {"list below, first slot", 3, 0},
+        {"list above, third slot", 28000, 2},
+    };
+    for (const auto &r : rows) {
+        SetUp();
+        fillalive(30000);
+        unit[5].hp = 0;
+        unit[9].master = 8;  // a sound group elsewhere
+        unit[8].mount[0] = 9;
+        unit[8].mount[1] = -1;
+        if (r.slot < 0) {
+            unit[r.holder].master = 5;
+            unit[r.holder].flags2 |= ufbit(48);
+        } else {
+            for (int k = 0; k < r.slot; k++) unit[r.holder].mount[k] = 100 + k;
+            unit[r.holder].mount[r.slot] = 5;
+            unit[r.holder].mount[r.slot + 1] = -1;
+        }
+        EXPECT_EQ(newunit(mon_soldier, 1, 2, 0), 5) << r.what;
+        if (r.slot < 0) {
+            EXPECT_EQ(unit[r.holder].master, -1) << r.what;
+            EXPECT_EQ(unit[r.holder].lnr, -1) << r.what;
+        } else {
+            EXPECT_EQ(unit[r.holder].mount[0], -1) << r.what;
+        }
+        EXPECT_EQ(unit[9].master, 8) << r.what;
+        EXPECT_EQ(unit[8].mount[0], 9) << r.what;
+    }
+}
+
 TEST_F(Create, BadCallsStop)
 {
     EXPECT_EXIT(newunit(20000, 1, 2, 0), ::testing::ExitedWithCode(1), "newunit: bad mnr 20000");

@@ -1,5 +1,7 @@
 #include "world/armies/aivalues.h"
 
+#include <array>
+
 #include "world/nations/nationteams.h"
 #include "world/provinces/land.h"
 #include "world/tables/attrkeys.h"
@@ -13,10 +15,10 @@
 #include "world/units/unitpred.h"
 #include "world/units/unitweapons.h"
 
-int unitstr(int unr)
+namespace {
+
+int plainstr(int unr)
 {
-    if (unr < 0) return 0;
-    if (unr >= MAXUNITS) return 0;
     const unitrec &u = unit[unr];
     const int f = (u.hp + 10) / 2;
     const int def = getdef(unr, 2), att = getatt(unr);
@@ -60,6 +62,86 @@ int unitstr(int unr)
         }
     }
     return m < 5 ? 5 : m;
+}
+
+// What a sum over an army found for the units read so far: a unit that
+// looks like one already weighed (the same type, hit points, fatigue and
+// everything else the getters read of it) weighs the same.
+struct strentry {
+    uint32_t pass;
+    unitlook look;
+    int32_t hp, fatigue, batstate;
+    int value;
+};
+
+constexpr int strbits = 7;
+std::array<strentry, size_t{1} << strbits> strkept{};
+uint32_t strstamp = 0;
+int strdepth = 0;
+
+uint32_t strhash(const strentry &e)
+{
+    const unitlook &k = e.look;
+    uint64_t h = uint64_t(uint32_t(k.mnr)) * 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : {uint64_t(uint32_t(e.hp)) << 32 | uint32_t(k.lnr), k.flags, k.flags2, k.affl,
+                       uint64_t(uint32_t(k.xp)) << 32 | uint32_t(k.squad),
+                       uint64_t(uint32_t(e.fatigue)) << 32 | uint32_t(k.owner)})
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(h >> (64 - strbits));
+}
+
+bool samelook(const strentry &a, const strentry &b)
+{
+    return a.look == b.look && a.hp == b.hp && a.fatigue == b.fatigue && a.batstate == b.batstate;
+}
+
+int keptstr(int unr)
+{
+    strentry k{};
+    if (strdepth == 0 || !unitlookof(unr, true, k.look)) return plainstr(unr);
+    const unitrec &u = unit[unr];
+    k.hp = u.hp;
+    k.fatigue = u.fatigue;
+    k.batstate = u.batstate;
+    strentry &e = strkept[strhash(k)];
+    if (e.pass == strstamp && samelook(e, k)) {
+        strkepthits++;
+        return e.value;
+    }
+    k.pass = strstamp;
+    k.value = plainstr(unr);
+    e = k;
+    return e.value;
+}
+
+}  // namespace
+
+int strkeepmode = 0;
+int64_t strkepthits = 0, strkeptmisses = 0;
+
+unitstrhold::unitstrhold()
+{
+    if (strdepth++ > 0) return;
+    if (++strstamp == 0) {
+        // After the stamps have gone round, no old entry may match.
+        for (strentry &e : strkept) e.pass = 0;
+        strstamp = 1;
+    }
+}
+
+unitstrhold::~unitstrhold() { strdepth--; }
+
+int unitstr(int unr)
+{
+    if (unr < 0) return 0;
+    if (unr >= MAXUNITS) return 0;
+    if (strkeepmode < 0) return plainstr(unr);
+    if (strkeepmode > 0) {
+        const int plain = plainstr(unr);
+        if (keptstr(unr) != plain) strkeptmisses++;
+        return plain;
+    }
+    return keptstr(unr);
 }
 
 int aiwarlevel(int nat, int other)

@@ -50,7 +50,18 @@ bool natmatches(const enchrec &e, int nation, natrule rule)
 
 int findwith(int enchnr, int target, int nation, natrule rule)
 {
-    for (int i = 0; i <= lastench(); i++) {
+    const int last = lastench();
+    if (enchnr >= 1) {
+        // Asked for one enchantment, as the battle's weather and darkness
+        // are for every unit: only a slot holding it is looked at further.
+        for (int i = 0; i <= last; i++) {
+            const enchrec &e = ench[i];
+            if (e.enchnr != enchnr) continue;
+            if (findmatches(e, enchnr, target) && natmatches(e, nation, rule)) return i;
+        }
+        return -1;
+    }
+    for (int i = 0; i <= last; i++) {
         const enchrec &e = ench[i];
         if (findmatches(e, enchnr, target) && natmatches(e, nation, rule)) return i;
     }

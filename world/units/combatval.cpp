@@ -915,18 +915,7 @@ fingervals readalone(int unr, bool morale)
 
 // ---- the values kept for one pass ----
 
-// Everything of a unit's record the getters read of a unit that leads
-// nobody, carries nothing, rides with no master and holds no effect, each as
-// the getters take it (experience as its level, age as its years past its
-// life, harassment as it costs defence, its order as running away or not); the rest they read is the world's
-// and the battle's, which stand still through a pass. Morale reads its own
-// few fields and the squad's state, asked only with it.
-struct fingerkey {
-    int32_t mnr, owner, lnr, cnr, master, carried, order, hploss, xp, oldage, harass, wound;
-    uint64_t flags, flags2, affl;
-    int32_t morale, moralemod, home, squad;
-    bool operator==(const fingerkey &) const = default;
-};
+using fingerkey = unitlook;
 
 struct fingerentry {
     uint32_t pass;
@@ -944,22 +933,12 @@ bool keptable(int unr, const unitrec &u)
     return u.hp > 0 && unr <= highestunit && typeonly(u) && noeffects(u) && u.mnr >= 0 && u.mnr < monstercap;
 }
 
-uint32_t fingerhash(const fingerkey &k)
+// The look of a unit whose values the getters take from its type, its
+// record and the world alone (false for any other unit).
+bool lookwith(int unr, bool morale, shared &s, unitlook &k)
 {
-    uint64_t h = uint64_t(uint32_t(k.mnr)) * 0x9E3779B97F4A7C15ull;
-    for (uint64_t w : {uint64_t(uint32_t(k.owner)) << 32 | uint32_t(k.lnr), k.flags, k.flags2, k.affl,
-                       uint64_t(uint32_t(k.harass)) << 32 | uint32_t(k.wound),
-                       uint64_t(uint32_t(k.xp)) << 32 | uint32_t(k.oldage), uint64_t(uint32_t(k.squad))})
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    return uint32_t(h >> (64 - fingerbits));
-}
-
-fingervals readkept(int unr, bool morale)
-{
-    shared s{unr};
     const unitrec &u = unit[unr];
-    if (fingerdepth == 0 || !keptable(unr, u)) return readtogether(unr, morale, s);
-    fingerkey k{};
+    if (!keptable(unr, u)) return false;
     k.mnr = u.mnr;
     k.owner = u.owner;
     k.lnr = u.lnr;
@@ -981,6 +960,24 @@ fingervals readkept(int unr, bool morale)
         k.home = u.homelnr;
         k.squad = u.squad;
     }
+    return true;
+}
+
+uint32_t fingerhash(const fingerkey &k)
+{
+    uint64_t h = uint64_t(uint32_t(k.mnr)) * 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : {uint64_t(uint32_t(k.owner)) << 32 | uint32_t(k.lnr), k.flags, k.flags2, k.affl,
+                       uint64_t(uint32_t(k.harass)) << 32 | uint32_t(k.wound),
+                       uint64_t(uint32_t(k.xp)) << 32 | uint32_t(k.oldage), uint64_t(uint32_t(k.squad))})
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(h >> (64 - fingerbits));
+}
+
+fingervals readkept(int unr, bool morale)
+{
+    shared s{unr};
+    fingerkey k{};
+    if (fingerdepth == 0 || !lookwith(unr, morale, s, k)) return readtogether(unr, morale, s);
     fingerentry &e = fingerkept[fingerhash(k)];
     if (e.pass == fingerstamp && e.key == k) {
         fingerhits++;
@@ -1005,6 +1002,14 @@ fingerpass::fingerpass()
 }
 
 fingerpass::~fingerpass() { fingerdepth--; }
+
+bool unitlookof(int unr, bool morale, unitlook &k)
+{
+    k = unitlook{};
+    if (!okunit(unr, "unitlookof: bad unr")) return false;
+    shared s{unr};
+    return lookwith(unr, morale, s, k);
+}
 
 fingervals getfingervals(int unr, bool morale)
 {

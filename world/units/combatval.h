@@ -26,6 +26,21 @@ int getmaxhp(int unr);
 // Morale; flag 1 leaves out the squad's bonus.
 int getmaxmorale(int unr, int flag);
 int getmorale(int unr);
+// Everything of a unit's record the getters read of a unit that leads
+// nobody, carries nothing, rides with no master and holds no effect, each as
+// the getters take it (experience as its level, age as its years past its
+// life, harassment as it costs defence, its order as running away or not); the
+// rest they read is the world's and the battle's. Morale reads its own few
+// fields and the squad's state, taken only when asked. Two such units that
+// look the same get the same values while the world stands still.
+struct unitlook {
+    int32_t mnr, owner, lnr, cnr, master, carried, order, hploss, xp, oldage, harass, wound;
+    uint64_t flags, flags2, affl;
+    int32_t morale, moralemod, home, squad;
+    bool operator==(const unitlook &) const = default;
+};
+// The unit's look; false (and an empty look) for any other unit.
+bool unitlookof(int unr, bool morale, unitlook &k);
 // What the battle's fingerprint takes of a unit, exactly as getmaxhp,
 // getatt, getdef(unr, 2), getstr, getprec, getmr, getsize, getundying,
 // getprot(unr, 0) and (when asked, else 0) getmorale answer: the attribute
