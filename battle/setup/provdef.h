@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battle/units/batops.h"
+#include "world/provinces/garrison.h"
 
 // The two defence lists of province lnr: the first serves defence levels 1
 // and up, the second levels 20 and up. likespop (may be null) gets 1 when
@@ -18,8 +19,3 @@ void autodef(int lnr, int speclnr);
 void ccd(int lnr);
 // The guardians of a warding enchantment against sneaking attackers.
 void antisneakdef(int lnr, int speclnr);
-// Step 0..3 of the wall garrison and of the gate guard: 1 with the
-// commander code, unit code and multiplier of that step, 0 (with -1, -1, 0)
-// when the steps end before it.
-int wallpd(int lnr, int step, int *com, int *unit, int *mult);
-int guardpd(int lnr, int step, int *com, int *unit, int *mult);

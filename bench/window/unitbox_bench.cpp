@@ -63,6 +63,7 @@ void BM_UnitBoxFrame(benchmark::State &state)
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["areas"] = areahigh + 1;
+    state.counters["culled"] = guiareasculled;
     clearbox();
 }
 BENCHMARK(BM_UnitBoxFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
@@ -84,6 +85,7 @@ void BM_UnitBoxAreas(benchmark::State &state)
         glFinish();
     }
     state.counters["areas"] = areahigh + 1;
+    state.counters["culled"] = guiareasculled;
     clearbox();
 }
 BENCHMARK(BM_UnitBoxAreas)->Unit(benchmark::kMillisecond)->UseRealTime();

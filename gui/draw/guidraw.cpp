@@ -329,7 +329,27 @@ bool pagedrect(const guiarea &a)
     return true;
 }
 
+// Whether the area is drawn whole within its own rectangle, so that one
+// lying wholly outside the clip shows nothing. State changes (clips, text
+// styles, particles) and free drawing (custom areas, lines, images that
+// load on sight) are always run.
+bool boundeddraw(int type)
+{
+    return type == area_text || type == area_scaledtext || type == area_sprite || type == area_timedsprite ||
+           type == area_rect || type == area_texture || type == area_texpart || type == area_bar;
+}
+
+// Whether the area lies wholly outside the rectangle (x, y, w, h), with a
+// little room for a hovered sprite's margin and a text's overhang.
+bool outside(const guiarea &a, float x, float y, float w, float h)
+{
+    constexpr float m = 4;
+    return a.x > x + w + m || a.x + a.w < x - m || a.y > y + h + m || a.y + a.h < y - m;
+}
+
 }  // namespace
+
+int guiareasculled = 0;
 
 void drawguiareas()
 {
@@ -338,9 +358,18 @@ void drawguiareas()
     scissoron = false;
     drawtextstyle = guitextstyle;
     batchquads(1);
+    // What the frame can show: the screen, or the open clip. A long list
+    // scrolled in a box has most of its rows outside it: they cost no
+    // drawing.
+    float view[4] = {0, 0, static_cast<float>(virtw), static_cast<float>(virth)};
+    guiareasculled = 0;
     for (int i = 0; i <= areahigh; i++) {
         const guiarea &a = guiareas[i];
         if (a.h <= 0) continue;
+        if (boundeddraw(a.type) && a.w > 0 && outside(a, view[0], view[1], view[2], view[3])) {
+            guiareasculled++;
+            continue;
+        }
         // Only the first particle layer draws: the later ones keep the run.
         if (!quadsonly(a.type) && !(a.type == area_particles && partsdrawn)) endquadrun();
         float c[4];
@@ -350,10 +379,12 @@ void drawguiareas()
             if (a.x <= 0 && a.y <= 0 && a.x + a.w >= static_cast<float>(virtw) && a.y + a.h >= static_cast<float>(virth)) {
                 noscissor();
                 scissoron = false;
+                view[0] = 0, view[1] = 0, view[2] = static_cast<float>(virtw), view[3] = static_cast<float>(virth);
             } else {
                 setscissor(a.x, a.y, a.w, a.h);
                 lastscissor[0] = a.x, lastscissor[1] = a.y, lastscissor[2] = a.w, lastscissor[3] = a.h;
                 scissoron = true;
+                view[0] = a.x, view[1] = a.y, view[2] = a.w, view[3] = a.h;
             }
             break;
         case area_textstyle: drawtextstyle = static_cast<int>(a.param1); break;

@@ -5,6 +5,9 @@
 #pragma once
 
 void drawguiareas();
+// Areas the last drawguiareas left out because they lay wholly outside the
+// screen or the clip they are drawn in.
+extern int guiareasculled;
 void drawpopup();
 // The popup's text size (14 at start).
 void setpopupsize(float size);

@@ -9,20 +9,6 @@
 
 namespace {
 
-// The conversions the fast road takes: d, s, .Nf (N one digit) and %.
-bool plainformat(const char *fmt)
-{
-    for (const char *p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
-        if (p[1] == 'd' || p[1] == 's' || p[1] == '%')
-            p += 2;
-        else if (p[1] == '.' && p[2] >= '0' && p[2] <= '9' && p[3] == 'f')
-            p += 4;
-        else
-            return false;
-    }
-    return true;
-}
-
 // printf's %.Nf of v into out, the length. A number times 10^N up to 1000
 // is exact in the 64-bit mantissa of the x87 long double, so the rounding
 // (half to even on an exact tie, as printf rounds) is exact; anything else
@@ -71,8 +57,10 @@ int fixed(char *out, size_t size, double v, int decimals)
 }
 
 // Writes the text through put(const char *, size_t); the arguments are
-// read in the order the format names them.
-template <class Put> void walk(const char *fmt, va_list ap, Put put)
+// read in the order the format names them. False, having written part of
+// the text, at the first conversion the fast road does not take: the
+// caller writes the whole text again the library's way.
+template <class Put> bool walk(const char *fmt, va_list ap, Put put)
 {
     char num[400];
     const char *run = fmt;
@@ -90,25 +78,37 @@ template <class Put> void walk(const char *fmt, va_list ap, Put put)
         } else if (p[1] == '%') {
             put("%", 1);
             run = p + 2;
-        } else {
+        } else if (p[1] == '.' && p[2] >= '0' && p[2] <= '9' && p[3] == 'f') {
             const int n = fixed(num, sizeof num, va_arg(ap, double), p[2] - '0');
             put(num, static_cast<size_t>(n));
             run = p + 4;
+        } else {
+            return false;
         }
     }
     if (*run) put(run, std::strlen(run));
+    return true;
 }
 
 }  // namespace
 
 int recvformat(char *out, size_t size, const char *fmt, va_list ap)
 {
-    if (!plainformat(fmt)) return std::vsnprintf(out, size, fmt, ap);
+    // One pass over the format: the fast road runs until it meets a
+    // conversion it does not take, and only then is the text made again.
+    va_list again;
+    va_copy(again, ap);
     size_t len = 0;
-    walk(fmt, ap, [&](const char *s, size_t n) {
+    const bool fast = walk(fmt, ap, [&](const char *s, size_t n) {
         if (len + 1 < size) std::memcpy(out + len, s, std::min(n, size - 1 - len));
         len += n;
     });
+    if (!fast) {
+        const int n = std::vsnprintf(out, size, fmt, again);
+        va_end(again);
+        return n;
+    }
+    va_end(again);
     if (size > 0) out[std::min(len, size - 1)] = 0;
     return static_cast<int>(len);
 }
@@ -124,19 +124,24 @@ int recformat(char *out, size_t size, const char *fmt, ...)
 
 void recvappend(std::string &out, const char *fmt, va_list ap)
 {
-    if (plainformat(fmt)) {
-        walk(fmt, ap, [&](const char *s, size_t n) { out.append(s, n); });
-        return;
-    }
+    const size_t at = out.size();
     va_list again;
     va_copy(again, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, again);
+    if (walk(fmt, ap, [&](const char *s, size_t n) { out.append(s, n); })) {
+        va_end(again);
+        return;
+    }
+    out.resize(at);
+    va_list count;
+    va_copy(count, again);
+    const int n = std::vsnprintf(nullptr, 0, fmt, count);
+    va_end(count);
+    if (n > 0) {
+        out.resize(at + static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, fmt, again);
+        out.resize(at + static_cast<size_t>(n));
+    }
     va_end(again);
-    if (n <= 0) return;
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, fmt, ap);
-    out.resize(at + static_cast<size_t>(n));
 }
 
 void recappend(std::string &out, const char *fmt, ...)

@@ -1,5 +1,6 @@
 #include "gui/record/record.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct recstate {
     size_t next = 0;
     int frame = 0;
     std::string out;
+    size_t lastsize = 0;  // of the last record handed out
     std::vector<int> letgo;  // keys let go at the end of the last frame
     int startedclock = 0;
     textmetric metric = textmetric::fonts;
@@ -387,7 +389,11 @@ int startrecording(const char *script, int w, int h, std::string *err)
     rec.letgo.clear();
     rec.next = 0;
     rec.frame = 0;
+    // A record as long as the last one is likely: made room for at once,
+    // a screen of thousands of areas does not grow its text step by step.
+    const size_t last = rec.out.size();
     rec.out.clear();
+    rec.out.reserve(std::max(rec.lastsize, last));
     if (!parsescript(script, rec.frames, err)) return 0;
     rec.savedvirtw = virtw, rec.savedvirth = virth, rec.savedscrw = scrw, rec.savedscrh = scrh;
     rec.metric = gettextmetric();
@@ -441,7 +447,9 @@ std::string recordscreen(void (*screen)(), const char *script, int w, int h)
     } catch (const recordend &) {
         add("script ended\n");
     }
-    std::string out = rec.out;
+    rec.lastsize = rec.out.size();
+    std::string out = std::move(rec.out);
+    rec.out.clear();
     stoprecording();
     return out;
 }
@@ -456,10 +464,16 @@ void recordinput()
 
 std::string recordarealine(int slot)
 {
-    if (slot < 0 || slot >= MAXAREAS) return "";
-    const guiarea &a = guiareas[slot];
     std::string s;
-    s.reserve(400);  // one allocation a line: a full screen records thousands
+    s.reserve(400);
+    recordarealineto(s, slot);
+    return s;
+}
+
+void recordarealineto(std::string &s, int slot)
+{
+    if (slot < 0 || slot >= MAXAREAS) return;
+    const guiarea &a = guiareas[slot];
     recappend(s, "guiarea %d ", slot);
     if (const char *t = typename_(a.type)) {
         s += t;
@@ -524,7 +538,6 @@ std::string recordarealine(int slot)
         recappend(s, " sparkle %d", a.nr2);
         }
     if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[a.tip]);
-    return s;
 }
 
 void recordframe(int id)
@@ -533,7 +546,9 @@ void recordframe(int id)
         framestate.buttons);
     for (int i = 0; i <= areahigh; i++) {
         if (guiareas[i].h == 0) continue;
-        rec.out += recordarealine(i);
+        // Written straight into the record: a screen of thousands of areas
+        // makes no line apart.
+        recordarealineto(rec.out, i);
         rec.out += '\n';
     }
     recordboxes(rec.out);

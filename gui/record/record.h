@@ -78,6 +78,8 @@ void recordframe(int id);
 
 // One gui area as the record shows it, without a line end.
 std::string recordarealine(int slot);
+// The same line appended to out.
+void recordarealineto(std::string &out, int slot);
 // The boxes and their items of the frame, written after the areas; a home
 // the box toolkit fills.
 void recordboxes(std::string &out);

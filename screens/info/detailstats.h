@@ -22,7 +22,3 @@ void dsbuild(int unr, int mnr, int code);
 const char *gemtext(int unr);
 // The "Random magic" box of a monster type; answers 9.
 int randommagicbox(int mnr);
-// "Has ... at his side at the start of each battle." for a type that brings
-// summons to every battle, into out (size bytes): the number of groups
-// named; 0 and an empty text for none.
-int battlestarttext(int mnr, char *out, int size);

@@ -42,7 +42,7 @@ int drawpercent(int mnr) { return 100 + monattr(mnr, drawsize); }
 
 }  // namespace
 
-int summonstext(int mnr, char *out, int size)
+int battlestarttext(int mnr, char *out, int size)
 {
     if (size > 0) out[0] = 0;
     if (!goodtype(mnr) || size < 2) return 0;
@@ -90,7 +90,7 @@ int summonsgroups(int mnr, summonsgroup *out, int max)
     return n;
 }
 
-void drawsummons(float x, float y, float w, float h, int unr)
+void battlestartdraw(float x, float y, float w, float h, int unr)
 {
     if (unr < 0 || unr >= MAXUNITS || !glhascontext()) return;
     const int mnr = unit[unr].mnr;

@@ -5,9 +5,9 @@
 // "Has 2d6 ... and 1 ... at his side at the start of each battle." for the
 // type into out (size bytes): the number of groups named; 0 and an empty
 // text for a type that brings none.
-int summonstext(int mnr, char *out, int size);
+int battlestarttext(int mnr, char *out, int size);
 // Draws the summoned groups and the unit itself in the area (x, y, w, h).
-void drawsummons(float x, float y, float w, float h, int unr);
+void battlestartdraw(float x, float y, float w, float h, int unr);
 // The groups of a type as drawn: sprite counts and summoned types, at most
 // max of them; the number stored.
 struct summonsgroup {

@@ -183,7 +183,7 @@ void summonsspot(const char *tip)
 void summonsdrawing(int unr, const char *tip)
 {
     boxtab(390);
-    boxcallback2(0, 110, unr, drawsummons);
+    boxcallback2(0, 110, unr, battlestartdraw);
     boxtooltipstr(tip);
 }
 
@@ -191,7 +191,7 @@ void grid(int unr)
 {
     char v[80];
     char summons[600];
-    const bool hassummons = summonstext(unit[unr].mnr, summons, sizeof summons) > 0;
+    const bool hassummons = battlestarttext(unit[unr].mnr, summons, sizeof summons) > 0;
     const unitrec &u = unit[unr];
     const int undying = getundying(unr);
     setnewlinemode(0);

@@ -362,7 +362,7 @@ TEST_F(CoreData, EveryBlessingHasItsDescription)
 // The terms a screen explains by their names have the game's own words.
 TEST_F(CoreData, TheScreensTermsHaveTheirDescriptions)
 {
-    for (const char *term : {"Province Defence"}) {
+    for (const char *term : {"Province Defence", "castleguards", "fortsupply"}) {
         const int i = getdscrf("%s", term);
         ASSERT_GT(i, 0) << term;
         EXPECT_GT(std::strlen(dscrtext(i)), 200u) << term;

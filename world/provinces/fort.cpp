@@ -1,5 +1,7 @@
 #include "world/provinces/fort.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "world/units/montype.h"
 #include "world/nations/nation.h"
 #include "world/nations/teams.h"
+#include "world/provinces/garrison.h"
 #include "world/provinces/terrain.h"
 
 std::array<fortrec, MAXFORTS> fort;
@@ -129,7 +132,24 @@ int fortcost(int nat, int fortnr)
 int pdcastledef(int, int fortnr, int lnr)
 {
     if (fortnr < 0 || fortnr >= MAXFORTS || lnr < 0 || lnr >= MAXLAND) return 0;
-    return 0;
+    const int g = fort[fortnr].guardfactor;
+    // A fort without guards raises nobody of the province when it is
+    // stormed (not even the group commanders), so they add nothing here.
+    if (g < 1) return 0;
+    // The groups the siege puts on the walls and at the gate, each as many
+    // soldiers as the fort's guard factor makes of it (per ten, rounded).
+    auto men = [g](int count) { return (g * count + 5) / 10; };
+    // Row 0 is no monster: a step without a commander adds nothing.
+    auto v = [](int t) { return t > 0 ? static_cast<int64_t>(moncastledefvalue(t)) : 0; };
+    int64_t sum = 0;
+    for (int step = 0; step < 4; step++) {
+        int wc, wu, wm, gc, gu, gm;
+        wallpd(lnr, step, &wc, &wu, &wm);
+        guardpd(lnr, step, &gc, &gu, &gm);
+        sum += v(wc) + men(wm) * v(wu) + v(gc) + men(gm) * v(gu);
+        if (wu <= 0 && gu <= 0) break;
+    }
+    return static_cast<int>(std::min<int64_t>(sum / 10, INT32_MAX));
 }
 
 int idealcold(int nat, int lnr)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/info/detailstats.h"
+#include "screens/info/summonsarea.h"
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
 #include "world/tables/armor.h"

@@ -265,14 +265,14 @@ TEST_F(UnitBox, SummonsAreCountedAndToldInTheTypesOrder)
 {
     typedolls dolls;
     char text[600];
-    EXPECT_EQ(summonstext(MNR, text, sizeof text), 0);
+    EXPECT_EQ(battlestarttext(MNR, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
-    EXPECT_EQ(summonstext(-1, text, sizeof text), 0);
+    EXPECT_EQ(battlestarttext(-1, text, sizeof text), 0);
     setattr(MNR, 690, OTHER);
     setattr(MNR, 438, MOUNT);
     setattr(MNR, 441, OTHER);
     monster[MNR].flags |= mf_female;
-    EXPECT_EQ(summonstext(MNR, text, sizeof text), 3);
+    EXPECT_EQ(battlestarttext(MNR, text, sizeof text), 3);
     EXPECT_STREQ(text, "Has 1d6 Reed Skulkers and 3 Marsh Horses and 1d3 Reed Skulkers at her side at the start of each "
                        "battle.");
     summonsgroup g[8];
@@ -282,7 +282,7 @@ TEST_F(UnitBox, SummonsAreCountedAndToldInTheTypesOrder)
     EXPECT_EQ(g[2].n, 2) << "1d3 draws two";
     // A short buffer is cut, never overrun.
     char small[12];
-    EXPECT_EQ(summonstext(MNR, small, sizeof small), 3);
+    EXPECT_EQ(battlestarttext(MNR, small, sizeof small), 3);
     EXPECT_STREQ(small, "Has 1d6 Ree");
 }
 

@@ -1,6 +1,6 @@
 // Writes the turn loop's fixture game "fixgame" into a save folder, as the
 // whole-program tests of the turn loop start from it:
-//   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain]
+//   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain] [--battle]
 // Prints the two nations' numbers and the order file of each.
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain]\n");
+        std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain] [--battle]\n");
         return 2;
     }
     turnfix::gamespec g;
@@ -27,6 +27,8 @@ int main(int argc, char **argv)
             g.autohost = 1;
         else if (!std::strcmp(argv[i], "--captain"))
             g.captain = true;
+        else if (!std::strcmp(argv[i], "--battle"))
+            g.battle = true;
         else {
             std::fprintf(stderr, "turnfixture: unknown word %s\n", argv[i]);
             return 2;

@@ -12,6 +12,9 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/turnfile.h"
 #include "newgame/create/gameinfo.h"
+#include "units/commander.h"
+#include "world/armies/hostorder.h"
+#include "units/create.h"
 #include "tests/host/scenario.h"
 #include "world/tables/worldrecs.h"
 
@@ -32,12 +35,18 @@ struct gamespec {
     int autohost = 0;
     const char *master = "";  // the game's master password
     bool captain = false;     // the open nation has a mage captain who may be renamed
+    bool battle = false;      // raiders stand in the open nation's capital beside its sword captain
 };
 
 // The open nation's captain: a mage of the game's own data (two paths, fire
 // resistance, at home in wastes) who is no god, prophet or famous person.
 constexpr int CAPTAIN = 3;
 constexpr int CAPTAINTYPE = 3554;
+// With the raiders the captain is a soldier with a broadsword instead, and
+// the capital has a magic site its nation knows.
+constexpr int SWORDTYPE = 13;
+constexpr int RAIDERTYPE = 30;
+constexpr int CAPITALSITE = 10;
 
 inline void writeturn(int n, int gnr = GAMENR)
 {
@@ -56,6 +65,31 @@ inline void writegame(const std::string &gamedir, const gamespec &g)
         scen::setunit(2 * CAPTAIN, CAPTAINTYPE, 9, 3, OPEN);
         scen::setcom(CAPTAIN, 2 * CAPTAIN, "Fixture Captain");
         gameinfo.gameflags |= gf_renaming;
+    }
+    if (g.battle) {
+        // Battles leave replays for the nations that fought them.
+        gameinfo.gmode = 1;
+        gameinfo.gmode2 = 1;
+        const int cap = kingdom[OPEN].capital;
+        scen::setunit(2 * CAPTAIN, SWORDTYPE, 12, cap, OPEN);
+        scen::setcom(CAPTAIN, 2 * CAPTAIN, "Fixture Captain");
+        // On patrol he meets the raiders in the field; the fort's other
+        // holders wait behind its walls.
+        com[CAPTAIN].hostorder = ho_patrol;
+        // The capital's militia turns out against the raiders.
+        land[cap].pd = 1;
+        land[cap].sites[0] = CAPITALSITE;
+        land[cap].siteknown[OPEN][0] = 1;
+        // A small band of independents raiding the capital: a leader and
+        // one militiaman in his squad.
+        const int c = newcom(RAIDERTYPE, 0, cap);
+        if (c >= 0) {
+            const int sq = newsquadnr(0);
+            com[c].squad[0] = sq;
+            com[c].batorder[0] = 1;
+            com[c].comorder = 1;
+            newunits(RAIDERTYPE, 0, 1, cap, sq);
+        }
     }
     if (g.master[0])
         setmasterpassword(g.master);

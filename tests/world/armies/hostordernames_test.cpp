@@ -9,6 +9,7 @@
 #include "world/orders/infolevel.h"
 #include "world/armies/hostorder.h"
 #include "world/provinces/land.h"
+#include "world/provinces/plane.h"
 #include "world/nations/names.h"
 #include "world/tables/reset.h"
 #include "world/units/unit.h"
@@ -23,6 +24,7 @@ protected:
     comrec savedcom;
     unitrec savedunit;
     landrec savedland;
+    landmaprec savedmap[2];
     int savedhighcom = -1, savedhighunit = -1, savedhighland = -1, savedwinner = -1;
 
     void SetUp() override
@@ -30,6 +32,8 @@ protected:
         savedcom = com[cnr];
         savedunit = unit[unr];
         savedland = land[target];
+        savedmap[0] = landmap[home];
+        savedmap[1] = landmap[target];
         savedhighcom = highestcom;
         savedhighunit = highestunit;
         savedhighland = highestland;
@@ -45,6 +49,12 @@ protected:
         if (highestcom < cnr) highestcom = cnr;
         if (highestunit < unr) highestunit = unr;
         if (highestland < target) highestland = target;
+        // What the nation knows of the target is only what each case gives
+        // it: nobody holds the province, and the commander's home is no
+        // neighbour of it whatever map an earlier test linked.
+        clearland(target);
+        landmap[home].nbr[0] = 0;
+        landmap[target].nbr[0] = 0;
         std::strcpy(land[target].name, "Greywater");
         std::strcpy(land[target].name2, "Drowned Vale");
         com[cnr].hostorder = ho_ritual;
@@ -56,6 +66,8 @@ protected:
         com[cnr] = savedcom;
         unit[unr] = savedunit;
         land[target] = savedland;
+        landmap[home] = savedmap[0];
+        landmap[target] = savedmap[1];
         highestcom = savedhighcom;
         highestunit = savedhighunit;
         highestland = savedhighland;

@@ -15,15 +15,26 @@ namespace {
 class MsgList : public testing::Test {
 protected:
     int keptturn = turn;
+    // Who is on whose team decides who reads a team's messages: nations 7,
+    // 8 and 9 play here, each on a team of its own, whatever teams an
+    // earlier test formed.
+    static constexpr int firstnat = 7, lastnat = 9;
+    kingdomrec keptkingdom[lastnat - firstnat + 1];
     void SetUp() override
     {
         nocrashbox = 1;
         remmsg(1, 1);
+        for (int n = firstnat; n <= lastnat; n++) {
+            keptkingdom[n - firstnat] = kingdom[n];
+            kingdom[n].controller = 1;
+            kingdom[n].nationnr = int16_t(n);
+        }
     }
     void TearDown() override
     {
         remmsg(1, 1);
         turn = keptturn;
+        for (int n = firstnat; n <= lastnat; n++) kingdom[n] = keptkingdom[n - firstnat];
     }
 };
 

@@ -7,6 +7,7 @@
 #include "world/provinces/fortseen.h"
 #include "world/provinces/fortvals.h"
 #include "world/armies/hostorder.h"
+#include "world/units/montype.h"
 #include "world/units/unitstrat.h"
 
 namespace {
@@ -239,6 +240,41 @@ TEST_F(FortVals, DefendersOfTheFort)
     EXPECT_EQ(all, castle + (soldiers + leader) / 10);
     com[c].hostorder = 1;  // a commander marching off does not man the walls
     EXPECT_EQ(countdefenders(prov_plain, nullptr), castle + soldiers / 10);
+}
+
+// The province's own garrison of a fort adds its castle defence: with no
+// sites naming other soldiers, a land province mans the walls and the gate
+// with one group of 20 men of type 17 under a commander of type 291 each;
+// the sea names none. v(17) = 5 and v(291) = 20 here.
+TEST_F(FortVals, TheGarrisonsCastleDefence)
+{
+    constexpr int soldier = 17, captain = 291;
+    const monrec keep[2] = {monster[soldier], monster[captain]};
+    const int16_t keepguard = fort[fort_plain].guardfactor;
+    fxcommon::basemon(soldier, "Fixture Soldier", monstats{}, 0);
+    monster[soldier].str = 10;
+    fxcommon::basemon(captain, "Fixture Captain", monstats{}, 0);
+    monster[captain].str = 20;
+    EXPECT_EQ(moncastledefvalue(soldier), 5);
+    EXPECT_EQ(moncastledefvalue(captain), 20);
+    struct {
+        int lnr, guard, castle;
+    } rows[] = {
+        {prov_plain, 10, (2 * (20 + 20 * 5)) / 10},  // 20 men a group
+        {prov_plain, 15, (2 * (20 + 30 * 5)) / 10},  // 30 men
+        {prov_plain, 1, (2 * (20 + 2 * 5)) / 10},    // (20 + 5) / 10 = 2 men
+        {prov_plain, 0, 0},                          // a fort raises no guards
+        {prov_sea, 10, 0},
+    };
+    for (auto r : rows) {
+        fort[fort_plain].guardfactor = int16_t(r.guard);
+        EXPECT_EQ(pdcastledef(nat_a, fort_plain, r.lnr), r.castle) << r.lnr << " guard " << r.guard;
+    }
+    EXPECT_EQ(pdcastledef(nat_a, -1, prov_plain), 0);
+    EXPECT_EQ(pdcastledef(nat_a, fort_plain, -1), 0);
+    fort[fort_plain].guardfactor = keepguard;
+    monster[soldier] = keep[0];
+    monster[captain] = keep[1];
 }
 
 TEST_F(FortVals, RecruitmentLimitBonus)

@@ -134,6 +134,7 @@ TEST_F(UnitCount, CapitalsTemples)
     EXPECT_EQ(countnationtemples(nat_a), 1);
     EXPECT_EQ(countteamtemples(nat_a), 2);
     EXPECT_EQ(countteamtemples(nat_c), 0);
+    kingdom[nat_b].nationnr = nat_b;  // the team ends with the test
 }
 
 TEST(UnitCountMath, StepCostDistanceHash)
