@@ -1,13 +1,21 @@
 #include "screens/debug/listdraw.h"
 
+#include <cstdio>
+
 #include "gui/box/builders.h"
 #include "gui/controls/sprites.h"
+#include "gui/draw/immediate.h"
+#include "media/sprite/sprdraw.h"
+#include "screens/dialogs/monbuttons.h"
 #include "screens/turn/turnroutines.h"
 #include "world/nations/nation.h"
+#include "world/tables/monster.h"
 
 namespace {
 // Nations from here on exist only in mods.
 constexpr int FIRSTMODNATION = 136;
+// The file of the unit sprites.
+constexpr int UNITSPRITES = 33;
 }  // namespace
 
 void drawnationflags(const int *values, float x, float step, int firstid)
@@ -30,5 +38,20 @@ void drawnationflags(const int *values, float x, float step, int firstid)
             boxtooltip("%s, %s (rebate)", nation[n].name, nation[n].epithet);
         else
             boxtooltip("%s, %s", nation[n].name, nation[n].epithet);
+    }
+}
+
+void unitrowdraw(float x, float y, float w, float h, int row)
+{
+    if (row < 0 || row >= monbuttons.n) return;
+    const monbutton &e = monbuttons.b[row];
+    if (e.mnr < 0 || e.mnr >= monstercap) return;
+    const float side = h < w ? h : w;
+    dsa(UNITSPRITES, monster[e.mnr].spr, 4, x + (w - side) / 2, y + (h - side) / 2, side, side, 1, 1);
+    if (e.text[0]) drawtext(x + 0.05f * w, y + 0.75f * h, h / 5, e.text, 1, 1, 1, 1);
+    if (e.count != 0) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%d", e.count);
+        drawtext(x + 0.75f * w, y + h / 4, h / 3, n, 0.6f, 0.5f, 0.9f, 1);
     }
 }
