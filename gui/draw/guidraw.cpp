@@ -331,6 +331,26 @@ bool pagedrect(const guiarea &a)
 
 }  // namespace
 
+namespace {
+// Texts, switches and pictures draw only inside their own rectangle: one
+// wholly above or below the clip it is drawn under, or off the screen, shows
+// nothing, and a long scrolled list sends only its visible rows to GL.
+bool outofsight(const guiarea &a)
+{
+    switch (a.type) {
+    case area_text:
+    case area_scaledtext:
+    case area_toggle:
+    case area_option:
+    case area_sprite: break;
+    default: return false;
+    }
+    float lo = 0, hi = static_cast<float>(virth);
+    if (scissoron) lo = std::max(lo, lastscissor[1]), hi = std::min(hi, lastscissor[1] + lastscissor[3]);
+    return a.y >= hi || a.y + a.h <= lo;
+}
+}  // namespace
+
 void drawguiareas()
 {
     bool partsdrawn = false;
@@ -340,7 +360,7 @@ void drawguiareas()
     batchquads(1);
     for (int i = 0; i <= areahigh; i++) {
         const guiarea &a = guiareas[i];
-        if (a.h <= 0) continue;
+        if (a.h <= 0 || outofsight(a)) continue;
         // Only the first particle layer draws: the later ones keep the run.
         if (!quadsonly(a.type) && !(a.type == area_particles && partsdrawn)) endquadrun();
         float c[4];
