@@ -20,7 +20,9 @@ namespace savebench {
 
 struct fullsavefolder {
     std::string path;
-    fullsavefolder()
+    // known false: every turn file of a nation the table does not know, so
+    // the list shows no flag.
+    explicit fullsavefolder(bool known = true)
     {
         debuglevel = 0;
         loadbuiltindata();
@@ -31,7 +33,7 @@ struct fullsavefolder {
             const std::string dir = path + "/game" + std::to_string(g);
             mkdir(dir.c_str(), 0700);
             int made = 0;
-            for (int n = 5; n < MAXNATIONS && made < 40 && nation[n].rowstate != NATROW_END; n++) {
+            for (int n = 5; known && n < MAXNATIONS && made < 40 && nation[n].rowstate != NATROW_END; n++) {
                 if (!nation[n].filestem[0] || nation[n].rowstate == NATROW_EMPTY) continue;
                 if (FILE *f = std::fopen((dir + "/" + nation[n].filestem + ".trn").c_str(), "wb")) std::fclose(f);
                 made++;

@@ -89,6 +89,15 @@ void BM_ChooseGame250Frames(benchmark::State &state)
 }
 BENCHMARK(BM_ChooseGame250Frames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The same list without a flag: what the flags cost.
+void BM_ChooseGame250NoFlagsFrames(benchmark::State &state)
+{
+    static savebench::fullsavefolder saves(false);
+    mystrcpy(savepath, saves.path.c_str(), sizeof savepath);
+    framesof(state, [] { choosegame(chosen, sizeof chosen); }, "", "key esc\n", 0);
+}
+BENCHMARK(BM_ChooseGame250NoFlagsFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_PreferencesFrames(benchmark::State &state)
 {
     framesof(state, preferences, "-\nclickon Graphics\n", "key esc\n", 0);
