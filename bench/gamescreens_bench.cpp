@@ -2,7 +2,7 @@
 // recording mode (which writes every frame as text besides: an upper
 // bound of the frame's own work): "Choose Game" over 250 saved games, the
 // options menu, Preferences through its four tabs, Mod Preferences over 200
-// mods and Game Tools. The goal: every frame built, and a click answered,
+// mods and Game Tools; and the saved-game list's box without the recording. The goal: every frame built, and a click answered,
 // in under 10 ms on one core; the counters give the time of one frame
 // ("frame") and the frames of a run.
 #include <benchmark/benchmark.h>
@@ -13,6 +13,8 @@
 #include <string>
 
 #include "bench/savefolder.h"
+#include "gui/areas/areas.h"
+#include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
@@ -79,6 +81,35 @@ void BM_ChooseGame250(benchmark::State &state)
     if (!chosen[0]) state.SkipWithError("no game was chosen");
 }
 BENCHMARK(BM_ChooseGame250)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The list's box itself, without the recording: built over 250 games with
+// their flags, laid out, and a press on the eighth game answered by the gui
+// step, as one frame after a click does.
+void BM_ChooseGameBox250(benchmark::State &state)
+{
+    static savebench::fullsavefolder saves;
+    findgames(saves.path.c_str());
+    // The sprites as the recording mode makes them (no GL), so the flags
+    // are the flag sprites.
+    recordstart();
+    startrecording("-\n", 1024, 768, nullptr);
+    setbasetextsize(15);
+    int answered = 0;
+    for (auto _ : state) {
+        choosegamebox(-1);
+        const int slot = findarea(1007);
+        if (slot < 0) break;
+        const guiarea &a = guiareas[slot];
+        gui(0.02f, -100, -100, 0, 0, 1);
+        answered = gui(0.02f, a.x + a.w / 2, a.y + a.h / 2, 0, 1, 1);
+    }
+    if (answered != 1007) state.SkipWithError("the click on the eighth game was not answered");
+    state.counters["areas"] = areahigh + 1;
+    clearbox();
+    stoprecording();
+    seamunfix();
+}
+BENCHMARK(BM_ChooseGameBox250)->Unit(benchmark::kMillisecond);
 
 void BM_OptionsMenu(benchmark::State &state)
 {
