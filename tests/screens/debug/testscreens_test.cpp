@@ -129,6 +129,15 @@ TEST_F(NationRows, EveryNationWithItsForms)
     EXPECT_EQ(got.find("text'1  "), std::string::npos) << "the empty row";
 }
 
+// A click on a creature opens its statistics box over the browser; Escape
+// closes the box, a second Escape the browser.
+TEST_F(NationRows, ACreatureOpensItsStatistics)
+{
+    const std::string got = recordscreen(nationbrowser, "-\nclickid 100004\n-\nkey esc\n-\nkey esc\n");
+    EXPECT_NE(got.find("title'Old Worm"), std::string::npos) << got.substr(0, 3000);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
+}
+
 // The pads' seam: one controller with every axis at its number x 1000 and
 // the odd buttons down.
 constexpr padcallsrec fixturepads = {
