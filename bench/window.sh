@@ -18,7 +18,11 @@
 #  5. the unit statistics box of a commander with 40 abilities, 10 items
 #     and a selection of 1000 at 1024 x 768: a frame of its wait and its
 #     areas alone (vrn_bench_window, BM_UnitBox*);
-#  6. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  6. the screens around a game at 1024 x 768: "Choose Game" over 250
+#     saved games, Preferences, and Game Tools over the plain background
+#     and over the title view, 60 frames of each (vrn_bench_window,
+#     BM_*Frames, the goal at least 30 frames a second);
+#  7. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

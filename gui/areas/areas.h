@@ -107,6 +107,7 @@ struct guistepstate {
     float mousex = 0, mousey = 0;  // the last position the step saw
     int pressedarea = -1;          // the slot this step's press went to
     int knob = -1;                 // the scroll-bar knob being dragged
+    int slider = -1;               // the number slider being dragged
     float middley = -1;            // mouse y at the last middle-button drag step
     int lastwheel = 0;
     int popuptip = -1;             // the help text shown, -1 none

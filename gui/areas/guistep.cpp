@@ -80,18 +80,15 @@ void press(int slot, float mx, float my)
     guistep.dragdy = my - guiareas[slot].y;
 }
 
-// A left press on the hovered area: 1 with the id to return.
-int leftpress(float mx, float my, int *id)
+// A number slider set from the mouse's offset x from its left edge: 1
+// when it holds a variable.
+bool slideto(guiarea &a, float offx)
 {
-    const int slot = guistep.hoverarea;
-    press(slot, mx, my);
-    guiarea &a = guiareas[slot];
-    switch (a.type) {
-    case area_intslider: {
+    if (a.type == area_intslider) {
         int *v = static_cast<int *>(a.ptr);
         fatalif(!v, "bad int slider pointer");
-        if (!v) return 0;
-        const float t = std::clamp((guistep.dragdx - 5) / (a.w - 10), 0.0f, 1.0f);
+        if (!v) return false;
+        const float t = std::clamp((offx - 5) / (a.w - 10), 0.0f, 1.0f);
         a.param1 = t;
         int n = static_cast<int>(static_cast<float>(a.hi - a.lo) * t + static_cast<float>(a.lo));
         if (a.step > 1) {
@@ -99,19 +96,31 @@ int leftpress(float mx, float my, int *id)
             n -= n % a.step;
         }
         *v = std::clamp(n, a.lo, std::max(a.lo, a.hi));
+        return true;
+    }
+    float *v = static_cast<float *>(a.ptr);
+    fatalif(!v, "bad float slider pointer");
+    if (!v) return false;
+    const float t = std::clamp(offx / a.w, 0.0f, 1.0f);
+    a.param1 = t;
+    *v = static_cast<float>(a.hi - a.lo) * t + static_cast<float>(a.lo);
+    return true;
+}
+
+// A left press on the hovered area: 1 with the id to return.
+int leftpress(float mx, float my, int *id)
+{
+    const int slot = guistep.hoverarea;
+    press(slot, mx, my);
+    guiarea &a = guiareas[slot];
+    switch (a.type) {
+    case area_intslider:
+    case area_floatslider:
+        if (!slideto(a, guistep.dragdx)) return 0;
+        // The value follows the mouse for as long as the button stays down.
+        guistep.slider = slot;
         if (a.id > 0) return *id = a.id, 1;
         return 0;
-    }
-    case area_floatslider: {
-        float *v = static_cast<float *>(a.ptr);
-        fatalif(!v, "bad float slider pointer");
-        if (!v) return 0;
-        const float t = std::clamp(guistep.dragdx / a.w, 0.0f, 1.0f);
-        a.param1 = t;
-        *v = static_cast<float>(a.hi - a.lo) * t + static_cast<float>(a.lo);
-        if (a.id > 0) return *id = a.id, 1;
-        return 0;
-    }
     case area_knob:
         fatalif(!a.ptr, "bad scrollbar pointer");
         guistep.knob = slot;
@@ -229,6 +238,7 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
     if (buttons == 0) {
         g.buttonheld = 0;
         g.knob = -1;
+        g.slider = -1;
     }
     // 3. The help text to pop up, and the hover sound.
     if (popupson && (g.hoverslot != g.popupslot || (g.popuptip < 0 && pagetooltip >= 0) || tooltiprefresh)) {
@@ -327,6 +337,21 @@ int gui(float seconds, float mx, float my, int wheel, int buttons, int rightclic
             const int v = static_cast<int>(static_cast<float>(k.hi - k.lo) * t + static_cast<float>(k.lo) + 0.5f);
             setscroll(v);
             boxes[0].knob = boxes[0].top - boxes[0].track * t;
+        }
+    }
+    // 10b. Dragging a number slider pressed earlier. A screen that builds
+    // its box anew each frame builds the slider into the same slot.
+    if (g.slider >= 0 && g.slider <= areahigh && (buttons & 1)) {
+        guiarea &a = guiareas[g.slider];
+        if ((a.type == area_intslider || a.type == area_floatslider) && a.ptr) {
+            auto value = [&a] {
+                return a.type == area_intslider ? double(*static_cast<int *>(a.ptr)) : double(*static_cast<float *>(a.ptr));
+            };
+            const double was = value();
+            slideto(a, mx - a.x);
+            if (value() != was && a.id > 0) return a.id;
+        } else {
+            g.slider = -1;
         }
     }
     // 11. The middle button and the wheel scroll the box.

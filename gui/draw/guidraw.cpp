@@ -332,19 +332,34 @@ bool pagedrect(const guiarea &a)
 // Whether the area is drawn whole within its own rectangle, so that one
 // lying wholly outside the clip shows nothing. State changes (clips, text
 // styles, particles) and free drawing (custom areas, lines, images that
-// load on sight) are always run.
-bool boundeddraw(int type)
+// load on sight) are always run. Switches and choices write their label to
+// the right of their box: only their rows count.
+enum class bounds { none, whole, rows };
+bounds boundeddraw(int type)
 {
-    return type == area_text || type == area_scaledtext || type == area_sprite || type == area_timedsprite ||
-           type == area_rect || type == area_texture || type == area_texpart || type == area_bar;
+    switch (type) {
+    case area_text:
+    case area_scaledtext:
+    case area_sprite:
+    case area_timedsprite:
+    case area_rect:
+    case area_texture:
+    case area_texpart:
+    case area_bar: return bounds::whole;
+    case area_toggle:
+    case area_option: return bounds::rows;
+    default: return bounds::none;
+    }
 }
 
 // Whether the area lies wholly outside the rectangle (x, y, w, h), with a
 // little room for a hovered sprite's margin and a text's overhang.
-bool outside(const guiarea &a, float x, float y, float w, float h)
+bool outside(const guiarea &a, bounds b, float x, float y, float w, float h)
 {
     constexpr float m = 4;
-    return a.x > x + w + m || a.x + a.w < x - m || a.y > y + h + m || a.y + a.h < y - m;
+    if (b == bounds::none) return false;
+    if (a.y > y + h + m || a.y + a.h < y - m) return true;
+    return b == bounds::whole && a.w > 0 && (a.x > x + w + m || a.x + a.w < x - m);
 }
 
 }  // namespace
@@ -366,7 +381,7 @@ void drawguiareas()
     for (int i = 0; i <= areahigh; i++) {
         const guiarea &a = guiareas[i];
         if (a.h <= 0) continue;
-        if (boundeddraw(a.type) && a.w > 0 && outside(a, view[0], view[1], view[2], view[3])) {
+        if (outside(a, boundeddraw(a.type), view[0], view[1], view[2], view[3])) {
             guiareasculled++;
             continue;
         }

@@ -27,7 +27,7 @@ namespace {
 
 // One frame of scripted input.
 struct recevent {
-    enum kind { move, press, hold, release, key, down, up, wheel, clickon, clickid, rclickid, shot, await } what;
+    enum kind { move, moveby, press, hold, release, key, down, up, wheel, clickon, clickid, rclickid, shot, await } what;
     int a;
     float x, y;
     std::string text;  // clickon, await: the beginning of the item's text
@@ -148,7 +148,12 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
             return false;
         };
         if (c == "-") continue;
-        if (c == "move" || c == "click" || c == "rclick") {
+        if (c == "moveby") {
+            float x, y;
+            if (i + 2 >= w.size() || !number(w[i + 1], &x) || !number(w[i + 2], &y)) return bad("needs DX and DY");
+            f.push_back({recevent::moveby, 0, x, y, {}});
+            i += 2;
+        } else if (c == "move" || c == "click" || c == "rclick") {
             float x, y;
             if (i + 2 >= w.size() || !number(w[i + 1], &x) || !number(w[i + 2], &y)) return bad("needs X and Y");
             f.push_back({recevent::move, 0, x, y, {}});
@@ -294,6 +299,12 @@ void applyframe(const recframe_t &f, std::vector<int> &letgo)
         case recevent::move:
             input.mousex = static_cast<int>(e.x * scrw / virtw);
             input.mousey = scrh - static_cast<int>(e.y * scrh / virth);
+            break;
+        case recevent::moveby:
+            // From where the mouse is, in virtual units: a drag goes on from
+            // wherever the press before it aimed.
+            input.mousex += static_cast<int>(e.x * scrw / virtw);
+            input.mousey -= static_cast<int>(e.y * scrh / virth);
             break;
         case recevent::clickon:
             if (!aimat(e.text)) break;

@@ -11,6 +11,7 @@
 // The script: one line per frame, words separated by blanks; an empty line
 // (or "-") is a frame without input, a line starting with "#" is no frame.
 //   move X Y      the mouse to (X, Y) in virtual units, y up
+//   moveby DX DY  the mouse by (DX, DY) virtual units from where it is
 //   click X Y     move there and press the left button for this frame
 //   rclick X Y    the same with the right button
 //   press B       buttons B (1 left, 2 right, 4 middle) pressed this frame

@@ -10,22 +10,67 @@
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "gui/window/pads.h"
 #include "media/sound/mixer.h"
 #include "media/sound/samples.h"
 #include "orders/orderquery.h"
 #include "runtime/exit.h"
+#include "screens/dialogs/monbuttons.h"
+#include "screens/info/ustatbox.h"
 #include "screens/turn/turnroutines.h"
 #include "screens/unitdump.h"
 #include "world/debug/devdumps.h"
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"
+#include "world/tables/monster.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 uint8_t heatmatrix[HEATSIDE][HEATSIDE];
 
 namespace {
 // The rows of the shipped nations each era group starts a new line at.
 constexpr int FLAGBREAKS[] = {4, 20, 27, 59, 82};
+// A creature's picture answers this plus its type.
+constexpr int MONPICK = 100000;
+constexpr int PADAXES = 6, PADBUTTONS = 24;
+
+void nationmonicon(int mnr)
+{
+    if (mnr > 0 && mnr < monstercap) drawmonicon(MONPICK + mnr, mnr, 100, 1, 1, 1, 1);
+}
+
+void nationrows()
+{
+    for (int n = 0; n < MAXNATIONS && nation[n].rowstate != NATROW_END; n++) {
+        const nationrec &r = nation[n];
+        if (r.rowstate == NATROW_EMPTY) continue;
+        boxline();
+        boxtext(0, "%d  %s", n, r.name);
+        boxtext(0, "%s, %s", r.name, r.epithet);
+        setnewlinemode(0);
+        nationmonicon(nationsacredmon(n));
+        boxnationflag(0, n);
+        setnewlinemode(1);
+        // The forms in the order a new player meets them: the strongest
+        // dominion first.
+        for (int dom = 4; dom >= 1; dom--) {
+            setnewlinemode(0);
+            for (int g = 0; g < NATGODS && r.god[g] != 0; g++)
+                if (r.god[g] > 0 && r.god[g] < monstercap && monattr(r.god[g], ukey::startdom) == dom)
+                    nationmonicon(r.god[g]);
+            setnewlinemode(1);
+        }
+    }
+}
+
+int padaxisnow(int n, int axis)
+{
+    const padrec &p = pads.pad[n];
+    if (p.controller) return padcalls.controlleraxis(p.controller, axis);
+    if (p.joystick) return padcalls.joystickaxis(p.joystick, axis);
+    return 0;
+}
 }  // namespace
 
 void soundtest()
@@ -75,6 +120,42 @@ void flagbrowser()
         addshortcut(1, key_esc);
         showbox(-1, -1);
         if (modechange(1, 0) == 1) break;
+    }
+    clearbox();
+}
+
+void nationbrowser()
+{
+    for (;;) {
+        clearbox();
+        setboxmaxh(560);
+        boxtitle("Nations");
+        boxmark();
+        nationrows();
+        addshortcut(1, key_esc);
+        showbox(-1, -1);
+        const int id = modechange(1, 0);
+        if (id == 1) break;
+        if (id >= MONPICK && id < MONPICK + monstercap) showmonstats(id - MONPICK, 1, 0);
+    }
+    clearbox();
+}
+
+void joytest()
+{
+    for (;;) {
+        clearbox();
+        boxtitle("Joy Test");
+        for (int n = 0; n < pads.count && n < MAXPADS; n++) {
+            boxtext(0, "%d: %s", n, gamepadname(n));
+            for (int a = 0; a < PADAXES; a++) boxtext(0, "axis%d: %d", a, padaxisnow(n, a));
+            for (int b = 0; b < PADBUTTONS; b += 4)
+                boxtext(0, "button %d-%d: %d %d %d %d", b, b + 3, gamepadbutton(n, b), gamepadbutton(n, b + 1),
+                        gamepadbutton(n, b + 2), gamepadbutton(n, b + 3));
+        }
+        addshortcut(1, key_esc);
+        showbox(-1, -1);
+        if (modechange(0, 0) == 1) break;
     }
     clearbox();
 }

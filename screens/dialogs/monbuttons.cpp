@@ -1,12 +1,9 @@
 #include "screens/dialogs/monbuttons.h"
 
-#include <cstdio>
-
 #include "gui/box/builders.h"
 #include "gui/controls/sprites.h"
-#include "gui/draw/immediate.h"
-#include "media/sprite/sprdraw.h"
 #include "runtime/platform.h"
+#include "screens/debug/listdraw.h"
 #include "world/tables/monster.h"
 #include "world/units/unitattr.h"
 
@@ -17,20 +14,6 @@ namespace {
 constexpr ukey drawsizekey = static_cast<ukey>(371);
 
 bool goodtype(int mnr) { return mnr >= 0 && mnr < monstercap; }
-
-void drawmonbutton(float x, float y, float w, float h, int slot)
-{
-    if (slot < 0 || slot >= monbuttons.n) return;
-    const monbutton &e = monbuttons.b[slot];
-    if (!goodtype(e.mnr)) return;
-    const float side = h < w ? h : w;
-    dsa(33, monster[e.mnr].spr, 4, x + (w - side) / 2, y + (h - side) / 2, side, side, 1, 1);
-    if (e.count != 0) {
-        char n[16];
-        std::snprintf(n, sizeof n, "%d", e.count);
-        drawtext(x + 0.75f * w, y + h / 4, h / 3, n, 0.6f, 0.5f, 0.9f, 1);
-    }
-}
 
 }  // namespace
 
@@ -45,7 +28,7 @@ int drawmonicon(int id, int mnr, int size, float r, float g, float b, float a)
     return boxspritescaledcol(id, 33, monster[mnr].spr, 14, r, g, b, a, pct / 100.0f);
 }
 
-int boxmonbutton(int id, int mnr, int count, int effect, float width, const char *tip)
+int boxmonbutton(int id, int mnr, int count, int effect, float width, const char *tip, const char *text)
 {
     if (!goodtype(mnr) || monbuttons.n >= MAXMONBUTTONS) return -1;
     monbutton &e = monbuttons.b[monbuttons.n];
@@ -53,8 +36,9 @@ int boxmonbutton(int id, int mnr, int count, int effect, float width, const char
     e.count = static_cast<int16_t>(count);
     e.id = id;
     mystrcpy(e.tip, tip ? tip : "", sizeof e.tip);
+    mystrcpy(e.text, text ? text : "", sizeof e.text);
     monbuttons.effect = effect;
-    const int item = boxcallback2(id, width, monbuttons.n, drawmonbutton);
+    const int item = boxcallback2(id, width, monbuttons.n, unitrowdraw);
     monbuttons.n++;
     if (item >= 0 && e.tip[0]) boxtooltip("%s", e.tip);
     return item;

@@ -270,6 +270,34 @@ int askoldgame(const char *name)
     return 1;
 }
 
+void choosegamebox(int selected)
+{
+    clearbox();
+    boxtitle("Choose Game");
+    setboxwidth(350);
+    SBS(0.9f);
+    boxcontrol(8);
+    int values[MAXNATIONS] = {};
+    for (int i = 0; i <= gamelist.hgh; i++) {
+        setnewlinemode(0);
+        boxcheck(CG_GAME + i, selected == i, "%s", gamelist.name[i]);
+        for (int k = 0; k < gamelist.count[i]; k++) values[gamelist.nations[i][k]] = 1000;
+        drawnationflags(values, 346 - 12 * gamelist.count[i], 12, -1);
+        for (int k = 0; k < gamelist.count[i]; k++) values[gamelist.nations[i][k]] = 0;
+        setnewlinemode(1);
+    }
+    boxcontrol(9);
+    boxtext(CG_PLAY, "Play game");
+    addshortcut(CG_PLAY, key_return);
+    boxtext(CG_DELETE, "Delete game");
+    addshortcut(CG_DELETE, key_delete);
+    boxvspace(10);
+    boxtext(CG_CANCEL, "Cancel");
+    addshortcut(CG_CANCEL, key_esc);
+    useslider(CG_SLOT);
+    showbox(-1, -1);
+}
+
 void choosegame(char *out, int size)
 {
     if (size > 0) out[0] = 0;
@@ -283,29 +311,7 @@ void choosegame(char *out, int size)
     int selected = -1;
     clearslider(CG_SLOT);
     for (;;) {
-        clearbox();
-        boxtitle("Choose Game");
-        setboxwidth(350);
-        SBS(0.9f);
-        boxcontrol(8);
-        for (int i = 0; i <= gamelist.hgh; i++) {
-            setnewlinemode(0);
-            boxcheck(CG_GAME + i, selected == i, "%s", gamelist.name[i]);
-            int values[MAXNATIONS] = {};
-            for (int k = 0; k < gamelist.count[i]; k++) values[gamelist.nations[i][k]] = 1000;
-            drawnationflags(values, 346 - 12 * gamelist.count[i], 12, -1);
-            setnewlinemode(1);
-        }
-        boxcontrol(9);
-        boxtext(CG_PLAY, "Play game");
-        addshortcut(CG_PLAY, key_return);
-        boxtext(CG_DELETE, "Delete game");
-        addshortcut(CG_DELETE, key_delete);
-        boxvspace(10);
-        boxtext(CG_CANCEL, "Cancel");
-        addshortcut(CG_CANCEL, key_esc);
-        useslider(CG_SLOT);
-        showbox(-1, -1);
+        choosegamebox(selected);
         const int id = modechange(1, 0);
         saveslider(CG_SLOT);
         if (id >= CG_GAME && id <= CG_GAME + gamelist.hgh) {

@@ -28,6 +28,9 @@ void findgames(const char *folder);
 // "Choose Game": the chosen game's name into out (size bytes), empty when
 // the player cancelled or no game exists.
 void choosegame(char *out, int size);
+// Its box over the game list as read last, with game number selected
+// chosen (-1 none), laid out and shown.
+void choosegamebox(int selected);
 
 // Deletes the saved game: 0 when every deletion tried succeeded (also when
 // there was no folder), -1 for a name that may not be a game folder's (so

@@ -58,6 +58,9 @@ enum : int {
     PR_BENCHMARK = 32,
     PR_CLICK = 33,
     PR_GLINFO = 34,
+    // The two sliders a player's scripted road drags: codes to aim at.
+    PR_OPACITY = 35,
+    PR_MUSIC = 36,
     PR_EXIT = 999,
 };
 
@@ -162,7 +165,7 @@ void graphicstab()
     boxtooltip("Puts a bright trail after arrows and similar flying things to make them easier to see.");
     endsubbox();
     guiheading("Background Opacity");
-    boxnumitem(0, 200, 0, 100, 1, &settings.opacity, 1, 1, 1, 1, 0, 100);
+    boxnumitem(PR_OPACITY, 200, 0, 100, 1, &settings.opacity, 1, 1, 1, 1, 0, 100);
     boxtooltip("Sets the opacity of all dialogue boxes and some other stuff with partly transparent background.");
     endsubbox();
 }
@@ -209,7 +212,7 @@ void soundtab(prefsstate &p)
     boxtooltip("When this is enabled clicking on buttons will produce a click sound");
     boxvspace(8);
     boxtext(0, "Music Volume");
-    boxnumitem(0, 200, 0, 255, 1, &settings.musicvol, 1, 1, 1, 1, 0, 100);
+    boxnumitem(PR_MUSIC, 200, 0, 255, 1, &settings.musicvol, 1, 1, 1, 1, 0, 100);
     boxtooltip("Volume for music");
     endsubbox();
     guiheading("Sound System");

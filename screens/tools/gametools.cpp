@@ -178,6 +178,7 @@ void buildbrowser(browserstate &s, const char *title, int nfilter, int kfilter, 
             }
         }
     }
+    dbg("browsepretenders: %d designs\n", s.rows);
     boxvspace(5);
     boxcontrol(9);
     boxtext(BP_EXIT, "Exit");

@@ -3,16 +3,19 @@
 # script (VRN6_INPUTSCRIPT), on the turn loop's fixture game
 # (tests/screens/progs/turnfixture), along the road a player takes around
 # a game:
-#  - the main menu's Preferences (the click sound turned off, the boxes'
-#    opacity set), "Continue Old Game", the game opened, its options menu,
+#  - the main menu's Preferences (the boxes' opacity and the music volume
+#    dragged on their sliders, the click sound turned off), "Continue Old
+#    Game", the game opened, its options menu,
 #    the game's settings viewed, the open nation's password changed, "Save
 #    game and quit", back to the menu and out: exit 0, the settings file
 #    and the order file written;
-#  - the next start reads the preferences back;
+#  - the next start reads the preferences back: leaving them again stores
+#    the dragged values and the click sound as they were;
 #  - the batch host takes the order file, after which the new password
 #    opens the nation and a wrong one does not;
 #  - Mod Preferences: a fixture mod enabled and checked, kept in the
-#    settings file; Game Tools: the stored designs browsed; exit 0.
+#    settings file; Game Tools: the stored designs browsed and the first
+#    one deleted (its file gone, the list one shorter); exit 0.
 # Usage: gamesroad.sh PROGRAM
 set -u
 source "$(dirname "$0")/../progsandbox.bash"
@@ -21,7 +24,9 @@ fixture=$(dirname "$prog")/tests/turnfixture
 export VRN6_SAVE="$work/save" VRN6_CONF="$work/conf" VRN6_MODS="$work/mods" VRN6_SEAM=5 VRN6_TESTCLOCK=1000
 mkdir -p "$VRN6_SAVE" "$VRN6_CONF" "$VRN6_MODS"
 g=$VRN6_SAVE/fixgame
-said=$("$fixture" "$VRN6_SAVE") || { fail "fixture: $said"; exit 1; }
+said=$("$fixture" "$VRN6_SAVE" --designs 3) || { fail "fixture: $said"; exit 1; }
+designs() { ls "$VRN6_SAVE/newlords" 2>/dev/null | wc -l; }
+[ "$(designs)" = 3 ] || fail "fixture: $(designs) stored designs, not 3"
 openorders=$(sed -n 2p <<<"$said" | cut -d' ' -f2-)
 script() { printf '%s\n' "$@" >"$work/script"; }
 turnof() { od -An -tu4 -j14 -N4 "$1" | tr -d ' '; }
@@ -35,10 +40,19 @@ play() {
     rm -f log.txt
 }
 idle="- - - - -"
+# A number of the settings file lies in lo..hi.
+cfgin() { local v; v=$(cfgint "$1"); [ "$v" -ge "$2" ] && [ "$v" -le "$3" ]; }
+# The sliders' codes in Preferences: the boxes' opacity (0..100, 200 units
+# wide) and the music volume (0..255). A press on the middle sets half; the
+# drag then takes the opacity 40 units right (about 71) and the music 60
+# units left (about 46), a pixel either way for the window's scale.
+opacity=35 music=36
 
 # Preferences, then the game: its options menu, its settings, a new
 # password for the open nation (which has none), saved and left.
-script $idle "key p" $idle "clickon Sound" $idle "clickon Click Sound" $idle "key esc" $idle \
+script $idle "key p" $idle "clickon Graphics" $idle "clickid $opacity hold 1" "moveby 20 0" "moveby 20 0" "release" \
+    $idle "clickon Sound" $idle "clickon Click Sound" $idle "clickid $music hold 1" "moveby -30 0" "moveby -30 3" \
+    "release" $idle "key esc" $idle \
     "key l" $idle "clickon fixgame" "key return" $idle "key return" $idle \
     "key esc" $idle "clickon View game settings" $idle "key esc" $idle \
     "clickon Change Password" $idle "type fresh" "key return" $idle "key return" $idle \
@@ -46,7 +60,9 @@ script $idle "key p" $idle "clickon Sound" $idle "clickon Click Sound" $idle "ke
 play
 [ "$code" = 0 ] || fail "road: exit code $code: $(tail -3 "$work/err")"
 [ -s "$VRN6_CONF/vrn6config" ] || fail "road: no settings file"
-[ "$(cfgint 10)" = 85 ] || fail "road: the opacity was not stored ($(cfgint 10))"
+cfgin 10 68 74 || fail "road: the dragged opacity was not stored ($(cfgint 10))"
+cfgin 3 42 51 || fail "road: the dragged music volume was not stored ($(cfgint 3))"
+dragged="$(cfgint 10) $(cfgint 3)"
 clicks=$(od -An -td4 -j$(($(stat -c %s "$VRN6_CONF/vrn6config") - 16)) -N4 "$VRN6_CONF/vrn6config" | tr -d ' ')
 [ "$clicks" = 0 ] || fail "road: the click sound is still on ($clicks)"
 [ -s "$openorders" ] || fail "road: no order file $openorders"
@@ -54,10 +70,11 @@ clicks=$(od -An -td4 -j$(($(stat -c %s "$VRN6_CONF/vrn6config") - 16)) -N4 "$VRN
 grep -qF "choosegame: 1 games" <<<"$log" || fail "road: the game was not listed"
 
 # The next start reads the preferences back: leaving them again stores the
-# click sound still off.
+# dragged values and the click sound still off.
 script $idle "key p" $idle "key esc" $idle "key q" $idle
 play
 [ "$code" = 0 ] || fail "restart: exit code $code"
+[ "$(cfgint 10) $(cfgint 3)" = "$dragged" ] || fail "restart: opacity and music $(cfgint 10) $(cfgint 3), not $dragged"
 clicks=$(od -An -td4 -j$(($(stat -c %s "$VRN6_CONF/vrn6config") - 16)) -N4 "$VRN6_CONF/vrn6config" | tr -d ' ')
 [ "$clicks" = 0 ] || fail "restart: the click sound came back on ($clicks)"
 
@@ -84,14 +101,18 @@ play fixgame
 # from Game Tools with the mod's tables in place.
 mkdir -p "$VRN6_MODS/beasts"
 printf '#modname "Marsh Beasts"\n#description "Beasts of the marshes."\n' >"$VRN6_MODS/beasts/beasts.zqm"
-mkdir -p "$VRN6_SAVE/newlords"
+first=$(ls "$VRN6_SAVE/newlords" | sort | head -1)
 cfgsize=$(stat -c %s "$VRN6_CONF/vrn6config")
 script $idle "key m" $idle "clickon Marsh Beasts" $idle "key esc" $idle \
-    "key g" $idle "clickon View Created" $idle "key esc" $idle "key esc" $idle "key q" $idle
+    "key g" $idle "clickon View Created" $idle "clickon <del>" $idle "key esc" $idle "key esc" $idle "key q" $idle
 play
 [ "$code" = 0 ] || fail "mods and tools: exit code $code: $(tail -3 "$work/err")"
 grep -qF "ECM: " <<<"$log" || fail "mods: the mod was not checked"
 grep -qF "browsepretenders -1 0" <<<"$log" || fail "tools: the stored designs were not browsed"
+grep -qF "browsepretenders: 3 designs" <<<"$log" || fail "tools: the three designs were not listed"
+grep -qF "browsepretenders: 2 designs" <<<"$log" || fail "tools: the list did not shrink after the deletion"
+[ ! -e "$VRN6_SAVE/newlords/$first" ] || fail "tools: the deleted design $first is still there"
+[ "$(designs)" = 2 ] || fail "tools: $(designs) designs left, not 2"
 grep -qF "Enabledmod beasts.zqm" <<<"$log" || fail "mods: the mod was not enabled"
 # The mod's file and folder names lengthen the settings file.
 [ "$(stat -c %s "$VRN6_CONF/vrn6config")" -gt "$cfgsize" ] || fail "mods: the enabled mod was not stored"

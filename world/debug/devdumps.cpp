@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/exit.h"
+#include "world/magic/enchquery.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr terrainword TERRAINWORDS[] = {{0, "plain"},  {1, "forest"}, {2, "mount
                                         {17, "shallow"}, {14, "unique"}};
 constexpr int32_t ANYBITS = 0x3ff | (1 << 16) | (1 << 17);
 constexpr int32_t LANDBITS = 0x1f | (1 << 6) | (1 << 7);
+constexpr int FIREWALL = 73;
 
 }  // namespace
 
@@ -74,4 +76,13 @@ void raisepath(int cnr)
             com[cnr].path[p]++;
             return;
         }
+}
+
+void arenaench(int target, int)
+{
+    for (int n = 0; n < 10; n++) {
+        const int e = findench(FIREWALL, target, -1);
+        if (e < 0) return;
+        ench[e].enchnr = 0;
+    }
 }

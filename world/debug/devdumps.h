@@ -22,3 +22,7 @@ void markitems(int cnr, int bits);
 // Raises the commander's first magic path above 0 by one; a commander
 // without magic stays as it is.
 void raisepath(int cnr);
+// Clears the arena province for a test battle: removes up to 10 walls of
+// fire (enchantment 73) aimed at the target province, whoever cast them.
+// The commander is the arena test's own and changes nothing here.
+void arenaench(int target, int cnr);

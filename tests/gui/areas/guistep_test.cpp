@@ -130,6 +130,39 @@ TEST_F(GuiStep, AnIntSliderSnapsToItsStep)
     EXPECT_EQ(slider, 100);
 }
 
+// The value follows the mouse while the button stays down, past the
+// slider's ends too, and stops following when it is let go; a slider with
+// an id answers it for every change the drag makes.
+TEST_F(GuiStep, ASliderFollowsADrag)
+{
+    const int s = area(area_intslider, -1, 0, 0, 110, 20);
+    guiareas[s].ptr = &slider;
+    guiareas[s].lo = 0, guiareas[s].hi = 100, guiareas[s].step = 1;
+    click(55, 10);
+    EXPECT_EQ(slider, 50);
+    EXPECT_EQ(gui(0.02f, 25, 10, 0, 1, 1), 0);
+    EXPECT_EQ(slider, 20);
+    gui(0.02f, -40, 60, 0, 1, 1);
+    EXPECT_EQ(slider, 0) << "held beyond the left end, above the slider";
+    gui(0.02f, 95, 10, 0, 1, 1);
+    EXPECT_EQ(slider, 90);
+    gui(0.02f, 95, 10, 0, 0, 1);
+    gui(0.02f, 15, 10, 0, 0, 1);
+    EXPECT_EQ(slider, 90) << "let go, the mouse moves on alone";
+    float f = 0;
+    const int fs = area(area_floatslider, 6, 0, 100, 100, 20);
+    guiareas[fs].ptr = &f, guiareas[fs].lo = 0, guiareas[fs].hi = 10;
+    EXPECT_EQ(click(50, 110), 6);
+    EXPECT_EQ(gui(0.02f, 80, 110, 0, 1, 1), 6);
+    EXPECT_FLOAT_EQ(f, 8);
+    EXPECT_EQ(gui(0.02f, 80, 110, 0, 1, 1), 0) << "no change, no answer";
+    // A press that lands on a button drags nothing.
+    area(area_click, 9, 300, 0, 50, 20);
+    click(310, 10);
+    gui(0.02f, 30, 10, 0, 1, 1);
+    EXPECT_EQ(slider, 90);
+}
+
 TEST_F(GuiStep, TheWheelScrollsWithinTheRange)
 {
     const int k = area(area_knob, -1, 390, 0, 10, 20);

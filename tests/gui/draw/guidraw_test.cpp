@@ -10,6 +10,7 @@
 #include "gui/areas/guistep.h"
 #include "gui/areas/primitives.h"
 #include "gui/box/boxrec.h"
+#include "gui/box/items.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
 #include "gui/draw/guidraw.h"
@@ -100,6 +101,27 @@ TEST_F(GuiDraw, AFullScreenClipSwitchesScissoringOff)
     t = draw();
     EXPECT_NE(t.find("scissor 100.0 50.0 300.0 200.0\nscissor on\n"), std::string::npos) << t;
     EXPECT_EQ(t.substr(t.size() - 12), "scissor off\n") << "and off again after the pass";
+}
+
+// The rows of a scrolled list that lie above or below its clip, or off the
+// screen, are not drawn; a row the clip cuts through is, and so is one drawn
+// after the clip is lifted.
+TEST_F(GuiDraw, RowsOutOfTheClipAreNotDrawn)
+{
+    area(area_clip, 0, 100, 100, 300, 200);
+    const struct {
+        float y;
+        const char *text;
+    } rows[] = {{310, "above"}, {80, "below"}, {290, "cut at the top"}, {150, "inside"}, {92, "cut at the bottom"}};
+    for (const auto &r : rows) setareatext(area(area_text, 0, 120, r.y, 100, 15), r.text);
+    area(area_clip, 0, 0, 0, 800, 600);
+    setareatext(area(area_text, 0, 120, 500, 100, 15), "unclipped");
+    setareatext(area(area_text, 0, 120, 620, 100, 15), "off the screen");
+    const std::string t = draw();
+    for (const char *shown : {"'cut at the top'", "'inside'", "'cut at the bottom'", "'unclipped'"})
+        EXPECT_NE(t.find(shown), std::string::npos) << shown << "\n" << t;
+    for (const char *hidden : {"'above'", "'below'", "'off the screen'"})
+        EXPECT_EQ(t.find(hidden), std::string::npos) << hidden << "\n" << t;
 }
 
 TEST_F(GuiDraw, TwoParticleLayersDrawTheParticlesOnce)

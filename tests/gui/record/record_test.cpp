@@ -186,6 +186,15 @@ TEST_F(GuiRecord, TheRecordKeepsTheVirtualScreenAndTheClockItWasGiven)
     EXPECT_EQ(testclockon(), clock);
 }
 
+// A drag: pressed on the slider by its code, held, moved by steps from
+// there and let go; the value follows to where the mouse is let go.
+TEST_F(GuiRecord, ASliderIsDraggedFromWhereItWasPressed)
+{
+    const std::string got = recordscreen(fixturescreen, "clickid 7 hold 1\nmoveby -25 0\nmoveby -25 5\nrelease\nmoveby 80 0\n");
+    EXPECT_EQ(fx.slider, 30) << got;
+    EXPECT_EQ(fx.last, 7);
+}
+
 TEST_F(GuiRecord, BadScriptsAreRefusedByLine)
 {
     const struct {
@@ -198,6 +207,7 @@ TEST_F(GuiRecord, BadScriptsAreRefusedByLine)
         {"key 400\n", "script: 'key 400': unknown key\n"},
         {"clickid\n", "script: 'clickid': needs an area's code\n"},
         {"rclickid x\n", "script: 'rclickid x': needs an area's code\n"},
+        {"moveby 3\n", "script: 'moveby 3': needs DX and DY\n"},
     };
     for (const auto &c : cases) EXPECT_EQ(recordscreen(fixturescreen, c.script), c.message) << c.script;
     EXPECT_EQ(recordmode, 0);
