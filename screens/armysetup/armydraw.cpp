@@ -91,6 +91,8 @@ void placementsquad(int c, int s, float cell, float *rw, float *rh)
 
 }  // namespace
 
+int outsideclip(float y, float h) { return y + h < clipy || y > clipy + cliph ? 1 : 0; }
+
 float unitpicsize(int unr, float base)
 {
     const int mnr = unit[unr].mnr;
@@ -163,6 +165,7 @@ void drawsquadcb(float x, float y, float w, float h, int value)
 {
     const int cnr = value / 16, slot = value % 16;
     fatalif(cnr < 0 || cnr >= MAXCOMS, "drawsquadcb: bad cnr");
+    if (outsideclip(y, h)) return;
     if (!hascom(cnr) || slot < 0 || slot >= COMSQUADS) return;
     const comrec &c = com[cnr];
     const int key = c.squad[slot];

@@ -38,6 +38,9 @@ float drawpathicons(int cnr, float x, float y, float size);
 // curse and scar souls as small marks from (x, y) rightwards, the
 // afflictions' names as their help text. The width used.
 float drawunitmarks(int unr, float x, float y, float size);
+// 1 when the rectangle lies wholly outside the clip of the box being laid
+// out: a long list draws only the rows scrolled into sight.
+int outsideclip(float y, float h);
 // Picture size of a unit in a row of base size (the monster's drawing
 // size applied).
 float unitpicsize(int unr, float base);

@@ -210,7 +210,7 @@ void refusal(int res, int cnr, int u)
 
 // Heights and widths of a row's parts at full zoom.
 constexpr float TOKENW = 80, TOKENH = 64, PLACEW = 54, SQUADPLACEW = 36, SQUADH = 30, ORDERW = 330, UNITSW = 380;
-constexpr float GARRISONPIC = 30, GARRISONW = 640, BOXW = 720;
+constexpr float GARRISONPIC = 30, GARRISONW = 640, BOXW = 720, SQUADINFOW = 240, LEADW = 400;
 
 // A drawing item of the height given on the current line.
 void drawitem(float width, float height, int value, drawfn fn)
@@ -231,6 +231,7 @@ void endtall(float height)
 
 void tokencb(float x, float y, float w, float h, int cnr)
 {
+    if (outsideclip(y, h)) return;
     // Lit when the selected units could follow him.
     const int state = onturnsel(cnr) ? tok_selected : pks.selcount >= 0 && cltu(cnr) ? tok_lit : tok_plain;
     drawcomtoken(cnr, x, y, w, h, state, C_COMPORTRAIT, 0);
@@ -238,11 +239,13 @@ void tokencb(float x, float y, float w, float h, int cnr)
 
 void rowplacementcb(float x, float y, float w, float h, int cnr)
 {
+    if (outsideclip(y, h)) return;
     drawplacement(C_COMPLACE + cnr, x, y, w, h, pks.lnr, pks.dest, pks.nation, cnr, -1, 1);
 }
 
 void squadplacementcb(float x, float y, float w, float h, int key)
 {
+    if (outsideclip(y, h)) return;
     // A bodyguard squad stands by its commander: an empty frame, no click.
     const int c = squad2com(key);
     const int s = c >= 0 ? comsquadslot(c, key) : -1;
@@ -253,10 +256,14 @@ void squadplacementcb(float x, float y, float w, float h, int key)
     drawplacement(C_SQUADPLACE + key, x, y, w, h, pks.lnr, pks.dest, pks.nation, -1, key, 0);
 }
 
-void comorderscb(float x, float y, float w, float h, int cnr) { drawcomorders(cnr, x, y, w, h); }
+void comorderscb(float x, float y, float w, float h, int cnr)
+{
+    if (!outsideclip(y, h)) drawcomorders(cnr, x, y, w, h);
+}
 
 void garrisoncb(float x, float y, float w, float h, int)
 {
+    if (outsideclip(y, h)) return;
     const float s = GARRISONPIC * pks.zoom;
     const int perrow = std::max(1, static_cast<int>(w / s));
     const bool open = pks.selcount < 0 || pks.selsquad == -1;
@@ -277,6 +284,69 @@ void garrisoncb(float x, float y, float w, float h, int)
     }
 }
 
+// "%d units" and the squad's order button (or "undisciplined").
+void squadinfocb(float x, float y, float w, float h, int key)
+{
+    if (outsideclip(y, h)) return;
+    const int c = squad2com(key);
+    const int slot = c >= 0 ? comsquadslot(c, key) : -1;
+    if (slot < 0) return;
+    const float ts = std::min(15.0f, h), ty = y + h - ts;
+    int n = 0;
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
+        if (unit[u].squad == key && unit[u].hp > 0 && unit[u].master < 0) n++;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%d units", n);
+    textbutton(0, x, ty, ts, 1, 1, 1, 1, "%s", buf);
+    const float at = x + std::max(60.0f, textwidth(ts, buf) + 10);
+    if (squadundisciplined(key)) {
+        textbutton(0, at, ty, ts, 1, 1, 1, 1, "undisciplined");
+    } else {
+        squadordertext(c, slot, buf, sizeof buf);
+        textbutton(C_SQUADORDER + key, at, ty, ts, 1, 1, 1, 1, "%s", cuttextsize(buf, x + w - at, ts));
+    }
+}
+
+// The commander's leadership figures and his army's supply need, each with
+// its help text.
+void leadcb(float x, float y, float w, float h, int cnr)
+{
+    if (outsideclip(y, h)) return;
+    const comrec &c = com[cnr];
+    int und = 0, mag = 0, ledund = 0, ledmag = 0;
+    const int lead = maxcomunits(cnr, &und, &mag);
+    const int led = comunits(cnr, &ledund, &ledmag);
+    const float ts = std::min(15.0f, h);
+    float at = x;
+    auto figure = [&](int a, int b) {
+        char buf[40];
+        if (b < 0) std::snprintf(buf, sizeof buf, "%d", a);
+        else std::snprintf(buf, sizeof buf, "%d/%d", a, b);
+        textbutton(0, at, y, ts, 1, 1, 1, 1, "%s", buf);
+        at += textwidth(ts, buf) + ts;
+    };
+    figure(comnbrsquads(cnr, 0), mxs(cnr));
+    areatooltipf("%s can lead up to %d squads without getting morale penalties. Bodyguard squads do not count "
+                 "against this limit.",
+                 c.name, mxs(cnr));
+    if (lead + led > 0) {
+        figure(led, lead);
+        areatooltipf("%s can lead up to %d living units", c.name, lead);
+    }
+    if (und + ledund > 0) {
+        figure(ledund, und);
+        areatooltipf("%s can lead up to %d undead units", c.name, und);
+    }
+    if (mag + ledmag > 0) {
+        figure(ledmag, mag);
+        areatooltipf("%s can lead up to %d magic beings", c.name, mag);
+    }
+    const int need = armysupply(cnr);
+    figure(need, -1);
+    areatooltipf("%s and %s units requires %d supplies", c.name, pron_his(c.unr), need);
+    (void)w;
+}
+
 void squadline(int cnr, int slot)
 {
     const comrec &c = com[cnr];
@@ -285,23 +355,12 @@ void squadline(int cnr, int slot)
     const bool lit = pks.selsquad != -2 && pks.selsquad != key && pks.selcount >= 0 && cltu(cnr);
     setnewlinemode(0);
     boxrect(C_SQUADRECT + key, 8, lit ? 0.9f : 0.5f, lit ? 0.9f : 0.5f, 0.3f, 1);
-    boxtextstr(0, " ");
+    boxgap(5);
     drawitem(UNITSW, SQUADH * z, cnr * 16 + slot, drawsquadcb);
-    boxtextstr(0, " ");
+    boxgap(5);
     drawitem(SQUADPLACEW * z, SQUADPLACEW * z, key, squadplacementcb);
-    boxtextstr(0, "  ");
-    int n = 0;
-    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
-        if (unit[u].squad == key && unit[u].hp > 0 && unit[u].master < 0) n++;
-    boxtext(0, "%d units", n);
-    boxtextstr(0, "  ");
-    if (squadundisciplined(key)) {
-        boxtext(0, "undisciplined");
-    } else {
-        char buf[200];
-        squadordertext(cnr, slot, buf, sizeof buf);
-        boxtextstr(C_SQUADORDER + key, buf);
-    }
+    boxgap(10);
+    drawitem(SQUADINFOW, 15, key, squadinfocb);
     endtall(std::max(SQUADH, SQUADPLACEW) * z);
 }
 
@@ -315,41 +374,13 @@ void comrow(int cnr)
     if (issneaking(u)) boxband(0, 0.3f, 0.3f, 0.6f, 0.25f);
     setnewlinemode(0);
     drawitem(TOKENW * z, TOKENH * z, cnr, tokencb);
-    boxtextstr(0, " ");
+    boxgap(5);
     drawitem(PLACEW * z, PLACEW * z, cnr, rowplacementcb);
-    boxtextstr(0, " ");
+    boxgap(5);
     drawitem(ORDERW, 15, cnr, comorderscb);
     endtall(TOKENH * z);
-    int und = 0, mag = 0, ledund = 0, ledmag = 0;
-    const int lead = maxcomunits(cnr, &und, &mag);
-    const int led = comunits(cnr, &ledund, &ledmag);
-    if (lead + und + mag > 0) {
-        setnewlinemode(0);
-        boxtext(0, "%d/%d", comnbrsquads(cnr, 0), mxs(cnr));
-        boxtooltip("%s can lead up to %d squads without getting morale penalties. Bodyguard squads do not count "
-                   "against this limit.",
-                   c.name, mxs(cnr));
-        if (lead + led > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", led, lead);
-            boxtooltip("%s can lead up to %d living units", c.name, lead);
-        }
-        if (und + ledund > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", ledund, und);
-            boxtooltip("%s can lead up to %d undead units", c.name, und);
-        }
-        if (mag + ledmag > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", ledmag, mag);
-            boxtooltip("%s can lead up to %d magic beings", c.name, mag);
-        }
-        boxtextstr(0, "  ");
-        const int need = armysupply(cnr);
-        boxtext(0, "%d", need);
-        boxtooltip("%s and %s units requires %d supplies", c.name, pron_his(u), need);
-        setnewlinemode(1);
-    }
+    int und = 0, mag = 0;
+    if (maxcomunits(cnr, &und, &mag) + und + mag > 0) drawitem(LEADW, 15, cnr, leadcb);
     for (int s = 0; s < COMSQUADS; s++)
         if (c.squad[s] >= 0) squadline(cnr, s);
     if (issneaking(u)) boxband(0, 0, 0, 0, 0);
@@ -624,6 +655,10 @@ void pknrebuild()
     // lists, not the whole unit table each time.
     squadlisthold lists;
     squadindexhold index;
+    // Every row asks how many units its commander leads, each a walk over
+    // the province: the counts are kept from one rebuild to the next, and
+    // a transfer forgets those of the commanders it touches.
+    comunits_cache(1);
     armysupplycache(1);
     clearsquadmorale();
     clearsquadcache();
@@ -757,6 +792,7 @@ void pknframe()
 
 void pkn(int nation, int lnr, int, int dest, int selonly)
 {
+    const int cached = comunits_caching();
     pknopen(nation, lnr, dest, selonly);
     for (;;) {
         buildframe();
@@ -764,5 +800,6 @@ void pkn(int nation, int lnr, int, int dest, int selonly)
         if (!step(r)) break;
     }
     armysupplycache(0);
+    comunits_cache(cached);
     clearbox();
 }

@@ -4,6 +4,7 @@
 // selection and colours of the Position Army screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "gui/areas/guistep.h"
@@ -25,6 +26,7 @@
 #include "tests/screens/turn/screenfix.h"
 #include "units/transferunit.h"
 #include "world/game/settings.h"
+#include "world/nations/nation.h"
 #include "world/nations/savedbat.h"
 
 using namespace batfix;
@@ -38,6 +40,7 @@ void fieldscreen() { positionarmy(NAT, -1, -1, HOME, -1, 0); }
 class ArmySetup : public BatFix {
 protected:
     int keeptextonly = 0;
+    char keepname[sizeof nation[0].name] = {};
     void SetUp() override
     {
         BatFix::SetUp();
@@ -51,6 +54,10 @@ protected:
         viewlnr = HOME;
         viewdest = -1;
         std::snprintf(land[HOME].name, sizeof land[HOME].name, "Greymarch");
+        // The nation table outlives the world's reset: its name is this
+        // test's own, and given back after.
+        std::memcpy(keepname, nation[NAT].name, sizeof keepname);
+        std::snprintf(nation[NAT].name, sizeof nation[NAT].name, "Ostvale");
         // Captain 0 leads two squads of footmen; three footmen and a statue
         // wait in the garrison.
         comat(0, 0, FOOT, HOME, false);
@@ -77,6 +84,7 @@ protected:
         pks.zoom = 1.0f;
         pks.hidres = 0;
         newsquadsetup = {};
+        std::memcpy(nation[NAT].name, keepname, sizeof keepname);
         BatFix::TearDown();
     }
     static std::string at(const std::string &rec, int id)
