@@ -1,6 +1,8 @@
 #include "gui/record/record.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,18 @@ bool number(const std::string &w, float *v)
     return !w.empty() && *end == 0;
 }
 
+// A whole number: area codes run past what a float holds exactly
+// (200000017 would aim at 200000016).
+bool wholenumber(const std::string &w, int *v)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long n = std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end != 0 || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
+    *v = static_cast<int>(n);
+    return true;
+}
+
 // The key codes of a typed text: the accented letters by their codes, every
 // other byte as itself.
 void typed(const char *s, recframe_t &f)
@@ -170,9 +184,9 @@ bool parseline(const std::string &line, recframe_t &f, std::string *err)
         } else if (c == "clickid" || c == "rclickid") {
             // An area by its code, for the pictures and icons that carry no
             // text to aim at.
-            float v;
-            if (i + 1 >= w.size() || !number(w[i + 1], &v)) return bad("needs an area's code");
-            f.push_back({c == "clickid" ? recevent::clickid : recevent::rclickid, static_cast<int>(v), 0, 0, {}});
+            int v = 0;
+            if (i + 1 >= w.size() || !wholenumber(w[i + 1], &v)) return bad("needs an area's code");
+            f.push_back({c == "clickid" ? recevent::clickid : recevent::rclickid, v, 0, 0, {}});
             i++;
         } else if (c == "release") {
             f.push_back({recevent::release, 0, 0, 0, {}});

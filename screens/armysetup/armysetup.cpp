@@ -7,7 +7,10 @@
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
+#include "gui/areas/buttons.h"
+#include "gui/areas/primitives.h"
 #include "gui/controls/controls.h"
+#include "gui/controls/sprites.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
@@ -17,11 +20,13 @@
 #include "orders/squadcheck.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/armysetup/armydraw.h"
 #include "screens/armysetup/batdialog.h"
 #include "screens/armysetup/posarmy.h"
 #include "screens/dialogs/flash.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
+#include "screens/tokens/comtoken.h"
 #include "units/transferunit.h"
 #include "world/armies/armyval.h"
 #include "world/armies/batorder.h"
@@ -35,11 +40,17 @@
 #include "world/nations/nationcount.h"
 #include "world/orders/comsel.h"
 #include "world/orders/infolevel.h"
+#include "world/host/hostquery.h"
+#include "world/provinces/fort.h"
+#include "world/provinces/fortvals.h"
+#include "world/provinces/income.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
 #include "world/units/speed.h"
 #include "world/units/unit.h"
+#include "world/units/pronoun.h"
 #include "world/units/unitstate.h"
+#include "world/units/unitstrat.h"
 
 pknstate pks;
 
@@ -197,146 +208,239 @@ void refusal(int res, int cnr, int u)
     else if ((f & m2_magicbeing) && mag <= 0) flashmessage(0, "this commander cannot lead magic beings");
 }
 
+// Heights and widths of a row's parts at full zoom.
+constexpr float TOKENW = 80, TOKENH = 64, PLACEW = 54, SQUADPLACEW = 36, SQUADH = 30, ORDERW = 330, UNITSW = 380;
+constexpr float GARRISONPIC = 30, GARRISONW = 640, BOXW = 720, SQUADINFOW = 240, LEADW = 400;
+
+// A drawing item of the height given on the current line.
+void drawitem(float width, float height, int value, drawfn fn)
+{
+    const float keep = boxtextsize();
+    settextsize(height);
+    boxcallback3(width, value, fn);
+    settextsize(keep);
+}
+
+// A line is as tall as the item that ends it: a tall line ends with an
+// empty item of its height.
+void endtall(float height)
+{
+    drawitem(1, std::max(height, boxtextsize()), 0, nullptr);
+    setnewlinemode(1);
+}
+
+void tokencb(float x, float y, float w, float h, int cnr)
+{
+    if (outsideclip(y, h)) return;
+    // Lit when the selected units could follow him.
+    const int state = onturnsel(cnr) ? tok_selected : pks.selcount >= 0 && cltu(cnr) ? tok_lit : tok_plain;
+    drawcomtoken(cnr, x, y, w, h, state, C_COMPORTRAIT, 0);
+}
+
+void rowplacementcb(float x, float y, float w, float h, int cnr)
+{
+    if (outsideclip(y, h)) return;
+    drawplacement(C_COMPLACE + cnr, x, y, w, h, pks.lnr, pks.dest, pks.nation, cnr, -1, 1);
+}
+
+void squadplacementcb(float x, float y, float w, float h, int key)
+{
+    if (outsideclip(y, h)) return;
+    // A bodyguard squad stands by its commander: an empty frame, no click.
+    const int c = squad2com(key);
+    const int s = c >= 0 ? comsquadslot(c, key) : -1;
+    if (s < 0 || com[c].batorder[s] == bo_guardcom) {
+        framearea(x + 1, y + 1, w - 2, h - 2, 1, 0.4f, 0.4f, 0.4f, 1);
+        return;
+    }
+    drawplacement(C_SQUADPLACE + key, x, y, w, h, pks.lnr, pks.dest, pks.nation, -1, key, 0);
+}
+
+void comorderscb(float x, float y, float w, float h, int cnr)
+{
+    if (!outsideclip(y, h)) drawcomorders(cnr, x, y, w, h);
+}
+
+void garrisoncb(float x, float y, float w, float h, int)
+{
+    if (outsideclip(y, h)) return;
+    const float s = GARRISONPIC * pks.zoom;
+    const int perrow = std::max(1, static_cast<int>(w / s));
+    const bool open = pks.selcount < 0 || pks.selsquad == -1;
+    for (int i = 0; i < pks.ngarrison; i++) {
+        const int u = pks.garrison[i];
+        const float ux = x + (i % perrow) * s, uy = y + h - (i / perrow + 1) * s;
+        const bool on = unitselindex(u) >= 0;
+        if (on) colorarea(0, ux, uy, s, s, 0.9f, 0.9f, 0.4f, 0.35f);
+        const int shape = getshapeform(u);
+        const int spr = shape >= 0 && shape < monstercap ? monster[shape].spr : -1;
+        const float l = open ? 1.0f : 0.55f;
+        const float ps = unitpicsize(u, on ? s : s * 0.9f);
+        // Units that may not be picked now keep their code, dimmed: a
+        // select key over one of them starts a new selection.
+        if (spr >= 0) spritebuttonmidcol(C_UNIT + u, 33, spr, 4, ux + s / 2, uy + s / 2, ps, ps, l, l, l, 1);
+        else clickarea(C_UNIT + u, ux, uy, s, s);
+        drawunitmarks(u, ux, uy, std::max(5.0f, s * 0.35f));
+    }
+}
+
+// "%d units" and the squad's order button (or "undisciplined").
+void squadinfocb(float x, float y, float w, float h, int key)
+{
+    if (outsideclip(y, h)) return;
+    const int c = squad2com(key);
+    const int slot = c >= 0 ? comsquadslot(c, key) : -1;
+    if (slot < 0) return;
+    const float ts = std::min(15.0f, h), ty = y + h - ts;
+    int n = 0;
+    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u))
+        if (unit[u].squad == key && unit[u].hp > 0 && unit[u].master < 0) n++;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%d units", n);
+    textbutton(0, x, ty, ts, 1, 1, 1, 1, "%s", buf);
+    const float at = x + std::max(60.0f, textwidth(ts, buf) + 10);
+    if (squadundisciplined(key)) {
+        textbutton(0, at, ty, ts, 1, 1, 1, 1, "undisciplined");
+    } else {
+        squadordertext(c, slot, buf, sizeof buf);
+        textbutton(C_SQUADORDER + key, at, ty, ts, 1, 1, 1, 1, "%s", cuttextsize(buf, x + w - at, ts));
+    }
+}
+
+// The commander's leadership figures and his army's supply need, each with
+// its help text.
+void leadcb(float x, float y, float w, float h, int cnr)
+{
+    if (outsideclip(y, h)) return;
+    const comrec &c = com[cnr];
+    int und = 0, mag = 0, ledund = 0, ledmag = 0;
+    const int lead = maxcomunits(cnr, &und, &mag);
+    const int led = comunits(cnr, &ledund, &ledmag);
+    const float ts = std::min(15.0f, h);
+    float at = x;
+    auto figure = [&](int a, int b) {
+        char buf[40];
+        if (b < 0) std::snprintf(buf, sizeof buf, "%d", a);
+        else std::snprintf(buf, sizeof buf, "%d/%d", a, b);
+        textbutton(0, at, y, ts, 1, 1, 1, 1, "%s", buf);
+        at += textwidth(ts, buf) + ts;
+    };
+    figure(comnbrsquads(cnr, 0), mxs(cnr));
+    areatooltipf("%s can lead up to %d squads without getting morale penalties. Bodyguard squads do not count "
+                 "against this limit.",
+                 c.name, mxs(cnr));
+    if (lead + led > 0) {
+        figure(led, lead);
+        areatooltipf("%s can lead up to %d living units", c.name, lead);
+    }
+    if (und + ledund > 0) {
+        figure(ledund, und);
+        areatooltipf("%s can lead up to %d undead units", c.name, und);
+    }
+    if (mag + ledmag > 0) {
+        figure(ledmag, mag);
+        areatooltipf("%s can lead up to %d magic beings", c.name, mag);
+    }
+    const int need = armysupply(cnr);
+    figure(need, -1);
+    areatooltipf("%s and %s units requires %d supplies", c.name, pron_his(c.unr), need);
+    (void)w;
+}
+
 void squadline(int cnr, int slot)
 {
     const comrec &c = com[cnr];
     const int key = c.squad[slot];
+    const float z = pks.zoom;
     const bool lit = pks.selsquad != -2 && pks.selsquad != key && pks.selcount >= 0 && cltu(cnr);
     setnewlinemode(0);
     boxrect(C_SQUADRECT + key, 8, lit ? 0.9f : 0.5f, lit ? 0.9f : 0.5f, 0.3f, 1);
-    boxtextstr(0, "  ");
-    const bool clickable = pks.selsquad == -2 || pks.selsquad == key || pks.selcount < 0;
-    int n = 0;
-    for (int u = squadwalknext(key, -1); u >= 0; u = squadwalknext(key, u)) {
-        const unitrec &r = unit[u];
-        if (r.squad != key || r.hp <= 0 || r.master >= 0) continue;
-        n++;
-        const bool on = unitselindex(u) >= 0;
-        const float l = clickable ? 0.8f : 0.6f;
-        boxtextcolstr(C_UNIT + u, on ? 1.0f : l, on ? 1.0f : l, on ? 0.3f : l, 1, unitname(u));
-        boxtextstr(0, "  ");
-    }
-    if (c.batorder[slot] == bo_guardcom) {
-        boxtext(C_MORALE + key, "bodyguards");
-        boxtooltipstr("A bodyguard squad is not affected by squad morale bonuses, nor does it affect the morale bonus "
-                      "of other squads.");
-    } else {
-        const int m = squadmorale(key);
-        if (m == 0) boxtext(C_MORALE + key, "+0 morale");
-        else if (m > 0) boxtext(C_MORALE + key, "+%d morale", m);
-        else boxtext(C_MORALE + key, "%d morale", m);
-        char why[300];
-        squadmoraletext(key, why, sizeof why);
-        boxtooltip("Squad Morale Bonus: %s", why);
-    }
-    boxtextstr(0, "  ");
-    if (c.batorder[slot] == bo_guardcom) boxtext(0, "      ");
-    else boxtext(C_SQUADPLACE + key, "[%d,%d]", c.squadx[slot], c.squady[slot]);
-    boxtextstr(0, "  ");
-    boxtext(0, "%d units", n);
-    boxtextstr(0, "  ");
-    if (squadundisciplined(key)) {
-        boxtext(0, "undisciplined");
-    } else {
-        char buf[200];
-        squadordertext(cnr, slot, buf, sizeof buf);
-        boxtextstr(C_SQUADORDER + key, buf);
-    }
-    setnewlinemode(1);
+    boxgap(5);
+    drawitem(UNITSW, SQUADH * z, cnr * 16 + slot, drawsquadcb);
+    boxgap(5);
+    drawitem(SQUADPLACEW * z, SQUADPLACEW * z, key, squadplacementcb);
+    boxgap(10);
+    drawitem(SQUADINFOW, 15, key, squadinfocb);
+    endtall(std::max(SQUADH, SQUADPLACEW) * z);
 }
 
 void comrow(int cnr)
 {
     const comrec &c = com[cnr];
     const int u = c.unr;
+    const float z = pks.zoom;
     boxline();
+    // A commander on a sneaking order stands out from the others.
+    if (issneaking(u)) boxband(0, 0.3f, 0.3f, 0.6f, 0.25f);
     setnewlinemode(0);
-    const bool lit = pks.selcount >= 0 && cltu(cnr);
-    boxtextcolstr(C_COMPORTRAIT + cnr, lit ? 1.0f : 0.9f, lit ? 1.0f : 0.9f, lit ? 0.4f : 0.9f, 1, c.name);
-    if (onturnsel(cnr)) boxtext(0, " *");
-    boxtextstr(0, "  ");
-    boxtext(C_COMPLACE + cnr, "[%d,%d]", c.comx, c.comy);
-    boxtextstr(0, "  ");
-    char buf[200];
-    int n = 0;
-    while (n < SCRIPTLEN && c.squadval[n] != bs_empty) n++;
-    for (int k = 0; k < n; k++) {
-        const int r = batscripttext(cnr, k, buf, sizeof buf);
-        const float g = r == 1 ? 1.0f : 0.5f;
-        boxtextcolstr(C_SCRIPT + cnr * 10 + k, r == 0 ? 1.0f : g, g, g, 1, buf);
-    }
-    batordertext(c.comorder, c.comtarget, buf, sizeof buf);
-    boxtextstr(C_COMLINE + cnr, buf[0] || n > 0 ? buf : "<set battle orders>");
-    if (conservativegems(cnr)) {
-        boxtext(C_COMLINE + cnr, " *");
-        boxtooltipstr("Conservative usage of magic gems");
-    }
-    setnewlinemode(1);
-    int und = 0, mag = 0, ledund = 0, ledmag = 0;
-    const int lead = maxcomunits(cnr, &und, &mag);
-    const int led = comunits(cnr, &ledund, &ledmag);
-    if (lead + und + mag > 0) {
-        setnewlinemode(0);
-        boxtext(0, "%d/%d", comnbrsquads(cnr, 0), mxs(cnr));
-        boxtooltip("%s can lead up to %d squads without getting morale penalties. Bodyguard squads do not count "
-                   "against this limit.",
-                   c.name, mxs(cnr));
-        if (lead + led > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", led, lead);
-            boxtooltip("%s can lead up to %d living units", c.name, lead);
-        }
-        if (und + ledund > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", ledund, und);
-            boxtooltip("%s can lead up to %d undead units", c.name, und);
-        }
-        if (mag + ledmag > 0) {
-            boxtextstr(0, "  ");
-            boxtext(0, "%d/%d", ledmag, mag);
-            boxtooltip("%s can lead up to %d magic beings", c.name, mag);
-        }
-        setnewlinemode(1);
-    }
-    (void)u;
+    drawitem(TOKENW * z, TOKENH * z, cnr, tokencb);
+    boxgap(5);
+    drawitem(PLACEW * z, PLACEW * z, cnr, rowplacementcb);
+    boxgap(5);
+    drawitem(ORDERW, 15, cnr, comorderscb);
+    endtall(TOKENH * z);
+    int und = 0, mag = 0;
+    if (maxcomunits(cnr, &und, &mag) + und + mag > 0) drawitem(LEADW, 15, cnr, leadcb);
     for (int s = 0; s < COMSQUADS; s++)
         if (c.squad[s] >= 0) squadline(cnr, s);
+    if (issneaking(u)) boxband(0, 0, 0, 0, 0);
+}
+
+// The province's fort when the nation has seen it, else a plain picture.
+void fortpicture(int l)
+{
+    const float z = pks.zoom;
+    if (l > 0 && (infolevel(l, pks.nation) & il_sees) && land[l].fortnr > 0 && land[l].fortnr < MAXFORTS)
+        boxspritesize(0, 27, fort[land[l].fortnr].spr, 0, static_cast<int>(64 * z));
+    else
+        boxrect(0, 64 * z, 0.25f, 0.3f, 0.2f, 1);
 }
 
 void garrisonpanel()
 {
     const int l = pks.lnr;
-    int n = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (isgarrison(u)) n++;
+    const int n = pks.garrisontotal;
+    const char *nat = nationname(pks.nation, 0);
+    setnewlinemode(0);
+    fortpicture(l);
+    boxtextstr(0, "  ");
+    if (infolevel(l, pks.nation) & il_supplies) {
+        boxtext(0, "%d", pks.units);
+        boxtooltip("There are %d units owned by %s in the province", pks.units, nat);
+        boxtextstr(0, "  ");
+        boxtext(0, "%d", pks.supplies);
+        boxtooltip("%s has %d supplies", land[l].name, pks.supplies);
+        boxtextstr(0, "  ");
+        boxtext(0, "%d", pks.needs);
+        boxtooltip("Units in %s requires %d supplies", land[l].name, pks.needs);
+        boxtextstr(0, "  ");
+        boxtext(0, "%d", pks.siege);
+        if (pks.sieging >= 0)
+            boxtooltip("Units in %s have a total siege strength of %d (Currently sieging units have %d)", land[l].name,
+                       pks.siege, pks.sieging);
+        else
+            boxtooltip("Units in %s have a total siege strength of %d", land[l].name, pks.siege);
+    }
+    setnewlinemode(1);
     if (infolevel(l, pks.nation) & 0x4000)
         boxtext(0, "%s, %d %s in garrison", land[l].name, n, n == 1 ? "unit" : "units");
     else
         boxtext(0, "??? (%d), %d %s in garrison", l, n, n == 1 ? "unit" : "units");
     const bool squadsel = pks.selsquad >= 0 && pks.selcount >= 0;
     boxrect(squadsel ? pk_garrison : 0, 30, 0.3f, 0.5f, 0.3f, squadsel ? 1.0f : 0.4f);
-    const bool clickable = pks.selcount < 0 || pks.selsquad == -1;
-    int shown = 0;
-    setnewlinemode(0);
-    for (int u = 0; u <= highestunit && u < MAXUNITS && shown < GARRISONSHOWN; u++) {
-        if (!isgarrison(u)) continue;
-        const bool on = unitselindex(u) >= 0;
-        const float l = clickable ? 0.8f : 0.6f;
-        boxtextcolstr(C_UNIT + u, on ? 1.0f : l, on ? 1.0f : l, on ? 0.3f : l, 1, unitname(u));
-        boxtextstr(0, "  ");
-        // Eight to a line, so that a large garrison stays on the screen.
-        if (++shown % 8 == 0) {
-            setnewlinemode(1);
-            setnewlinemode(0);
-        }
-    }
-    setnewlinemode(1);
+    const float s = GARRISONPIC * pks.zoom;
+    const int perrow = std::max(1, static_cast<int>(GARRISONW / s));
+    const int rows = std::max(1, (pks.ngarrison + perrow - 1) / perrow);
+    drawitem(GARRISONW, rows * s, 0, garrisoncb);
 }
 
 void movingpanel()
 {
     const int d = pks.dest;
     const bool known = infolevel(d, pks.nation) & 0x4000;
+    setnewlinemode(0);
+    fortpicture(d);
+    boxtextstr(0, "  ");
     if (!known) boxtext(0, "Units moving to ??? (%d)", d);
     else if (pks.lnr == -2)
         boxtext(0, land[d].fortnr > 0 && land[d].fortowner == pks.nation && land[d].owner != pks.nation
@@ -344,15 +448,34 @@ void movingpanel()
                        : "Units patrolling %s",
                 land[d].name);
     else boxtext(0, "Units moving to %s", land[d].name);
+    setnewlinemode(1);
     boxtoggle(pk_tele, &pks.tele, "Include magic phase teleportations");
+    if (pks.lnr == -1) {
+        const char *nat = nationname(pks.nation, 0);
+        const char *where = known ? land[d].name : "???";
+        setnewlinemode(0);
+        boxtext(0, "%d", pks.units);
+        boxtooltip("There will be %d units owned by %s ending up in this province", pks.units, nat);
+        boxtextstr(0, "  ");
+        boxtext(0, "%d", pks.needs);
+        boxtooltip("%s units ending up in %s will require %d supplies", nat, where, pks.needs);
+        boxtextstr(0, "  ");
+        boxtext(0, "%d", pks.siege);
+        boxtooltip("%s units ending up in %s will have a siege strength of %d", nat, where, pks.siege);
+        setnewlinemode(1);
+    }
 }
 
 void buildframe()
 {
     squadlisthold lists;
+    pks.hovered = gethoverid();
     clearbox();
     if (pks.lnr > 0 && (infolevel(pks.lnr, pks.nation) & 0x4000)) boxtitle("Army Setup in %s", land[pks.lnr].name);
     else boxtitle("Army Setup");
+    // Rows read from the left, as wide as the screen allows.
+    setboxwidth(BOXW);
+    boxcontrol(8);
     if (pks.lnr >= 0) garrisonpanel();
     else if (pks.dest >= 0) movingpanel();
     if (pks.lnr >= 0 && pks.hidres) {
@@ -361,6 +484,7 @@ void buildframe()
     }
     for (int i = 0; i < pks.ncoms; i++) comrow(pks.coms[i]);
     boxline();
+    boxcontrol(9);
     boxtext(pk_exit, "Exit");
     addshortcut(pk_exit, key_esc);
     addshortcut(pk_exit, 't');
@@ -499,12 +623,42 @@ int pknfilter(int cnr, int lnr, int dest, int, int tele)
     return 0;
 }
 
+static void pknfigures()
+{
+    pks.ngarrison = pks.garrisontotal = 0;
+    pks.units = pks.supplies = pks.needs = pks.siege = 0;
+    pks.sieging = -1;
+    if (pks.lnr > 0 && pks.lnr < MAXLAND) {
+        const int l = pks.lnr;
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+            const unitrec &r = unit[u];
+            if (r.hp <= 0 || r.owner != pks.nation || r.lnr != l || r.master >= 0) continue;
+            pks.units++;
+            if (!isgarrison(u)) continue;
+            pks.garrisontotal++;
+            if (pks.ngarrison < PKNGARRISON) pks.garrison[pks.ngarrison++] = u;
+        }
+        pks.supplies = getsupply(l, pks.nation, 1);
+        pks.needs = landsupplyused(l, pks.nation, 0);
+        pks.siege = siegestrength(pks.nation, l, 0);
+        // Their own province with its fort held by another: a siege.
+        if (land[l].owner == pks.nation && land[l].fortnr > 0 && land[l].fortowner != pks.nation)
+            pks.sieging = siegestrength(pks.nation, l, 1);
+    } else if (pks.lnr == -1 && pks.dest > 0 && pks.dest < MAXLAND) {
+        pks.needs = armysiegesum(pks.nation, pks.dest, 1, 1, pks.tele, &pks.units, &pks.siege);
+    }
+}
+
 void pknrebuild()
 {
     // Every squad of every listed commander is walked: by the squads' own
     // lists, not the whole unit table each time.
     squadlisthold lists;
     squadindexhold index;
+    // Every row asks how many units its commander leads, each a walk over
+    // the province: the counts are kept from one rebuild to the next, and
+    // a transfer forgets those of the commanders it touches.
+    comunits_cache(1);
     armysupplycache(1);
     clearsquadmorale();
     clearsquadcache();
@@ -523,6 +677,7 @@ void pknrebuild()
         comunits_uncache(pks.coms[i]);
     }
     clearsquadcache();
+    pknfigures();
 }
 
 void clearunitsel()
@@ -637,6 +792,7 @@ void pknframe()
 
 void pkn(int nation, int lnr, int, int dest, int selonly)
 {
+    const int cached = comunits_caching();
     pknopen(nation, lnr, dest, selonly);
     for (;;) {
         buildframe();
@@ -644,5 +800,6 @@ void pkn(int nation, int lnr, int, int dest, int selonly)
         if (!step(r)) break;
     }
     armysupplycache(0);
+    comunits_cache(cached);
     clearbox();
 }

@@ -4,6 +4,7 @@
 
 constexpr int PKNSEL = 1000;    // units one selection holds
 constexpr int PKNCOMS = 1000;   // commanders one screen lists
+constexpr int PKNGARRISON = 500;  // garrison units one screen draws
 
 // What the screen shows and what the player picked; hide researchers and
 // zoom stay from one opening to the next.
@@ -23,6 +24,16 @@ struct pknstate {
     float zoom = 1.0f;
     int coms[PKNCOMS];
     int ncoms = 0;
+    // Worked out as the list is built, not every frame: the garrison drawn
+    // (and how many there are), and the panel's figures.
+    int garrison[PKNGARRISON];
+    int ngarrison = 0;
+    int garrisontotal = 0;
+    int units = 0;       // the nation's units in the province, or ending up at the destination
+    int supplies = 0;    // what the province offers the nation
+    int needs = 0;       // what those units eat
+    int siege = 0;       // their siege strength
+    int sieging = -1;    // of those besieging the nation's own fort's holder, -1 when no such siege
 };
 extern pknstate pks;
 

@@ -17,6 +17,7 @@
 #include "runtime/exit.h"
 #include "screens/battleview/homes.h"
 #include "screens/dialogs/textpages.h"
+#include "screens/magic/spellpick.h"
 #include "world/armies/batorder.h"
 #include "world/armies/commagic.h"
 #include "world/armies/squad.h"
@@ -90,6 +91,16 @@ bool takestarget(int order)
 bool firesquad(int order)
 {
     return order == 2 || order == 9 || order == 11;
+}
+
+// Battle spells of the spellbook that spellgems does not call beyond the
+// commander.
+bool battlespelloffered(int cnr, int s)
+{
+    if (s <= 0 || s >= MAXSPELLS || spelleffect(s) >= firstritualfx) return false;
+    int lacks = 0;
+    spellgems(cnr, s, com[cnr].gems[std::clamp<int>(spell[s].path[0], 0, NPATHS - 1)], 0, 0, 0, &lacks);
+    return !lacks;
 }
 
 int scriptcount(const comrec &c)
@@ -283,8 +294,15 @@ void builddialog(int cnr, int slot, bool shapechosen)
 }
 
 // Acts on one answer of the dialog; false when it closes.
-bool dialogstep(int cnr, int slot, int r, bool *shapechosen)
+bool dialogstep(int cnr, int slot, int r, bool *shapechosen, bool *picked)
 {
+    // The spell list opens at its top the first time a dialog asks for it,
+    // and where the player left it after that.
+    auto pick = [cnr, picked] {
+        if (!*picked) resetspellscroll();
+        *picked = true;
+        return choosebattlespell(cnr, "Choose spell");
+    };
     comrec &c = com[cnr];
     const bool own = slot < 0;
     uint8_t &order = own ? c.comorder : c.batorder[slot];
@@ -317,7 +335,7 @@ bool dialogstep(int cnr, int slot, int r, bool *shapechosen)
         switch (r - bd_single) {
         case 0: addentry(c, bs_cast); break;
         case 1: {
-            const int s = choosebattlespell(cnr, "Choose spell");
+            const int s = pick();
             if (s > 0) addentry(c, s);
             break;
         }
@@ -338,7 +356,7 @@ bool dialogstep(int cnr, int slot, int r, bool *shapechosen)
         const int k = r - bd_entry;
         const int e = c.squadval[k];
         if (k < n && e >= 0 && e < BADSPELLNR) {
-            const int s = choosebattlespell(cnr, "Choose spell");
+            const int s = pick();
             if (s > 0) c.squadval[k] = static_cast<int16_t>(s);
         }
     } else if (r <= -bd_entry && r > -(bd_entry + SCRIPTLEN) && own) {
@@ -377,49 +395,18 @@ void setbatorders(int cnr, int slot)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS, "setbatorders: bad cnr");
     if (com[cnr].unr < 0 || slot < -1 || slot >= COMSQUADS) return;
-    bool shapechosen = false;
+    bool shapechosen = false, picked = false;
     for (;;) {
         builddialog(cnr, slot, shapechosen);
         const int r = modechange(1, 0);
-        if (!dialogstep(cnr, slot, r, &shapechosen)) break;
+        if (!dialogstep(cnr, slot, r, &shapechosen, &picked)) break;
     }
     clearbox();
 }
 
 int choosebattlespell(int cnr, const char *title)
 {
-    if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0) return 0;
-    const int n = unit[com[cnr].unr].owner;
-    if (n < 0 || n >= MAXNATIONS) return 0;
-    constexpr int cancelid = 1, spellbase = 100;
-    for (;;) {
-        clearbox();
-        boxtitle("%s", title ? title : "");
-        int shown = 0;
-        for (int i = 0; i < SPELLBOOKLEN && spellbook[n][i] >= 0; i++) {
-            const int s = spellbook[n][i];
-            if (s <= 0 || s >= MAXSPELLS || spelleffect(s) >= firstritualfx) continue;
-            int lacks = 0;
-            spellgems(cnr, s, com[cnr].gems[std::clamp<int>(spell[s].path[0], 0, NPATHS - 1)], 0, 0, 0, &lacks);
-            if (lacks) continue;
-            boxtext(spellbase + i, "%s", spellname(s));
-            shown++;
-        }
-        if (shown == 0) boxtext(0, "No battle spell can be cast by this mage.");
-        boxline();
-        boxtext(cancelid, "Cancel");
-        addshortcut(cancelid, key_esc);
-        showbox(-1, -1);
-        const int id = modechange(1, 0);
-        if (id == cancelid) break;
-        const int i = id - spellbase;
-        if (i >= 0 && i < SPELLBOOKLEN && spellbook[n][i] > 0) {
-            clearbox();
-            return spellbook[n][i];
-        }
-    }
-    clearbox();
-    return 0;
+    return pickspell(cnr, title, battlespelloffered, "No battle spell can be cast by this mage.");
 }
 
 void viewsavedbatorders(int nation)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/areas/areas.h"
+#include "gui/areas/buttons.h"
 #include "gui/areas/primitives.h"
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
@@ -18,16 +19,20 @@
 #include "orders/squadcheck.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/armysetup/armydraw.h"
 #include "screens/armysetup/batdialog.h"
 #include "screens/armysetup/bsel.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
+#include "screens/tokens/comtoken.h"
 #include "world/armies/batorder.h"
 #include "world/armies/commagic.h"
 #include "world/armies/squad.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/names.h"
+#include "world/tables/monster.h"
 #include "world/units/combatval.h"
+#include "world/units/unitstrat.h"
 #include "world/units/unit.h"
 
 namespace {
@@ -89,24 +94,39 @@ void squadpoints(int cnr, int slot, float *w, float *h)
     }
 }
 
+constexpr float TOKW = 64, TOKH = 52, PANELW = 560;
+
+// The selection as tokens: commanders in their battle variant, squads as
+// squad tokens; eight to a row.
+void panelcb(float x, float y, float w, float h, int)
+{
+    const int perrow = std::max(1, static_cast<int>(w / TOKW));
+    int k = 0;
+    for (int i = 0; i <= bsel.count; i++) {
+        const bselentry e = bsel.e[i];
+        if (e.cnr < 0 && e.squad < 0) continue;
+        const float tx = x + (k % perrow) * TOKW, ty = y + h - (k / perrow + 1) * TOKH;
+        if (e.cnr >= 0) drawcomtoken(e.cnr, tx + 1, ty + 1, TOKW - 2, TOKH - 2, tok_selected, C_PANELCOM, -1);
+        else drawsquadtoken(e.squad, tx + 1, ty + 1, TOKW - 2, TOKH - 2, 1, C_PANELSQUAD + e.squad);
+        k++;
+    }
+}
+
 void panel()
 {
     int squads = 0, coms = 0;
     for (int i = 0; i <= bsel.count; i++) {
         const bselentry x = bsel.e[i];
-        setnewlinemode(0);
-        if (x.cnr >= 0) {
-            boxtext(C_PANELCOM + x.cnr, "%s", com[x.cnr].name);
-            coms++;
-        } else if (x.squad >= 0) {
-            boxtext(C_PANELSQUAD + x.squad, "%d units", squadsize(x.squad));
-            squads++;
-        } else {
-            continue;
-        }
-        boxtextstr(0, "  ");
+        if (x.cnr >= 0) coms++;
+        else if (x.squad >= 0) squads++;
     }
-    setnewlinemode(1);
+    if (squads + coms > 0) {
+        const int perrow = std::max(1, static_cast<int>(PANELW / TOKW));
+        const float keep = boxtextsize();
+        settextsize(TOKH * ((squads + coms + perrow - 1) / perrow));
+        boxcallback3(PANELW, 0, panelcb);
+        settextsize(keep);
+    }
     onesquad = onecom = -1;
     char buf[200];
     if (squads == 1 && coms == 0) {
@@ -396,6 +416,27 @@ void drawbattlefield(float x, float y, float w, float h, int)
             const float side = getmountedsize(m.unr) / 16.0f + 0.625f;
             rect(on ? 0 : C_FIELDCOM + c, m.comx, m.comy, side, side, r, g, b, a);
         }
+    // Names on the squads, the commanders' pictures on their marks.
+    const float ts = std::max(6.0f, fcell * 0.6f);
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        if (!bselarmy(c)) continue;
+        const comrec &m = com[c];
+        for (int s = 0; s < COMSQUADS; s++) {
+            if (m.squad[s] < 0 || m.batorder[s] == bo_guardcom) continue;
+            int t[3] = {-1, -1, -1}, n[3] = {0, 0, 0};
+            sqc(-1, 1, m.squad[s], &t[0], &n[0], &t[1], &n[1], &t[2], &n[2]);
+            const float lx = x + (mid + m.squadx[s]) * fcell, ly = ftop - (mid + m.squady[s]) * fcell;
+            for (int k = 0; k < 3; k++) {
+                if (t[k] < 0 || t[k] >= monstercap || n[k] <= 0) break;
+                textbutton(0, lx, ly - k * ts, ts, 1, 1, 1, 0.9f, "%d %s", n[k], monster[t[k]].name);
+            }
+        }
+        const int shape = getshapeform(m.unr);
+        const float side = std::max(1.0f, (getmountedsize(m.unr) / 16.0f + 0.625f) * fcell);
+        if (shape >= 0 && shape < monstercap && monster[shape].spr >= 0)
+            spritebuttonmid(0, 33, monster[shape].spr, 4, x + (mid + m.comx) * fcell, ftop - (mid + m.comy) * fcell, side,
+                            side);
+    }
 }
 
 void positionarmy(int nation, int cnr, int slot, int lnr, int dest, int tele)

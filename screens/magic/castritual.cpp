@@ -15,6 +15,7 @@
 #include "orders/rho.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/magic/spellpick.h"
 #include "screens/worldmap/pickprov.h"
 #include "world/armies/hostorder.h"
 #include "world/tables/spell.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int cancelid = 1;
-constexpr int spellbase = 100;
 constexpr int firstritualfx = 10000;
 constexpr int fx_sitesearch = 10048;
 constexpr int pathmode = 0x30300;
@@ -46,34 +45,7 @@ bool offered(int cnr, int snr)
 
 int choosespell(int cnr, const char *title)
 {
-    if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0) return 0;
-    const int n = unit[com[cnr].unr].owner;
-    if (n < 0 || n >= MAXNATIONS) return 0;
-    for (;;) {
-        clearbox();
-        boxtitle("%s", title ? title : "");
-        int shown = 0;
-        for (int i = 0; i < SPELLBOOKLEN && spellbook[n][i] >= 0; i++) {
-            const int s = spellbook[n][i];
-            if (!offered(cnr, s)) continue;
-            boxtext(spellbase + i, "%s", spellname(s));
-            shown++;
-        }
-        if (shown == 0) boxtext(0, "No ritual can be cast by this mage.");
-        boxline();
-        boxtext(cancelid, "Cancel");
-        addshortcut(cancelid, key_esc);
-        showbox(-1, -1);
-        const int id = modechange(1, 0);
-        if (id == cancelid) break;
-        const int i = id - spellbase;
-        if (i >= 0 && i < SPELLBOOKLEN && spellbook[n][i] >= 0 && offered(cnr, spellbook[n][i])) {
-            clearbox();
-            return spellbook[n][i];
-        }
-    }
-    clearbox();
-    return 0;
+    return pickspell(cnr, title, offered, "No ritual can be cast by this mage.");
 }
 
 int castritual(int cnr, int snr, int itemspell)

@@ -19,6 +19,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "screens/magic/castritual.h"
+#include "screens/magic/spellpick.h"
 #include "screens/magic/gems.h"
 #include "screens/orders/ordermenu.h"
 #include "screens/orders/orderparts.h"
@@ -114,6 +115,8 @@ void orderritual(int cnr, bool monthly)
     if (!canrho(cnr)) return;
     char title[120];
     std::snprintf(title, sizeof title, "Cast Ritual Spell (%s)", com[cnr].name);
+    // Each order opens the list at its top.
+    resetspellscroll();
     const int s = choosespell(cnr, title);
     if (s < 1) return;
     const int before = rhostack.top;

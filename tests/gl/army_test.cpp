@@ -22,6 +22,7 @@
 #include "gui/boxes/guitex.h"
 #include "gui/dialogs/boxmsg.h"
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "gui/frame/shot.h"
 #include "gui/layout/layout.h"
 #include "runtime/folders.h"
@@ -140,6 +141,26 @@ TEST_F(ArmyPictures, TheArmySetup)
         pkn(NAT, HOME, 0, -1, 0);
     }
     matchesreference("army-setup", p);
+}
+
+// Tab held: the wounded and cursed footmen carry their marks; the garrison
+// panel shows the province's fort.
+TEST_F(ArmyPictures, TheArmySetupWithMarks)
+{
+    unit[10].affl |= 1;
+    unit[11].affl |= 2;
+    unit[50].affl |= 1u << 18;
+    land[HOME].fortnr = 1;
+    land[HOME].fortowner = NAT;
+    const std::string p = shotpath("army-marks");
+    shotnextframe(p.c_str());
+    input.keystate[key_tab] = 1;
+    {
+        pressaftershot press(p, SDLK_ESCAPE);
+        pkn(NAT, HOME, 0, -1, 0);
+    }
+    input.keystate[key_tab] = 0;
+    matchesreference("army-marks", p);
 }
 
 TEST_F(ArmyPictures, ThePositionArmyField)

@@ -135,6 +135,8 @@ void comunits_cache(int on)
     if (on) comunits_uncache(-1);
 }
 
+int comunits_caching() { return comcacheon ? 1 : 0; }
+
 int hassquads(int cnr)
 {
     fatalif(cnr < 0 || cnr > highestcom || cnr >= MAXCOMS, "comunits: bad cnr");

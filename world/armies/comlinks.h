@@ -30,6 +30,8 @@ int comunits_total(int cnr);
 // -1 empties the whole cache.
 void comunits_uncache(int cnr);
 void comunits_cache(int on);
+// 1 while the counts are kept.
+int comunits_caching();
 
 int hassquads(int cnr);
 // Units beyond the commander's leadership leave their squads, highest unit

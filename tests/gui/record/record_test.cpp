@@ -19,6 +19,7 @@
 #include <string>
 
 #include "gui/areas/areas.h"
+#include "gui/areas/primitives.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
 #include "gui/box/boxrec.h"
@@ -222,6 +223,28 @@ TEST_F(GuiRecord, AreasAreClickedByTheirCodes)
     EXPECT_NE(got.find("result -2\n"), std::string::npos) << "the right click answers the negated code";
     EXPECT_EQ(fx.last, 1) << "the last click ends the screen";
     EXPECT_NE(got.find("screen returned\n"), std::string::npos);
+}
+
+// Codes past what a float holds exactly are aimed at as written: a unit's
+// code beside its neighbour's.
+TEST_F(GuiRecord, LargeCodesAreClickedExactly)
+{
+    const std::string got = recordscreen(
+        [] {
+            clearbox();
+            for (;;) {
+                clickarea(200000016, 10, 10, 20, 20);
+                clickarea(200000017, 40, 10, 20, 20);
+                const int id = modechange(0, 0);
+                if (id != 0) {
+                    fx.last = id;
+                    return;
+                }
+            }
+        },
+        "-\nclickid 200000017\n-\n");
+    EXPECT_EQ(fx.last, 200000017) << got;
+    EXPECT_NE(recordscreen(fixturescreen, "clickid 99999999999\n").find("needs an area's code"), std::string::npos);
 }
 
 TEST_F(GuiRecord, FormatCharactersInNamesAreRecordedAsText)

@@ -4,6 +4,7 @@
 // selection and colours of the Position Army screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "gui/areas/guistep.h"
@@ -25,6 +26,7 @@
 #include "tests/screens/turn/screenfix.h"
 #include "units/transferunit.h"
 #include "world/game/settings.h"
+#include "world/nations/nation.h"
 #include "world/nations/savedbat.h"
 
 using namespace batfix;
@@ -38,6 +40,7 @@ void fieldscreen() { positionarmy(NAT, -1, -1, HOME, -1, 0); }
 class ArmySetup : public BatFix {
 protected:
     int keeptextonly = 0;
+    char keepname[sizeof nation[0].name] = {};
     void SetUp() override
     {
         BatFix::SetUp();
@@ -51,6 +54,10 @@ protected:
         viewlnr = HOME;
         viewdest = -1;
         std::snprintf(land[HOME].name, sizeof land[HOME].name, "Greymarch");
+        // The nation table outlives the world's reset: its name is this
+        // test's own, and given back after.
+        std::memcpy(keepname, nation[NAT].name, sizeof keepname);
+        std::snprintf(nation[NAT].name, sizeof nation[NAT].name, "Ostvale");
         // Captain 0 leads two squads of footmen; three footmen and a statue
         // wait in the garrison.
         comat(0, 0, FOOT, HOME, false);
@@ -77,6 +84,7 @@ protected:
         pks.zoom = 1.0f;
         pks.hidres = 0;
         newsquadsetup = {};
+        std::memcpy(nation[NAT].name, keepname, sizeof keepname);
         BatFix::TearDown();
     }
     static std::string at(const std::string &rec, int id)
@@ -126,8 +134,7 @@ TEST_F(ArmySetup, ASelectKeyOverAnotherSquadEmptiesTheSelectionFirst)
 
 TEST_F(ArmySetup, ARefusalFloatsOverTheScreen)
 {
-    const std::string first = rec(armyscreen, "-\n");
-    rec(armyscreen, "-\nclick " + at(first, 200000023) + "\n-\nclick " + at(first, 30000000 + keyof(0, 0)) + "\n-\n");
+    rec(armyscreen, "-\nclickid 200000023\n-\nclickid " + std::to_string(30000000 + keyof(0, 0)) + "\n-\n");
     EXPECT_STREQ(flashmsg.text, "mindless and non-mindless units cannot be in the same squad");
     EXPECT_GT(flashmsg.left, 0);
     EXPECT_EQ(unit[23].squad, -1) << "the statue stays in the garrison";
@@ -189,6 +196,54 @@ TEST_F(ArmySetup, KeysOverAnOrderGiveOrdersAndDigitsKeepThem)
     EXPECT_EQ(com[0].batorder[1], 2);
     rec(armyscreen, onorder(keyof(0, 1)) + "type q\n-\n");
     EXPECT_EQ(com[0].batorder[1], 0) << "q clears a squad's order too";
+}
+
+TEST_F(ArmySetup, UnitsAreDrawnAsPicturesThatAnswerTheirCodes)
+{
+    const std::string first = rec(armyscreen, "-\n");
+    // A squad's footman and a garrison footman, both pictures.
+    for (int u : {10, 20}) {
+        SCOPED_TRACE(u);
+        const size_t at = first.find("| id " + std::to_string(200000000 + u) + " ");
+        ASSERT_NE(at, std::string::npos);
+        const size_t line = first.rfind('\n', at) + 1;
+        EXPECT_NE(first.substr(line, at - line).find(" Sprite "), std::string::npos) << first.substr(line, at - line);
+    }
+    // The row's placement picture and the squad's, one click each.
+    EXPECT_NE(first.find("| id 800000 type 25"), std::string::npos);
+    EXPECT_NE(first.find("| id " + std::to_string(10000000 + keyof(0, 0)) + " type 25"), std::string::npos);
+}
+
+TEST_F(ArmySetup, TabShowsTheMarksOfAfflictedUnits)
+{
+    unit[10].affl |= 1;        // diseased
+    unit[11].affl |= 2;        // cursed
+    const std::string plain = rec(armyscreen, "-\n");
+    EXPECT_EQ(plain.find("sprite 10 277"), std::string::npos) << "no marks without Tab";
+    const std::string held = rec(armyscreen, "-\ndown tab\n-\nup tab\n");
+    const std::string frame = held.substr(held.find("frame 2 "));
+    EXPECT_NE(frame.find("sprite 10 277"), std::string::npos) << "the disease mark";
+    EXPECT_NE(frame.find("tip'Cursed'"), std::string::npos) << "the curse mark";
+}
+
+TEST_F(ArmySetup, TheGarrisonPanelGivesTheProvincesFigures)
+{
+    land[HOME].fortnr = 1;
+    land[HOME].fortowner = RIVAL;
+    const std::string first = rec(armyscreen, "-\n");
+    EXPECT_NE(first.find("units owned by"), std::string::npos);
+    EXPECT_NE(first.find("tip'Greymarch has "), std::string::npos);
+    EXPECT_NE(first.find("tip'Units in Greymarch requires "), std::string::npos);
+    EXPECT_NE(first.find("(Currently sieging units have "), std::string::npos) << "their fort is held by another";
+    // The figures of the view of an army on the move.
+    comat(1, 1, FOOT, HOME);
+    com[1].hostorder = 1;
+    com[1].orderarg[0] = NEAR;
+    viewlnr = -1;
+    viewdest = NEAR;
+    const std::string moving = rec(armyscreen, "-\n");
+    EXPECT_NE(moving.find("ending up in this province"), std::string::npos);
+    EXPECT_NE(moving.find("will have a siege strength of"), std::string::npos);
 }
 
 TEST_F(ArmySetup, TheSelectionHoldsAThousandUnits)
@@ -336,13 +391,17 @@ TEST_F(ArmySetup, ADragReplacesTheSelectionAndCtrlDragAdds)
     com[0].squady[1] = 8;
     com[0].batorder[1] = 4;  // bodyguards: never in a rectangle
     const std::string first = rec(fieldscreen, "-\n");
+    const std::string cap = at(first, 1000000);
+    // The field as it stands with the captain chosen (his token in the
+    // panel above it moves it).
+    const std::string chosen = rec(fieldscreen, "-\nclick " + cap + "\n-\n");
+    const std::string after = chosen.substr(chosen.rfind("frame "));
     auto pt = [&](int id, int dx, int dy) {
-        const std::string m = at(first, id);
+        const std::string m = at(after, id);
         int x = 0, y = 0;
         std::sscanf(m.c_str(), "%d %d", &x, &y);
         return std::to_string(x + dx) + " " + std::to_string(y + dy);
     };
-    const std::string cap = at(first, 1000000);
     const int sq = 10000000 + keyof(0, 0);
     // Around the first squad only, from above left to below right.
     const std::string around = "move " + pt(sq, -20, 20) + "\nhold 1\nmove " + pt(sq, 0, 0) + "\nmove " +

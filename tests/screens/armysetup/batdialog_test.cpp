@@ -206,3 +206,39 @@ TEST_F(BatDialog, TheSavedOrdersList)
 }
 
 }  // namespace
+
+namespace {
+
+// The scroll position the record gives for box 0 in the last frame that
+// shows the spell list.
+int listscroll(const std::string &rec)
+{
+    int scroll = -1;
+    for (size_t at = rec.find("box 0 title'Choose spell'"); at != std::string::npos;
+         at = rec.find("box 0 title'Choose spell'", at + 1)) {
+        const size_t p = rec.find(" scroll ", at);
+        if (p != std::string::npos) scroll = std::atoi(rec.c_str() + p + 8);
+    }
+    return scroll;
+}
+
+// A spell list longer than the box: the first pick of each dialog opens it
+// at its top, a second pick in the same dialog where it was left.
+TEST_F(BatDialog, TheSpellListOpensAtItsTopOnceADialog)
+{
+    constexpr int many = 80;
+    for (int i = 0; i < many; i++) {
+        mkspell(100 + i, ("Spark " + std::to_string(i)).c_str(), 1, 0, 0, 0);
+        spellbook[NAT][i] = static_cast<int16_t>(100 + i);
+    }
+    spellbook[NAT][many] = -1;
+    const std::string down = "clickon Cast a specific spell\n-\nkey pagedown\n-\nkey pagedown\n-\n";
+    const std::string first = rec(dialog, "-\n" + down + "key esc\n-\nclickon Cast a specific spell\n-\n");
+    EXPECT_GT(listscroll(first), 0) << "the second pick keeps the place";
+    const std::string again = rec(dialog, "-\nclickon Cast a specific spell\n-\n");
+    EXPECT_EQ(listscroll(again), 0) << "a new dialog starts at the top";
+    for (int i = 0; i < many; i++) clearspell(100 + i);
+    spellbook[NAT][0] = -1;
+}
+
+}  // namespace
