@@ -12,7 +12,10 @@
 #    Thornmere; --tcpquery shows both nations "played" (or quick hosting
 #    has already made turn 2), and quick hosting makes turn 2;
 #  - both players come back, confirm the nation found on their disk and
-#    download turn 2; A plays turn 2 and uploads it.
+#    download turn 2; A plays turn 2 and uploads it;
+#  - A opens the turn again and is killed (SIGKILL) on the turn screen: the
+#    server keeps the orders uploaded; with other orders on its disk, A
+#    started again answers "Conflict" with the local moves and sends them.
 # Usage: clientroad.sh PROGRAM
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
@@ -133,6 +136,38 @@ script "$work/a.s" "await Play the following" "key y" \
 play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
 [ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
 [ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
+uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
+
+# A opens its turn again and is killed on the turn screen: the server's
+# order file stays the one uploaded.
+script "$work/a.s" "await Play the following" "key y" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" "await never shown"
+rm -f "$work/a/log.txt"
+(cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
+    VRN6_INPUTSCRIPT="$work/a.s" exec bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d -C --ipadr 127.0.0.1 \
+    --port "$port" >"$work/a/out" 2>"$work/a/err") &
+shell=$!
+players+=("$shell")
+pid=""
+for _ in $(seq 900); do
+    grep -q "calcmovearrows" "$work/a/log.txt" 2>/dev/null && pid=$(pgrep -x Varnholde6 -P "$shell") && break
+    sleep 0.1
+done
+[ -n "$pid" ] || fail "A never reached the turn screen: $(tail -5 "$work/a/log.txt")"
+[ -n "$pid" ] && kill -9 "$pid"
+wait "$shell" 2>/dev/null
+cp "$work/a/log.txt" "$work/a/log.killed" 2>/dev/null
+[ "$(sum "$VRN6_SAVE/g1/early_haldemar.2h")" = "$uploaded" ] || fail "the killed player changed the server's orders"
+# The orders A keeps on its disk differ from the server's now: started
+# again, A settles by sending them ("Conflict", the local moves).
+VRN6_SAVE="$work/a/save" "$player" orders g1 5 sesame >/dev/null || fail "A's local orders"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" && fail "A's local orders are the server's"
+script "$work/a.s" "await Play the following" "key y" "await Send local moves" "clickon Send local moves" \
+    "await Enter password" "type sesame" "key return" "await Exit" "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A settling: exit code $code: $(tail -3 "$work/a/err")"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A's local orders were not sent"
 
 echo "$fails failed"
 [ "$fails" = 0 ]
