@@ -1,10 +1,10 @@
 #!/bin/bash
 # The game client end to end over TCP on 127.0.0.1: the program serves a
-# game of era 1 with two password-protected human nations on a port the
-# system picks, and two players join it with the whole windowed program on
+# game of era 1 with two password-protected human nations and one mod
+# with a picture of its own on a port the system picks, and two players join it with the whole windowed program on
 # virtual screens, driven by input scripts (VRN6_INPUTSCRIPT), each in
 # folders of its own:
-#  - player A joins with -C, downloads the game's map files, chooses
+#  - player A joins with -C, downloads the game's mod and map files, chooses
 #    Haldemar, types its password, plays the turn and uploads the orders;
 #    the connection is remembered; the game screen is pictured;
 #  - player B comes back through the main menu's Network menu to the
@@ -21,12 +21,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
 source "$here/gameserver.bash"
 clientprogs
-export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save"
-mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1"
+export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save" VRN6_MODS="$work/mods"
+mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1" "$VRN6_MODS/stones/pics"
 fxmap
+# The game's one mod, with a picture of its own that the players lack too.
+printf '%s\n' '#modname "Standing Stones"' '#description "A darker look for the first monster."' '#version 1.0' \
+    '#selectmonster 1' '#spr1 "pics/rock.tga"' '#end' >"$VRN6_MODS/stones/stones.zqm"
+cp "$here/../fixtures/fuzz/fuzz_images/raw24.tga" "$VRN6_MODS/stones/pics/rock.tga"
 "$player" design g1 5 sesame >/dev/null || fail "design 5"
 "$player" design g1 7 granite >/dev/null || fail "design 7"
-run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --quiet
+run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --enablemod stones/stones.zqm --quiet
 [ "$code" -eq 0 ] || { fail "newgame: exit code $code: $err"; exit 1; }
 
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --nomaster g1 >"$work/srv.out" 2>"$work/srv.err" &
@@ -83,6 +87,9 @@ for f in fx.map fx.zmp; do
     cmp -s "$work/a/save/g1/$f" "$VRN6_LOCALMAPS/fx/$f" || fail "A: the map file $f is not the server's"
 done
 [ -s "$work/a/save/g1/early_haldemar.2h" ] || fail "A: no local order file"
+for f in stones.zqm pics/rock.tga; do
+    cmp -s "$work/a/mods/stones/$f" "$VRN6_MODS/stones/$f" || fail "A: the mod's $f is not the server's"
+done
 cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A: the orders were not uploaded"
 [ -e "$work/a/save/g1/early_thornmere.trn" ] && fail "A: another nation's turn file came"
 grep -q "sesame" "$work/a/log.txt" "$work/srv.out" "$work/srv.err" && fail "A: the password reached a log"
@@ -106,6 +113,7 @@ script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "awa
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
 cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
+cmp -s "$work/b/mods/stones/pics/rock.tga" "$VRN6_MODS/stones/pics/rock.tga" || fail "B: the mod's picture is not the server's"
 
 # Both played: quick hosting may already have made turn 2.
 query
