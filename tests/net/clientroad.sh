@@ -1,9 +1,9 @@
 #!/bin/bash
 # The game client end to end over TCP on 127.0.0.1: the program serves a
 # game of era 1 with two password-protected human nations and one mod
-# with a picture of its own on a port the system picks, and two players join it with the whole windowed program on
-# virtual screens, driven by input scripts (VRN6_INPUTSCRIPT), each in
-# folders of its own:
+# with a picture of its own on a port the system picks, and two players
+# join it with the whole windowed program on virtual screens, driven by
+# input scripts (VRN6_INPUTSCRIPT), each in folders of its own:
 #  - player A joins with -C, downloads the game's mod and map files, chooses
 #    Haldemar, types its password, plays the turn and uploads the orders;
 #    the connection is remembered; the game screen is pictured;
