@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "net/lobby/lobbygame.h"
+
 // The lobby's address and port for this run: --ipadr and --port when given,
 // else the last ones that connected (kept in the configuration folder),
 // else 127.0.0.1 and the lobby's own port.
@@ -44,3 +46,21 @@ int lobbywelcome();
 // ("bad nof games"); a game whose name could not name a folder is left
 // out with a log line.
 int netlobbyrecgames();
+
+// The lobby screen's list: the games whose name holds the filter (any
+// case), the player's own first, each part in table order; at most max
+// (10000 on the screen) record indexes into rows; answers their number.
+int lobbyrows(const char *filter, int64_t me, int *rows, int max);
+// A game's status as the list shows it: "(game setup)", "(playing)", ...
+// ("(disabled %d)" into buf for any other).
+const char *lobbystatustext(int status, char *buf, int size);
+// A game's name as its row shows it: "%s (%s)" with its message, line
+// breaks left out.
+void lobbyrowname(const lobbygame &g, char *out, int size);
+// 0 while the game is busy on the server (being made or hosted, or a free
+// record) and cannot be deleted.
+int lobbymaydelete(int status);
+// The set-up screen's wait between game information requests, by how long
+// the program has run: 5 s in the first 15 minutes, 15 s up to two hours,
+// then 90 s.
+int setupcooldown(int runms);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "net/lobby/lobbygame.h"
 #include "net/lobby/lobbymsg.h"
@@ -238,6 +239,81 @@ TEST_F(LobbyRules, WelcomeRefusalsEndTheProgramWithTheirTexts)
             },
             testing::ExitedWithCode(k.code), k.text);
     }
+}
+
+// The lobby's table as a list filled it: name, creator, status, message.
+void games(std::initializer_list<std::tuple<const char *, int64_t, int, const char *>> rows)
+{
+    int i = 0;
+    for (const auto &[name, creator, status, message] : rows) {
+        lobbygame &g = lobbyrec(i++);
+        clearlobbygame(g);
+        mystrcpy(g.name, name, sizeof g.name);
+        g.creator = creator;
+        g.status = static_cast<int16_t>(status);
+        mystrcpy(g.message, message, sizeof g.message);
+    }
+    setlastlobbygame(i - 1);
+}
+
+TEST_F(LobbyRules, TheListShowsThePlayersOwnGamesFirstAndOnlyThoseTheFilterFinds)
+{
+    games({{"Marches", 9, 2, ""},
+           {"duel", 7, 1, ""},
+           {"gone", 7, 0, ""},
+           {"Old_Duel", 9, 4, ""},
+           {"ring", 7, 3, ""},
+           {"duelist", 9, 1, ""}});
+    const struct {
+        const char *filter;
+        int64_t me;
+        std::vector<int> rows;
+    } cases[] = {
+        {"", 7, {1, 4, 0, 3, 5}},
+        {"DUEL", 7, {1, 3, 5}},
+        {"duel", 9, {3, 5, 1}},
+        {"", 0, {0, 1, 3, 4, 5}},
+        {"nothing", 7, {}},
+    };
+    for (const auto &k : cases) {
+        int rows[16];
+        const int n = lobbyrows(k.filter, k.me, rows, 16);
+        EXPECT_EQ(std::vector<int>(rows, rows + n), k.rows) << k.filter << " " << k.me;
+    }
+    int two[2];
+    EXPECT_EQ(lobbyrows("", 7, two, 2), 2);
+}
+
+TEST_F(LobbyRules, RowsShowStatusAndMessageAndBusyGamesCannotBeDeleted)
+{
+    char buf[40];
+    const struct {
+        int status;
+        const char *text;
+        int maydelete;
+    } cases[] = {
+        {1, "(game setup)", 1},     {2, "(playing)", 1},         {3, "(generating turn)", 0},
+        {4, "(finished)", 1},       {5, "(generating game)", 0}, {0, "(disabled 0)", 0},
+        {-5, "(disabled -5)", 1},
+    };
+    for (const auto &k : cases) {
+        EXPECT_STREQ(lobbystatustext(k.status, buf, sizeof buf), k.text);
+        EXPECT_EQ(lobbymaydelete(k.status), k.maydelete) << k.status;
+    }
+    games({{"duel", 7, 1, "two lords\nno quarter"}, {"ring", 7, 1, ""}});
+    char row[200];
+    lobbyrowname(lobbyrec(0), row, sizeof row);
+    EXPECT_STREQ(row, "duel (two lordsno quarter)");
+    lobbyrowname(lobbyrec(1), row, sizeof row);
+    EXPECT_STREQ(row, "ring");
+}
+
+TEST_F(LobbyRules, TheSetUpScreenAsksLessOftenTheLongerTheProgramRuns)
+{
+    const struct {
+        int runms, wait;
+    } cases[] = {{0, 5000}, {899999, 5000}, {900000, 15000}, {7199999, 15000}, {7200000, 90000}};
+    for (const auto &k : cases) EXPECT_EQ(setupcooldown(k.runms), k.wait) << k.runms;
 }
 
 }  // namespace
