@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "net/lobbyclient/lobbyclient.h"
+#include "net/packet/packet.h"
+#include "runtime/log.h"
+#include "runtime/platform.h"
 
 namespace {
 
@@ -72,4 +75,25 @@ int setupcooldown(int runms)
     if (runms < 15 * 60 * 1000) return 5000;
     if (runms < 2 * 3600 * 1000) return 15000;
     return 90000;
+}
+
+void readlobbystatus(lobbyserverstatus &s)
+{
+    dbg("recserverstatus\n");
+    s = lobbyserverstatus{};
+    s.version = getshort();
+    s.games = getint();
+    s.active = getint();
+    s.connections = getint();
+    s.memmb = getint();
+    const int strings = getshort();
+    dbg("strings %d\n", strings);
+    for (int i = 0; i < strings && tcp_remaining() > 0; i++) {
+        char text[4000];
+        getstring(text, sizeof text);
+        if (s.lines >= 3) continue;
+        mystrcpy(s.line[s.lines], text, sizeof s.line[0]);
+        dbg("string %d = '%s'\n", s.lines, s.line[s.lines]);
+        s.lines++;
+    }
 }

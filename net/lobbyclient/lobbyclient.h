@@ -64,3 +64,12 @@ int lobbymaydelete(int status);
 // the program has run: 5 s in the first 15 minutes, 15 s up to two hours,
 // then 90 s.
 int setupcooldown(int runms);
+
+// The server status of message 25 as the status box shows it.
+struct lobbyserverstatus {
+    int version = 0, games = 0, active = 0, connections = 0, memmb = 0;
+    int lines = 0;
+    char line[3][4000] = {};
+};
+// Reads message 25 (after its type byte): at most three text lines kept.
+void readlobbystatus(lobbyserverstatus &s);
