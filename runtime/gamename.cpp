@@ -43,3 +43,10 @@ int isgamefolder(const char *name)
     if (!std::strncmp(name, "srvgame_", 8)) return 0;
     return 1;
 }
+
+void sanitizename(char *name)
+{
+    if (!name) return;
+    for (char *p = name; *p; p++)
+        if (*p == ' ' || *p == '.') *p = '_';
+}

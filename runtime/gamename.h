@@ -16,3 +16,7 @@ int badgamename(const char *name, int spaces, int dots);
 // beginning with "srvgame_" (the server's scratch games). Only the name is
 // judged; the disk is not looked at.
 int isgamefolder(const char *name);
+
+// Blanks and points of a lobby game's name become '_', in place, so the
+// name can name the game's folder.
+void sanitizename(char *name);

@@ -114,9 +114,16 @@ int starttcpclient()
     if (askoldgame(c.gname) != 1) return leave();
     if (Installmods() != 1) return leave();
     findmaps(c.gname, 0, 1);
-    if (c.status == PHASE_SETUP) {
+    // When the set-up time runs out the server makes the world and answers
+    // nothing until it is done: the client asks once more and waits for
+    // that answer (Escape leaves) instead of leaving a game about to start.
+    // A server that could not start the game answers that it is still
+    // being set up, and the set-up screen comes back.
+    while (c.status == PHASE_SETUP) {
         if (!tcpclientchoose()) return leave();
-        if (c.status != PHASE_ACTIVE) return leave();
+        if (c.status == PHASE_ACTIVE) break;
+        if (!c.waiting) requestinfo();
+        if (!waitinfo()) return leave();
     }
     if (!choosemine()) return leave();
     clientnotice_transient("Waiting for game data, please wait!");

@@ -367,6 +367,10 @@ void answermod(int conn, bool active)
         refusepeer(conn, active ? "*** file is not local\n" : "*** file not local\n");
         return;
     }
+    // The mod lists keep a folder as "name" or, as the command line and the
+    // settings file write it, "name/": both are the same folder.
+    const size_t fl = std::strlen(folder);
+    if (fl > 1 && folder[fl - 1] == '/') folder[fl - 1] = 0;
     if ((folder[0] && !relativeplain(folder)) || std::strchr(folder, '/')) {
         refusepeer(conn, "*** dir not local\n");
         return;

@@ -1,10 +1,10 @@
 #!/bin/bash
 # The game client end to end over TCP on 127.0.0.1: the program serves a
-# game of era 1 with two password-protected human nations on a port the
-# system picks, and two players join it with the whole windowed program on
-# virtual screens, driven by input scripts (VRN6_INPUTSCRIPT), each in
-# folders of its own:
-#  - player A joins with -C, downloads the game's map files, chooses
+# game of era 1 with two password-protected human nations and one mod
+# with a picture of its own on a port the system picks, and two players
+# join it with the whole windowed program on virtual screens, driven by
+# input scripts (VRN6_INPUTSCRIPT), each in folders of its own:
+#  - player A joins with -C, downloads the game's mod and map files, chooses
 #    Haldemar, types its password, plays the turn and uploads the orders;
 #    the connection is remembered; the game screen is pictured;
 #  - player B comes back through the main menu's Network menu to the
@@ -12,18 +12,25 @@
 #    Thornmere; --tcpquery shows both nations "played" (or quick hosting
 #    has already made turn 2), and quick hosting makes turn 2;
 #  - both players come back, confirm the nation found on their disk and
-#    download turn 2; A plays turn 2 and uploads it.
+#    download turn 2; A plays turn 2 and uploads it;
+#  - A opens the turn again and is killed (SIGKILL) on the turn screen: the
+#    server keeps the orders uploaded; with other orders on its disk, A
+#    started again answers "Conflict" with the local moves and sends them.
 # Usage: clientroad.sh PROGRAM
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../progsandbox.bash"
 source "$here/gameserver.bash"
 clientprogs
-export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save"
-mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1"
+export VRN6_LOCALMAPS="$work/maps" VRN6_SAVE="$work/save" VRN6_MODS="$work/mods"
+mkdir -p "$VRN6_LOCALMAPS" "$VRN6_SAVE/g1" "$VRN6_MODS/stones/pics"
 fxmap
+# The game's one mod, with a picture of its own that the players lack too.
+printf '%s\n' '#modname "Standing Stones"' '#description "A darker look for the first monster."' '#version 1.0' \
+    '#selectmonster 1' '#spr1 "pics/rock.tga"' '#end' >"$VRN6_MODS/stones/stones.zqm"
+cp "$here/../fixtures/fuzz/fuzz_images/raw24.tga" "$VRN6_MODS/stones/pics/rock.tga"
 "$player" design g1 5 sesame >/dev/null || fail "design 5"
 "$player" design g1 7 granite >/dev/null || fail "design 7"
-run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --quiet
+run -T --nocrashbox --newgame g1 --mapfile fx.map --era 1 --enablemod stones/stones.zqm --quiet
 [ "$code" -eq 0 ] || { fail "newgame: exit code $code: $err"; exit 1; }
 
 "$prog" -T --nocrashbox --tcpserver --ipadr 127.0.0.1 --nomaster g1 >"$work/srv.out" 2>"$work/srv.err" &
@@ -80,6 +87,9 @@ for f in fx.map fx.zmp; do
     cmp -s "$work/a/save/g1/$f" "$VRN6_LOCALMAPS/fx/$f" || fail "A: the map file $f is not the server's"
 done
 [ -s "$work/a/save/g1/early_haldemar.2h" ] || fail "A: no local order file"
+for f in stones.zqm pics/rock.tga; do
+    cmp -s "$work/a/mods/stones/$f" "$VRN6_MODS/stones/$f" || fail "A: the mod's $f is not the server's"
+done
 cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A: the orders were not uploaded"
 [ -e "$work/a/save/g1/early_thornmere.trn" ] && fail "A: another nation's turn file came"
 grep -q "sesame" "$work/a/log.txt" "$work/srv.out" "$work/srv.err" && fail "A: the password reached a log"
@@ -103,6 +113,7 @@ script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "awa
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
 cmp -s "$work/b/save/g1/early_thornmere.2h" "$VRN6_SAVE/g1/early_thornmere.2h" || fail "B: the orders were not uploaded"
+cmp -s "$work/b/mods/stones/pics/rock.tga" "$VRN6_MODS/stones/pics/rock.tga" || fail "B: the mod's picture is not the server's"
 
 # Both played: quick hosting may already have made turn 2.
 query
@@ -133,6 +144,38 @@ script "$work/a.s" "await Play the following" "key y" \
 play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
 [ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
 [ "$(turnof "$VRN6_SAVE/g1/early_haldemar.2h")" = 2 ] || fail "A: no orders of turn 2 on the server"
+uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
+
+# A opens its turn again and is killed on the turn screen: the server's
+# order file stays the one uploaded.
+script "$work/a.s" "await Play the following" "key y" \
+    "await Exit" "key return" "await Enter password" "type sesame" "key return" \
+    "await The " "key esc" "await never shown"
+rm -f "$work/a/log.txt"
+(cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
+    VRN6_INPUTSCRIPT="$work/a.s" exec bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d -C --ipadr 127.0.0.1 \
+    --port "$port" >"$work/a/out" 2>"$work/a/err") &
+shell=$!
+players+=("$shell")
+pid=""
+for _ in $(seq 900); do
+    grep -q "calcmovearrows" "$work/a/log.txt" 2>/dev/null && pid=$(pgrep -x Varnholde6 -P "$shell") && break
+    sleep 0.1
+done
+[ -n "$pid" ] || fail "A never reached the turn screen: $(tail -5 "$work/a/log.txt")"
+[ -n "$pid" ] && kill -9 "$pid"
+wait "$shell" 2>/dev/null
+cp "$work/a/log.txt" "$work/a/log.killed" 2>/dev/null
+[ "$(sum "$VRN6_SAVE/g1/early_haldemar.2h")" = "$uploaded" ] || fail "the killed player changed the server's orders"
+# The orders A keeps on its disk differ from the server's now: started
+# again, A settles by sending them ("Conflict", the local moves).
+VRN6_SAVE="$work/a/save" "$player" orders g1 5 sesame >/dev/null || fail "A's local orders"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" && fail "A's local orders are the server's"
+script "$work/a.s" "await Play the following" "key y" "await Send local moves" "clickon Send local moves" \
+    "await Enter password" "type sesame" "key return" "await Exit" "key esc" $(idle 5)
+play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
+[ "$code" = 0 ] || fail "A settling: exit code $code: $(tail -3 "$work/a/err")"
+cmp -s "$work/a/save/g1/early_haldemar.2h" "$VRN6_SAVE/g1/early_haldemar.2h" || fail "A's local orders were not sent"
 
 echo "$fails failed"
 [ "$fails" = 0 ]

@@ -32,4 +32,15 @@ TEST(Gamename, RefusesWhatCannotBeAFolder)
     EXPECT_EQ(badgamename(nullptr, 1, 1), 1);
 }
 
+TEST(Gamename, SanitizedNamesTurnBlanksAndPointsIntoUnderscores)
+{
+    char a[] = "a b.c_d 9";
+    sanitizename(a);
+    EXPECT_STREQ(a, "a_b_c_d_9");
+    char empty[] = "";
+    sanitizename(empty);
+    EXPECT_STREQ(empty, "");
+    sanitizename(nullptr);
+}
+
 }  // namespace
