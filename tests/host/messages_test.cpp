@@ -108,7 +108,7 @@ TEST_F(Deliveries, WarOnAPactShortensItToFourMoreMonths)
     EXPECT_EQ(rawwarlevel(HUMAN, COMP), 30);
     bool note = false;
     for (int m = 0; m <= highmsg; m++)
-        note |= msg[m].msgtype == 21 && msg[m].player == COMP && msg[m].ref[0] == HUMAN;
+        note |= msg[m].msgtype == 21 && msg[m].player == COMP && msg[m].val16 == HUMAN;
     EXPECT_TRUE(note);
 }
 

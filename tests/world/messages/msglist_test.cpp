@@ -8,6 +8,7 @@
 #include "world/messages/msglist.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
+#include "world/nations/kingdom.h"
 #include "world/tables/worldrecs.h"
 
 namespace {
@@ -15,15 +16,22 @@ namespace {
 class MsgList : public testing::Test {
 protected:
     int keptturn = turn;
+    kingdomrec kept[3];
     void SetUp() override
     {
         nocrashbox = 1;
         remmsg(1, 1);
+        for (int n : {7, 8, 9}) {
+            kept[n - 7] = kingdom[n];
+            kingdom[n].controller = 1;
+            kingdom[n].nationnr = int16_t(n);
+        }
     }
     void TearDown() override
     {
         remmsg(1, 1);
         turn = keptturn;
+        for (int n : {7, 8, 9}) kingdom[n] = kept[n - 7];
     }
 };
 
