@@ -176,7 +176,7 @@ TEST_F(Deliveries, ValidationEnforcesPactsAndRefusesUnansweredProposals)
         com[0].hostorder = ho_pillage;
         com[0].orderarg[0] = 2;  // next to HUMAN's capital, held by OPEN
         land[2].owner = land[2].fortowner = OPEN;
-        const int m = newmsg(-1, HUMAN, 20, COMP);
+        const int m = newmsg(COMP, HUMAN, 20, 0);
         t2msg(m, "proposal");
         validatecomorders();
         EXPECT_EQ(rawwarlevel(HUMAN, OPEN), r.wantlevel) << r.flags;

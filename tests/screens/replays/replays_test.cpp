@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -143,25 +144,34 @@ TEST_F(Replays, AProvinceWithoutBattlesReturnsAtOnce)
     EXPECT_EQ(said, "");
 }
 
-TEST_F(Replays, WatchingLeavesTheMonthAsItWas)
+// 0 when watching left the month as it was; the number of the first check
+// that failed otherwise.
+int watchandcompare()
 {
     const std::string before = worldbytes();
     const pmsgrec letter = pmsg[OPEN][0];
     const int order = com[1].hostorder;
-    EXPECT_EQ(watchreplay(OPEN, GAME, 0, 0, "tmp_vpb"), replayresult::shown);
-    EXPECT_EQ(worldbytes(), before) << "units, orders and messages record by record";
-    EXPECT_EQ(com[1].hostorder, order);
-    EXPECT_EQ(std::memcmp(&pmsg[OPEN][0], &letter, sizeof letter), 0) << "the letter still waits";
-    EXPECT_EQ(turn, TURN);
-    EXPECT_EQ(farkillbattle, 0);
+    if (watchreplay(OPEN, GAME, 0, 0, "tmp_vpb") != replayresult::shown) return 1;
+    if (worldbytes() != before) return 2;  // units, orders and messages record by record
+    if (com[1].hostorder != order) return 3;
+    if (std::memcmp(&pmsg[OPEN][0], &letter, sizeof letter) != 0) return 4;  // the letter still waits
+    if (turn != TURN || farkillbattle != 0) return 5;
     struct stat st;
-    EXPECT_NE(stat((std::string(temppath) + "/tmp_vpb").c_str(), &st), 0) << "the kept month is deleted";
+    if (stat((std::string(temppath) + "/tmp_vpb").c_str(), &st) == 0) return 6;  // the kept month is deleted
     // The same through the province's screen: one battle starts at once.
     viewvcrs(OPEN, BATTLEPROV, 1, GAME);
-    EXPECT_EQ(worldbytes(), before);
+    if (worldbytes() != before) return 7;
     viewseedbattle(OPEN, GAME, SEED);
-    EXPECT_EQ(worldbytes(), before);
-    EXPECT_EQ(said, "");
+    if (worldbytes() != before) return 8;
+    if (!said.empty()) return 9;
+    return 0;
+}
+
+// The battle is fought again in a process of its own: a battle leaves the
+// battle view's state as it ended, which is no concern of the tests after.
+TEST_F(Replays, WatchingLeavesTheMonthAsItWas)
+{
+    EXPECT_EXIT(std::exit(watchandcompare()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Replays, FailuresSayWhyAndKeepTheMonth)
