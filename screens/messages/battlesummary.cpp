@@ -253,7 +253,8 @@ void readsummary(const char *gamename, summaryview &v)
         }
         std::snprintf(v.scene, sizeof v.scene, "%s", h.scene);
     }
-    if (v.seed != 0) getbattlecount(v.nation, gamename, v.seed);
+    // Without a game there is no turn file to read the counts from.
+    if (v.seed != 0 && gamename && gamename[0]) getbattlecount(v.nation, gamename, v.seed);
     for (int p = 0; p < BCSLOTS; p += 2) foldnextform(p, p + 1);
     for (int p = 0; p < BCSLOTS; p += 2) {
         const int total = foldsamename(p, p + 1);
@@ -442,7 +443,9 @@ void battlesummarytable(float w, int s, int e)
     copytext("Total units: %d,  killed: %d\n\n\n", sump, sumlost);
 }
 
-int readvcrmsg(int nation, const char *gamename, int msgnbr, int seed, int lnr)
+namespace {
+
+summaryview opensummary(int nation, const char *gamename, int msgnbr, int seed, int lnr)
 {
     if (msgnbr > highmsg || msgnbr >= MAXMSG) fatal("readvcrmsg: bad msgnbr %d", msgnbr);
     summaryview v;
@@ -451,6 +454,19 @@ int readvcrmsg(int nation, const char *gamename, int msgnbr, int seed, int lnr)
     v.seed = v.msgnbr >= 0 ? refnbr(msg[v.msgnbr]) : seed;
     v.lnr = lnr;
     readsummary(gamename, v);
+    return v;
+}
+
+}  // namespace
+
+void battlesummarybox(int nation, const char *gamename, int msgnbr, int seed, int lnr)
+{
+    buildsummary(nation, opensummary(nation, gamename, msgnbr, seed, lnr));
+}
+
+int readvcrmsg(int nation, const char *gamename, int msgnbr, int seed, int lnr)
+{
+    summaryview v = opensummary(nation, gamename, msgnbr, seed, lnr);
     for (;;) {
         buildsummary(nation, v);
         const int r = modechange(1, 0);

@@ -20,5 +20,8 @@ int foldsamename(int start, int end);
 // The place a scene map stands for ("library.zemp" the library); any other
 // name as it is. The text lives in a buffer the next call overwrites.
 const char *scenename(const char *file);
+// The summary's box as the screen shows it first, without waiting (for
+// pictures).
+void battlesummarybox(int nation, const char *gamename, int msgnbr, int seed, int lnr);
 // The plain text of the tables of the box last built.
 const char *battlesummarytext();

@@ -168,8 +168,8 @@ void buildlist(int nation)
     boxgap(6);
     boxtextcut(0, 500, "%s", nationtitle(nation, isdisciple(nation) ? 1 : 0, 0));
     boxtab(570);
-    setnewlinemode(1);
     boxspritesize(0, ICONFILE, season, 4, 20);
+    setnewlinemode(1);
     SBS(0.8f);
     boxtext(0, "%s", datestr(-1));
     SBS(1);
@@ -303,6 +303,12 @@ void buildmessage(int n, const char *body, const char *effects, int preview)
 }
 
 }  // namespace
+
+void msglistbox(int nation)
+{
+    clearslider(LISTSLOT);
+    buildlist(nation);
+}
 
 int msgpreviewprov(int n)
 {

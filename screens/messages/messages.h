@@ -18,5 +18,7 @@ void gotomsg(int nation, const char *gamename, int n, int seed, int mode);
 // The draw callback of a message's map preview: the province's part of the
 // map in the square.
 void msgmappreview(float x, float y, float w, float h, int lnr);
+// The list's box as the screen shows it, without waiting (for pictures).
+void msglistbox(int nation);
 // The province a message shows a preview of, -1 none.
 int msgpreviewprov(int m);

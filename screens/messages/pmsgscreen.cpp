@@ -380,27 +380,32 @@ void pastetext(char *buf, int cap, const char *clip, int limit)
     mystrcat(buf, s.c_str(), room);
 }
 
+void inpscrollbox(const char *heading, char *buf)
+{
+    clearbox();
+    boxtitle("%s", heading);
+    SBS(0.9f);
+    startsubbox(0);
+    boxvspace(8);
+    boxinputarea(0, buf, INPUTLEN - 1);
+    endsubbox();
+    boxvspace(5);
+    boxcontrol(9);
+    boxtext(1, "%s", "Ok");
+    boxtext(2, "%s", "Cancel");
+    for (int c : {'c', 'C'}) addshortcut(3, c);
+    for (int c : {'v', 'V'}) addshortcut(4, c);
+    for (int c : {'x', 'X'}) addshortcut(5, c);
+    SBS(1);
+    showbox(-1, -1);
+}
+
 int inpscroll(const char *heading, char *buf, int pastelimit)
 {
     fatalif(!heading || !buf, "inpscroll: bad ptr");
     buf[0] = 0;
     for (;;) {
-        clearbox();
-        boxtitle("%s", heading);
-        SBS(0.9f);
-        startsubbox(0);
-        boxvspace(8);
-        boxinputarea(0, buf, INPUTLEN - 1);
-        endsubbox();
-        boxvspace(5);
-        boxcontrol(9);
-        boxtext(1, "%s", "Ok");
-        boxtext(2, "%s", "Cancel");
-        for (int c : {'c', 'C'}) addshortcut(3, c);
-        for (int c : {'v', 'V'}) addshortcut(4, c);
-        for (int c : {'x', 'X'}) addshortcut(5, c);
-        SBS(1);
-        showbox(-1, -1);
+        inpscrollbox(heading, buf);
         const int r = modechange(1, 0);
         if (r == 1) {
             clearbox();

@@ -16,6 +16,9 @@ int pickrecipient(int nation, int allowall, int ingame);
 // in all; its tabs become four blanks and its line ends single line feeds.
 // A null heading or buffer ends the program.
 int inpscroll(const char *heading, char *buf, int pastelimit);
+// The text entry's box with the text as typed so far, without waiting (for
+// pictures).
+void inpscrollbox(const char *heading, char *buf);
 // The nation picker of the message screens: mode 5 nations in the game, 6
 // human nations, 7 nations a missive may go to (team leaders in the game,
 // off the sender's team; only those in contact can be chosen). A nation;
