@@ -9,6 +9,12 @@
 #include <string>
 
 #include "battle/engine/battlecount.h"
+#include "gui/areas/keys.h"
+#include "gui/box/builders.h"
+#include "gui/frame/frame.h"
+#include "gui/layout/layout.h"
+#include "media/gl/glcaps.h"
+#include "media/text/print.h"
 #include "gui/record/record.h"
 #include "runtime/exit.h"
 #include "screens/messages/battlesummary.h"
@@ -30,10 +36,19 @@ void fulltable()
     clearworld(1);
     kingdom[NATION].controller = 1;
     kingdom[NATION].nationnr = NATION;
+    // Written slot by slot: a new message looks for the lowest free slot
+    // from the start each time, which is the host's cost, not the screen's.
     for (int i = 0; i < MAXMSG; i++) {
-        const int m = newmsg(-1, NATION, i % 3 == 0 ? mt_province : mt_plain, 1 + i % 5);
-        t2msg(m, "Report %d of the month: the harvest, the roads and the borders.", i);
+        msgrec &m = msg[i];
+        std::memset(m.ref, 0, sizeof m.ref);
+        std::memset(m.val, 0, sizeof m.val);
+        msgto(m) = NATION;
+        msgfrom(m) = -1;
+        reftype(m) = uint8_t(i % 3 == 0 ? mt_province : mt_plain);
+        refnbr(m) = 1 + i % 5;
+        std::snprintf(m.text, sizeof m.text, "Report %d of the month: the harvest, the roads and the borders.", i);
     }
+    highmsg = MAXMSG - 1;
 }
 
 void openlist() { viewmsgs(NATION, "bench"); }
@@ -52,6 +67,27 @@ void BM_MessageListOfTenThousand(benchmark::State &state)
     clearworld(1);
 }
 BENCHMARK(BM_MessageListOfTenThousand)->Unit(benchmark::kMillisecond);
+
+// The same list built and laid out once, without the record's text.
+void BM_MessageListBuiltOnly(benchmark::State &state)
+{
+    nocrashbox = 1;
+    fulltable();
+    recordstart();
+    // No window: an 800 x 600 virtual screen and the fixed text metric.
+    InitPrint();
+    settextmetric(textmetric::fixed);
+    virtw = 800, virth = 600;
+    scrw = scrh = 0;
+    setbasetextsize(15);
+    for (auto _ : state) {
+        msglistbox(NATION);
+        clearbox();
+    }
+    seamunfix();
+    clearworld(1);
+}
+BENCHMARK(BM_MessageListBuiltOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FoldSameNameFiveHundredASide(benchmark::State &state)
 {

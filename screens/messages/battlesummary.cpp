@@ -394,14 +394,23 @@ int foldsamename(int a, int b)
     fatalif(!goodslot(a) || b >= BCSLOTS, "foldsamename: bad slot");
     const int top = lasttype();
     int result = 0;
+    static int cand[BCTYPES];
     for (const kindview &k : {kindview{true}, kindview{false}}) {
+        // Only types present at the start can be folded: listed once, so
+        // that a side of many types is not walked again for every row.
+        int n = 0;
+        for (int t = 0; t <= top; t++)
+            if (k.count(readcounts[a][t]) > 0) cand[n++] = t;
         // The first type of each name among those that fought; the later
         // ones of that name are added to it.
+        int from = 0;
         for (int c = 0; c <= top; c++) {
             const int total = pairtotal(k, a, b, c);
             if (total <= 0) continue;
             result += total;
-            for (int t = c + 1; t <= top; t++) {
+            while (from < n && cand[from] <= c) from++;
+            for (int i = from; i < n; i++) {
+                const int t = cand[i];
                 if (k.count(readcounts[a][t]) <= 0) continue;
                 if (std::strcmp(monster[t].name, monster[c].name) != 0) continue;
                 result += pairtotal(k, a, b, t);
