@@ -552,6 +552,26 @@ int findvcr(int n, FILE *f)
     return 1;
 }
 
+int vcrwhole(FILE *f)
+{
+    const long at = ftell(f);
+    if (at < 0) return 0;
+    const int soft = gfsoftrefuse, dry = gfdryrun, cut = binreadfailed;
+    const int keepversion = fileversion;
+    gfsoftrefuse = 1;
+    gfdryrun = 1;
+    gfclearrefusal();
+    setfileversion(FILEVERSION);
+    const int whole = skipreplay(f);
+    gfclearrefusal();
+    gfsoftrefuse = soft;
+    gfdryrun = dry;
+    binreadfailed = cut;
+    setfileversion(keepversion);
+    if (fseek(f, at, SEEK_SET) != 0) return 0;
+    return whole;
+}
+
 int clearvcrfiles()
 {
     if (!temppath[0]) return 0;

@@ -51,5 +51,10 @@ int readchecksums(FILE *f);
 // replays are walked one by one, never searched for as bytes.
 int findvcr(int n, FILE *f);
 
+// From just after a replay's "_vcr" marker: 1 when the replay reads whole
+// (read softly, nothing stored), 0 when it is cut short or damaged. The
+// stream is put back where it was.
+int vcrwhole(FILE *f);
+
 // Removes every replay file of the temporary folder; the number removed.
 int clearvcrfiles();

@@ -14,7 +14,7 @@
 #include "runtime/rng.h"
 #include "world/armies/aivalues.h"
 #include "world/armies/moveflags.h"
-#include "world/messages/msgstore.h"
+#include "world/messages/msgfields.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/disciple.h"
 #include "world/nations/kingdom.h"
@@ -125,7 +125,7 @@ void aidiplo(int nation)
     }
     dbg2("aidiplo: p %d, hm %d,  (rt %d, to %d, from %d)\n", nation, count,
          first < 0 ? -1 : msg[first].msgtype, first < 0 ? -1 : msg[first].player,
-         first < 0 ? -1 : msg[first].ref[0]);
+         first < 0 ? -1 : msgfrom(msg[first]));
     for (int o = 0; o < MAXNATIONS; o++) {
         uint8_t &ld = lastdiplo[nation][o];
         if (ld < 100) ld++;
@@ -134,7 +134,7 @@ void aidiplo(int nation)
     for (int m = 0; m <= highmsg && m < MAXMSG; m++) {
         const msgrec &r = msg[m];
         if (r.msgtype == MSGFREE || r.player != nation) continue;
-        const int s = r.ref[0];
+        const int s = msgfrom(r);
         if (s < 5 || s >= MAXNATIONS) continue;
         const int w = getwarlevel(nation, s);
         if (r.msgtype == 20) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runtime/log.h"
-#include "world/messages/msgstore.h"
+#include "world/messages/msgfields.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/disciple.h"
 #include "world/nations/kingdom.h"
@@ -193,7 +193,7 @@ int unansweredmissives(int a, int answer)
     for (int m = 0; m <= highmsg && m < MAXMSG; m++) {
         const msgrec &r = msg[m];
         if (r.msgtype != MSG_PROPOSAL || r.player != a) continue;
-        const int from = r.ref[0];
+        const int from = msgfrom(r);
         if (!natok(from)) continue;
         if (countpmsg(a, from, pm_accept) > 0 || countpmsg(a, from, pm_decline) > 0) continue;
         n++;

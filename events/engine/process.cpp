@@ -14,6 +14,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/game/evtstate.h"
+#include "world/messages/msglist.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
 #include "world/nations/kingdom.h"
@@ -82,7 +83,7 @@ void addhistory(int lnr, const char *text)
     if (lnr < 1 || lnr >= MAXLAND) return;
     char *h = land[lnr].eventtext;
     static char buf[EVENTTEXTLEN * 2];
-    std::snprintf(buf, sizeof buf, "%s:\n%s\n\n%s", evtdatestr(turn), text, h);
+    std::snprintf(buf, sizeof buf, "%s:\n%s\n\n%s", datestr(turn), text, h);
     std::snprintf(h, EVENTTEXTLEN, "%.*s", EVENTTEXTLEN - 1, buf);
 }
 

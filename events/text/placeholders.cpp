@@ -57,16 +57,6 @@ std::string fullgod(int nat) { return nationtitle(kingdom[nat].nationnr, 1, 0); 
 
 }  // namespace
 
-const char *evtdatestr(int t)
-{
-    static const char *months[12] = {"Early Spring", "Spring",  "Late Spring", "Early Summer", "Summer", "Late Summer",
-                                     "Early Fall",   "Fall",    "Late Fall",   "Early Winter", "Winter", "Late Winter"};
-    static char buf[64];
-    if (t < 0) t = 0;
-    std::snprintf(buf, sizeof buf, "%s, year %d", months[t % 12], t / 12 + 1);
-    return buf;
-}
-
 void replaceplaceholders(int evt, int lnr, int targ, char *text, int size)
 {
     if (evt < 0 || lnr < 0 || lnr >= MAXLAND || !text || size <= 0) return;

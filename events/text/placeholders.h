@@ -8,5 +8,3 @@
 // placeholder table is applied twice, drawing one number each time.
 void replaceplaceholders(int evt, int lnr, int targ, char *text, int size);
 
-// The date text of a turn as the province histories show it.
-const char *evtdatestr(int t);

@@ -31,7 +31,7 @@ bool natok(int n) { return n >= 0 && n < MAXNATIONS; }
 
 int sendmsg(int to, int type, int sender)
 {
-    return newmsg(-1, to, type, type >= MSG_PROPOSAL ? sender : 0);
+    return newmsg(sender, to, type, 0);
 }
 
 void ageing(uint8_t &m)

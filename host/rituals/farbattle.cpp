@@ -198,6 +198,9 @@ void farkill(int lnr, int attacker)
         if (m < 0) continue;
         t2msg(m, "There was an incident in %s.\n\n", landname(lnr, v, 1));
         msg[m].ref[1] = lnr;
+        // A remote attack's report names no attacking army: its attacker
+        // side reads 1, which the battle summary shows without that side.
+        msg[m].val[0] = 1;
     }
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (unit[u].hp > 0 && unit[u].lnr == PLACE_OUTOFBATTLE) {

@@ -10,7 +10,6 @@
 #include "gui/layout/layout.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "world/messages/msglist.h"
 
 namespace {
 constexpr int EXITID = 999;
@@ -31,16 +30,6 @@ void homebox(const char *title, const char *line)
         if (modechange(1, 0) == EXITID) break;
     }
     clearbox();
-}
-
-int viewmsgs(int nation, const char *gamename)
-{
-    fatalif(nation < 0 || nation > 499, "viewmsgs: bad pl");
-    dbg("Viewmessages player %d game '%s'\n", nation, gamename ? gamename : "");
-    char line[120];
-    snprintf(line, sizeof line, "The %d messages of the month will be listed here.", nbrofmsg(nation));
-    homebox("Messages", line);
-    return -1;
 }
 
 int credits()

@@ -7,9 +7,6 @@
 // and Return too).
 void homebox(const char *title, const char *line);
 
-// The turn's message list: -1, the player left with "Exit". A nation
-// outside 0..499 ends the program.
-int viewmsgs(int nation, const char *gamename);
 // The credits at the end of the program: the time shown in milliseconds
 // (nothing is shown yet, so 0).
 int credits();

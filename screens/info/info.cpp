@@ -2,14 +2,6 @@
 
 #include "screens/homes/homes.h"
 
-int readmsg(int, const char *, int)
-{
-    homebox("Scout Report", "The message will be read here.");
-    return 0;
-}
-
-void pmsgscreen(int) { homebox("Messages", "The messages between players will be written and read here."); }
-
 void viewscoregraphs(int) { homebox("Score Graphs", "The nations will be compared in graphs here."); }
 
 int viewnations(int)

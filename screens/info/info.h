@@ -4,10 +4,6 @@
 
 #include "screens/info/objects/objectboxes.h"
 
-// A turn message: 0 back to the list.
-int readmsg(int nation, const char *gamename, int msgnbr);
-// The player messages.
-void pmsgscreen(int nation);
 // The score graphs.
 void viewscoregraphs(int nation);
 // The Nation Overview: 0, a province clicked, or ~commander clicked.

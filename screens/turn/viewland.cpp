@@ -38,6 +38,7 @@
 #include "screens/turn/latercodes.h"
 #include "screens/turn/pathspread.h"
 #include "screens/homes/homes.h"
+#include "screens/messages/messages.h"
 #include "screens/options/options.h"
 #include "world/messages/msglist.h"
 #include "screens/turn/turnmoves.h"

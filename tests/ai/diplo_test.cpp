@@ -74,7 +74,7 @@ TEST_F(AiDiplo, ProposalsAfterADeclarationAreDeclined)
     msg[0] = msgrec{};
     msg[0].msgtype = 20;
     msg[0].player = N;
-    msg[0].ref[0] = O;
+    msg[0].val16 = O;  // the proposing nation
     highmsg = 0;
     negdiplo[N][O] = 4;  // declared war on O lately
     debuglevel = 2;

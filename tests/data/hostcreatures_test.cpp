@@ -466,9 +466,10 @@ TEST_F(HostCreatures, TheLastDaysBringTheHarbingerOnceAndTheAshenHorde)
             if (unit[u].hp > 0 && unit[u].mnr == mnr && unit[u].owner == 2 && unit[u].lnr == 3) n++;
         return n;
     };
+    // The province's lord has left the game: nobody is told of the attack.
     thronehorrors();
     EXPECT_EQ(count(1271), 1);
-    EXPECT_GE(said(ritfix::ENEMY, "attacked by a Harbinger of the End"), 1);
+    EXPECT_EQ(said(ritfix::ENEMY, "attacked by a Harbinger of the End"), 0);
     // The hordes come with a fifth of the months each; a year brings some.
     int heralds = 0, horde = 0;
     for (int month = 1; month <= 12; month++) {

@@ -212,9 +212,9 @@ TEST_F(Diplomacy, MissivesReplaceEachOther)
 
 TEST_F(Diplomacy, UnansweredProposalsAreRefused)
 {
-    int m = newmsg(-1, A, 20, B);
+    int m = newmsg(B, A, 20, 0);
     t2msg(m, "proposal");
-    m = newmsg(-1, A, 20, C);
+    m = newmsg(C, A, 20, 0);
     t2msg(m, "proposal");
     ASSERT_GE(acceptnap(A, C), 0);
     EXPECT_EQ(unansweredmissives(A, 0), 1);

@@ -8,6 +8,7 @@
 #include "host/hostbattle.h"
 #include "world/tables/item.h"
 #include "tests/events/evfix.h"
+#include "world/messages/msglist.h"
 
 using namespace evfix;
 
@@ -192,6 +193,8 @@ TEST_F(Process, AProvinceEventWritesItsMessageAndHistory)
     EXPECT_NE(m.find("##EFF"), std::string::npos);
     EXPECT_NE(m.find("Gold +5\n"), std::string::npos);
     EXPECT_NE(std::string(land[1].eventtext).find("Rain fell on Vale 1."), std::string::npos);
+    // The history line is dated as every other date of the game.
+    EXPECT_EQ(std::string(land[1].eventtext).rfind(std::string(datestr(turn)) + ":\n", 0), 0u) << land[1].eventtext;
     EXPECT_EQ(evtuses(1), 1);
     EXPECT_EQ(evtfiredturn[1], 1);
     EXPECT_EQ(evtinland[1], 1);

@@ -35,6 +35,8 @@ protected:
         debuglevel = 0;
         clearworld(1);
         resetmonsters();
+        // Both nations play: the host tells only nations in the game.
+        kingdom[NAT].controller = kingdom[ENEMY].controller = 1;
         monstats s;
         s.hp = 12;
         fxcommon::basemon(SPIRIT, "Spirit", s, 0);

@@ -108,7 +108,7 @@ TEST_F(Deliveries, WarOnAPactShortensItToFourMoreMonths)
     EXPECT_EQ(rawwarlevel(HUMAN, COMP), 30);
     bool note = false;
     for (int m = 0; m <= highmsg; m++)
-        note |= msg[m].msgtype == 21 && msg[m].player == COMP && msg[m].ref[0] == HUMAN;
+        note |= msg[m].msgtype == 21 && msg[m].player == COMP && msg[m].val16 == HUMAN;
     EXPECT_TRUE(note);
 }
 
@@ -176,7 +176,7 @@ TEST_F(Deliveries, ValidationEnforcesPactsAndRefusesUnansweredProposals)
         com[0].hostorder = ho_pillage;
         com[0].orderarg[0] = 2;  // next to HUMAN's capital, held by OPEN
         land[2].owner = land[2].fortowner = OPEN;
-        const int m = newmsg(-1, HUMAN, 20, COMP);
+        const int m = newmsg(COMP, HUMAN, 20, 0);
         t2msg(m, "proposal");
         validatecomorders();
         EXPECT_EQ(rawwarlevel(HUMAN, OPEN), r.wantlevel) << r.flags;

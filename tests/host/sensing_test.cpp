@@ -40,6 +40,8 @@ protected:
         debuglevel = 0;
         clearworld(1);
         fxcommon::clearfixturerows(100, 20);
+        // Both nations play: the host tells only nations in the game.
+        kingdom[NAT].controller = kingdom[ENEMY].controller = 1;
         resetmonsters();
         monstats s;
         s.hp = 10;

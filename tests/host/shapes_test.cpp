@@ -46,6 +46,8 @@ protected:
         nocrashbox = 1;
         debuglevel = 0;
         clearworld(1);
+        // The nation plays: the host tells only nations in the game.
+        kingdom[NAT].controller = 1;
         resetmonsters();
         for (int m = 1; m <= 9; m++) {
             monstats s;

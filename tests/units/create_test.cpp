@@ -119,23 +119,26 @@ TEST_F(Create, PreviewAgeIsStartPlusATenthNormalAgeRollsAFifth)
 
 TEST_F(Create, UniqueTypeTakesOverItsLivingRecordWithAMessage)
 {
-    const int old = newunit(mon_unique, 2, 5, 0);
+    // Nations in the game: the independents (0..4) read no messages.
+    constexpr int FIRST = 6, SECOND = 7;
+    kingdom[FIRST].controller = kingdom[SECOND].controller = 1;
+    const int old = newunit(mon_unique, FIRST, 5, 0);
     basecom(0, old);
     std::strcpy(com[0].name, "Ysolde");
     unit[old].xp = 77;
     unit[old].hp = 3;
     newunit(mon_soldier, 1, 2, 0);
-    const int again = newunit(mon_unique, 3, 9, 0);
+    const int again = newunit(mon_unique, SECOND, 9, 0);
     EXPECT_EQ(again, old);
-    EXPECT_EQ(unit[old].owner, 3);
+    EXPECT_EQ(unit[old].owner, SECOND);
     EXPECT_EQ(unit[old].lnr, 9);
     EXPECT_EQ(unit[old].hp, 10);
     EXPECT_EQ(unit[old].xp, 77);
     EXPECT_EQ(unit[old].cnr, 0);
     EXPECT_EQ(com[0].unr, old);
-    EXPECT_EQ(lastmsg(2), "Suddenly Ysolde the Lonely One disappeared in a puff of smoke.");
+    EXPECT_EQ(lastmsg(FIRST), "Suddenly Ysolde the Lonely One disappeared in a puff of smoke.");
     // A preview never takes the record.
-    EXPECT_NE(newunit(mon_unique, 3, 9, 1), old);
+    EXPECT_NE(newunit(mon_unique, SECOND, 9, 1), old);
 }
 
 // A unique that comes back starts clean of the poison it died with.

@@ -45,7 +45,7 @@ void remmsg(int ordinary, int diplomatic)
             if (ordinary)
                 freemsg(i);
         } else if (diplomatic) {
-            dbg("remmsg: rem diplomsg from %d to %d\n", msg[i].ref[0], msg[i].player);
+            dbg("remmsg: rem diplomsg from %d to %d\n", msg[i].val16, msg[i].player);
             freemsg(i);
         }
     }

@@ -7,6 +7,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/messages/msgstore.h"
+#include "world/nations/kingdom.h"
 
 int newpmsg(int nation, int to)
 {
@@ -59,4 +60,36 @@ int countpmsg(int nation, int to, int kind)
         n++;
     }
     return n;
+}
+
+namespace {
+
+// What a gift to one nation took from the sender's stock goes back.
+void givebackgoods(kingdomrec &k, const pmsgrec &p)
+{
+    if (p.giftkind == pm_gold) {
+        k.gold += p.giftval;
+    } else if (p.giftkind == pm_item) {
+        for (int16_t &l : k.labitem) {
+            if (l > 0) continue;
+            l = int16_t(p.giftval);
+            break;
+        }
+    } else if (p.giftkind >= pm_gems && p.giftkind <= pm_slaves) {
+        // Blood slaves are kept as the stock of the ninth gem kind.
+        k.gems[p.giftkind - pm_gems] += p.giftval;
+    }
+}
+
+}  // namespace
+
+void retractpmsg(int nation, int slot)
+{
+    if (nation < 0 || slot < 0) return;
+    fatalif(nation >= MSGNATIONS || slot >= PMSGSLOTS, "retractpmsg: bad slot");
+    pmsgrec &p = pmsg[nation][slot];
+    if (p.to == -1) return;
+    // A letter to everyone or to the allies carried no goods.
+    if (p.to >= 0) givebackgoods(kingdom[nation], p);
+    p.to = -1;
 }

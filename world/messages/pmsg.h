@@ -25,3 +25,8 @@ void t2pmsg(int nation, int slot, const char *fmt, ...) __attribute__((format(pr
 int npmsg(int nation);
 // Slots of the nation with the recipient and kind; -1 matches any.
 int countpmsg(int nation, int to, int kind);
+// Takes back the slot's message: gold, an item (into the first free place
+// of the laboratory; a full laboratory does not get it back), gems or blood
+// slaves return to the nation's stock, then the slot is free. A free slot
+// or a negative argument does nothing.
+void retractpmsg(int nation, int slot);

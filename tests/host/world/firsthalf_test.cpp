@@ -85,11 +85,12 @@ protected:
         log = r.log;
         ASSERT_TRUE(loadhosted());
     }
-    // Nations in play, the independents' with them: all hear world news.
+    // Nations in play hear world news; the independents and the special
+    // monsters (0..4) read no messages.
     static int inplay()
     {
         int n = 0;
-        for (int k = 0; k < MAXNATIONS; k++) n += kingdom[k].controller > 0;
+        for (int k = 5; k < MAXNATIONS; k++) n += kingdom[k].controller > 0;
         return n;
     }
     static int told(const char *text)

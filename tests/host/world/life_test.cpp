@@ -291,9 +291,11 @@ TEST_F(Awakening, TheAwakeningRowOpensTheCityOfBrass)
 TEST_F(Awakening, TheFirstAwakeningIsToldOnceAGameAcrossItsFiles)
 {
     const char *news = "The dormant Pretender Gods are awakening.";
-    int inplay = 0;  // every nation in play hears it, the independents too
-    for (int n = 0; n < MAXNATIONS; n++) inplay += kingdom[n].controller > 0;
-    ASSERT_EQ(inplay, 8);
+    // Every nation in play hears it; the independents (0..4) read no
+    // messages.
+    int inplay = 0;
+    for (int n = 5; n < MAXNATIONS; n++) inplay += kingdom[n].controller > 0;
+    ASSERT_EQ(inplay, 3);
     god(1);
     turn = 40;
     host_awake();

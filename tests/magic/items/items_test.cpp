@@ -192,27 +192,32 @@ TEST_F(Items, Restrictions)
 
 TEST_F(Items, LaboratoryAndRemoval)
 {
-    kingdom[1].controller = 1;
+    // A nation in the game: the independents (0..4) read no messages.
+    constexpr int NAT = 6;
+    kingdom[NAT].controller = 1;
     for (int i = 0; i < LABITEMS; i++)
-        EXPECT_EQ(addlabitem(1, sword, 0), i);
-    EXPECT_EQ(addlabitem(1, ring, 0), -1);
-    EXPECT_EQ(addlabitem(1, ring, 1), LABITEMS - 1) << "force takes the last slot";
+        EXPECT_EQ(addlabitem(NAT, sword, 0), i);
+    EXPECT_EQ(addlabitem(NAT, ring, 0), -1);
+    EXPECT_EQ(addlabitem(NAT, ring, 1), LABITEMS - 1) << "force takes the last slot";
     EXPECT_EQ(removeitem(ring, 1, 0, 1), -2);
-    EXPECT_EQ(kingdom[1].labitem[LABITEMS - 1], 0);
-    EXPECT_EQ(lastmsg(1), "Suddenly Fixture item was not found in the laboratory any more.");
-    EXPECT_EQ(addlabitem(1, ring, 0), LABITEMS - 1) << "the emptied slot is reused";
+    EXPECT_EQ(kingdom[NAT].labitem[LABITEMS - 1], 0);
+    EXPECT_EQ(lastmsg(NAT), "Suddenly Fixture item was not found in the laboratory any more.");
+    EXPECT_EQ(addlabitem(NAT, ring, 0), LABITEMS - 1) << "the emptied slot is reused";
     EXPECT_EQ(addlabitem(-1, ring, 0), -1);
 }
 
 TEST_F(Items, RemoveFromACommanderWithAMessage)
 {
-    const int c = mage();
+    // A nation in the game: the independents (0..4) read no messages.
+    constexpr int NAT = 6;
+    kingdom[NAT].controller = 1;
+    const int c = newcom(mon_mage, NAT, 2);
     std::strcpy(com[c].name, "Orla");
     setitemname(ring, "Ring of Dust");
     getitem(c, ring);
     EXPECT_EQ(removeitem(ring, 1, 1, 1), c);
     EXPECT_EQ(com[c].itemslot[17], 0);
-    EXPECT_EQ(lastmsg(1), "Suddenly Orla the Mage's Ring of Dust disappeared in a puff of smoke.");
+    EXPECT_EQ(lastmsg(NAT), "Suddenly Orla the Mage's Ring of Dust disappeared in a puff of smoke.");
     EXPECT_EQ(removeitem(ring, 0, 1, 1), -1);
 }
 

@@ -246,8 +246,7 @@ TEST_F(TurnScreen, EndingTheTurnWarnsAndAsks)
          "You are in violation of diplomatic agreements.\n"},
         {"unanswered proposals ask whatever the setting", 0,
          [] {
-             const int m = newmsg(-1, nat_a, 20, nat_b);
-             msg[m].ref[0] = nat_b;
+             newmsg(nat_b, nat_a, 20, 0);
          },
          "You have diplomatic messages that are still unanswered.\n"},
     };

@@ -6,6 +6,7 @@
 
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"
+#include "world/nations/kingdom.h"
 #include "runtime/exit.h"
 
 namespace {
@@ -17,7 +18,17 @@ protected:
         nocrashbox = 1;
         for (msgrec &m : msg) m.msgtype = MSGFREE;
         highmsg = -1;
+        for (int n = 5; n <= 9; n++) {
+            kept[n - 5] = kingdom[n].controller;
+            kingdom[n].controller = 1;
+        }
     }
+    void TearDown() override
+    {
+        for (int n = 5; n <= 9; n++) kingdom[n].controller = kept[n - 5];
+        remmsg(1, 1);
+    }
+    int16_t kept[5] = {};
 };
 
 TEST_F(NewMsg, StoresRecipientTypeAndText)
@@ -26,8 +37,7 @@ TEST_F(NewMsg, StoresRecipientTypeAndText)
     ASSERT_EQ(m, 0);
     t2msg(m, "%s took %d provinces", "The host", 3);
     EXPECT_EQ(msg[m].player, 7);
-    EXPECT_EQ(msg[m].msgtype, 2);
-    EXPECT_EQ(msg[m].ref[1], 1234);  // the commander
+    EXPECT_EQ(msg[m].msgtype, 0);  // no commander 1234 is in play
     EXPECT_STREQ(msg[m].text, "The host took 3 provinces");
     EXPECT_EQ(highmsg, 0);
     const int m2 = newmsg(-1, 8, 1, 55);
@@ -53,7 +63,7 @@ TEST_F(NewMsg, FullTableDropsTheMessage)
     highmsg = MAXMSG - 1;
     EXPECT_EQ(newmsg(-1, 5, 1, 0), -1);
     t2msg(-1, "lost %d", 1);  // nothing to write to, nothing happens
-    EXPECT_EXIT(t2msg(MAXMSG, "x"), testing::ExitedWithCode(1), "t2msg: bad msg");
+    EXPECT_EXIT(t2msg(MAXMSG, "x"), testing::ExitedWithCode(1), "t2msg: bad msgnbr");
 }
 
 }  // namespace
