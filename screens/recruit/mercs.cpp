@@ -49,8 +49,10 @@ int employer(int b)
     return natok(e) ? e : -1;
 }
 
-// The band's men: live units of the boss's squads that lead no mount group.
-int bandunits(int b, int *first)
+// The band's men: live units of the boss's squads that lead no mount
+// group. *first gets the first of them (-1 none); up to cap of them go into
+// shown.
+int bandunits(int b, int *first, int *shown = nullptr, int cap = 0)
 {
     *first = -1;
     const int c = merc[b].boss;
@@ -63,6 +65,7 @@ int bandunits(int b, int *first)
         for (int s = 0; s < COMSQUADS; s++) led = led || (com[c].squad[s] >= 0 && com[c].squad[s] == r.squad);
         if (!led) continue;
         if (*first < 0) *first = u;
+        if (shown && n < cap) shown[n] = u;
         n++;
     }
     return n;
@@ -115,7 +118,9 @@ void bandrow(int b, int nation, int lnr)
     rowbreak();
     const int c = merc[b].boss;
     int first = -1;
-    const int men = bandunits(b, &first);
+    constexpr int drawn = 40;  // a long band is drawn by its first forty
+    int shown[drawn];
+    const int men = bandunits(b, &first, shown, drawn);
     if (men == 0) {
         boxtext(0, "%s comes with no extra units", com[c].name);
     } else {
@@ -123,9 +128,17 @@ void bandrow(int b, int nation, int lnr)
         pluralname(men, monster[unit[first].mnr].name, plural);
         boxtext(0, "%s commands %d %s", com[c].name, men, plural);
     }
+    rowbreak();
+    // The boss, then his men overlapping: closer when there are many.
     const int bossunit = com[c].unr;
-    if (bossunit >= 0 && bossunit < MAXUNITS) drawmonicon(0, unit[bossunit].mnr, 50, 1, 1, 1, 1);
-    if (first >= 0) drawmonicon(0, unit[first].mnr, 50, 1, 1, 1, 1);
+    float x = 0;
+    if (bossunit >= 0 && bossunit < MAXUNITS) drawmonicon(0, unit[bossunit].mnr, 100, 1, 1, 1, 1);
+    x += 24;
+    const float step = men > 100 ? 2.4f : 6;
+    for (int i = 0; i < men && i < drawn; i++, x += step) {
+        boxtab(x);
+        drawmonicon(0, unit[shown[i]].mnr, 100, 1, 1, 1, 1);
+    }
     rowbreak();
     boxband(0, 0, 0, 0, 0);
     boxvspace(4);

@@ -53,7 +53,7 @@ enum : int {
     id_partial = 16, comentry = 100, unitentry = 200, unitbase = 100000, combase = 200000,
     unitnobase = 300000, comnobase = 400000,
 };
-constexpr int iconsize = 50;
+constexpr int iconsize = 100;
 constexpr int perrow = 10;
 constexpr int restoretimeout = 1500;
 
@@ -347,7 +347,7 @@ void drawdefenders(float x, float width, int code, int count)
     const float step = std::min(50.0f, (width - 50) / count);
     for (int i = 0; i < count; i++) {
         boxtab(x + step * i);
-        drawmonicon(unitbase + m, m, 40, 1, 1, 1, 1);
+        drawmonicon(unitbase + m, m, 100, 1, 1, 1, 1);
         boxtooltip("%s", monster[m].name);
     }
 }
