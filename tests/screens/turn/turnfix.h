@@ -32,6 +32,7 @@ struct gamespec {
     int autohost = 0;
     const char *master = "";  // the game's master password
     bool captain = false;     // the open nation has a mage captain who may be renamed
+    void (*extra)() = nullptr;  // more of the world, set after the captain
 };
 
 // The open nation's captain: a mage of the game's own data (two paths, fire
@@ -57,6 +58,7 @@ inline void writegame(const std::string &gamedir, const gamespec &g)
         scen::setcom(CAPTAIN, 2 * CAPTAIN, "Fixture Captain");
         gameinfo.gameflags |= gf_renaming;
     }
+    if (g.extra) g.extra();
     if (g.master[0])
         setmasterpassword(g.master);
     else
