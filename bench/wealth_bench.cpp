@@ -5,76 +5,16 @@
 // with "show all". Goal: under 10 ms a screen on one core.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-
+#include "bench/wealthworld.h"
 #include "gui/record/record.h"
-#include "runtime/exit.h"
-#include "runtime/log.h"
+#include "runtime/seam.h"
 #include "screens/recruit/recruit.h"
 #include "screens/treasury/treasury.h"
 #include "tests/gui/recstart.h"
-#include "world/nations/kingdom.h"
-#include "world/provinces/land.h"
-#include "world/provinces/recruit.h"
-#include "world/tables/item.h"
-#include "world/tables/monster.h"
-#include "world/tables/reset.h"
-#include "world/units/unit.h"
 
 namespace {
 
-constexpr int nat = 8;
-constexpr int capital = 5;
-constexpr int firsttype = 2400;
-constexpr int types = 40;  // a nation's recruit list holds 42 entries with its markers
-constexpr int mage = 0;
-
-void makeworld()
-{
-    static bool made = false;
-    if (made) return;
-    made = true;
-    debuglevel = 0;
-    nocrashbox = 1;
-    clearworld(1);
-    highestland = 20;
-    for (int m = firsttype; m < firsttype + types; m++) {
-        clearmon(m);
-        char name[40];
-        std::snprintf(name, sizeof name, "Bench Soldier %d", m - firsttype);
-        setmonname(m, name);
-        setmonstats(m, monstats{});
-        monster[m].gcost = 10 + m % 17;
-    }
-    landrec &l = land[capital];
-    std::snprintf(l.name, sizeof l.name, "Benchhold");
-    l.owner = l.fortowner = nat;
-    l.fortnr = 1;
-    l.lab = l.temple = 1;
-    l.population = 20000;
-    kingdom[nat].capital = capital;
-    kingdom[nat].gold = 100000;
-    for (int i = 0; i < types; i++) natreclist[nat][i] = i == types - 10 ? -2 : firsttype + i;
-    natreclist[nat][types] = -1;
-    l.ncomq = COMQLEN;
-    for (int i = 0; i < COMQLEN; i++) l.comq[i] = int16_t(firsttype + types - 9 + i % 9), l.comqval[i] = 50;
-    l.nunitq = UNITQLEN;
-    for (int i = 0; i < UNITQLEN; i++) l.unitq[i] = int16_t(firsttype + i % 20), l.unitqval[i] = 10;
-    // Every item row of the table, forgeable by path and class.
-    for (int i = 1; i < MAXITEMS - 1; i++) {
-        clearitem(i);
-        char name[40];
-        std::snprintf(name, sizeof name, "Bench Charm %d", i);
-        setitemname(i, name);
-        item[i].type = int8_t(1 + i % 9);
-        item[i].constlevel = int8_t(i % 5);
-        item[i].mainpath = int8_t(i % 9);
-        item[i].mainlevel = 1;
-        item[i].path2 = -1;
-    }
-    setitemend(MAXITEMS - 1);
-}
+using namespace wealthworld;
 
 void recruitscreen() { buildarmy(capital, nat); }
 void browseall() { forge(nat, -1, -1, 2, -1); }
