@@ -189,14 +189,47 @@ TEST_F(Wealth, HiringABandThroughTheContractBox)
     mkband(0, 1, -1);
     mkband(1, 3, nat_b);  // under a longer contract: no bid offered
     kingdom[nat_a].gold = 104;
-    const std::string rec = recordscreen(mercscreen, "-\nclickid 200\n-\nclickid 3\n-\ndown shift\nclickid 3\nup shift\n-\nclickid 1\n-\nkey esc\n");
-    EXPECT_EQ(mercbid(nat_a, 0), 104) << "the price, then four more of four";
+    const std::string rec = recordscreen(mercscreen, "-\nclickid 200\n-\ndown shift\nclickid 3\nup shift\n-\nclickid 3\n-\nclickid 1\n-\nkey esc\n");
+    EXPECT_EQ(mercbid(nat_a, 0), 104) << "the price; Shift on + moves the last 4 and + then nothing";
     EXPECT_EQ(kingdom[nat_a].gold, 0);
     EXPECT_EQ(mercdest(nat_a, 0), homeprov);
     EXPECT_EQ(rec.find("| id 201 "), std::string::npos) << "no <bid> for a band employed for months yet";
     expectrecord("wealth_mercs.txt", rec);
     mercbidcancel(0, nat_a);
     EXPECT_EQ(kingdom[nat_a].gold, 104);
+}
+
+TEST_F(Wealth, OpeningTheBoxBidsThePriceOrAllTheGold)
+{
+    struct row {
+        const char *what;
+        int gold, oldbid;
+        int bid, left;  // after opening
+    } rows[] = {
+        {"no gold", 0, 0, 0, 0},
+        {"less than the price", 60, 0, 60, 0},
+        {"more than the price", 500, 0, 100, 400},
+        {"an old bid comes back first", 80, 30, 100, 10},
+    };
+    mkband(0, 1, -1);
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        kingdom[nat_a].gold = r.gold;
+        mercbid(nat_a, 0) = static_cast<short>(r.oldbid);
+        EXPECT_EQ(mercopenbid(0, nat_a, homeprov), 1);
+        EXPECT_EQ(mercbid(nat_a, 0), r.bid);
+        EXPECT_EQ(kingdom[nat_a].gold, r.left);
+        EXPECT_EQ(mercdest(nat_a, 0), homeprov);
+        mercbidcancel(0, nat_a);
+        EXPECT_EQ(kingdom[nat_a].gold, r.gold + r.oldbid);
+    }
+    // The employer renewing a contract that ends keeps the band where it is.
+    mercemployerf(0) = nat_a;
+    kingdom[nat_a].gold = 500;
+    mercopenbid(0, nat_a, homeprov);
+    EXPECT_EQ(mercdest(nat_a, 0), -2);
+    EXPECT_EQ(mercbid(nat_a, 0), 50) << "half the price for the employer";
+    mercbidcancel(0, nat_a);
 }
 
 TEST_F(Wealth, ALongerContractOffersOnlyExitAndKeepsTheBid)
