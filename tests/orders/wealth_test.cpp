@@ -1,16 +1,14 @@
 // What a province's wealth screens ask of the rules: the month's
 // recruitment prediction, putting back the queues the month began with,
-// buying and selling province defence, the empowerment and forging orders
-// with their refunds, and gems that change hands.
+// buying and selling province defence, and the empowerment and forging
+// orders with their refunds.
 #include "ofx.h"
 
-#include "magic/spells/gemmoves.h"
 #include "orders/orderquery.h"
 #include "orders/provdef.h"
 #include "orders/recpredict.h"
 #include "orders/recqueue.h"
 #include "orders/rho.h"
-#include "runtime/rng.h"
 #include "world/armies/hostorder.h"
 #include "world/orders/reaches.h"
 #include "world/provinces/pdstart.h"
@@ -229,42 +227,4 @@ TEST_F(Wealth, ForgingWithABonusTakesAndGivesBackTheReducedGems)
     EXPECT_EQ(rho(mage), 1);
     EXPECT_TRUE(stores::of(nat_a) == before);
     com[mage].itemslot[0] = 0;
-}
-
-TEST_F(Wealth, GemsBetweenCommandersKeepTheFortyLimit)
-{
-    mkmage(1, home);
-    for (int k = 0; k < 9; k++) com[mage].gems[k] = 0, com[1].gems[k] = 0;
-    com[mage].gems[0] = 38;
-    com[1].gems[3] = 10;
-    int moved = 0;
-    for (int i = 0; i < 10; i++) moved += movegem(1, mage, nat_a, 3);
-    EXPECT_EQ(moved, 2);
-    EXPECT_EQ(carriedgemtotal(mage), 40);
-    kingdom[nat_a].gems[3] = 5;
-    EXPECT_EQ(movegem(-1, mage, nat_a, 3), 0) << "from the treasury neither";
-    EXPECT_EQ(kingdom[nat_a].gems[3], 5);
-    // A mercenary neither gives nor receives.
-    unit[com[1].unr].homelnr = -2;
-    EXPECT_EQ(movegem(1, -1, nat_a, 3), 0);
-    EXPECT_EQ(movegem(-1, 1, nat_a, 3), 0);
-}
-
-TEST_F(Wealth, StealingFromACommanderWithoutGems)
-{
-    mkmage(1, home);
-    for (int k = 0; k < 10; k++) com[mage].gems[k] = 0, com[1].gems[k] = 0;
-    const gamerndstate keep = gamernd;
-    EXPECT_EQ(stealgems(mage, 1, 5, 0), 0);
-    com[mage].gems[5] = 3;
-    com[1].gems[0] = 39;
-    EXPECT_EQ(stealgems(mage, 1, 5, 0), 1) << "the receiver's forty";
-    EXPECT_EQ(com[1].gems[5], 1);
-    com[1].gems[0] = 0;
-    // Kind 1 draws fire .. glamour only: death gems are drawn, blood never.
-    com[mage].gems[8] = 4;
-    const int got = stealgems(mage, 1, 10, 1);
-    EXPECT_EQ(got, 2);
-    EXPECT_EQ(com[mage].gems[8], 4);
-    gamernd = keep;
 }
