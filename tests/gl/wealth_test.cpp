@@ -108,8 +108,8 @@ TEST_F(WealthPicture, RecruitmentWithItsPrediction)
 
 TEST_F(WealthPicture, Forging)
 {
-    for (int i = 1; i < 70; i++)
-        if (isitemend(i)) clearitem(i);
+    // Only the fixture's items, whatever table an earlier suite loaded.
+    for (int i = 1; i < 73; i++) clearitem(i);
     mkitem(73, "Ember Sword", 0, 1, -1, 0);
     mkitem(74, "Frost Brand", 2, 2, -1, 0);
     mkitem(75, "Crown of Embers", 0, 1, -1, 0);

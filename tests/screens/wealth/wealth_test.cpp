@@ -61,10 +61,9 @@ protected:
         mkitem(item_deep, "Deep Blade", 0, 1, -1, 0);
         item[item_deep].type = 1;
         item[item_deep].constlevel = 3;
-        // The forging list reads the table up to its end row: the fixture's
-        // rows come before it.
-        for (int i = 1; i < item_sword; i++)
-            if (isitemend(i)) clearitem(i);
+        // The forging list reads the table up to its end row: only the
+        // fixture's rows come before it, whatever an earlier suite loaded.
+        for (int i = 1; i < item_sword; i++) clearitem(i);
         setitemend(item_deep + 1);
         spellstuff[nat_a].reslevel[3] = 4;
         for (mercrec &m : merc) m.boss = -1;
