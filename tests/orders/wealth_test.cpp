@@ -20,7 +20,7 @@ using namespace ofx;
 
 namespace {
 
-class Wealth : public OrderWorld {
+class WealthRules : public OrderWorld {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Wealth, AMonthlyLimitOfTwoRecruitsTwoOfFive)
+TEST_F(WealthRules, AMonthlyLimitOfTwoRecruitsTwoOfFive)
 {
     setmonattr(mon_soldier, ukey::reclimit, 2);
     ASSERT_EQ(unitreclimit(mon_soldier, home), 2);
@@ -48,7 +48,7 @@ TEST_F(Wealth, AMonthlyLimitOfTwoRecruitsTwoOfFive)
     EXPECT_GT(p.res, 0) << "resources to spare";
 }
 
-TEST_F(Wealth, ResourcesRunOutInQueueOrder)
+TEST_F(WealthRules, ResourcesRunOutInQueueOrder)
 {
     land[home].recval[rv_comres] = 0;
     land[home].recval[rv_unitres] = 0;
@@ -66,7 +66,7 @@ TEST_F(Wealth, ResourcesRunOutInQueueOrder)
     for (int i = 1; i < 6; i++) EXPECT_LE(p.unit[i], p.unit[i - 1]) << "a later entry never passes an earlier";
 }
 
-TEST_F(Wealth, RestoringPutsBackTheMonthsQueues)
+TEST_F(WealthRules, RestoringPutsBackTheMonthsQueues)
 {
     const int horse = 200;
     fxcommon::baseunit(horse, mon_horse, 10, -20, nat_a).homelnr = home;
@@ -102,7 +102,7 @@ TEST_F(Wealth, RestoringPutsBackTheMonthsQueues)
     EXPECT_EQ(kingdom[nat_a].gold, 5000);
 }
 
-TEST_F(Wealth, RestoringWithoutTheGoldEmptiesTheQueues)
+TEST_F(WealthRules, RestoringWithoutTheGoldEmptiesTheQueues)
 {
     landrec &l = land[home];
     l.ncomq2 = 1;
@@ -120,7 +120,7 @@ TEST_F(Wealth, RestoringWithoutTheGoldEmptiesTheQueues)
     EXPECT_EQ(kingdom[nat_a].gold, 100);
 }
 
-TEST_F(Wealth, AQueueWithRoomForThreeTakesThreeOfTen)
+TEST_F(WealthRules, AQueueWithRoomForThreeTakesThreeOfTen)
 {
     monster[mon_soldier].gcost = 1;
     for (int i = 0; i < UNITQLEN - 3; i++) ASSERT_GE(queueunit(home, mon_soldier), 0);
@@ -132,7 +132,7 @@ TEST_F(Wealth, AQueueWithRoomForThreeTakesThreeOfTen)
     EXPECT_EQ(kingdom[nat_a].gold, gold - 3 * gmcfull(mon_soldier, 0, home));
 }
 
-TEST_F(Wealth, ANegativeQueueCountCountsAsEmpty)
+TEST_F(WealthRules, ANegativeQueueCountCountsAsEmpty)
 {
     land[home].nunitq = -7;  // what a storm of removals might leave
     EXPECT_EQ(queueunit(home, mon_soldier), 0);
@@ -141,7 +141,7 @@ TEST_F(Wealth, ANegativeQueueCountCountsAsEmpty)
     EXPECT_TRUE(p.unit[0]);
 }
 
-TEST_F(Wealth, DefencePricesAndTheMonthsFloor)
+TEST_F(WealthRules, DefencePricesAndTheMonthsFloor)
 {
     struct row {
         const char *what;
@@ -181,7 +181,7 @@ TEST_F(Wealth, DefencePricesAndTheMonthsFloor)
     nation[nat_a].attrkey[0] = 0;
 }
 
-TEST_F(Wealth, DefenceOnlyWhereTheNationRulesAndHoldsTheFort)
+TEST_F(WealthRules, DefenceOnlyWhereTheNationRulesAndHoldsTheFort)
 {
     land[home].population = 100;
     land[home].fortowner = nat_b;  // besieged
@@ -190,7 +190,7 @@ TEST_F(Wealth, DefenceOnlyWhereTheNationRulesAndHoldsTheFort)
     EXPECT_EQ(kingdom[nat_a].gold, 5000);
 }
 
-TEST_F(Wealth, EmpowermentCostsAndIsGivenBack)
+TEST_F(WealthRules, EmpowermentCostsAndIsGivenBack)
 {
     struct row {
         int level, cost;
@@ -210,7 +210,7 @@ TEST_F(Wealth, EmpowermentCostsAndIsGivenBack)
     EXPECT_EQ(kingdom[nat_a].gems[2], 44);
 }
 
-TEST_F(Wealth, ForgingWithABonusTakesAndGivesBackTheReducedGems)
+TEST_F(WealthRules, ForgingWithABonusTakesAndGivesBackTheReducedGems)
 {
     const stores before = stores::of(nat_a);
     ASSERT_EQ(canforge(mage, item_blade), 1);
