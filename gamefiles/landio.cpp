@@ -10,6 +10,7 @@
 #include "world/game/settings.h"
 #include "world/tables/attrkeys.h"
 #include "world/provinces/fortseen.h"
+#include "world/provinces/pdstart.h"
 #include "world/provinces/land.h"
 #include "world/provinces/sitelookup.h"
 
@@ -376,6 +377,9 @@ void get_land(int lnr, FILE *f, int merge)
         memcpy(l.eventtext, w.eventtext, sizeof l.eventtext);
         memcpy(l.landattrkey, w.landattrkey, sizeof l.landattrkey);
         memcpy(l.landattrval, w.landattrval, sizeof l.landattrval);
+        // The defence the month began with is the floor a player may sell
+        // down to: his file does not move it.
+        pdstart(l) = pdstart(w);
         m = landmap[lnr];
     }
     for (int8_t &c : l.scalecache) c = -99;

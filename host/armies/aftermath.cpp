@@ -34,6 +34,7 @@
 #include "world/units/unit.h"
 #include "world/units/squadlist.h"
 #include "world/units/unitattr.h"
+#include "world/provinces/pdstart.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ void provinces()
         copyif(x.comq2val, x.comqval);
         copyif(x.unitq2val, x.unitqval);
         copyif(x.recval2, x.recval);
+        // Defence bought from here on may be sold back within the month.
+        setif(pdstart(l), int32_t(x.pd));
     }
 }
 

@@ -58,6 +58,7 @@
 #include "world/units/xpitem.h"
 #include "world/armies/squad.h"
 #include "world/units/sidegen.h"
+#include "world/provinces/pdstart.h"
 
 int startthronesplaced = 0;
 
@@ -277,6 +278,7 @@ void nsu_pretenders()
         k.capital = int16_t(h);
         l.pd = 25;
         l.lbyte1 = 25;
+        pdstart(h) = 25;
         l.lab = 1;
         l.temple = 1;
         const int p = land2plane(h);
@@ -398,6 +400,7 @@ void nsu_extraprovs()
                 const int pd = dn(10);
                 l.pd = uint8_t(pd);
                 l.lbyte1 = uint8_t(pd);
+                pdstart(m) = pd;
                 if (startthronesplaced < settings.startthrones) {
                     int level = 1;
                     if (rndn(100) < 20) {

@@ -44,8 +44,6 @@ void homebox(const char *title, const char *line)
 
 }  // namespace
 
-void tgems(int) { homebox("Transfer Gems", "The gems this commander carries and the nation's treasury."); }
-
 void giveitemhome(int, int) { homebox("Transfer item to", "Another commander here, or the laboratory."); }
 void equiphome(int, int) { homebox("Laboratory", "The items of the laboratory this slot can take."); }
 

@@ -25,6 +25,7 @@
 #include "screens/info/abilityicons.h"
 #include "screens/info/abilityinfo.h"
 #include "screens/info/infohomes.h"
+#include "screens/treasury/tgems.h"
 #include "screens/info/summonsarea.h"
 #include "screens/info/wpnarm.h"
 #include "screens/info/objects/objectboxes.h"
@@ -699,7 +700,7 @@ void ustatbox(int unr, const int *sel, int itemflag, int statmode)
         const int cnr = u2c(u);
         if (r == US_EXIT) break;
         if (r == US_GEMS && itemflag && cnr >= 0) {
-            tgems(cnr);
+            tgems(cnr, -1);
         } else if (r == 4 || r == -4) {
             randommagicbox(unit[u].mnr);
         } else if ((r >= 10 && r <= 39) || (r <= -10 && r >= -39)) {

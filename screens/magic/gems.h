@@ -1,13 +1,19 @@
-// The nation's magic gems: the Magic Gems screen, and gathering the gems
-// commanders carry into the treasury.
+// The nation's magic gems: the Magic Gems screen, gathering the gems
+// commanders carry into the treasury, alchemy and empowerment.
 #pragma once
 
 // The "Magic Gems" screen.
 void viewgems(int nation);
 // Moves the gems of the type carried in the province (-1 everywhere) into
-// the treasury: how many were moved.
+// the treasury, from commanders standing where a laboratory of the nation
+// is; mercenaries keep theirs. How many were moved.
 int PoolGems(int nation, int lnr, int gemtype);
 // The "Alchemy" screen of the commander.
 void alch(int lnr, int cnr);
 // The empowerment screen: 0 when the commander's order could not be reset.
 int train(int lnr, int cnr);
+
+// One alchemy press on the nation's treasury, times times: code 100 + kind
+// turns two astral pearls into one gem of the kind, 200 + kind two gems of
+// the kind into one pearl. How many conversions were made.
+int alchconvert(int nation, int code, int times);

@@ -6,3 +6,6 @@
 void buildarmy(int lnr, int nation);
 // The province defence screen.
 void buydef(int nation, int lnr);
+// count sprites of the monster type the summon code names, side by side in
+// width from x, each named in its help text; a click opens its statistics.
+void drawdefenders(float x, float width, int code, int count);

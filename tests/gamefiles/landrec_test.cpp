@@ -10,6 +10,7 @@
 #include "gamefiles/gfread.h"
 #include "gamefiles/landio.h"
 #include "recfix.h"
+#include "world/provinces/pdstart.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
@@ -291,6 +292,7 @@ TEST_F(landfix, OrderFileCannotChangeWhatTheHostDecides)
     l.comq[0] = 999;
     l.ncomq = 1;
     l.pd = 30;
+    pdstart(l) = 0;  // to sell the month's first defence back
     l.owner = 8;
     l.fortowner = 8;
     l.fortnr = 9;
@@ -313,6 +315,7 @@ TEST_F(landfix, OrderFileCannotChangeWhatTheHostDecides)
     EXPECT_EQ(r.ncomq, 1);
     EXPECT_EQ(r.comq[0], 999);
     EXPECT_EQ(r.pd, 30);
+    EXPECT_EQ(pdstart(r), pdstart(world));
     EXPECT_EQ(r.owner, world.owner);
     EXPECT_EQ(r.fortowner, world.fortowner);
     EXPECT_EQ(r.fortnr, world.fortnr);

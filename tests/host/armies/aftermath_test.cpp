@@ -14,6 +14,7 @@
 #include "world/armies/hostorder.h"
 #include "world/provinces/eventorders.h"
 #include "world/provinces/evtfields.h"
+#include "world/provinces/pdstart.h"
 #include "world/provinces/plane.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/item.h"
@@ -49,6 +50,17 @@ TEST_F(Aftermath, TheStoryEndsWhereNoEventCodeCarriesItOn)
     EXPECT_EQ(eventorderflags(2), 0);
     EXPECT_EQ(provflags(3), lf_story);
     EXPECT_EQ(eventorderflags(3), 0x3);
+}
+
+TEST_F(Aftermath, TheNextMonthsDefenceIsSoldNoLowerThanItStarts)
+{
+    land[2].pd = 17;
+    pdstart(2) = 4;
+    land[3].pd = 0;
+    pdstart(3) = 9;
+    aftermath();
+    EXPECT_EQ(pdstart(2), 17);
+    EXPECT_EQ(pdstart(3), 0);
 }
 
 TEST_F(Aftermath, AWaitingUnitStaysReservedOnlyWhileItsHomeRecruitsForItsOwner)

@@ -11,6 +11,13 @@
 //                             line
 //   worldcensus names GAME    every living commander, "COMMANDER NATION
 //                             NAME" a line
+//   worldcensus wealth GAME   what each human nation holds: its gold, gems
+//                             0..8, laboratory items, mercenary bids, and for
+//                             each province it owns the defence, the queues
+//                             and its units and commanders; then each of
+//                             its commanders' items, gems and order, one
+//                             line each ("wealth ...", "land ...", "com
+//                             ...")
 //   worldcensus state GAME    what each computer nation holds after the
 //                             step: provinces, gold, gems (blood slaves
 //                             apart), laboratory items and the battles of
@@ -188,12 +195,53 @@ int names(const char *game)
     return 0;
 }
 
+int wealth(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        const kingdomrec &k = kingdom[n];
+        if (k.controller != 1) continue;
+        std::printf("wealth %d gold=%d gems=", n, k.gold);
+        for (int g = 0; g < 9; g++) std::printf("%s%d", g ? "," : "", k.gems[g]);
+        std::printf(" lab=");
+        for (int i = 0; i < LABITEMS; i++)
+            if (k.labitem[i] > 0) std::printf("%d,", k.labitem[i]);
+        std::printf(" bids=");
+        for (int b = 0; b < 10; b++) std::printf("%s%d", b ? "," : "", k.mercval[b]);
+        std::printf("\n");
+        for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+            if (land[l].owner != n) continue;
+            int units = 0, coms = 0;
+            for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+                if (unit[u].hp <= 0 || unit[u].lnr != l || unit[u].owner != n) continue;
+                if (unit[u].cnr >= 0) coms++;
+                else units++;
+            }
+            std::printf("land %d pd=%d comq=%d unitq=%d units=%d coms=%d\n", l, land[l].pd, land[l].ncomq,
+                        land[l].nunitq, units, coms);
+        }
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != n) continue;
+            std::printf("com %d order=%d arg=%d items=", c, com[c].hostorder, com[c].orderarg[0]);
+            for (int s = 0; s < ITEMSLOTS; s++)
+                if (com[c].itemslot[s] > 0) std::printf("%d,", com[c].itemslot[s]);
+            std::printf(" gems=");
+            for (int g = 0; g < 9; g++) std::printf("%s%d", g ? "," : "", com[c].gems[g]);
+            std::printf("\n");
+        }
+    }
+    for (int b = 0; b < 10 && b < MAXMERC; b++)
+        if (merc[b].boss >= 0) std::printf("band %d employer=%d months=%d\n", b, merc[b].mterm[0], merc[b].mterm2[0]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -216,6 +264,7 @@ int main(int argc, char **argv)
     if (what == "owners") return owners(argv[2]);
     if (what == "state") return state(argv[2]);
     if (what == "names") return names(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names GAME\n");
+    if (what == "wealth") return wealth(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth GAME\n");
     return 2;
 }

@@ -28,6 +28,7 @@
 #include "world/units/combatval.h"
 #include "world/units/unit.h"
 #include "world/units/unitflags.h"
+#include "world/provinces/pdstart.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void expectstarts()
         EXPECT_GT(l.lab, 0);
         EXPECT_GT(l.temple, 0);
         EXPECT_EQ(l.pd, 25);
+        EXPECT_EQ(pdstart(cap), 25) << "the defence the first month starts from";
         EXPECT_EQ(k.gold, 3 * (gameinfo.resmult[0] + 100));
         ASSERT_GE(k.god, 0);
         const int gu = com[k.god].unr;
@@ -428,6 +430,7 @@ TEST_F(creation, ExtraStartProvincesLieNextToTheCapital)
             owned++;
             EXPECT_GE(land[l].pd, 1);
             EXPECT_LE(land[l].pd, 10);
+            EXPECT_EQ(pdstart(l), land[l].pd);
             EXPECT_EQ(land[l].lval3 & thronemask, 0) << "no thrones without --startthrones";
         }
         EXPECT_GE(owned, 1) << nation[n].name;

@@ -1,10 +1,12 @@
 // Writes the turn loop's fixture game "fixgame" into a save folder, as the
 // whole-program tests of the turn loop start from it:
 //   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain]
-//               [--battle] [--designs N]
+//               [--battle] [--designs N] [--wealth]
 // Prints the two nations' numbers and the order file of each. With
 // --designs, N stored pretender designs of the first nation's pretender
-// are written beside the game (the Game Tools' browser lists them).
+// are written beside the game (the Game Tools' browser lists them); with
+// --wealth (which brings the captain) a third line names what the open
+// nation can spend on: "wealth UNIT COMMANDER FORGEITEM LABITEM".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,13 +16,69 @@
 #define VRN_BUILD_DATA ""
 #endif
 #include "gamefiles/newlords.h"
+#include "host/mercs/mercs.h"
+#include "orders/orderquery.h"
 #include "tests/screens/turn/turnfix.h"
+#include "world/provinces/pdstart.h"
+#include "world/provinces/recruit.h"
+#include "world/tables/item.h"
+
+namespace {
+
+// What the wealth road spends on, found in the game's own data.
+int unittype = -1, comtype = -1, forgeitem = -1, labitem = -1;
+
+// The open nation's capital with a laboratory and a temple, gold and gems,
+// an item in its laboratory, gems on the captain and a mercenary band
+// without a contract standing next door.
+void wealth()
+{
+    using namespace turnfix;
+    const int cap = 3;
+    landrec &l = land[cap];
+    l.lab = 1;
+    l.temple = 1;
+    // Enough people and resources that the whole queue comes in one month.
+    l.population = 20000;
+    l.lval2 = 200;
+    l.pd = 3;
+    pdstart(cap) = 3;
+    kingdom[OPEN].gold = 2000;
+    for (int g = 0; g < 9; g++) kingdom[OPEN].gems[g] = 40;
+    spellstuff[OPEN].reslevel[3] = 4;
+    com[CAPTAIN].gems[0] = 6;
+    com[CAPTAIN].path[0] = 2;  // a smith of fire and earth
+    com[CAPTAIN].path[3] = 2;
+    createslist0(cap, sl_units);
+    if (highestslist >= 0) unittype = slist[0];
+    createslist0(cap, sl_coms);
+    if (highestslist >= 0) comtype = slist[0];
+    for (int i = 1; i < MAXITEMS && !isitemend(i); i++) {
+        if (item[i].constlevel != 0 || item[i].mainlevel < 1 || item[i].spr <= 0) continue;
+        if (forgeitem < 0 && item[i].type == 1 && canforge(CAPTAIN, i) == 1) forgeitem = i;
+        if (labitem < 0 && item[i].type == 8 && item[i].path2 < 0) labitem = i;
+    }
+    if (labitem > 0) kingdom[OPEN].labitem[0] = static_cast<int16_t>(labitem);
+    // The band's boss waits in the neighbouring province with no men.
+    const int boss = 10, bu = 40;
+    scen::setunit(bu, 20, 10, 4, MERCNATION);
+    unit[bu].homelnr = MERCMARK;
+    scen::setcom(boss, bu, "Captain Orlen");
+    merc[0] = mercrec{};
+    std::snprintf(merc[0].bandname, sizeof merc[0].bandname, "The Ashen Company");
+    merc[0].boss = boss;
+    mercemployerf(0) = -1;
+    mercprice_f(0) = 100;
+    mercmonths(0) = 0;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain] "
-                             "[--battle] [--designs N]\n");
+                             "[--battle] [--designs N] [--wealth]\n");
         return 2;
     }
     turnfix::gamespec g;
@@ -38,6 +96,8 @@ int main(int argc, char **argv)
             g.battle = true;
         else if (!std::strcmp(argv[i], "--designs") && i + 1 < argc)
             designs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--wealth"))
+            g.captain = true, g.extra = wealth;
         else {
             std::fprintf(stderr, "turnfixture: unknown word %s\n", argv[i]);
             return 2;
@@ -52,5 +112,6 @@ int main(int argc, char **argv)
     }
     std::printf("%d %s\n%d %s\n", scen::HUMAN, scen::orderpath(scen::HUMAN).c_str(), scen::OPEN,
                 scen::orderpath(scen::OPEN).c_str());
+    if (g.extra) std::printf("wealth %d %d %d %d\n", unittype, comtype, forgeitem, labitem);
     return 0;
 }

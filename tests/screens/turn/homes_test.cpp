@@ -13,18 +13,25 @@ namespace turnhomestest {
 
 class TurnHomes : public TurnWorld {};
 
-// Where the record first offers "Exit" (id 999, or 9 on the army screen).
+// Where the record first offers "Exit" (id 999, or 9 on the army screen,
+// or 1 on the gems screen).
+constexpr const char *exits[] = {"text'Exit' | id 999 ", "text'Exit' | id 9 ", "text'Exit' | id 1 "};
+
 size_t firstexit(const std::string &rec)
 {
-    return std::min(rec.find("text'Exit' | id 999 "), rec.find("text'Exit' | id 9 "));
+    size_t at = std::string::npos;
+    for (const char *e : exits) at = std::min(at, rec.find(e));
+    return at;
 }
 
 size_t lastexit(const std::string &rec)
 {
-    const size_t a = rec.rfind("text'Exit' | id 999 "), b = rec.rfind("text'Exit' | id 9 ");
-    if (a == std::string::npos) return b;
-    if (b == std::string::npos) return a;
-    return std::max(a, b);
+    size_t at = std::string::npos;
+    for (const char *e : exits) {
+        const size_t p = rec.rfind(e);
+        if (p != std::string::npos && (at == std::string::npos || p > at)) at = p;
+    }
+    return at;
 }
 
 // The box title of the first frame that offers "Exit" in the record, ""

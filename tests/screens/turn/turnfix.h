@@ -36,6 +36,7 @@ struct gamespec {
     const char *master = "";  // the game's master password
     bool captain = false;     // the open nation has a mage captain who may be renamed
     bool battle = false;      // raiders stand in the open nation's capital beside its sword captain
+    void (*extra)() = nullptr;  // more of the world, set after the captain
 };
 
 // The open nation's captain: a mage of the game's own data (two paths, fire
@@ -91,6 +92,7 @@ inline void writegame(const std::string &gamedir, const gamespec &g)
             newunits(RAIDERTYPE, 0, 1, cap, sq);
         }
     }
+    if (g.extra) g.extra();
     if (g.master[0])
         setmasterpassword(g.master);
     else
