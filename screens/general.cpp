@@ -6,6 +6,7 @@
 #include "runtime/folders.h"
 #include "newgame/create/cnghomes.h"
 #include "screens/games/savedgames.h"
+#include "screens/newgame/newgame.h"
 #include "startup/listings.h"  // starts: the start-up's world checks
 #include "world/game/settings.h"
 #include "world/tables/guards.h"
@@ -25,4 +26,7 @@ void general_init()
     // A game of the same name that a new game would replace is asked about
     // in the window from now on.
     deletegamedialog = askdeletegame;
+    // The era, participants, settings and god design of a new game are
+    // asked on the screens from now on.
+    newgamescreensstart();
 }

@@ -37,19 +37,29 @@ void newgameinfo(int humans, int players)
     setgameinfo(humans > 1 ? GI_MANYHUMANS : GI_ONEHUMAN, players);
 }
 
+int (*newlordsdoor)(int) = nullptr;
+void (*designpretendersdoor)(int) = nullptr;
+int (*choosegameinfodoor)(int) = nullptr;
+
 int newlords(int era)
 {
+    if (newlordsdoor) return newlordsdoor(era);
     dbg("newlords %d: the participants screen needs the window\n", era);
     return 0;
 }
 
 void designpretenders(int era)
 {
+    if (designpretendersdoor) {
+        designpretendersdoor(era);
+        return;
+    }
     dbg("designpretenders %d: the design screens need the window\n", era);
 }
 
 int choosegameinfo(int mode)
 {
+    if (choosegameinfodoor) return choosegameinfodoor(mode);
     dbg("choosegameinfo %d: the Game Settings screen needs the window\n", mode);
     return 1;
 }

@@ -13,8 +13,14 @@ int newlords(int era);
 // Every human nation designs or loads its pretender on the interactive
 // road; without the window nobody designs one.
 void designpretenders(int era);
-// The Game Settings screen: 1 Ok, 0 cancelled.
+// The Game Settings screen: 1 Ok, 0 cancelled; without the window the
+// settings stand as they are.
 int choosegameinfo(int mode);
+// The window's screens behind the three above, hung by the screens when
+// the program starts; null: no window.
+extern int (*newlordsdoor)(int era);
+extern void (*designpretendersdoor)(int era);
+extern int (*choosegameinfodoor)(int mode);
 // Asked before a game of the same name is replaced: 1 go on (the old
 // game's files removed), 0 refused.
 int confirmdeletegame(const char *game, const char *question);

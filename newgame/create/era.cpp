@@ -17,12 +17,14 @@ int chooseeratext(FILE *in, FILE *out)
     return era >= 1 && era <= 3 ? int(era) : 0;
 }
 
+int (*chooseeradoor)(int) = nullptr;
+
 int chooseera(int flag)
 {
     if (settings.textonly) return chooseeratext(stdin, stdout);
-    // The "Select Era" screen belongs to the window's screens; until they
-    // are there the middle ages, which the screen selects first, are taken
-    // as if confirmed.
+    if (chooseeradoor) return chooseeradoor(flag);
+    // Without the window's screen the middle ages, which the screen selects
+    // first, are taken as if confirmed.
     dbg("chooseera: no era screen yet (flag %d), middle ages taken\n", flag);
     return 2;
 }

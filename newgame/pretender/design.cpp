@@ -327,3 +327,22 @@ int cgu(int nation, int mnr)
     setunitfx(u, uk_madeas, mnr);
     return c;
 }
+
+int designpathstep(int nation, int cnr, int path, int own, int dir)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS || path < 0 || path >= designpaths, "dps: bad c");
+    uint8_t &lvl = com[cnr].path[path];
+    if (dir > 0 && lvl < maxpaidlevel) lvl++;
+    if (dir < 0 && lvl > own) lvl--;
+    storedesignmagic(nation);
+    return lvl;
+}
+
+int designscalestep(int nation, int mnr, int scale, int dir)
+{
+    fatalif(nation < 0 || nation >= MAXNATIONS || scale < 0 || scale >= scalecount, "dss: bad p");
+    dominionrec &d = dominion[nation];
+    d.scale[scale] = static_cast<int8_t>(std::clamp(d.scale[scale] + dir, -3, 3));
+    fsds(nation, mnr);
+    return d.scale[scale];
+}

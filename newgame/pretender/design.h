@@ -40,3 +40,10 @@ int randchassis(int nation, int godtype);
 int aidpbonus(int nation);
 // Creates the nation's god commander of the chassis, off the map.
 int cgu(int nation, int mnr);
+// The design screen's steps: path (0..8) of the god one level up (dir 1, at
+// most 10) or down (dir -1, not below the chassis's own level own), the
+// paid levels following; a scale (0..5) one step towards its first-named
+// side (dir 1) or its second (dir -1), within -3..3 and then held to what
+// the chassis allows. Each answers the new value.
+int designpathstep(int nation, int cnr, int path, int own, int dir);
+int designscalestep(int nation, int mnr, int scale, int dir);

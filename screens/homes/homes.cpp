@@ -38,12 +38,6 @@ int credits()
     return 0;
 }
 
-void newgamescreens() { homebox("Create World", "The new-game screens will be opened here."); }
 void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
 void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
 void lobbymenu() { homebox("Network Lobby", "Games of the network lobby will be listed here."); }
-void dg(int era, int kind, const char *name)
-{
-    dbg("dg: era %d kind %d '%s'\n", era, kind, name ? name : "");
-    homebox("Pretender Creation", "The pretender design screen will be opened here.");
-}

@@ -11,11 +11,6 @@ void homebox(const char *title, const char *line);
 // (nothing is shown yet, so 0).
 int credits();
 // The main menu's entries.
-void newgamescreens();
 void mapeditor();
 void randommapcreator();
 void lobbymenu();
-// The pretender design screen for a nation the player picks there, in the
-// era, of the kind (0 a pretender, 1 one for a disciple game, 2 a
-// disciple), starting with the name.
-void dg(int era, int kind, const char *name);

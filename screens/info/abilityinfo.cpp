@@ -19,6 +19,7 @@
 #include "screens/info/abilityrows.h"
 #include "screens/info/abilitytexts.h"
 #include "screens/info/infohomes.h"
+#include "screens/pretender/pretender.h"
 #include "world/armies/armyval.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"

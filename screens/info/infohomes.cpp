@@ -46,21 +46,3 @@ void homebox(const char *title, const char *line)
 
 void giveitemhome(int, int) { homebox("Transfer item to", "Another commander here, or the laboratory."); }
 void equiphome(int, int) { homebox("Laboratory", "The items of the laboratory this slot can take."); }
-
-void blessinfobox(int nation, int)
-{
-    for (;;) {
-        clearbox();
-        boxtitle("Blessings");
-        for (int b = 1; b <= nbrbless && b < MAXBLESSTYPES; b++) {
-            const int n = cntb(nation, b);
-            if (n > 0) boxtext(0, "%s (%d)", bless[b].name, n);
-        }
-        boxcontrol(aligncentre);
-        boxtext(HOMEEXIT, "Exit");
-        showbox(-1, -1);
-        addshortcut(HOMEEXIT, key_esc);
-        addshortcut(HOMEEXIT, key_return);
-        if (modechange(1, 0) == HOMEEXIT) return;
-    }
-}

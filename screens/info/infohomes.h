@@ -10,5 +10,3 @@
 void giveitemhome(int unr, int slot);
 // Equips the empty slot from the lab.
 void equiphome(int unr, int slot);
-// The nation's blessings as plain lines.
-void blessinfobox(int nation, int mode);

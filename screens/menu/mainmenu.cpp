@@ -28,6 +28,7 @@
 #include "screens/games/savedgames.h"
 #include "screens/homes/homes.h"
 #include "screens/mods/modscreens.h"
+#include "screens/newgame/newgame.h"
 #include "screens/options/prefs.h"
 #include "screens/tools/gametools.h"
 #include "screens/network/netmenu.h"
@@ -167,7 +168,7 @@ int MainMenu()
         const int code = modechange(0, 0);
         switch (code) {
         case MM_CREATE:
-            newgamescreens();
+            newgamemenu();
             aftergame();
             break;
         case MM_CONTINUE: {

@@ -32,6 +32,7 @@
 #include "screens/homes/homes.h"
 #include "screens/info/ustatbox.h"
 #include "screens/options/prefs.h"
+#include "screens/pretender/pretender.h"
 #include "screens/turn/turnroutines.h"
 #include "units/mounts.h"
 #include "world/nations/kingdom.h"
@@ -320,7 +321,7 @@ void gametools()
         case GT_TEAMGOD:
         case GT_DISCIPLE: {
             const int era = chooseera(1);
-            if (era > 0) dg(era, id - GT_GOD, "unknown");
+            if (era > 0) dg(-1, era, 1, "", id - GT_GOD, 1);
             break;
         }
         case GT_VIEW: browsepretenders("View Pretenders", -1, -1, nullptr, 0, nullptr, 0); break;

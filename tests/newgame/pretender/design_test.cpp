@@ -232,3 +232,50 @@ TEST_F(Design, ComputerNationsGetExtraPoints)
 
 }  // namespace
 }  // namespace pfx
+
+namespace pfx {
+namespace {
+
+class DesignSteps : public Design {};
+
+// The screen's path clicks: up stops at 10, down at the chassis's own level
+// (Earth 2 for the colossus), and the paid levels follow the god.
+TEST_F(DesignSteps, PathsStopAtTheChassisLevelAndAtTen)
+{
+    for (int i = 0; i < 12; i++) designpathstep(nat_a, god, 3, 2, 1);
+    EXPECT_EQ(com[god].path[3], 10);
+    EXPECT_EQ(kingdom[nat_a].pathbyte[3], 10);
+    for (int i = 0; i < 12; i++) designpathstep(nat_a, god, 3, 2, -1);
+    EXPECT_EQ(com[god].path[3], 2);
+    EXPECT_EQ(designpathstep(nat_a, god, 0, 0, -1), 0) << "a path the chassis lacks stays at 0";
+    EXPECT_EQ(designpathstep(nat_a, god, 0, 0, 1), 1);
+    EXPECT_EQ(kingdom[nat_a].pathbyte[0], 1);
+}
+
+// A scale step the nation's limits forbid is taken back at once: the scale
+// stays where it was.
+TEST_F(DesignSteps, ScaleStepsThatTheLimitsUndoLeaveTheScale)
+{
+    struct row {
+        const char *name;
+        int start, dir, want;
+        int limitkey, limit;  // a nation attribute holding scale 0 in, 0 none
+    };
+    const row rows[] = {
+        {"towards Turmoil", 0, -1, -1, 0, 0},
+        {"towards Order", 0, 1, 1, 0, 0},
+        {"Order held two from the nation's default", 2, 1, 2, 0, 0},
+        {"Turmoil held two from the nation's default", -2, -1, -2, 0, 0},
+        {"Order kept at least 1 by the nation", 1, -1, 1, 120, 1},
+    };
+    for (const row &r : rows) {
+        SetUp();
+        if (r.limitkey) nationattr(nat_a, r.limitkey, r.limit);
+        dominion[nat_a].scale[0] = int8_t(r.start);
+        EXPECT_EQ(designscalestep(nat_a, mon_god, 0, r.dir), r.want) << r.name;
+        EXPECT_EQ(dominion[nat_a].scale[0], r.want) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace pfx

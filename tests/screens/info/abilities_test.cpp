@@ -431,7 +431,7 @@ TEST_F(Abilities, TheBlessedIconOpensTheBlessings)
 {
     mkunit(0);
     const std::string got = recordscreen(blessedclick, "-\nkey esc\n");
-    EXPECT_NE(got.find("Blessings"), std::string::npos);
+    EXPECT_NE(got.find("title'Blessing'"), std::string::npos);
     setattr(MNR, 198, 5);
     const std::string box = recordscreen(fireclick, "-\nkey esc\n");
     EXPECT_NE(box.find("Fire Resistant (5)"), std::string::npos);

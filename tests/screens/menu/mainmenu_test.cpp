@@ -116,7 +116,7 @@ TEST_F(Menu, EntriesOpenTheirScreensAndComeBack)
     struct row {
         const char *key, *title;
     };
-    const row rows[] = {{"c", "Create World"}, {"g", "Game Tools"}, {"m", "Mod Preferences"},
+    const row rows[] = {{"g", "Game Tools"}, {"m", "Mod Preferences"},
                         {"p", "Preferences"},  {"e", "Map Editor"}, {"a", "Random Map"}, {"o", "Network Lobby"}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.title);
@@ -126,6 +126,16 @@ TEST_F(Menu, EntriesOpenTheirScreensAndComeBack)
         EXPECT_EQ(menuanswer, 0);
         EXPECT_NE(got.find("screen returned"), std::string::npos);
     }
+}
+
+// "Create World" starts a new game with the choice of its map: with no map
+// to choose the creation is cancelled and the menu is back.
+TEST_F(Menu, CreateWorldWithoutAMapComesBackToTheMenu)
+{
+    const std::string got = recordscreen(menu, "-\nkey c\n-\nkey q\n");
+    EXPECT_EQ(menuanswer, 0);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
+    EXPECT_NE(got.find("'Continue Old Game'"), std::string::npos);
 }
 
 TEST_F(Menu, TheNetworkEntryOpensTheNetworkMenu)

@@ -1,0 +1,243 @@
+// The screens of a new game driven as a player drives them, in the
+// recording mode: the era, the participants with their teams and levels,
+// the nation picker in its modes, and the Game Settings with its keys.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "gui/record/record.h"
+#include "map/reader/mapfile.h"
+#include "media/sprite/sprstore.h"
+#include "newgame/create/gameinfo.h"
+#include "newgame/create/gisetrules.h"
+#include "newgame/create/participants.h"
+#include "runtime/folders.h"
+#include "runtime/rng.h"
+#include "screens/newgame/newgame.h"
+#include "tests/builtindata.h"
+#include "tests/gui/golden.h"
+#include "tests/screens/turn/recsetup.h"
+#include "world/game/settings.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+
+namespace newgamescreenstest {
+
+int answer = 0;
+
+struct NewGameScreens : testing::Test {
+    builtindata data;
+    progsettings kept{};
+    char keptconf[sizeof confpath];
+    char keptsave[sizeof savepath];
+    std::string dir;
+    void SetUp() override
+    {
+        kept = settings;
+        std::memcpy(keptconf, confpath, sizeof keptconf);
+        std::memcpy(keptsave, savepath, sizeof keptsave);
+        char tmpl[4096];
+        std::snprintf(tmpl, sizeof tmpl, "%s/ngscrXXXXXX", testing::TempDir().c_str());
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::snprintf(confpath, sizeof confpath, "%s", dir.c_str());
+        std::snprintf(savepath, sizeof savepath, "%s", dir.c_str());
+        screenrecstart();
+        initsprites(VRN_BUILD_DATA);
+        clearworld(1);
+        settings.teamgame = 0;
+        hasallowedplayers = 0;
+        std::memset(allowedplayer, 0, sizeof allowedplayer);
+        std::memset(specstart, 0, sizeof specstart);
+        setgamernd(77);
+        answer = 0;
+    }
+    void TearDown() override
+    {
+        screenrecstop();
+        settings = kept;
+        std::memcpy(confpath, keptconf, sizeof confpath);
+        std::memcpy(savepath, keptsave, sizeof savepath);
+        std::memset(participants, 0, sizeof participants);
+        highestparticipant = -1;
+        hasallowedplayers = 0;
+        std::memset(allowedplayer, 0, sizeof allowedplayer);
+        std::memset(specstart, 0, sizeof specstart);
+        gslayout = gscavelayout = GS_NOLAYOUT;
+        clearworld(1);
+        std::string rm = "rm -rf '" + dir + "'";
+        (void)!std::system(rm.c_str());
+    }
+    static bool shows(const std::string &rec, const std::string &text)
+    {
+        return rec.find("text'" + text) != std::string::npos;
+    }
+    // The id of the item whose text begins with text on the last frame: an
+    // inactive one has an id of 0 or below; -20 when none shows it.
+    static int idof(const std::string &rec, const std::string &text)
+    {
+        const size_t last = rec.rfind("frame ");
+        size_t at = rec.find("text'" + text, last == std::string::npos ? 0 : last);
+        if (at == std::string::npos) return -20;
+        const size_t id = rec.find("| id ", at);
+        return id == std::string::npos ? -20 : std::atoi(rec.c_str() + id + 5);
+    }
+};
+
+TEST_F(NewGameScreens, EraChoiceByKeyAndCancel)
+{
+    const std::string got = recordscreen([] { answer = chooseerascreen(1); }, "-\ntype 1\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    expectrecord("newgame-era.txt", got);
+    recordscreen([] { answer = chooseerascreen(1); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, 0) << "Cancel answers 0, which stops the new game";
+    recordscreen([] { answer = chooseerascreen(1); }, "-\nkey return\n");
+    EXPECT_EQ(answer, 2) << "the middle ages are selected first";
+}
+
+TEST_F(NewGameScreens, DefaultParticipantsAndTheTeamPreset)
+{
+    const std::string first = recordscreen([] { answer = newlordsscreen(1); }, "-\nkey esc\n");
+    expectrecord("newgame-participants.txt", first);
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(shows(first, "Human"));
+    EXPECT_TRUE(shows(first, "Normal AI"));
+
+    recordscreen([] { answer = newlordsscreen(1); }, "-\nkey T\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(highestparticipant, 5);
+    const int teams[] = {1, 1, 2, 2, 3, 3}, roles[] = {0, 1, 0, 1, 0, 1};
+    for (int r = 0; r <= 5; r++) {
+        EXPECT_EQ(participants[r].team, teams[r]) << r;
+        EXPECT_EQ(participants[r].teamrole, roles[r]) << r;
+    }
+}
+
+TEST_F(NewGameScreens, TwoGodsOnATeamKeepOkInactiveWithItsReason)
+{
+    // "2" makes two teams of three; a click on the second row's role makes it
+    // a second god of team 1.
+    const std::string rec =
+        recordscreen([] { answer = newlordsscreen(1); }, "-\ntype 2\nclickid 501\n-\nkey return\nkey esc\n");
+    EXPECT_EQ(answer, 0) << "Enter does nothing while Ok is inactive";
+    EXPECT_TRUE(rec.find("tip'There must be exactly one Pretender God per team'") != std::string::npos);
+    EXPECT_LE(idof(rec, "Ok"), 0);
+}
+
+TEST_F(NewGameScreens, NoHumanKeepsOkInactiveWithoutTip)
+{
+    const std::string rec = recordscreen([] { answer = newlordsscreen(1); }, "-\nkey A\n-\nkey esc\n");
+    const size_t last = rec.rfind("frame ");
+    const size_t ok = rec.find("text'Ok'", last);
+    ASSERT_NE(ok, std::string::npos);
+    const std::string line = rec.substr(ok, rec.find('\n', ok) - ok);
+    EXPECT_EQ(line.find("tip'"), std::string::npos) << line;
+    EXPECT_LE(idof(rec, "Ok"), 0);
+}
+
+TEST_F(NewGameScreens, RightClickOnAHumanMakesAnImpossibleComputer)
+{
+    recordscreen([] { answer = newlordsscreen(1); }, "-\nrclickid 200\nkey esc\n");
+    EXPECT_EQ(participants[0].controller, 2);
+    EXPECT_EQ(participants[0].ailevel, 6);
+}
+
+TEST_F(NewGameScreens, DamagedStoredDesignIsPassedOverAndTheScreenOpens)
+{
+    const std::string lords = dir + "/newlords";
+    ASSERT_EQ(mkdir(lords.c_str(), 0700), 0);
+    FILE *f = std::fopen((lords + "/" + std::string(nation[5].filestem) + "_0.2h").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a design at all", f);
+    std::fclose(f);
+    const std::string rec = recordscreen([] { answer = newlordsscreen(1); }, "-\nkey esc\n");
+    EXPECT_TRUE(rec.find("Choose Participants") != std::string::npos);
+}
+
+TEST_F(NewGameScreens, PickerListsOnlyWhatTheModeAndMapAllow)
+{
+    hasallowedplayers = 1;
+    allowedplayer[5] = 1;
+    const std::string rec = recordscreen([] { answer = selectnation(1, 1, 0, -1, 0, 1, -1); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, -1);
+    EXPECT_GT(idof(rec, nation[5].name), 1000) << "an allowed nation can be picked";
+    EXPECT_LE(idof(rec, nation[7].name), 0) << "a nation the map does not allow is listed inactive";
+    EXPECT_TRUE(shows(rec, "<Random land nation>"));
+    EXPECT_TRUE(shows(rec, "<None>"));
+
+    hasallowedplayers = 0;
+    recordscreen([] { answer = selectnation(1, 1, 0, -1, 0, 1, -1); }, "-\nclickon <None>\n");
+    EXPECT_EQ(answer, -2);
+    recordscreen([] { answer = selectnation(1, 1, 0, -1, 0, 1, -1); }, "-\nclickon <Random water\n");
+    EXPECT_EQ(answer, 993);
+}
+
+TEST_F(NewGameScreens, MissivePickerLeavesOutTheSenderTeamDisciplesAndNationsOutOfTheGame)
+{
+    for (int n : {5, 7, 13, 16}) kingdom[n].controller = 2;
+    kingdom[7].nationnr = 5;  // a disciple of the sender
+    kingdom[16].nationnr = 13;
+    const std::string rec = recordscreen([] { answer = selectnation(7, 0, 1, 5, 1, 0, -1); }, "-\nkey esc\n");
+    EXPECT_TRUE(rec.find("Send Missive To") != std::string::npos);
+    EXPECT_FALSE(shows(rec, nation[5].name));
+    EXPECT_FALSE(shows(rec, nation[7].name));
+    EXPECT_FALSE(shows(rec, nation[16].name)) << "a disciple leads no team";
+    EXPECT_TRUE(shows(rec, nation[13].name));
+    EXPECT_FALSE(shows(rec, nation[19].name)) << "out of the game";
+}
+
+TEST_F(NewGameScreens, GameSettingsLinesKeysAndTheSettingsFile)
+{
+    gameinfo.era = 2;
+    setgameinfo(GI_ONEHUMAN, 6);
+    gameinfo.hofsize = 20;
+    std::string rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickid 19\nkey esc\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(gameinfo.hofsize, 5);
+    recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nrclickid 19\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(gameinfo.hofsize, 20);
+    EXPECT_FALSE(shows(rec, "Special start locations")) << "the map prescribes no start";
+
+    gameinfo.indepstr = 8;
+    gameinfo.research = 4;
+    recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nkey s\n-\n-\nkey esc\n");
+    gameinfo.indepstr = 1;
+    gameinfo.research = 0;
+    recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nkey l\n-\n-\nkey esc\n");
+    EXPECT_EQ(gameinfo.indepstr, 8);
+    EXPECT_EQ(gameinfo.research, 4);
+    rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\ntype ?\n-\nkey esc\nkey esc\n");
+    EXPECT_NE(rec.find("result 995"), std::string::npos) << "help by key";
+}
+
+TEST_F(NewGameScreens, GameSettingsRecords)
+{
+    gameinfo.era = 2;
+    setgameinfo(GI_ONEHUMAN, 6);
+    std::string rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nkey esc\n");
+    expectrecord("newgame-settings-world.txt", rec);
+    specstart[5] = 3;
+    rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Thrones\n-\nkey esc\n");
+    expectrecord("newgame-settings-thrones.txt", rec);
+    EXPECT_TRUE(shows(rec, "Ascension Points Required"));
+    rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Special start locations\nkey return\n");
+    EXPECT_EQ(specstart[5], 0) << "disabling the special starts takes the map's start marks away";
+}
+
+TEST_F(NewGameScreens, HumanAiLevelMenu)
+{
+    const std::string rec = recordscreen([] { answer = chooseailevel(); }, "-\nclickon Master AI\n");
+    EXPECT_EQ(answer, 5);
+    expectrecord("newgame-ailevel.txt", rec);
+    recordscreen([] { answer = chooseailevel(); }, "-\nclickon Disabled\n");
+    EXPECT_EQ(answer, -1);
+}
+
+}  // namespace newgamescreenstest

@@ -1,0 +1,271 @@
+// The pretender god's design as a player meets it, in the recording mode:
+// the "Blessing" box and its incarnate-only lines, the bless chooser's
+// rules, the design screen of a disciple and its path limits, a design
+// locked by another player's password, the random god of the description,
+// and the order in which a new game's gods are designed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamefiles/fileheader.h"
+#include "gamefiles/newlords.h"
+#include "gui/record/record.h"
+#include "media/sprite/sprstore.h"
+#include "newgame/create/cng.h"
+#include "newgame/pretender/design.h"
+#include "newgame/pretender/randgod.h"
+#include "runtime/fileops.h"
+#include "runtime/folders.h"
+#include "runtime/rng.h"
+#include "screens/pretender/pretender.h"
+#include "tests/builtindata.h"
+#include "tests/gui/golden.h"
+#include "tests/screens/turn/recsetup.h"
+#include "units/mounts.h"
+#include "units/remove.h"
+#include "world/game/settings.h"
+#include "world/nations/bless.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+#include "world/units/unit.h"
+
+namespace pretenderscreenstest {
+
+constexpr int NAT = 5;        // an early nation of the game's own data
+constexpr int FLAMING = 10;   // incarnate only: 7 Fire points
+constexpr int AIRSHIELD = 19; // Air shield 80
+constexpr int MORALE2 = 1;    // repeatable
+constexpr int WRATH = 6;      // Fire 4, once only
+
+int answer = 0;
+int god = -1;
+char pw[PWHASHLEN] = "";
+
+struct Pretender : testing::Test {
+    builtindata data;
+    char keptsave[sizeof savepath];
+    std::string dir;
+    void SetUp() override
+    {
+        std::memcpy(keptsave, savepath, sizeof keptsave);
+        char tmpl[4096];
+        std::snprintf(tmpl, sizeof tmpl, "%s/pretscrXXXXXX", testing::TempDir().c_str());
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::snprintf(savepath, sizeof savepath, "%s", dir.c_str());
+        screenrecstart();
+        initsprites(VRN_BUILD_DATA);
+        clearworld(1);
+        setgamernd(4711);
+        answer = 0;
+        god = -1;
+        pw[0] = 0;
+    }
+    void TearDown() override
+    {
+        screenrecstop();
+        std::memcpy(savepath, keptsave, sizeof savepath);
+        clearworld(1);
+        std::string rm = "rm -rf '" + dir + "'";
+        (void)!std::system(rm.c_str());
+    }
+    static void blesses(std::vector<int> rows, int prison)
+    {
+        dominionrec &d = dominion[NAT];
+        d.nbless = int(rows.size());
+        for (size_t i = 0; i < rows.size(); i++) d.blesses[i] = rows[i];
+        d.prison = prison;
+    }
+    static bool shows(const std::string &rec, const std::string &text)
+    {
+        return rec.find("text'" + text) != std::string::npos;
+    }
+    // The record line of the first item showing the text, "" when none.
+    static std::string lineof(const std::string &rec, const std::string &text)
+    {
+        const size_t at = rec.find("text'" + text);
+        if (at == std::string::npos) return "";
+        const size_t start = rec.rfind('\n', at) + 1;
+        return rec.substr(start, rec.find('\n', at) - start);
+    }
+};
+
+// The overview of a dormant god dims what needs it awake; a god at level 3
+// shows the mark at full brightness; at level 2 the line is gone.
+TEST_F(Pretender, BlessingBoxLevelsDriveTheLines)
+{
+    for (int level : {5, 3, 2}) {
+        blesses({FLAMING}, 1);
+        answer = level;
+        const std::string rec = recordscreen([] { blessinfobox(NAT, answer); }, "-\nkey esc\n");
+        const std::string line = lineof(rec, "Flaming weapons");
+        if (level == 2) {
+            EXPECT_EQ(line, "") << "level 2 leaves incarnate-only blessings out";
+            continue;
+        }
+        ASSERT_NE(line, "") << level;
+        EXPECT_NE(line.find("(incarnate only)"), std::string::npos) << line;
+        EXPECT_EQ(line.find("rgba 0.4") != std::string::npos, level == 5) << line;
+    }
+}
+
+TEST_F(Pretender, AirShieldShowsAtMostNinety)
+{
+    blesses({AIRSHIELD, AIRSHIELD}, 0);
+    answer = 3;
+    const std::string rec = recordscreen([] { blessinfobox(NAT, answer); }, "-\nkey esc\n");
+    EXPECT_TRUE(shows(rec, "Air shield 90  (incarnate only)") || shows(rec, "Air shield 90")) << rec;
+    EXPECT_FALSE(shows(rec, "Air shield 160"));
+}
+
+TEST_F(Pretender, BlessListOutsideTheTableIsRefusedNotFollowed)
+{
+    for (int bad : {100, -1}) {
+        blesses({bad}, 0);
+        answer = 3;
+        const std::string rec = recordscreen([] { blessinfobox(NAT, answer); }, "-\nkey esc\n");
+        EXPECT_TRUE(shows(rec, "Bless Effects")) << bad;
+        EXPECT_TRUE(rec.find("screen returned") != std::string::npos) << bad;
+    }
+}
+
+// A god of Fire 5 and no Blood: no Blood row at all; a repeatable row
+// stays until taken five times; a row for once goes when taken.
+TEST_F(Pretender, ChooserFollowsTheGodsPathsAndTheList)
+{
+    kingdom[NAT].nationnr = NAT;
+    god = cgu(NAT, randchassis(NAT, 0));
+    ASSERT_GE(god, 0);
+    for (int p = 0; p < NPATHS; p++) com[god].path[p] = 0;
+    com[god].path[0] = 5;
+    kingdom[NAT].god = int16_t(god);
+    dominion[NAT].nbless = 0;
+    const char *morale2 = bless[MORALE2].name;
+    std::string rec = recordscreen([] { answer = chooseblessfx(god); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, -1);
+    for (int b = 0; b < nbrbless; b++) {
+        if (bless[b].path0 == 8) EXPECT_FALSE(shows(rec, bless[b].name)) << bless[b].name;
+    }
+    EXPECT_TRUE(shows(rec, bless[WRATH].name));
+    EXPECT_TRUE(shows(rec, morale2));
+    blesses({MORALE2, MORALE2, MORALE2, MORALE2, WRATH}, 0);
+    rec = recordscreen([] { answer = chooseblessfx(god); }, "-\nkey esc\n");
+    EXPECT_TRUE(shows(rec, morale2)) << "four times: still offered";
+    EXPECT_FALSE(shows(rec, bless[WRATH].name)) << "taken once, not repeatable";
+    blesses({MORALE2, MORALE2, MORALE2, MORALE2, MORALE2}, 0);
+    rec = recordscreen([] { answer = chooseblessfx(god); }, "-\nkey esc\n");
+    EXPECT_FALSE(shows(rec, morale2)) << "five times: gone";
+}
+
+TEST_F(Pretender, DiscipleScreenHasNoBlessDominionOrImprisonment)
+{
+    const std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 2, 1);
+        },
+        "-\nkey esc\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(shows(rec, "Design points: "));
+    EXPECT_FALSE(shows(rec, "Bless Effects"));
+    EXPECT_FALSE(shows(rec, "Dominion"));
+    EXPECT_FALSE(shows(rec, "Imprisonment"));
+    for (int s = 0; s < 6; s++) EXPECT_EQ(dominion[NAT].scale[s], 0) << s;
+    const std::string pts = lineof(rec, "Design points: ");
+    EXPECT_EQ(kingdom[NAT].god, -1) << "cancel removes the god";
+    EXPECT_NE(pts, "");
+}
+
+TEST_F(Pretender, DesignRecordOfAFixtureNation)
+{
+    const std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        "-\nkey esc\n");
+    expectrecord("newgame-design.txt", rec);
+    EXPECT_TRUE(shows(rec, "Bless Effects"));
+    EXPECT_TRUE(shows(rec, "Imprisonment"));
+}
+
+// A stored design of another player's password hides itself until the
+// password is given.
+TEST_F(Pretender, LoadedDesignWithAnotherPasswordLocksTheScreen)
+{
+    kingdom[NAT].nationnr = NAT;
+    god = randgod(NAT, 0, 0);
+    ASSERT_GE(god, 0);
+    ASSERT_EQ(snl("newlords", NAT, NAT, god, "sesame", 0), 1);
+    removegroup(com[god].unr);
+    kingdom[NAT].god = -1;
+    char name[60] = "";
+    ASSERT_EQ(newlordname("newlords", NAT, 0, name, sizeof name), 1);
+    const std::string script = std::string("-\nkey l\nclickon ") + name + "\n-\n";
+    std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        (script + "key esc\n").c_str());
+    const size_t last = rec.rfind("frame ");
+    EXPECT_NE(rec.find("You must enter the password to view or edit this pretender", last), std::string::npos)
+        << rec.substr(last);
+    EXPECT_EQ(rec.find("Design points:", last), std::string::npos);
+    EXPECT_EQ(pw[0], 0) << "the screen never takes the other password in";
+}
+
+// A random god from the description: stored at once, no praise box, and it
+// reads back as a legal design.
+TEST_F(Pretender, RandomGodFromTheDescriptionIsStoredWithoutPraise)
+{
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, "-\nclickon Random Pretender\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(rec.find("All praise"), std::string::npos);
+    char name[60] = "";
+    ASSERT_EQ(newlordname("newlords", NAT, 0, name, sizeof name), 1);
+    const int c = scratchcom();
+    ASSERT_EQ(lnl("newlords", NAT, c, com[c].unr, nullptr, 0, nullptr), 1);
+    kingdom[NAT].god = int16_t(c);
+    EXPECT_EQ(fg(NAT, -1, 0), 0);
+}
+
+TEST_F(Pretender, TeamLeadersDesignBeforeDisciples)
+{
+    snprintf(gamename, sizeof gamename, "%s", "teamorder");
+    mkdirsf("%s/%s", savepath, gamename);
+    for (int n : {5, 7, 13}) kingdom[n].controller = 1;
+    kingdom[5].nationnr = 7;  // 5 follows 7
+    const std::string rec = recordscreen([] { designgods(1); },
+                                         "-\nclickon Random Pretender\n-\nclickon Random Pretender\n-\nclickon "
+                                         "Random Pretender\n-\n");
+    const size_t a = rec.find(std::string("title'") + nation[7].name);
+    const size_t b = rec.find(std::string("title'") + nation[13].name);
+    const size_t c = rec.find(std::string("title'") + nation[5].name);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, c);
+    EXPECT_LT(b, c);
+    for (int n : {5, 7, 13}) EXPECT_TRUE(fileexistsf("%s/%s/%s.2h", savepath, gamename, nation[n].filestem)) << n;
+    gamename[0] = 0;
+}
+
+TEST_F(Pretender, DiscipleFormListHasNoDominionBars)
+{
+    std::string rec = recordscreen([] { answer = selectform(NAT, 1, 2); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, -1);
+    EXPECT_FALSE(shows(rec, "Dominion "));
+    rec = recordscreen([] { answer = selectform(NAT, 1, 0); }, "-\nkey esc\n");
+    EXPECT_TRUE(shows(rec, "Dominion "));
+    expectrecord("newgame-forms.txt", rec);
+}
+
+}  // namespace pretenderscreenstest
