@@ -4,6 +4,7 @@
 // map full of marks draws in a few runs whose picture is the reference's.
 #include <vector>
 
+#include "gui/draw/guidraw.h"
 #include "gui/frame/glstart.h"
 #include "media/gl/glstate.h"
 #include "media/gl/quadbatch.h"
@@ -96,7 +97,9 @@ TEST_F(WorldMapShots, ACloseMapDrawsItsMarksInAFewRuns)
     modechange(0, 6);
     mapv.loaded = 0;
     EXPECT_GT(areas, 150);
-    EXPECT_GE(quadstats.quads, areas / 2);
+    // Marks of provinces off the screen are not drawn; those on it are.
+    EXPECT_GT(guiareasculled, 0) << "the close map reaches past the screen";
+    EXPECT_GE(quadstats.quads, (areas - guiareasculled) / 2);
     EXPECT_LE(quadstats.runs, 6) << quadstats.quads << " quads";
     // The names lie on the pages beside the icons.
     int paged = 0, names = 0;

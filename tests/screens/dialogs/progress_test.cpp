@@ -169,8 +169,11 @@ TEST_F(Progress, AWriterAndAReaderShareTheRecord)
     settings.textonly = 1;
     settings.quiet = 1;
     progressrecordonly(1);
-    std::atomic<int> done{0};
+    // The writer starts only once the reader reads, so that on a busy
+    // machine the two still overlap and the reader reads at least once.
+    std::atomic<int> done{0}, reading{0};
     std::thread writer([&] {
+        while (!reading.load()) std::this_thread::yield();
         char t[40];
         for (int i = 0; i < 2000; i++) {
             std::snprintf(t, sizeof t, "Step %d", i % 7);
@@ -179,14 +182,15 @@ TEST_F(Progress, AWriterAndAReaderShareTheRecord)
         done.store(1);
     });
     int reads = 0;
-    while (!done.load()) {
+    reading.store(1);
+    do {
         char text[200];
         int pct = 0;
         progressread(text, sizeof text, &pct);
         EXPECT_GE(pct, 0);
         EXPECT_LE(pct, 100);
         reads++;
-    }
+    } while (!done.load());
     writer.join();
     progressrecordonly(0);
     char text[200];

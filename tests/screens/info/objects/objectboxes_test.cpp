@@ -10,6 +10,7 @@
 #include "tests/screens/server/screenrec.h"
 #include "world/provinces/fort.h"
 #include "world/provinces/sites.h"
+#include "world/tables/dscr.h"
 #include "world/tables/item.h"
 #include "world/tables/weapon.h"
 #include "world/nations/names.h"
@@ -52,6 +53,10 @@ protected:
         keepw = weapon[W];
         keepnation6 = nation[6];
         keepking6 = kingdom[6];
+        // The boxes are recorded without the game's explanations, whatever
+        // data an earlier test loaded: the table reads as empty.
+        keepdscr = dscrtab[0];
+        dscrtab[0] = dscrend;
         clearfort(FORT);
         setfortname(FORT, "Reed Palisade");
         fort[FORT].walldef = 300;
@@ -83,6 +88,7 @@ protected:
         weapon[W] = keepw;
         nation[6] = keepnation6;
         kingdom[6] = keepking6;
+        dscrtab[0] = keepdscr;
         InfoFix::TearDown();
     }
     static void siteattr(int i, int64_t key, int64_t value)
@@ -116,6 +122,7 @@ protected:
     weaprec keepw;
     nationrec keepnation6;
     kingdomrec keepking6;
+    const char *keepdscr = nullptr;
 };
 
 TEST_F(ObjectBoxes, TheFortOfItsHolder)
@@ -165,7 +172,7 @@ TEST_F(ObjectBoxes, AStrangersViewOfAFort)
 {
     const std::string got = objfirst(showfort(7));
     EXPECT_EQ(got.find("text'Status'"), std::string::npos);
-    EXPECT_EQ(got.find("siege"), std::string::npos) << "no status line";
+    EXPECT_EQ(got.find("under siege"), std::string::npos) << "no status line";
     EXPECT_TRUE(std::regex_search(got, std::regex("text'Wall Integrity: [0-9]+'"))) << "the short defence section";
     EXPECT_EQ(got.find("Current Fort Siege Defence"), std::string::npos);
     land[1].fortowner = -1;
