@@ -23,7 +23,8 @@ constexpr int TEAMBASE = 1000;
 // may reach a seat before it is taken.
 bool recipientok(int to, int type)
 {
-    if (to == -2 || to >= TEAMBASE) return to < TEAMBASE + MAXNATIONS || to == -2;
+    if (to == -2) return true;
+    if (to >= TEAMBASE) return to < TEAMBASE + MAXNATIONS;
     if (to < 5 || to >= MAXNATIONS) return false;
     const int c = kingdom[to].controller;
     if (c == -1) return false;
@@ -36,8 +37,8 @@ void appendpiece(int m, const char *piece)
     mystrcat(msg[m].text, piece, MSGTEXTLEN);
 }
 
-}  // namespace
-
+// The slot a new message to the recipient takes: the lowest free one up to
+// the highest in use, else the next; -1 when refused or the table is full.
 int takemsgslot(int to, int type)
 {
     if (!recipientok(to, type)) return -1;
@@ -56,6 +57,8 @@ int takemsgslot(int to, int type)
     }
     return m;
 }
+
+}  // namespace
 
 int newmsg(int from, int to, int type, int ref)
 {

@@ -15,6 +15,3 @@ int newmsg(int from, int to, int type, int ref);
 void t2msg(int m, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 // As t2msg, with the English fix-up run on the formatted piece first.
 void t2msg2(int m, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// The slot a new message would take and the recipient check alone: used by
-// the death messages, which fill their own text. -1 when refused or full.
-int takemsgslot(int to, int type);

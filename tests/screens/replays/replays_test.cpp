@@ -18,10 +18,14 @@
 #include "gamefiles/worldfile.h"
 #include "runtime/boxmsg.h"
 #include "runtime/folders.h"
+#include "gui/record/record.h"
+#include "media/sprite/sprstore.h"
+#include "screens/messages/battlesummary.h"
 #include "screens/replays/replays.h"
 #include "screens/replays/worldkeep.h"
 #include "screens/turn/turnstate.h"
 #include "tests/host/scenario.h"
+#include "tests/screens/turn/recsetup.h"
 #include "world/battle/battlefield.h"
 #include "world/messages/msgfields.h"
 #include "world/messages/newmsg.h"
@@ -90,11 +94,17 @@ protected:
 
     // The game with the open nation's turn file carrying `battles` replays
     // fought in its capital.
-    static void writegame(int battles)
+    // With a scene, the battles were fought in that place, whose own
+    // defenders (three of the game's first unit type) joined in.
+    static void writegame(int battles, const char *scene = "")
     {
         scen::buildworld();
         mkdir((std::string(savepath) + "/" + GAME).c_str(), 0700);
         scen::writeworld();
+        vcrsetup = {};
+        std::snprintf(vcrsetup.mapname, sizeof vcrsetup.mapname, "%s", scene);
+        clearbattlecounts();
+        if (scene[0]) batcounts[4][20].units = batcounts[5][20].units = 3;
         for (int k = 0; k < battles; k++) {
             FILE *v = crvcr(OPEN, BATTLEPROV, OPEN, scen::HUMAN, 0, SEED + k, 0, 0, BATTLEPROV);
             ASSERT_NE(v, nullptr);
@@ -102,6 +112,8 @@ protected:
             putbattlecounts(v);
             std::fclose(v);
         }
+        clearbattlecounts();
+        vcrsetup = {};
         FILE *f = createfileheader(GAME, GAMENR, TURN, 1, OPEN, passwd[OPEN], 0, WORLDKEY);
         putturndata(OPEN, f);
         closegamefile(f, 1);
@@ -211,6 +223,20 @@ TEST_F(Replays, AReplayCutShortIsReadBack)
     const replayresult r = watchreplay(OPEN, GAME, 0, 0, "tmp_vpb");
     EXPECT_TRUE(r == replayresult::unreadable || r == replayresult::notfound);
     EXPECT_EQ(worldbytes(), before);
+}
+
+void summaryscreen() { readvcrmsg(OPEN, GAME, -1, SEED, BATTLEPROV); }
+
+TEST_F(Replays, ASceneBattleNamesThePlaceItsDefendersHeld)
+{
+    writegame(1, "library.zemp");
+    openturn();
+    screenrecstart();
+    initsprites(VRN_BUILD_DATA);
+    const std::string rec = recordscreen(summaryscreen, "-\nkey esc\n");
+    screenrecstop();
+    EXPECT_NE(rec.find("text'Defence at library'"), std::string::npos) << rec.substr(0, 3000);
+    EXPECT_NE(rec.find("text'Forces of "), std::string::npos);
 }
 
 TEST_F(Replays, KeptWorldsTakeTheFirstFreeNumber)
