@@ -34,6 +34,8 @@ using namespace ofx;
 
 struct WealthPicture : OrderWorld {
     int clock = 0;
+    int keptfixed = 0;
+    uint32_t keptseed = 0;
     boxstylerec style{};
     progsettings keptsettings = settings;
     int32_t keptlist[RECLISTLEN]{};
@@ -42,6 +44,8 @@ struct WealthPicture : OrderWorld {
     {
         OrderWorld::SetUp();
         clock = testclocknow();
+        keptfixed = seamfixed();
+        keptseed = seamclock();
         settings.animback = 0;
         settings.opacity = 85;
         seamfix(4);
@@ -79,7 +83,12 @@ struct WealthPicture : OrderWorld {
         boxstoptimer();
         FlushGUI();
         settings = keptsettings;
-        seamunfix();
+        // The door as it was found: the pictures after these draw from the
+        // fixed generator the window's start left.
+        if (keptfixed)
+            seamfix(keptseed);
+        else
+            seamunfix();
         testclockstart(clock);
         OrderWorld::TearDown();
     }

@@ -24,7 +24,12 @@ protected:
         land[7].lval5 = 0;
         for (int8_t &s : land[7].scale) s = 0;
         for (int8_t &s : land[7].scalecache) s = -99;
+        // Plain land under the open sky, whatever an earlier suite made of it.
+        keptterrain = landmap[7].terrain;
+        landmap[7].terrain = 0;
     }
+    void TearDown() override { landmap[7].terrain = keptterrain; }
+    uint64_t keptterrain = 0;
 };
 
 // Each group code draws its type from its list by the next die, in the
@@ -207,11 +212,16 @@ TEST_F(Summon, PlainBeastsOfTheProvince)
 
 TEST_F(Summon, WaterElementalsFreezeInTheCold)
 {
+    // No season warms or chills the province, whatever month an earlier
+    // test left the game in.
+    const int keptturn = turn;
+    turn = -1;
     land[7].scale[2] = 2;
     EXPECT_EQ(getsummonmnr(1, -1, 7, 3733, nullptr), 3733 + 16);
     land[7].scale[2] = 1;
     for (int8_t &s : land[7].scalecache) s = -99;
     EXPECT_EQ(getsummonmnr(1, -1, 7, 3733, nullptr), 3733);
+    turn = keptturn;
 }
 
 }  // namespace

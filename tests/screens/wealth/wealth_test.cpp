@@ -171,6 +171,10 @@ TEST_F(Wealth, ABesiegedProvinceRecruitsNothing)
 TEST_F(Wealth, DefenceRaisedAndNotSoldBelowTheMonthsStart)
 {
     lnr = homeprov;
+    // The defenders a province without a people of its own raises, the same
+    // whether or not an earlier suite loaded the game's data.
+    fxcommon::basemon(30, "Levy", monstats{}, 0);
+    fxcommon::basemon(34, "Levy Captain", monstats{}, 0);
     land[homeprov].pd = 4;
     pdstart(homeprov) = 4;
     const std::string rec = recordscreen(defencescreen, "-\nclickid 1\n-\nclickid 2\n-\nclickid 2\n-\nclickid 1\n-\nkey esc\n");
