@@ -10,6 +10,7 @@
 #include "gui/layout/layout.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/lobby/lobbyscreens.h"
 #include "world/messages/msglist.h"
 
 namespace {
@@ -52,7 +53,7 @@ int credits()
 void newgamescreens() { homebox("Create World", "The new-game screens will be opened here."); }
 void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
 void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
-void lobbymenu() { homebox("Network Lobby", "Games of the network lobby will be listed here."); }
+void lobbymenu() { connectlobby(); }
 void dg(int era, int kind, const char *name)
 {
     dbg("dg: era %d kind %d '%s'\n", era, kind, name ? name : "");
