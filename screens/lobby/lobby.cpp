@@ -319,6 +319,7 @@ void connectlobby()
         const int ok = s_namelookup(lc.addr, lc.numaddr, sizeof lc.numaddr);
         dbg("namelookup %s = %d (%s)\n", lc.addr, ok, lc.numaddr);
         if (!ok) {
+            tcp_deinit();
             socket_deinit();
             boxmsg("Lobby Server could not be found. Please make sure internet is working properly.");
             return;
@@ -331,5 +332,8 @@ void connectlobby()
         lobbyhello(lc.me);
         netlobbyscreen();
     }
+    // The transport's threads end with the lobby: the menu and the turn
+    // loop find the network as it was before.
+    tcp_deinit();
     socket_deinit();
 }
