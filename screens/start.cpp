@@ -23,6 +23,7 @@
 #include "startup/arena.h"  // starts: the arena test is a start-up road
 #include "runtime/exit.h"
 #include "runtime/folders.h"
+#include "screens/lobby/lobbyscreens.h"
 #include "screens/menu/mainmenu.h"
 #include "screens/network/netmenu.h"
 #include "world/game/settings.h"
@@ -81,6 +82,7 @@ const road roads[] = {
          titlemusic();
          startservermenu();
      }},
+    {"Lobby", [] { return settings.lobbymode != 0; }, [] { connectlobby(); }},
     {"Network client", [] { return settings.netmode == 2; }, [] {
          // The client's road goes on to the named game or the main menu
          // when the player leaves the server.

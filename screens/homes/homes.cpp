@@ -10,6 +10,7 @@
 #include "gui/layout/layout.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "screens/lobby/lobbyscreens.h"
 
 namespace {
 constexpr int EXITID = 999;
@@ -40,4 +41,4 @@ int credits()
 
 void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
 void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
-void lobbymenu() { homebox("Network Lobby", "Games of the network lobby will be listed here."); }
+void lobbymenu() { connectlobby(); }

@@ -19,3 +19,9 @@ int buildlobbyscreen(const char *filter, int64_t me, int refreshgrey);
 int lobbyrowat(int row);
 // Builds "Network Server Status".
 void buildlobbystatus(const lobbyserverstatus &s);
+
+// The lobby: connects to it, says hello and shows the lobby screen until
+// the player leaves it.
+void connectlobby();
+// The lobby screen on a connection that has said its hello.
+void netlobbyscreen();

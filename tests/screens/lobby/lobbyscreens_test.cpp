@@ -4,6 +4,7 @@
 
 #include "tests/gui/golden.h"
 #include "tests/screens/server/screenrec.h"
+#include "tests/net/client/clientrig.h"
 
 #include "gui/areas/guistep.h"
 #include "gui/box/builders.h"
@@ -11,6 +12,9 @@
 #include "gui/layout/layout.h"
 #include "runtime/platform.h"
 #include "runtime/seam.h"
+#include "net/lobby/lobbymsg.h"
+#include "net/packet/packet.h"
+#include "net/transport/transport.h"
 #include "screens/lobby/lobbyscreens.h"
 
 namespace {
@@ -146,6 +150,75 @@ TEST_F(LobbyScreens, TheServerStatusBoxShowsItsCountsAndLines)
     const std::string got = rec(statusbox, "-\nkey return\n");
     expectrecord("lobby_status.txt", got);
     EXPECT_EQ(result, 1);
+}
+
+// The lobby over a loopback socket: a scripted lobby that welcomes the
+// player with two games and its status.
+class LobbyRoad : public clientrig::ClientRig {
+protected:
+    void SetUp() override
+    {
+        ClientRig::SetUp();
+        recordstart();
+        setbasetextsize(15);
+        settings.textonly = 0;
+        keeplast = lastlobbygame();
+        setlastlobbygame(-1);
+    }
+    void TearDown() override
+    {
+        stoprecording();
+        clearbox();
+        guistep = guistepstate{};
+        seamunfix();
+        for (int i = 0; i <= lastlobbygame(); i++) clearlobbygame(lobbyrec(i)), lobbyrec(i).status = LGST_EMPTY;
+        setlastlobbygame(keeplast);
+        ClientRig::TearDown();
+    }
+    int keeplast = -1;
+};
+
+clientrig::pk &listgame(clientrig::pk &p, int status, int id, const std::string &name, int64_t creator)
+{
+    p.shrt(status).shrt(0).i32(id);
+    for (int i = 0; i < 8; i++) p.byte(static_cast<int>((creator >> (8 * i)) & 255));
+    return p.i32(40).str(name).str("");
+}
+
+void lobbyonly() { netlobbyscreen(); }
+
+TEST_F(LobbyRoad, TheWelcomeListsTheGamesTheStatusShowsAndExitSaysGoodbye)
+{
+    clientrig::server s;
+    const int64_t me = lobbyidentity();
+    s.answer = [me](int type, const clientrig::bytes &, clientrig::server &srv) {
+        if (type != lmsg::HELLO) return true;
+        clientrig::pk w;
+        w.byte(lmsg::WELCOME).shrt(0).i32(2);
+        listgame(w, LGST_PLAYING, 21, "Marches", 99);
+        listgame(w, LGST_SETUP, 22, "duel", me);
+        srv.send(w.b);
+        clientrig::pk st;
+        st.byte(lmsg::STATUS).shrt(605).i32(2).i32(1).i32(3).i32(512).shrt(1).str("Hosting resumes at dawn.");
+        srv.send(st.b);
+        return true;
+    };
+    connect(s);
+    lobbyhello(me);
+    for (int i = 0; i < 300 && tcp_received() < 2; i++) mysleep(10);
+    ASSERT_EQ(tcp_received(), 2);
+    const std::string got = rec(lobbyonly, "-\n-\n-\nkey return\n-\nkey esc\n");
+    EXPECT_NE(got.find("text'Network Server Status"), std::string::npos);
+    EXPECT_NE(got.find("text'Hosting resumes at dawn."), std::string::npos);
+    EXPECT_NE(got.find("text'Mem free: 512 MB"), std::string::npos);
+    // The player's own game first, with its "<del>".
+    const size_t duel = got.find("text'duel"), marches = got.find("text'Marches");
+    ASSERT_NE(duel, std::string::npos);
+    ASSERT_NE(marches, std::string::npos);
+    EXPECT_LT(duel, marches);
+    EXPECT_NE(got.find("text'<del>"), std::string::npos);
+    for (int i = 0; i < 300 && s.count[lmsg::BYE] == 0; i++) mysleep(10);
+    EXPECT_EQ(s.count[lmsg::BYE], 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "media/sprite/sprstore.h"
 #include "tests/builtindata.h"
 #include "tests/gui/golden.h"
+#include "tests/net/nethelp.h"
 #include "tests/screens/turn/recsetup.h"
 #include "world/game/settings.h"
 #include "tests/screens/turn/turnfix.h"
@@ -98,6 +99,24 @@ TEST_F(Menu, ShowsItsButtonsAndQuitsOnQ)
         EXPECT_NE(got.find(std::string("'") + b + "'"), std::string::npos) << b;
 }
 
+// The lobby entry connects to the lobby ("Connecting to Lobby", here to a
+// port nobody listens on) and Cancel comes back to the menu.
+TEST_F(Menu, TheLobbyEntryConnectsAndCancelComesBack)
+{
+    int port = 0;
+    close(nethelp::rawlisten(&port));
+    const progsettings kept = settings;
+    std::snprintf(settings.ipadr, sizeof settings.ipadr, "127.0.0.1");
+    settings.port = port;
+    const std::string got = recordscreen(menu, "-\nkey o\n-\nkey esc\n-\nkey q\n");
+    settings = kept;
+    EXPECT_NE(got.find("'Connecting to Lobby'"), std::string::npos);
+    EXPECT_NE(got.find("'Port number: " + std::to_string(port) + "'"), std::string::npos);
+    EXPECT_NE(got.find("'Cancel'"), std::string::npos);
+    EXPECT_EQ(menuanswer, 0);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
+}
+
 // 'h' hides the buttons; Escape or 'h' again brings them back.
 TEST_F(Menu, HidingAndShowing)
 {
@@ -117,7 +136,7 @@ TEST_F(Menu, EntriesOpenTheirScreensAndComeBack)
         const char *key, *title;
     };
     const row rows[] = {{"g", "Game Tools"}, {"m", "Mod Preferences"},
-                        {"p", "Preferences"},  {"e", "Map Editor"}, {"a", "Random Map"}, {"o", "Network Lobby"}};
+                        {"p", "Preferences"}, {"e", "Map Editor"}, {"a", "Random Map"}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.title);
         const std::string got = recordscreen(menu, (std::string("-\nkey ") + r.key + "\n-\nkey esc\n-\nkey q\n").c_str());
