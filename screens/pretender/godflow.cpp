@@ -177,20 +177,28 @@ int selectform(int nation, int cancel, int godtype)
             const int m = forms[i].mnr;
             const int d = std::clamp(monattr(m, mk_startdom), 1, 4);
             if (godtype != 2 && d != lastd) {
-                if (inrow) boxline();
+                if (inrow) {
+                    setnewlinemode(1);
+                    boxvspace(2);
+                }
                 boxheadbar(0, 700);
                 boxtext(0, "Dominion %d", d);
                 lastd = d;
                 inrow = 0;
             }
+            setnewlinemode(0);
             boxtab(float(inrow) * 70);
             formitem(m, nation, godtype, formicons);
             if (++inrow == 10) {
-                boxline();
+                setnewlinemode(1);
+                boxvspace(2);
                 inrow = 0;
             }
         }
-        if (inrow) boxline();
+        if (inrow) {
+            setnewlinemode(1);
+            boxvspace(2);
+        }
         if (cancel) {
             boxtext(FORMCANCEL, "Cancel");
             addshortcut(FORMCANCEL, key_esc);
