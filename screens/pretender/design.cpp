@@ -221,7 +221,7 @@ void buildscreen(const designstate &s)
 {
     const int n = s.nation;
     clearbox();
-    settextsize(0.9f);
+    SBS(0.9f);
     if (kingdom[n].nationnr != n && kingdom[n].nationnr >= 0)
         boxtitle("The Ruler of %s", nation[n].name);
     else
@@ -241,7 +241,7 @@ void buildscreen(const designstate &s)
     boxtooltip("Set this if you intend to participate in a multiplayer game with this Pretender God.");
     boxtext(DP_FORM, "Select Physical Form");
     boxtooltip("Select another physical form. This will reset all magic skills you have selected.");
-    drawmonicon(DP_FORM, unit[com[s.god].unr].mnr, 64, 1, 1, 1, 1);
+    drawmonicon(DP_FORM, unit[com[s.god].unr].mnr, 200, 1, 1, 1, 1);
 
     guiheading("Magic");
     pathline(s);

@@ -59,7 +59,9 @@ constexpr nkey nk_cheapgod20 = static_cast<nkey>(314);
 constexpr nkey nk_cheapgod40 = static_cast<nkey>(315);
 constexpr int CH_DESIGN = 1, CH_RANDOM = 2, CH_CANCEL = 3;
 
-int formicons = 1;
+// The forms show their paths and scales as icons only when asked: the
+// pictures alone keep ten to a row readable.
+int formicons = 0;
 
 // The nation's description with the roads into its god: 1 design one, 2 a
 // random god, 0 backed out.
@@ -183,6 +185,7 @@ int selectform(int nation, int cancel, int godtype)
                 }
                 boxheadbar(0, 700);
                 boxtext(0, "Dominion %d", d);
+                boxvspace(2);
                 lastd = d;
                 inrow = 0;
             }
