@@ -122,7 +122,7 @@ void choosename(const char *name, int net, char *work)
             for (char *p = work; *p; p++)
                 if (*p == ' ') *p = '_';
             if (badgamename(work, 0, 0)) {
-                std::printf("That is not a valid game name.\n\nOnly normal filenames can be used.\n");
+                boxmsghome("That is not a valid game name.\n\nOnly normal filenames can be used.");
                 continue;
             }
             if (confirmdeletegame(work, "A game with this name already exists")) break;

@@ -74,8 +74,11 @@ int confirmdeletegame(const char *game, const char *question)
     return readnumber("1 Delete the old game, 0 Cancel") == 1;
 }
 
+int (*askgamenamedoor)(const char *, char *, int) = nullptr;
+
 int askgamename(const char *prompt, char *buf, int n)
 {
+    if (askgamenamedoor) return askgamenamedoor(prompt, buf, n);
     std::printf("%s\n", prompt);
     std::fflush(stdout);
     if (n < 2 || !std::fgets(buf, n, stdin)) return 0;

@@ -30,6 +30,9 @@ int confirmdeletegame(const char *game, const char *question);
 extern int (*deletegamedialog)(const char *game, const char *question);
 // A game name read from the player: 1 read, 0 cancelled.
 int askgamename(const char *prompt, char *buf, int n);
+// The window's question behind it, hung by the screens; null: standard
+// input.
+extern int (*askgamenamedoor)(const char *prompt, char *buf, int n);
 // A message the player must see: the message box (a line on standard
 // output in text-only mode).
 void boxmsghome(const char *text);

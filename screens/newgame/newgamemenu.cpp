@@ -1,3 +1,4 @@
+#include "gui/dialogs/prompts.h"
 #include "newgame/create/cng.h"
 #include "newgame/create/cnghomes.h"
 #include "newgame/create/era.h"
@@ -6,8 +7,22 @@
 #include "screens/pretender/pretender.h"
 #include "screens/turn/turnloop.h"
 
+namespace {
+
+// The game's name in the window: the field cannot be left empty-handed, as
+// the name is the one thing a new game cannot do without.
+int askname(const char *prompt, char *buf, int n)
+{
+    buf[0] = 0;
+    askstring(prompt, buf, n, 0);
+    return 1;
+}
+
+}  // namespace
+
 void newgamescreensstart()
 {
+    askgamenamedoor = askname;
     chooseeradoor = chooseerascreen;
     newlordsdoor = newlordsscreen;
     choosegameinfodoor = choosegameinfoscreen;

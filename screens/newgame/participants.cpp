@@ -54,6 +54,8 @@ void buildparticipants(int era)
     clearbox();
     boxtitle("Choose Participants");
     setboxwidth(600);
+    setnewlinemode(0);
+    boxtab(COLNATION);
     boxtext(0, "Nation");
     boxtab(COLPLAYER);
     boxtext(0, "Player");
@@ -63,12 +65,14 @@ void buildparticipants(int era)
         boxtab(COLTEAM);
         boxtext(0, "Team");
     }
+    setnewlinemode(1);
     boxline();
     int shown = 0;
     for (int r = 0; r <= highestparticipant && r < MAXPARTROWS; r++) {
         const participant &p = participants[r];
         if (p.controller == 0) continue;
         if (shown++ % 2) boxband(0, 0, 0, 0, 0.3f);
+        setnewlinemode(0);
         boxtab(COLNATION);
         nationcell(r);
         boxtab(COLPLAYER);
@@ -88,7 +92,8 @@ void buildparticipants(int era)
                 boxtext(PC_ROLE + r, "%s", p.teamrole >= 1 ? "disciple" : "pretender god");
             }
         }
-        boxline();
+        setnewlinemode(1);
+        boxvspace(2);
     }
     if (shownparticipants() >= maxnationsinera(era))
         boxtextdimif(0, "<Add new player>");

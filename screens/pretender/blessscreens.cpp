@@ -189,6 +189,7 @@ void blessreqtext(int row, int count, float x, float brightness, int idbase)
     const blessrec &r = bless[row];
     const int cost = std::max<int>(0, r.cost0) + std::max<int>(0, r.cost1);
     float at = x;
+    setnewlinemode(0);
     pathicons(r.path0, r.cost0, cost, at, brightness);
     at += 5;
     pathicons(r.path1, r.cost1, cost, at, brightness);
@@ -220,7 +221,8 @@ void blessreqtext(int row, int count, float x, float brightness, int idbase)
         boxtextaligned(0, brightness, brightness, brightness, 1, "(incarnate only)");
         boxtooltip("This effect will only apply when the Pretender God has awakened and while he is alive.");
     }
-    boxline();
+    setnewlinemode(1);
+    boxvspace(2);
 }
 
 int chooseblessfx(int god)

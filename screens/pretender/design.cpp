@@ -185,6 +185,7 @@ void pathline(const designstate &s)
 {
     // The level comes first and answers like the icon: either raises the
     // path, a right click on either lowers it.
+    setnewlinemode(0);
     for (int p = 0; p < DESIGNPATHS; p++) {
         boxtab(float(p) * 38);
         boxtext(DP_PATH + p, "%d", com[s.god].path[p]);
@@ -193,12 +194,14 @@ void pathline(const designstate &s)
         boxspritesize(DP_PATH + p, GUISHEET, PATHSPRITE + p, 0, 24);
         boxtooltip("%s magic", pathname(p));
     }
-    boxline();
+    setnewlinemode(1);
+    boxvspace(4);
 }
 
 void scaleline(const designstate &s)
 {
     const dominionrec &d = dominion[s.nation];
+    setnewlinemode(0);
     for (int sc = 0; sc < 6; sc++) {
         const int v = d.scale[sc];
         const int side = v > 0 ? 0 : 1;
@@ -210,14 +213,15 @@ void scaleline(const designstate &s)
         boxspritesize(DP_SCALE + sc, GUISHEET, SCALESPRITE + 2 * sc + (side == 0 ? 1 : 0), 0, 24);
         boxtooltip("%s", tip);
     }
-    boxline();
+    setnewlinemode(1);
+    boxvspace(4);
 }
 
 void buildscreen(const designstate &s)
 {
     const int n = s.nation;
     clearbox();
-    settextsize(0.9f);
+    SBS(0.9f);
     if (kingdom[n].nationnr != n && kingdom[n].nationnr >= 0)
         boxtitle("The Ruler of %s", nation[n].name);
     else
@@ -237,8 +241,7 @@ void buildscreen(const designstate &s)
     boxtooltip("Set this if you intend to participate in a multiplayer game with this Pretender God.");
     boxtext(DP_FORM, "Select Physical Form");
     boxtooltip("Select another physical form. This will reset all magic skills you have selected.");
-    drawmonicon(DP_FORM, unit[com[s.god].unr].mnr, 64, 1, 1, 1, 1);
-    boxline();
+    drawmonicon(DP_FORM, unit[com[s.god].unr].mnr, 200, 1, 1, 1, 1);
 
     guiheading("Magic");
     pathline(s);

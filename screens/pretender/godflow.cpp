@@ -59,7 +59,9 @@ constexpr nkey nk_cheapgod20 = static_cast<nkey>(314);
 constexpr nkey nk_cheapgod40 = static_cast<nkey>(315);
 constexpr int CH_DESIGN = 1, CH_RANDOM = 2, CH_CANCEL = 3;
 
-int formicons = 1;
+// The forms show their paths and scales as icons only when asked: the
+// pictures alone keep ten to a row readable.
+int formicons = 0;
 
 // The nation's description with the roads into its god: 1 design one, 2 a
 // random god, 0 backed out.
@@ -177,20 +179,29 @@ int selectform(int nation, int cancel, int godtype)
             const int m = forms[i].mnr;
             const int d = std::clamp(monattr(m, mk_startdom), 1, 4);
             if (godtype != 2 && d != lastd) {
-                if (inrow) boxline();
+                if (inrow) {
+                    setnewlinemode(1);
+                    boxvspace(2);
+                }
                 boxheadbar(0, 700);
                 boxtext(0, "Dominion %d", d);
+                boxvspace(2);
                 lastd = d;
                 inrow = 0;
             }
+            setnewlinemode(0);
             boxtab(float(inrow) * 70);
             formitem(m, nation, godtype, formicons);
             if (++inrow == 10) {
-                boxline();
+                setnewlinemode(1);
+                boxvspace(2);
                 inrow = 0;
             }
         }
-        if (inrow) boxline();
+        if (inrow) {
+            setnewlinemode(1);
+            boxvspace(2);
+        }
         if (cancel) {
             boxtext(FORMCANCEL, "Cancel");
             addshortcut(FORMCANCEL, key_esc);
