@@ -210,7 +210,7 @@ void refusal(int res, int cnr, int u)
 
 // Heights and widths of a row's parts at full zoom.
 constexpr float TOKENW = 80, TOKENH = 64, PLACEW = 54, SQUADPLACEW = 36, SQUADH = 30, ORDERW = 330, UNITSW = 380;
-constexpr float GARRISONPIC = 30, GARRISONW = 640, BOXW = 720, SQUADINFOW = 240, LEADW = 400;
+constexpr float GARRISONPIC = 30, GARRISONW = 620, BOXW = 700, SQUADINFOW = 240, LEADW = 400;
 
 // A drawing item of the height given on the current line.
 void drawitem(float width, float height, int value, drawfn fn)
@@ -473,7 +473,7 @@ void buildframe()
     clearbox();
     if (pks.lnr > 0 && (infolevel(pks.lnr, pks.nation) & 0x4000)) boxtitle("Army Setup in %s", land[pks.lnr].name);
     else boxtitle("Army Setup");
-    // Rows read from the left, as wide as the screen allows.
+    // Rows read from the left, as wide as a box may be without wrapping.
     setboxwidth(BOXW);
     boxcontrol(8);
     if (pks.lnr >= 0) garrisonpanel();

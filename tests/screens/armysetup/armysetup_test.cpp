@@ -4,9 +4,14 @@
 // selection and colours of the Position Army screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "gui/areas/areas.h"
+#include "gui/areas/primitives.h"
+#include "screens/armysetup/armydraw.h"
+#include "world/armies/squad.h"
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
 #include "gui/input/events.h"
@@ -379,6 +384,79 @@ TEST_F(ArmySetup, ThePositionArmyField)
     rec(fieldscreen, "-\nrclick " + sq + "\n-\n");
     EXPECT_EQ(com[0].squadx[0], 12);
     EXPECT_EQ(com[0].comx, -3);
+}
+
+// The little field of a row: a squad's rectangle by its formation and
+// size points (Line 1/6 cell a point, Sparse line 1/3, Double line 1/12,
+// Box and Skirmish a square of whole cells), the commander a square by his
+// size, the highlighted one outlined.
+TEST_F(ArmySetup, ThePlacementPictureSizesSquadsByFormation)
+{
+    const int pts = squadsizesum(keyof(0, 0));
+    ASSERT_GT(pts, 0);
+    struct row {
+        const char *name;
+        int formation;
+        float w, h;  // in cells of 10
+    };
+    auto square = [](int p) {
+        int j = 1;
+        while (j * j * 6 < p + 5) j++;
+        return static_cast<float>(j);
+    };
+    const row rows[] = {
+        {"line", 1, pts / 6.0f, 1},         {"sparse line", 2, pts / 3.0f, 1}, {"double line", 4, pts / 12.0f, 1},
+        {"box", 0, square(pts), square(pts)}, {"skirmish", 3, square(2 * pts), square(2 * pts)},
+    };
+    // Not the Army Setup's own army: the picture finds the army itself.
+    pks.nation = -1;
+    pks.ncoms = 0;
+    com[0].squadx[0] = 2;
+    com[0].squady[0] = 3;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        com[0].squadflag[0] = static_cast<uint8_t>(r.formation);
+        clearareas();
+        // Wholly in sight: the picture draws whatever the clip.
+        cliparea(0, 0, 800, 600);
+        drawplacement(800000, 0, 0, 270, 270, HOME, -1, NAT, -1, keyof(0, 0), 0);
+        int found = 0, outlined = 0;
+        for (int i = 0; i <= areahigh; i++) {
+            const guiarea &a = guiareas[i];
+            // Centred on its place: x to the right, y downwards.
+            if (a.rgba[0] == 0.5f && a.rgba[3] == 0.6f && std::fabs(a.w - r.w * 10) < 0.01f &&
+                std::fabs(a.h - r.h * 10) < 0.01f && std::fabs(a.x + a.w / 2 - (13.5f + 2) * 10) < 0.01f &&
+                std::fabs(a.y + a.h / 2 - (270 - (13.5f + 3) * 10)) < 0.01f)
+                found++;
+            if (a.rgba[0] == 1 && a.rgba[1] == 1 && a.rgba[2] == 1 && (a.w == 1 || a.h == 1)) outlined++;
+        }
+        EXPECT_EQ(found, 1) << "the footmen's rectangle";
+        EXPECT_EQ(outlined, 4) << "one outline of four sides";
+        EXPECT_GE(areahigh, 0);
+        EXPECT_EQ(guiareas[areahigh].id, 800000) << "one click over the whole picture";
+    }
+    clearareas();
+}
+
+// The Position Army panel shows what is chosen as tokens; Ctrl and a click
+// on a squad's token lets it go.
+TEST_F(ArmySetup, TheChosenSquadIsATokenInThePanel)
+{
+    com[0].squadx[0] = 6;  // clear of the captain's mark
+    const std::string first = rec(fieldscreen, "-\n");
+    const int sq = 10000000 + keyof(0, 0), tok = 20000000 + keyof(0, 0);
+    const std::string chosen = rec(fieldscreen, "-\nclickid " + std::to_string(sq) + "\n-\n");
+    const std::string after = chosen.substr(chosen.rfind("frame "));
+    const size_t at = after.find("| id " + std::to_string(tok) + " ");
+    ASSERT_NE(at, std::string::npos) << "the squad's token";
+    EXPECT_NE(after.substr(after.rfind('\n', at), at - after.rfind('\n', at)).find(" Sprite "), std::string::npos);
+    EXPECT_NE(after.find("text'2 units'"), std::string::npos);
+    const std::string off = rec(fieldscreen, "-\nclickid " + std::to_string(sq) + "\n-\ndown ctrl\nclickid " +
+                                                 std::to_string(tok) + "\nup ctrl\n-\n");
+    const std::string last = off.substr(off.rfind("frame "));
+    EXPECT_EQ(last.find("| id " + std::to_string(tok) + " "), std::string::npos) << "let go";
+    EXPECT_NE(last.find("| id " + std::to_string(sq) + " "), std::string::npos) << "back on the field with its code";
+    (void)first;
 }
 
 TEST_F(ArmySetup, ADragReplacesTheSelectionAndCtrlDragAdds)
