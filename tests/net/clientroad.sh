@@ -77,7 +77,7 @@ query() { run -T --tcpquery --ipadr 127.0.0.1 --port "$port"; }
 script "$work/a.s" "await [ ] Haldemar" "clickon [ ] Haldemar" - "key return" \
     "await Enter password" "type sesame" "key return" \
     "await Exit" "key return" "await Enter password" "type sesame" "key return" \
-    "await The " "key esc" $(idle 10) "key e" \
+    "await Messages" "key esc" $(idle 10) "key e" \
     "await - Haldemar" "shot $work/a/game.png" - - "key esc" $(idle 5)
 play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
 [ "$code" = 0 ] || fail "A: exit code $code: $(tail -3 "$work/a/err")"
@@ -108,7 +108,7 @@ cp "$work/a/home/.varnholde6/prevcons" "$work/b/home/.varnholde6/" 2>/dev/null |
 script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "await [ ] Thornmere" "clickon [ ] Thornmere" - "key return" \
     "await Enter password" "type granite" "key return" \
     "await Exit" "key return" "await Enter password" "type granite" "key return" \
-    "await The " "key esc" $(idle 10) "key e" \
+    "await Messages" "key esc" $(idle 10) "key e" \
     "await - Thornmere" - - "key esc" $(idle 5)
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
@@ -139,7 +139,7 @@ done
 # turn does, and so does the upload on its fresh connection.
 script "$work/a.s" "await Play the following" "key y" \
     "await Exit" "key return" "await Enter password" "type sesame" "key return" \
-    "await The " "key esc" $(idle 10) "key e" \
+    "await Messages" "key esc" $(idle 10) "key e" \
     "await Enter password" "type sesame" "key return" "await - Haldemar" "key esc" $(idle 5)
 play a "$work/a.s" -C --ipadr 127.0.0.1 --port "$port"
 [ "$code" = 0 ] || fail "A turn 2: exit code $code: $(tail -3 "$work/a/err")"
@@ -150,7 +150,7 @@ uploaded=$(sum "$VRN6_SAVE/g1/early_haldemar.2h")
 # order file stays the one uploaded.
 script "$work/a.s" "await Play the following" "key y" \
     "await Exit" "key return" "await Enter password" "type sesame" "key return" \
-    "await The " "key esc" "await never shown"
+    "await Messages" "key esc" "await never shown"
 rm -f "$work/a/log.txt"
 (cd "$work/a" && HOME="$work/a/home" VRN6_SAVE="$work/a/save" VRN6_LOCALMAPS="$work/a/maps" VRN6_MODS="$work/a/mods" \
     VRN6_INPUTSCRIPT="$work/a.s" exec bash "$xvfbrun" "$prog" -w --nocrashbox --nosteam -d -C --ipadr 127.0.0.1 \
