@@ -28,6 +28,17 @@ constexpr int N = 5;
 constexpr int CAP = CAPS[0];
 constexpr int TROOP = 3512;
 
+// Seats rider r on mount m, as the recruiting of a mounted troop does.
+void mount(int r, int m)
+{
+    unit[r].master = -2;
+    unit[r].flags2 |= uint64_t{1} << 47;
+    unit[m].master = r;
+    unit[m].flags2 |= uint64_t{1} << 48;
+    unit[r].mount[0] = m;
+    unit[r].mount[1] = -1;
+}
+
 class AiValues : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,12 +100,7 @@ TEST_F(AiValues, RiderCountsHalfItsMount)
     const int r = unitof(TROOP, N, CAP);
     const int m = unitof(TROOP, N, CAP);
     unit[m].hp = 40;
-    unit[r].master = -2;
-    unit[r].flags2 |= uint64_t{1} << 47;
-    unit[m].master = r;
-    unit[m].flags2 |= uint64_t{1} << 48;
-    unit[r].mount[0] = m;
-    unit[r].mount[1] = -1;
+    mount(r, m);
     ASSERT_EQ(ridermount(r), m);
     EXPECT_EQ(unitstrmount(r), unitstr(r) + unitstr(m) / 2);
     EXPECT_EQ(unitstrmount(m), unitstr(m)) << "a mount rides nothing";
@@ -238,12 +244,7 @@ protected:
         // A rider on a mount of its own.
         const int r = unitof(TROOP, N, lnr), m = unitof(TROOP, N, lnr);
         unit[r].squad = keys[0];
-        unit[r].master = -2;
-        unit[r].flags2 |= uint64_t{1} << 47;
-        unit[m].master = r;
-        unit[m].flags2 |= uint64_t{1} << 48;
-        unit[r].mount[0] = m;
-        unit[r].mount[1] = -1;
+        mount(r, m);
     }
     sums weigh(int mode)
     {
