@@ -85,13 +85,15 @@ void seatfromoption(int n, int v)
 int seatnations()
 {
     const int era = gameinfo.era;
+    // No team wish of an earlier game made in this program outlives it,
+    // all-computer games included.
+    std::memset(newteam, 0, sizeof newteam);
+    std::memset(newdisciple, 0, sizeof newdisciple);
     if (settings.allai) {
         allcomputers(era);
         return 0;
     }
     dbg("Finding players for newgame\n");
-    std::memset(newteam, 0, sizeof newteam);
-    std::memset(newdisciple, 0, sizeof newdisciple);
     int topgod = -1;
     for (int n = 5; n < MAXNATIONS; n++) {
         kingdom[n].controller = 0;

@@ -63,6 +63,25 @@ TEST_F(creation, TeamWishesBecomeTeamsAndRoles)
     EXPECT_EXIT(cdtt(), testing::ExitedWithCode(1), "no god for team 4");
 }
 
+TEST_F(creation, AnAllComputerGameKeepsNoTeamWishOfTheGameBefore)
+{
+    clearworld(1);
+    gameinfo.era = 1;
+    settings.nationsetup[13] = 21;
+    settings.teamof[13] = 4;
+    settings.teamtype[13] = 2;
+    seatnations();
+    ASSERT_EQ(newteam[13], 4);
+    ASSERT_EQ(newdisciple[13], 1);
+    resetsettings();
+    settings.textonly = settings.nothread = settings.quiet = 1;
+    settings.allai = 1;
+    clearworld(1);
+    seatnations();
+    EXPECT_EQ(newteam[13], 0) << "a disciple of a team with no god stops the creation";
+    EXPECT_EQ(newdisciple[13], 0);
+}
+
 TEST_F(creation, AllAiSeatsTheEraAndAlmostAllLeavesOutOneName)
 {
     for (int mode : {1, 2}) {
