@@ -28,7 +28,11 @@ void get_mess(int m, FILE *f)
         gfrefuse("get_mess %d", m);
         return;
     }
+    // Read into a cleared record: the text is stored only up to its end, and
+    // what lay past it from the last message read must not follow this one
+    // into the store (a world read twice would then differ byte for byte).
     static thread_local msgrec r;
+    r = msgrec{};
     getmany(r.ref, 4, 4, f);
     for (int32_t &v : r.val) v = rdint(f);
     r.player = rdshort(f);
@@ -65,6 +69,7 @@ void get_pmess(int nat, int slot, FILE *f)
         return;
     }
     static thread_local pmsgrec p;
+    p = pmsgrec{};
     p.to = rdshort(f);
     p.giftkind = (uint8_t)rdbyte(f);
     p.giftval = rdint(f);

@@ -62,6 +62,10 @@ inline void grid()
 {
     loaddata();
     clearworld(1);
+    // Units drawn into the grid take their ages from the game's generator:
+    // start it from one place, so a test sees the same commanders whatever
+    // ran before it.
+    setgamernd(1);
     highestplane = 0;
     std::snprintf(plane[0].name, sizeof plane[0].name, "Surface");
     plane[0].first = 1;

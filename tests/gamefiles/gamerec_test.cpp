@@ -312,6 +312,35 @@ TEST_F(gamefix, OlderMessagesHaveNoSecondValue)
     EXPECT_STREQ(msg[5].text, "A storm");
 }
 
+// A short message read after a long one holds nothing of the long one past
+// its own text: the store's bytes are those of the file alone, so a world
+// read twice, or kept in memory and put back, compares equal.
+TEST_F(gamefix, AShortMessageReadAfterALongOneKeepsNothingOfIt)
+{
+    msg[1] = {};
+    msg[1].msgtype = 1;
+    memset(msg[1].text, 'w', MSGTEXTLEN - 1);
+    msg[2] = {};
+    msg[2].msgtype = 1;
+    snprintf(msg[2].text, sizeof msg[2].text, "Rain");
+    put_mess(1, s.f);
+    put_mess(2, s.f);
+    pmsg[3][0] = {4, 0, 0, ""};
+    memset(pmsg[3][0].text, 'w', MSGTEXTLEN - 1);
+    pmsg[3][1] = {4, 0, 0, "Hail"};
+    put_pmess(3, 0, s.f);
+    put_pmess(3, 1, s.f);
+    const msgrec shortmsg = msg[2];
+    const pmsgrec shortpmsg = pmsg[3][1];
+    s.rewind();
+    get_mess(1, s.f);
+    get_mess(2, s.f);
+    get_pmess(3, 0, s.f);
+    get_pmess(3, 1, s.f);
+    EXPECT_EQ(0, memcmp(&msg[2], &shortmsg, sizeof shortmsg));
+    EXPECT_EQ(0, memcmp(pmsg[3][1].text, shortpmsg.text, sizeof shortpmsg.text));
+}
+
 TEST_F(gamefix, PlayerMessages)
 {
     pmsg[7][31] = {9, 1, 500, "Gold for your trouble"};
