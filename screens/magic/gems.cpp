@@ -43,6 +43,12 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
+const char *gemkindtitle(int kind)
+{
+    fatalif(kind < 0 || kind > 9, "bad feat_templegems");
+    return gemcapital[kind];
+}
+
 int PoolGems(int nation, int lnr, int type)
 {
     dbg("PoolGems: %d %d %d\n", nation, lnr, type);

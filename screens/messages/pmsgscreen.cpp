@@ -194,34 +194,7 @@ int choosegems()
 void sendmissive(int a)
 {
     if (a < 0 || isdisciple(a)) return;
-    const int b = pickmsgnation(7, 0, a, 0);
-    if (b < 0 || b >= MAXNATIONS || isdisciple(b)) return;
-    for (;;) {
-        const int level = getwarlevel(a, b);
-        if (level == -99) return;
-        clearbox();
-        boxtitle("%s", "Send Missive");
-        setboxwidth(400);
-        guiheading("%s", "Send Missive");
-        if (level < 1) boxtext(10, "%s", "Declare War");
-        if (level >= 0) boxtext(11, "%s", "Propose a non-aggression pact");
-        endsubbox();
-        boxtext(9, "%s", "Exit");
-        addshortcut(9, key_esc);
-        addshortcut(9, key_return);
-        showbox(-1, -1);
-        const int r = modechange(1, 0);
-        clearbox();
-        if (r == 9) return;
-        if (r == 10) {
-            declarewar(a, b);
-            return;
-        }
-        if (r == 11) {
-            proposenap(a, b);
-            return;
-        }
-    }
+    missiveto(a, pickmsgnation(7, 0, a, 0));
 }
 
 void composetext(int nation, int slot)
@@ -438,5 +411,37 @@ void pmsgscreen(int nation)
             return;
         }
         act(nation, slot, r);
+    }
+}
+
+void missiveto(int a, int b)
+{
+    if (a < 0 || a >= MAXNATIONS || isdisciple(a)) return;
+    if (b < 0 || b >= MAXNATIONS || isdisciple(b)) return;
+    for (;;) {
+        const int level = getwarlevel(a, b);
+        if (level == -99) return;
+        clearbox();
+        boxtitle("%s", "Send Missive");
+        setboxwidth(400);
+        guiheading("%s", "Send Missive");
+        if (level < 1) boxtext(10, "%s", "Declare War");
+        if (level >= 0) boxtext(11, "%s", "Propose a non-aggression pact");
+        endsubbox();
+        boxtext(9, "%s", "Exit");
+        addshortcut(9, key_esc);
+        addshortcut(9, key_return);
+        showbox(-1, -1);
+        const int r = modechange(1, 0);
+        clearbox();
+        if (r == 9) return;
+        if (r == 10) {
+            declarewar(a, b);
+            return;
+        }
+        if (r == 11) {
+            proposenap(a, b);
+            return;
+        }
     }
 }

@@ -6,6 +6,10 @@
 // The "Messages" screen of the nation's outgoing messages; returns when the
 // player leaves it.
 void pmsgscreen(int nation);
+// The missive from nation a to nation b: a declaration of war or a pact
+// proposal, as their war level allows; nothing for a disciple or a nation
+// out of range.
+void missiveto(int a, int b);
 // A recipient: a nation, -2 every nation, -3 the nation's allies, -1 when
 // cancelled. In the game set: nations in the game, else nations with a
 // human player; never the nation itself. "<Everyone>" with allowall, and

@@ -11,6 +11,7 @@
 #include "screens/messages/pmsgscreen.h"
 #include "screens/nations/nations.h"
 #include "screens/orders/shortcuts.h"
+#include "screens/overview/overview.h"
 #include "screens/province/provdominfo.h"
 #include "screens/province/provpanel.h"
 #include "screens/homes/homes.h"

@@ -1,0 +1,89 @@
+#include "screens/overview/overrows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gui/box/builders.h"
+#include "gui/box/text.h"
+#include "gui/controls/sprites.h"
+#include "magic/spells/research.h"
+#include "media/art/canvas.h"
+#include "media/art/figure.h"
+#include "screens/dialogs/monbuttons.h"
+#include "screens/overview/overview.h"
+#include "world/armies/commagic.h"
+#include "world/armies/comlinks.h"
+#include "world/armies/hostorder.h"
+#include "world/provinces/landname.h"
+#include "world/tables/item.h"
+#include "world/tables/plural.h"
+#include "world/units/unit.h"
+#include "world/units/unitattr.h"
+
+namespace {
+
+constexpr int COMBASE = 100000, ORDERBASE = 200000, GEMBASE = 400000;
+constexpr int ITEMFILE = 2, MISCFILE = 27, GEMSPRITE = 85;
+constexpr ukey uk_itemsize = static_cast<ukey>(1434);
+
+void wornitems(int cnr, int itembase)
+{
+    float x = 460;
+    for (int s = 0; s < ITEMSLOTS; s++) {
+        const int i = com[cnr].itemslot[s];
+        if (i <= 0 || i >= MAXITEMS) continue;
+        const int size = 4000 / std::max<int>(10, static_cast<int>(itemattr(i, uk_itemsize)) + 100);
+        boxtab(x);
+        boxspritesize(itembase + i, ITEMFILE, item[i].spr, 4, size);
+        boxtooltip("%s", item[i].name);
+        x += 8;
+    }
+    for (int g = 0; g < NPATHS && x < 520; g++)
+        for (int n = 0; n < com[cnr].gems[g] && x < 520; n++) {
+            boxtab(x);
+            boxspritesize(GEMBASE + cnr, MISCFILE, GEMSPRITE + g, 4, 43);
+            x += 3;
+        }
+}
+
+void pathlevels(int cnr)
+{
+    for (int p = 0; p < NPATHS; p++) {
+        const int lv = gm(cnr, p);
+        if (lv <= 0) continue;
+        const rgb c = pathcolour(p);
+        boxtab(535.0f + 10.0f * static_cast<float>(p));
+        boxtextaligned(0, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1, "%d", lv);
+        boxtooltip("%s is a level %d %s mage", com[cnr].name, lv, pathname(p));
+    }
+}
+
+}  // namespace
+
+void comline(int cnr, int nation, int itembase, comcolumn column)
+{
+    const comrec &c = com[cnr];
+    const unitrec &u = unit[c.unr];
+    setnewlinemode(0);
+    boxtab(5);
+    drawmonicon(COMBASE + cnr, u.mnr, 70, 1, 1, 1, 1);
+    boxtextcut(COMBASE + cnr, 110, " %s ", c.name);
+    acs(cnr);
+    boxtab(180);
+    static char order[HOSTORDERTEXTLEN];
+    boxtextcut(ORDERBASE + cnr, 140, "%s", hostordertext(cnr, order));
+    if (column == comcolumn::troops) {
+        const int led = comunits_total(cnr);
+        if (led > 0) {
+            char units[PLURALLEN];
+            boxtab(320);
+            boxtextcut(0, 135, "commanding %d %s", led, pluralname(led, "unit", units));
+        }
+    } else {
+        boxtab(350);
+        boxtextcut(0, 105, "%s", landname(u.lnr, nation, 1));
+    }
+    wornitems(cnr, itembase);
+    pathlevels(cnr);
+    setnewlinemode(1);
+}
