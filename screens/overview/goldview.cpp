@@ -21,6 +21,7 @@
 #include "world/tables/monster.h"
 #include "world/tables/plural.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 #include "world/units/unitstrat.h"
 
 namespace {
@@ -74,6 +75,9 @@ void sumupkeep(int nation)
 
 void incomebox(int nation)
 {
+    // Nothing moves while the figures are read.
+    const unitindexhold moved;
+    const worldincomehold incomes;
     int provinces = 0, units = 0;
     getkinc(nation, &provinces, &units);
     sumupkeep(nation);

@@ -42,7 +42,7 @@
 #include "world/tables/monster.h"
 #include "world/units/monshape.h"
 #include "world/units/unit.h"
-#include "world/units/unitcount.h"
+#include "world/units/unitindex.h"
 
 nationviewrec nationview;
 
@@ -71,8 +71,10 @@ struct orderkey {
 constexpr orderkey ORDERKEYS[] = {{'R', 4}, {'X', 3}, {'P', 6}, {'S', 7}, {'B', 8},
                                   {'C', 9}, {'F', 11}, {'G', 14}, {'I', 48}};
 
-// Living units of the nation that lead no one and are led by no squad, and
-// the nation's commanders, per province: counted once for the whole screen.
+// Per province, the nation's living units that are neither commanders nor
+// in a squad or mount group (the troop icons), and its commanders (whether
+// the commander list has anyone to show): counted in one walk for the
+// whole screen rather than a walk of the unit table per province.
 struct provcounts {
     int16_t troops[MAXLAND];
     int16_t coms[MAXLAND];
@@ -254,10 +256,8 @@ void provinceline(int lnr, int nation)
     char name[40];
     std::snprintf(name, sizeof name, "%s", l.name);
     boxtextcut(NV_PROVINCE + lnr, 160, "%s (%d)", name, lnr);
-    if (counts.troops[lnr] > 0) {
-        const int n = countfreeunits(lnr, nation, -1);
-        iconrun(0, ICONFILE, TROOPICON, std::min(4, (n + 24) / 25), 43, 5);
-    }
+    const int troops = counts.troops[lnr];
+    if (troops > 0) iconrun(0, ICONFILE, TROOPICON, std::min(4, (troops + 24) / 25), 43, 5);
     SBS(0.9f);
     boxtab(180);
     boxtext(0, "%d", gi(lnr, nation));
@@ -310,6 +310,10 @@ void build(int nation, int pathf, int orderf)
     }
     setnewlinemode(1);
     boxmark();
+    // Building the screen moves no unit: the province questions below may
+    // trust the unit index and the world's income bonus as they stand.
+    const unitindexhold units;
+    const worldincomehold incomes;
     countprovinces(nation);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         if (!held(l, nation)) continue;
