@@ -19,6 +19,7 @@
 #include "media/art/figure.h"
 #include "orders/orderquery.h"
 #include "runtime/exit.h"
+#include "runtime/log.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/objects/objectboxes.h"
@@ -392,6 +393,7 @@ int viewnations(int nation)
         } else if (r >= NV_DEFENCE && r < NV_DEFENCE + MAXLAND) {
             buydef(nation, r - NV_DEFENCE);
         } else if (r >= NV_PROVINCE && r < NV_PROVINCE + MAXLAND) {
+            dbg("viewnations: goto lnr %d\n", r - NV_PROVINCE);
             return r - NV_PROVINCE;
         } else if (r >= NV_COM && r < NV_COMORDER) {
             const int c = r - NV_COM;
