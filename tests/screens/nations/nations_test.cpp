@@ -179,6 +179,29 @@ TEST_F(NationScreens, PretendersMarkTheOwnBlessingKnownAndListTeams)
     expectrecord("nations_pretenders.txt", rec);
 }
 
+TEST_F(NationScreens, ControllersByName)
+{
+    struct ctlcase {
+        int controller;
+        const char *shown;  // null: the nation is not listed
+    };
+    const ctlcase cases[] = {{1, "text'Human'"}, {2, "text'AI'"}, {-1, "text'Defeated'"},
+                             {-2, "text'Defeated'"}, {5, "text'???'"}, {0, nullptr}, {3, nullptr}};
+    for (const ctlcase &c : cases) {
+        SCOPED_TRACE(c.controller);
+        kingdom[nat_b].controller = static_cast<int16_t>(c.controller);
+        const std::string first = areas(firstframe(recordscreen([] { viewpretenders(nat_a); }, "-\nkey esc\n")));
+        const size_t row = first.find("| id 1009 ");
+        if (!c.shown) {
+            EXPECT_EQ(row, std::string::npos);
+            continue;
+        }
+        // The rival's row is the last: nations are listed in their order.
+        ASSERT_NE(row, std::string::npos);
+        EXPECT_NE(first.find(c.shown, row), std::string::npos);
+    }
+}
+
 TEST_F(NationScreens, AnInvalidViewerLeavesAtOnce)
 {
     const std::string rec = recordscreen([] { viewpretenders(-1); }, "-\nkey esc\n");
@@ -254,6 +277,7 @@ TEST_F(TempleScreen, TempleGemsAreCappedByTheDominionStrength)
 TEST(TempleDeath, ANationPastTheTableStopsTheProgram)
 {
     EXPECT_EXIT(vt(500), testing::ExitedWithCode(1), "vt: bad p");
+    EXPECT_EXIT(viewench(500), testing::ExitedWithCode(1), "viewench: bad player");
 }
 
 // ---- Global Enchantments ----

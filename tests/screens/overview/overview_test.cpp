@@ -234,4 +234,35 @@ TEST_F(Overviews, ItemOverviewExpandsToTheCarrier)
     std::copy(keep.begin(), keep.end(), item);
 }
 
+TEST_F(Overviews, ItemFiltersByPathAndTheSameKeyAgainLiftsIt)
+{
+    const std::vector<itemrec> keep(item, item + item_staff + 2);
+    for (int i = 1; i < item_blade; i++) clearitem(i);
+    mkitem(item_blade, "Cinder Blade", 0, 1, -1, 0);
+    mkitem(item_staff, "Tide Staff", 2, 1, -1, 0);
+    item[item_blade].type = 1, item[item_staff].type = 2;
+    setitemend(item_staff + 1);
+    com[1].itemslot[0] = item_blade;
+    com[2].itemslot[0] = item_staff;
+    const std::string rec = recordscreen(items, "-\nkey w\n-\nkey w\n-\nkey esc\n");
+    const std::vector<std::string> f = frames(rec);
+    ASSERT_GE(f.size(), 5u);
+    EXPECT_NE(f[0].find("Cinder Blade"), std::string::npos);
+    EXPECT_EQ(f[2].find("Cinder Blade"), std::string::npos);
+    EXPECT_NE(f[2].find("Tide Staff"), std::string::npos);
+    EXPECT_NE(f[4].find("Cinder Blade"), std::string::npos);
+    std::copy(keep.begin(), keep.end(), item);
+}
+
+TEST(StatusIcons, ABadCommanderStopsTheProgram)
+{
+    EXPECT_EXIT(acs(-1), testing::ExitedWithCode(1), "acs: bad cnr");
+    EXPECT_EXIT(
+        {
+            com[7].unr = -1;
+            acs(7);
+        },
+        testing::ExitedWithCode(1), "acs: bad unr");
+}
+
 }  // namespace overviewtest
