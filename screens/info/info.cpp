@@ -2,8 +2,6 @@
 
 #include "screens/homes/homes.h"
 
-void viewscoregraphs(int) { homebox("Score Graphs", "The nations will be compared in graphs here."); }
-
 int viewnations(int)
 {
     homebox("Nation Overview", "The nation's provinces and commanders will be listed here.");

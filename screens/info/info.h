@@ -3,9 +3,9 @@
 #pragma once
 
 #include "screens/info/objects/objectboxes.h"
+// The score graphs have a folder of their own; their screen is reached from here too.
+#include "screens/scores/scores.h"
 
-// The score graphs.
-void viewscoregraphs(int nation);
 // The Nation Overview: 0, a province clicked, or ~commander clicked.
 int viewnations(int nation);
 // The gold overview.
