@@ -18,7 +18,7 @@
 #include "newgame/gangs.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
-#include "host/reports/graphknow.h"
+#include "world/game/scorelist.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/commagic.h"
 #include "world/armies/hostorder.h"

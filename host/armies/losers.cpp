@@ -8,7 +8,7 @@
 #include "host/driver/hoststate.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 #include "world/host/hostquery.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/newmsg.h"

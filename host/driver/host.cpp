@@ -247,7 +247,7 @@ void host(const char *gname, int expturn)
 
     if (settings.scoredump) {
         showprogress("Scoredump");
-        writescorespage(dir, gname, turn);
+        writescores(gname, turn);
     }
     // stats.txt tells who played the month just hosted (the turn hosted
     // from); the status dump tells where the game stands now, the turn the

@@ -17,7 +17,7 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/tables/dscr.h"
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 #include "world/provinces/fortnames.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"

@@ -9,7 +9,7 @@
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 #include "runtime/folders.h"
 #include "world/host/hostquery.h"
 #include "world/nations/kingdom.h"
@@ -81,11 +81,11 @@ void writeendstats(const char *gname)
 void updateendstats(int turnnbr)
 {
     dbg2("host: updateendstats (turn %d)\n", turnnbr);
-    updatescoregraphs(turnnbr);
+    updatescorelist(turnnbr);
     showprogress("");
     updategraphknowers(turnnbr);
 }
 
-void scoregraphsofturn() { updatescoregraphs(turn); }
+void scoregraphsofturn() { updatescorelist(turn); }
 
 void graphknowersofturn() { updategraphknowers(turn); }

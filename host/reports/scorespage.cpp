@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "media/html/html.h"
+#include "runtime/folders.h"
+#include "runtime/gamename.h"
 #include "runtime/log.h"
 #include "world/game/endstats.h"
 #include "world/nations/kingdom.h"
@@ -67,6 +69,20 @@ int writescorespage(const char *gamedir, const char *gname, int turn)
     }
     html_write("<br><br>\n");
     html_write("\n");
-    html_close();
+    if (html_close() != 0) {
+        mess("Failed to create %s\n", path);
+        return 0;
+    }
     return 1;
+}
+
+int writescores(const char *gname, int turn)
+{
+    if (!gname || !isgamefolder(gname)) {
+        mess("writescores: '%s' is no game folder\n", gname ? gname : "");
+        return 0;
+    }
+    char dir[folderlen + 110];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+    return writescorespage(dir, gname, turn);
 }

@@ -120,13 +120,13 @@ int html_open(const char *path, const char *title, const char *headextra)
     return 1;
 }
 
-void html_close()
+int html_close()
 {
-    if (!page.file) return;
+    if (!page.file) return 0;
     put("</body>\n</html>\n");
     FILE *f = page.file;
     page.file = nullptr;
-    closereplace(f, page.temp, page.path);
+    return closereplace(f, page.temp, page.path) == 0 ? 0 : -1;
 }
 
 void html_write(const char *text) { put(text); }

@@ -10,7 +10,10 @@ extern int htmltablewidth;  // pixels; callers set it before html_open
 // -1 when the file cannot be created (no page is then open), else 1. A page
 // left open is closed first.
 int html_open(const char *path, const char *title, const char *headextra);
-void html_close();
+// Ends the page and gives it its name: 0 when it took it, -1 when the
+// page could not be written whole (the old file then stays); 0 too when no
+// page was open.
+int html_close();
 void html_write(const char *text);
 void html_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // A full-width box of one cell with the background colour ("#aa55ff").

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "screens/info/objects/objectboxes.h"
+// The score graphs have a folder of their own; their screen is reached from here too.
+#include "screens/scores/scores.h"
 
-// The score graphs.
-void viewscoregraphs(int nation);
 // The box of the global enchantment in force in the slot.
 void enchbox(int slot);

@@ -21,7 +21,7 @@
 #include "runtime/log.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/dialogs/textpages.h"
-#include "screens/homes/homes.h"
+#include "screens/history/history.h"
 #include "screens/messages/battlesummary.h"
 #include "screens/replays/replays.h"
 #include "screens/treasury/treasury.h"
@@ -86,8 +86,6 @@ int standingunit(int c)
 bool ownunit(int u, int nation) { return u >= 0 && unit[u].owner == nation; }
 
 bool landok(int l) { return l >= 1 && l <= highestland; }
-
-void historyhome() { homebox("History", "The history of the world will be replayed here."); }
 
 // The first line of the text, cut at the marker of the effects.
 void firstline(const char *text, char *out, int size)
@@ -357,7 +355,7 @@ int readmsg(int nation, const char *, int n)
         switch (r) {
         case RM_COPY: setclipboard(body); break;
         case RM_HELP: textpages(12); break;
-        case RM_HISTORY: historyhome(); break;
+        case RM_HISTORY: playhistory(); break;
         case RM_NEXT: clearbox(); return 2;
         case RM_PREV: clearbox(); return 3;
         case RM_GOTO: clearbox(); return 1;
@@ -444,7 +442,7 @@ int viewmsgs(int nation, const char *gamename)
         } else if (r == ML_RESEARCH) {
             viewresearch(nation);
         } else if (r == ML_HISTORY) {
-            historyhome();
+            playhistory();
         } else if (r >= ML_READ && r < ML_GOTO) {
             n = r - ML_READ;
             if (n <= highmsg) moved = readingloop(nation, gamename, n);

@@ -6,6 +6,7 @@
 #include "screens/armysetup/armysetup.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/info.h"
+#include "screens/scores/scores.h"
 #include "screens/magic/gems.h"
 #include "screens/messages/messages.h"
 #include "screens/messages/pmsgscreen.h"

@@ -109,6 +109,26 @@ TEST_F(AdminRoad, ScoresPageThatCannotBeCreatedIsSkipped)
     EXPECT_EQ(writescorespage((box.gamedir() + "/no/such").c_str(), GAME, TURN), 0);
 }
 
+TEST_F(AdminRoad, ScoresPageGoesOnlyIntoAGamesFolder)
+{
+    const struct {
+        const char *name;
+        int written;
+    } rows[] = {
+        {GAME, 1}, {"", 0}, {"../save", 0}, {"a/b", 0}, {"newlords", 0}, {".hidden", 0}, {"srvgame_x", 0},
+    };
+    mkdir((box.save() + "/a").c_str(), 0700);
+    mkdir((box.save() + "/newlords").c_str(), 0700);
+    for (const auto &r : rows) {
+        EXPECT_EQ(writescores(r.name, TURN), r.written) << r.name;
+        EXPECT_EQ(present(box.save() + "/" + r.name + "/scores.html"), r.written == 1) << r.name;
+    }
+    EXPECT_EQ(writescores(nullptr, TURN), 0);
+    EXPECT_FALSE(present(box.root + "/scores.html"));
+    // The page took its name whole: nothing of its temporary file is left.
+    EXPECT_FALSE(present(box.file("scores.html.tmp")));
+}
+
 // ---- the lock ----
 
 TEST_F(AdminRoad, LockIsHeldUntilReleasedAndWritesNothing)

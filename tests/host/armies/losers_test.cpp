@@ -2,7 +2,7 @@
 #include "host/armies/losers.h"
 
 #include "tests/host/armies/armiesfix.h"
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 #include "host/driver/hoststate.h"
 #include "world/game/endstats.h"
 #include "world/provinces/sites.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/phases/sequence.h"
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 #include "tests/host/scenario.h"
 #include "world/game/endstats.h"
 #include "world/nations/rescost.h"

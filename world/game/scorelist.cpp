@@ -1,9 +1,8 @@
-#include "host/reports/scoregraphs.h"
+#include "world/game/scorelist.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "newgame/setup/thrones.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "world/game/endstats.h"
@@ -18,6 +17,7 @@
 #include "world/provinces/income.h"
 #include "world/provinces/evtfields.h"
 #include "world/provinces/land.h"
+#include "world/provinces/thronevals.h"
 #include "world/tables/spell.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/montype.h"
@@ -90,9 +90,9 @@ void teamseesall(int b, int t, int group)
 
 }  // namespace
 
-void updatescoregraphs(int turn)
+void updatescorelist(int turn)
 {
-    dbg2("updatescoregraphs %d\n", turn);
+    dbg2("updatescorelist %d\n", turn);
     const int t = row(turn);
     static int provinces[MAXNATIONS], forts[MAXNATIONS];
     static int64_t dom[MAXNATIONS], army[MAXNATIONS];
@@ -156,6 +156,28 @@ int getgraphknow(int viewer, int nation, int category)
                      : category == sc_dominion ? 2
                                                : 0;
     return graphturn(viewer, nation, kind);
+}
+
+void setteamgraphknow(int nation, int other, int turn, int group)
+{
+    fatalif(nation < 0 || nation >= MAXNATIONS, "setteamgraphknow: bad nation");
+    for (int n = 5; n < MAXNATIONS; n++)
+        if (n == nation || sameteam(n, nation)) setgraphknow(n, other, turn, group);
+}
+
+int nationingame(int nation)
+{
+    if (nation < 0 || nation >= MAXNATIONS) return 0;
+    const int c = kingdom[nation].controller;
+    return c == 1 || c == 2 || c == -1 || c == -2;
+}
+
+landhist landhistory(int row, int lnr)
+{
+    fatalif(lnr < 0 || lnr >= STATLANDS, "landhistory: bad lnr");
+    const int r = std::clamp(row, 0, std::max<int>(endstats.turns, 0));
+    return {endstats.landval[0][r][lnr], endstats.landval[1][r][lnr], endstats.landval[2][r][lnr],
+            int(int8_t(endstats.landbyte[0][r][lnr])), endstats.landbyte[1][r][lnr]};
 }
 
 void updategraphknowers(int turn)
