@@ -23,6 +23,7 @@
 #include "world/provinces/plane.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
+#include "world/tables/worldrecs.h"
 
 namespace {
 
@@ -313,4 +314,9 @@ int removelastplane()
     highestplane--;
     if (activeplane > highestplane) activeplane = highestplane;
     return 1;
+}
+
+uint8_t *mapdomcol()
+{
+    return gameinfo.planedomcol[0];
 }

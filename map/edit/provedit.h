@@ -59,6 +59,10 @@ mapstatsrec countmapstats();
 float CalcAutozoom(int p);
 float getautozoom(int p);
 
+// The map's dominion colour (red, green, blue, alpha) that the map file
+// carries.
+uint8_t *mapdomcol();
+
 // Adding a picture as a new plane: the file the picture is copied to beside
 // the first plane's picture ("{first}_plane{N}.{ext}"). 1 with the path,
 // 0 with the refusal's text in out ("Too many planes", "bad filename
