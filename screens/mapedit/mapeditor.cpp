@@ -33,6 +33,7 @@
 #include "runtime/platform.h"
 #include "screens/debug/console.h"
 #include "screens/dialogs/textpages.h"
+#include "screens/worldmap/mapscroll.h"
 #include "screens/worldmap/provdraw.h"
 #include "world/provinces/border.h"
 #include "world/provinces/land.h"
@@ -604,6 +605,9 @@ void mapeditor()
     E = mapeditrec{};
     const int keepmipmaps = mapmipmaps;
     const int keeploaded = mapv.loaded;
+    // The left button paints and links here: it does not drag the map.
+    const int keepdrag = mapprefs.leftdrag;
+    mapprefs.leftdrag = 0;
     setmapview(0, 0, static_cast<float>(virtw), static_cast<float>(virth), virtw, virth);
     mapv.loaded = 1;
     if (activeplane >= 0 && activeplane < MAXPLANES) {
@@ -642,10 +646,13 @@ void mapeditor()
         if (!(framestate.buttons & 7)) E.armed = 1;
         refreshoverlay();
     }
+    E.viewed = activeplane;
+    mapprefs.leftdrag = keepdrag;
     mapmipmaps = keepmipmaps;
     if (activeplane >= 0 && activeplane < MAXPLANES) restorepicture(activeplane);
+    // The picture goes back unpainted; the areas stay as edited, so that a
+    // second visit before the map is loaded again finds them.
     freebigmaptex();
-    FlushBigMap(0);
     freekeptpictures();
     provinput.editorgroups = 0;
     mapv.loaded = keeploaded;

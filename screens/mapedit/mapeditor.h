@@ -45,6 +45,7 @@ struct mapeditrec {
     int marks[4] = {};    // throne sites, many sites, start positions, terrain
     int keptmarks[4] = {};
     int saved = 0;        // the last save's result: 1 all planes, -1 failed
+    int viewed = 0;       // the plane viewed when the editor was left
 };
 extern mapeditrec mapedit;
 // The recording of a save's planes for tests: null writes through the map

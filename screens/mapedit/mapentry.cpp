@@ -26,7 +26,7 @@
 #include "runtime/paths.h"
 #include "runtime/platform.h"
 #include "screens/mapedit/mapeditor.h"
-#include "world/game/prefs.h"
+#include "screens/worldmap/mapscroll.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
@@ -40,7 +40,7 @@ constexpr const char *BORDERFILTERS[] = {".tga", ".rgb", ".png", "END"};
 
 int choosemap(char *out, int size)
 {
-    return filebrowser2("Choose map", -1, localmappath, MAPFILTERS, "", out, size) == 1;
+    return filebrowser2("Choose map", -2, localmappath, MAPFILTERS, "", out, size) == 1;
 }
 
 void showprogress(const char *text)
@@ -98,8 +98,8 @@ int publishchosenmap(const char *path)
 
 void errorcheckmap()
 {
-    const int keepscroll = prefs.leftscroll;
-    prefs.leftscroll = 0;
+    const int keepscroll = mapprefs.leftdrag;
+    mapprefs.leftdrag = 0;
     clearlands(1);
     clearplanes();
     char keepgame[sizeof settings.gamename];
@@ -130,7 +130,7 @@ void errorcheckmap()
         if (id == ID_LOAD && choosemap(path, sizeof path)) editchosenmap(path);
         if (id == ID_UPLOAD && steamstarted && choosemap(path, sizeof path)) publishchosenmap(path);
     }
-    prefs.leftscroll = keepscroll;
+    mapprefs.leftdrag = keepscroll;
     std::memcpy(settings.gamename, keepgame, sizeof keepgame);
     clearbox();
 }
@@ -138,7 +138,7 @@ void errorcheckmap()
 int loadborderimage()
 {
     char path[BROWSEFOLDERLEN + BROWSENAMELEN];
-    if (filebrowser2("Choose border image", -1, localmappath, BORDERFILTERS, "", path, sizeof path) != 1) return 0;
+    if (filebrowser2("Choose border image", -2, localmappath, BORDERFILTERS, "", path, sizeof path) != 1) return 0;
     areasprogress = showprogress;
     const int r = loadborderimagefile(path);
     areasprogress = nullptr;

@@ -62,7 +62,7 @@ void addplane()
     const char *zmpf[] = {".zmp", "END"};
     const char *tgaf[] = {".tga", "END"};
     char path[BROWSEFOLDERLEN + BROWSENAMELEN];
-    const int got = filebrowser2("Choose map image", -1, localmappath, zmp ? zmpf : tgaf, "", path, sizeof path);
+    const int got = filebrowser2("Choose map image", -2, localmappath, zmp ? zmpf : tgaf, "", path, sizeof path);
     dbg("choose: %d '%s'\n", got, got == 1 ? path : "");
     if (got != 1) return;
     char why[3000];
