@@ -39,6 +39,5 @@ int credits()
     return 0;
 }
 
-void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
 void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
 void lobbymenu() { connectlobby(); }

@@ -11,6 +11,5 @@ void homebox(const char *title, const char *line);
 // (nothing is shown yet, so 0).
 int credits();
 // The main menu's entries.
-void mapeditor();
 void randommapcreator();
 void lobbymenu();

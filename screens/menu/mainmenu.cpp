@@ -27,6 +27,7 @@
 #include "screens/debug/console.h"
 #include "screens/games/savedgames.h"
 #include "screens/homes/homes.h"
+#include "screens/mapedit/mapeditor.h"
 #include "screens/mods/modscreens.h"
 #include "screens/newgame/newgame.h"
 #include "screens/options/prefs.h"
@@ -199,7 +200,7 @@ int MainMenu()
         case MM_HIDE: m.shown = !m.shown; break;
         case MM_SHOW: m.shown = 1; break;
         case MM_EDITOR:
-            mapeditor();
+            errorcheckmap();
             resetbigmaps();
             break;
         case MM_RANDOMMAP: randommapcreator(); break;

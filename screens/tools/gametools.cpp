@@ -30,6 +30,7 @@
 #include "runtime/platform.h"
 #include "screens/dialogs/headings.h"
 #include "screens/homes/homes.h"
+#include "screens/mapedit/mapeditor.h"
 #include "screens/info/ustatbox.h"
 #include "screens/options/prefs.h"
 #include "screens/pretender/pretender.h"
@@ -325,7 +326,7 @@ void gametools()
             break;
         }
         case GT_VIEW: browsepretenders("View Pretenders", -1, -1, nullptr, 0, nullptr, 0); break;
-        case GT_MAPEDIT: mapeditor(); break;
+        case GT_MAPEDIT: errorcheckmap(); break;
         case GT_RANDOMMAP: randommapcreator(); break;
         case GT_MANUAL: openmanual(); break;
         case GT_USERDATA: userdatafolder(); break;
