@@ -40,5 +40,4 @@ int credits()
 }
 
 void mapeditor() { homebox("Map Editor", "Maps will be edited and checked here."); }
-void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
 void lobbymenu() { connectlobby(); }

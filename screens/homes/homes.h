@@ -12,5 +12,4 @@ void homebox(const char *title, const char *line);
 int credits();
 // The main menu's entries.
 void mapeditor();
-void randommapcreator();
 void lobbymenu();
