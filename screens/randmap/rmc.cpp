@@ -353,6 +353,7 @@ void rmcleave(rmcstate &s)
 
 void RMC()
 {
+    dbg("RMC\n");
     rmcstate s;
     rmcstart(s);
     for (;;) {
@@ -361,6 +362,7 @@ void RMC()
         if (!s.hidden) buildbox(s);
         bindkeys(s);
         const int id = modechange(1, 0);
+        dbg("RMC: choice %d\n", id);
         if (!rmcchoice(s, id)) break;
     }
     rmcleave(s);
