@@ -4,7 +4,7 @@
 # of 40 provinces made on the generator thread behind its waiting box and
 # saved under a name of the player's; back at the main menu the program
 # quits with exit 0. A new game is then made on the saved map and its
-# first month hosted.
+# first month hosted; then the --makemap road of a bunch's children.
 # Usage: randmaproad.sh PROGRAM
 set -u
 source "$(dirname "$0")/../progsandbox.bash"
@@ -65,6 +65,19 @@ run -T --nocrashbox --newgame isle --mapfile road_isle.map --era 1 --normai 5 --
 [ -s "$VRN6_SAVE/isle/ftherlnd" ] || fail "newgame: no world file"
 run -T --nocrashbox --host isle --quiet
 [ "$code" -eq 0 ] || fail "hosting a month on the saved map: exit code $code: $err"
+
+# A bunch's child: its map, recipe and preview appear in its folder only
+# when complete, with no working folder left; a child whose bunch was
+# stopped before it began leaves no map there at all.
+run -T --nocrashbox --quiet --makemap __rmb5_0 --mapsize 600 400 --mapprov 15 --tgapreview --killnbr 5 --nothread
+[ "$code" -eq 0 ] || fail "child: exit code $code: $err"
+k="$VRN6_LOCALMAPS/__rmb5_0"
+for ext in map zmp tga; do [ -s "$k/__rmb5_0.$ext" ] || fail "child: no $ext: $(ls -a "$k" 2>&1)"; done
+[ ! -e "$k/.making" ] || fail "child: its working folder was left"
+printf killrmb >"$VRN6_CONF/.killvrn6_6"
+run -T --nocrashbox --quiet --makemap __rmb6_0 --mapsize 600 400 --mapprov 15 --tgapreview --killnbr 6 --nothread
+[ "$code" -eq 0 ] || fail "stopped child: exit code $code: $err"
+[ ! -e "$VRN6_LOCALMAPS/__rmb6_0/__rmb6_0.map" ] || fail "stopped child: a map was offered"
 
 echo "$fails failed"
 [ "$fails" = 0 ]
