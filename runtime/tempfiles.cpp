@@ -6,12 +6,18 @@
 
 #include "runtime/folders.h"
 
+int prevbunch = 0;
+
 void deletetempfiles()
 {
     if (confpath[0]) {
         char kill[folderlen + 64];
         std::snprintf(kill, sizeof kill, "%s/.killvrn6_%d", confpath, static_cast<int>(getpid()));
         std::remove(kill);
+        if (prevbunch > 0) {
+            std::snprintf(kill, sizeof kill, "%s/.killvrn6_%d", confpath, prevbunch);
+            std::remove(kill);
+        }
     }
     // Before the folder is made there is nothing to remove; a forked
     // computer player ends through here too, and the folder and its files

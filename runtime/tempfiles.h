@@ -5,3 +5,8 @@
 // temporary files among them). Missing files are no error; nothing is
 // reported.
 void deletetempfiles();
+
+// The random-map bunch whose kill file was written last (0 none): its
+// children may still be stopping when the program ends, and the file goes
+// with the other temporary files.
+extern int prevbunch;

@@ -1,5 +1,8 @@
 #include "screens/start.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "gui/areas/areas.h"
@@ -39,20 +42,29 @@ struct road {
 };
 
 // --makemap: a random map made with the command line's options into a
-// folder of its name in the local map folder.
+// folder of its name in the local map folder. The files are made in a
+// private folder inside it and moved in when complete, recipe and preview
+// before the map: whoever watches the folder (the Random Map Creator's
+// bunch) takes a map file that is there as a finished map.
 void makemap()
 {
     const progsettings &s = settings;
     const std::string folder = std::string(localmappath) + "/" + s.makemapname;
-    if (mkdirs(folder.c_str()) < 0) fatal("Failed to create the map folder '%s'", folder.c_str());
+    const std::string making = folder + "/.making";
+    if (mkdirs(making.c_str()) < 0) fatal("Failed to create the map folder '%s'", folder.c_str());
     rmextraislands = s.extraislands;
     const int progress = s.textonly ? 0 : 1;
-    CRM("Generating Random Map", s.makemapname, folder.c_str(), s.mapwidth, s.mapheight, s.mapprov, s.rugedness * 0.01f,
+    CRM("Generating Random Map", s.makemapname, making.c_str(), s.mapwidth, s.mapheight, s.mapprov, s.rugedness * 0.01f,
         s.seapart * 0.01f, s.mountpart * 0.01f, progress, s.riverpart, s.hwrap, s.vwrap, s.hills, s.seasize,
         s.blueprint, 0);
-    const std::string path = folder + "/" + s.makemapname + ".map";
-    createmapfile(path.c_str(), s.makemapname, progress);
-    dbg("makemap: '%s' written\n", path.c_str());
+    createmapfile((making + "/" + s.makemapname + ".map").c_str(), s.makemapname, progress);
+    for (const char *ext : {".zmp", ".tga", ".map"}) {
+        const std::string from = making + "/" + s.makemapname + ext, to = folder + "/" + s.makemapname + ext;
+        if (!fileexists(from.c_str())) continue;
+        if (std::rename(from.c_str(), to.c_str()) != 0) fatal("Failed to move the map file to '%s'", to.c_str());
+    }
+    rmdir(making.c_str());
+    dbg("makemap: '%s/%s.map' written\n", folder.c_str(), s.makemapname);
 }
 
 // --verify: the reports of the game named on the command line, or of the

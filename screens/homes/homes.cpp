@@ -39,5 +39,4 @@ int credits()
     return 0;
 }
 
-void randommapcreator() { homebox("Random Map", "Random maps will be made here."); }
 void lobbymenu() { connectlobby(); }

@@ -11,5 +11,4 @@ void homebox(const char *title, const char *line);
 // (nothing is shown yet, so 0).
 int credits();
 // The main menu's entries.
-void randommapcreator();
 void lobbymenu();

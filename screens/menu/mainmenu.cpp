@@ -31,6 +31,7 @@
 #include "screens/mods/modscreens.h"
 #include "screens/newgame/newgame.h"
 #include "screens/options/prefs.h"
+#include "screens/randmap/randmap.h"
 #include "screens/tools/gametools.h"
 #include "screens/network/netmenu.h"
 #include "screens/dialogs/textpages.h"
@@ -203,7 +204,7 @@ int MainMenu()
             errorcheckmap();
             resetbigmaps();
             break;
-        case MM_RANDOMMAP: randommapcreator(); break;
+        case MM_RANDOMMAP: RMC(); break;
         case MM_LOBBY: lobbymenu(); break;
         case MM_BACKGROUND: SetMainEventMode(2); break;
         case MM_RELOADGL:

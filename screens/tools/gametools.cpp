@@ -33,6 +33,7 @@
 #include "screens/mapedit/mapeditor.h"
 #include "screens/info/ustatbox.h"
 #include "screens/options/prefs.h"
+#include "screens/randmap/randmap.h"
 #include "screens/pretender/pretender.h"
 #include "screens/turn/turnroutines.h"
 #include "units/mounts.h"
@@ -327,7 +328,7 @@ void gametools()
         }
         case GT_VIEW: browsepretenders("View Pretenders", -1, -1, nullptr, 0, nullptr, 0); break;
         case GT_MAPEDIT: errorcheckmap(); break;
-        case GT_RANDOMMAP: randommapcreator(); break;
+        case GT_RANDOMMAP: RMC(); break;
         case GT_MANUAL: openmanual(); break;
         case GT_USERDATA: userdatafolder(); break;
         default: break;
