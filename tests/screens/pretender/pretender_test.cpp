@@ -32,6 +32,7 @@
 #include "world/nations/bless.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
+#include "world/tables/monster.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
@@ -226,7 +227,7 @@ TEST_F(Pretender, LoadedDesignWithAnotherPasswordLocksTheScreen)
 // reads back as a legal design.
 TEST_F(Pretender, RandomGodFromTheDescriptionIsStoredWithoutPraise)
 {
-    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, "-\nclickon Random Pretender\n");
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, "-\nkey r\n");
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(rec.find("All praise"), std::string::npos);
     char name[60] = "";
@@ -244,8 +245,8 @@ TEST_F(Pretender, TeamLeadersDesignBeforeDisciples)
     for (int n : {5, 7, 13}) kingdom[n].controller = 1;
     kingdom[5].nationnr = 7;  // 5 follows 7
     const std::string rec = recordscreen([] { designgods(1); },
-                                         "-\nclickon Random Pretender\n-\nclickon Random Pretender\n-\nclickon "
-                                         "Random Pretender\n-\n");
+                                         "-\nkey return\n-\nclickon Random Pretender\n-\nkey r\n-\nkey "
+                                         "return\n-\nclickon Random Pretender\n-\n");
     const size_t a = rec.find(std::string("title'") + nation[7].name);
     const size_t b = rec.find(std::string("title'") + nation[13].name);
     const size_t c = rec.find(std::string("title'") + nation[5].name);
@@ -256,6 +257,45 @@ TEST_F(Pretender, TeamLeadersDesignBeforeDisciples)
     EXPECT_LT(b, c);
     for (int n : {5, 7, 13}) EXPECT_TRUE(fileexistsf("%s/%s/%s.2h", savepath, gamename, nation[n].filestem)) << n;
     gamename[0] = 0;
+}
+
+// The description's Ok leads to the two roads into the god; backing out of
+// them shows the description again, and its Cancel leaves without a god.
+TEST_F(Pretender, DescriptionThenDesignOrRandom)
+{
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); },
+                                         "-\nkey return\n-\nclickon Cancel\n-\nclickon Cancel\n");
+    EXPECT_EQ(answer, 0);
+    const size_t road = rec.find("text'Design Pretender God'");
+    ASSERT_NE(road, std::string::npos);
+    EXPECT_NE(rec.find("text'Random Pretender God'", road), std::string::npos);
+    EXPECT_NE(rec.find("text'National Features'", road), std::string::npos) << "back to the description";
+    EXPECT_EQ(kingdom[NAT].god, -1);
+    char name[60] = "";
+    EXPECT_NE(newlordname("newlords", NAT, 0, name, sizeof name), 1) << "nothing stored";
+}
+
+// A three-bodied god whose second name is cancelled is thrown away: the
+// design screen opens again on a god made anew, and nothing is stored.
+TEST_F(Pretender, CancellingATripleGodsSecondNameStartsAFreshDesign)
+{
+    constexpr ukey triplegod = static_cast<ukey>(622);
+    for (int m = 1; m <= lastmonster && m < monstercap; m++)
+        if (godchassisok(NAT, m, 0)) setmonattr(m, triplegod, 1);
+    // Each box that opens gets two frames to stand before it is answered.
+    const std::string script = "-\nkey return\n-\n-\nclickon Design Pretender God\n-\n-\nclickon Ok\n-\n-\n"
+                               "key return\n-\n-\nkey return\n-\n-\nkey esc\n-\n-\nkey esc\n-\n";
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, script.c_str());
+    EXPECT_EQ(answer, 0);
+    const size_t other = rec.find("Enter another name of your God");
+    ASSERT_NE(other, std::string::npos) << "the second name was asked";
+    EXPECT_NE(rec.find("text'Design points: ", other), std::string::npos) << "the design screen opened again";
+    EXPECT_EQ(rec.find("All praise"), std::string::npos);
+    EXPECT_EQ(kingdom[NAT].god, -1);
+    char name[60] = "";
+    EXPECT_NE(newlordname("newlords", NAT, 0, name, sizeof name), 1) << "nothing stored";
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        EXPECT_FALSE(unit[u].hp > 0 && unit[u].owner == NAT) << "a god of the thrown-away design is left: " << u;
 }
 
 TEST_F(Pretender, DiscipleFormListHasNoDominionBars)
