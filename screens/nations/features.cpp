@@ -12,6 +12,7 @@
 #include "gui/frame/glstart.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "gui/layout/slots.h"
 #include "newgame/nationtext/nationtext.h"
 #include "orders/orderquery.h"
 #include "runtime/exit.h"
@@ -227,6 +228,7 @@ void nationfeaturesbox(int n, int showworship, int withcancel)
     if (scalebonustext(n, scales, sizeof scales) > 0) boxtext(0, "Scales & Blesses: %s", scales);
     boxtext(0, "Buildings: %s", buildingstext(n));
     if (showworship) worshipline(n);
+    endsubbox();
 
     natrecruits r{};
     collectrecruits(n, &r);
