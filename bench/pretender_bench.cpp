@@ -34,8 +34,6 @@ namespace {
 constexpr int NAT = 5;
 constexpr int CHASSIS = 40;
 constexpr ukey mk_pathcost = static_cast<ukey>(243);
-constexpr ukey mk_homerealm = static_cast<ukey>(602);
-constexpr nkey nk_homerealm = static_cast<nkey>(289);
 
 int countchassis()
 {
@@ -44,19 +42,22 @@ int countchassis()
     return k;
 }
 
-// The game's data, with monsters of the nation's realm made chassis until
-// the nation has CHASSIS of them.
+// The game's data, with further monsters made chassis of the nation (a
+// path cost and a place on its list of gods) until it has CHASSIS of them.
 void prepare()
 {
     static bool made = false;
     if (made) return;
     debuglevel = 0;
     loadbuiltindata();
-    const int realm = nationdefattrnth(NAT, nk_homerealm, 0, 0);
-    for (int m = 1; m <= lastmonster && m < monstercap && countchassis() < CHASSIS; m++) {
+    nationrec &r = nation[NAT];
+    int k = 0;
+    while (k < NATGODS - 1 && r.god[k] != 0) k++;
+    for (int m = 1; m <= lastmonster && m < monstercap && k < NATGODS - 1 && countchassis() < CHASSIS; m++) {
         if (godchassisok(NAT, m, 0) || !monster[m].name[0] || monster[m].hp <= 0) continue;
         setmonattr(m, mk_pathcost, 40);
-        setmonattr(m, mk_homerealm, realm);
+        r.god[k++] = m;
+        r.god[k] = 0;
     }
     made = true;
 }
@@ -79,6 +80,7 @@ void BM_DesignScreen(benchmark::State &state)
     setbasetextsize(15);
     settings.animback = 0;
     size_t size = 0;
+    bool reached = false;
     for (auto _ : state) {
         state.PauseTiming();
         clearworld(1);
@@ -93,8 +95,11 @@ void BM_DesignScreen(benchmark::State &state)
             },
             script.c_str(), 1024, 768);
         size = r.size();
+        reached = r.find("title'Choose Bless Effect'") != std::string::npos &&
+                  r.find("title'Select Physical Form'") != std::string::npos;
         benchmark::DoNotOptimize(r.data());
     }
+    if (!reached) state.SkipWithError("the script did not reach the bless and form lists");
     stoprecording();
     seamunfix();
     const int frames = framesof(script);
