@@ -17,11 +17,13 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
-#include "screens/homes/nationboxes.h"
+#include "screens/nations/features.h"
+#include "screens/newgame/newgame.h"
 #include "screens/games/savedgames.h"
 #include "screens/network/clientscreens.h"
 #include "screens/turn/turnloop.h"
 #include "world/game/settings.h"
+#include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/tables/reset.h"
 
@@ -58,9 +60,19 @@ int choosemine()
     if (found && !settings.nonationsel && !onserver && confirmnations()) return 1;
     if (found && settings.nonationsel && !onserver) return 1;
     dbg("choose nations\n");
-    uint8_t offered[MAXNATIONS];
-    for (int n = 0; n < MAXNATIONS; n++) offered[n] = c.ctrl[n] == 1 || c.ctrl[n] == -2;
-    if (!selectnations(offered, c.mine)) return 0;
+    // The picker works on the nations' controllers: the offered ones as
+    // seats to take (-3), the rest out of it; the world's own are kept.
+    static int16_t kept[MAXNATIONS];
+    for (int n = 0; n < MAXNATIONS; n++) {
+        kept[n] = kingdom[n].controller;
+        kingdom[n].controller = int16_t(c.ctrl[n] == 1 || c.ctrl[n] == -2 ? -3 : 0);
+    }
+    const int ok = choosenations();
+    for (int n = 0; n < MAXNATIONS; n++) {
+        c.mine[n] = ok && kingdom[n].controller == 1;
+        kingdom[n].controller = kept[n];
+    }
+    if (!ok) return 0;
     if (!onserver)
         for (int n = 0; n < MAXNATIONS; n++) {
             if (c.mine[n]) continue;
@@ -164,7 +176,7 @@ int starttcpclient()
         if (code >= GS_FLAG && code < GS_FLAG + MAXNATIONS && c.mine[code - GS_FLAG]) n = code - GS_FLAG;
         if (code <= -GS_FLAG && code > -GS_FLAG - MAXNATIONS) {
             setnetplaymode(1);
-            nationfeatures(-code - GS_FLAG);
+            nationfeatures(-code - GS_FLAG, 0, 0);
             setnetplaymode(0);
         }
         if (n >= 0 && c.mine[n] && !playnation(n)) return 1;

@@ -12,13 +12,17 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
+#include "map/reader/mapfile.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gamesettings.h"
 #include "newgame/create/gisetrules.h"
 #include "newgame/create/partrules.h"
 #include "runtime/arith.h"
+#include "runtime/gamename.h"
+#include "runtime/strutil.h"
 #include "screens/dialogs/headings.h"
 #include "screens/dialogs/textpages.h"
+#include "screens/newgame/mapscreens.h"
 #include "screens/newgame/newgame.h"
 #include "world/game/settings.h"
 #include "world/tables/worldrecs.h"
@@ -279,20 +283,22 @@ void geographytab(gisetstate &s)
     endsubbox();
 }
 
-// A short list of the layouts: the index picked, or -1.
-int chooselayout(const char *(*name)(int), int count)
+// "Loaded map": the map list's pick becomes the game's map when its file
+// and picture names are plain; any other name is refused, as it would
+// become a path on the players' and the server's disks.
+void loadedmap(gisetstate &s)
 {
-    for (;;) {
-        clearbox();
-        boxtitle("Layout");
-        for (int i = 0; i < count; i++) boxtext(100 + i, "%s", name(i));
-        boxtext(1, "Cancel");
-        addshortcut(1, key_esc);
-        showbox(-1, -1);
-        const int id = modechange(1, 0);
-        if (id == 1) return -1;
-        if (id >= 100 && id < 100 + count) return id - 100;
+    settings.mapfile[0] = 0;
+    settings.randmap = 0;
+    char file[MAPTEXTLEN], picture[MAPTEXTLEN], folder[MAPTEXTLEN];
+    if (!choosemap(file, picture, folder)) return;
+    if (badgamename(file, 0, 1) || badgamename(picture, 0, 1) || std::strlen(file) >= sizeof settings.mapfile) {
+        boxmsg("Error: Map filename mustn't contain spaces or other special characters");
+        s.mapchoice = 2;
+        return;
     }
+    mystrcpy(settings.mapfile, file, sizeof settings.mapfile);
+    s.mapchoice = 9;
 }
 
 void multipliers()
@@ -377,15 +383,16 @@ int choosegameinfoscreen(int mode)
             break;
         }
         case GS_LAYOUT: {
-            const int k = chooselayout(layoutname, 8);
+            const int k = choosemaplayout();
             if (k >= 0) s.layout = k;
             break;
         }
         case GS_CAVELAYOUT: {
-            const int k = chooselayout(cavelayoutname, 6);
+            const int k = choosecavelayout();
             if (k >= 0) s.cavelayout = k;
             break;
         }
+        case GS_LOADEDMAP: loadedmap(s); break;
         case GS_TURNLIMIT: {
             const int t = asknumber("Turn Limit", "%s", "Turn Limit");
             if (t >= 1) s.turnlimit = iclamp(t, 5, 999);

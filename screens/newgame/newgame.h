@@ -18,6 +18,12 @@ constexpr int SN_EVERYONE = 999, SN_ALLIES = 998, SN_NONE = -2, SN_CANCEL = -1;
 // click on a nation of an era mode shows its description.
 int selectnation(int mode, int none, int everyone, int excluded, int allies, int random, int highlight);
 
+// "Select Your Nation(s)" of a network game: the nations the server offers
+// (controller -3) and those taken (1) as check lines; a click takes or
+// leaves one. Ok keeps the taken ones and lets the offered ones go (1);
+// Cancel answers 0 with the clicks made kept.
+int choosenations();
+
 // "Choose Participants" for the era: 1 Ok, 0 Cancel.
 int newlordsscreen(int era);
 

@@ -12,8 +12,9 @@
 #include "newgame/create/partrules.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "screens/homes/nationboxes.h"
+#include "screens/nations/features.h"
 #include "screens/newgame/newgame.h"
+#include "screens/turn/turnroutines.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
 #include "world/nations/nationteams.h"
@@ -27,6 +28,9 @@ constexpr const char *ERAKEYS[] = {"", "early ages", "middle ages", "late ages"}
 constexpr int ERALETTER[] = {0, 'e', 'm', 'l'};
 
 constexpr int SN_NATION = 1000;
+constexpr int CN_OK = 999, CN_CANCEL = 998;
+// The network seats a player may take or leave before the game starts.
+constexpr int CN_OFFERED = -3, CN_TAKEN = 1, CN_SPECIALSEAT = 50;
 constexpr int SN_BEVERYONE = 997, SN_BALLIES = 996, SN_BRANDOM = 995, SN_BRANDOMLAND = 994,
               SN_BRANDOMWATER = 993, SN_BNONE = 998, SN_BCANCEL = 999;
 
@@ -142,7 +146,7 @@ int selectnation(int mode, int none, int everyone, int excluded, int allies, int
         showbox(-1, -1);
         const int id = modechange(1, 0);
         if (-id >= SN_NATION && -id < SN_NATION + MAXNATIONS && mode >= 1 && mode <= 3) {
-            nationfeatures(-id - SN_NATION);
+            nationfeatures(-id - SN_NATION, 0, 0);
             continue;
         }
         if (id >= SN_NATION) {
@@ -183,6 +187,55 @@ int chooseailevel()
         if (id >= 11 && id <= 16) {
             clearbox();
             return id - 10;
+        }
+    }
+}
+
+int choosenations()
+{
+    for (;;) {
+        clearbox();
+        boxtitle("Select Your Nation(s)");
+        setboxwidth(400);
+        for (int n = 0; n < MAXNATIONS; n++) {
+            const int c = kingdom[n].controller;
+            if (c != CN_TAKEN && c != CN_OFFERED) continue;
+            setnewlinemode(0);
+            boxnationflag(0, n);
+            if (nation[n].name[0])
+                boxcheck(SN_NATION + n, c == CN_TAKEN, "%s", nation[n].name);
+            else
+                boxcheck(SN_NATION + n, c == CN_TAKEN, "%d", n);
+            setnewlinemode(1);
+        }
+        boxline();
+        boxtext(CN_OK, "Ok");
+        boxtext(CN_CANCEL, "Cancel");
+        addshortcut(CN_OK, key_return);
+        addshortcut(CN_CANCEL, key_esc);
+        showbox(-1, -1);
+        const int id = modechange(1, 0);
+        if (id == CN_CANCEL) {
+            clearbox();
+            return 0;
+        }
+        if (id == CN_OK) {
+            for (int n = 0; n < MAXNATIONS; n++) {
+                if (kingdom[n].controller >= CN_SPECIALSEAT) kingdom[n].controller = CN_TAKEN;
+                if (kingdom[n].controller == CN_OFFERED) kingdom[n].controller = 0;
+            }
+            clearbox();
+            return 1;
+        }
+        if (id >= SN_NATION) {
+            const int n = id - SN_NATION;
+            fatalif(n >= MAXNATIONS, "cpn1000");
+            int16_t &c = kingdom[n].controller;
+            if (c == CN_TAKEN || c == CN_OFFERED) c = int16_t(c == CN_TAKEN ? CN_OFFERED : CN_TAKEN);
+        } else if (-id >= SN_NATION) {
+            const int n = -id - SN_NATION;
+            fatalif(n >= MAXNATIONS, "cpn-1000");
+            nationfeatures(n, 0, 0);
         }
     }
 }

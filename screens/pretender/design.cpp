@@ -9,12 +9,15 @@
 #include "gui/box/text.h"
 #include "gui/controls/controls.h"
 #include "gui/controls/sprites.h"
+#include "gui/dialogs/browser.h"
 #include "gui/dialogs/prompts.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
+#include "magic/spells/magicpaths.h"
 #include "magic/spells/research.h"
+#include "magic/spells/spellbook.h"
 #include "runtime/boxmsg.h"
 #include "world/nations/bless.h"
 #include "newgame/pretender/blesslist.h"
@@ -23,14 +26,18 @@
 #include "newgame/pretender/template.h"
 #include "orders/textfix.h"
 #include "runtime/exit.h"
+#include "runtime/folders.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "screens/dialogs/headings.h"
 #include "screens/dialogs/monbuttons.h"
+#include "screens/battleview/homes.h"
 #include "screens/dialogs/textpages.h"
-#include "screens/homes/nationboxes.h"
+#include "screens/info/ustatbox.h"
+#include "screens/nations/features.h"
 #include "screens/pretender/pretender.h"
 #include "screens/tools/gametools.h"
+#include "screens/treasury/treasury.h"
 #include "units/mounts.h"
 #include "units/remove.h"
 #include "world/battle/shape.h"
@@ -39,6 +46,8 @@
 #include "world/provinces/fort.h"
 #include "world/tables/dscr.h"
 #include "world/tables/monster.h"
+#include "world/tables/spell.h"
+#include "world/tables/spellattrs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
@@ -61,6 +70,12 @@ constexpr ukey mk_maxprison = static_cast<ukey>(1012);
 constexpr nkey nk_minprison = static_cast<nkey>(498);
 constexpr nkey nk_maxprison = static_cast<nkey>(499);
 constexpr nkey nk_defscale = static_cast<nkey>(490);
+constexpr nkey nk_ownpriestspells = static_cast<nkey>(156);
+constexpr ukey sk_godpathspell = static_cast<ukey>(750);
+constexpr int SCHOOL_DIVINE = 7, PATH_HOLY = 9;
+constexpr int MAXPRIESTSPELLS = 20;
+constexpr int PRETENDERSTATS = 2, DISCIPLESTATS = 4;  // the unit box's modes for a chassis
+constexpr const char *TEMPLATEFILTERS[] = {".zmp", ".txt", "END"};
 
 constexpr const char *SIDES[6][2] = {{"Order", "Turmoil"},   {"Productivity", "Sloth"}, {"Heat", "Cold"},
                                      {"Growth", "Death"},    {"Fortune", "Misfortune"}, {"Magic", "Drain"}};
@@ -69,6 +84,7 @@ enum : int {
     DP_DOMINION = 1,
     DP_OK = 5,
     DP_PASSWORD = 7,
+    DP_ITEMS = 8,
     DP_FORM = 9,
     DP_LOAD = 10,
     DP_SAVE = 11,
@@ -81,11 +97,13 @@ enum : int {
     DP_VIEWBLESS = 18,
     DP_SCALE = 20,
     DP_CLEAR = 30,
+    DP_SAVETEMPLATE = 31,
     DP_TEMPLATE = 32,
     DP_RANDOMS = 33,
     DP_PRISON = 100,
     DP_PATH = 200,
     DP_BLESS = 1000,
+    DP_SPELL = 10000,
 };
 
 struct designstate {
@@ -217,6 +235,42 @@ void scaleline(const designstate &s)
     boxvspace(4);
 }
 
+// The banishment and smite spells that priests of this god receive: the
+// holy spells made for the path in which the team leader's god is
+// strongest above level 3. None for a disciple, whose priests follow the
+// leader's god, nor for a nation whose priests keep spells of their own.
+int priestspells(const designstate &s, int *out, int max)
+{
+    if (s.mode == 2 || nationdefattr(s.nation, nk_ownpriestspells) > 0) return 0;
+    const int gp = godpath(s.nation);
+    if (gp < 0) return 0;
+    int k = 0;
+    for (int i = 1; i < MAXSPELLS && !isspellend(i) && k < max; i++) {
+        const spellrec &sp = spell[i];
+        if (sp.school != SCHOOL_DIVINE || sp.path[0] != PATH_HOLY) continue;
+        if (!spellhasattr(i, sk_godpathspell, gp)) continue;
+        if (spellrestricted(i, s.nation)) continue;
+        out[k++] = i;
+    }
+    return k;
+}
+
+// "Custom Priest Spells: ..." with each spell a click to its card.
+void priestspellline(const designstate &s)
+{
+    int list[MAXPRIESTSPELLS];
+    const int k = priestspells(s, list, MAXPRIESTSPELLS);
+    const char *tip = "Priests worshipping this pretender god will receive these banishment and smite spells.";
+    setnewlinemode(0);
+    boxtext(0, "Custom Priest Spells: ");
+    boxtooltip("%s", tip);
+    for (int i = 0; i < k; i++) {
+        boxtext(DP_SPELL + list[i], "%s%s", spell[list[i]].name, i + 1 < k ? ", " : "");
+        boxtooltip("%s", tip);
+    }
+    setnewlinemode(1);
+}
+
 void buildscreen(const designstate &s)
 {
     const int n = s.nation;
@@ -246,6 +300,7 @@ void buildscreen(const designstate &s)
     guiheading("Magic");
     pathline(s);
     boxtext(0, "New paths cost %d points", s.newpathcost);
+    priestspellline(s);
     endsubbox();
 
     if (s.mode != 2) {
@@ -284,20 +339,27 @@ void buildscreen(const designstate &s)
     struct k {
         int key, id;
     };
-    static constexpr k KEYS[] = {{'p', DP_FORM}, {'l', DP_LOAD},      {'L', DP_LOAD},   {'s', DP_SAVE},
-                                 {'S', DP_SAVE}, {'n', DP_NATION},    {'r', DP_RANDOM}, {'a', DP_ADDBLESS},
-                                 {'?', DP_HELP}, {'b', DP_VIEWBLESS}, {'t', DP_TEMPLATE}, {'R', DP_RANDOMS}};
+    // "s" stores the design and "S" its template; "i" and "F" browse the
+    // magic items.
+    static constexpr k KEYS[] = {{'p', DP_FORM},   {'l', DP_LOAD},      {'L', DP_LOAD},      {'s', DP_SAVE},
+                                 {'S', DP_SAVETEMPLATE}, {'n', DP_NATION}, {'r', DP_RANDOM},   {'a', DP_ADDBLESS},
+                                 {'?', DP_HELP},   {'b', DP_VIEWBLESS}, {'t', DP_TEMPLATE},  {'R', DP_RANDOMS},
+                                 {'i', DP_ITEMS},  {'F', DP_ITEMS}};
     for (const k &x : KEYS) addshortcut(x.id, x.key);
     if (s.cancel) addshortcut(DP_CANCEL, key_esc);
     showbox(-1, -1);
 }
 
-// The checks before a design is accepted or stored: 1 when it may go on.
+// The checks before a design is accepted, stored or written as a template
+// (accept 1, 0, or -1 for the template): 1 when it may go on.
 int designchecks(designstate &s, int accept)
 {
     recount(s);
     if (designpointsleft < 0) {
-        boxmsg("You cannot have a negative amount of design points left");
+        if (accept < 0)
+            boxmsg("You cannot have a negative amount of design points left.");
+        else
+            boxmsg("You cannot have a negative amount of design points left");
         return 0;
     }
     if (blesspointsleft(s) < 0) {
@@ -313,7 +375,7 @@ int designchecks(designstate &s, int accept)
         boxmsg("Magic path requirements for the bless effects are not fulfilled (%s)", pathname(-paths - 10));
         return 0;
     }
-    if (!accept) return 1;
+    if (accept <= 0) return 1;
     if (designpointsleft >= ASKFROM &&
         !confirm("You have %d design points left to spend, are you sure you are ready?", designpointsleft))
         return 0;
@@ -387,6 +449,18 @@ void savedesign(designstate &s)
     snl("newlords", s.nation, s.nation, s.god, s.password, s.mode);
 }
 
+void savetemplate(designstate &s)
+{
+    if (!designchecks(s, -1)) return;
+    char path[2600] = "";
+    if (filebrowser("Save God Template", -2, 0, 1, 1, savepath, TEMPLATEFILTERS, "godtemplate.txt", path,
+                    sizeof path) != 1)
+        return;
+    const int r = sgt(s.god, path);
+    dbg("sgt %s: %d\n", path, r);
+    if (r != 1) boxmsg("Could not write the template");
+}
+
 }  // namespace
 
 int designpretender(int nation, int browse, char *password, const char *gamepath, int *unitout, int mode,
@@ -430,6 +504,14 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
             designscalestep(nation, s.chassis, -id - DP_SCALE, 1);
             continue;
         }
+        if (id >= DP_SPELL && id < DP_SPELL + MAXSPELLS) {
+            spellcardbox(id - DP_SPELL);
+            continue;
+        }
+        if (-id >= DP_SPELL && -id < DP_SPELL + MAXSPELLS) {
+            spellcardbox(-id - DP_SPELL);
+            continue;
+        }
         if (id >= DP_PRISON && id <= DP_PRISON + 2) {
             const int pr = id - DP_PRISON;
             if (s.mode != 2 && pr >= s.leastprison && pr <= s.mostprison) dominion[nation].prison = pr;
@@ -453,7 +535,9 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
             if (m >= 0) newchassis(s, m);
             break;
         }
-        case -DP_FORM: break;
+        case -DP_FORM: ustatbox(com[s.god].unr, nullptr, 0, s.mode == 2 ? DISCIPLESTATS : PRETENDERSTATS); break;
+        case DP_ITEMS: forge(nation, -1, -1, 2, -1); break;
+        case DP_SAVETEMPLATE: savetemplate(s); break;
         case DP_LOAD: loaddesign(s); break;
         case DP_SAVE: savedesign(s); break;
         case DP_CANCEL:
@@ -462,7 +546,7 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
             clearbox();
             return 0;
         case DP_UNLOCK: unlock(s); break;
-        case DP_NATION: nationfeatures(nation); break;
+        case DP_NATION: nationfeatures(nation, 0, 0); break;
         case DP_RANDOM: randomgod(s); break;
         case DP_ADDBLESS:
             if (s.mode != 2) {

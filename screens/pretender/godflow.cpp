@@ -27,7 +27,7 @@
 #include "runtime/strutil.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/dialogs/textpages.h"
-#include "screens/homes/nationboxes.h"
+#include "screens/nations/features.h"
 #include "screens/info/ustatbox.h"
 #include "screens/newgame/newgame.h"
 #include "screens/pretender/pretender.h"
@@ -63,36 +63,38 @@ constexpr int CH_DESIGN = 1, CH_RANDOM = 2, CH_CANCEL = 3;
 // pictures alone keep ten to a row readable.
 int formicons = 0;
 
-// The nation's description with the roads into its god: 1 design one, 2 a
-// random god, 0 backed out.
-int nationchoice(int n, int cancel)
+// The small box of the two roads into the nation's god, opened from its
+// description: CH_DESIGN, CH_RANDOM, or 0 to go back to the description.
+int godroad(int n)
 {
     for (;;) {
         clearbox();
-        if (nation[n].epithet[0])
-            boxtitle("%s, %s", nation[n].name, nation[n].epithet);
-        else
-            boxtitle("%s", nation[n].name);
-        setboxwidth(500);
-        boxtext(0, "%s", dscrtext(eradscr(n)));
-        boxline();
+        boxtitle("%s", nation[n].name);
+        setboxwidth(300);
         boxtext(CH_DESIGN, "Design Pretender God");
         boxtext(CH_RANDOM, "Random Pretender God");
-        if (cancel) {
-            boxtext(CH_CANCEL, "Cancel");
-            addshortcut(CH_CANCEL, key_esc);
-        }
+        boxtext(CH_CANCEL, "Cancel");
         addshortcut(CH_DESIGN, key_return);
+        addshortcut(CH_CANCEL, key_esc);
         showbox(-1, -1);
         const int id = modechange(1, 0);
-        if (id == CH_DESIGN || id == CH_RANDOM) {
+        if (id == CH_DESIGN || id == CH_RANDOM || id == CH_CANCEL) {
             clearbox();
-            return id;
+            return id == CH_CANCEL ? 0 : id;
         }
-        if (id == CH_CANCEL && cancel) {
-            clearbox();
-            return 0;
-        }
+    }
+}
+
+// The nation's description and then the roads into its god: CH_DESIGN,
+// CH_RANDOM (also the description's key R), 0 backed out.
+int nationchoice(int n, int cancel)
+{
+    for (;;) {
+        const int a = nationfeatures(n, 0, cancel);
+        if (a == NF_CANCEL) return 0;
+        if (a == NF_RANDOM) return CH_RANDOM;
+        const int c = godroad(n);
+        if (c) return c;
     }
 }
 

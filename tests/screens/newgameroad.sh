@@ -50,7 +50,11 @@ run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 60 --nothread --qu
         k=$((k + 1))
     done
     echo "key return"
-    # Haldemar's god on the design screen: Ok, its name, its praise.
+    # Haldemar's god on the design screen from its description: Ok, its
+    # name, its praise.
+    echo "await National Features"
+    echo "- -" | tr ' ' '\n'
+    echo "key return"
     echo "await Design Pretender God"
     echo "- -" | tr ' ' '\n'
     echo "clickon Design Pretender God"
@@ -66,10 +70,10 @@ run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 60 --nothread --qu
     echo "await All praise"
     echo "- -" | tr ' ' '\n'
     echo "key return"
-    # Ashkarr's god a random one.
-    echo "await Random Pretender God"
+    # Ashkarr's god a random one, by the description's key.
+    echo "await National Features"
     echo "- -" | tr ' ' '\n'
-    echo "clickon Random Pretender God"
+    echo "key r"
     echo "await Number of starting provinces"
     echo "- -" | tr ' ' '\n'
     echo "clickon Hall of Fame"

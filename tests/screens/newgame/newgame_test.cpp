@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <array>
+#include <vector>
 
 #include "gui/record/record.h"
 #include "map/reader/mapfile.h"
@@ -229,6 +231,52 @@ TEST_F(NewGameScreens, GameSettingsRecords)
     EXPECT_TRUE(shows(rec, "Ascension Points Required"));
     rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Special start locations\nkey return\n");
     EXPECT_EQ(specstart[5], 0) << "disabling the special starts takes the map's start marks away";
+}
+
+// The sliders of the frame that shows the text, in the order drawn: x, y, w, h.
+std::vector<std::array<float, 4>> slidersof(const std::string &rec, const std::string &text)
+{
+    std::vector<std::array<float, 4>> r;
+    const size_t at = rec.rfind("text'" + text);
+    if (at == std::string::npos) return r;
+    const size_t frame = rec.rfind("frame ", at);
+    const size_t end = rec.find("\nbox ", at);
+    for (size_t p = rec.find("guiarea ", frame); p < end; p = rec.find("guiarea ", p + 1)) {
+        const size_t eol = rec.find('\n', p);
+        const std::string line = rec.substr(p, eol - p);
+        if (line.find("text'|'") == std::string::npos) continue;
+        std::array<float, 4> a{};
+        if (std::sscanf(line.c_str() + line.find(" x"), " x%f y%f w%f h%f", &a[0], &a[1], &a[2], &a[3]) == 4)
+            r.push_back(a);
+    }
+    return r;
+}
+
+TEST_F(NewGameScreens, MultiplierSubScreenSetsTheFourValues)
+{
+    gameinfo.era = 2;
+    setgameinfo(GI_ONEHUMAN, 6);
+    const std::string open = "-\nclickon Resource multipliers\n-\n-\n";
+    std::string rec = recordscreen([] { answer = choosegameinfoscreen(2); }, (open + "key esc\n-\nkey esc\n").c_str());
+    for (const char *h : {"Money Multiplier", "Resource Multiplier", "Recruitment Multiplier", "Supply Multiplier"})
+        EXPECT_TRUE(shows(rec, h)) << h;
+    EXPECT_TRUE(shows(rec, "Resource multipliers: default"));
+    const auto sl = slidersof(rec, "Money Multiplier");
+    ASSERT_EQ(sl.size(), 4u) << "one slider a multiplier";
+    for (int16_t v : {gameinfo.resmult[0], gameinfo.resmult[1], gameinfo.resmult[2], gameinfo.resmult4})
+        EXPECT_EQ(v, 100) << "Exit without a change keeps every value";
+
+    // Money to its top, supply (the fourth) to its bottom; Exit stores them.
+    char clicks[200];
+    std::snprintf(clicks, sizeof clicks, "click %.0f %.0f\n-\nrelease\nclick %.0f %.0f\n-\nrelease\n",
+                  sl[0][0] + sl[0][2] - 2, sl[0][1] + sl[0][3] / 2, sl[3][0] + 2, sl[3][1] + sl[3][3] / 2);
+    rec = recordscreen([] { answer = choosegameinfoscreen(2); },
+                       (open + clicks + "clickon Exit\n-\n-\nkey esc\n").c_str());
+    EXPECT_EQ(gameinfo.resmult[0], 250);
+    EXPECT_EQ(gameinfo.resmult[2], 50);
+    EXPECT_EQ(gameinfo.resmult[1], 100);
+    EXPECT_EQ(gameinfo.resmult4, 100);
+    EXPECT_TRUE(shows(rec, "Resource multipliers: altered"));
 }
 
 TEST_F(NewGameScreens, HumanAiLevelMenu)

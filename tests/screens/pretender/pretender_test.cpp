@@ -32,6 +32,8 @@
 #include "world/nations/bless.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
+#include "world/tables/monster.h"
+#include "world/tables/spell.h"
 #include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 #include "world/units/unit.h"
@@ -226,7 +228,7 @@ TEST_F(Pretender, LoadedDesignWithAnotherPasswordLocksTheScreen)
 // reads back as a legal design.
 TEST_F(Pretender, RandomGodFromTheDescriptionIsStoredWithoutPraise)
 {
-    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, "-\nclickon Random Pretender\n");
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, "-\nkey r\n");
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(rec.find("All praise"), std::string::npos);
     char name[60] = "";
@@ -244,8 +246,8 @@ TEST_F(Pretender, TeamLeadersDesignBeforeDisciples)
     for (int n : {5, 7, 13}) kingdom[n].controller = 1;
     kingdom[5].nationnr = 7;  // 5 follows 7
     const std::string rec = recordscreen([] { designgods(1); },
-                                         "-\nclickon Random Pretender\n-\nclickon Random Pretender\n-\nclickon "
-                                         "Random Pretender\n-\n");
+                                         "-\nkey return\n-\nclickon Random Pretender\n-\nkey r\n-\nkey "
+                                         "return\n-\nclickon Random Pretender\n-\n");
     const size_t a = rec.find(std::string("title'") + nation[7].name);
     const size_t b = rec.find(std::string("title'") + nation[13].name);
     const size_t c = rec.find(std::string("title'") + nation[5].name);
@@ -256,6 +258,138 @@ TEST_F(Pretender, TeamLeadersDesignBeforeDisciples)
     EXPECT_LT(b, c);
     for (int n : {5, 7, 13}) EXPECT_TRUE(fileexistsf("%s/%s/%s.2h", savepath, gamename, nation[n].filestem)) << n;
     gamename[0] = 0;
+}
+
+// The description's Ok leads to the two roads into the god; backing out of
+// them shows the description again, and its Cancel leaves without a god.
+TEST_F(Pretender, DescriptionThenDesignOrRandom)
+{
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); },
+                                         "-\nkey return\n-\nclickon Cancel\n-\nclickon Cancel\n");
+    EXPECT_EQ(answer, 0);
+    const size_t road = rec.find("text'Design Pretender God'");
+    ASSERT_NE(road, std::string::npos);
+    EXPECT_NE(rec.find("text'Random Pretender God'", road), std::string::npos);
+    EXPECT_NE(rec.find("text'National Features'", road), std::string::npos) << "back to the description";
+    EXPECT_EQ(kingdom[NAT].god, -1);
+    char name[60] = "";
+    EXPECT_NE(newlordname("newlords", NAT, 0, name, sizeof name), 1) << "nothing stored";
+}
+
+// A three-bodied god whose second name is cancelled is thrown away: the
+// design screen opens again on a god made anew, and nothing is stored.
+TEST_F(Pretender, CancellingATripleGodsSecondNameStartsAFreshDesign)
+{
+    constexpr ukey triplegod = static_cast<ukey>(622);
+    for (int m = 1; m <= lastmonster && m < monstercap; m++)
+        if (godchassisok(NAT, m, 0)) setmonattr(m, triplegod, 1);
+    // Each box that opens gets two frames to stand before it is answered.
+    const std::string script = "-\nkey return\n-\n-\nclickon Design Pretender God\n-\n-\nclickon Ok\n-\n-\n"
+                               "key return\n-\n-\nkey return\n-\n-\nkey esc\n-\n-\nkey esc\n-\n";
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, script.c_str());
+    EXPECT_EQ(answer, 0);
+    const size_t other = rec.find("Enter another name of your God");
+    ASSERT_NE(other, std::string::npos) << "the second name was asked";
+    EXPECT_NE(rec.find("text'Design points: ", other), std::string::npos) << "the design screen opened again";
+    EXPECT_EQ(rec.find("All praise"), std::string::npos);
+    EXPECT_EQ(kingdom[NAT].god, -1);
+    char name[60] = "";
+    EXPECT_NE(newlordname("newlords", NAT, 0, name, sizeof name), 1) << "nothing stored";
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        EXPECT_FALSE(unit[u].hp > 0 && unit[u].owner == NAT) << "a god of the thrown-away design is left: " << u;
+}
+
+// The holy spells made for the god's strongest path above level 3 are the
+// priests' own, listed on the screen and each a click to its card; a
+// disciple's priests follow the leader's god and list none.
+TEST_F(Pretender, CustomPriestSpellsFollowTheStrongestPath)
+{
+    int smite = -1;
+    for (int i = 1; i < MAXSPELLS && !isspellend(i); i++)
+        if (spell[i].school == 7 && spell[i].path[0] == 9) {
+            smite = i;
+            break;
+        }
+    ASSERT_GT(smite, 0) << "the game's data has a holy spell";
+    ASSERT_EQ(setspellattr(smite, static_cast<ukey>(750), 0), 1);  // made for Fire
+    kingdom[NAT].nationnr = NAT;
+    const std::string name = spell[smite].name;
+    struct row {
+        int mode, clicks;
+    };
+    // The chassis's own Fire, then raised well past level 3.
+    const row rows[] = {{0, 0}, {0, 6}, {2, 6}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.clicks * 10 + r.mode);
+        setgamernd(4711);
+        std::string script = "-\n";
+        for (int c = 0; c < r.clicks; c++) script += "clickid 200\n-\n";
+        script += "key esc\n";
+        answer = r.mode;
+        const std::string rec = recordscreen(
+            [] {
+                int u = -1;
+                designpretender(NAT, 1, pw, "", &u, answer, 1);
+            },
+            script.c_str());
+        const size_t last = rec.rfind("frame ");
+        const size_t fire = rec.find("| id 200 ", last);
+        ASSERT_NE(fire, std::string::npos);
+        const size_t t = rec.rfind("text'", fire);
+        const int level = std::atoi(rec.c_str() + t + 5);
+        if (r.clicks) EXPECT_GT(level, 3);
+        EXPECT_NE(rec.find("text'Custom Priest Spells: '", last), std::string::npos);
+        EXPECT_EQ(rec.find("text'" + name, last) != std::string::npos, level > 3 && r.mode != 2) << level;
+    }
+    // A click on the spell opens its card, and the screen comes back.
+    setgamernd(4711);
+    const std::string script = "-\nclickid 200\n-\nclickid 200\n-\nclickid 200\n-\nclickid 200\n-\nclickid 200\n-\nclickid " +
+                               std::to_string(10000 + smite) + "\n-\n-\nkey esc\n-\nkey esc\n";
+    const std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        script.c_str());
+    const size_t card = rec.find("title'Spell'");
+    ASSERT_NE(card, std::string::npos) << "the spell's card opened";
+    EXPECT_NE(rec.find("text'Design points: ", card), std::string::npos);
+}
+
+// The chassis picture's right click shows its statistics; "i" browses the
+// magic items; "S" writes the god's template to the file the browser names.
+TEST_F(Pretender, ChassisStatisticsItemsAndTheTemplate)
+{
+    std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            designpretender(NAT, 1, pw, "", &u, 0, 1);
+            god = u;
+        },
+        "-\nrclickid 9\n-\n-\nkey esc\n-\nkey i\n-\n-\nkey esc\n-\nkey esc\n");
+    const size_t right = rec.find("result -9");
+    ASSERT_NE(right, std::string::npos) << "the right click reached the screen";
+    const size_t box = rec.find("box 0 title'", right);
+    ASSERT_NE(box, std::string::npos);
+    EXPECT_NE(rec.compare(box + 12, 10, "The God of"), 0) << "a box of its own: " << rec.substr(box, 60);
+    EXPECT_NE(rec.find("title'Browse Magic Items'"), std::string::npos);
+    const size_t items = rec.find("title'Browse Magic Items'");
+    EXPECT_NE(rec.find("text'Design points: ", items), std::string::npos) << "back on the design screen";
+
+    const std::string file = dir + "/godtemplate.txt";
+    std::remove(file.c_str());
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        "-\nkey S\n-\n-\nkey return\n-\n-\nkey esc\n");
+    EXPECT_NE(rec.find("title'Save God Template'"), std::string::npos);
+    FILE *f = std::fopen(file.c_str(), "r");
+    ASSERT_NE(f, nullptr) << "the template was written";
+    char line[200] = "";
+    EXPECT_NE(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
 }
 
 TEST_F(Pretender, DiscipleFormListHasNoDominionBars)

@@ -1,0 +1,114 @@
+// The pretender design screen in the recording mode (which writes every
+// frame as text besides: an upper bound of the frame's own work), on the
+// game's own data with a nation given 40 chassis: the screen built, every
+// path raised to its top by clicks (so that every blessing is offered),
+// "Add Bless Effect" with every blessing listed, "Select Physical Form"
+// with the 40 chassis, and the screen left. The goal: every frame built,
+// and a click answered, in under 10 ms on one core; "frame" is the time of
+// one frame.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "gamefiles/passhash.h"
+#include "gui/areas/keys.h"
+#include "gui/layout/layout.h"
+#include "gui/record/record.h"
+#include "mods/core/builtindata.h"
+#include "newgame/pretender/design.h"
+#include "runtime/log.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "screens/pretender/pretender.h"
+#include "tests/gui/recstart.h"
+#include "world/game/settings.h"
+#include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
+#include "world/tables/monster.h"
+#include "world/tables/reset.h"
+#include "world/tables/worldrecs.h"
+
+namespace {
+
+constexpr int NAT = 5;
+constexpr int CHASSIS = 40;
+constexpr ukey mk_pathcost = static_cast<ukey>(243);
+
+int countchassis()
+{
+    int k = 0;
+    for (int m = 1; m <= lastmonster && m < monstercap; m++) k += godchassisok(NAT, m, 0);
+    return k;
+}
+
+// The game's data, with further monsters made chassis of the nation (a
+// path cost and a place on its list of gods) until it has CHASSIS of them.
+void prepare()
+{
+    static bool made = false;
+    if (made) return;
+    debuglevel = 0;
+    loadbuiltindata();
+    nationrec &r = nation[NAT];
+    int k = 0;
+    while (k < NATGODS - 1 && r.god[k] != 0) k++;
+    for (int m = 1; m <= lastmonster && m < monstercap && k < NATGODS - 1 && countchassis() < CHASSIS; m++) {
+        if (godchassisok(NAT, m, 0) || !monster[m].name[0] || monster[m].hp <= 0) continue;
+        setmonattr(m, mk_pathcost, 40);
+        r.god[k++] = m;
+        r.god[k] = 0;
+    }
+    made = true;
+}
+
+int framesof(const std::string &script)
+{
+    int n = 1;
+    for (const char c : script) n += c == '\n';
+    return n;
+}
+
+void BM_DesignScreen(benchmark::State &state)
+{
+    prepare();
+    std::string script = "-\n";
+    for (int p = 0; p < 9; p++)
+        for (int l = 0; l < 10; l++) script += "clickid " + std::to_string(200 + p) + "\n-\n";
+    script += "clickon Add Bless Effect\n-\nkey esc\n-\nclickon Select Physical Form\n-\nkey esc\n-\nkey esc\n";
+    recordstart();
+    setbasetextsize(15);
+    settings.animback = 0;
+    size_t size = 0;
+    bool reached = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearworld(1);
+        setgamernd(17);
+        state.ResumeTiming();
+        const std::string r = recordscreen(
+            [] {
+                static char pw[PWHASHLEN];
+                pw[0] = 0;
+                int u = -1;
+                designpretender(NAT, 1, pw, "", &u, 0, 1);
+            },
+            script.c_str(), 1024, 768);
+        size = r.size();
+        reached = r.find("title'Choose Bless Effect'") != std::string::npos &&
+                  r.find("title'Select Physical Form'") != std::string::npos;
+        benchmark::DoNotOptimize(r.data());
+    }
+    if (!reached) state.SkipWithError("the script did not reach the bless and form lists");
+    stoprecording();
+    seamunfix();
+    const int frames = framesof(script);
+    state.counters["chassis"] = countchassis();
+    state.counters["frames"] = frames;
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["record_kB"] = static_cast<double>(size) / 1000.0;
+}
+BENCHMARK(BM_DesignScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

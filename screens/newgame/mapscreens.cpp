@@ -1,0 +1,220 @@
+#include "screens/newgame/mapscreens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gui/areas/areas.h"
+#include "gui/box/builders.h"
+#include "gui/box/text.h"
+#include "gui/frame/frame.h"
+#include "gui/input/events.h"
+#include "gui/layout/layout.h"
+#include "map/list/maplist.h"
+#include "map/reader/mapfile.h"
+#include "newgame/create/gisetrules.h"
+#include "runtime/exit.h"
+#include "runtime/log.h"
+#include "runtime/strutil.h"
+
+namespace {
+
+constexpr int CM_CANCEL = 1, CM_BYNAME = 10, CM_BYLAND = 11, CM_BYSEA = 12, CM_MAP = 1000;
+constexpr int LAYOUT_CANCEL = 1, LAYOUT_BUTTON = 1000;
+
+int landprovs(int k) { return maplist[k].provs - maplist[k].seaprovs; }
+
+// Strictly out of order for the key: a must come after b.
+bool after(int a, int b, int key)
+{
+    const int sign = key < 0 ? -1 : 1;
+    switch (key * sign) {
+    case 1: return sign * std::strcmp(maplist[a].title, maplist[b].title) > 0;
+    case 2: return sign * (landprovs(b) - landprovs(a)) > 0;
+    case 3: return sign * (maplist[b].seaprovs - maplist[a].seaprovs) > 0;
+    default: return false;
+    }
+}
+
+void trimright(char *s)
+{
+    for (size_t n = std::strlen(s); n > 0 && s[n - 1] == ' '; n--) s[n - 1] = 0;
+}
+
+// The outputs and the map's own settings for map k, read by its players
+// pass; 1 when the map can be used.
+int takemap(int k, char *mapfile, char *picture, char *folder)
+{
+    const mapfilerec &m = maplist[k];
+    mystrcpy(mapfile, m.file, MAPTEXTLEN);
+    mystrcpy(picture, m.image, MAPTEXTLEN);
+    trimright(picture);
+    mystrcpy(folder, m.folder, MAPTEXTLEN);
+    mystrcpy(maptitle, m.title, MAPTEXTLEN);
+    mapdescription[0] = 0;
+    mapwrap = m.wrap;
+    mapdeepchoice = m.deepchoice;
+    return ParseMapFile("__choosemap", mapfile, mp_players, 0) != MAPREFUSED;
+}
+
+constexpr const char *WRAPTIPS[] = {"", "This map wraps around horizontally.", "This map wraps around vertically.",
+                                    "This map wraps around in both directions, almost like a globe does."};
+
+void buildmaplist(const int *order, int count)
+{
+    clearbox();
+    boxtitle("Choose Map");
+    setboxwidth(500);
+    setnewlinemode(0);
+    boxtab(40);
+    boxtext(CM_BYNAME, "Map name");
+    boxtooltip("Sort maps alphabetically");
+    boxtab(330);
+    boxtext(CM_BYLAND, "Land provinces");
+    boxtooltip("Sort maps by number of land provinces");
+    boxtab(420);
+    boxtext(CM_BYSEA, "Sea provinces");
+    boxtooltip("Sort maps by number of sea provinces");
+    setnewlinemode(1);
+    boxline();
+    for (int i = 0; i < count; i++) {
+        const int k = order[i];
+        const mapfilerec &m = maplist[k];
+        if (i % 2) boxband(0, 1, 1, 1, 0.06f);
+        setnewlinemode(0);
+        if (m.scenario) {
+            boxtext(0, "*");
+            boxtooltip("This map is a scenario and it most likely has fixed opponents and victory conditions.");
+        }
+        if (m.wrap >= 1 && m.wrap <= 3) {
+            boxtab(16);
+            boxtext(0, "~");
+            boxtooltip("%s", WRAPTIPS[m.wrap]);
+        }
+        boxtab(40);
+        if (m.provs < 1) {
+            boxtextdimif(0, "%s", m.title);
+            boxtooltip("This map has no provinces yet and cannot be played on.");
+        } else {
+            boxtext(CM_MAP + k, "%s", m.title);
+        }
+        boxtab(330);
+        boxtext(0, "%d", landprovs(k));
+        boxtab(420);
+        boxtext(0, "%d", m.seaprovs);
+        setnewlinemode(1);
+        if (i % 2) boxband(0, 1, 1, 1, 0);
+    }
+    boxline();
+    boxtext(CM_CANCEL, "Cancel");
+    addshortcut(CM_CANCEL, key_esc);
+    showbox(-1, -1);
+}
+
+int chooselayoutbox(const char *title, const char *(*name)(int), int count)
+{
+    for (;;) {
+        clearbox();
+        boxtitle("%s", title);
+        setboxwidth(475);
+        setnewlinemode(0);
+        for (int i = 0; i < count; i++) {
+            if (i == 4) {
+                setnewlinemode(1);
+                setnewlinemode(0);
+            }
+            boxtab(float(i % 4) * 118);
+            boxtextcut(LAYOUT_BUTTON + i, 110, "%s", name(i));
+            boxtooltip("%s", name(i));
+        }
+        setnewlinemode(1);
+        boxline();
+        boxtext(LAYOUT_CANCEL, "Cancel");
+        addshortcut(LAYOUT_CANCEL, key_return);
+        addshortcut(LAYOUT_CANCEL, key_esc);
+        showbox(-1, -1);
+        const int id = modechange(1, 0);
+        const int a = id < 0 ? -id : id;
+        if (a >= LAYOUT_BUTTON && a < LAYOUT_BUTTON + count) {
+            clearbox();
+            return a - LAYOUT_BUTTON;
+        }
+        if (id == LAYOUT_CANCEL) {
+            clearbox();
+            return -1;
+        }
+    }
+}
+
+}  // namespace
+
+void sortmaplist(int *order, int count, int key)
+{
+    // Neighbours only, and only when strictly out of order: maps alike keep
+    // the order the list found them in.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 0; i + 1 < count; i++)
+            if (after(order[i], order[i + 1], key)) {
+                const int t = order[i];
+                order[i] = order[i + 1];
+                order[i + 1] = t;
+                swapped = true;
+            }
+    }
+}
+
+int choosemap(char *mapfile, char *picture, char *folder)
+{
+    dbg("choosemap\n");
+    mapindependents = -1;
+    mapfeatures = -1;
+    nohomelandnames = 0;
+    mapwrap = 0;
+    mapdeepchoice = 1;
+    mapfile[0] = picture[0] = folder[0] = 0;
+    std::memset(specstart, 0, sizeof specstart);
+    findmaps("", 0, 0);
+    // A map without a picture has no world to make and is left out.
+    static int order[MAXMAPFILES];
+    int count = 0;
+    for (int k = 0; k <= highestmapfile && k < MAXMAPFILES; k++) {
+        if (!maplist[k].image[0]) {
+            mess("map %d '%s' [%s] has no imagefile, skipped\n", k, maplist[k].file, maplist[k].title);
+            continue;
+        }
+        order[count++] = k;
+    }
+    int key = 1, sorted = 0;
+    for (;;) {
+        if (sorted != key) {
+            sortmaplist(order, count, key);
+            sorted = key;
+        }
+        buildmaplist(order, count);
+        const int id = modechange(1, 0);
+        if (id == CM_CANCEL) {
+            clearbox();
+            return 0;
+        }
+        if (id >= CM_BYNAME && id <= CM_BYSEA) {
+            const int col = id - CM_BYNAME + 1;
+            key = (key == col || key == -col) ? -key : col;
+            continue;
+        }
+        // The map's information box of a right click is not offered here.
+        if (id < 0) continue;
+        const int k = id - CM_MAP;
+        if (k < 0 || k > highestmapfile || k >= MAXMAPFILES || maplist[k].provs < 1 || !maplist[k].image[0])
+            continue;
+        if (takemap(k, mapfile, picture, folder)) {
+            clearbox();
+            return 1;
+        }
+        dbg("choosemap: '%s' cannot be used: %s\n", maplist[k].file, maperror);
+        mapfile[0] = picture[0] = folder[0] = 0;
+    }
+}
+
+int choosemaplayout() { return chooselayoutbox("Random Map Layout", layoutname, 8); }
+
+int choosecavelayout() { return chooselayoutbox("Random Cave Layout", cavelayoutname, 6); }

@@ -1,0 +1,19 @@
+// The map pickers of the Game Settings screen: the sortable list of the
+// installed maps and the two layout pickers of a random map.
+#pragma once
+
+// "Choose Map": the installed maps sorted by name or by their land or sea
+// provinces. 1 when a map was picked: the outputs (MAPTEXTLEN bytes each)
+// hold its file, picture and folder, and the map's players pass has run;
+// 0 cancelled.
+int choosemap(char *mapfile, char *picture, char *folder);
+
+// "Random Map Layout": the main world's layout 0..7, -1 cancelled.
+int choosemaplayout();
+// "Random Cave Layout": the underground plane's layout 0..5, -1 cancelled.
+int choosecavelayout();
+
+// The order in which "Choose Map" lists maps 0..count-1 by the sort key
+// (1 by title, 2 by land provinces, 3 by sea provinces, the most first;
+// negated: the other way round). Equal maps keep their list order.
+void sortmaplist(int *order, int count, int key);
