@@ -16,6 +16,7 @@
 #include "world/provinces/land.h"
 #include "world/tables/item.h"
 #include "world/tables/spell.h"
+#include "world/tables/spellattrs.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr ukey uk_insane = static_cast<ukey>(310);       // the month's madness
 constexpr ukey uk_autocompete = static_cast<ukey>(459);  // a champion who must fight
 constexpr int ctl_computer = 2;
+constexpr ukey sk_forttype = static_cast<ukey>(794);  // the ritual asks for a fort type
 
 // The gem path of a spell or item cost, checked against the gem store.
 int gempath(int path)
@@ -123,7 +125,10 @@ orderclaim ordercost(int cnr, int code, const int *arg, int refund)
     case ho_monthlyritual:
         if (arg[0] > 0 && arg[0] < MAXSPELLS && spell[arg[0]].path[0] >= 0)
             c.gems[gempath(spell[arg[0]].path[0])] = arg[1];
-        if (arg[4] > 0) c.labitem = arg[4];
+        // A ritual that raises a fort keeps the fort type where others keep
+        // the laboratory item they send.
+        if (arg[4] > 0 && !(arg[0] > 0 && arg[0] < MAXSPELLS && spellattr(arg[0], sk_forttype) > 0))
+            c.labitem = arg[4];
         break;
     case ho_forge:
     case ho_monthlyforge:

@@ -17,6 +17,7 @@
 #include "world/nations/nation.h"
 #include "world/nations/nationcount.h"
 #include "world/nations/rescost.h"
+#include "world/nations/resqueue.h"
 #include "world/provinces/land.h"
 #include "world/tables/spell.h"
 #include "world/tables/worldrecs.h"
@@ -119,14 +120,8 @@ void ai_researchschool(int nation)
             if (snr == q[0]) continue;
         }
         const int entry = snr > 0 ? snr : sc;
-        if (!set(0)) {
-            q[0] = static_cast<int16_t>(entry);
-            q[1] = -1;
-            cur = sc;
-        } else {
-            q[1] = static_cast<int16_t>(entry);
-            q[2] = -1;
-        }
+        if (!set(0)) cur = sc;
+        addresearch(nation, entry);
         dbg2("research school p%d sc%d s%d (t %d, minl %d)\n", nation, sc, snr, t, d);
         if (set(1)) return;
     }

@@ -15,6 +15,7 @@
 #include "world/nations/kingdom.h"
 #include "world/nations/nationcount.h"
 #include "world/nations/rescost.h"
+#include "world/nations/resqueue.h"
 #include "world/tables/spell.h"
 #include "world/tables/worldrecs.h"
 
@@ -49,13 +50,6 @@ int researchaim(int nation)
     for (int sc = 0; sc <= 6; sc++)
         if (s.reslevel[sc] < TOPLEVEL) return sc;
     return -1;
-}
-
-void popqueue(int nation)
-{
-    int16_t *q = spellstuff[nation].resqueue;
-    for (int i = 0; i + 1 < RESQUEUE; i++) q[i] = q[i + 1];
-    q[RESQUEUE - 1] = -1;
 }
 
 void tellnext(char *text, int size, int nation)
@@ -95,7 +89,7 @@ void researchmonth(int nation, int points)
         }
         points = sum - cost;
         s.respoints[school] = cost;
-        popqueue(nation);
+        removeresearch(nation, 0);
         s.respoints[school] -= cost;
         const bool spellstep = epic() && s.reslevel[school] >= 8 && school != CONSTRUCTION;
         char text[MSGTEXTLEN];

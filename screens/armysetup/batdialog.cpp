@@ -15,9 +15,9 @@
 #include "orders/batorders.h"
 #include "orders/squadcheck.h"
 #include "runtime/exit.h"
-#include "screens/battleview/homes.h"
 #include "screens/dialogs/textpages.h"
-#include "screens/magic/spellpick.h"
+#include "screens/magic/spellcard.h"
+#include "screens/magic/spellchoice.h"
 #include "world/armies/batorder.h"
 #include "world/armies/commagic.h"
 #include "world/armies/squad.h"
@@ -51,7 +51,6 @@ enum dialogcode : int {
 };
 
 constexpr int HELP_BATTLEORDERS = 18;
-constexpr int firstritualfx = 10000;
 constexpr ukey SHAPECHANGE = static_cast<ukey>(193);
 constexpr ukey EXTRAGUARDS = static_cast<ukey>(1060);
 
@@ -91,16 +90,6 @@ bool takestarget(int order)
 bool firesquad(int order)
 {
     return order == 2 || order == 9 || order == 11;
-}
-
-// Battle spells of the spellbook that spellgems does not call beyond the
-// commander.
-bool battlespelloffered(int cnr, int s)
-{
-    if (s <= 0 || s >= MAXSPELLS || spelleffect(s) >= firstritualfx) return false;
-    int lacks = 0;
-    spellgems(cnr, s, com[cnr].gems[std::clamp<int>(spell[s].path[0], 0, NPATHS - 1)], 0, 0, 0, &lacks);
-    return !lacks;
 }
 
 int scriptcount(const comrec &c)
@@ -361,7 +350,7 @@ bool dialogstep(int cnr, int slot, int r, bool *shapechosen, bool *picked)
         }
     } else if (r <= -bd_entry && r > -(bd_entry + SCRIPTLEN) && own) {
         const int e = c.squadval[-r - bd_entry];
-        if (e > 0 && e < BADSPELLNR) spellcardbox(e);
+        if (e > 0 && e < BADSPELLNR) spellcard_all(e);
     } else if (r >= bd_delete && r < bd_delete + SCRIPTLEN && own) {
         removeentry(c, r - bd_delete);
     } else if (r >= BATORDERKEYS && r < BATORDERKEYS + 100) {
@@ -406,7 +395,7 @@ void setbatorders(int cnr, int slot)
 
 int choosebattlespell(int cnr, const char *title)
 {
-    return pickspell(cnr, title, battlespelloffered, "No battle spell can be cast by this mage.");
+    return choosespell(title, cnr, 0, nullptr);
 }
 
 void viewsavedbatorders(int nation)

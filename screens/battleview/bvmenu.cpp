@@ -21,7 +21,6 @@
 #include "scene3d/flags/flags.h"
 #include "scene3d/view/bvstate.h"
 #include "screens/battleview/bvkeys.h"
-#include "screens/battleview/homes.h"
 #include "screens/info/battlelog.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"

@@ -37,7 +37,7 @@
 #include "screens/battleview/bvmenu.h"
 #include "screens/battleview/editor.h"
 #include "screens/battleview/getready.h"
-#include "screens/battleview/homes.h"
+#include "screens/magic/spellcard.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
 #include "battle/view/batscene.h"
@@ -389,7 +389,7 @@ void bvhandle(int id, int cx, int cy)
         if (id > bv_spellcard && id < bv_spellcard + MAXSPELLS) {
             batview_pausesave();
             // The spell card is a home until the magic screens land.
-            spellcardbox(id - bv_spellcard);
+            spellcard_all(id - bv_spellcard);
             batview_pauserestore();
             bvview.clickused = 1;
         }

@@ -31,10 +31,10 @@ namespace {
 constexpr int gemfile = 27, gemsprite = 85;
 constexpr int pearls = 4;
 constexpr int mercplace = -2;
-const char *gemsingular[9] = {"fire gem",   "air gem",    "water gem",   "earth gem",  "astral pearl",
-                              "death gem",  "nature gem", "glamour gem", "blood slave"};
-const char *gemplural[9] = {"fire gems",   "air gems",    "water gems",   "earth gems", "astral pearls",
-                            "death gems",  "nature gems", "glamour gems", "blood slaves"};
+const char *gemsingular[10] = {"fire gem",   "air gem",    "water gem",   "earth gem",  "astral pearl",
+                               "death gem",  "nature gem", "glamour gem", "blood slave", "holy gem"};
+const char *gemplural[10] = {"fire gems",   "air gems",    "water gems",   "earth gems", "astral pearls",
+                             "death gems",  "nature gems", "glamour gems", "blood slaves", "holy gems"};
 const char *gemcapital[10] = {"Fire Gems",   "Air Gems",    "Water Gems",   "Earth Gems",   "Astral Pearls",
                               "Death Gems",  "Nature Gems", "Glamour Gems", "Blood Slaves", "Holy Gems"};
 const char *pathname[9] = {"Fire", "Air", "Water", "Earth", "Astral", "Death", "Nature", "Glamour", "Blood"};
@@ -48,6 +48,14 @@ const char *gemkindtitle(int kind)
     fatalif(kind < 0 || kind > 9, "bad feat_templegems");
     return gemcapital[kind];
 }
+
+const char *gemname(int path, int count)
+{
+    if (path < 0 || path > 9) return count == 1 ? "gem" : "gems";
+    return count == 1 ? gemsingular[path] : gemplural[path];
+}
+
+const char *gemtitle(int path) { return path >= 0 && path <= 9 ? gemcapital[path] : "Gems"; }
 
 int PoolGems(int nation, int lnr, int type)
 {

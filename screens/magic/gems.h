@@ -20,3 +20,9 @@ int train(int lnr, int cnr);
 // turns two astral pearls into one gem of the kind, 200 + kind two gems of
 // the kind into one pearl. How many conversions were made.
 int alchconvert(int nation, int code, int times);
+
+// The gems of a path as a count of them reads: "fire gem" .. "blood slave",
+// "holy gem" for paths 0..9, the plural unless count is 1.
+const char *gemname(int path, int count);
+// "Fire Gems" .. "Holy Gems" for paths 0..9.
+const char *gemtitle(int path);

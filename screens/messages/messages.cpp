@@ -24,7 +24,7 @@
 #include "screens/history/history.h"
 #include "screens/messages/battlesummary.h"
 #include "screens/replays/replays.h"
-#include "screens/treasury/treasury.h"
+#include "screens/magic/researchscreen.h"
 #include "screens/turn/turnroutines.h"
 #include "screens/turn/turnstate.h"
 #include "screens/worldmap/worldmap.h"

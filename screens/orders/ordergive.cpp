@@ -19,7 +19,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "screens/magic/castritual.h"
-#include "screens/magic/spellpick.h"
+#include "screens/magic/spellchoice.h"
 #include "screens/magic/gems.h"
 #include "screens/orders/ordermenu.h"
 #include "screens/orders/orderparts.h"
@@ -117,12 +117,13 @@ void orderritual(int cnr, bool monthly)
     std::snprintf(title, sizeof title, "Cast Ritual Spell (%s)", com[cnr].name);
     // Each order opens the list at its top.
     resetspellscroll();
-    const int s = choosespell(cnr, title);
+    int every = monthly ? 1 : 0;
+    const int s = choosespell(title, cnr, 1, &every);
     if (s < 1) return;
     const int before = rhostack.top;
     const int r = castritual(cnr, s, 0);
     if (r > 0) {
-        if (monthly) com[cnr].hostorder = ho_monthlyritual;
+        if (every) com[cnr].hostorder = ho_monthlyritual;
         return;
     }
     sayritual(r, false);

@@ -22,7 +22,6 @@
 #include "runtime/log.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/dialogs/textpages.h"
-#include "screens/homes/homes.h"
 #include "screens/info/objects/objectboxes.h"
 #include "screens/province/terrain.h"
 #include "screens/turn/turnmoves.h"
@@ -101,11 +100,6 @@ constexpr int yearningkind = 10;
 int forgekind = 1;  // remembered between calls
 
 }  // namespace
-
-void viewresearch(int)
-{
-    homebox("Research", "The schools of magic, their research levels and the research queue will be shown here.");
-}
 
 int swaplabslots(int nation, int a, int b)
 {

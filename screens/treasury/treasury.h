@@ -1,9 +1,7 @@
-// The nation's research, its laboratory's items, forging new ones, the
-// chronicle of a province, and the commander picker these screens share.
+// The nation's laboratory's items, forging new ones, the chronicle of a
+// province, and the commander picker these screens share.
 #pragma once
 
-// The research screen; returns when it is left.
-void viewresearch(int nation);
 // The laboratory's items (province -1: picking a slot); -1 when left,
 // else the slot picked.
 int viewmit(int nation, int lnr, int unr);

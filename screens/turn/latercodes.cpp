@@ -19,6 +19,7 @@
 #include "screens/recruit/mercs.h"
 #include "screens/recruit/recruit.h"
 #include "screens/replays/replays.h"
+#include "screens/magic/researchscreen.h"
 #include "screens/treasury/treasury.h"
 #include "screens/turn/mapfilters.h"
 #include "screens/turn/turnstate.h"

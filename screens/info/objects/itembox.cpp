@@ -15,7 +15,7 @@
 #include "magic/spells/research.h"
 #include "runtime/english.h"
 #include "runtime/exit.h"
-#include "screens/battleview/homes.h"  // home: the spell card
+#include "screens/magic/spellcard.h"
 #include "screens/info/objects/objectboxes.h"
 #include "screens/info/wpnarm.h"
 #include "world/nations/nation.h"
@@ -606,7 +606,7 @@ void mibox(int nation, int inr)
                 if (modechange(1, 0) == ITEMEXIT) break;
             }
         } else if (r > ITEMSPELL && r < ITEMSPELL + MAXSPELLS) {
-            spellcardbox(r - ITEMSPELL);
+            spellcard_all(r - ITEMSPELL);
         }
     }
 }

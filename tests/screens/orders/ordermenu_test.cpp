@@ -359,7 +359,8 @@ TEST_F(OrderMenu, ARefusedRitualSaysWhyAndKeepsTheOrder)
     const std::string rec = run(menu, {"clickon Cast Ritual Spell", "clickon Ember Rain", "key return"});
     spell[spell_bolt].sflags = 0;
     EXPECT_EQ(kingdom[nat_a].gems[0], gems);
-    EXPECT_NE(rec.find("This spell can only be cast under water."), std::string::npos);
+    // The spell list asks the casting rules before the order is touched.
+    EXPECT_NE(rec.find("Mage 1 is unable to cast this spell right now"), std::string::npos);
     EXPECT_EQ(com[1].hostorder, ho_research);
 }
 
