@@ -2,7 +2,9 @@
 
 #include "net/client/client.h"
 #include "net/server/server.h"
+#include "screens/lobby/lobbyscreens.h"
 #include "screens/network/clientscreens.h"
+#include "net/lobbyclient/lobbyplay.h"
 #include "net/workshop/workshop.h"
 
 void runworkshopcallbacks() { runsteamcallbacks(); }
@@ -14,8 +16,11 @@ void pollsetupserver()
 }
 
 // A game client keeps its game information coming while a turn is played,
-// and draws its strip over the turn.
-void netframepoll(int ms) { tcpclientpoll(ms); }
+// and draws its strip over the turn; a lobby turn polls the lobby instead.
+void netframepoll(int ms)
+{
+    if (cl().playmode == 2) checknetwork(ms);
+    else tcpclientpoll(ms);
+}
 void setupstatusoverlay() { drawnetinfo(); }
-// Home of network play: no lobby is active.
-void lobbystatusoverlay() {}
+void lobbystatusoverlay() { lobbyoverlay(); }

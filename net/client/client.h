@@ -102,6 +102,11 @@ int fetchturnfiles();
 int loadtrninfo();
 // The map files and pictures of the game (after loadtrninfo): 0 when lost.
 int fetchmaps();
+// One map file (image 0) or picture (image 1) of the game's map: found here
+// with the server's size and checksum, or downloaded into the game's folder
+// under "Receiving map file (index,count)" or "Receiving map image ...".
+// 0 when the connection was lost.
+int fetchmapentry(const char *gname, const char *name, int size, int crc, int image, int index, int count);
 // The client's wait for set-up and hosting messages: the next message of my
 // nations (1, 5, 21) and their answers. 0 when lost.
 int sendplayed();

@@ -1,5 +1,6 @@
 // The steps of a client connection after the game information: the nations
 // played, passwords, order files to settle, turn files and map files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -317,6 +318,22 @@ int loadtrninfo()
     return -1;
 }
 
+int fetchmapentry(const char *gname, const char *name, int size, int crc, int image, int index, int count)
+{
+    // The lookup answers the map's folder, not the file.
+    char found[2600] = "", file[2700] = "";
+    const int got = image ? findmapfilefromimg(gname, name, found, sizeof found) : findmapfile(gname, name, found, sizeof found);
+    if (got && found[0]) snprintf(file, sizeof file, "%s/%s", found, name);
+    else dbg(image ? "  mappic not found\n" : "  mapfile not found\n");
+    if (sameasserver(file, size, crc)) return 1;
+    dbg("We have to download the map (%s)\n", name);
+    char caption[60];
+    snprintf(caption, sizeof caption, image ? "Receiving map image (%d,%d)" : "Receiving map file (%d,%d)", index, count);
+    if (!tcp_downloadmap(caption, name, size, crc, gname)) return 0;
+    dbg(" map downloaded\n");
+    return 1;
+}
+
 int fetchmaps()
 {
     clientstate &c = cl();
@@ -375,30 +392,12 @@ int fetchmaps()
             if (imgs[p][i].name[0] && !mapimagename(imgs[p][i].name)) return badmapname(imgs[p][i].name);
     }
     for (int p = 0; p <= kept; p++) {
-        char found[2600] = "";
-        if (mapf[p].name[0]) {
-            // The lookup answers the map's folder, not the file.
-            if (!findmapfile(c.gname, mapf[p].name, found, sizeof found)) found[0] = 0;
-            char mapfile[2700] = "";
-            if (found[0]) snprintf(mapfile, sizeof mapfile, "%s/%s", found, mapf[p].name);
-            if (!sameasserver(mapfile, mapf[p].size, mapf[p].crc)) {
-                char caption[60];
-                snprintf(caption, sizeof caption, "Receiving map file (%d,%d)", p + 1, kept + 1);
-                if (!tcp_downloadmap(caption, mapf[p].name, mapf[p].size, mapf[p].crc, c.gname)) return 0;
-            }
-        }
-        for (int i = 0; i < nimg[p]; i++) {
-            if (!imgs[p][i].name[0]) continue;
-            found[0] = 0;
-            if (!findmapfilefromimg(c.gname, imgs[p][i].name, found, sizeof found)) found[0] = 0;
-            char pic[2700] = "";
-            if (found[0]) snprintf(pic, sizeof pic, "%s/%s", found, imgs[p][i].name);
-            if (!sameasserver(pic, imgs[p][i].size, imgs[p][i].crc)) {
-                char caption[60];
-                snprintf(caption, sizeof caption, "Receiving map image (%d,%d)", i + 1, nimg[p]);
-                if (!tcp_downloadmap(caption, imgs[p][i].name, imgs[p][i].size, imgs[p][i].crc, c.gname)) return 0;
-            }
-        }
+        if (mapf[p].name[0] && !fetchmapentry(c.gname, mapf[p].name, mapf[p].size, mapf[p].crc, 0, p + 1, kept + 1))
+            return 0;
+        for (int i = 0; i < nimg[p]; i++)
+            if (imgs[p][i].name[0] &&
+                !fetchmapentry(c.gname, imgs[p][i].name, imgs[p][i].size, imgs[p][i].crc, 1, i + 1, nimg[p]))
+                return 0;
     }
     findmaps(c.gname, 0, 1);
     return 1;
@@ -414,8 +413,9 @@ int timerwarnstep(int timeleft, int warnsecs, int *warnat)
     }
     if (*warnat == -9999) *warnat = w;
     if (timeleft >= *warnat + 500) return 0;
-    *warnat = timeleft > 11000 ? timeleft - 5000 : timeleft - 1000;
-    if (timeleft > 11000 && *warnat < 10000) *warnat = 10000;
+    // The next mark counts from this one, not from the frame that found
+    // it: five seconds apart down to ten, then one.
+    *warnat = *warnat > 10000 ? std::max(*warnat - 5000, 10000) : *warnat - 1000;
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "net/lobby/lobbygame.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -122,4 +123,29 @@ void deletelobbygame(int lg)
     clearlobbygame(g);
     g.status = LGST_EMPTY;
     while (t.last >= 0 && t.recs[t.last].status == LGST_EMPTY) t.last--;
+}
+
+schedulerec lgschedof(const lobbygame &g)
+{
+    schedulerec s;
+    for (int d = 0; d < 7; d++) {
+        s.hosttime[d] = g.schedule[d] >= 1 && g.schedule[d] <= 24 ? g.schedule[d] - 1 : -1;
+        s.pauseday[d] = g.schedule[7 + d] != 0;
+    }
+    const float h = std::isfinite(g.interval) ? g.interval : 0.0f;
+    s.hostinterval = h > 0 && h < 24 * 15 ? (int)std::lround(h * 60) : 0;
+    s.quickhost = g.quickhost;
+    s.maxholdups = g.holdups;
+    return s;
+}
+
+void lgsetschedule(lobbygame &g, const schedulerec &s)
+{
+    for (int d = 0; d < 7; d++) {
+        g.schedule[d] = (uint8_t)(s.hosttime[d] >= 0 && s.hosttime[d] <= 23 ? s.hosttime[d] + 1 : 0);
+        g.schedule[7 + d] = (uint8_t)(s.pauseday[d] != 0);
+    }
+    g.interval = s.hostinterval > 0 ? (float)s.hostinterval / 60.0f : 0.0f;
+    g.quickhost = (uint8_t)(s.quickhost != 0);
+    g.holdups = (uint8_t)(s.maxholdups < 0 ? 0 : s.maxholdups > 255 ? 255 : s.maxholdups);
 }

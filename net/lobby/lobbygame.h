@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamefiles/passhash.h"
+#include "net/server/schedule.h"
 
 constexpr int MAXLOBBYGAMES = 25000;
 constexpr int LGSLOTS = 64;
@@ -99,3 +100,9 @@ void setlobbyeraof(int (*eraof)(int nation));
 // server's clean-up of the game's files runs first through its hook.
 void deletelobbygame(int lg);
 void setlobbydeletehook(void (*hook)(int lg));
+
+// The record's schedule in the game server's form: a fixed hour a weekday
+// (the byte holds the hour plus one, 0 none), the paused days and the
+// interval in hours; and back into the record.
+schedulerec lgschedof(const lobbygame &g);
+void lgsetschedule(lobbygame &g, const schedulerec &s);

@@ -126,28 +126,11 @@ void num(std::vector<std::string> &a, const char *opt, int v)
     a.emplace_back(std::to_string(v));
 }
 
-// The schedule of the record in the game server's form: a fixed hour a
-// weekday (the byte holds the hour plus one, 0 none), the paused days and
-// the interval in hours.
-schedulerec schedof(const lobbygame &g)
-{
-    schedulerec s;
-    for (int d = 0; d < 7; d++) {
-        s.hosttime[d] = g.schedule[d] >= 1 && g.schedule[d] <= 24 ? g.schedule[d] - 1 : -1;
-        s.pauseday[d] = g.schedule[7 + d] != 0;
-    }
-    const float h = std::isfinite(g.interval) ? g.interval : 0.0f;
-    s.hostinterval = h > 0 && h < 24 * 15 ? (int)std::lround(h * 60) : 0;
-    s.quickhost = g.quickhost;
-    s.maxholdups = g.holdups;
-    return s;
-}
-
 // The time until the next hosting by the schedule; -1 when the game has no
 // timer (quick hosting alone moves it on).
 int nexttimeleft(const lobbygame &g)
 {
-    schedulerec s = schedof(g);
+    schedulerec s = lgschedof(g);
     bool fixed = false;
     for (int d = 0; d < 7; d++) fixed = fixed || s.hosttime[d] >= 0;
     if (s.hostinterval <= 0 && !fixed) return -1;
@@ -583,7 +566,7 @@ void lobbypoll(int elapsedms, void (*changed)(int lg))
         // Quick hosting: every human has played (or missed as many turns in
         // a row as the game lets him) and the turn waits no longer.
         if (look && g.quickhost && (g.timeleft < 0 || g.timeleft > 9000)) {
-            schedulerec s = schedof(g);
+            schedulerec s = lgschedof(g);
             short ctrl[LGNATIONS], states[LGNATIONS];
             int missed[LGNATIONS];
             lgorderstates(g, states);

@@ -17,7 +17,9 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "mods/modlist.h"
+#include "net/client/client.h"
 #include "net/lobby/lobbymsg.h"
+#include "net/lobbyclient/lobbyplay.h"
 #include "net/packet/packet.h"
 #include "net/prevcons/prevcons.h"
 #include "net/transport/transport.h"
@@ -27,7 +29,6 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
-#include "screens/homes/homes.h"
 #include "screens/lobby/lobbyscreens.h"
 #include "world/game/settings.h"
 #include "world/tables/reset.h"
@@ -49,18 +50,12 @@ struct lobbyconn {
     // The game named on the command line, joined once the first list came.
     char autogame[100] = "";
     bool autojoined = false;
+    bool welcomed = false;
     int joining = -1;  // the record asked to join
+    char creating[32] = "";  // the name of the game asked to be created
 };
 lobbyconn lc;
 
-bool lost() { return !socket_inuse(-1) && tcp_received() == 0; }
-
-void sendsmall(int type)
-{
-    tcp_newpacket();
-    tcp_pb(type);
-    tcp_send(-1);
-}
 
 // "Connecting to Lobby" until connected (1), Cancel or 30 seconds (0).
 int connectingbox()
@@ -143,6 +138,7 @@ void creategame()
     const int era = chooseera(0);
     if (era < 1 || era > 3) return;
     tcp_newpacket();
+    mystrcpy(lc.creating, name, sizeof lc.creating);
     tcp_pb(lmsg::CREATE);
     tcp_ps(1);
     tcp_pstr(name);
@@ -166,15 +162,15 @@ void deletegame(int lg)
     deletelobbygame(lg);
 }
 
-// The set-up and game screens of a joined game: until they come, the
-// player is told and the lobby shows again.
+// The set-up or game screen of a joined game; the lobby's list is asked
+// again when the player comes back.
 void opengame(int lg)
 {
     const lobbygame &g = lobbyrec(lg);
     dbg("join game %d\n", lg);
-    homebox(g.status == LGST_SETUP ? "Setup Lobby Game" : g.name,
-            "The lobby's set-up and game screens will open the game here.");
-    sendsmall(lmsg::LEAVE);
+    if (g.status == LGST_SETUP) netlobbysetupgame(lg);
+    else netlobbyplaygame(lg);
+    lobbysend(lmsg::LISTREQ);
 }
 
 // One message of the lobby; 0 when the lobby screen ends.
@@ -182,6 +178,8 @@ int lobbymessage(int type)
 {
     switch (type) {
     case lmsg::WELCOME:
+        fatalif(lc.welcomed, "received welcome");
+        lc.welcomed = true;
         lobbywelcome();
         return 1;
     case lmsg::CREATED: {
@@ -194,7 +192,20 @@ int lobbymessage(int type)
         const int lg = getint();
         const int id = getint();
         dbg("new game created: lg %d, ser %d\n", lg, id);
-        sendsmall(lmsg::LISTREQ);
+        if (lg >= 0 && lg < MAXLOBBYGAMES) {
+            // The game is ours and being set up; its information fills
+            // the rest of the record.
+            lobbygame &g = lobbyrec(lg);
+            clearlobbygame(g);
+            g.status = LGST_SETUP;
+            g.gameid = id;
+            g.creator = lc.me;
+            mystrcpy(g.name, lc.creating, sizeof g.name);
+            if (lg > lastlobbygame()) setlastlobbygame(lg);
+            netlobbysetupgame(lg);
+            dbg("netlobbyclient finished game\n");
+        }
+        lobbysend(lmsg::LISTREQ);
         return 1;
     }
     case lmsg::JOINED: {
@@ -240,10 +251,21 @@ void autojoin()
 
 }  // namespace
 
+int lobbylost() { return cl().gone || (!socket_inuse(-1) && tcp_received() == 0); }
+
+void lobbysend(int type)
+{
+    tcp_newpacket();
+    tcp_pb(type);
+    tcp_send(-1);
+}
+
 void netlobbyscreen()
 {
     dbg("--- netlobbyscreen ---\n");
-    if (lc.me == 0) lc.me = lobbyidentity();
+    lc.me = lobbyidentity();
+    lp().me = lc.me;
+    lc.welcomed = false;
     lc.refreshcool = FIRSTREFRESHMS;
     lc.statuscool = 0;
     int last = ticks();
@@ -259,8 +281,9 @@ void netlobbyscreen()
             if (type == lmsg::WELCOME) autojoin();
             continue;
         }
-        if (lost()) {
-            boxmsg("The connection to the lobby was lost.");
+        maintcheck();
+        if (lobbylost()) {
+            if (!cl().gone) boxmsg("The connection to the lobby was lost.");
             return;
         }
         if (lc.showstatus) {
@@ -272,12 +295,12 @@ void netlobbyscreen()
         const int code = modechange(0, 5);
         if (code == LB_EXIT) break;
         if (code == LB_REFRESH && lc.refreshcool <= 0) {
-            sendsmall(lmsg::LISTREQ);
+            lobbysend(lmsg::LISTREQ);
             lc.refreshcool = REFRESHMS;
         } else if (code == LB_FILTER) {
             if (!askstring("Filter", lc.filter, sizeof lc.filter, 1)) lc.filter[0] = 0;
         } else if (code == LB_STATUS && lc.statuscool <= 0) {
-            sendsmall(lmsg::STATUSREQ);
+            lobbysend(lmsg::STATUSREQ);
             lc.statuscool = STATUSMS;
         } else if (code == LB_CREATE) {
             creategame();
@@ -289,7 +312,7 @@ void netlobbyscreen()
             if (lg >= 0) joingame(lg);
         }
     }
-    sendsmall(lmsg::BYE);
+    lobbysend(lmsg::BYE);
     // The goodbye leaves before the connection closes (a second at most),
     // so the lobby sees the player go rather than a dropped line.
     for (int i = 0; i < 1000 && tcp_sendqueued(-1) > 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -329,8 +352,13 @@ void connectlobby()
         rememberlobby(lc.addr, lc.port);
         lc.me = lobbyidentity();
         if (lc.me == 0) fatalerror("No lobby identity could be kept in the configuration folder");
+        // The game client's waits and downloads serve the lobby's
+        // connection too.
+        clientreset();
+        cl().connected = 1;
         lobbyhello(lc.me);
         netlobbyscreen();
+        cl().connected = 0;
     }
     // The transport's threads end with the lobby: the menu and the turn
     // loop find the network as it was before.

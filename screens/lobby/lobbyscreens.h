@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "net/lobbyclient/lobbyclient.h"
 
@@ -20,8 +21,58 @@ int lobbyrowat(int row);
 // Builds "Network Server Status".
 void buildlobbystatus(const lobbyserverstatus &s);
 
+// The set-up screen's codes; a slot's cells are the base + its slot.
+constexpr int LS_MESSAGE = 1, LS_SETTINGS = 2, LS_NEWPLAYER = 3, LS_START = 4, LS_EXIT = 999;
+constexpr int LS_CTRL = 1000, LS_AITYPE = 1100, LS_NATION = 1200, LS_TEAM = 1300, LS_ROLE = 1400,
+              LS_CREATE = 1500, LS_LOAD = 1600;
+// Builds "Setup Lobby Game" for the game as the player (me) sees it.
+void buildsetupscreen(int lg, int64_t me);
+
+// The game screen's codes: a nation's button is LP_NATION + its number.
+constexpr int LP_PLAYLAST = 1, LP_ADMIN = 2, LP_EXIT = 999, LP_NATION = 1000;
+// Builds "%s (turn %d)" for the open game.
+void buildplayscreen(int lg);
+
+// The administration box's codes.
+constexpr int LA_SCHEDULE = 1, LA_TIMELEFT = 2, LA_REVERT = 3, LA_FORCEHOST = 4, LA_ASCPOINTS = 5,
+              LA_CATACLYSM = 6, LA_MESSAGE = 7, LA_LOG = 8, LA_OK = 999;
+// Builds "Administration (%s)"; mayrule: the player created the game.
+void buildadminscreen(int lg, int mayrule);
+// "Admin Log": the log's text as lines, Ok to close.
+void buildadminlog(const char *text);
+
+// The status strip drawn over a lobby turn, as text: "nation:mark" per
+// human nation (0 orders for this turn, 1 none, 2 unfinished) and the
+// timer ("" when hidden).
+std::string lobbyoverlaystrip();
+
+// Shared by the lobby's screens: a message of its type alone; the lobby's
+// connection gone with nothing left to read.
+void lobbysend(int type);
+int lobbylost();
+// The map's planes and files of the open game, downloaded where they
+// differ: 0 when the connection ended.
+int mapimginfo();
+// Makes sure a password is typed for a protected nation: 0 when the player
+// cancels the prompt.
+int lobbyenterpassword(int nation);
+// Plays the nation's turn of the open game: its turn and order files
+// fetched where the lobby's differ, the turn played, the orders sent.
+void lobbyplaynation(int nation);
+// Asks the open game's message ("Message") and sends it.
+void lobbysetmessage();
+
 // The lobby: connects to it, says hello and shows the lobby screen until
 // the player leaves it.
 void connectlobby();
 // The lobby screen on a connection that has said its hello.
 void netlobbyscreen();
+// The set-up screen of a game being set up; it turns into the game screen
+// once the game starts.
+void netlobbysetupgame(int lg);
+// The screen of a game in play: its nations, turns and administration.
+void netlobbyplaygame(int lg);
+// The administration menu of the open game.
+void lobbyadmin(int lg);
+// Draws the status strip over a lobby turn.
+void lobbyoverlay();

@@ -7,6 +7,7 @@
 #include "tests/net/client/clientrig.h"
 
 #include "gui/areas/guistep.h"
+#include "gui/areas/keys.h"
 #include "gui/box/builders.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
