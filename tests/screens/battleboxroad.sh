@@ -5,13 +5,14 @@
 # band of raiders in the open nation's capital
 # (tests/screens/progs/turnfixture --battle):
 #   the game is hosted once and the captain beats the raiders on patrol;
-#   the open nation's turn is played and the month's messages, which open
-#   by themselves after a battle, are closed; a right click on the captain's
-#   portrait opens his box; "v" asks for his battle log (the log is kept
-#   only while a battle is watched again, so after opening the turn there
-#   is none and the box stays); his attack skill is explained; his
-#   broadsword's box is opened; the box is closed; the fort and the magic
-#   site of the province panel show their boxes; the turn is ended.
+#   the open nation's turn is played; in the month's messages, which open
+#   by themselves after a battle, "v" watches the battle again: the banner
+#   shows, the battle is fought out at turbo speed ("t") and the list,
+#   back again, is closed; a right click on the captain's portrait
+#   opens his box; "v" opens his battle log with his blows of the battle
+#   just watched, and "v" closes it again; his attack skill is explained;
+#   his broadsword's box is opened; the box is closed; the fort and the
+#   magic site of the province panel show their boxes; the turn is ended.
 # The program ends with 0, every box showed what it is about, the nation's
 # order file is written, and every other file of the game is as the host
 # left it.
@@ -32,6 +33,10 @@ attack=13
 sword=1002
 fortid=991
 siteid=300
+# The banner before the watched battle, and a line of the captain's in his
+# battle log.
+banner="Independents attacking"
+captainhit="Fixture Captain the Captain of the Ranks hit"
 
 rm -rf "$VRN6_SAVE"
 mkdir -p "$VRN6_SAVE"
@@ -53,9 +58,11 @@ grep -qF "Fixture Captain the Captain of the Ranks hit" <<<"$hostlog" || fail "t
 hosted=$(cd "$g" && find . -type f ! -name '*.2h' -exec md5sum {} + | sort)
 
 idle="- - - - -"
-printf '%s\n' $idle "key return" "await Messages" $idle "key esc" $idle \
+printf '%s\n' $idle "key return" "await Messages" $idle \
+    "key v" "await $banner" $idle "key return" $idle "key t" \
+    "await Messages" $idle "key esc" $idle \
     "rclickid $portrait" "await Attack Skill" $idle \
-    "key v" $idle "await Attack Skill" \
+    "key v" "await $captainhit" $idle "key v" "await Attack Skill" \
     "clickid $attack" "await Basic Attack Skill" $idle "key esc" $idle \
     "clickid $sword" "await Weapon Stats" $idle "key esc" $idle \
     "key esc" $idle \
@@ -71,7 +78,8 @@ rm -f log.txt
 [ "$code" = 0 ] || fail "the road: exit code $code: $(tail -3 "$work/err")"
 grep -qF "ustatbox unr6 " <<<"$log" || fail "the captain's box was not opened"
 grep -F "ran out" <<<"$log" && fail "a box the road waits for never showed"
-grep -qF "viewbattlelog" <<<"$log" && fail "a battle log opened though no battle was watched"
+grep -qF "Playvcr lnr3 " <<<"$log" || fail "the battle in the capital was not watched again"
+grep -qF "viewbattlelog" <<<"$log" || fail "the captain's battle log did not open"
 [ -s "$openorders" ] || fail "no order file $openorders"
 now=$(cd "$g" && find . -type f ! -name '*.2h' -exec md5sum {} + | sort)
 [ "$now" = "$hosted" ] || fail "playing the turn changed the game's files: $(diff <(echo "$hosted") <(echo "$now"))"
