@@ -2,5 +2,4 @@
 
 #include "screens/homes/homes.h"
 
-
 void enchbox(int) { homebox("Enchantment", "The enchantment in force and its caster will be shown here."); }

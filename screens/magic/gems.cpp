@@ -43,12 +43,6 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
-const char *gemkindtitle(int kind)
-{
-    fatalif(kind < 0 || kind > 9, "bad feat_templegems");
-    return gemcapital[kind];
-}
-
 const char *gemname(int path, int count)
 {
     if (path < 0 || path > 9) return count == 1 ? "gem" : "gems";

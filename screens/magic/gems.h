@@ -2,9 +2,6 @@
 // commanders carry into the treasury, alchemy and empowerment.
 #pragma once
 
-// The capitalised plural of a gem kind 0..9 ("Fire Gems" .. "Holy Gems");
-// a kind past them ends the program ("bad feat_templegems").
-const char *gemkindtitle(int kind);
 // The "Magic Gems" screen.
 void viewgems(int nation);
 // Moves the gems of the type carried in the province (-1 everywhere) into

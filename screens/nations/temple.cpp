@@ -80,7 +80,8 @@ void templebox(int nation, const templefigs &f)
     }
     const int gems = nationdefattr(nation, nk_templegems);
     if (gems > 0) {
-        boxtext(0, "%s per month: %d", gemkindtitle(gems), std::min(f.temples, f.strength));
+        fatalif(gems > 9, "bad feat_templegems");
+        boxtext(0, "%s per month: %d", gemtitle(gems), std::min(f.temples, f.strength));
         boxtooltip("%s", "This nation gets one magic gem per month for each temple. This gem income cannot exceed the "
                          "dominion strength.");
     }
