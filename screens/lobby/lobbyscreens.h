@@ -61,6 +61,9 @@ int lobbyenterpassword(int nation);
 void lobbyplaynation(int nation);
 // Asks the open game's message ("Message") and sends it.
 void lobbysetmessage();
+// The creator edits the game's settings on the Game Settings screen; what he
+// accepts goes to the lobby, and a cancelled screen sends nothing.
+void editsettings(int lg);
 
 // The lobby: connects to it, says hello and shows the lobby screen until
 // the player leaves it.

@@ -20,7 +20,6 @@
 #include "net/packet/packet.h"
 #include "net/protocol/filefields.h"
 #include "net/transport/transport.h"
-#include "newgame/create/lobbysettings.h"
 #include "newgame/create/partrules.h"
 #include "runtime/boxmsg.h"
 #include "runtime/exit.h"
@@ -107,18 +106,6 @@ void designcells(const lobbygame &g, int s)
     boxtooltipstr(random ? "You must choose a non random nation before you can load a pretender/disciple."
                          : "Load a previously created pretender/disciple and use it for this nation.");
     if (random) setitemgrey(0);
-}
-
-// The creator edits the game's settings on the Game Settings screen; what he
-// accepts goes to the lobby, and a cancelled screen sends nothing.
-void editsettings(int lg)
-{
-    lobbygame &g = lobbyrec(lg);
-    if (!lg2gs(&g)) return;
-    tcp_newpacket();
-    tcp_pb(lmsg::SETSETTINGS);
-    buildlgsettings(g.set, g.masterpass);
-    tcp_send(-1);
 }
 
 void sendslot(const lobbygame &g, int s)

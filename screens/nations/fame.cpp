@@ -18,7 +18,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "screens/dialogs/monbuttons.h"
-#include "screens/homes/nationboxes.h"
+#include "screens/nations/features.h"
 #include "screens/info/ustatbox.h"
 #include "screens/messages/pmsgscreen.h"
 #include "screens/overview/overview.h"
@@ -289,7 +289,7 @@ void viewpretenders(int nation)
         clearbox();
         if (r == EXITID) return;
         if (r >= NATIONBASE && r < NATIONBASE + MAXNATIONS) {
-            nationfeatures(r - NATIONBASE);
+            nationfeatures(r - NATIONBASE, 0, 0);
         } else if (r >= BLESSBASE && r < BLESSBASE + MAXNATIONS) {
             blessinfobox(r - BLESSBASE, blessknown(nation, r - BLESSBASE));
         } else if (r >= MISSIVEBASE && r < MISSIVEBASE + MAXNATIONS) {

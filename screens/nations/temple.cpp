@@ -14,7 +14,7 @@
 #include "gui/layout/slots.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
-#include "screens/battleview/homes.h"
+#include "screens/magic/spellcard.h"
 #include "screens/dialogs/headings.h"
 #include "screens/magic/gems.h"
 #include "screens/pretender/pretender.h"
@@ -223,6 +223,6 @@ int viewench(int nation)
         const int slot = r >= SPELLBASE && r < SPELLBASE + MAXENCH     ? r - SPELLBASE
                          : r <= -SPELLBASE && r > -SPELLBASE - MAXENCH ? -r - SPELLBASE
                                                                        : -1;
-        if (slot >= 0) spellcardbox(ench2spell(ench[slot].enchnr));
+        if (slot >= 0) spellcard_all(ench2spell(ench[slot].enchnr));
     }
 }

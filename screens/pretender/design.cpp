@@ -31,7 +31,7 @@
 #include "runtime/strutil.h"
 #include "screens/dialogs/headings.h"
 #include "screens/dialogs/monbuttons.h"
-#include "screens/battleview/homes.h"
+#include "screens/magic/spellcard.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
 #include "screens/nations/features.h"
@@ -505,11 +505,11 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
             continue;
         }
         if (id >= DP_SPELL && id < DP_SPELL + MAXSPELLS) {
-            spellcardbox(id - DP_SPELL);
+            spellcard_all(id - DP_SPELL);
             continue;
         }
         if (-id >= DP_SPELL && -id < DP_SPELL + MAXSPELLS) {
-            spellcardbox(-id - DP_SPELL);
+            spellcard_all(-id - DP_SPELL);
             continue;
         }
         if (id >= DP_PRISON && id <= DP_PRISON + 2) {
