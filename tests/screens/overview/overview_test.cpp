@@ -169,6 +169,11 @@ TEST_F(Overviews, ANationHoldingEveryProvinceOfTheLargestWorld)
     const std::string first = frames(recordscreen(nations, "-\nkey esc\n")).at(0);
     EXPECT_NE(first.find("text'Far1988 (1988)' | id 21988 "), std::string::npos);
     EXPECT_EQ(count(first, "nl0 text'Far"), MAXLAND - 2 - 6);
+    // With the details line and the commanders too the box holds more
+    // items than it has room for: what does not fit is left out, and the
+    // screen still answers.
+    nationview = nationviewrec{1, 1};
+    EXPECT_NE(recordscreen(nations, "-\nkey esc\n").find("screen returned"), std::string::npos);
     for (int l = 7; l <= highestland; l++) clearland(l);
     highestland = keephigh;
 }
