@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int EXITID = 999, MI_SLOT = 1, ROWW = 635;
+constexpr int EXITID = 999, MI_SLOT = 21, ROWW = 635;
 constexpr int ITEMFILE = 2;
 enum : int {
     MI_HELP = 3, MI_CLEAR = 4, MI_ALL = 5, MI_RES = 6, MI_HAND = 7,

@@ -50,7 +50,9 @@ nationviewrec nationview;
 namespace {
 
 constexpr int EXITID = 999;
-constexpr int NV_SLOT = 0;
+// A scroll slot of its own: the message list and the file browser keep
+// theirs in the low slots.
+constexpr int NV_SLOT = 20;
 constexpr int ROWW = 635;
 constexpr int MISCFILE = 27, SITEFILE = 36, ICONFILE = 10;
 constexpr int TROOPICON = 65, OWNDOM = 193, ENEMYDOM = 192, SEARCHICON = 286;

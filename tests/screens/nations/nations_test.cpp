@@ -179,6 +179,19 @@ TEST_F(NationScreens, PretendersMarkTheOwnBlessingKnownAndListTeams)
     expectrecord("nations_pretenders.txt", rec);
 }
 
+TEST_F(NationScreens, ARelationOpensTheMissiveUnlessDiplomacyIsOff)
+{
+    const std::string rec =
+        recordscreen([] { viewpretenders(nat_a); }, "-\nclickid 3009\n-\nkey esc\n-\nkey esc\n");
+    EXPECT_NE(rec.find("text'Send Missive'"), std::string::npos);
+    EXPECT_NE(rec.find("text'Declare War'"), std::string::npos);
+    EXPECT_NE(rec.find("screen returned"), std::string::npos);
+    gameinfo.gameflags |= gf_nodiplo;
+    const std::string first = areas(firstframe(recordscreen([] { viewpretenders(nat_a); }, "-\nkey esc\n")));
+    EXPECT_NE(first.find("text'apprehensive' | id 0 "), std::string::npos);
+    EXPECT_EQ(first.find("| id 3009 "), std::string::npos);
+}
+
 TEST_F(NationScreens, ControllersByName)
 {
     struct ctlcase {

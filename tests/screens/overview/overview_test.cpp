@@ -156,6 +156,28 @@ TEST_F(Overviews, UnrestTooHighMarksEveryRecruit)
     EXPECT_EQ(first.find("tip'Spearman'"), std::string::npos);
 }
 
+TEST_F(Overviews, ANationHoldingEveryProvinceOfTheLargestWorld)
+{
+    const int keephigh = highestland;
+    highestland = MAXLAND - 2;
+    for (int l = 7; l <= highestland; l++) {
+        mkland(l, nat_a);
+        std::snprintf(land[l].name, sizeof land[l].name, "Far%d", l);
+    }
+    clearinfocache();
+    // Every row is built (the box scrolls to them); Escape leaves.
+    const std::string first = frames(recordscreen(nations, "-\nkey esc\n")).at(0);
+    EXPECT_NE(first.find("text'Far1988 (1988)' | id 21988 "), std::string::npos);
+    EXPECT_EQ(count(first, "nl0 text'Far"), MAXLAND - 2 - 6);
+    // With the details line and the commanders too the box holds more
+    // items than it has room for: what does not fit is left out, and the
+    // screen still answers.
+    nationview = nationviewrec{1, 1};
+    EXPECT_NE(recordscreen(nations, "-\nkey esc\n").find("screen returned"), std::string::npos);
+    for (int l = 7; l <= highestland; l++) clearland(l);
+    highestland = keephigh;
+}
+
 TEST_F(Overviews, IncomeOfANationWithoutUnits)
 {
     for (int u = 0; u <= highestunit; u++)
