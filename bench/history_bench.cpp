@@ -2,15 +2,21 @@
 // month of the replay, its overlay painted by the replay's worker (with the
 // map work threads) and handed back; the same month painted on the main
 // thread as without threads; and recording a month's score row and province
-// history in the host step.
+// history in the host step. The score graphs of a world at its limits, 495
+// nations over 250 months: the scale and order a drawn frame works out, and
+// the screen built and laid out in the recording mode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "gui/record/record.h"
 #include "map/picture/bigmap.h"
 #include "map/picture/overlay.h"
 #include "runtime/heap.h"
 #include "screens/history/histwork.h"
+#include "screens/scores/scores.h"
+#include "tests/gui/recstart.h"
 #include "world/game/endstats.h"
 #include "world/game/scorelist.h"
 #include "world/game/settings.h"
@@ -101,5 +107,45 @@ void BM_ScoreListOfAMonth(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * PROVS);
 }
 BENCHMARK(BM_ScoreListOfAMonth)->Unit(benchmark::kMillisecond);
+
+void fullscores()
+{
+    clearworld(1);
+    clearendstats();
+    for (int n = 5; n < STATNATIONS; n++) {
+        kingdom[n].controller = 2;
+        kingdom[n].nationnr = static_cast<int16_t>(n);
+        std::snprintf(nation[n].name, sizeof nation[n].name, "Realm %d", n);
+        for (int t = 0; t < STATTURNS; t++)
+            for (int c = 0; c < STATVALUES; c++)
+                endstats.natval[c][t][n] = static_cast<int16_t>((n * 31 + t * 7 + c * 13) % 400);
+    }
+    endstats.turns = STATTURNS - 1;
+}
+
+void BM_ScoreGraphScaleAndOrderOf495Nations(benchmark::State &state)
+{
+    fullscores();
+    static int order[STATNATIONS];
+    int c = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scoregraphtop(-1, c));
+        benchmark::DoNotOptimize(scoregraphorder(-1, c, order));
+        c = (c + 1) % (STATVALUES - 1);
+    }
+}
+BENCHMARK(BM_ScoreGraphScaleAndOrderOf495Nations)->Unit(benchmark::kMillisecond);
+
+void scorescreen() { viewscoregraphs(-1); }
+
+void BM_ScoreGraphsScreenOf495Nations(benchmark::State &state)
+{
+    fullscores();
+    recordstart();
+    for (auto _ : state) benchmark::DoNotOptimize(recordscreen(scorescreen, "key esc\n").size());
+    stoprecording();
+    seamunfix();
+}
+BENCHMARK(BM_ScoreGraphsScreenOf495Nations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,6 +127,28 @@ TEST_F(ScoreGraphs, WithoutNationInformationTheFlagsAreTheTeams)
     }
 }
 
+TEST_F(ScoreGraphs, AWorldAtItsLimitsKeepsEveryFlagAndLine)
+{
+    // 495 nations over 250 months, the last one's flag clicked.
+    for (int n = 5; n < STATNATIONS; n++) {
+        kingdom[n].controller = 2;
+        kingdom[n].nationnr = int16_t(n);
+        for (int t = 0; t < STATTURNS; t++) endstats.natval[sc_army][t][n] = int16_t((n + t) % 300);
+    }
+    endstats.turns = STATTURNS - 1;
+    int order[STATNATIONS];
+    EXPECT_EQ(scoregraphorder(-1, sc_army, order), STATNATIONS - 5);
+    EXPECT_EQ(scoregraphtop(-1, sc_army), 299);
+    viewer = -1;
+    const std::string script = "-\nkey v\nclickid " + std::to_string(1000 + STATNATIONS - 1) + "\n-\nkey esc\n";
+    const std::string rec = recordscreen(graphscreen, script.c_str());
+    EXPECT_NE(rec.find("result " + std::to_string(1000 + STATNATIONS - 1) + "\n"), std::string::npos);
+    EXPECT_NE(rec.find("screen returned"), std::string::npos);
+    // Shown again for the tests after.
+    recordscreen(graphscreen, ("clickid " + std::to_string(1000 + STATNATIONS - 1) + "\nkey p\nkey esc\n").c_str());
+    for (int n = 5; n < STATNATIONS; n++) kingdom[n].controller = 0;
+}
+
 TEST_F(ScoreGraphs, TabsKeysAndFlagsOfTheScreen)
 {
     threemonths();
