@@ -48,6 +48,9 @@ struct mapeditrec {
     int viewed = 0;       // the plane viewed when the editor was left
 };
 extern mapeditrec mapedit;
+// Where a checked folder is published: publishitem of the workshop; tests
+// record the call instead.
+extern int (*editpublish)(const char *folder, const char *title, const char *description, int visibility);
 // The recording of a save's planes for tests: null writes through the map
 // writer.
 extern int (*editsaveplane)(const char *name, int p);

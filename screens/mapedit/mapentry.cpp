@@ -31,6 +31,8 @@
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 
+int (*editpublish)(const char *, const char *, const char *, int) = publishitem;
+
 namespace {
 
 enum : int { ID_LOAD = 2, ID_UPLOAD = 3, ID_EXIT = 9 };
@@ -93,7 +95,7 @@ int publishchosenmap(const char *path)
     const int vis = wsvisibility(folder);
     if (vis < 0) return 0;
     dbg("vis = %d, descr = '%s'\n", vis, descr);
-    return publishitem(folder, maptitle, descr, vis);
+    return editpublish(folder, maptitle, descr, vis);
 }
 
 void errorcheckmap()

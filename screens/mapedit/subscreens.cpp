@@ -121,10 +121,11 @@ void advancedmapcommands(int a)
             boxtext(AC_BLACK, "Province name color is black");
         boxtooltip("%s", coltip);
         const uint8_t *dc = mapdomcol();
+        setnewlinemode(0);
         boxtext(AC_DOMCOL, "Dominion overlay color: ");
         boxrect(AC_DOMCOL, 20, dc[0] / 255.0f, dc[1] / 255.0f, dc[2] / 255.0f, dc[3] / 255.0f);
+        setnewlinemode(1);
         boxtext(AC_DOMCOL, " (%d %d %d %d)", dc[0], dc[1], dc[2], dc[3]);
-        endline();
         boxtext(AC_F4, "Randomize Terrains");
         boxtooltip("(F4) Put random terrains in all provinces.");
         addshortcut(AC_F4, key_f1 + 3);

@@ -373,4 +373,41 @@ TEST_F(MapEdit, ColourPickerCancelLeavesTheColour)
     EXPECT_EQ(a, 25);
 }
 
+std::string pubfolder, pubdescr;
+int pubvis = -9;
+int recordpublish(const char *folder, const char *, const char *descr, int vis)
+{
+    pubfolder = folder;
+    pubdescr = descr;
+    pubvis = vis;
+    return 1;
+}
+int published;
+void publishedited()
+{
+    published = publishchosenmap(edited.c_str());
+}
+
+// A workshop folder: checked, then handed to the workshop with the
+// visibility its text names.
+TEST_F(MapEdit, PublishingAFolder)
+{
+    auto *kept = editpublish;
+    editpublish = recordpublish;
+    edited = islands();
+    pubvis = -9;
+    const std::string refused = recordscreen(publishedited, "-\nclickon Ok\n");
+    EXPECT_NE(refused.find("banner.png missing"), std::string::npos);
+    EXPECT_EQ(pubvis, -9) << "nothing published";
+    d.put("maps/islands/banner.png", "png");
+    d.put("maps/islands/vrn6ws.txt", "Visibility=\"Friends\"\n");
+    d.put("maps/islands/vrn6ws_pfid", "12");
+    recordscreen(publishedited, "-\n");
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(pubvis, 1);
+    EXPECT_EQ(pubfolder, maps + "/islands");
+    EXPECT_EQ(pubdescr.rfind("provinces: 6 land and 0 sea\n\n", 0), 0u) << pubdescr;
+    editpublish = kept;
+}
+
 }  // namespace mapedittest
