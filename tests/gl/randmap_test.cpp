@@ -20,6 +20,7 @@
 #include "map/gen/rmstate.h"
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"
+#include "map/view/mapview.h"
 #include "runtime/fileops.h"
 #include "runtime/folders.h"
 #include "runtime/rng.h"
@@ -43,6 +44,8 @@ struct RandMapPicture : testing::Test {
     char keptmaps[sizeof localmappath];
     progsettings keptsettings = settings;
     uiprefs keptprefs = prefs;
+    mapviewrec keptview = mapv;
+    int keptwrap[2] = {rm.hwrap, rm.vwrap};
     void SetUp() override
     {
         clock = testclocknow();
@@ -83,6 +86,9 @@ struct RandMapPicture : testing::Test {
         std::memcpy(localmappath, keptmaps, sizeof localmappath);
         settings = keptsettings;
         prefs = keptprefs;
+        mapv = keptview;
+        rm.hwrap = keptwrap[0];
+        rm.vwrap = keptwrap[1];
         seamunfix();
         testclockstart(clock);
     }
