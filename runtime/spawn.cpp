@@ -66,9 +66,9 @@ void prepare(prepared &p, const char *program, const std::vector<std::string> &a
     size_t from = 0;
     for (;;) {
         const size_t colon = dirs.find(':', from);
-        std::string d = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        if (d.empty()) d = ".";
-        p.searched.push_back(d + "/" + program);
+        const std::string d = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        // An empty entry is the working folder, as the shell reads it.
+        p.searched.push_back((d.empty() ? std::string(".") : d) + "/" + program);
         if (colon == std::string::npos) break;
         from = colon + 1;
     }

@@ -145,7 +145,9 @@ void editblueprint(uint8_t *pixels, int w, int h)
         }
         boxcontrol(9);
         SBS(20);
-        boximagetex(BT_IMAGE, aspect, static_cast<int>(tex));
+        boximagetexcol(BT_IMAGE, aspect, static_cast<int>(tex), 1, 1, 1, 1);
+        // The picture keeps its colours under the brush.
+        boxitemflags(AREA_NOHOVER);
         SBS(1);
         boxvspace(20);
         showbox(-1, -1);

@@ -22,6 +22,7 @@
 #include "map/picture/bigmap.h"
 #include "map/picture/maptex.h"
 #include "map/reader/mapfile.h"
+#include "map/view/mapcoords.h"
 #include "map/view/mapview.h"
 #include "media/gl/texture.h"
 #include "media/image/imgfile.h"
@@ -222,6 +223,14 @@ void createmap(rmcstate &s)
     }
     std::snprintf(mapimagefile, MAPTEXTLEN, "%s.rgb", RMCTMPNAME);
     CreateMapTextures();
+    // The whole map behind the box, as small as the screen fits it.
+    mapv.cx = bigmap[activeplane].width / 2.0f;
+    mapv.cy = bigmap[activeplane].height / 2.0f;
+    mapv.planezoom = 1;
+    mapv.zoom = 0;
+    clampmapzoom();
+    mapv.loaded = 1;
+    mapv.request = 1;
     dbg("randommap created  %dx%d\n", rm.w, rm.h);
     SetMainEventMode(6);
     s.made = 1;
@@ -354,6 +363,7 @@ void rmcleave(rmcstate &s)
 void RMC()
 {
     dbg("RMC\n");
+    const int keptloaded = mapv.loaded;
     rmcstate s;
     rmcstart(s);
     for (;;) {
@@ -366,5 +376,6 @@ void RMC()
         if (!rmcchoice(s, id)) break;
     }
     rmcleave(s);
+    mapv.loaded = keptloaded;
     clearbox();
 }

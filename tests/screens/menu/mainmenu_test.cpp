@@ -136,7 +136,7 @@ TEST_F(Menu, EntriesOpenTheirScreensAndComeBack)
         const char *key, *title;
     };
     const row rows[] = {{"g", "Game Tools"}, {"m", "Mod Preferences"},
-                        {"p", "Preferences"}, {"e", "Map Editor"}, {"a", "Random Map"}};
+                        {"p", "Preferences"}, {"e", "Map Editor"}, {"a", "Random Map Creator"}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.title);
         const std::string got = recordscreen(menu, (std::string("-\nkey ") + r.key + "\n-\nkey esc\n-\nkey q\n").c_str());

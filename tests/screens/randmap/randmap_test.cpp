@@ -20,6 +20,7 @@
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
+#include "map/view/mapview.h"
 #include "media/image/imgfile.h"
 #include "media/sprite/sprstore.h"
 #include "runtime/boxmsg.h"
@@ -96,6 +97,8 @@ struct Creator : testing::Test {
     int keptbunch = prevbunch;
     int keptislands = rmextraislands;
     int (*keptcpus)() = bunchcpus;
+    mapviewrec keptview = mapv;
+    int keptwrap[2] = {rm.hwrap, rm.vwrap};
     void SetUp() override
     {
         std::memcpy(keptmaps, localmappath, sizeof keptmaps);
@@ -139,6 +142,9 @@ struct Creator : testing::Test {
         prevbunch = keptbunch;
         rmextraislands = keptislands;
         bunchcpus = keptcpus;
+        mapv = keptview;
+        rm.hwrap = keptwrap[0];
+        rm.vwrap = keptwrap[1];
     }
     std::string mapfile(const std::string &name, const char *ext) const
     {
