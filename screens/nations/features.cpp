@@ -141,17 +141,27 @@ void siteicon(int s, float x, float alpha, bool future)
 
 void siterow(int n)
 {
+    // A site the definition names twice is still one site.
+    int shown[3 * SITESHOWN], nshown = 0;
+    auto fresh = [&](int s) {
+        for (int i = 0; i < nshown; i++)
+            if (shown[i] == s) return false;
+        shown[nshown++] = s;
+        return true;
+    };
     setnewlinemode(0);
     float x = 0;
     for (int i = 0; i < SITESHOWN; i++) {
         const int s = nationdefattrnth(n, nk_startsite, 0, i);
         if (s <= 0) break;
+        if (!fresh(s)) continue;
         siteicon(s, x, 1, false);
         x += 40;
     }
     for (int i = 0; i < SITESHOWN; i++) {
         const int s = nationdefattrnth(n, nk_startsite2, -1, i);
         if (s < 0) break;
+        if (!fresh(s + 1)) continue;
         siteicon(s + 1, x, 1, false);
         x += 40;
     }
@@ -159,6 +169,7 @@ void siterow(int n)
     for (int i = 0; i < SITESHOWN; i++) {
         const int s = nationdefattrnth(n, nk_futuresite, 0, i);
         if (s <= 0) break;
+        if (!fresh(s)) continue;
         siteicon(s, x, 0.5f, true);
         x += 40;
     }
@@ -214,9 +225,11 @@ void nationfeaturesbox(int n, int showworship, int withcancel)
     clearmonbuttons();
     setboxwidth(l.width);
     setboxmaxh(600 - 40 * std::max(1.0f, glstart.textscale));
+    // The nation's flag at both ends of the line under the title.
+    nationtitle(n);
     setnewlinemode(0);
     boxnationflag(0, n);
-    nationtitle(n);
+    boxtab(l.width - 24);
     boxnationflag(0, n);
     setnewlinemode(1);
 

@@ -34,7 +34,6 @@
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/nation.h"
-#include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 
 namespace newgamepictures {
@@ -48,6 +47,10 @@ struct NewGamePicture : testing::Test {
     char keptsave[sizeof savepath], keptconf[sizeof confpath];
     progsettings keptsettings = settings;
     gameinforec keptinfo = gameinfo;
+    // The screens change only the designed nation's records: the world
+    // stays, for the title view's pictures stand on it.
+    kingdomrec keptkingdom = kingdom[NAT];
+    dominionrec keptdominion = dominion[NAT];
     void SetUp() override
     {
         clock = testclocknow();
@@ -80,6 +83,8 @@ struct NewGamePicture : testing::Test {
         std::memcpy(confpath, keptconf, sizeof confpath);
         settings = keptsettings;
         gameinfo = keptinfo;
+        kingdom[NAT] = keptkingdom;
+        dominion[NAT] = keptdominion;
         std::memset(participants, 0, sizeof participants);
         highestparticipant = -1;
         testclockstart(clock);
@@ -113,55 +118,43 @@ void design()
 TEST_F(NewGamePicture, ChooseParticipants)
 {
     builtindata data;
-    clearworld(1);
     setgamernd(77);
     shoot([] { newlordsscreen(1); }, "newgame-participants", "", "key esc\n");
-    clearworld(1);
 }
 
 TEST_F(NewGamePicture, GameSettings)
 {
     builtindata data;
-    clearworld(1);
     gameinfo.era = 2;
     setgameinfo(GI_ONEHUMAN, 6);
     shoot([] { choosegameinfoscreen(2); }, "newgame-settings", "", "key esc\n");
-    clearworld(1);
 }
 
 TEST_F(NewGamePicture, DesignScreenOfAFixtureNation)
 {
     builtindata data;
-    clearworld(1);
     setgamernd(4711);
     shoot(design, "newgame-design", "", "key esc\n");
-    clearworld(1);
 }
 
 TEST_F(NewGamePicture, ChooseBlessEffect)
 {
     builtindata data;
-    clearworld(1);
     setgamernd(4711);
     shoot(design, "newgame-blesses", "-\nclickon Add Bless Effect\n", "key esc\n-\n-\nkey esc\n");
-    clearworld(1);
 }
 
 TEST_F(NewGamePicture, SelectPhysicalForm)
 {
     builtindata data;
-    clearworld(1);
     setgamernd(4711);
     shoot([] { selectform(NAT, 1, 0); }, "newgame-forms", "", "key esc\n");
-    clearworld(1);
 }
 
 TEST_F(NewGamePicture, NationDescription)
 {
     builtindata data;
-    clearworld(1);
     shoot([] { nationfeatures(NAT, 0, 1); }, "newgame-features", "", "key esc\n");
-    clearworld(1);
 }
 
 }  // namespace newgamepictures

@@ -74,7 +74,7 @@ query() { run -T --tcpquery --ipadr 127.0.0.1 --port "$port"; }
 # Player A: -C, the nation chosen, its password typed twice (the turn file
 # and the turn itself), the messages closed, the turn ended; the game
 # screen then labels the nation "- Haldemar" and is pictured.
-script "$work/a.s" "await [ ] Haldemar" "clickon [ ] Haldemar" - "key return" \
+script "$work/a.s" "await Select Your Nation" - "clickon Haldemar" - "key return" \
     "await Enter password" "type sesame" "key return" \
     "await Exit" "key return" "await Enter password" "type sesame" "key return" \
     "await Messages" "key esc" $(idle 10) "key e" \
@@ -105,7 +105,7 @@ query
 # Player B: the remembered server from the main menu's Network menu.
 cp "$work/a/home/.varnholde6/prevcons" "$work/b/home/.varnholde6/" 2>/dev/null ||
     { mkdir -p "$work/b/home/.varnholde6" && cp "$work/a/home/.varnholde6/prevcons" "$work/b/home/.varnholde6/"; }
-script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "await [ ] Thornmere" "clickon [ ] Thornmere" - "key return" \
+script "$work/b.s" $(idle 12) "key n" "await 127.0.0.1" "clickon 127.0.0.1" "await Select Your Nation" - "clickon Thornmere" - "key return" \
     "await Enter password" "type granite" "key return" \
     "await Exit" "key return" "await Enter password" "type granite" "key return" \
     "await Messages" "key esc" $(idle 10) "key e" \

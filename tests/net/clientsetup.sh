@@ -71,7 +71,7 @@ got=$("$client" "connect $port; hello 605; info; sleep 300" 2>&1)
 # chooses its nation and downloads turn 1.
 script "$work/b.s" "await Select which nation to play" - "clickon Thornmere" "await Select Pretender" - "clickon $god_b" \
     "await Ok" - "clickon Ok" "await Start Game" - "clickon Start Game" \
-    "await [ ] Thornmere" - "clickon [ ] Thornmere" - "key return" \
+    "await Select Your Nation" - "clickon Thornmere" - "key return" \
     "await Enter password" "type granite" "key return" "await Exit" "key esc" $(idle 5)
 play b "$work/b.s"
 [ "$code" = 0 ] || fail "B: exit code $code: $(tail -3 "$work/b/err")"
@@ -82,7 +82,7 @@ grep -q "granite\|sesame" "$work/a/log.txt" "$work/b/log.txt" "$work/srv.out" "$
     fail "a password reached a log"
 
 # A comes back to the game now running and downloads its turn 1.
-script "$work/a.s" "await [ ] Haldemar" - "clickon [ ] Haldemar" - "key return" \
+script "$work/a.s" "await Select Your Nation" - "clickon Haldemar" - "key return" \
     "await Enter password" "type sesame" "key return" "await Exit" "key esc" $(idle 5)
 play a "$work/a.s"
 [ "$code" = 0 ] || fail "A back: exit code $code: $(tail -3 "$work/a/err")"

@@ -153,7 +153,9 @@ TEST_F(Pretender, ChooserFollowsTheGodsPathsAndTheList)
     std::string rec = recordscreen([] { answer = chooseblessfx(god); }, "-\nkey esc\n");
     EXPECT_EQ(answer, -1);
     for (int b = 0; b < nbrbless; b++) {
-        if (bless[b].path0 == 8) EXPECT_FALSE(shows(rec, bless[b].name)) << bless[b].name;
+        if (bless[b].path0 == 8) {
+            EXPECT_FALSE(shows(rec, bless[b].name)) << bless[b].name;
+        }
     }
     EXPECT_TRUE(shows(rec, bless[WRATH].name));
     EXPECT_TRUE(shows(rec, morale2));
@@ -276,6 +278,24 @@ TEST_F(Pretender, DescriptionThenDesignOrRandom)
     EXPECT_NE(newlordname("newlords", NAT, 0, name, sizeof name), 1) << "nothing stored";
 }
 
+// A god designed on the screen and accepted is stored, praised, and reads
+// back as a legal design.
+TEST_F(Pretender, AnAcceptedDesignIsStoredAndReadsBackLegal)
+{
+    const std::string script = "-\nkey return\n-\n-\nclickon Design Pretender God\n-\n-\nclickon Ok\n-\n-\n"
+                               "key return\n-\n-\nkey return\n-\n-\nkey return\n-\n-\n";
+    const std::string rec = recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, script.c_str());
+    EXPECT_EQ(answer, 1);
+    EXPECT_NE(rec.find("text'All praise "), std::string::npos);
+    char name[60] = "";
+    ASSERT_EQ(newlordname("newlords", NAT, 0, name, sizeof name), 1);
+    EXPECT_EQ(kingdom[NAT].god, -1) << "the god's unit left the world once stored";
+    const int c = scratchcom();
+    ASSERT_EQ(lnl("newlords", NAT, c, com[c].unr, nullptr, 0, nullptr), 1);
+    kingdom[NAT].god = int16_t(c);
+    EXPECT_EQ(fg(NAT, -1, 0), 0);
+}
+
 // A three-bodied god whose second name is cancelled is thrown away: the
 // design screen opens again on a god made anew, and nothing is stored.
 TEST_F(Pretender, CancellingATripleGodsSecondNameStartsAFreshDesign)
@@ -337,7 +357,9 @@ TEST_F(Pretender, CustomPriestSpellsFollowTheStrongestPath)
         ASSERT_NE(fire, std::string::npos);
         const size_t t = rec.rfind("text'", fire);
         const int level = std::atoi(rec.c_str() + t + 5);
-        if (r.clicks) EXPECT_GT(level, 3);
+        if (r.clicks) {
+            EXPECT_GT(level, 3);
+        }
         EXPECT_NE(rec.find("text'Custom Priest Spells: '", last), std::string::npos);
         EXPECT_EQ(rec.find("text'" + name, last) != std::string::npos, level > 3 && r.mode != 2) << level;
     }
