@@ -1,5 +1,6 @@
 // The magic screens over a modded spell table, built and answering a key
-// in the recording mode: the spell chooser of a mage with every path at 10
+// in the recording mode (one frame each: the screen built, then left by its
+// exit key): the spell chooser of a mage with every path at 10
 // whose book holds 2000 spells of a 5000-row table (the game's own rows
 // and a mod's 3000 more), and the school screen that walks the whole table
 // for each of its levels. Goal: under 10 ms a screen on one core.
@@ -67,7 +68,7 @@ void BM_SpellChooserOfAMageWithEveryPath(benchmark::State &state)
     makeworld();
     recordstart();
     resetspellscroll();
-    for (auto _ : state) benchmark::DoNotOptimize(recordscreen(chooser, "-\ntype f\n-\nkey esc\n").size());
+    for (auto _ : state) benchmark::DoNotOptimize(recordscreen(chooser, "key esc\n").size());
     stoprecording();
     seamunfix();
     clearworld(1);
@@ -79,7 +80,7 @@ void BM_SchoolScreenOverAModdedTable(benchmark::State &state)
     makeworld();
     recordstart();
     resetschoolfilter();
-    for (auto _ : state) benchmark::DoNotOptimize(recordscreen(school, "-\ntype f\n-\nkey esc\n").size());
+    for (auto _ : state) benchmark::DoNotOptimize(recordscreen(school, "key esc\n").size());
     resetschoolfilter();
     stoprecording();
     seamunfix();

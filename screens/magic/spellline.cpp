@@ -29,7 +29,8 @@ float pathreq(int path, int level, float x, float alpha)
     for (int l = 0; l < level && l < 20; l++) {
         boxtab(x);
         boxspritecolsize(0, iconfile, pathsprite + (path <= 9 ? path : 9), 0, 1, 1, 1, alpha, iconsize, iconsize);
-        boxtooltip("Level %d %s is required to cast this spell.", level, pathname(path));
+        // One help text for the path's row of icons: a long list stays light.
+        if (l == 0) boxtooltip("Level %d %s is required to cast this spell.", level, pathname(path));
         x += iconstep;
     }
     return x;
