@@ -49,17 +49,18 @@ void rowbreak()
     setnewlinemode(0);
 }
 
-// The page buttons under a list of n rows; page is changed by the answers.
+// The page buttons over a list of n rows, kept in place while the page
+// scrolls; turnpage answers them.
 void pagebuttons(int n, int page)
 {
     if (n <= PICKPAGE) return;
-    setnewlinemode(1);
     boxcontrol(9);
     setnewlinemode(0);
     if (page > 0) boxtext(previd, "Previous");
     boxtext(0, "  %d / %d  ", page + 1, (n + PICKPAGE - 1) / PICKPAGE);
     if ((page + 1) * PICKPAGE < n) boxtext(nextid, "Next");
     setnewlinemode(1);
+    boxmark();
     addshortcut(previd, key_pageup);
     addshortcut(nextid, key_pagedown);
 }
@@ -106,6 +107,7 @@ int pickunit(const char *title, int nation, int lnr, int coms, int exclude, int 
         clearbox();
         setboxwidth(showitems ? 265 : 205);
         boxtitle("%s", title ? title : "");
+        pagebuttons(n, page);
         boxcontrol(8);
         setnewlinemode(0);
         for (int i = page * PICKPAGE; i < n && i < (page + 1) * PICKPAGE; i++) {
@@ -118,11 +120,11 @@ int pickunit(const char *title, int nation, int lnr, int coms, int exclude, int 
                 if (showitems)
                     for (int k = 0; k < ITEMSLOTS; k++) {
                         const int it = com[c].itemslot[k];
-                        if (it > 0 && it < MAXITEMS) boxspritesize(0, itemfile, item[it].spr, 0, 16);
+                        if (it > 0 && it < MAXITEMS) boxspritecolsize(0, itemfile, item[it].spr, 0, 1, 1, 1, 1, 16, 16);
                     }
                 if (showpaths)
                     for (int p = 0; p < 9; p++)
-                        for (int l = 0; l < gm(c, p) && l < 20; l++) boxspritesize(0, iconfile, pathsprite + p, 0, 10);
+                        for (int l = 0; l < gm(c, p) && l < 20; l++) boxspritecolsize(0, iconfile, pathsprite + p, 0, 1, 1, 1, 1, 10, 10);
             } else {
                 boxtext(unitbase + u, "%s", monster[unit[u].mnr].name);
             }
@@ -131,7 +133,6 @@ int pickunit(const char *title, int nation, int lnr, int coms, int exclude, int 
         }
         setnewlinemode(1);
         if (n == 0) boxtext(0, "There is no one here.");
-        pagebuttons(n, page);
         boxcontrol(9);
         if (cancel) {
             boxtext(cancelid, "Cancel");
@@ -172,6 +173,7 @@ int choosecommander(const char *title, int nation, int lnr, int exclude, int can
         clearbox();
         setboxwidth(460);
         boxtitle("%s", title ? title : "");
+        pagebuttons(n, page);
         boxcontrol(8);
         setnewlinemode(0);
         if (lab) {
@@ -189,7 +191,6 @@ int choosecommander(const char *title, int nation, int lnr, int exclude, int can
         }
         setnewlinemode(1);
         if (n == 0) boxtext(0, "There is no commander here.");
-        pagebuttons(n, page);
         boxcontrol(9);
         setnewlinemode(0);
         if (discard) {

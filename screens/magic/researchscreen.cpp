@@ -70,7 +70,7 @@ void viewresearch(int nation)
             if (level >= TOP) r.respoints[s] = 0;
             const int cost = researchcost(level + 1);
             const float part = cost > 0 ? static_cast<float>(r.respoints[s]) / static_cast<float>(cost) : 1.0f;
-            boxprogress(0, 100, level >= TOP ? 1.0f : part, 0.3f, 0.3f, 0.9f, 1);
+            boxprogress(0, 100, level >= TOP ? 1.0f : part, 0.5f, 0.7f, 1.0f, 1);
             boxtab(310);
             if (level >= TOP) boxtext(0, "Completed");
             else boxtext(0, "%d rp left", cost - r.respoints[s]);

@@ -72,6 +72,8 @@ int schoolspellsat(int nation, int school, int level, int *out, int cap)
     const int godp = godpath(nation);
     int n = 0;
     for (int i = 1; i < MAXSPELLS && !isspellend(i); i++) {
+        // Rows a mod cleared keep no name and are no spell to show.
+        if (spell[i].name[0] == 0) continue;
         if (spell[i].school != school || spell[i].reslevel != level || !shown(nation, i, godp)) continue;
         if (n < cap) out[n++] = i;
     }

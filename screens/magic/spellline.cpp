@@ -13,7 +13,7 @@ namespace {
 
 constexpr int iconfile = 27;
 constexpr int pathsprite = 98, gemsprite = 85, ritualsprite = 122;
-constexpr int iconsize = 14;
+constexpr float iconsize = 12;
 constexpr float iconstep = 7;
 constexpr ukey sk_restricted = static_cast<ukey>(278);
 constexpr ukey sk_notfornation = static_cast<ukey>(279);
@@ -28,8 +28,9 @@ float pathreq(int path, int level, float x, float alpha)
     if (path < 0) return x;
     for (int l = 0; l < level && l < 20; l++) {
         boxtab(x);
-        boxspritesizecol(0, iconfile, pathsprite + (path <= 9 ? path : 9), 0, iconsize, 1, 1, 1, alpha);
-        boxtooltip("Level %d %s is required to cast this spell.", level, pathname(path));
+        boxspritecolsize(0, iconfile, pathsprite + (path <= 9 ? path : 9), 0, 1, 1, 1, alpha, iconsize, iconsize);
+        // One help text for the path's row of icons: a long list stays light.
+        if (l == 0) boxtooltip("Level %d %s is required to cast this spell.", level, pathname(path));
         x += iconstep;
     }
     return x;
@@ -41,6 +42,8 @@ void pathicons(int snr, float x)
 {
     if (!inside(snr)) return;
     const spellrec &s = spell[snr];
+    // A line of its own, after whatever line the box was on.
+    setnewlinemode(1);
     setnewlinemode(0);
     x = pathreq(s.path[0], s.pathlevel[0], x, 1);
     if (s.path[1] >= 0) x = pathreq(s.path[1], s.pathlevel[1], x + 5, 1);
@@ -52,6 +55,7 @@ void spellline(int snr, int offset, float right, float left, int flags, int mode
     if (!inside(snr)) return;
     const spellrec &s = spell[snr];
     const int id = offset >= 1 ? snr + offset : 0;
+    setnewlinemode(1);
     setnewlinemode(0);
     if (flags & sl_highlight) {
         boxtab(left);
@@ -66,7 +70,7 @@ void spellline(int snr, int offset, float right, float left, int flags, int mode
         x = left + 62 + 54;
         if (mode == 2 && s.effect >= 10000) {
             boxtab(x);
-            boxspritesizecol(0, iconfile, ritualsprite, 0, iconsize, 1, 1, 1, alpha);
+            boxspritecolsize(0, iconfile, ritualsprite, 0, 1, 1, 1, alpha, iconsize, iconsize);
             boxtooltip("This is a ritual, it requires a lab and will take one month to cast.");
             x += 20;
         }
@@ -79,7 +83,7 @@ void spellline(int snr, int offset, float right, float left, int flags, int mode
     const int gems = s.fatigue / 100;
     if (s.path[0] >= 0 && gems >= 1) {
         boxtab(right - 40);
-        boxspritesizecol(id, iconfile, gemsprite + (s.path[0] <= 9 ? s.path[0] : 9), 0, iconsize, 1, 1, 1, alpha);
+        boxspritecolsize(id, iconfile, gemsprite + (s.path[0] <= 9 ? s.path[0] : 9), 0, 1, 1, 1, alpha, iconsize, iconsize);
         const int64_t per = spellattr(snr, sk_sizecost);
         if (per != 0) {
             boxtextaligned(id, -1, -1, -1, alpha, "%d*", gems);

@@ -120,13 +120,16 @@ void orderritual(int cnr, bool monthly)
     int every = monthly ? 1 : 0;
     const int s = choosespell(title, cnr, 1, &every);
     if (s < 1) return;
+    // A ritual of a carried item is cast as the item allows.
+    bool fromitem = false;
+    for (int k = 0; k < 7 && !fromitem; k++) fromitem = itemritual(cnr, k) == s;
     const int before = rhostack.top;
-    const int r = castritual(cnr, s, 0);
+    const int r = castritual(cnr, s, fromitem ? 1 : 0);
     if (r > 0) {
         if (every) com[cnr].hostorder = ho_monthlyritual;
         return;
     }
-    sayritual(r, false);
+    sayritual(r, fromitem);
     // The order rules reset the old order before refusing the new one.
     if (rhostack.top > before) reapplyorders(cnr);
 }

@@ -255,3 +255,47 @@ TEST_F(SpellScreens, ARightClickOnAChoosersLineOpensTheCard)
 }
 
 }  // namespace spellscreentest
+
+namespace spellscreentest {
+
+int picked = -99;
+void commanders() { picked = choosecommander("Cast Kindle on", nat_a, home, -1, 1, 0, 0, 0, 0); }
+void units() { picked = pickunit("Cast Kindle on", nat_a, home, 1, -1, 1, 1, 1, 1, 0, 0); }
+
+// A province of a thousand commanders: the pickers show them a page at a
+// time, and the one clicked on a later page is the one answered.
+class CrowdedPickers : public SpellScreens {
+protected:
+    static constexpr int crowd = 1000;
+    void SetUp() override
+    {
+        SpellScreens::SetUp();
+        for (int c = 1; c <= crowd; c++) mkmage(c, home);
+        picked = -99;
+    }
+    void TearDown() override
+    {
+        fxcommon::clearfixturerows(1200, 1100);
+        SpellScreens::TearDown();
+    }
+};
+
+TEST_F(CrowdedPickers, TheCommanderClickedOnTheThirdPage)
+{
+    const std::string r = rec(commanders, "clickon Next\n-\nclickon Next\n-\n");
+    EXPECT_TRUE(shows(lastframe(r), "3 / 11"));
+    rec(commanders, "clickon Next\n-\nclickon Next\n-\nclickid " + std::to_string(600000 + 250) + "\n-\n");
+    EXPECT_EQ(picked, 250);
+    rec(commanders, "key esc\n-\n");
+    EXPECT_EQ(picked, -1);
+}
+
+TEST_F(CrowdedPickers, TheUnitClickedOnALaterPage)
+{
+    const std::string paged = rec(units, "clickon Next\n-\nclickid " + std::to_string(100000 + 100 + 101) + "\n-\n");
+    EXPECT_EQ(picked, 100 + 101) << "commander 101's unit, the second of the second page" << lastframe(paged).substr(0, 3000);
+    const std::string first = rec(units, "-\n");
+    EXPECT_FALSE(shows(lastframe(first), "Mage 101'")) << "not on the first page";
+}
+
+}  // namespace spellscreentest
