@@ -413,4 +413,33 @@ TEST_F(LobbyGame, ALocalGameOfTheSameNameIsDeletedOnlyWhenThePlayerAgrees)
     }
 }
 
+void connecting() { connectlobby(); }
+
+// A lobby that never answers: "Connecting to Lobby" gives up after 30
+// seconds of the test clock with its message, and the program's network
+// is stopped again.
+TEST_F(LobbyGame, ConnectingGivesUpAfterThirtySeconds)
+{
+    int port = 0;
+    const int fd = nethelp::rawlisten(&port);
+    close(fd);  // nobody listens there now
+    mystrcpy(settings.ipadr, "127.0.0.1", sizeof settings.ipadr);
+    settings.port = port;
+    testing::internal::CaptureStdout();
+    const std::string got = rec(connecting, idlelines(1700));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(got.find("text'Connecting to Lobby"), std::string::npos);
+    EXPECT_NE(got.find(std::string("text'Port number: ") + std::to_string(port)), std::string::npos);
+    EXPECT_NE(said.find("Connection failed. Maybe the game server is down."), std::string::npos);
+    // The message comes once thirty seconds have run, not before: the last
+    // frame of the box is at the thirtieth second.
+    const size_t tick = got.rfind("tick ");
+    ASSERT_NE(tick, std::string::npos);
+    const int last = std::atoi(got.c_str() + tick + 5);
+    EXPECT_GE(last, 29900);
+    EXPECT_LE(last, 31100);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
+    EXPECT_FALSE(socket_inited());
+}
+
 }  // namespace
