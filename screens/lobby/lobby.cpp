@@ -33,6 +33,7 @@
 #include "runtime/platform.h"
 #include "screens/games/savedgames.h"
 #include "screens/lobby/lobbyscreens.h"
+#include "screens/network/clientscreens.h"
 #include "world/game/settings.h"
 #include "world/tables/reset.h"
 
@@ -283,6 +284,8 @@ void netlobbyscreen()
     lc.me = lobbyidentity();
     lp().me = lc.me;
     lc.welcomed = false;
+    // The waits of the game client serve the lobby's screens too.
+    setlosttext("The connection to the lobby was lost.");
     lc.refreshcool = FIRSTREFRESHMS;
     lc.statuscool = 0;
     int last = ticks();
@@ -301,6 +304,7 @@ void netlobbyscreen()
         maintcheck();
         if (lobbylost()) {
             if (!cl().gone) boxmsg("The connection to the lobby was lost.");
+            setlosttext(nullptr);
             return;
         }
         if (lc.showstatus) {
@@ -329,6 +333,7 @@ void netlobbyscreen()
             if (lg >= 0) joingame(lg);
         }
     }
+    setlosttext(nullptr);
     lobbysend(lmsg::BYE);
     // The goodbye leaves before the connection closes (a second at most),
     // so the lobby sees the player go rather than a dropped line.
