@@ -23,6 +23,7 @@
 #include "gui/box/builders.h"
 #include "gui/layout/layout.h"
 #include "net/client/client.h"
+#include "loopback.h"
 #include "net/packet/packet.h"
 #include "net/transport/transport.h"
 #include "platform/unix/sockets.h"
@@ -38,26 +39,8 @@ namespace {
 
 using bytes = std::vector<unsigned char>;
 
-bool getall(int fd, unsigned char *b, size_t n)
-{
-    size_t at = 0;
-    while (at < n) {
-        const ssize_t r = recv(fd, b + at, n - at, 0);
-        if (r <= 0) return false;
-        at += static_cast<size_t>(r);
-    }
-    return true;
-}
-
-void putall(int fd, const unsigned char *p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t r = send(fd, p, n, MSG_NOSIGNAL);
-        if (r <= 0) return;
-        p += r;
-        n -= static_cast<size_t>(r);
-    }
-}
+using loopback::getall;
+using loopback::putall;
 
 // A server that answers every request of the client with the one answer.
 struct fileserver {
@@ -66,15 +49,7 @@ struct fileserver {
     std::thread th;
     explicit fileserver(bytes a) : answer(std::move(a))
     {
-        lfd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in s{};
-        s.sin_family = AF_INET;
-        s.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(lfd, reinterpret_cast<sockaddr *>(&s), sizeof s);
-        listen(lfd, 1);
-        socklen_t l = sizeof s;
-        getsockname(lfd, reinterpret_cast<sockaddr *>(&s), &l);
-        port = ntohs(s.sin_port);
+        lfd = loopback::listenon(&port);
         th = std::thread([this] { run(); });
     }
     ~fileserver()

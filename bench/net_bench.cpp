@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.h"
 #include "net/packet/packet.h"
 #include "net/transport/transport.h"
 #include "platform/unix/sockets.h"
@@ -51,27 +52,8 @@ int loopclient(int port, int i)
     return fd;
 }
 
-bool getall(int fd, unsigned char *b, size_t n)
-{
-    size_t at = 0;
-    while (at < n) {
-        const ssize_t r = recv(fd, b + at, n - at, 0);
-        if (r <= 0) return false;
-        at += static_cast<size_t>(r);
-    }
-    return true;
-}
-
-void putall(int fd, const void *b, size_t n)
-{
-    const auto *p = static_cast<const unsigned char *>(b);
-    while (n > 0) {
-        const ssize_t r = send(fd, p, n, MSG_NOSIGNAL);
-        if (r <= 0) return;
-        p += r;
-        n -= static_cast<size_t>(r);
-    }
-}
+using loopback::getall;
+using loopback::putall;
 
 struct server {
     int port = -1;

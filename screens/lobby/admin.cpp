@@ -38,21 +38,6 @@ void sendshort(int type, int v)
     tcp_send(-1);
 }
 
-// An answer of the wanted type after a request, or WAITGONE; another type
-// ends the program.
-int awaitadmin(int want, const char *caption, const char *complaint)
-{
-    if (waitastralprogress(caption, 0, 100) == WAITGONE) return WAITGONE;
-    const int type = getbyte();
-    if (type != want) {
-        char m[80];
-        std::snprintf(m, sizeof m, complaint, type);
-        fatalerror(m);
-        return WAITGONE;
-    }
-    return type;
-}
-
 void setschedule(lobbygame &g)
 {
     schedulerec s = lgschedof(g);
@@ -77,11 +62,23 @@ void settimeleft(lobbygame &g)
     g.timeleft = h > 0 ? h * 3600 * 1000 : 1;
 }
 
-void revert(lobbygame &g)
+// A number for the victory settings: sent when it lies in 1..999.
+void asknumbersend(int type, const char *title, const char *question)
 {
+    const int v = askint(1, 999, question);
+    if (v < 1 || v > 999) return;
+    dbg("%s: %d\n", title, v);
+    sendshort(type, v);
+}
+
+}  // namespace
+
+void lobbyrevertturn()
+{
+    lobbygame &g = mylobbygame();
     if (!confirm("Are you sure you want to revert to turn %d?  This action is irreversible.", g.turn - 1)) return;
     sendshort(lmsg::REVERT, g.turn);
-    if (awaitadmin(lmsg::REVERTED, "Reverting Turn", "wanted revert reply, got junk (%d)\n") == WAITGONE) return;
+    if (lobbyawait(lmsg::REVERTED, "Reverting Turn", "wanted revert reply, got junk (%d)\n") == WAITGONE) return;
     const int r = getshort();
     if (r > 0) {
         g.turn--;
@@ -92,19 +89,10 @@ void revert(lobbygame &g)
     }
 }
 
-// A number for the victory settings: sent when it lies in 1..999.
-void asknumbersend(int type, const char *title, const char *question)
-{
-    const int v = askint(1, 999, question);
-    if (v < 1 || v > 999) return;
-    dbg("%s: %d\n", title, v);
-    sendshort(type, v);
-}
-
-void readlog()
+void lobbyreadlog()
 {
     lobbysend(lmsg::ADMINLOGREQ);
-    if (awaitadmin(lmsg::ADMINLOG, "Downloading Administration Log", "wanted admin-log, got junk (%d)\n") == WAITGONE)
+    if (lobbyawait(lmsg::ADMINLOG, "Downloading Administration Log", "wanted admin-log, got junk (%d)\n") == WAITGONE)
         return;
     const int len = getint();
     // A length the packet does not hold counts as an empty log.
@@ -121,7 +109,6 @@ void readlog()
     }
 }
 
-}  // namespace
 
 void buildadminlog(const char *text)
 {
@@ -196,7 +183,7 @@ void lobbyadmin(int lg)
         const int code = modechange(0, 5);
         if (code == LA_OK) return;
         if (code == LA_LOG) {
-            readlog();
+            lobbyreadlog();
             continue;
         }
         if (!mayrule) continue;
@@ -204,7 +191,7 @@ void lobbyadmin(int lg)
         case LA_SCHEDULE: setschedule(g); break;
         case LA_TIMELEFT: settimeleft(g); break;
         case LA_REVERT:
-            if (g.turn >= 2) revert(g);
+            if (g.turn >= 2) lobbyrevertturn();
             break;
         case LA_FORCEHOST:
             lobbysend(lmsg::FORCEHOST);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "gamefiles/fileheader.h"
 #include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
 #include "gui/areas/keys.h"
@@ -28,8 +29,11 @@
 #include "runtime/boxmsg.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
+#include "runtime/fileops.h"
 #include "runtime/platform.h"
+#include "screens/games/savedgames.h"
 #include "screens/lobby/lobbyscreens.h"
+#include "screens/network/clientscreens.h"
 #include "world/game/settings.h"
 #include "world/tables/reset.h"
 
@@ -87,6 +91,7 @@ int connectingbox()
 void joingame(int lg)
 {
     const lobbygame &g = lobbyrec(lg);
+    if (!localgameclash(g.name)) return;
     char pass[32] = "";
     if (g.flags & LGF_PASSWORD) {
         if (settings.lgpasswd[0]) {
@@ -133,6 +138,7 @@ void creategame()
             boxmsg("A game with that name already exists");
             return;
         }
+    if (!localgameclash(name)) return;
     char pass[32] = "";
     if (!askstring2("Password", pass, sizeof pass, 1)) return;
     const int era = chooseera(0);
@@ -251,6 +257,18 @@ void autojoin()
 
 }  // namespace
 
+int localgameclash(const char *name)
+{
+    char world[2600];
+    if (!gamefilepath(world, sizeof world, name, 1, -1, -1) || !fileexists(world)) return 1;
+    if (!confirm("There is already a local game with this name. Delete local game called '%s'", name)) return 0;
+    if (dognow(name) != 0) {
+        boxmsg("The local game '%s' could not be deleted.", name);
+        return 0;
+    }
+    return 1;
+}
+
 int lobbylost() { return cl().gone || (!socket_inuse(-1) && tcp_received() == 0); }
 
 void lobbysend(int type)
@@ -266,6 +284,8 @@ void netlobbyscreen()
     lc.me = lobbyidentity();
     lp().me = lc.me;
     lc.welcomed = false;
+    // The waits of the game client serve the lobby's screens too.
+    setlosttext("The connection to the lobby was lost.");
     lc.refreshcool = FIRSTREFRESHMS;
     lc.statuscool = 0;
     int last = ticks();
@@ -284,6 +304,7 @@ void netlobbyscreen()
         maintcheck();
         if (lobbylost()) {
             if (!cl().gone) boxmsg("The connection to the lobby was lost.");
+            setlosttext(nullptr);
             return;
         }
         if (lc.showstatus) {
@@ -312,6 +333,7 @@ void netlobbyscreen()
             if (lg >= 0) joingame(lg);
         }
     }
+    setlosttext(nullptr);
     lobbysend(lmsg::BYE);
     // The goodbye leaves before the connection closes (a second at most),
     // so the lobby sees the player go rather than a dropped line.

@@ -46,6 +46,10 @@ void buildadminlog(const char *text);
 // timer ("" when hidden).
 std::string lobbyoverlaystrip();
 
+// A locally hosted game of the lobby game's name: the player may delete it
+// (1, or 1 when there is none) or keep it and not go on (0).
+int localgameclash(const char *name);
+
 // Shared by the lobby's screens: a message of its type alone; the lobby's
 // connection gone with nothing left to read.
 void lobbysend(int type);
@@ -59,6 +63,17 @@ int lobbyenterpassword(int nation);
 // Plays the nation's turn of the open game: its turn and order files
 // fetched where the lobby's differ, the turn played, the orders sent.
 void lobbyplaynation(int nation);
+// Waits for the lobby's answer of the wanted type (the caption shown, may
+// be null): the type, or WAITGONE; any other type ends the program with the
+// complaint (a format taking the type).
+int lobbyawait(int want, const char *caption, const char *complaint);
+// Sends the nation's order file and reads the lobby's answer: 1 stored, 0
+// refused (told), WAITGONE. played is ppt's answer.
+int lobbysendorders(int nation, int played);
+// The creator's revert of the open game's latest turn, after the question.
+void lobbyrevertturn();
+// Downloads the open game's administration log and shows it.
+void lobbyreadlog();
 // Asks the open game's message ("Message") and sends it.
 void lobbysetmessage();
 // The creator edits the game's settings on the Game Settings screen; what he

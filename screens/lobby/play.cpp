@@ -42,22 +42,6 @@ namespace {
 
 constexpr int NEWTURNSOUND = 47;
 
-// The answer awaited after a request, or WAITGONE; any other type ends the
-// program with the complaint.
-int awaitreply(int want, const char *caption, const char *complaint)
-{
-    const int r = waitastralprogress(caption, 0, 100);
-    if (r == WAITGONE) return WAITGONE;
-    const int type = getbyte();
-    if (type != want) {
-        char m[80];
-        std::snprintf(m, sizeof m, complaint, type);
-        fatalerror(m);
-        return WAITGONE;
-    }
-    return type;
-}
-
 // Marks the wrong password; after too many the program ends.
 void wrongpassword(int n, const char *text)
 {
@@ -80,7 +64,7 @@ int fetchfile(int n, int req)
     tcp_ps(n);
     tcp_pstr(lp().pw[n]);
     tcp_send(-1);
-    if (awaitreply(req + 1, turn ? "Receiving turn file" : "Receiving 2h file",
+    if (lobbyawait(req + 1, turn ? "Receiving turn file" : "Receiving 2h file",
                    turn ? "wanted trn file, got junk (%d)\n" : "wanted 2h file, got junk (%d)\n") == WAITGONE)
         return WAITGONE;
     const int r = readlobbyfile(req + 1, n);
@@ -95,37 +79,6 @@ int fetchfile(int n, int req)
         return 0;
     }
     lp().wrongpw = 0;
-    return 1;
-}
-
-// Sends the nation's orders (32) and reads the acknowledgement.
-int sendorders(int n, int played)
-{
-    lobbygame &g = mylobbygame();
-    dbg("sending 2h for nation %d turn %d\n", n, g.turn);
-    tcp_newpacket();
-    tcp_pb(lmsg::ORDERUP);
-    tcp_ps(n);
-    tcp_pstr(lp().pw[n]);
-    tcp_put2hfile(g.name, n, -1);
-    tcp_send(-1);
-    dbg("  wait for 2h ack\n");
-    if (awaitreply(lmsg::ORDERACK, nullptr, "didn't get a 2h ack") == WAITGONE) return WAITGONE;
-    dbg("  got 2h ack\n");
-    const int r = static_cast<int8_t>(getbyte());
-    if (r == 0) {
-        wrongpassword(n, "password was incorrect!");
-        return 0;
-    }
-    if (r < 0) {
-        boxmsg("error sending 2h file (%d)", r);
-        return 0;
-    }
-    lp().sent[n] = 1;
-    if (played == PPT_PLAYED) {
-        g.nturn[n] = g.turn;
-        g.nstate[n] &= static_cast<uint8_t>(~1u);
-    }
     return 1;
 }
 
@@ -174,6 +127,54 @@ void playmessage(int type)
 
 }  // namespace
 
+// The answer awaited after a request, or WAITGONE; any other type ends the
+// program with the complaint.
+int lobbyawait(int want, const char *caption, const char *complaint)
+{
+    const int r = waitastralprogress(caption, 0, 100);
+    if (r == WAITGONE) return WAITGONE;
+    const int type = getbyte();
+    if (type != want) {
+        char m[80];
+        std::snprintf(m, sizeof m, complaint, type);
+        fatalerror(m);
+        return WAITGONE;
+    }
+    return type;
+}
+
+
+// Sends the nation's orders (32) and reads the acknowledgement.
+int lobbysendorders(int n, int played)
+{
+    lobbygame &g = mylobbygame();
+    dbg("sending 2h for nation %d turn %d\n", n, g.turn);
+    tcp_newpacket();
+    tcp_pb(lmsg::ORDERUP);
+    tcp_ps(n);
+    tcp_pstr(lp().pw[n]);
+    tcp_put2hfile(g.name, n, -1);
+    tcp_send(-1);
+    dbg("  wait for 2h ack\n");
+    if (lobbyawait(lmsg::ORDERACK, nullptr, "didn't get a 2h ack") == WAITGONE) return WAITGONE;
+    dbg("  got 2h ack\n");
+    const int r = static_cast<int8_t>(getbyte());
+    if (r == 0) {
+        wrongpassword(n, "password was incorrect!");
+        return 0;
+    }
+    if (r < 0) {
+        boxmsg("error sending 2h file (%d)", r);
+        return 0;
+    }
+    lp().sent[n] = 1;
+    if (played == PPT_PLAYED) {
+        g.nturn[n] = g.turn;
+        g.nstate[n] &= static_cast<uint8_t>(~1u);
+    }
+    return 1;
+}
+
 // A nation's turn: its files fetched where needed, played, orders sent.
 void lobbyplaynation(int n)
 {
@@ -195,7 +196,7 @@ void lobbyplaynation(int n)
     setnetplaymode(2);
     const int played = ppt(n, g.name);
     setnetplaymode(0);
-    if (played > 0 && lobbyfileturn(0, n, &turn, &key) && sendorders(n, played) == WAITGONE) return;
+    if (played > 0 && lobbyfileturn(0, n, &turn, &key) && lobbysendorders(n, played) == WAITGONE) return;
     lobbysend(lmsg::INFOREQ);
 }
 
@@ -215,7 +216,7 @@ int mapimginfo()
 {
     lobbygame &g = mylobbygame();
     lobbysend(lmsg::MAPINFOREQ);
-    if (awaitreply(lmsg::MAPINFO, "Receiving map image info", "wanted mapimginfo, got crap (%d)") == WAITGONE)
+    if (lobbyawait(lmsg::MAPINFO, "Receiving map image info", "wanted mapimginfo, got crap (%d)") == WAITGONE)
         return 0;
     static lobbymapinfo mi;
     readlobbymapinfo(mi);

@@ -235,10 +235,20 @@ int uploadwait()
     for (;;) {
         if (tcp_partsenddone(-1)) return 1;
         if (tpc_ap() != -2) dbg("uploading map: packet %d put aside\n", getbyte());
-        if (lobbylost()) return 0;
+        if (lobbylost()) {
+            lostmessage();
+            cl().gone = 1;
+            return 0;
+        }
         const int pct = tcp_partsendprogress(-1);
         dbg("relperc %d\n", pct);
-        if (clientwaitframe("", "Uploading Map", pct < 0 ? 0 : pct)) return 0;
+        if (clientwaitframe("", "Uploading Map", pct < 0 ? 0 : pct)) {
+            // The player left a lobby that took too long: the game stays
+            // as the lobby has it.
+            cl().gone = 1;
+            tcp_closecon(-1);
+            return 0;
+        }
     }
 }
 
@@ -434,8 +444,8 @@ void netlobbysetupgame(int lg)
             }
             continue;
         }
-        if (lobbylost()) {
-            boxmsg("The connection to the lobby was lost.");
+        if (cl().gone || lobbylost()) {
+            if (!cl().gone) boxmsg("The connection to the lobby was lost.");
             break;
         }
         buildsetupscreen(lg, lp().me);

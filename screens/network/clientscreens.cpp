@@ -60,7 +60,13 @@ int clientwaitframe(const char *host, const char *caption, int pct)
     return confirm("Disconnect from the server?");
 }
 
-void lostmessage() { boxmsg("The connection to the server was lost."); }
+namespace {
+constexpr const char *SERVERLOST = "The connection to the server was lost.";
+const char *losttext = SERVERLOST;
+}  // namespace
+
+void lostmessage() { boxmsg("%s", losttext); }
+void setlosttext(const char *text) { losttext = text ? text : SERVERLOST; }
 
 void clientnotice(const char *fmt, ...)
 {

@@ -11,8 +11,10 @@
 // download (pct -1 none). 1 when the player pressed Escape and confirmed
 // leaving the server.
 int clientwaitframe(const char *host, const char *caption, int pct);
-// "The connection to the server was lost."
+// "The connection to the server was lost.", or the text set for the
+// connection the waits serve now (null: the server's again).
 void lostmessage();
+void setlosttext(const char *text);
 // A box the player closes.
 void clientnotice(const char *fmt, ...) VRN_CFMT(1, 2);
 // A line shown for one frame while the client works.

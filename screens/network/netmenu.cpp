@@ -86,11 +86,15 @@ int networkchoice(int code)
     if (code >= NM_PREV && code <= NM_PREV + hprevcon) {
         const prevcon e = prevcons[code - NM_PREV];
         if (!std::strcmp(e.address, "lobby")) {
+            // The password given with --lgpasswd serves this run's entries;
+            // without it the join asks, as the entry keeps none on disk.
+            char given[sizeof settings.lgpasswd];
+            mystrcpy(given, settings.lgpasswd, sizeof given);
             mystrcpy(settings.gamename, e.gname, sizeof settings.gamename);
-            mystrcpy(settings.lgpasswd, e.password, sizeof settings.lgpasswd);
+            if (e.password[0]) mystrcpy(settings.lgpasswd, e.password, sizeof settings.lgpasswd);
             lobbymenu();
             settings.gamename[0] = 0;
-            settings.lgpasswd[0] = 0;
+            mystrcpy(settings.lgpasswd, given, sizeof settings.lgpasswd);
             return 0;
         }
         mystrcpy(settings.ipadr, e.address, sizeof settings.ipadr);

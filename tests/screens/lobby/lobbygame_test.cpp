@@ -13,7 +13,10 @@
 #include "gui/box/builders.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
+#include "gamefiles/fileheader.h"
 #include "net/lobby/lobbymsg.h"
+#include "platform/unix/sockets.h"
+#include "runtime/fileops.h"
 #include "net/lobbyclient/lobbyplay.h"
 #include "net/packet/packet.h"
 #include "net/transport/transport.h"
@@ -321,6 +324,13 @@ clientrig::pk &road64(clientrig::pk &p, int64_t v)
 
 void lobbyroad() { netlobbyscreen(); }
 
+std::string idlelines(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++) s += "-\n";
+    return s;
+}
+
 TEST_F(LobbyGame, JoiningAGameBeingSetUpOpensItsScreenAndExitLeavesIt)
 {
     clientrig::server s;
@@ -364,6 +374,72 @@ TEST_F(LobbyGame, JoiningAGameBeingSetUpOpensItsScreenAndExitLeavesIt)
     EXPECT_EQ(s.count[lmsg::SETSLOT], 1);
     EXPECT_EQ(s.count[lmsg::LEAVE], 1);
     EXPECT_EQ(s.count[lmsg::BYE], 1);
+}
+
+// A local game of the same name: declining keeps it and joins nothing;
+// agreeing deletes it and joins.
+TEST_F(LobbyGame, ALocalGameOfTheSameNameIsDeletedOnlyWhenThePlayerAgrees)
+{
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agreed" : "declined");
+        FILE *w = createfileheader("duel", 1, 1, 1, -1, "", 0, 4242);
+        ASSERT_NE(w, nullptr);
+        std::fputs("a local world", w);
+        ASSERT_GE(closegamefile(w, 1), 0);
+        clientrig::server s;
+        const int64_t me = lobbyidentity();
+        s.answer = [me](int type, const clientrig::bytes &, clientrig::server &srv) {
+            if (type != lmsg::HELLO) return true;
+            clientrig::pk p;
+            p.byte(lmsg::WELCOME).shrt(0).i32(1).shrt(LGST_PLAYING).shrt(0).i32(31);
+            road64(p, 99).i32(5).str("duel").str("");
+            srv.send(p.b);
+            return true;
+        };
+        connect(s);
+        lobbyhello(me);
+        for (int i = 0; i < 300 && tcp_received() < 1; i++) mysleep(10);
+        const std::string got = rec(lobbyroad, "-\nclickon duel\n-\n" + std::string(agree ? "key return" : "key esc") +
+                                                   "\n" + idlelines(100) + "key esc\n");
+        EXPECT_NE(got.find("There is already a local game with this name. Delete local game called \\'duel\\'"),
+                  std::string::npos);
+        for (int i = 0; i < 300 && s.count[lmsg::BYE] == 0; i++) mysleep(10);
+        EXPECT_EQ(s.count[lmsg::JOIN], agree ? 1 : 0);
+        EXPECT_EQ(fileexists((save() + "/duel/ftherlnd").c_str()), !agree);
+        tcp_closecon(-1);
+        tcp_deinit();
+        socket_deinit();
+        clientreset();
+    }
+}
+
+void connecting() { connectlobby(); }
+
+// A lobby that never answers: "Connecting to Lobby" gives up after 30
+// seconds of the test clock with its message, and the program's network
+// is stopped again.
+TEST_F(LobbyGame, ConnectingGivesUpAfterThirtySeconds)
+{
+    int port = 0;
+    const int fd = nethelp::rawlisten(&port);
+    close(fd);  // nobody listens there now
+    mystrcpy(settings.ipadr, "127.0.0.1", sizeof settings.ipadr);
+    settings.port = port;
+    testing::internal::CaptureStdout();
+    const std::string got = rec(connecting, idlelines(1700));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(got.find("text'Connecting to Lobby"), std::string::npos);
+    EXPECT_NE(got.find(std::string("text'Port number: ") + std::to_string(port)), std::string::npos);
+    EXPECT_NE(said.find("Connection failed. Maybe the game server is down."), std::string::npos);
+    // The message comes once thirty seconds have run, not before: the last
+    // frame of the box is at the thirtieth second.
+    const size_t tick = got.rfind("tick ");
+    ASSERT_NE(tick, std::string::npos);
+    const int last = std::atoi(got.c_str() + tick + 5);
+    EXPECT_GE(last, 29900);
+    EXPECT_LE(last, 31100);
+    EXPECT_NE(got.find("screen returned"), std::string::npos);
+    EXPECT_FALSE(socket_inited());
 }
 
 }  // namespace
