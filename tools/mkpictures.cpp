@@ -617,6 +617,8 @@ bool maketheme(const std::string &dir)
         {"guisbar.tga", bar(64, 16, {0.55, 0.45, 0.25, 1})},
         {"guibar_dark.tga", bar(256, 32, {0.22, 0.2, 0.18, 1})},
         {"guihbar.tga", bar(32, 256, {0.55, 0.45, 0.25, 1})},
+        // The rim laid over a message's map preview; the map shows through.
+        {"frame.tga", frame(128, 6, bronze, {0, 0, 0, 0})},
     };
     bool ok = true;
     for (const piece &p : pieces) ok = ok && savetga(dir + "/" + p.file, p.pic.w, p.pic.h, p.pic.px);

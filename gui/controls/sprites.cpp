@@ -255,6 +255,14 @@ int boxspritescaled(int id, int file, int nr, int variant, float scale)
     return boxspritescaledcol(id, file, nr, variant, 1, 1, 1, 1, scale);
 }
 
+int spritefit(int file, int nr, int variant, float units)
+{
+    fetchspr(file, nr, variant);
+    const int side = std::max(spritewidth(file, nr), spriteheight(file, nr));
+    if (side <= 0 || units <= 0) return 12;
+    return std::max(1, static_cast<int>(static_cast<float>(side) * boxstate.textsize / units + 0.5f));
+}
+
 int boxspritesize(int id, int file, int nr, int variant, int size)
 {
     return sizedplain(item_spritesize, id, file, nr, variant, size);

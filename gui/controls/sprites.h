@@ -20,6 +20,10 @@ int boxspritescaled(int id, int file, int nr, int variant, float scale);
 int boxspritescaledcol(int id, int file, int nr, int variant, float r, float g, float b, float a, float scale);
 // Fixed sizes, centred or not, tinted or not.
 int boxspritesize(int id, int file, int nr, int variant, int size);
+// The size argument of the fixed-size builders that draws the sprite with
+// its longer side `units` long at the current text size (12 for a sprite
+// that is not there).
+int spritefit(int file, int nr, int variant, float units);
 int boxspritesizecol(int id, int file, int nr, int variant, int size, float r, float g, float b, float a);
 int boxspritesizecent(int id, int file, int nr, int variant, int size);
 int boxspritesizeoffs(int id, int file, int nr, int variant, int size, float dx, float dy);

@@ -272,8 +272,15 @@ void advance(walk &w, int i, float x, float bottom)
 void placeitem(walk &w, int i)
 {
     const boxitem &it = boxitems[i];
-    const float bottom = w.linetop - (boxstate.spacing ? itemlineheight(i) : it.h);
+    float top = w.linetop;
     float x = w.c.pen;
+    // A text laid over the last item of a line (a count on an icon) stays
+    // with that item instead of starting the next line.
+    if (it.type == item_textat && x == -1 && i > 0 && boxitems[i - 1].nl && boxitems[i - 1].type < 100) {
+        top = w.prevtop;
+        x = w.prevx + itemadvance(i - 1);
+    }
+    const float bottom = top - (boxstate.spacing ? itemlineheight(i) : it.h);
     if (x == -1) {
         if (w.c.align == item_alignleft)
             x = w.c.left;

@@ -19,17 +19,6 @@ constexpr int FIRSTMODNATION = 136;
 // The files of the unit sprites and of the nations' flags.
 constexpr int UNITSPRITES = 33;
 constexpr int FLAGSPRITES = 8;
-
-// The sprite size that draws the flag as wide as the step: a flag drawn at
-// its own pixel size would cover the flags after it (and a list of 250
-// games with 16 flags each would fill the screen over and over).
-int flagfit(int nr, float step)
-{
-    fetchspr(FLAGSPRITES, nr, 4);
-    const int side = std::max(spritewidth(FLAGSPRITES, nr), spriteheight(FLAGSPRITES, nr));
-    if (side <= 0 || step <= 0) return 12;
-    return std::max(1, static_cast<int>(static_cast<float>(side) * boxtextsize() / step + 0.5f));
-}
 }  // namespace
 
 void drawnationflags(const int *values, float x, float step, int firstid)

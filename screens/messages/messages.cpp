@@ -9,6 +9,7 @@
 #include "gui/box/builders.h"
 #include "gui/box/text.h"
 #include "gui/controls/sprites.h"
+#include "gui/draw/immediate.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/glstart.h"
 #include "gui/input/events.h"
@@ -18,6 +19,7 @@
 #include "media/sound/music.h"
 #include "runtime/english.h"
 #include "runtime/exit.h"
+#include "runtime/folders.h"
 #include "runtime/log.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/dialogs/textpages.h"
@@ -55,11 +57,15 @@ enum : int {
     ML_HELP = 2,
     ML_RESEARCH = 10,
     ML_HISTORY = 11,
+    ML_NEXTPAGE = 12,
+    ML_PREVPAGE = 13,
+    // Each range holds a code for every message of a full store: with
+    // ranges of 2000 the 2001st message answered as a goto.
     ML_READ = 1000,
-    ML_GOTO = 3000,
-    ML_BATTLEPROV = 5000,
-    ML_TARGET = 7000,
-    ML_END = 9000,
+    ML_GOTO = ML_READ + MAXMSG,
+    ML_BATTLEPROV = ML_GOTO + MAXMSG,
+    ML_TARGET = ML_BATTLEPROV + MAXMSG,
+    ML_END = ML_TARGET + MAXMSG,
 };
 // Single-message results.
 enum : int {
@@ -152,7 +158,20 @@ void rowbuttons(int nation, int n, const msgrec &m)
     }
 }
 
-void buildlist(int nation)
+// A page of the list: the box's item table holds some 50000 items, which a
+// full store of 10000 messages would overflow (its last messages lost), and
+// a box of every message took longer to build than a frame lasts.
+constexpr int PAGEROWS = 250;
+
+// The listed messages of the nation: how many, and which are on the page.
+int listedcount(int nation)
+{
+    int n = 0;
+    for (int k = 0; k <= highmsg && k < MAXMSG; k++) n += islistedmsg(nation, k) ? 1 : 0;
+    return n;
+}
+
+void buildlist(int nation, int page)
 {
     clearbox();
     useslider(LISTSLOT);
@@ -171,12 +190,32 @@ void buildlist(int nation)
     SBS(0.8f);
     boxtext(0, "%s", datestr(-1));
     SBS(1);
+    const int first = page * PAGEROWS;
+    // The pages' steps stay in the box's head, above the scrolled rows.
+    const int total = listedcount(nation);
+    if (total > PAGEROWS) {
+        const int pages = (total + PAGEROWS - 1) / PAGEROWS;
+        boxcontrol(9);
+        setnewlinemode(0);
+        if (page > 0) {
+            boxtext(ML_PREVPAGE, "Previous page");
+            boxgap(20);
+        }
+        boxtext(0, "Messages %d-%d of %d", first + 1, std::min(first + PAGEROWS, total), total);
+        if (page + 1 < pages) {
+            boxgap(20);
+            boxtext(ML_NEXTPAGE, "Next page");
+        }
+        setnewlinemode(1);
+        boxcontrol(8);
+    }
     boxvspace(4);
     boxline();
     boxmark();
-    int row = 0;
-    for (int n = 0; n <= highmsg && n < MAXMSG; n++) {
+    int row = 0, listed = 0;
+    for (int n = 0; n <= highmsg && n < MAXMSG && row < PAGEROWS; n++) {
         if (!islistedmsg(nation, n)) continue;
+        if (listed++ < first) continue;
         const msgrec &m = msg[n];
         boxheadbar(row % 2 ? 2 : -1, 600);
         row++;
@@ -305,7 +344,7 @@ void buildmessage(int n, const char *body, const char *effects, int preview)
 void msglistbox(int nation)
 {
     clearslider(LISTSLOT);
-    buildlist(nation);
+    buildlist(nation, 0);
 }
 
 int msgpreviewprov(int n)
@@ -340,6 +379,10 @@ void msgmappreview(float x, float y, float w, float h, int lnr)
     setmapview(x, y, w, h, mapv.sw, mapv.sh);
     drawbigmap(-1, landmap[lnr].x, landmap[lnr].y, 0.5f, x, y, w, h, 1, 1);
     mapv = keepview;
+    // The rim over the square, the map showing through it.
+    char rim[sizeof datapath + 16];
+    std::snprintf(rim, sizeof rim, "%s/frame.tga", datapath);
+    drawtexpart(rim, 0, 0, 4096, 4096, x, y, w, h, 1, 1, 1, 0.5f);
     activeplane = keepplane;
 }
 
@@ -419,8 +462,9 @@ int viewmsgs(int nation, const char *gamename)
             break;
         }
     }
+    int page = 0;
     for (;;) {
-        buildlist(nation);
+        buildlist(nation, page);
         const int r = modechange(1, 0);
         saveslider(LISTSLOT);
         int n = -1;
@@ -428,6 +472,10 @@ int viewmsgs(int nation, const char *gamename)
         if (r == EXITID) {
             clearbox();
             return -1;
+        } else if (r == ML_NEXTPAGE || r == ML_PREVPAGE) {
+            const int pages = (listedcount(nation) + PAGEROWS - 1) / PAGEROWS;
+            page = std::clamp(page + (r == ML_NEXTPAGE ? 1 : -1), 0, std::max(pages - 1, 0));
+            clearslider(LISTSLOT);
         } else if (r == ML_FIRSTBATTLE) {
             int first = -1;
             for (int k = 0; k <= highmsg && k < MAXMSG && first < 0; k++)

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "ai/provinces/provquery.h"
 #include "events/diplomacy/warlevel.h"
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -21,8 +20,8 @@
 #include "runtime/log.h"
 #include "runtime/platform.h"
 #include "screens/dialogs/headings.h"
+#include "screens/newgame/newgame.h"
 #include "screens/treasury/treasury.h"
-#include "screens/turn/turnroutines.h"
 #include "world/messages/msgstore.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/disciple.h"
@@ -38,7 +37,6 @@ constexpr int EXITID = 999;
 constexpr int INPUTLEN = 3400;    // the composer's field
 constexpr int COMPOSELIMIT = 3399;
 constexpr int SHOWNSLOTS = 21;
-constexpr int NATIONID = 1000;
 constexpr int BLOODSLAVES = 8;    // the slaves' place among the gem stocks
 
 enum : int {
@@ -194,7 +192,7 @@ int choosegems()
 void sendmissive(int a)
 {
     if (a < 0 || isdisciple(a)) return;
-    missiveto(a, pickmsgnation(7, 0, a, 0));
+    missiveto(a, selectnation(7, 0, 0, a, 0, 0, -1));
 }
 
 void composetext(int nation, int slot)
@@ -273,61 +271,12 @@ void act(int nation, int slot, int r)
 
 }  // namespace
 
-int pickmsgnation(int mode, int everyone, int excluded, int allies)
-{
-    dbg("selectnation: mode %d, not %d\n", mode, excluded);
-    for (;;) {
-        clearbox();
-        boxtitle("%s", mode == 7 ? "Send Missive To" : "Select Nation");
-        boxcontrol(8);
-        for (int n = 0; n < MAXNATIONS; n++) {
-            if (n == excluded) continue;
-            const int c = kingdom[n].controller;
-            bool listed = false;
-            if (mode == 5) listed = c == 1 || c == 2;
-            else if (mode == 6) listed = c == 1;
-            else if (mode == 7)
-                listed = (c == 1 || c == 2) && !isdisciple(n) && !sameteam(n, excluded);
-            if (!listed) continue;
-            const bool contact = mode != 7 || teamborders(excluded, n, 1, 1) > 0;
-            setnewlinemode(0);
-            boxnationflag(0, n);
-            char name[200];
-            if (nation[n].epithet[0])
-                std::snprintf(name, sizeof name, "%s, %s", nation[n].name, nation[n].epithet);
-            else
-                std::snprintf(name, sizeof name, "%s", nation[n].name);
-            if (contact) {
-                boxtext(NATIONID + n, "%s", name);
-            } else {
-                boxtextaligned(0, 1, 1, 1, 0.5f, "%s", name);
-                boxtooltip("%s", "We currently have no contact with this nation");
-            }
-            setnewlinemode(1);
-        }
-        boxline();
-        if (everyone) boxtext(997, "%s", "<Everyone>");
-        if (allies) boxtext(996, "%s", "<Allies>");
-        boxtext(EXITID, "%s", "Cancel");
-        addshortcut(EXITID, key_esc);
-        showbox(-1, -1);
-        const int r = modechange(1, 0);
-        if (r == EXITID || r == 997 || r == 996 || (r >= NATIONID && r < NATIONID + MAXNATIONS)) {
-            clearbox();
-            if (r == EXITID) return -1;
-            if (r == 997) return 999;
-            if (r == 996) return 998;
-            return r - NATIONID;
-        }
-    }
-}
-
 int pickrecipient(int nation, int allowall, int ingame)
 {
     const int allies = allowall && teamhumans(nation) > 1;
-    const int r = pickmsgnation(ingame ? 5 : 6, allowall, nation, allies);
-    if (r == 999) return -2;
-    if (r == 998) return -3;
+    const int r = selectnation(ingame ? 5 : 6, 0, allowall, nation, allies, 0, -1);
+    if (r == SN_EVERYONE) return -2;
+    if (r == SN_ALLIES) return -3;
     return r >= 0 && r < MAXNATIONS ? r : -1;
 }
 

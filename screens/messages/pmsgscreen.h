@@ -23,11 +23,6 @@ int inpscroll(const char *heading, char *buf, int pastelimit);
 // The text entry's box with the text as typed so far, without waiting (for
 // pictures).
 void inpscrollbox(const char *heading, char *buf);
-// The nation picker of the message screens: mode 5 nations in the game, 6
-// human nations, 7 nations a missive may go to (team leaders in the game,
-// off the sender's team; only those in contact can be chosen). A nation;
-// 999 "<Everyone>", 998 "<Allies>", -1 cancelled.
-int pickmsgnation(int mode, int everyone, int excluded, int allies);
 // Pastes text into buf of cap bytes after its tabs and line ends are made
 // plain, keeping at most limit characters in all (the composer's rule).
 void pastetext(char *buf, int cap, const char *clip, int limit);

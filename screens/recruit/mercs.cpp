@@ -1,6 +1,7 @@
 #include "screens/recruit/mercs.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -93,8 +94,9 @@ void bandrow(int b, int nation, int lnr)
     boxtab(280);
     const int e = employer(b);
     if (e >= 0) {
-        boxnationflag(0, e);
-        boxtooltip("%s is currently employing this mercenary band", nationname(e, 0));
+        char tip[200];
+        std::snprintf(tip, sizeof tip, "%s is currently employing this mercenary band", nationname(e, 0));
+        boxnationflag(0, e, tip);
         const int m = mercmonths(b);
         boxtext(0, "%d", m);
         if (m == 1) boxtooltip("1 month left of employment");

@@ -75,6 +75,13 @@ void rowicon(int &onrow, int id, int mnr, bool bright)
     onrow++;
 }
 
+// The number of riders or mounts waiting at home, in the top right corner
+// of the icon just drawn.
+void partialcount(int partial)
+{
+    boxtextat(0, 1, -2, 0, 16, 1, 0.85f, 0.3f, 1, "%d", partial);
+}
+
 const char *mname(int m) { return m >= 0 && m < monstercap ? monster[m].name : "?"; }
 
 // The price line of a type: the base price, and the saving or surcharge of
@@ -184,12 +191,19 @@ void drawbuildarmy(int lnr, int nation, int &comrep, int &unitrep)
         const int partial = countpartial(nation, lnr, types[i]);
         const int lim = unitreclimit(m, lnr);
         rowicon(onrow, unitbase + types[i], m, may);
-        if (refusaltip(m, lnr, nation)) continue;
-        if (partial >= 1) boxtooltip("%s (%d partial units are waiting to be recruited at half cost)", mname(m), partial);
-        else if (lim >= 1 && lim <= 899)
+        const bool refused = refusaltip(m, lnr, nation);
+        if (refused) {
+            // The refusal is the whole tooltip.
+        } else if (partial >= 1) {
+            boxtooltip("%s (%d partial units are waiting to be recruited at half cost)", mname(m), partial);
+        } else if (lim >= 1 && lim <= 899) {
             boxtooltip("%s (%d gold, %d resources, %d recruitment points, max %d/month)", mname(m), gmcfull(m, 0, lnr),
                        monrescostfull(m), monrpcostfull(m, 0), lim);
-        else pricetip(m, 0, lnr, "recruitment points");
+        } else {
+            pricetip(m, 0, lnr, "recruitment points");
+        }
+        // Drawn after the tooltip, which belongs to the icon itself.
+        if (partial >= 1) partialcount(partial);
     }
     n = listtypes(lnr, sl_unitsno, types);
     for (int i = 0; i < n; i++) {

@@ -42,6 +42,7 @@
 namespace {
 
 constexpr int itemfile = 2;
+constexpr int markfile = 10, cursemark = 282;  // the unit boxes' condition marks
 constexpr int gemfile = 27, gemsprite = 85;
 constexpr int exitid = 999;
 constexpr int slotbase = 100;
@@ -60,6 +61,19 @@ void rowbreak()
 float itemscale(int inr) { return 4000.0f / (static_cast<float>(itemattr(inr, uk_drawsize)) + 100.0f) / 100.0f; }
 
 bool cursed(int inr) { return inr > 0 && inr < MAXITEMS && (item[inr].affl & (uint64_t{1} << 15)) != 0; }
+
+constexpr const char *cursednote = "(This item is cursed, once equipped it cannot be removed)";
+
+// The curse mark of the unit boxes laid over the top left corner of the
+// item just drawn, so a cursed item is told apart before anyone reads its
+// tooltip.
+void cursedmark()
+{
+    boxoverlay();
+    boxspritesize(0, markfile, cursemark, 4, spritefit(markfile, cursemark, 4, 10));
+    boxtooltipstr(cursednote);
+    boxoverlayend();
+}
 
 bool haslab(int nation, int lnr)
 {
@@ -96,6 +110,10 @@ constexpr int buttonkind[9] = {1, 2, 3, 4, 6, 5, 7, 8, 9};
 const char *classname[7] = {"Trinkets", "Lesser Magic Items", "Greater Magic Items", "Very Powerful Magic Items",
                             "Unique Magic Artifacts", "5", "6"};
 constexpr char pathkeys[9] = {'f', 'a', 'w', 'e', 's', 'd', 'n', 'g', 'b'};
+// Switches the tint of national and rebated items; "t" is free of the path,
+// kind and filter keys.
+constexpr int natmarkid = 7;
+constexpr int natmarkkey = 't';
 constexpr int yearningkind = 10;
 int forgekind = 1;  // remembered between calls
 
@@ -176,7 +194,7 @@ int viewmit(int nation, int lnr, int unr)
             }
             const float a = j == picked ? 0.5f : 1.0f;
             boxspritescaledcol(slotbase + j, itemfile, item[inr].spr, 0, 1, 1, 1, a, itemscale(inr));
-            const char *note = cursed(inr) ? "(This item is cursed, once equipped it cannot be removed)" : "";
+            const char *note = cursed(inr) ? cursednote : "";
             if (!give) boxtooltip("%s, (right click) info", item[inr].name);
             else if (unr < 0)
                 boxtooltip("Give %s to a commander, (right click) info, (shift click) move item. %s", item[inr].name,
@@ -184,6 +202,7 @@ int viewmit(int nation, int lnr, int unr)
             else
                 boxtooltip("Give %s to %s, (right click) info, (shift click) move item. %s", item[inr].name,
                            unit[unr].cnr >= 0 ? com[unit[unr].cnr].name : monster[unit[unr].mnr].name, note);
+            if (cursed(inr)) cursedmark();
         }
         setnewlinemode(1);
         boxvspace(6);
@@ -280,6 +299,7 @@ void forge(int nation, int lnr, int cnr, int flags, int cls)
     if (forgekind == yearningkind && !offeryearning) forgekind = 1;
     int monthly = flags & 1;
     int path = -1, booster = 0, showall = 0;
+    int natmark = (flags & 8) ? 1 : 0;
     const bool hasnation = nation >= 0;
     for (;;) {
         clearbox();
@@ -350,8 +370,10 @@ void forge(int nation, int lnr, int cnr, int flags, int cls)
                     boxspritescaledcol(itembase + i, itemfile, it.spr, 0, 0.5f, 0.5f, 0.5f, 1, sc);
                     boxtooltip("%s  (too low level to forge this item)", it.name);
                 } else if (g > 0) {
-                    const bool tint = (flags & 8) && (national || rebated);
-                    boxspritescaledcol(itembase + i, itemfile, it.spr, 0, 1, tint ? 0.6f : 1, tint ? 0.6f : 1, 1, sc);
+                    // National items red, items the nation forges cheaper gold.
+                    const bool red = natmark && national, gold = natmark && !national && rebated;
+                    boxspritescaledcol(itembase + i, itemfile, it.spr, 0, 1, red ? 0.6f : 1, red || gold ? 0.6f : 1, 1,
+                                       sc);
                     boxtooltip("%s  (right click for info)", it.name);
                 } else {
                     boxspritescaledcol(itembase + i, itemfile, it.spr, 0, 0.5f, 0.5f, 0.5f, 1, sc);
@@ -375,10 +397,12 @@ void forge(int nation, int lnr, int cnr, int flags, int cls)
         for (int p = 0; p < 9; p++) addshortcut(40 + p, pathkeys[p]);
         addshortcut(4, 'o');
         addshortcut2(6, 'a');
+        addshortcut(natmarkid, natmarkkey);
         showbox(-1, -1);
         const int id = modechange(1, 0);
         if (id == exitid) break;
         if (id == 2) textpages(19);
+        else if (id == natmarkid) natmark = !natmark;
         else if (id == 3) path = -1, booster = 0;
         else if (id == 4) booster = !booster, path = -1;
         else if (id == 6) showall = !showall;

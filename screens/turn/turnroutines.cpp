@@ -28,13 +28,16 @@ int nationflag(int nation)
     return nr;
 }
 
-void boxnationflag(int code, int nation)
+int flagfit(int nr, float units) { return spritefit(8, nr, 4, units); }
+
+void boxnationflag(int code, int nation, const char *tip)
 {
     const int nr = nationflag(nation);
     if (nr >= 0)
-        boxspritesize(code, 8, nr, 4, 20);
+        boxspritesize(code, 8, nr, 4, flagfit(nr, boxtextsize()));
     else
         boxrect(code, 20, 0.35f, 0.33f, 0.3f, 0.8f);  // a plain patch keeps the names in line
+    if (tip) boxtooltipstr(tip);
     boxgap(4);
 }
 

@@ -6,10 +6,15 @@
 // The nation's flag among the flag sprites, -1 when it has none (past the
 // flags of the sprite file and given none by a mod, or no sprites loaded).
 int nationflag(int nation);
-// The nation's flag as a box item with the code, and a gap after it; a
-// plain patch of the same place when it has none. The caller keeps the line
-// open (newline mode off) for the name that follows.
-void boxnationflag(int code, int nation);
+// The sprite size that draws flag sprite nr with its longer side `units`
+// long at the current text size: a flag drawn at its own pixel size is
+// several lines tall and covers what stands beside it.
+int flagfit(int nr, float units);
+// The nation's flag as a box item with the code, as tall as a line of text,
+// and a gap after it; a plain patch of the same place when it has none. The caller keeps the line
+// open (newline mode off) for the name that follows. A tip (null none)
+// goes on the flag itself, not on the gap after it.
+void boxnationflag(int code, int nation, const char *tip = nullptr);
 // One line of the turn loop's nation list: the flag (code 1000 + nation), a
 // marker when marked, and the name, with " (2h: %d)" when number is 0 or
 // more.

@@ -33,16 +33,11 @@ void boxpicture(const std::string &name) { modepicture(name, 4); }
 
 void theme(bool plain)
 {
-    InitGUI(datapath);
     if (plain) {
-        // As start-up sets the simple GUI up.
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
+        plainpicture(false);
+        return;
     }
+    InitGUI(datapath);
     guistep = guistepstate{};
 }
 

@@ -39,14 +39,7 @@ struct ClientScreenPicture : testing::Test {
         clock = testclocknow();
         style = boxstyle;
         keepsettings = settings;
-        InitGUI(datapath);
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
-        guistep = guistepstate{};
+        plainpicture(false);
         const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
         const float cols[4][6] = {{0.8f, 0.1f, 0.1f, 1, 0.9f, 0.2f},
                                   {0.1f, 0.3f, 0.8f, 0.9f, 0.9f, 0.9f},

@@ -41,16 +41,13 @@
 namespace gamespictures {
 
 struct GamesPicture : testing::Test {
-    int clock = 0;
-    boxstylerec style{};
+    themedwindow window;
     scratchdir d;
     char keptsave[sizeof savepath], keptmods[sizeof modpath];
-    progsettings keptsettings = settings;
     uiprefs keptprefs = prefs;
     void (*keptsaver)() = saveprefs;
     void SetUp() override
     {
-        clock = testclocknow();
         std::memcpy(keptsave, savepath, sizeof keptsave);
         std::memcpy(keptmods, modpath, sizeof keptmods);
         std::snprintf(savepath, sizeof savepath, "%s", (d / "save").c_str());
@@ -58,51 +55,22 @@ struct GamesPicture : testing::Test {
         mkdir((d / "save").c_str(), 0700);
         mkdir((d / "mods").c_str(), 0700);
         saveprefs = nullptr;
-        settings.animback = 0;
-        settings.opacity = 85;
-        seamfix(4);
-        style = boxstyle;
-        // No appear animation left running by a screen before: every
-        // screen here starts its own or none, as from the main menu.
-        setboxanim(0);
-        boxstoptimer();
-        // The theme's frames, as the program's start loads them.
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
     }
     void TearDown() override
     {
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
+        window.end();
         std::memcpy(savepath, keptsave, sizeof savepath);
         std::memcpy(modpath, keptmods, sizeof modpath);
-        settings = keptsettings;
         prefs = keptprefs;
         saveprefs = keptsaver;
-        testclockstart(clock);
         GetModInfo();
     }
     // Runs the screen with idle frames before the picture, then the rest of
     // the script.
     void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
     {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
-        std::string script = before;
-        for (int i = 0; i < 30; i++) script += "-\n";
-        script += "shot " + p + "\n-\n" + after;
-        std::string err;
-        ASSERT_EQ(startscriptinput(script.c_str(), &err), 1) << err;
-        screen();
-        stopscriptinput();
-        matchesreference(name, p);
+        scriptedpicture(screen, name, before, 30, after);
     }
 };
 

@@ -43,17 +43,7 @@ struct InfoPicture : testing::Test {
     {
         clock = testclocknow();
         style = boxstyle;
-        InitGUI(datapath);
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
-        guistep = guistepstate{};
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        setvirtualscreen(scrw, scrh);
+        plainpicture();
         for (int i = 0; i < 4; i++) keepunit[i] = unit[i];
         for (int i = 0; i < 2; i++) keepcom[i] = com[i];
         for (int i = 0; i < 2; i++) keepmon[i] = monster[MNR + i];

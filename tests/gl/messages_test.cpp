@@ -52,17 +52,7 @@ struct MessagePicture : testing::Test {
     {
         clock = testclocknow();
         style = boxstyle;
-        InitGUI(datapath);
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
-        guistep = guistepstate{};
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        setvirtualscreen(scrw, scrh);
+        plainpicture();
         keepnocrash = nocrashbox;
         nocrashbox = 1;
         keeplast = lastmonster;

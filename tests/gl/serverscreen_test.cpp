@@ -30,16 +30,7 @@ struct ServerScreenPicture : testing::Test {
     {
         clock = testclocknow();
         style = boxstyle;
-        // The simple GUI as start-up sets it up, whatever the picture
-        // before this one used.
-        InitGUI(datapath);
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
-        guistep = guistepstate{};
+        plainpicture(false);
         const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
         const int ctrl[4] = {1, 1, 1, 2};
         for (int i = 0; i < 4; i++) {

@@ -33,30 +33,13 @@ namespace wealthpictures {
 using namespace ofx;
 
 struct WealthPicture : OrderWorld {
-    int clock = 0;
-    int keptfixed = 0;
-    uint32_t keptseed = 0;
-    boxstylerec style{};
-    progsettings keptsettings = settings;
+    themedwindow window;
     int32_t keptlist[RECLISTLEN]{};
     std::vector<itemrec> keptitems{item, item + 80};
     void SetUp() override
     {
         OrderWorld::SetUp();
-        clock = testclocknow();
-        keptfixed = seamfixed();
-        keptseed = seamclock();
-        settings.animback = 0;
-        settings.opacity = 85;
-        seamfix(4);
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
         std::memcpy(keptlist, natreclist[nat_a], sizeof keptlist);
         const int32_t list[] = {mon_soldier, mon_rider, -2, mon_mage, -1};
         for (int i = 0; i < RECLISTLEN; i++) natreclist[nat_a][i] = -1;
@@ -76,34 +59,14 @@ struct WealthPicture : OrderWorld {
         std::memcpy(natreclist[nat_a], keptlist, sizeof keptlist);
         for (int i = 0; i < 80; i++) item[i] = keptitems[i];
         for (mercrec &m : merc) m = mercrec{}, m.boss = -1;
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
-        settings = keptsettings;
         // The door as it was found: the pictures after these draw from the
         // fixed generator the window's start left.
-        if (keptfixed)
-            seamfix(keptseed);
-        else
-            seamunfix();
-        testclockstart(clock);
+        window.end();
         OrderWorld::TearDown();
     }
     static void shoot(void (*screen)(), const std::string &name)
     {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
-        std::string script;
-        for (int i = 0; i < 10; i++) script += "-\n";
-        script += "shot " + p + "\n-\nkey esc\n-\nkey esc\n";
-        std::string err;
-        ASSERT_EQ(startscriptinput(script.c_str(), &err), 1) << err;
-        screen();
-        stopscriptinput();
-        matchesreference(name, p);
+        scriptedpicture(screen, name, "", 10, "key esc\n-\nkey esc\n");
     }
 };
 

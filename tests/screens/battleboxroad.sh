@@ -7,8 +7,8 @@
 #   the game is hosted once and the captain beats the raiders on patrol;
 #   the open nation's turn is played; in the month's messages, which open
 #   by themselves after a battle, "v" watches the battle again: the banner
-#   shows, the battle is fought out at turbo speed ("t") and the list,
-#   back again, is closed; a right click on the captain's portrait
+#   shows, the battle is fought out at turbo speed ("t") with its rounds
+#   skipped ("n"), and the list, back again, is closed; a right click on the captain's portrait
 #   opens his box; "v" opens his battle log with his blows of the battle
 #   just watched, and "v" closes it again; his attack skill is explained;
 #   his broadsword's box is opened; the box is closed; the fort and the
@@ -58,8 +58,11 @@ grep -qF "Fixture Captain the Captain of the Ranks hit" <<<"$hostlog" || fail "t
 hosted=$(cd "$g" && find . -type f ! -name '*.2h' -exec md5sum {} + | sort)
 
 idle="- - - - -"
+# Forty rounds skipped one after the other.
+skips=()
+for _ in {1..40}; do skips+=("key n" -); done
 printf '%s\n' $idle "key return" "await Messages" $idle \
-    "key v" "await $banner" $idle "key return" $idle "key t" \
+    "key v" "await $banner" $idle "key return" $idle "key t" "${skips[@]}" \
     "await Messages" $idle "key esc" $idle \
     "rclickid $portrait" "await Attack Skill" $idle \
     "key v" "await $captainhit" $idle "key v" "await Attack Skill" \

@@ -18,6 +18,9 @@
 //                             its commanders' items, gems and order, one
 //                             line each ("wealth ...", "land ...", "com
 //                             ...")
+//   worldcensus messages GAME every message of the month, "msg NATION TYPE
+//                             FIRSTLINE" a line, the line of its text up
+//                             to the first line end
 //   worldcensus state GAME    what each computer nation holds after the
 //                             step: provinces, gold, gems (blood slaves
 //                             apart), laboratory items and the battles of
@@ -236,12 +239,25 @@ int wealth(const char *game)
     return 0;
 }
 
+int messages(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int m = 0; m <= highmsg && m < MAXMSG; m++) {
+        const msgrec &r = msg[m];
+        if (r.msgtype == MSGFREE || !r.text[0]) continue;
+        const char *end = std::strchr(r.text, '\n');
+        const int len = end ? static_cast<int>(end - r.text) : static_cast<int>(std::strlen(r.text));
+        std::printf("msg %d %d %.*s\n", r.player, r.msgtype, len, r.text);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth|messages GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -265,6 +281,7 @@ int main(int argc, char **argv)
     if (what == "state") return state(argv[2]);
     if (what == "names") return names(argv[2]);
     if (what == "wealth") return wealth(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth GAME\n");
+    if (what == "messages") return messages(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth|messages GAME\n");
     return 2;
 }

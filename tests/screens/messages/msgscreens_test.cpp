@@ -86,10 +86,57 @@ TEST_F(MsgScreens, TheListShowsEachKindWithItsButtons)
     EXPECT_EQ(listresult, -1);
     EXPECT_EQ(textsof(rec, 1000 + 5).size(), 0u) << "the scout report is not listed";
     EXPECT_EQ(textsof(rec, 1000 + 6).size(), 0u) << "nor the retreat, read from its battle";
-    EXPECT_EQ(textsof(rec, 3000 + 1).front(), "Goto commander");
-    EXPECT_EQ(textsof(rec, 5000 + 2).front(), "Goto province");
-    EXPECT_EQ(textsof(rec, 3000 + 2).front(), "View Battle");
+    EXPECT_EQ(textsof(rec, 11000 + 1).front(), "Goto commander");
+    EXPECT_EQ(textsof(rec, 21000 + 2).front(), "Goto province");
+    EXPECT_EQ(textsof(rec, 11000 + 2).front(), "View Battle");
     EXPECT_EQ(textsof(rec, 1000 + 8).front(), "..... (0)") << "an empty text shows its type";
+}
+
+// A full store lists in pages of 250: the box never holds more than its
+// item table, so the last message of 10000 is still there to read.
+TEST_F(MsgScreens, AFullStoreIsListedPageByPage)
+{
+    for (int i = 0; i < MAXMSG; i++) {
+        msgrec &m = msg[i];
+        std::memset(m.ref, 0, sizeof m.ref);
+        std::memset(m.val, 0, sizeof m.val);
+        msgto(m) = nat_a;
+        msgfrom(m) = -1;
+        reftype(m) = uint8_t(mt_plain);
+        std::snprintf(m.text, sizeof m.text, "Report %d.", i);
+    }
+    highmsg = MAXMSG - 1;
+    struct row {
+        const char *script;
+        const char *shown, *first, *last;
+    };
+    const row rows[] = {
+        {"-\nkey esc\n", "Messages 1-250 of 10000", "Report 0.", "Report 249."},
+        {"-\nclickon Next page\n-\nkey esc\n", "Messages 251-500 of 10000", "Report 250.", "Report 499."},
+        {"-\nclickon Next page\n-\nclickon Next page\n-\nclickon Previous page\n-\nkey esc\n",
+         "Messages 251-500 of 10000", "Report 250.", "Report 499."},
+    };
+    for (const row &r : rows) {
+        const std::string rec = recordscreen(listscreen, r.script);
+        const std::string last = rec.substr(rec.rfind("\nframe "));
+        EXPECT_NE(last.find(std::string("text'") + r.shown + "'"), std::string::npos) << r.script;
+        EXPECT_NE(last.find(std::string("text'") + r.first + "'"), std::string::npos) << r.script;
+        EXPECT_NE(last.find(std::string("text'") + r.last + "'"), std::string::npos) << r.script;
+        EXPECT_EQ(last.find("text'Report 500.'"), std::string::npos) << r.script;
+        EXPECT_EQ(listresult, -1);
+    }
+    // The last page holds the last message; its first one (past the 2000
+    // codes a range once had) opens for reading.
+    std::string walk = "-\n";
+    for (int p = 0; p < 39; p++) walk += "clickon Next page\n-\n";
+    walk += "clickid 10750\n-\nkey esc\n-\nkey esc\n";
+    const std::string rec = recordscreen(listscreen, walk.c_str());
+    EXPECT_NE(rec.find("text'Messages 9751-10000 of 10000'"), std::string::npos);
+    EXPECT_EQ(rec.find("text'Next page'", rec.find("text'Messages 9751-10000 of 10000'")), std::string::npos)
+        << "the last page offers no next";
+    EXPECT_NE(rec.find("text'Report 9999.'"), std::string::npos);
+    EXPECT_NE(rec.find("result 10750"), std::string::npos) << "the last page's first message is read";
+    EXPECT_NE(rec.find("text'Report 9750.'"), std::string::npos);
 }
 
 TEST_F(MsgScreens, OnlyUnlistedMessagesStillOpenAnEmptyList)
@@ -136,8 +183,8 @@ TEST_F(MsgScreens, CommanderReportsOfOthersGoToTheProvince)
     const int b = report(mt_commander, dead, "Our mage fell.");
     unit[com[dead].unr].hp = 0;
     const std::string rec = recordscreen(listscreen, "-\nkey esc\n");
-    EXPECT_EQ(textsof(rec, 3000 + a), std::vector<std::string>{"Goto province"});
-    EXPECT_EQ(textsof(rec, 3000 + b), std::vector<std::string>{"Goto province"});
+    EXPECT_EQ(textsof(rec, 11000 + a), std::vector<std::string>{"Goto province"});
+    EXPECT_EQ(textsof(rec, 11000 + b), std::vector<std::string>{"Goto province"});
     // The goto of the list: the province, no commander.
     gotomsg(nat_a, "fixture", a, 0, 0);
     EXPECT_EQ(gotocom, -1);
@@ -165,7 +212,7 @@ TEST_F(MsgScreens, GotoTargets)
         EXPECT_EQ(gotocom, r.com) << r.m << " mode " << r.mode;
     }
     gotoland = gotocom = -1;
-    const std::string rec = recordscreen(listscreen, ("-\nclickid " + std::to_string(7000 + rit) + "\n").c_str());
+    const std::string rec = recordscreen(listscreen, ("-\nclickid " + std::to_string(31000 + rit) + "\n").c_str());
     EXPECT_EQ(listresult, rit) << "the list returns the message whose goto set a target";
     EXPECT_EQ(gotoland, 5);
 }

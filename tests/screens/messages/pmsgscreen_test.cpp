@@ -9,6 +9,7 @@
 #include "world/messages/msgstore.h"
 #include "world/messages/pmsg.h"
 #include "world/nations/kingdom.h"
+#include "world/nations/nation.h"
 
 using namespace turnfx;
 
@@ -16,9 +17,16 @@ namespace pmsgtest {
 
 class PlayerMessages : public TurnWorld {
 protected:
+    // The nation picker lists the table up to its end row: the rows up to
+    // the rival are the game's, whatever table an earlier suite left.
+    int16_t keptrows[nat_b + 1]{};
     void SetUp() override
     {
         TurnWorld::SetUp();
+        for (int n = 0; n <= nat_b; n++) {
+            keptrows[n] = nation[n].rowstate;
+            if (nation[n].rowstate == NATROW_END) nation[n].rowstate = NATROW_EMPTY;
+        }
         clearpmsgs();
         kingdom[nat_a].gold = 300;
         std::snprintf(nation[nat_a].name, sizeof nation[nat_a].name, "%s", "Ashmark");
@@ -27,6 +35,7 @@ protected:
     void TearDown() override
     {
         clearpmsgs();
+        for (int n = 0; n <= nat_b; n++) nation[n].rowstate = keptrows[n];
         TurnWorld::TearDown();
     }
     static void queue(int n, int kind = pm_gold, int attr = 1)

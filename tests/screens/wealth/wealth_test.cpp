@@ -129,6 +129,36 @@ TEST_F(Wealth, RecruitingThreeUnitsAndACommander)
     EXPECT_EQ(kingdom[nat_a].gold, gold);
 }
 
+// Riders whose horses came home without them: the rider's icon carries the
+// number waiting, drawn over its corner after the icon's own tooltip.
+TEST_F(Wealth, PartialUnitsShowTheirCountOnTheIcon)
+{
+    lnr = homeprov;
+    mkmon(mon_horse);
+    mkmon(mon_rider, 0, {{ukey::mountmnr, mon_horse}});
+    setmonname(mon_rider, "Lancer");
+    const int32_t list[] = {mon_soldier, mon_rider, -2, mon_mage, -1};
+    std::memcpy(natreclist[nat_a], list, sizeof list);
+    for (int u : {200, 201}) {
+        fxcommon::baseunit(u, mon_horse, 10, -20, nat_a).homelnr = homeprov;
+        fxcommon::unlinkunit(unit[u]);
+    }
+    const std::string rec = recordscreen(recruitscreen, "-\nkey esc\n");
+    const size_t icon = rec.find("id 100331 ");
+    ASSERT_NE(icon, std::string::npos);
+    const size_t line = rec.find('\n', icon);
+    EXPECT_NE(rec.substr(icon, line - icon).find("(2 partial units are waiting to be recruited at half cost)"),
+              std::string::npos)
+        << "the tooltip stays on the icon";
+    EXPECT_NE(rec.substr(line + 1, rec.find('\n', line + 1) - line - 1).find("text'2'"), std::string::npos)
+        << "the count follows the icon";
+    expectrecord("wealth_partial.txt", rec);
+    // One claimed by a half-price recruit: one is left to show.
+    ASSERT_EQ(queueunit(homeprov, mon_rider), 0);
+    EXPECT_NE(recordscreen(recruitscreen, "-\nkey esc\n").find("(1 partial units are waiting"), std::string::npos);
+    clearrecqueue(homeprov, 0);
+}
+
 TEST_F(Wealth, ShiftRecruitsTenAndTheQueueShowsItsLimit)
 {
     lnr = homeprov;
@@ -371,6 +401,26 @@ TEST_F(Wealth, TreasurySlotsMoveAndSwap)
     expectrecord("wealth_treasury.txt", rec);
 }
 
+// A cursed item in the treasury wears the curse mark over its corner, with
+// the warning as its tooltip; an ordinary item wears none.
+TEST_F(Wealth, ACursedItemIsMarkedInTheTreasury)
+{
+    lnr = homeprov;
+    kingdom[nat_a].labitem[0] = item_sword;
+    kingdom[nat_a].labitem[1] = item_crown;
+    item[item_crown].affl |= uint64_t{1} << 15;
+    const std::string rec = recordscreen(treasuryscreen, "-\nkey esc\n");
+    size_t marks = 0;
+    for (size_t at = rec.find("sprite 10 282 "); at != std::string::npos; at = rec.find("sprite 10 282 ", at + 1))
+        marks++;
+    // Once among the frame's areas and once among the box's items, in each
+    // of the two frames.
+    EXPECT_EQ(marks, 4u);
+    EXPECT_NE(rec.find("(shift click) move item. (This item is cursed, once equipped it cannot be removed)"),
+              std::string::npos);
+    expectrecord("wealth_cursed.txt", rec);
+}
+
 TEST_F(Wealth, GivingATreasuryItemToACommander)
 {
     lnr = homeprov;
@@ -404,6 +454,31 @@ TEST_F(Wealth, ForgingListsAndRefuses)
     expectrecord("wealth_forge.txt", rec);
     EXPECT_EQ(rho(1), 1);
     EXPECT_EQ(kingdom[nat_a].gems[0], fire);
+}
+
+// "t" switches the tint of the nation's own items in the forging list:
+// restricted to the nation red, rebated for it gold, others plain.
+TEST_F(Wealth, NationalMarkingTintsTheNationsOwnItems)
+{
+    lnr = homeprov;
+    cnr = mkcom(1, homeprov);
+    com[1].path[0] = 2;
+    setitemattr(item_sword, static_cast<ukey>(278), nat_a);  // only for the nation
+    const std::string rec = recordscreen(forgescreen, "-\ntype t\n-\ntype t\n-\nkey esc\n");
+    auto tintof = [&](int frame) {
+        const size_t f = rec.find("frame " + std::to_string(frame) + " ");
+        const size_t at = rec.find("id 1073 type 7 rgba ", f);
+        return at == std::string::npos ? std::string() : rec.substr(at + 20, 19);
+    };
+    // The key's frame still shows the list as it was; the next one shows
+    // the switch.
+    EXPECT_EQ(tintof(1), "1.00 1.00 1.00 1.00");
+    EXPECT_EQ(tintof(3), "1.00 0.60 0.60 1.00");
+    EXPECT_EQ(tintof(5), "1.00 1.00 1.00 1.00");
+    // Opened with the marking on (mode bit 8), "t" switches it off.
+    const std::string marked = recordscreen([] { forge(nat_a, lnr, cnr, 8, -1); }, "-\nkey esc\n");
+    EXPECT_NE(marked.find("id 1073 type 7 rgba 1.00 0.60 0.60 1.00"), std::string::npos);
+    expectrecord("wealth_natmark.txt", rec);
 }
 
 TEST_F(Wealth, GemTransferBetweenCommandersAndTheLab)
