@@ -58,6 +58,7 @@
 #include "screens/glflush.h"
 #include "runtime/folders.h"
 #include "world/game/settings.h"
+#include "world/tables/reset.h"
 #include "world/provinces/land.h"
 #include "world/nations/nation.h"
 #include "world/tables/armor.h"
@@ -120,6 +121,11 @@ void picture(const std::string &name, int mode, bool keepareas = false)
     modepicture(name, mode);
 }
 
+// The title view draws a province of the world as the program has it at
+// start, before any game: the tests before may leave a game's world, month
+// and enchantments.
+void titleworld() { clearworld(1); }
+
 bool hasmodels()
 {
     for (int y = 0; y < terr.th; y++)
@@ -132,6 +138,7 @@ bool hasmodels()
 
 TEST(Screens, TitleViewForestWithAFort)
 {
+    titleworld();
     // The benchmark's first scene is always forest by a coast; its fort
     // and whether the ground lets the walls stand come from the seed.
     benchscene = 1;
@@ -156,6 +163,7 @@ TEST(Screens, TitleViewForestWithAFort)
 
 TEST(Screens, TitleViewAtSea)
 {
+    titleworld();
     int seed = 1;
     for (; seed < 400; seed++) {
         setgamernd(seed);
@@ -171,6 +179,7 @@ TEST(Screens, TitleViewAtSea)
 
 TEST(Screens, TitleViewWithPleaseWait)
 {
+    titleworld();
     int seed = 1;
     for (; seed < 400; seed++) {
         setgamernd(seed);
