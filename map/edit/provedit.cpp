@@ -21,6 +21,7 @@
 #include "world/provinces/border.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "world/provinces/provquery.h"
 #include "world/provinces/scales.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/worldrecs.h"
@@ -75,10 +76,7 @@ int nextborderkind(int flags)
 int cycleborder(int a, int b)
 {
     if (a < 1 || b < 1 || a >= MAXLAND || b >= MAXLAND) return -1;
-    bool linked = false;
-    for (int i = 0; i < MAXNBR && landmap[a].nbr[i] > 0; i++)
-        if (landmap[a].nbr[i] == b) linked = true;
-    if (!linked) return -1;
+    if (!isneighbour(a, b)) return -1;
     const int now = nbrflags(a, b);
     const int next = nextborderkind(now);
     clearborderflag(a, b, now & ~next);

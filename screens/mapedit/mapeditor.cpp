@@ -38,6 +38,7 @@
 #include "world/provinces/border.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "world/provinces/provquery.h"
 #include "world/provinces/terrain.h"
 
 mapeditrec mapedit;
@@ -173,13 +174,6 @@ void mousepixel(int *x, int *y)
     S2M(framestate.mousex, mapv.sh - framestate.mousey, &px, &py);
     *x = static_cast<int>(px);
     *y = static_cast<int>(py);
-}
-
-int linked(int a, int b)
-{
-    for (int i = 0; i < MAXNBR && landmap[a].nbr[i] > 0; i++)
-        if (landmap[a].nbr[i] == b) return 1;
-    return 0;
 }
 
 void switchmode()
@@ -434,21 +428,21 @@ void neighbourmouse(int id)
     }
     if (!(b & 1) || overui || !validprov(c)) return;
     if (ctrl()) {
-        if (p > 0 && p != c && linked(c, p)) {
+        if (p > 0 && p != c && isneighbour(c, p)) {
             removenbor(c, p);
             removenbor(p, c);
         }
         return;
     }
     if (shift()) {
-        if (E.armed && p > 0 && p != c && linked(c, p)) {
+        if (E.armed && p > 0 && p != c && isneighbour(c, p)) {
             const int f = cycleborder(c, p);
             dbg("%d - %d, nborspec 0x%x\n", c, p, f);
         }
         if (E.armed) E.armed = 0;
         return;
     }
-    if (E.armed && p > 0 && p != c && !linked(c, p)) {
+    if (E.armed && p > 0 && p != c && !isneighbour(c, p)) {
         dbg("addnbor %d -> %d\n", c, p);
         addnborpair(c, p);
     }

@@ -6,7 +6,9 @@
 // VRN_REMAKE_SCREENS=1 writes the references.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
 #include "gui/frame/frame.h"
+#include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "map/edit/editpic.h"
@@ -67,8 +70,22 @@ struct MapEditPicture : testing::Test {
     scratchdir d;
     char keptmaps[sizeof localmappath];
     progsettings keptsettings = settings;
+    // The tables the editor changes, given back whole so that the pictures
+    // after these (the title view's world among them) find them as before.
+    std::unique_ptr<std::array<landrec, MAXLAND>> keptland;
+    std::unique_ptr<std::array<landmaprec, MAXLAND>> keptlandmap;
+    std::array<planerec, MAXPLANES> keptplanes{};
+    int keptlands = 0, keptplane = 0, keptactive = 0;
+    mapviewrec keptview{};
+    inputrec keptinput{};
     void SetUp() override
     {
+        keptland = std::make_unique<std::array<landrec, MAXLAND>>(land);
+        keptlandmap = std::make_unique<std::array<landmaprec, MAXLAND>>(landmap);
+        keptplanes = plane;
+        keptlands = highestland, keptplane = highestplane, keptactive = activeplane;
+        keptview = mapv;
+        keptinput = input;
         clock = testclocknow();
         std::memcpy(keptmaps, localmappath, sizeof keptmaps);
         mystrcpy(localmappath, (d / "maps").c_str(), sizeof localmappath);
@@ -108,6 +125,12 @@ struct MapEditPicture : testing::Test {
         std::memcpy(localmappath, keptmaps, sizeof localmappath);
         settings = keptsettings;
         testclockstart(clock);
+        land = *keptland;
+        landmap = *keptlandmap;
+        plane = keptplanes;
+        highestland = keptlands, highestplane = keptplane, activeplane = keptactive;
+        mapv = keptview;
+        input = keptinput;
     }
     void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
     {
