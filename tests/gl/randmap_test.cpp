@@ -4,6 +4,7 @@
 // VRN_REMAKE_SCREENS=1 writes the references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,6 +47,11 @@ struct RandMapPicture : testing::Test {
     uiprefs keptprefs = prefs;
     mapviewrec keptview = mapv;
     int keptwrap[2] = {rm.hwrap, rm.vwrap};
+    // The generator's record and noise, which the title view's ground
+    // draws from too.
+    rmstaterec keptrm = rm;
+    std::vector<float> keptnoise{rmnoise, rmnoise + RMNOISELEN};
+    std::vector<int64_t> keptcursors{rmnoisecur, rmnoisecur + RMNOISECURSORS};
     void SetUp() override
     {
         clock = testclocknow();
@@ -80,15 +86,18 @@ struct RandMapPicture : testing::Test {
         boxstoptimer();
         FlushGUI();
         freermbuffers();
-        FlushBigMapCache();
-        clearlands(1);
-        clearplanes();
         std::memcpy(localmappath, keptmaps, sizeof localmappath);
         settings = keptsettings;
         prefs = keptprefs;
         mapv = keptview;
+        rm = keptrm;
+        // Its buffers went above: no size without them.
+        rm.w = rm.h = 0;
+        rm.loadedrecipe[0] = 0;
         rm.hwrap = keptwrap[0];
         rm.vwrap = keptwrap[1];
+        std::copy(keptnoise.begin(), keptnoise.end(), rmnoise);
+        std::copy(keptcursors.begin(), keptcursors.end(), rmnoisecur);
         seamunfix();
         testclockstart(clock);
     }

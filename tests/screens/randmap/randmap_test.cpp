@@ -99,6 +99,11 @@ struct Creator : testing::Test {
     int (*keptcpus)() = bunchcpus;
     mapviewrec keptview = mapv;
     int keptwrap[2] = {rm.hwrap, rm.vwrap};
+    // The generator's record and noise, which the title view's ground
+    // draws from too.
+    rmstaterec keptrm = rm;
+    std::vector<float> keptnoise{rmnoise, rmnoise + RMNOISELEN};
+    std::vector<int64_t> keptcursors{rmnoisecur, rmnoisecur + RMNOISECURSORS};
     void SetUp() override
     {
         std::memcpy(keptmaps, localmappath, sizeof keptmaps);
@@ -143,8 +148,14 @@ struct Creator : testing::Test {
         rmextraislands = keptislands;
         bunchcpus = keptcpus;
         mapv = keptview;
+        rm = keptrm;
+        // Its buffers went above: no size without them.
+        rm.w = rm.h = 0;
+        rm.loadedrecipe[0] = 0;
         rm.hwrap = keptwrap[0];
         rm.vwrap = keptwrap[1];
+        std::copy(keptnoise.begin(), keptnoise.end(), rmnoise);
+        std::copy(keptcursors.begin(), keptcursors.end(), rmnoisecur);
     }
     std::string mapfile(const std::string &name, const char *ext) const
     {
