@@ -35,11 +35,6 @@ bool after(int a, int b, int key)
     }
 }
 
-void trimright(char *s)
-{
-    for (size_t n = std::strlen(s); n > 0 && s[n - 1] == ' '; n--) s[n - 1] = 0;
-}
-
 // The outputs and the map's own settings for map k, read by its players
 // pass; 1 when the map can be used.
 int takemap(int k, char *mapfile, char *picture, char *folder)
@@ -47,7 +42,7 @@ int takemap(int k, char *mapfile, char *picture, char *folder)
     const mapfilerec &m = maplist[k];
     mystrcpy(mapfile, m.file, MAPTEXTLEN);
     mystrcpy(picture, m.image, MAPTEXTLEN);
-    trimright(picture);
+    rtrim(picture);
     mystrcpy(folder, m.folder, MAPTEXTLEN);
     mystrcpy(maptitle, m.title, MAPTEXTLEN);
     mapdescription[0] = 0;

@@ -200,12 +200,15 @@ int choosenations()
         for (int n = 0; n < MAXNATIONS; n++) {
             const int c = kingdom[n].controller;
             if (c != CN_TAKEN && c != CN_OFFERED) continue;
+            // The mark and the name answer alike; the name also takes the
+            // right click that shows the nation's description.
             setnewlinemode(0);
             boxnationflag(0, n);
+            boxcheck(SN_NATION + n, c == CN_TAKEN, "%s", "");
             if (nation[n].name[0])
-                boxcheck(SN_NATION + n, c == CN_TAKEN, "%s", nation[n].name);
+                boxtext(SN_NATION + n, "%s", nation[n].name);
             else
-                boxcheck(SN_NATION + n, c == CN_TAKEN, "%d", n);
+                boxtext(SN_NATION + n, "%d", n);
             setnewlinemode(1);
         }
         boxline();

@@ -222,6 +222,22 @@ TEST_F(NationFeatures, SelectYourNationsTakesAndLeavesSeats)
     recordscreen([] { answer = choosenations(); }, "-\nclickid 1005\n-\nkey esc\n");
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(kingdom[5].controller, 1) << "Cancel keeps the clicks, as the server was told";
+
+    // A right click on a name shows the nation's description; the list
+    // comes back.
+    const std::string first = recordscreen([] { answer = choosenations(); }, "-\nkey esc\n");
+    const size_t at = first.find(std::string("text'") + nation[5].name + "'");
+    ASSERT_NE(at, std::string::npos);
+    float x = 0, y = 0;
+    const size_t line = first.rfind("guiarea ", at);
+    ASSERT_EQ(std::sscanf(first.c_str() + first.find(" x", line), " x%f y%f", &x, &y), 2);
+    char rscript[200];
+    std::snprintf(rscript, sizeof rscript, "-\nrclick %.0f %.0f\n-\n-\nkey return\n-\nkey esc\n", x + 5, y + 7);
+    const std::string back = recordscreen([] { answer = choosenations(); }, rscript);
+    EXPECT_EQ(answer, 0);
+    const size_t desc = back.find("text'National Features'");
+    ASSERT_NE(desc, std::string::npos);
+    EXPECT_NE(back.find("title'Select Your Nation(s)'", desc), std::string::npos);
 }
 
 }  // namespace featurestest
