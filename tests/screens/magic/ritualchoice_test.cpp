@@ -239,3 +239,29 @@ TEST_F(RitualChoice, TheMonthCastsTheRitualTheDialogsOrdered)
 }
 
 }  // namespace ritualtest
+
+namespace ritualtest {
+
+// A ritual that raises a fort asks for the fort type and keeps it in the
+// order, where a sending ritual keeps its laboratory item: the laboratory
+// is not touched.
+TEST_F(RitualChoice, AFortRitualKeepsTheFortTypeAndLeavesTheLaboratory)
+{
+    constexpr int sp_bastion = 77;
+    mkritual(sp_bastion, "Raise Bastion", 0, 1, 100, 10001);
+    setspellattr(sp_bastion, static_cast<ukey>(794), 1);
+    spellbook[nat_a][0] = static_cast<int16_t>(sp_bastion);
+    castspell = sp_bastion;
+    const stores before = stores::of(nat_a);
+    rec(castscreen, "key esc\n-\n");
+    EXPECT_EQ(castresult, 0) << "Cancel in the fort list";
+    rec(castscreen, "clickid 125\n-\n");
+    EXPECT_EQ(castresult, 1);
+    EXPECT_EQ(com[mage].orderarg[4], 25);
+    EXPECT_EQ(std::memcmp(kingdom[nat_a].labitem, before.lab, sizeof before.lab), 0);
+    EXPECT_EQ(rho(mage), 1);
+    EXPECT_TRUE(stores::of(nat_a) == before);
+    clearspell(sp_bastion);
+}
+
+}  // namespace ritualtest
