@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/packet/packet.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ int readlginfo()
         const int ctrl = getshort(), turn = getshort();
         const int32_t crc = getint();
         const int state = getint();
-        if (n >= LGNATIONS) continue;
+        if (n >= LGNATIONS) {
+            dbg("game information for nation %d left out\n", n);
+            continue;
+        }
         g.nctrl[n] = (int8_t)ctrl;
         g.nturn[n] = (int16_t)turn;
         g.ncrc[n] = crc;

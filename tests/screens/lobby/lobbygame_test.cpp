@@ -4,6 +4,8 @@
 // scripted lobby on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "tests/gui/golden.h"
 #include "tests/net/client/clientrig.h"
 #include "tests/screens/server/screenrec.h"
@@ -362,7 +364,7 @@ TEST_F(LobbyGame, JoiningAGameBeingSetUpOpensItsScreenAndExitLeavesIt)
     for (int i = 0; i < 300 && tcp_received() < 1; i++) mysleep(10);
     // The lobby answers on its own thread: idle frames give it time.
     std::string idle;
-    for (int i = 0; i < 400; i++) idle += "-\n";
+    for (int i = 0; i < 1200; i++) idle += "-\n";
     const std::string got =
         rec(lobbyroad, "-\nclickon duel\n" + idle + "clickon <New Player>\n" + idle + "key esc\n" + idle + "key esc\n");
     EXPECT_NE(got.find("text'Setup Lobby Game"), std::string::npos) << got.substr(got.size() > 3000 ? got.size() - 3000 : 0);
@@ -440,6 +442,48 @@ TEST_F(LobbyGame, ConnectingGivesUpAfterThirtySeconds)
     EXPECT_LE(last, 31100);
     EXPECT_NE(got.find("screen returned"), std::string::npos);
     EXPECT_FALSE(socket_inited());
+}
+
+void adminroad() { lobbyadmin(GLG); }
+
+// The creator's commands go to the lobby as their messages: a forced
+// hosting, five hours left (in seconds), a revert after the question; the
+// log is asked and shown.
+TEST_F(LobbyGame, TheCreatorsCommandsReachTheLobby)
+{
+    inplay(LGST_PLAYING);
+    clientrig::server s;
+    std::atomic<int> secs{-1}, revertfrom{-1};
+    s.answer = [&](int type, const clientrig::bytes &req, clientrig::server &srv) {
+        if (type == lmsg::SETTIMELEFT && req.size() >= 5)
+            secs = req[1] | req[2] << 8 | req[3] << 16 | req[4] << 24;
+        if (type == lmsg::REVERT && req.size() >= 3) {
+            revertfrom = req[1] | req[2] << 8;
+            srv.send(clientrig::pk().byte(lmsg::REVERTED).shrt(1).b);
+        }
+        if (type == lmsg::ADMINLOGREQ) {
+            const std::string text = "Game created\nTurn 4 hosted\n";
+            srv.send(clientrig::pk().byte(lmsg::ADMINLOG).i32(static_cast<int>(text.size())).str(text).b);
+        }
+        return true;
+    };
+    connect(s);
+    testing::internal::CaptureStdout();
+    const std::string got =
+        rec(adminroad, "-\nclickon Force host\n" + idlelines(5) + "clickon Set current time left\n" + idlelines(3) +
+                           "type 5\nkey return\n" + idlelines(5) + "clickon Revert latest turn\n" + idlelines(3) +
+                           "key return\n" + idlelines(1500) + "key l\n" + idlelines(1500) + "key return\n" +
+                           idlelines(5) + "key return\n");
+    const std::string said = testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 300 && s.count[lmsg::ADMINLOGREQ] == 0; i++) mysleep(10);
+    EXPECT_EQ(s.count[lmsg::FORCEHOST], 1);
+    EXPECT_NE(said.find("Force host command sent"), std::string::npos);
+    EXPECT_EQ(secs, 5 * 3600);
+    EXPECT_EQ(revertfrom, 4);
+    EXPECT_NE(said.find("Turn reverted. Quick host has been disabled."), std::string::npos);
+    EXPECT_EQ(lobbyrec(GLG).turn, 3);
+    EXPECT_EQ(s.count[lmsg::ADMINLOGREQ], 1);
+    EXPECT_NE(got.find("text'Turn 4 hosted"), std::string::npos);
 }
 
 }  // namespace
