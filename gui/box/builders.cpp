@@ -254,6 +254,14 @@ int boxcallback(int id, int value, drawfn fn) { return callback(item_custom, id,
 
 int boxcallback2(int id, float width, int value, drawfn fn) { return callback(item_custom, id, width, value, fn); }
 
+void setitemheight(int slot, float h)
+{
+    if (slot < 0 || slot > itemhigh) return;
+    boxitems[slot].h = h;
+}
+
+float itemheight(int slot) { return slot >= 0 && slot <= itemhigh ? boxitems[slot].h : 0; }
+
 int boxcallback3(float width, int value, drawfn fn) { return callback(item_laycall, 0, width, value, fn); }
 
 int boxpostcallback(float x, float y, int value, postfn fn)

@@ -44,6 +44,11 @@ int boxprogress2(int id, float width, float fraction, float r, float g, float b,
 int boxbar30(int id, float width, float value, float r, float g, float b, float a);
 int boxcallback(int id, int value, drawfn fn);
 int boxcallback2(int id, float width, int value, drawfn fn);
+// Makes item slot (from a builder) h tall: a callback drawn taller than a
+// line of text. Nothing for a slot not in use.
+void setitemheight(int slot, float h);
+// The height of item slot, 0 for a slot not in use.
+float itemheight(int slot);
 int boxcallback3(float width, int value, drawfn fn);
 // Called after the layout of the next showbox: its slot, -1 when all 10 are taken.
 int boxpostcallback(float x, float y, int value, postfn fn);

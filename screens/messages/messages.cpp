@@ -50,6 +50,7 @@ constexpr int ICONFILE = 27;
 constexpr int SCROLLICON = 252, RESEARCHICON = 253, HISTORYICON = 254, BATTLEICON = 255;
 constexpr int SEASONICON = 256;  // 256..259 spring, summer, fall, winter
 constexpr int TEXTLEN = MSGTEXTLEN;
+constexpr float PREVIEWSIDE = 150;
 
 // List results.
 enum : int {
@@ -297,10 +298,13 @@ void buildmessage(int n, const char *body, const char *effects, int preview)
     boxcontrol(8);
     if (preview >= 0) {
         setnewlinemode(0);
-        boxtextwidth(0, 395, body);
+        const int text = boxtextwidth(0, 395, body);
         boxtab(400);
         setnewlinemode(1);
-        boxcallback2(RM_GOTO, 150, preview, msgmappreview);
+        // A square beside the text, the line as tall as the taller of the
+        // two: a callback item is only a line of text tall by itself.
+        const int square = boxcallback2(RM_GOTO, PREVIEWSIDE, preview, msgmappreview);
+        setitemheight(square, std::max(PREVIEWSIDE, itemheight(text)));
     } else {
         boxtextwidth(0, 550, body);
     }
@@ -371,6 +375,10 @@ int msgpreviewprov(int n)
 void msgmappreview(float x, float y, float w, float h, int lnr)
 {
     if (lnr < 1 || lnr >= NOPREVIEW) return;
+    // The square at the top of the item's place.
+    const float side = std::min(w, h);
+    y += h - side;
+    w = h = side;
     const int p = land2plane(lnr);
     if (p < 0) return;
     const int keepplane = activeplane;

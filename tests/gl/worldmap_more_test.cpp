@@ -7,6 +7,9 @@
 #include "gui/frame/glstart.h"
 #include "tests/gl/readback.h"
 #include "tests/gl/worldmapworld.h"
+#include "gui/box/builders.h"
+#include "gui/layout/layout.h"
+#include "screens/messages/messages.h"
 #include "world/tables/spell.h"
 
 namespace worldmapshots {
@@ -75,6 +78,28 @@ TEST_F(WorldMapShots, APlanesKindTurnsItsLayerOff)
         freeoverlay(-1);
     }
     activeplane = 0;
+}
+
+namespace {
+
+void previewbox()
+{
+    clearbox();
+    setboxwidth(200);
+    setitemheight(boxcallback2(0, 150, 6, msgmappreview), 150);
+    showbox(-1, -1);
+}
+
+}  // namespace
+
+// A message's map preview: the province's part of the map in the square,
+// the rim drawn over it at half opacity.
+TEST_F(WorldMapShots, AMessagesMapPreviewWearsItsRim)
+{
+    mapv.loaded = 1, mapv.request = 1;
+    previewbox();
+    modepicture("msg-preview", 4);
+    mapv.loaded = 0;
 }
 
 }  // namespace worldmapshots

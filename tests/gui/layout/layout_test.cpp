@@ -147,6 +147,35 @@ TEST_F(Layout, ThreeItemsOnALineShareItsTop)
     EXPECT_EQ(guiareas[a].id, 1);
 }
 
+// A text laid over an item (a count on an icon) sits at that item's top
+// right, also when the item ends its line: it does not start the next line.
+TEST_F(Layout, ALaidTextStaysWithTheItemItFollows)
+{
+    struct row {
+        const char *what;
+        bool lineend;
+    };
+    for (const row r : {row{"inside the line", false}, row{"at the line's end", true}}) {
+        clearbox();
+        boxcontrol(item_alignleft);
+        setnewlinemode(0);
+        boxtext(1, "a");
+        boxtext(2, "icon");
+        boxtextat(0, 1, -1, 0, 15, 1, 1, 1, 1, "%s", "7");
+        if (r.lineend) setnewlinemode(1);
+        else boxtext(3, "b");
+        setnewlinemode(1);
+        boxtext(4, "next");
+        showbox(-1, -1);
+        const int icon = findtext("icon"), count = findtext("7"), next = findtext("next");
+        ASSERT_GE(icon, 0) << r.what;
+        ASSERT_GE(count, 0) << r.what;
+        EXPECT_FLOAT_EQ(guiareas[count].y, guiareas[icon].y) << r.what;
+        EXPECT_NEAR(guiareas[count].x + guiareas[count].w, guiareas[icon].x + guiareas[icon].w, 2) << r.what;
+        EXPECT_LT(guiareas[next].y, guiareas[icon].y) << r.what;
+    }
+}
+
 TEST_F(Layout, AlignmentAndTabs)
 {
     setboxwidth(300);
