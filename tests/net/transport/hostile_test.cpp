@@ -207,12 +207,15 @@ TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
     bool inorder = true;
     const std::string log = logof([&] {
         // It stays after its flood: leaving with answers unread would reset
-        // the connection, and what it sent would be lost with it.
-        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 20000"});
+        // the connection, and what it sent would be lost with it. While the
+        // answers it never reads fill the send queue, each answer waits for
+        // room, so the whole flood can take most of a minute on a busy
+        // machine: the peer stays longer than the loop below waits.
+        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 150000"});
         ASSERT_GT(pid, 0);
         ASSERT_EQ(acceptwithin(3000), 1);
         const int faults = tcp_faultcloses();
-        const int until = ticks() + 30000;
+        const int until = ticks() + 120000;
         while (n < 100000 && ticks() < until && tcp_faultcloses() == faults) {
             const int from = tpc_ap();
             if (from == 1) {
