@@ -1,6 +1,7 @@
 // The unit statistics box under the recording mode: what it shows of a
 // unit, its group and its selection, and what its keys change.
 #include "tests/screens/info/infofix.h"
+#include "world/armies/comlinks.h"
 
 #include <regex>
 #include <sstream>
@@ -47,6 +48,9 @@ protected:
     void SetUp() override
     {
         InfoFix::SetUp();
+        // Troop counts kept from the tests before would lend the fixture's
+        // lone commanders an army.
+        comunits_uncache(-1);
         shownunit = 0;
         shownmode = stat_inplay;
         shownitems = 1;
