@@ -177,14 +177,26 @@ uploader() { # FROM GAME HOLDMS (each from its own address, so the log tells the
              raw 6648 06000000 04 $(le $2 4) 00; sleep 300; part 5000000 0 1000 10; sleep $3" >/dev/null 2>&1
 }
 dropped() { grep "^dropping connection [0-9]* (${1//./\\.}:[0-9]*): " "$save/lobbylog.txt" | sed 's/.*): //'; }
+# The refusal of a peer, once the lobby has come to it: on a busy machine a
+# peer started a moment ago may not have been read yet.
+droppedsoon() {
+    local i
+    for ((i = 0; i < 150; i++)); do
+        [ -n "$(dropped "$1")" ] && break
+        sleep 0.1
+    done
+    dropped "$1"
+}
 ups=()
+# The first uploads hold on long enough for the later ones to find them
+# coming, however slowly the machine starts each peer.
 for r in "127.0.0.11 $u1" "127.0.0.12 $u1" "127.0.0.13 $u2" "127.0.0.14 $u3"; do
-    uploader $r 3000 &
+    uploader $r 12000 &
     ups+=($!)
     sleep 0.6
 done
-is "a second upload for one game" "$(dropped 127.0.0.12)" "one map upload per game at a time"
-is "a third upload on the lobby" "$(dropped 127.0.0.14)" "two map uploads on the lobby at once"
+is "a second upload for one game" "$(droppedsoon 127.0.0.12)" "one map upload per game at a time"
+is "a third upload on the lobby" "$(droppedsoon 127.0.0.14)" "two map uploads on the lobby at once"
 haslog "a second upload for one game" "map upload for 'upone' from"
 haslog "a third upload on the lobby" "refused: two are coming already"
 is "answered while uploads come" "$(cl "hello $BOB; list" | tail -1 | cut -d' ' -f1)" "list"

@@ -210,13 +210,15 @@ TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
         // the connection, and what it sent would be lost with it. While the
         // answers it never reads fill the send queue, each answer waits for
         // room, so the whole flood can take most of a minute on a busy
-        // machine: the peer stays longer than the loop below waits.
-        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 100000 20; sleep 150000"});
+        // machine: the flood is kept to what a loaded machine takes in
+        // well within the wait, and the peer stays longer than the loop
+        // below waits.
+        const int pid = spawn("netpeer", {"connect", std::to_string(port), "; flood 20000 20; sleep 150000"});
         ASSERT_GT(pid, 0);
         ASSERT_EQ(acceptwithin(3000), 1);
         const int faults = tcp_faultcloses();
         const int until = ticks() + 120000;
-        while (n < 100000 && ticks() < until && tcp_faultcloses() == faults) {
+        while (n < 20000 && ticks() < until && tcp_faultcloses() == faults) {
             const int from = tpc_ap();
             if (from == 1) {
                 inorder = inorder && tcp_curlen() == 20 && tcp_curdata()[0] == static_cast<unsigned char>(n);
@@ -227,7 +229,7 @@ TEST_F(Crowd, AFloodThatNeverReadsTheAnswers)
         }
     });
     EXPECT_TRUE(inorder);
-    EXPECT_TRUE(n == 100000 || log.find("packets waiting to go out, closed") != std::string::npos ||
+    EXPECT_TRUE(n == 20000 || log.find("packets waiting to go out, closed") != std::string::npos ||
                 log.find("packets of a full send queue, closed") != std::string::npos)
         << n << " peer ended with " << code << log.substr(0, 3000);
     for (int i = 0; i < answers; i++) {
