@@ -8,6 +8,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/worldfile.h"
+#include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
 #include "world/game/calendar.h"
 #include "world/game/endstats.h"
@@ -143,6 +144,7 @@ bool putworldimage(const char *gname, int *turnout, int *key)
     // The answers kept beside the tables were of the world before, as after
     // a read.
     unitsmoved();
+    comunits_uncache(-1);
     sidechanged();
     comsquadschanged();
     clearinfocache();

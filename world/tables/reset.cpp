@@ -28,6 +28,7 @@
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
 #include "world/tables/worldrecs.h"
+#include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
 #include "world/units/sidegen.h"
 
@@ -221,6 +222,8 @@ void clearworld(int16_t flag)
     dbg("clearworld %d\n", flag);
     clearinfocache();
     unitsmoved();
+    // Troop counts a screen kept belong to the world that goes.
+    comunits_uncache(-1);
     rosterstop();
     highestunit = -1;
     highestcom = -1;

@@ -9,6 +9,7 @@
 #include "runtime/rng.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
+#include "world/tables/reset.h"
 
 using namespace afx;
 
@@ -104,6 +105,22 @@ TEST_F(ComLinks, CacheHoldsCountsUntilEmptied)
     comunits_uncache(-1);
     EXPECT_EQ(comunits(c), 3);
     comunits_uncache(MAXCOMS);  // ignored
+    comunits_cache(0);
+}
+
+// A world reset takes the kept counts with it: the next world's commander
+// of the same number is counted afresh.
+TEST_F(ComLinks, AWorldResetForgetsKeptCounts)
+{
+    int c = leader();
+    member(10);
+    member(11);
+    comunits_cache(1);
+    EXPECT_EQ(comunits(c), 2);
+    clearworld(0);
+    c = leader();
+    member(10);
+    EXPECT_EQ(comunits(c), 1);
     comunits_cache(0);
 }
 
