@@ -87,6 +87,9 @@ TEST_F(WorldMapShots, ACloseMapDrawsItsMarksInAFewRuns)
     }
     highestunit = 79;
     unitsmoved();
+    // Pages filled by the pictures of earlier tests would scatter the
+    // map's icons over several: the runs are counted from empty pages.
+    freesprpages();
     provinces();
     addarrow(arrow_move, 6, 7, 300, 0);
     drawmovearrows(20);
