@@ -28,30 +28,13 @@ namespace nationpictures {
 using namespace ofx;
 
 struct NationPicture : OrderWorld {
-    int clock = 0;
-    int keptfixed = 0;
-    uint32_t keptseed = 0;
-    boxstylerec style{};
-    progsettings keptsettings = settings;
+    themedwindow window;
     nationviewrec keptview = nationview;
     int32_t keptlist[RECLISTLEN]{};
     void SetUp() override
     {
         OrderWorld::SetUp();
-        clock = testclocknow();
-        keptfixed = seamfixed();
-        keptseed = seamclock();
-        settings.animback = 0;
-        settings.opacity = 85;
-        seamfix(4);
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
         std::memcpy(keptlist, natreclist[nat_a], sizeof keptlist);
         const int32_t list[] = {mon_soldier, -2, mon_mage, -1};
         for (int i = 0; i < RECLISTLEN; i++) natreclist[nat_a][i] = -1;
@@ -75,18 +58,7 @@ struct NationPicture : OrderWorld {
     {
         std::memcpy(natreclist[nat_a], keptlist, sizeof keptlist);
         nationview = keptview;
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
-        settings = keptsettings;
-        if (keptfixed)
-            seamfix(keptseed);
-        else
-            seamunfix();
-        testclockstart(clock);
+        window.end();
         OrderWorld::TearDown();
     }
     static void shoot(void (*screen)(), const std::string &name)

@@ -29,29 +29,12 @@ namespace scorepictures {
 using namespace ofx;
 
 struct ScorePicture : OrderWorld {
-    int clock = 0;
-    int keptfixed = 0;
-    uint32_t keptseed = 0;
-    boxstylerec style{};
-    progsettings keptsettings = settings;
+    themedwindow window;
     gameinforec keptinfo{};
     void SetUp() override
     {
         OrderWorld::SetUp();
-        clock = testclocknow();
-        keptfixed = seamfixed();
-        keptseed = seamclock();
-        settings.animback = 0;
-        settings.opacity = 85;
-        seamfix(4);
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
         keptinfo = gameinfo;
         gameinfo.victory = 0;
         gameinfo.gameflags = 0;
@@ -75,18 +58,7 @@ struct ScorePicture : OrderWorld {
     {
         gameinfo = keptinfo;
         clearendstats();
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
-        settings = keptsettings;
-        if (keptfixed)
-            seamfix(keptseed);
-        else
-            seamunfix();
-        testclockstart(clock);
+        window.end();
         OrderWorld::TearDown();
     }
     static void shoot(const std::string &before, const std::string &name)
