@@ -15,6 +15,7 @@
 #include "screens/magic/schools.h"
 #include "screens/magic/spellchoice.h"
 #include "tests/gui/recstart.h"
+#include "bench/magicworld.h"
 #include "tests/world/fixture_common.h"
 #include "world/nations/kingdom.h"
 #include "world/provinces/land.h"
@@ -24,41 +25,7 @@
 
 namespace {
 
-constexpr int nat = 8, home = 3, mage = 0, rows = 5000;
-
-void makeworld()
-{
-    debuglevel = 0;
-    nocrashbox = 1;
-    clearworld(1);
-    highestland = 10;
-    land[home].owner = land[home].fortowner = nat;
-    land[home].lab = 1;
-    fxcommon::basemon(400, "Archmage", monstats{}, 0);
-    fxcommon::baseunit(100, 400, 10, home, nat);
-    comrec &c = fxcommon::basecom(mage, 100);
-    std::snprintf(c.name, sizeof c.name, "Archmage");
-    for (int p = 0; p < 10; p++) c.path[p] = 10;
-    for (int s = 1; s < rows; s++) {
-        clearspell(s);
-        char name[36];
-        std::snprintf(name, sizeof name, "Bench Spell %d", s);
-        setspellname(s, name);
-        spell[s].school = static_cast<int16_t>(s % 8);
-        spell[s].reslevel = static_cast<int16_t>(s / 8 % 10);
-        spell[s].path[0] = static_cast<int8_t>(s % 9);
-        spell[s].path[1] = s % 3 ? -1 : static_cast<int8_t>((s + 4) % 9);
-        spell[s].pathlevel[0] = static_cast<int8_t>(1 + s % 5);
-        spell[s].pathlevel[1] = 1;
-        spell[s].fatigue = static_cast<int16_t>(100 * (s % 4));
-        spell[s].range = 20;
-        spell[s].effect = 2;
-        spell[s].sflags = 0x800000;
-    }
-    setspellend(rows);
-    for (int i = 0; i < SPELLBOOKLEN - 1; i++) spellbook[nat][i] = static_cast<int16_t>(1 + i * 2);
-    spellbook[nat][SPELLBOOKLEN - 1] = -1;
-}
+using namespace magicworld;
 
 void chooser() { choosespell("Choose spell", mage, 0, nullptr); }
 void school() { viewschool(nat, 0, 100, 0, 0); }

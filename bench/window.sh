@@ -22,7 +22,12 @@
 #     saved games, Preferences, and Game Tools over the plain background
 #     and over the title view, 60 frames of each (vrn_bench_window,
 #     BM_*Frames, the goal at least 30 frames a second);
-#  7. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  7. the magic screens at 1024 x 768 over a 5000-row spell table: the
+#     spell and ritual choosers of an archmage of every path, a school, a
+#     spell card with its follow-on spells and the research screen, 60
+#     frames of each (vrn_bench_window, BM_*Frames, the goal at least 30
+#     frames a second);
+#  8. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

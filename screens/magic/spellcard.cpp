@@ -16,6 +16,7 @@
 #include "magic/spells/research.h"
 #include "runtime/log.h"
 #include "screens/magic/gems.h"
+#include "screens/magic/spelldescr.h"
 #include "screens/magic/spellline.h"
 #include "screens/text/spellphrases.h"
 #include "world/nations/names.h"
@@ -32,105 +33,9 @@ namespace {
 constexpr int exitid = 1, infoid = 2;
 constexpr int LASTCARDSPELL = 7999;
 constexpr ukey sk_restricted = static_cast<ukey>(278);
-constexpr ukey sk_provrange = static_cast<ukey>(700);
-constexpr ukey sk_nowatertrace = static_cast<ukey>(705);
 constexpr ukey sk_nochain = static_cast<ukey>(727);
-constexpr int firstritualfx = 10000;
 constexpr uint64_t spec_nexttable = uint64_t{1} << 59, spec_nextondamage = uint64_t{1} << 60;
 constexpr int ENDLESS = 500;  // months left from which an enchantment lasts for ever
-
-// A value that grows with the caster's level (1000 and more) at the spell's
-// own level; *per gets how much each level above adds.
-int atlevel(int v, int pathlevel, int *per)
-{
-    *per = 0;
-    while (v >= 1000) {
-        v -= 1000;
-        v += pathlevel;
-        (*per)++;
-    }
-    return v;
-}
-
-void plusitem(int per, const char *fmt)
-{
-    if (per <= 0) return;
-    boxtext(0, "+");
-    boxtooltip(fmt, per);
-}
-
-// The statistics block of one spell of the card: the header lines only for
-// the spell the card is about.
-void spelldescr(int snr, bool first)
-{
-    const spellrec &s = spell[snr];
-    const int plevel = s.pathlevel[0] > 0 ? s.pathlevel[0] : 0;
-    const bool ritual = s.effect >= firstritualfx;
-    boxtextbig(0, "%s", spellname(snr));
-    int per = 0;
-    if (first) {
-        pathicons(snr, 0);
-        setnewlinemode(1);
-        if (!ritual) {
-            const int range = atlevel(s.range, plevel, &per);
-            if (s.effect == 81) {
-                boxtext(0, "Battle Enchantment");
-            } else if (range < 1) {
-                boxtext(0, "Combat Spell");
-            } else {
-                boxtext(0, "Combat Spell");
-                setnewlinemode(0);
-                boxtext(0, "Range: %d", range);
-                plusitem(per, "The range is increased by %d for every extra level the caster is");
-                setnewlinemode(1);
-            }
-        } else {
-            boxtext(0, s.effect == 10081 ? "Ritual (Global Enchantment)" : "Ritual");
-            const int64_t prov = spellattr(snr, sk_provrange);
-            if (prov > 0)
-                boxtext(0, spellattr(snr, sk_nowatertrace) > 0 ? "Range: %d provinces (not through seas)"
-                                                              : "Range: %d provinces",
-                        static_cast<int>(prov));
-        }
-    }
-    if (!ritual) {
-        int aoe = s.aoe >= 10000 ? s.aoe - 10000 : s.aoe;
-        aoe = atlevel(aoe, plevel, &per);
-        if (aoe >= 660) {
-            boxtext(0, "Area of Effect: The entire battlefield");
-        } else if (aoe == 0) {
-            boxtext(0, s.range != 0 || !first ? "Area of Effect: One person" : "Area of Effect: Caster");
-        } else {
-            setnewlinemode(0);
-            boxtext(0, "Area of Effect: %d", aoe);
-            plusitem(per, "The area of effect is increased by %d for every extra level the caster is");
-            setnewlinemode(1);
-        }
-    }
-    if (spellattr(snr, sk_nochain) <= 0) {
-        int nbr = atlevel(s.nbr, plevel, &per);
-        if (nbr > 1 || per > 0) {
-            setnewlinemode(0);
-            boxtext(0, "Number of Effects: %d", nbr);
-            plusitem(per, "Number of effects are increased by %d for every extra level the caster is");
-            setnewlinemode(1);
-        }
-    }
-    if (first && !ritual) {
-        if (s.range > 1) boxtext(0, "Precision: %d", atlevel(s.prec, plevel, &per));
-        boxtext(0, "Fatigue Cost: %d-", s.fatigue);
-    }
-    if (first && s.path[0] >= 0 && s.fatigue >= 100)
-        boxtext(0, "%s Required: %d", gemtitle(s.path[0]), s.fatigue / 100);
-    char phrases[1000] = "";
-    spelleffectphrases(snr, phrases, sizeof phrases);
-    if (phrases[0]) boxtextstr(0, phrases);
-    const int next = std::abs(s.nextspell);
-    if (next > 0 && next < MAXSPELLS) boxtext(0, "Extra effect: %s", spellname(next));
-    else if ((s.sflags & spec_nexttable) && snr + 1 < MAXSPELLS) boxtext(0, "Extra effect: %s", spellname(snr + 1));
-    else if ((s.sflags & spec_nextondamage) && snr + 1 < MAXSPELLS)
-        boxtext(0, "Extra effect on damage: %s", spellname(snr + 1));
-}
 
 }  // namespace
 
@@ -222,9 +127,9 @@ void spellcard(int snr, int e)
             if (ench[e].power < ENDLESS) boxtext(0, "Months left: %d", ench[e].power);
         }
         if (snr > 0) {
-            spelldescr(snr, true);
+            spelldescr(snr, snr);
             if (spellattr(snr, sk_nochain) <= 0)
-                for (int i = 0; i < links; i++) spelldescr(chain[i], false);
+                for (int i = 0; i < links; i++) spelldescr(chain[i], snr);
             if (debuglevel >= 1) {
                 const spellrec &s = spell[snr];
                 for (int i = 0; i < spellattrcap && s.attrkey[i] != 0; i++) {

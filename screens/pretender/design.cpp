@@ -31,6 +31,7 @@
 #include "runtime/strutil.h"
 #include "screens/dialogs/headings.h"
 #include "screens/dialogs/monbuttons.h"
+#include "screens/magic/schools.h"
 #include "screens/magic/spellcard.h"
 #include "screens/dialogs/textpages.h"
 #include "screens/info/ustatbox.h"
@@ -83,6 +84,7 @@ constexpr const char *SIDES[6][2] = {{"Order", "Turmoil"},   {"Productivity", "S
 enum : int {
     DP_DOMINION = 1,
     DP_OK = 5,
+    DP_MAGIC = 6,
     DP_PASSWORD = 7,
     DP_ITEMS = 8,
     DP_FORM = 9,
@@ -340,11 +342,11 @@ void buildscreen(const designstate &s)
         int key, id;
     };
     // "s" stores the design and "S" its template; "i" and "F" browse the
-    // magic items.
+    // magic items; "C" opens the nation's magic schools.
     static constexpr k KEYS[] = {{'p', DP_FORM},   {'l', DP_LOAD},      {'L', DP_LOAD},      {'s', DP_SAVE},
                                  {'S', DP_SAVETEMPLATE}, {'n', DP_NATION}, {'r', DP_RANDOM},   {'a', DP_ADDBLESS},
                                  {'?', DP_HELP},   {'b', DP_VIEWBLESS}, {'t', DP_TEMPLATE},  {'R', DP_RANDOMS},
-                                 {'i', DP_ITEMS},  {'F', DP_ITEMS}};
+                                 {'i', DP_ITEMS},  {'F', DP_ITEMS},     {'C', DP_MAGIC}};
     for (const k &x : KEYS) addshortcut(x.id, x.key);
     if (s.cancel) addshortcut(DP_CANCEL, key_esc);
     showbox(-1, -1);
@@ -529,6 +531,7 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
             *unitout = com[s.god].unr;
             clearbox();
             return 1;
+        case DP_MAGIC: viewmagic(nation, 1); break;
         case DP_PASSWORD: askpassword(s); break;
         case DP_FORM: {
             const int m = selectform(nation, 1, mode);

@@ -414,6 +414,30 @@ TEST_F(Pretender, ChassisStatisticsItemsAndTheTemplate)
     std::fclose(f);
 }
 
+// "C" on the design screen opens the nation's magic schools, Divine among
+// them; a school opens its spell list and Exit leads back to the design.
+TEST_F(Pretender, MagicKeyOpensTheSchoolsAndReturns)
+{
+    const std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        "-\nkey C\n-\nclickon Evocation\n-\nkey esc\n-\nkey esc\n-\nkey esc\n");
+    const size_t schools = rec.find("title'Magic Schools'");
+    ASSERT_NE(schools, std::string::npos) << "the key reached the magic overview";
+    EXPECT_LT(rec.find("text'Design points: "), schools) << "opened from the design screen";
+    for (const char *school : {"Conjuration", "Blood Magic", "Divine"})
+        EXPECT_NE(rec.find(std::string("text'") + school, schools), std::string::npos) << school;
+    const size_t evocation = rec.find("title'Evocation'", schools);
+    ASSERT_NE(evocation, std::string::npos) << "a school button opens the school";
+    EXPECT_NE(rec.find("text'Level 0", evocation), std::string::npos);
+    const size_t back = rec.find("title'Magic Schools'", evocation);
+    ASSERT_NE(back, std::string::npos) << "leaving the school shows the overview again";
+    EXPECT_NE(rec.find("text'Design points: ", back), std::string::npos) << "Exit leads back to the design";
+    EXPECT_EQ(answer, 0) << "the last Escape cancels the design";
+}
+
 TEST_F(Pretender, DiscipleFormListHasNoDominionBars)
 {
     std::string rec = recordscreen([] { answer = selectform(NAT, 1, 2); }, "-\nkey esc\n");
