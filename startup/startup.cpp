@@ -14,6 +14,7 @@
 #include "gui/window/pads.h"
 #include "gui/areas/guisounds.h"
 #include "host/datacheck/datacheck.h"
+#include "host/nations/startturn.h"
 #include "magic/itemsprs.h"
 #include "media/gl/glcaps.h"
 #include "media/imgcache.h"
@@ -37,6 +38,7 @@
 #include "scene3d/flags/flags.h"
 #include "scene3d/scenestart.h"
 #include "screens/general.h"
+#include "screens/scores/gameover.h"
 #include "screens/gfxquality.h"
 #include "screens/start.h"
 #include "screens/unitdump.h"
@@ -250,6 +252,7 @@ int SDL_main(int argc, char **argv)
     loadconfig();
     saveprefs = saveconfig;
     benchmarkhook = runbenchmark;
+    gameoverbox = gameover;
     clearnationsettings();
     parsecommandline(argc, argv);
     // Only now: the command line's own ends (usage, version, listings, an

@@ -15,6 +15,9 @@
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "runtime/rowfill.h"
+#include "scene3d/nebula/nebula.h"
+#include "scene3d/particles/particle.h"
+#include "scene3d/progress.h"
 #include "world/armies/commagic.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
@@ -38,6 +41,7 @@
 #include "world/units/unitpred.h"
 
 int nexusnation = -1;
+int (*gameoverbox)(int winner) = nullptr;
 int labusecount = 0;
 int yearningcount = 0;
 
@@ -231,8 +235,19 @@ void host_winners()
         dbg("Game ended because of a real winner\n");
         writeendstats(hostinggame);
     }
-    // The local game shows its game-over screen when it opens the turn; the
-    // host itself acknowledges and ends.
+    // With a window the player may look back on the war first, or let the
+    // hosting go on.
+    if (!settings.textonly && gameoverbox) {
+        initnebula(8);
+        setnebulacolor(-2);
+        if (gameoverbox(gamewinner()) == 3) {
+            initnebula(4);
+            dbg("Thinking...\n");
+            resetparticles();
+            showprogress("Thinking...");
+            return;
+        }
+    }
     dbg("Game Over!\n");
     hostack(3);
     fatalerror("");

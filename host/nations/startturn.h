@@ -10,6 +10,11 @@
 void host_init();
 void host_kiv();
 void host_winners();
+// The game-over box of a hosting in a window, given the winner (-1 none):
+// 2 when the player quits, 3 when the hosting goes on. The program sets it
+// at start; without it (text only, tests of the host step) the game ends
+// as it does without a window.
+extern int (*gameoverbox)(int winner);
 
 // The province's owner and fort holder as the month began.
 int32_t &monthowner(int lnr);

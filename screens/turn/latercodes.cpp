@@ -72,6 +72,7 @@ void topbarscreens(int code)
         tscreen.figsdirty = 1;
         break;
     case 2: pkn(n, l, firstsel(), -1, 0); break;
+    case 3: goanswer(viewstatistics(n)); break;
     case 4: pmsgscreen(n); break;
     case 5: goanswer(viewnations(n)); break;
     case 6: viewscoregraphs(n); break;
@@ -202,7 +203,7 @@ void statistics(int code)
 }  // namespace
 
 turncoderow turncodes[] = {
-    {1, 8, topbarscreens},     // recruit, army setup, messages, overviews
+    {1, 8, topbarscreens},     // recruit, army setup, statistics, messages, overviews
     {13, 14, armiesheading},   // armies heading here, patrolling here
     {17, 17, temples},         // temple
     {-17, -17, temples},

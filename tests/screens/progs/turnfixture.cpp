@@ -1,12 +1,16 @@
 // Writes the turn loop's fixture game "fixgame" into a save folder, as the
 // whole-program tests of the turn loop start from it:
 //   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain]
-//               [--battle] [--designs N] [--wealth]
+//               [--battle] [--designs N] [--wealth] [--history]
 // Prints the two nations' numbers and the order file of each. With
 // --designs, N stored pretender designs of the first nation's pretender
 // are written beside the game (the Game Tools' browser lists them); with
 // --wealth (which brings the captain) a third line names what the open
-// nation can spend on: "wealth UNIT COMMANDER FORGEITEM LABITEM".
+// nation can spend on: "wealth UNIT COMMANDER FORGEITEM LABITEM". With
+// --history the game has 30 months behind it, recorded by the host step's
+// score list while the two nations trade provinces, and the open nation
+// has read of a war's end, whose message offers the history; the world's
+// picture is "fixmap.zmp", a made map the caller provides.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +25,11 @@
 #include "tests/screens/turn/turnfix.h"
 #include "world/provinces/pdstart.h"
 #include "world/provinces/recruit.h"
+#include "world/game/endstats.h"
+#include "world/game/scorelist.h"
+#include "world/messages/msgfields.h"
+#include "world/messages/newmsg.h"
+#include "world/provinces/plane.h"
 #include "world/tables/item.h"
 
 namespace {
@@ -72,13 +81,34 @@ void wealth()
     mercmonths(0) = 0;
 }
 
+// Thirty months: each month one more province changes hands between the
+// two nations, and the host step records the month.
+void history()
+{
+    using namespace turnfix;
+    clearendstats();
+    for (int t = 0; t < 30; t++) {
+        const int l = 1 + t % 6;
+        if (l != kingdom[OPEN].capital && l != kingdom[HUMAN].capital) {
+            const int to = land[l].owner == OPEN ? HUMAN : OPEN;
+            land[l].owner = land[l].fortowner = static_cast<int16_t>(to);
+        }
+        updatescorelist(t);
+    }
+    // The picture of the world is the made map "fixmap" the road makes
+    // beside the game: the provinces' borders are guessed from it.
+    std::snprintf(plane[0].text2, sizeof plane[0].text2, "fixmap.zmp");
+    const int m = newmsg(-1, OPEN, mt_gameend, 0);
+    t2msg(m, "The war is over. Its months may be seen again.");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain] "
-                             "[--battle] [--designs N] [--wealth]\n");
+                             "[--battle] [--designs N] [--wealth] [--history]\n");
         return 2;
     }
     turnfix::gamespec g;
@@ -98,6 +128,8 @@ int main(int argc, char **argv)
             designs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--wealth"))
             g.captain = true, g.extra = wealth;
+        else if (!std::strcmp(argv[i], "--history"))
+            g.extra = history;
         else {
             std::fprintf(stderr, "turnfixture: unknown word %s\n", argv[i]);
             return 2;

@@ -3,6 +3,9 @@
 // recording mode: the flag row, the category tabs, their keys and Exit.
 #include "tests/screens/turn/screenfix.h"
 
+#include "host/nations/startturn.h"
+#include "scene3d/nebula/nebula.h"
+#include "screens/scores/gameover.h"
 #include "screens/scores/scores.h"
 #include "tests/screens/turn/recsetup.h"
 #include "world/game/endstats.h"
@@ -170,6 +173,64 @@ TEST_F(ScoreGraphs, TabsKeysAndFlagsOfTheScreen)
     EXPECT_NE(rec.find("screen returned"), std::string::npos);
     // Leave the categories as the next test finds them.
     recordscreen(graphscreen, "key p\n-\nkey esc\n");
+}
+
+// The month that ends the game, hosted with a window: the box names the
+// winner or says the game is over, 's' shows every nation's score graph,
+// and 'C' lets the hosting go on under the thinking nebula.
+TEST_F(ScoreGraphs, TheEndOfTheGameShowsTheGraphsOfEveryNation)
+{
+    threemonths();
+    const progsettings kept = settings;
+    settings.textonly = 0, settings.superhost = 0, settings.endturn = -1;
+    gameoverbox = gameover;
+    struct endcase {
+        const char *what;
+        int winner;
+        const char *script;
+        const char *says;
+        bool graphs;
+    } cases[] = {
+        {"a winner, graphs looked at", nat_b, "-\nkey s\n-\nkey esc\n-\ntype C\n", "Rejoice!", true},
+        {"a winner, graphs by their button", nat_b, "-\nclickid 4\n-\nkey esc\n-\ntype C\n", "has ascended!", true},
+        {"no winner left", -1, "-\ntype C\n", "Game Over!", false},
+    };
+    for (const endcase &k : cases) {
+        SCOPED_TRACE(k.what);
+        gameinfo.research2 = int16_t(k.winner);
+        // Without a winner the game ends when no human is left.
+        for (int n : {nat_a, nat_b, nat_c}) kingdom[n].controller = int16_t(k.winner >= 0 ? 1 : -1);
+        initnebula(1);
+        const std::string rec = recordscreen(host_winners, k.script);
+        EXPECT_NE(rec.find(k.says), std::string::npos);
+        EXPECT_NE(rec.find("text'Quit' | id 2 "), std::string::npos);
+        const size_t graphs = rec.find("title'Scoregraphs'");
+        EXPECT_EQ(graphs != std::string::npos, k.graphs);
+        if (k.graphs) {
+            // The end of the game shows every nation's flag.
+            for (int n : {nat_a, nat_b, nat_c})
+                EXPECT_NE(rec.find(" sprite 8 " + std::to_string(n + 1) + " ", graphs), std::string::npos) << n;
+        }
+        EXPECT_EQ(nebula.highest, 3) << "the hosting goes on under the thinking nebula";
+    }
+    for (int n : {nat_a, nat_b, nat_c}) playnation(n, 1);
+    gameoverbox = nullptr;
+    settings = kept;
+}
+
+// Quitting at the end of the game ends the program in good order.
+TEST_F(ScoreGraphs, QuittingAtTheEndOfTheGameEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto quit = [] {
+        settings.textonly = 0, settings.superhost = 0, settings.endturn = -1;
+        gameoverbox = gameover;
+        gameinfo.research2 = int16_t(nat_a);
+        recordscreen(host_winners, "-\ntype q\n-\n");
+        std::fprintf(stderr, "went on\n");
+        std::exit(3);
+    };
+    EXPECT_EXIT(quit(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace scoregraphtest

@@ -461,6 +461,36 @@ TEST_F(TurnScreen, AScreenSendingThePlayerToAProvinceNeverSeenIsPassedOver)
     row->act = overview;
 }
 
+// F10 opens the Statistics menu over the turn screen; the Nation Overview
+// opened from it sends the player to the province he clicks, and leaving
+// without a choice sends him nowhere.
+TEST_F(TurnScreen, TheStatisticsMenuOpensOnF10AndItsOverviewSendsThePlayer)
+{
+    struct statcase {
+        const char *what, *input;
+        int lnr;
+        bool overview;
+    } cases[] = {
+        {"menu left", "key f10\n-\nkey esc\n", homeprov, false},
+        {"menu left by Return", "key f10\n-\nkey return\n", homeprov, false},
+        {"overview left", "key f10\n-\nkey f1\n-\nkey esc\n-\nkey esc\n", homeprov, true},
+        {"overview by its button", "key f10\n-\nclickid 1\n-\nkey esc\n-\nkey esc\n", homeprov, true},
+        {"province clicked", "key f10\n-\nkey f1\n-\nclickid 20004\n", 4, true},
+    };
+    for (const statcase &k : cases) {
+        SCOPED_TRACE(k.what);
+        tscreen.lnr = homeprov;
+        const std::string rec = recordscreen(screen, (std::string("-\n") + k.input + "-\n").c_str());
+        const size_t menu = rec.find("text'Statistics'");
+        ASSERT_NE(menu, std::string::npos) << "the menu's heading";
+        EXPECT_NE(rec.find("text'Hall of Fame'", menu), std::string::npos);
+        EXPECT_NE(rec.find("text'Score graphs'", menu), std::string::npos);
+        EXPECT_EQ(rec.find("title'Nation Overview'", menu) != std::string::npos, k.overview);
+        EXPECT_NE(rec.find("(e) End Turn", rec.rfind("text'Exit'")), std::string::npos) << "back on the turn screen";
+        EXPECT_EQ(tscreen.lnr, k.lnr);
+    }
+}
+
 TEST_F(TurnScreen, ACrowdedProvincePagesWithPlusAndMinus)
 {
     for (int c = 1; c <= 1000; c++) mkcom(c, homeprov);
