@@ -123,7 +123,8 @@ table=(
     "link as the map recipe|linkto maps/hx/hx.zmp|makemap|0||-"
     "link as the map preview|linkto maps/hx/hx.tga|makemap|0||-"
     "link as a .tmp of the step|linkto s/hx/ftherlnd.tmp|host|0||hosted"
-    "full disk|fulldisk|host|1|previous turn is kept|same"
+    "full disk|fulldisk 90|host|1|previous turn is kept|same"
+    "full disk, battle replays|fulldisk 5|host|1|Write error! Disc full|same"
     "long name, new game|:|newgame aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaY|1|Game name too long|-"
     "long name, host|:|longhost|1|Game name too long|same"
 )
@@ -137,7 +138,7 @@ for row in "${table[@]}"; do
     if [ "${how%% *}" = newgame ]; then freshnew; else fresh; fi
     full=0
     case "$setup" in
-    fulldisk) full=1 ;;
+    fulldisk*) full=${setup#fulldisk } ;;
     :) ;;
     *) (cd "$work" && $setup) ;;
     esac
@@ -152,10 +153,12 @@ for row in "${table[@]}"; do
         hxaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa >"$work/out" 2>"$work/err" ;;
     host)
         shift
-        if [ "$full" = 1 ]; then
-            # Room for the battles' own files, not for the new world file; the
-            # signal of a file grown too large is ignored, so the write fails.
-            kb=$(( $(stat -c %s "$work/s/hx/ftherlnd") * 9 / 10240 ))
+        if [ "$full" != 0 ]; then
+            # Room for files up to the given percentage of the world file: at
+            # 90 the battles' own files fit and the new world file does not,
+            # at 5 not even a battle's replay does. The signal of a file grown
+            # too large is ignored, so the write fails.
+            kb=$(( $(stat -c %s "$work/s/hx/ftherlnd") * full / 102400 ))
             (ulimit -f "$kb" && trap '' XFSZ && road host "$@") >"$work/out" 2>"$work/err"
         else
             road host "$@" >"$work/out" 2>"$work/err"
