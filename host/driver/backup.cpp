@@ -1,6 +1,7 @@
 #include "host/driver/backup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,11 +61,24 @@ int backupturn(const char *gamedir, int turnnbr)
         mess("system command '%s cJf %s' failed: no folder %s\n", archiveprogram, archive, gamedir);
         return -1;
     }
+    // The archive goes to the program's standard output, a file made afresh
+    // beside its name (a link planted there is removed, never followed), and
+    // takes the archive's name only when the program is done: a link at
+    // the archive's name is replaced, and a failed run leaves nothing.
+    char path[4200], temp[4300];
+    snprintf(path, sizeof path, "%s/%s", gamedir, archive);
+    snprintf(temp, sizeof temp, "%s.tmp", path);
+    unlink(temp);
+    const int out = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        mess("system command '%s cJf %s' failed: cannot create %s\n", archiveprogram, archive, temp);
+        return -1;
+    }
     static const char *argv[MAXFILES + 8];
     int a = 0;
     argv[a++] = archiveprogram;
     argv[a++] = "cJf";
-    argv[a++] = archive;
+    argv[a++] = "-";
     argv[a++] = "--";
     for (int i = 0; i < n; i++) argv[a++] = names[i];
     argv[a] = nullptr;
@@ -72,11 +86,13 @@ int backupturn(const char *gamedir, int turnnbr)
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
+        close(out);
+        unlink(temp);
         mess("system command '%s cJf %s' failed\n", archiveprogram, archive);
         return -1;
     }
     if (pid == 0) {
-        if (chdir(gamedir) != 0) _exit(126);
+        if (chdir(gamedir) != 0 || dup2(out, 1) < 0) _exit(126);
         execvp(archiveprogram, const_cast<char *const *>(argv));
         _exit(127);
     }
@@ -84,6 +100,11 @@ int backupturn(const char *gamedir, int turnnbr)
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) break;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The archive program's 1 says a file changed while it was read: the
+    // archive is whole all the same.
+    const bool whole = (code == 0 || code == 1) && fsync(out) == 0;
+    close(out);
+    if (!whole || rename(temp, path) != 0) unlink(temp);
     if (code == 127 || code == 126 || code < 0) {
         mess("system command '%s cJf %s' failed\n", archiveprogram, archive);
         return -1;

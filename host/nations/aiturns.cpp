@@ -1,5 +1,6 @@
 #include "host/nations/aiturns.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,8 +53,13 @@ bool present(const char *path) { return access(path, F_OK) == 0; }
     char part[PATHLEN], done[PATHLEN];
     aifile(part, n, ".part");
     aifile(done, n);
-    FILE *f = std::fopen(part, "wb");
+    // The game's folder is the admin's and the players': a link planted at
+    // the part's name is removed, never written through.
+    unlink(part);
+    const int fd = open(part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
+        if (fd >= 0) close(fd);
         mess("Failed to create %s\n", part);
         std::fflush(nullptr);
         _exit(1);

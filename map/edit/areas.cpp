@@ -13,6 +13,7 @@
 #include "media/image/imgfile.h"
 #include "runtime/boxmsg.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "world/provinces/land.h"
@@ -40,7 +41,7 @@ void headersize(const char *path, int *w, int *h)
     imgfiletype(path, w, h);
     if (*w > 0 && *h > 0) return;
     uint8_t head[18];
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = openregular(path);
     if (!f) return;
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);

@@ -145,7 +145,8 @@ int wsvisibility(const char *folder)
 {
     char path[pathcap + 16];
     std::snprintf(path, sizeof path, "%s/vrn6ws.txt", folder ? folder : "");
-    FILE *f = std::fopen(path, "rb");
+    // The folder is the uploader's: a FIFO there is refused, not waited on.
+    FILE *f = openregular(path);
     if (!f) {
         boxmsg("vrn6ws.txt missing");
         return -1;

@@ -21,6 +21,7 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "runtime/boxmsg.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "scene3d/terrain/terrgrid.h"
 #include "scene3d/terrain/terrobj.h"
@@ -118,7 +119,8 @@ int editloadfile(const char *path)
 {
     // A broken file would stop the reader: it is checked whole first.
     std::vector<uint8_t> bytes;
-    if (FILE *f = std::fopen(path, "rb")) {
+    // A FIFO named like a battle ground is refused, never waited on.
+    if (FILE *f = openregular(path)) {
         uint8_t buf[4096];
         size_t got;
         while ((got = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (16u << 20))

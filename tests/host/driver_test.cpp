@@ -2,6 +2,9 @@
 // turn's files, the refusals of order files, the hostile fields emptied at
 // merge, the game name checked before any path, repeatable runs with the
 // seam fixed.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "runtime/fileops.h"
@@ -361,6 +364,40 @@ TEST_F(HostDriver, BackupWithoutAShell)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.log.find("system command 'tar cJf turnbup4.txz' failed"), std::string::npos) << r.log;
     EXPECT_FALSE(exists(box.file("turnbup4.txz")));
+    EXPECT_FALSE(exists(box.file("turnbup4.txz.tmp")));
+    ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
+    EXPECT_EQ(t, 5);
+}
+
+// The archive takes its name only when whole: a link planted at the name is
+// replaced, never written through, and an archive program that fails part
+// way leaves neither a cut archive nor its temporary file.
+TEST_F(HostDriver, BackupReplacesALinkAndDropsAFailedArchive)
+{
+    const std::string victim = box.root + "/victim";
+    ASSERT_GE(trysavefilestr(victim.c_str(), "the admin's own file"), 0);
+    ASSERT_EQ(symlink(victim.c_str(), box.file("turnbup3.txz").c_str()), 0);
+    writeorders(HUMAN, PASSWORD);
+    result r = hostgame(box, {"--backup"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(victim), "the admin's own file");
+    struct stat st;
+    ASSERT_EQ(lstat(box.file("turnbup3.txz").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(slurp(box.file("turnbup3.txz")).substr(0, 6), std::string("\xfd" "7zXZ\0", 6)) << "an xz archive";
+    EXPECT_FALSE(exists(box.file("turnbup3.txz.tmp")));
+
+    // An archive program that writes half an archive and fails.
+    const std::string bin = box.root + "/badbin";
+    mkdir(bin.c_str(), 0700);
+    const std::string tar = bin + "/tar";
+    ASSERT_GE(trysavefilestr(tar.c_str(), "#!/bin/sh\nprintf half\nexit 2\n"), 0);
+    ASSERT_EQ(chmod(tar.c_str(), 0700), 0);
+    r = hostgame(box, {"--backup"}, 1, GAME, {{"PATH", bin + ":/usr/bin:/bin"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(exists(box.file("turnbup4.txz")));
+    EXPECT_FALSE(exists(box.file("turnbup4.txz.tmp")));
+    int t, k;
     ASSERT_TRUE(header(GAME, -1, 1, &t, &k));
     EXPECT_EQ(t, 5);
 }

@@ -34,6 +34,9 @@ VRN6_SAVE="$base" run -T --nocrashbox --newgame hx --mapfile hx.map --era 1 --no
 [ "$code" -eq 0 ] || { fail "newgame: exit code $code: $err"; exit 1; }
 VRN6_SAVE="$base" "$player" orders hx 5 - >/dev/null 2>"$work/perr" || { fail "orders: $(cat "$work/perr")"; exit 1; }
 orders=$design   # the order file has the design's name: the nation's file stem
+stem=${orders%.2h}
+turnf=$stem.trn
+t1=$(od -An -tu4 -j14 -N4 "$base/hx/ftherlnd" | tr -d ' ')   # the turn the base game is at
 
 # The folder's checksum: every entry with its kind and size, and the bytes of
 # the files that are not sparse giants.
@@ -82,8 +85,11 @@ road() {
     host) VRN6_SAVE="$work/s" timeout 120 "$prog" -T --nocrashbox "$@" --host hx ;;
     newgame) VRN6_SAVE="$work/s" timeout 120 "$prog" -T --nocrashbox --newgame "${1:-hx}" --mapfile hx.map \
         --era 1 --normai 16 --comptrn ;;
-    makemap) VRN6_SAVE="$work/maps" timeout 120 "$prog" -T --nocrashbox --makemap hx --mapsize 800 600 \
+    makemap) VRN6_SAVE="$work/maps" timeout 120 "$prog" -T --nocrashbox --makemap "${1:-hx}" --mapsize 800 600 \
         --mapprov 24 --nothread --quiet --tgapreview ;;
+    verify) VRN6_SAVE="$work/s" timeout 120 "$prog" -T --nocrashbox --verify hx ;;
+    # A player's side: the nation's turn file read for the month's orders.
+    player) VRN6_SAVE="$work/s" timeout 120 "$player" orders hx 5 - ;;
     esac
 }
 
@@ -93,21 +99,32 @@ table=(
     "fifo world file|fifo s/hx/ftherlnd|host|1|ftherlnd.* is no regular file|same"
     "fifo map file|fifo maps/hx/hx.map|newgame|1|hx.map is no regular file|none"
     "fifo map recipe|fifo maps/hx/hx.zmp|newgame|1|hx.zmp' is no regular file|none"
+    "fifo turn file|fifo s/hx/$turnf|player|1|trn is no regular file and is not read as a turn file|same"
     "fifo stored design|fifo s/hx/$design|newgame|0|is no regular file and is not read as a stored design|-"
     "huge order file|giant s/hx/$orders|host|0|2h file is too large|hosted"
     "huge world file|giant s/hx/ftherlnd|host|1|larger than any world file|same"
     "huge map file|giant maps/hx/hx.map|newgame|1|larger than any map file|none"
     "huge map recipe|giant maps/hx/hx.zmp|newgame|1|larger than any map recipe|none"
+    "huge turn file|giant s/hx/$turnf|player|1|larger than any turn file|same"
     "huge stored design|giant s/hx/$design|newgame|0|larger than any order file can be|-"
     "folder as order file|mkdirfor s/hx/$orders|host|0|2h file is no regular file|hosted"
     "link as stats.txt|linkto s/hx/stats.txt|host --statfile|0||hosted"
     "link as statusdump.txt|linkto s/hx/statusdump.txt|host --statusdump|0||hosted"
+    "link as scores.html|linkto s/hx/scores.html|host --scoredump|0||hosted"
+    "link as hostack|linkto s/hx/hostack|host --hostack|0||hosted"
+    "link as the backup|linkto s/hx/turnbup$t1.txz|host --backup|0||hosted"
+    "link as a turn file|linkto s/hx/$turnf|host|0||hosted"
+    "link as the world file|linkto s/hx/ftherlnd|host|1|ftherlnd|same"
+    "link as a computer's part|linkto s/hx/ai_16.tmp.part|host --multiai 2|0||hosted"
+    "link as an order report|linkto s/hx/$stem.chk|verify|0||-"
+    "link as the world report|linkto s/hx/ftherlnd.chk|verify|0||-"
     "link as endstats.txt|linkto s/hx/endstats.txt|host --endturn 1|0||-"
     "link as the map file|linkto maps/hx/hx.map|makemap|0||-"
     "link as the map recipe|linkto maps/hx/hx.zmp|makemap|0||-"
     "link as the map preview|linkto maps/hx/hx.tga|makemap|0||-"
     "link as a .tmp of the step|linkto s/hx/ftherlnd.tmp|host|0||hosted"
-    "full disk|fulldisk|host|1|previous turn is kept|same"
+    "full disk|fulldisk 90|host|1|previous turn is kept|same"
+    "full disk, battle replays|fulldisk 5|host|1|Write error! Disc full|same"
     "long name, new game|:|newgame aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaY|1|Game name too long|-"
     "long name, host|:|longhost|1|Game name too long|same"
 )
@@ -116,10 +133,12 @@ mkdirfor() { rm -f "$1" && mkdir "$1"; }
 printf '%-26s %-5s %-13s %-13s %s\n' "case" "exit" "before" "after" "message"
 for row in "${table[@]}"; do
     IFS='|' read -r name setup how want msg folder <<<"$row"
+    # VRN_HOSTILE_ONLY=regex runs only the rows whose names match.
+    [ -z "${VRN_HOSTILE_ONLY:-}" ] || grep -qE -- "$VRN_HOSTILE_ONLY" <<<"$name" || continue
     if [ "${how%% *}" = newgame ]; then freshnew; else fresh; fi
     full=0
     case "$setup" in
-    fulldisk) full=1 ;;
+    fulldisk*) full=${setup#fulldisk } ;;
     :) ;;
     *) (cd "$work" && $setup) ;;
     esac
@@ -134,10 +153,12 @@ for row in "${table[@]}"; do
         hxaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa >"$work/out" 2>"$work/err" ;;
     host)
         shift
-        if [ "$full" = 1 ]; then
-            # Room for the battles' own files, not for the new world file; the
-            # signal of a file grown too large is ignored, so the write fails.
-            kb=$(( $(stat -c %s "$work/s/hx/ftherlnd") * 9 / 10240 ))
+        if [ "$full" != 0 ]; then
+            # Room for files up to the given percentage of the world file: at
+            # 90 the battles' own files fit and the new world file does not,
+            # at 5 not even a battle's replay does. The signal of a file grown
+            # too large is ignored, so the write fails.
+            kb=$(( $(stat -c %s "$work/s/hx/ftherlnd") * full / 102400 ))
             (ulimit -f "$kb" && trap '' XFSZ && road host "$@") >"$work/out" 2>"$work/err"
         else
             road host "$@" >"$work/out" 2>"$work/err"
@@ -148,12 +169,12 @@ for row in "${table[@]}"; do
     took=$((SECONDS - start))
     said="$(cat "$work/err" "$work/out" log.txt 2>/dev/null)"
     after=$(folderstate "$work/s/hx")
-    line=$(grep -E -m1 "${msg:-.}" <<<"$said" | cut -c1-90)
+    line=$(grep -E -m1 -- "${msg:-.}" <<<"$said" | cut -c1-90)
     printf '%-26s %-5s %-13s %-13s %s\n' "$name" "$code" "$before" "$after" "${msg:+$line}"
     [ "$code" != 124 ] || fail "$name: hung until the time-out"
     [ "$code" = "$want" ] || fail "$name: exit code $code, expected $want: $(tail -3 "$work/err")"
     [ "$took" -lt 60 ] || fail "$name: took $took s"
-    [ -z "$msg" ] || grep -qE "$msg" <<<"$said" || fail "$name: no message /$msg/: $(tail -c 400 <<<"$said")"
+    [ -z "$msg" ] || grep -qE -- "$msg" <<<"$said" || fail "$name: no message /$msg/: $(tail -c 400 <<<"$said")"
     case "$folder" in
     same) [ "$before" = "$after" ] || fail "$name: the game's folder changed" ;;
     hosted) [ "$(worldturn "$work/s")" = $((t0 + 1)) ] || fail "$name: the step was not hosted (turn $(worldturn "$work/s"))" ;;
@@ -163,11 +184,15 @@ for row in "${table[@]}"; do
     left=$(find "$work/s" "$work/maps" -name '*.tmp' ! -type l 2>/dev/null)
     [ -z "$left" ] || fail "$name: temporary files left: $left"
     [ "$(cat "$work/victim")" = "the admin's own file" ] || fail "$name: a link was followed"
-    case "$setup" in
+    # A link the road refuses to read stays where it was; one in place of a
+    # file the road writes is replaced by that file.
+    case "$setup:$folder" in
+    *:same) ;;
     linkto*)
         target=$work/${setup#linkto }
         case "$target" in
-        *.tmp) [ ! -e "$target" ] || fail "$name: the link at the temporary name is left" ;;
+        *.tmp | *.part) [ ! -e "$target" ] && [ ! -L "$target" ] ||
+            fail "$name: the link at the temporary name is left" ;;
         *) [ -f "$target" ] && [ ! -L "$target" ] || fail "$name: $target was not written as a file of its own" ;;
         esac ;;
     esac
