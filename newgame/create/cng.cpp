@@ -257,6 +257,10 @@ void buildworld(int caves, const char *cavepic, const char *cavemap)
         if (conn < 0 && !(plane[p].pflags & pf_nodeepcaves)) conn = p;
         plainworldmaybe(p);
     }
+    // The map's own planes are all read: a link to a province none of them
+    // has goes before the caves and The Void take the numbers above, where
+    // it would join a province to one the map never meant.
+    droplinksbeyond(highestland);
     dbg("makecaves %d\n", caves ? conn : -1);
     if (caves && conn >= 0) {
         ucplane = addundercaves(cavepic, cavemap, gamename);

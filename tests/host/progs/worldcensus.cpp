@@ -9,6 +9,8 @@
 //                             a nation ("orders NATION kind=count ...")
 //   worldcensus owners GAME   the owner of every province, "LAND OWNER" a
 //                             line
+//   worldcensus links GAME    every province's neighbours, "LAND: N1 N2 ..."
+//                             a line
 //   worldcensus names GAME    every living commander, "COMMANDER NATION
 //                             NAME" a line
 //   worldcensus wealth GAME   what each human nation holds: its gold, gems
@@ -187,6 +189,17 @@ int owners(const char *game)
     return 0;
 }
 
+int links(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        std::printf("%d:", l);
+        for (int i = 0; i < MAXNBR && landmap[l].nbr[i] > 0; i++) std::printf(" %d", landmap[l].nbr[i]);
+        std::printf("\n");
+    }
+    return 0;
+}
+
 int names(const char *game)
 {
     if (!loadworld(game)) return 1;
@@ -257,7 +270,7 @@ int messages(const char *game)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth|messages GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -278,10 +291,11 @@ int main(int argc, char **argv)
     const std::string what = argv[1];
     if (what == "orders") return orders(argv[2]);
     if (what == "owners") return owners(argv[2]);
+    if (what == "links") return links(argv[2]);
     if (what == "state") return state(argv[2]);
     if (what == "names") return names(argv[2]);
     if (what == "wealth") return wealth(argv[2]);
     if (what == "messages") return messages(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners|state|names|wealth|messages GAME\n");
+    std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages GAME\n");
     return 2;
 }
