@@ -31,6 +31,7 @@ std::array<int32_t, MAXLAND> snapcold;
 std::array<int32_t, MAXLAND> snapdeath;
 int bigmaptransparent = 0;
 int mapmipmaps = 1;
+int mapfilterword = mapfilter_editor;
 
 namespace {
 

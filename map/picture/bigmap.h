@@ -53,6 +53,15 @@ extern std::array<int32_t, MAXLAND> snapdeath;
 extern int bigmaptransparent;
 // 1: the tile textures get their smaller levels.
 extern int mapmipmaps;
+// What the map shows on the provinces where no nation's own choices apply
+// (the map editor's view): bits 0x4 flags and forts, 0x20 neighbours, 0x40
+// thrones, gateways and events, 0x400 province names.
+extern int mapfilterword;
+constexpr int mapfilter_flags = 0x4;
+constexpr int mapfilter_neighbours = 0x20;
+constexpr int mapfilter_events = 0x40;
+constexpr int mapfilter_names = 0x400;
+constexpr int mapfilter_editor = mapfilter_flags | mapfilter_neighbours | mapfilter_events | mapfilter_names;
 
 // Makes sure the active plane's picture is rendered and up to date: finds
 // its folder when imagepath is empty, then paints it from its recipe or

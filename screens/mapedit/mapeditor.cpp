@@ -12,6 +12,7 @@
 #include "gui/controls/controls.h"
 #include "gui/dialogs/prompts.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/scenes.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "map/border/borderimg.h"
@@ -189,6 +190,13 @@ void switchmode()
     freebigmaptex();
     E.areas = !E.areas;
     E.overlay = -9;
+}
+
+// The dialogs of saving, help and the border picture stand over the map
+// dimmed; the editor's next frame brings the plain map back.
+void dimmap()
+{
+    entermode(8);
 }
 
 void saveall()
@@ -499,9 +507,15 @@ int choice(int id)
         if (c > 0) setlandname(c);
         break;
     case ID_GOTO: gotoprov(); break;
-    case ID_SAVE: saveall(); break;
+    case ID_SAVE:
+        dimmap();
+        saveall();
+        break;
     case ID_BATTLE: battlegroundlook(c); break;
-    case ID_HELP: textpages(E.areas ? 10 : 6); break;
+    case ID_HELP:
+        dimmap();
+        textpages(E.areas ? 10 : 6);
+        break;
     case ID_SITES:
         if (c >= 0 && c < MAXLAND) landmap[c].terrain &= ~KNOWNSITEMASK;
         break;
@@ -509,9 +523,9 @@ int choice(int id)
         advancedmapcommands(c);
         E.armed = 0;
         break;
-    case ID_NAMES: E.names = !E.names; break;
+    case ID_NAMES: mapfilterword ^= mapfilter_names; break;
     case ID_MODE: switchmode(); break;
-    case ID_FLAGS: E.flagsforts = !E.flagsforts; break;
+    case ID_FLAGS: mapfilterword ^= mapfilter_flags; break;
     case ID_F5:
         dbg("--- F5 ---\n");
         RestoreRMH();
@@ -525,7 +539,10 @@ int choice(int id)
         break;
     case ID_F11:
         E.hidden = !E.hidden;
-        E.flagsforts = !E.hidden;
+        if (E.hidden)
+            mapfilterword &= ~mapfilter_flags;
+        else
+            mapfilterword |= mapfilter_flags;
         break;
     case ID_GATE:
         if (c > 0) askgate();
@@ -544,6 +561,7 @@ int choice(int id)
         E.overlay = -9;
         break;
     case ID_BORDERPIC:
+        dimmap();
         loadborderimage();
         E.overlay = -9;
         E.armed = 0;
@@ -612,6 +630,8 @@ void mapeditor()
         }
     }
     landdistwarn();
+    const int keptfilters = mapfilterword;
+    mapfilterword = mapfilter_editor;
     drawprovcolours();
     unsetbarriers();
     forgethighlight();
@@ -641,6 +661,7 @@ void mapeditor()
         refreshoverlay();
     }
     E.viewed = activeplane;
+    mapfilterword = keptfilters;
     mapprefs.leftdrag = keepdrag;
     mapmipmaps = keepmipmaps;
     if (activeplane >= 0 && activeplane < MAXPLANES) restorepicture(activeplane);

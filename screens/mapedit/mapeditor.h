@@ -40,8 +40,6 @@ struct mapeditrec {
     int autorefresh = 1;
     int armed = 0;
     int overlay = -1;     // -1 plain, -2 all coloured, n highlighted, -9 stale
-    int names = 1;        // the province-names filter
-    int flagsforts = 1;   // the flags-and-forts filter
     int marks[4] = {};    // throne sites, many sites, start positions, terrain
     int keptmarks[4] = {};
     int saved = 0;        // the last save's result: 1 all planes, -1 failed

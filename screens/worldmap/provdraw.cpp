@@ -517,7 +517,7 @@ void drawprov(int viewer, int lnr, int mode, int selected)
     c.k = infolevel(lnr, viewer);
     c.dom = (c.k & il_scales) ? land[lnr].domstr * (fd(viewer, lnr) < 0 ? -1 : 1) : 0;
     c.filters = validnation(viewer) ? kingdom[viewer].kint1 : 0;
-    if (mode == provview_editor) c.filters = mf_flags | mf_names;
+    if (mode == provview_editor) c.filters = mapfilterword;
     c.box = (c.filters & mf_incomebox) != 0;
     c.disguised = (c.k & il_secondname) != 0;
     c.besieged = land[lnr].fortowner != land[lnr].owner && land[lnr].fortnr > 0;
@@ -526,7 +526,7 @@ void drawprov(int viewer, int lnr, int mode, int selected)
         for (int i = -nh; i <= nh; i++) {
             const float dx = i * W * z, dy = j * H * z;
             if (mode == provview_editor) {
-                if (c.visible && tb(lnr, tb_gateway) && (c.k & il_known)) gateways(c, dx, dy);
+                if (c.visible && tb(lnr, tb_gateway) && (c.k & il_known) && (c.filters & mf_events)) gateways(c, dx, dy);
                 if (c.visible) editorview(c, x + dx, y + dy);
             } else {
                 gameview(c, x + dx, y + dy, dx, dy);

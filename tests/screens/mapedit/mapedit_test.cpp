@@ -3,11 +3,13 @@
 // screens it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gui/frame/frame.h"
+#include "gui/frame/scenes.h"
 #include "gui/record/record.h"
 #include "map/border/borderimg.h"
 #include "map/edit/editpic.h"
@@ -332,6 +334,126 @@ TEST_F(MapEdit, AreasModeGoldenAndAPencilOverTheWrap)
     EXPECT_EQ(getborderpix(0, x, 3), 1);
     EXPECT_EQ(getborderpix(0, x, 10), 4) << "a pencil of radius 5 goes no further";
     EXPECT_EQ(getborderpix(0, x, H - 12), 4);
+}
+
+// The part of a record from frame n up to the next frame.
+std::string framepart(const std::string &rec, int n)
+{
+    const size_t from = rec.find("frame " + std::to_string(n) + " ");
+    if (from == std::string::npos) return "";
+    const size_t to = rec.find("frame " + std::to_string(n + 1) + " ", from);
+    return rec.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+int count(const std::string &hay, const std::string &needle)
+{
+    int n = 0;
+    for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) n++;
+    return n;
+}
+
+// The backgrounds the frame trace saw entered, in order.
+std::string modesentered(const std::string &trace)
+{
+    std::string seen;
+    for (size_t p = trace.find("into mode "); p != std::string::npos; p = trace.find("into mode ", p + 1))
+        seen += (seen.empty() ? "" : " ") + trace.substr(p + 10, trace.find('\n', p) - p - 10);
+    return seen;
+}
+
+// R gives the current province a new name, ! opens the console; neither
+// does the other's work.
+TEST_F(MapEdit, RNamesAndBangOpensTheConsole)
+{
+    struct row {
+        const char *what, *input;
+        bool renamed, console;
+    };
+    const row rows[] = {
+        {"R", "type R\n-\n", true, false},
+        {"!", "type !\nawait Debug Console\nclickon Exit\n-\n", false, true},
+        {"r, the road key, on no link", "type r\n-\n", false, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        load();
+        mystrcpy(land[1].name, "Harrowmere", sizeof land[1].name);
+        const std::string got = recordscreen(runeditor, (std::string("-\n") + r.input + "clickon Exit\n").c_str());
+        EXPECT_NE(got.find("screen returned"), std::string::npos) << frameslines(got);
+        EXPECT_EQ(std::string(land[1].name) != "Harrowmere", r.renamed) << land[1].name;
+        EXPECT_EQ(got.find("Debug Console (0)") != std::string::npos, r.console);
+        EXPECT_EQ(got.find("Debug Console (-1)"), std::string::npos);
+    }
+}
+
+// Saving, the help pages and the border picture open over the map dimmed;
+// the prompts of the province line stand over the map as it is; back in
+// the editor the map is plain again.
+TEST_F(MapEdit, DialogsStandOverTheDimmedMap)
+{
+    struct row {
+        const char *what, *input, *close;
+        const char *modes;
+    };
+    const row rows[] = {
+        {"Ctrl+S", "down ctrl\ntype s\nup ctrl\n", "clickon Ok\n", "8 6"},
+        {"?", "type ?\n", "key esc\n", "8 6"},
+        {"Ctrl+B", "key tab\n-\ndown ctrl\ntype b\nup ctrl\n", "key esc\n", "8 6"},
+        {"g, a prompt", "type g\n", "key esc\n", ""},
+        {"G, a prompt", "type G\n", "key esc\n", ""},
+    };
+    load();
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        entermode(6);
+        frametrace.clear();
+        frametraceon = 1;
+        const std::string got =
+            recordscreen(runeditor, (std::string("-\n") + r.input + "-\n" + r.close + "-\n-\nclickon Exit\n").c_str());
+        frametraceon = 0;
+        EXPECT_NE(got.find("screen returned"), std::string::npos) << frameslines(got);
+        EXPECT_EQ(modesentered(frametrace), r.modes);
+    }
+}
+
+// On entry the map shows flags, names, gateways and neighbours whatever it
+// showed before, 9 and Alt+3 take the names and the flags off, F11 takes
+// the flags with the box and brings them back with it; on leaving the map
+// shows what it showed before.
+TEST_F(MapEdit, MapFiltersOfTheEditor)
+{
+    load();
+    struct row {
+        const char *what, *input;
+        int names, flags;
+        bool box;
+    };
+    const row rows[] = {
+        {"on entry", "", 1, N, true},
+        {"9", "type 9\n", 0, N, true},
+        {"9 twice", "type 9\n-\ntype 9\n", 1, N, true},
+        {"Alt+3", "down alt\ntype 3\nup alt\n", 1, 0, true},
+        {"F11", "key f11\n", 1, 0, false},
+        {"F11 twice", "key f11\n-\nkey f11\n", 1, N, true},
+        {"Alt+3 then F11 twice", "down alt\ntype 3\nup alt\n-\nkey f11\n-\nkey f11\n", 1, N, true},
+        {"Alt+3 in the Province Areas mode", "key tab\n-\ndown alt\ntype 3\nup alt\n", 1, N, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        mapfilterword = 0x1;
+        const std::string input = r.input;
+        const std::string script =
+            "-\n" + input + "-\n" + (r.box ? "" : "key f11\n-\n") + "clickon Exit\n";
+        const std::string got = recordscreen(runeditor, script.c_str());
+        EXPECT_NE(got.find("screen returned"), std::string::npos) << frameslines(got);
+        // The frame after the input's last line.
+        const std::string f = framepart(got, 2 + static_cast<int>(std::count(input.begin(), input.end(), '\n')));
+        ASSERT_FALSE(f.empty()) << frameslines(got);
+        EXPECT_EQ(count(f, "text'Harrowmere'"), r.names);
+        EXPECT_EQ(count(f, "sprite 8 0 variant"), r.flags);
+        EXPECT_EQ(f.find("text'1  Harrowmere'") != std::string::npos, r.box);
+        EXPECT_EQ(mapfilterword, 0x1) << "the map's own filters are given back";
+    }
 }
 
 TEST_F(MapEdit, SubScreenGoldens)
