@@ -103,17 +103,21 @@ protected:
             settings.superhost = 1000;
             seamfix(91);
             const int builds = squadlistbuilds();
+            for (int32_t &b : provbattles) b = 0;
             host(MADE, -1);
             fflush(nullptr);
-            _exit(squadlistbuilds() > builds ? 10 : 0);
+            int battles = 0;
+            for (const int32_t b : provbattles) battles += b;
+            _exit(10 + (squadlistbuilds() > builds ? 1 : 0) + (battles > 0 ? 2 : 0));
         }
         int st = -1;
         waitpid(child, &st, 0);
-        listsbuilt = WIFEXITED(st) && WEXITSTATUS(st) == 10;
-        stepended = WIFEXITED(st) && (WEXITSTATUS(st) == 0 || WEXITSTATUS(st) == 10);
+        stepended = WIFEXITED(st) && WEXITSTATUS(st) >= 10 && WEXITSTATUS(st) < 14;
+        listsbuilt = stepended && ((WEXITSTATUS(st) - 10) & 1);
+        fought = stepended && ((WEXITSTATUS(st) - 10) & 2);
         return scen::gamefiles(g.box, MADE);
     }
-    bool listsbuilt = false, stepended = false;
+    bool listsbuilt = false, stepended = false, fought = false;
 };
 
 // What the made world holds when the step begins: commanders leading units
@@ -149,6 +153,7 @@ TEST_F(HeldRoads, AMadeWorldsStepWritesTheSameFilesOnThePlainWalks)
     const auto kept = hosted(g);
     ASSERT_TRUE(stepended);
     EXPECT_TRUE(listsbuilt) << "the kept road took the squads' lists";
+    EXPECT_TRUE(fought) << "armies met in battle";
     ASSERT_TRUE(kept.count("ftherlnd"));
     EXPECT_NE(kept.at("ftherlnd"), g.files.at("ftherlnd")) << "the step hosted a month";
 
