@@ -1,10 +1,10 @@
 // The host step's squad checks on a world the program made itself: a map
 // made by --makemap, a game of computer nations created on it by --newgame
 // --allai and hosted a few months, so that armies stand in squads, fight
-// and are thinned. One step hosted in this process on the roads that keep
-// the squads' lists, the leaders' index and the province's commanders
-// writes the same files byte for byte as the step hosted on the plain walks
-// of the unit and commander tables, road by road and all at once.
+// and are thinned. One step hosted by the test on the roads that keep the
+// squads' lists, the leaders' index and the province's commanders writes
+// the same files byte for byte as the step hosted on the plain walks of the
+// unit and commander tables, road by road and all at once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,7 +39,11 @@ struct madegame {
 bool step(madegame &g, const std::vector<std::string> &args)
 {
     const scen::result r = scen::run(g.box, args, 73, {{"VRN6_LOCALMAPS", g.box.root + "/maps"}});
-    if (r.code != 0) g.why = args[3] + " exited " + std::to_string(r.code) + ": " + r.err;
+    if (r.code != 0) {
+        g.why = "exit code " + std::to_string(r.code) + " of";
+        for (const std::string &a : args) g.why += " " + a;
+        g.why += ": " + r.err;
+    }
     return r.code == 0;
 }
 
@@ -101,6 +105,9 @@ protected:
             settings.textonly = 1;
             settings.hostmode = 1;
             settings.superhost = 1000;
+            // The child has no thread but this one: a battle thread an
+            // earlier test of the process started is not there to fight.
+            settings.nothread = 1;
             seamfix(91);
             const int builds = squadlistbuilds();
             for (int32_t &b : provbattles) b = 0;
