@@ -96,6 +96,8 @@ void squadsandorders()
             fixsquadformations(c);
         }
         for (int c = 0; c <= highestcom && c < MAXCOMS; c++) fixbattleorders(c);
+        // No unit took a key here without its list hearing of it.
+        bt_squadlists("aftermath squads");
     }
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const comrec &k = com[c];
