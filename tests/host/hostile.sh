@@ -106,7 +106,7 @@ table=(
     "huge map file|giant maps/hx/hx.map|newgame|1|larger than any map file|none"
     "huge map recipe|giant maps/hx/hx.zmp|newgame|1|larger than any map recipe|none"
     "huge turn file|giant s/hx/$turnf|player|1|larger than any turn file|same"
-    "huge stored design|giant s/hx/$design|newgame|0|larger than any order file can be|-"
+    "huge stored design|giant s/hx/$design|newgame|0|larger than any stored design can be|-"
     "folder as order file|mkdirfor s/hx/$orders|host|0|2h file is no regular file|hosted"
     "link as stats.txt|linkto s/hx/stats.txt|host --statfile|0||hosted"
     "link as statusdump.txt|linkto s/hx/statusdump.txt|host --statusdump|0||hosted"
