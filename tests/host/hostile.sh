@@ -183,6 +183,9 @@ for row in "${table[@]}"; do
     # Nothing half-written stays behind, and no link was written through.
     left=$(find "$work/s" "$work/maps" -name '*.tmp' ! -type l 2>/dev/null)
     [ -z "$left" ] || fail "$name: temporary files left: $left"
+    # Nor in the program's own temporary folder, whichever way it ended.
+    left=$(find "$work/tmp" -mindepth 1 -maxdepth 1 2>/dev/null)
+    [ -z "$left" ] || fail "$name: the temporary folder holds: $left"
     [ "$(cat "$work/victim")" = "the admin's own file" ] || fail "$name: a link was followed"
     # A link the road refuses to read stays where it was; one in place of a
     # file the road writes is replaced by that file.
