@@ -281,7 +281,7 @@ int trysavefilestr(const char *path, const char *text)
 
 void appendfile(const char *path, const void *data, int64_t n)
 {
-    FILE *f = std::fopen(path, "ab");
+    FILE *f = openappend(path);
     if (!f) fatal("appendfile: error opening file '%s'", path);
     size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     size_t put = want ? std::fwrite(data, 1, want, f) : 0;
@@ -414,6 +414,33 @@ FILE *openreplace(const char *path, char *temp, int n)
         close(fd);
         unlink(temp);
     }
+    return f;
+}
+
+FILE *openappend(const char *path)
+{
+    if (!path) return nullptr;
+    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, flags, 0666);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    // A link (ELOOP), a FIFO with no reader (ENXIO) or one with a reader, a
+    // device: whatever stands at the name that is no file or folder gives
+    // way to a fresh file. A folder stays, and the open fails.
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EINVAL) && lstat(path, &st) == 0 &&
+        !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        dbg("%s is no regular file and is replaced by one\n", path);
+        if (unlink(path) == 0) fd = open(path, flags | O_EXCL, 0666);
+    }
+    if (fd < 0) return nullptr;
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    FILE *f = fdopen(fd, "ab");
+    if (!f) close(fd);
     return f;
 }
 
