@@ -129,10 +129,17 @@ void writesmall(const char *path, uint64_t value, int bytes, const char *fn)
 {
     unsigned char b[8];
     for (int i = 0; i < bytes; i++) b[i] = static_cast<unsigned char>(value >> (8 * i));
-    FILE *f = std::fopen(path, "wb");
+    // Beside its name and renamed into place when whole: a link at the name
+    // (a game's folder is the players' too) is replaced, never followed.
+    char temp[pathlen + 8];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatal("%s: error opening file '%s'", fn, path);
-    filecloser fc(f);
-    std::fwrite(b, 1, static_cast<size_t>(bytes), f);
+    if (std::fwrite(b, 1, static_cast<size_t>(bytes), f) != static_cast<size_t>(bytes)) {
+        std::fclose(f);
+        unlink(temp);
+        fatal("%s: error writing file '%s'", fn, path);
+    }
+    if (closereplace(f, temp, path) != 0) fatal("%s: error writing file '%s'", fn, path);
 }
 
 uint64_t readsmall(const char *path, int bytes, const char *fn)

@@ -39,7 +39,8 @@ int trysavefilestr(const char *path, const char *text);
 void appendfile(const char *path, const void *data, int64_t n);
 // An empty text leaves the file alone (a missing file is not created).
 void appendfilestr(const char *path, const char *text);
-// Small value files: the value alone, little-endian, 8 or 4 bytes.
+// Small value files: the value alone, little-endian, 8 or 4 bytes; written
+// through openreplace.
 void putsmallfile(const char *path, int64_t value);
 void putsmallfile4(const char *path, int32_t value);
 // Reading; a file that cannot be opened ends the program.

@@ -377,6 +377,15 @@ TEST(FileOps, WritesReplaceLinksAndNeverFollowThem)
     ASSERT_EQ(lstat(out.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 
+    // So is a small value file's (a game's last nation).
+    const std::string small = d / "lastnation";
+    ASSERT_EQ(symlink(victim.c_str(), small.c_str()), 0);
+    putsmallfile4(small.c_str(), 7);
+    EXPECT_EQ(scratchdir::get(victim), "keep me");
+    EXPECT_EQ(getsmallfile4(small.c_str()), 7);
+    ASSERT_EQ(lstat(small.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
     // A link at the temporary name is removed, never written through.
     ASSERT_EQ(symlink(victim.c_str(), (out + ".tmp").c_str()), 0);
     char temp[4096];
