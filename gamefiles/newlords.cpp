@@ -4,6 +4,7 @@
 
 #include "units/mounts.h"  // starts: a god read from a design gets his mount group
 #include "gamefiles/crc.h"
+#include "gamefiles/filebounds.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
 #include "gamefiles/nationio.h"
@@ -99,6 +100,13 @@ FILE *opendesign(const char *gname, int nation, int slot, char *hdrstr1, int *go
     char path[2600];
     if (!gamefilepath(path, sizeof path, gname, 0, nation, slot) || !fileexists(path))
         return nullptr;
+    // A design is small: one beyond any design's size is refused unread, in
+    // a game's folder (where it is named like an order file) as in the
+    // stored designs' folder.
+    if (!fitsbound(path, filekind::design)) {
+        *answer = NL_DAMAGED;
+        return nullptr;
+    }
     newlordslot = slot;
     int t = 0;
     // The header reader leaves the version it read; a file it cannot open

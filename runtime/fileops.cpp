@@ -129,10 +129,17 @@ void writesmall(const char *path, uint64_t value, int bytes, const char *fn)
 {
     unsigned char b[8];
     for (int i = 0; i < bytes; i++) b[i] = static_cast<unsigned char>(value >> (8 * i));
-    FILE *f = std::fopen(path, "wb");
+    // Beside its name and renamed into place when whole: a link at the name
+    // (a game's folder is the players' too) is replaced, never followed.
+    char temp[pathlen + 8];
+    FILE *f = openreplace(path, temp, sizeof temp);
     if (!f) fatal("%s: error opening file '%s'", fn, path);
-    filecloser fc(f);
-    std::fwrite(b, 1, static_cast<size_t>(bytes), f);
+    if (std::fwrite(b, 1, static_cast<size_t>(bytes), f) != static_cast<size_t>(bytes)) {
+        std::fclose(f);
+        unlink(temp);
+        fatal("%s: error writing file '%s'", fn, path);
+    }
+    if (closereplace(f, temp, path) != 0) fatal("%s: error writing file '%s'", fn, path);
 }
 
 uint64_t readsmall(const char *path, int bytes, const char *fn)
@@ -281,7 +288,7 @@ int trysavefilestr(const char *path, const char *text)
 
 void appendfile(const char *path, const void *data, int64_t n)
 {
-    FILE *f = std::fopen(path, "ab");
+    FILE *f = openappend(path);
     if (!f) fatal("appendfile: error opening file '%s'", path);
     size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     size_t put = want ? std::fwrite(data, 1, want, f) : 0;
@@ -414,6 +421,33 @@ FILE *openreplace(const char *path, char *temp, int n)
         close(fd);
         unlink(temp);
     }
+    return f;
+}
+
+FILE *openappend(const char *path)
+{
+    if (!path) return nullptr;
+    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, flags, 0666);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    // A link (ELOOP), a FIFO with no reader (ENXIO) or one with a reader, a
+    // device: whatever stands at the name that is no file or folder gives
+    // way to a fresh file. A folder stays, and the open fails.
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EINVAL) && lstat(path, &st) == 0 &&
+        !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        dbg("%s is no regular file and is replaced by one\n", path);
+        if (unlink(path) == 0) fd = open(path, flags | O_EXCL, 0666);
+    }
+    if (fd < 0) return nullptr;
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    FILE *f = fdopen(fd, "ab");
+    if (!f) close(fd);
     return f;
 }
 

@@ -34,10 +34,13 @@ int trysavefile(const char *path, const void *data, int64_t n);
 int savefile(const char *path, const void *data, int64_t n);
 int savefilestr(const char *path, const char *text);
 int trysavefilestr(const char *path, const char *text);
+// Appends through openappend; a file that cannot be opened or written whole
+// ends the program.
 void appendfile(const char *path, const void *data, int64_t n);
 // An empty text leaves the file alone (a missing file is not created).
 void appendfilestr(const char *path, const char *text);
-// Small value files: the value alone, little-endian, 8 or 4 bytes.
+// Small value files: the value alone, little-endian, 8 or 4 bytes; written
+// through openreplace.
 void putsmallfile(const char *path, int64_t value);
 void putsmallfile4(const char *path, int32_t value);
 // Reading; a file that cannot be opened ends the program.
@@ -85,6 +88,12 @@ FILE *openreplace(const char *path, char *temp, int n);
 // Flushes, syncs and closes the stream and renames temp over path: 0 when
 // done; -1 when any of it failed (temp is removed, path is as it was).
 int closereplace(FILE *f, const char *temp, const char *path);
+
+// Opens a file for appending (a log kept in a folder that others fill):
+// created when missing; a link, FIFO or device standing at the name is
+// removed and a fresh file made in its place, never written through or
+// waited on. nullptr when it cannot be opened (a folder at the name).
+FILE *openappend(const char *path);
 
 // An output file written under a temporary name and renamed into place when
 // whole (commit), so a link planted at the name is replaced, never written

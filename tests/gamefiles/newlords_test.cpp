@@ -2,6 +2,7 @@
 // refused when damaged or not a design at all.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gamefiles/crc.h"
+#include "gamefiles/filebounds.h"
 #include "gamefiles/fileheader.h"
 #include "gamefiles/newlords.h"
 #include "gamefiles/passhash.h"
@@ -140,6 +142,34 @@ TEST_F(designfix, GameFolderDesignLoadsOnlyBeforeTheFirstTurn)
     wrint(5, f);
     EXPECT_GE(closegamefile(f, 1), 0);
     EXPECT_EQ(lnl("rivers", rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), NL_DAMAGED);
+}
+
+// A design beyond the largest a design can be is refused from its size,
+// unread, wherever it lies: in a game's folder it is named like an order
+// file, whose bound is thousands of times larger.
+TEST_F(designfix, ADesignBeyondItsBoundIsRefusedUnread)
+{
+    ASSERT_EQ(snl("rivers", rich::HUMAN, rich::HUMAN, rich::OWNCOM, "", 5), 1);
+    save(5);
+    const struct {
+        const char *game, *file;
+    } rows[] = {{"rivers", "rivers/ulmar.2h"}, {"newlords", "newlords/ulmar_0.2h"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.game);
+        const std::string p = d / r.file;
+        ASSERT_EQ(truncate(p.c_str(), filebound(filekind::design)), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lnl(r.game, rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), NL_DAMAGED)
+            << "at the bound the file is read, and its checksum fails";
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("larger than any"), std::string::npos) << said;
+
+        ASSERT_EQ(truncate(p.c_str(), filebound(filekind::design) + 1), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lnl(r.game, rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), NL_DAMAGED);
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(p + " is larger than any stored design can be"), std::string::npos) << said;
+    }
 }
 
 // A chosen design that does not load says why: too old, from a newer

@@ -106,7 +106,7 @@ table=(
     "huge map file|giant maps/hx/hx.map|newgame|1|larger than any map file|none"
     "huge map recipe|giant maps/hx/hx.zmp|newgame|1|larger than any map recipe|none"
     "huge turn file|giant s/hx/$turnf|player|1|larger than any turn file|same"
-    "huge stored design|giant s/hx/$design|newgame|0|larger than any order file can be|-"
+    "huge stored design|giant s/hx/$design|newgame|0|larger than any stored design can be|-"
     "folder as order file|mkdirfor s/hx/$orders|host|0|2h file is no regular file|hosted"
     "link as stats.txt|linkto s/hx/stats.txt|host --statfile|0||hosted"
     "link as statusdump.txt|linkto s/hx/statusdump.txt|host --statusdump|0||hosted"
@@ -183,6 +183,9 @@ for row in "${table[@]}"; do
     # Nothing half-written stays behind, and no link was written through.
     left=$(find "$work/s" "$work/maps" -name '*.tmp' ! -type l 2>/dev/null)
     [ -z "$left" ] || fail "$name: temporary files left: $left"
+    # Nor in the program's own temporary folder, whichever way it ended.
+    left=$(find "$work/tmp" -mindepth 1 -maxdepth 1 2>/dev/null)
+    [ -z "$left" ] || fail "$name: the temporary folder holds: $left"
     [ "$(cat "$work/victim")" = "the admin's own file" ] || fail "$name: a link was followed"
     # A link the road refuses to read stays where it was; one in place of a
     # file the road writes is replaced by that file.

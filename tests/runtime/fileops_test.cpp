@@ -377,6 +377,15 @@ TEST(FileOps, WritesReplaceLinksAndNeverFollowThem)
     ASSERT_EQ(lstat(out.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 
+    // So is a small value file's (a game's last nation).
+    const std::string small = d / "lastnation";
+    ASSERT_EQ(symlink(victim.c_str(), small.c_str()), 0);
+    putsmallfile4(small.c_str(), 7);
+    EXPECT_EQ(scratchdir::get(victim), "keep me");
+    EXPECT_EQ(getsmallfile4(small.c_str()), 7);
+    ASSERT_EQ(lstat(small.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
     // A link at the temporary name is removed, never written through.
     ASSERT_EQ(symlink(victim.c_str(), (out + ".tmp").c_str()), 0);
     char temp[4096];
@@ -388,6 +397,60 @@ TEST(FileOps, WritesReplaceLinksAndNeverFollowThem)
     EXPECT_EQ(scratchdir::get(victim), "keep me");
     EXPECT_EQ(scratchdir::get(out), "again");
     EXPECT_NE(access(temp, F_OK), 0);
+}
+
+// A log appended to in a folder others fill: whatever stands at its name
+// that is no file (a link to someone's file, a link to nothing, a FIFO with
+// or without a reader) gives way to a fresh log; the link's target is left
+// as it was and nothing waits. A file is appended to, a folder refused.
+TEST(FileOps, AppendsReplaceWhatIsNoFile)
+{
+    const struct {
+        const char *what;
+        int kind;  // 0 nothing, 1 file, 2 link to a file, 3 dangling link, 4 FIFO, 5 FIFO being read, 6 folder
+        const char *after;  // the log afterwards, nullptr when the append is refused
+    } rows[] = {
+        {"nothing", 0, "line\n"},
+        {"a file", 1, "old\nline\n"},
+        {"a link to a file", 2, "line\n"},
+        {"a link to nothing", 3, "line\n"},
+        {"a FIFO", 4, "line\n"},
+        {"a FIFO being read", 5, "line\n"},
+        {"a folder", 6, nullptr},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        scratchdir d;
+        const std::string victim = d.put("victim", "keep me"), log = d / "gamelog.txt";
+        int reader = -1;
+        switch (r.kind) {
+        case 1: d.put("gamelog.txt", "old\n"); break;
+        case 2: ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0); break;
+        case 3: ASSERT_EQ(symlink((d / "none").c_str(), log.c_str()), 0); break;
+        case 4:
+        case 5:
+            ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+            if (r.kind == 5) reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+            break;
+        case 6: ASSERT_EQ(mkdir(log.c_str(), 0700), 0); break;
+        }
+        FILE *f = openappend(log.c_str());
+        if (reader >= 0) close(reader);
+        if (!r.after) {
+            EXPECT_EQ(f, nullptr);
+            EXPECT_TRUE(isdir(log));
+            continue;
+        }
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        appendfilestr(log.c_str(), "line\n");
+        struct stat st;
+        ASSERT_EQ(lstat(log.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(scratchdir::get(log), r.after);
+        EXPECT_EQ(scratchdir::get(victim), "keep me");
+        EXPECT_NE(access((d / "none").c_str(), F_OK), 0) << "the dangling link made no file";
+    }
 }
 
 // A write that cannot finish leaves the old file and no temporary file.
