@@ -10,6 +10,7 @@
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
@@ -45,19 +46,12 @@ bool after(int a, int b, int key)
 }
 
 // The outputs and the map's own settings for map k, read by its players
-// pass; 1 when the map can be used.
+// pass (which may set the wrap itself); 1 when the map can be used.
 int takemap(int k, char *mapfile, char *picture, char *folder)
 {
-    const mapfilerec &m = maplist[k];
-    mystrcpy(mapfile, m.file, MAPTEXTLEN);
-    mystrcpy(picture, m.image, MAPTEXTLEN);
-    rtrim(picture);
-    mystrcpy(folder, m.folder, MAPTEXTLEN);
-    mystrcpy(maptitle, m.title, MAPTEXTLEN);
-    mapdescription[0] = 0;
-    mapwrap = m.wrap;
-    mapdeepchoice = m.deepchoice;
-    return ParseMapFile("__choosemap", mapfile, mp_players, 0) != MAPREFUSED;
+    mapwrap = maplist[k].wrap;
+    mapdeepchoice = maplist[k].deepchoice;
+    return takelistedmap(k, mapfile, picture, folder) != MAPREFUSED;
 }
 
 constexpr const char *WRAPTIPS[] = {"", "This map wraps around horizontally.", "This map wraps around vertically.",
