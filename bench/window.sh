@@ -27,7 +27,14 @@
 #     spell card with its follow-on spells and the research screen, 60
 #     frames of each (vrn_bench_window, BM_*Frames, the goal at least 30
 #     frames a second);
-#  8. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  8. the screens of a new game at 1024 x 768: "Choose Participants",
+#     "Game Settings", the design screen of a nation of 40 chassis with
+#     every path at its top, "Choose Bless Effect" with every blessing,
+#     "Select Physical Form", "Choose Map" over 250 maps and a map's
+#     information box with its picture, 60 frames of each after the clicks
+#     (vrn_bench_window, BM_*Frames of newgame_bench.cpp, the goal at least
+#     30 frames a second);
+#  9. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

@@ -108,6 +108,19 @@ int mapsettings(char *, char *, char *)
     return 0;
 }
 
+int takelistedmap(int k, char *mapfile, char *picture, char *folder)
+{
+    fatalif(k < 0 || k > highestmapfile || k >= MAXMAPFILES, "takelistedmap: bad map");
+    const mapfilerec &m = maplist[k];
+    mystrcpy(mapfile, m.file, MAPTEXTLEN);
+    mystrcpy(picture, m.image, MAPTEXTLEN);
+    trimright(picture);
+    mystrcpy(folder, m.folder, MAPTEXTLEN);
+    mystrcpy(maptitle, m.title, MAPTEXTLEN);
+    mapdescription[0] = 0;
+    return ParseMapFile("__choosemap", mapfile, mp_players, 0);
+}
+
 int choosegamemap(const char *game, char *mapfile, char *picture, char *folder)
 {
     return choosegamemapio(game, mapfile, picture, folder, stdin, stdout);
@@ -149,14 +162,7 @@ int choosegamemapio(const char *game, char *mapfile, char *picture, char *folder
         }
         if (choice < 1000 || !offered(choice - 1000, textlist)) continue;
 
-        const mapfilerec &m = maplist[choice - 1000];
-        mystrcpy(mapfile, m.file, MAPTEXTLEN);
-        mystrcpy(picture, m.image, MAPTEXTLEN);
-        trimright(picture);
-        mystrcpy(folder, m.folder, MAPTEXTLEN);
-        mystrcpy(maptitle, m.title, MAPTEXTLEN);
-        mapdescription[0] = 0;
-        const int r = ParseMapFile("__choosemap", mapfile, mp_players, 0);
+        const int r = takelistedmap(choice - 1000, mapfile, picture, folder);
         if (r != MAPREFUSED) return 1;
         // A named map that cannot be read ends the batch road; a map picked
         // from the list gives way to another choice.

@@ -26,6 +26,13 @@ int choosegamemap(const char *game, char *mapfile, char *picture, char *folder);
 // in.
 int choosegamemapio(const char *game, char *mapfile, char *picture, char *folder, FILE *in, FILE *out);
 
+// Takes listed map k as the new game's map: the three outputs (MAPTEXTLEN
+// bytes each) become its file, picture (trailing blanks removed) and
+// folder, the map's title is its list title and its description empty,
+// then its players pass runs. The pass's answer (MAPREFUSED when the map
+// cannot be read).
+int takelistedmap(int k, char *mapfile, char *picture, char *folder);
+
 // The "Map Settings" screen: 0 cancelled, 1 an installed map, 5..8 a random
 // map size.
 int mapsettings(char *mapfile, char *picture, char *folder);

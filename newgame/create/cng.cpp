@@ -37,6 +37,7 @@
 #include "world/game/hoststatus.h"
 #include "newgame/create/cnghomes.h"
 #include "newgame/create/era.h"
+#include "newgame/create/gameseed.h"
 #include "newgame/create/nationsetup.h"
 #include "newgame/create/participants.h"
 #include "newgame/pretender/design.h"
@@ -363,7 +364,6 @@ int cng(const char *name, int net, char *out)
         }
         choosename(name, net, work);
 
-        gnumber = seamrand();
         maxseaplayers = maxlandplayers = -1;
         if (r == 2) {
             plane[0].wrap = uint8_t(2 * settings.vwrap + settings.hwrap);
@@ -422,6 +422,15 @@ int cng(const char *name, int net, char *out)
         if (done) break;
     }
     const counts c = countplayers();
+    // Everything the game is made of is drawn from here on. The screens
+    // before draw as much as a player makes them (a random god, a random
+    // nation, the window's own frames), so both generators start again from
+    // the run-to-run door as at the program's start: the screens then make
+    // the very game the batch road makes of the same choices.
+    initrnd();
+    initgamernd();
+    gnumber = seamrand();
+    gameinfo.gameseed = drawgameseed();
     cngtimes.opening = msince(t0);
 
     // The maps.

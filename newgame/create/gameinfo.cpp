@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gamefiles/fileheader.h"
+#include "newgame/create/gameseed.h"
 #include "runtime/arith.h"
 #include "runtime/rng.h"
 #include "world/game/settings.h"
@@ -26,18 +27,23 @@ int defaultsitefreq(int era)
 
 }  // namespace
 
+int32_t drawgameseed()
+{
+    // The seed comes from the cosmetic generator (through the run-to-run
+    // door): a new game's world differs from run to run, yet a fixed door
+    // makes the same game again.
+    const int hi = rnd(65535);
+    const int lo = rnd(65535);
+    return int32_t((uint32_t(hi) << 16) ^ uint32_t(lo));
+}
+
 void setgameinfo(int mode, int players)
 {
     const progsettings &s = settings;
     gameinforec &g = gameinfo;
 
     g.gameflags = 0;
-    // The seed comes from the cosmetic generator (through the run-to-run
-    // door): a new game's world differs from run to run, yet a fixed door
-    // makes the same game again.
-    const int hi = rnd(65535);
-    const int lo = rnd(65535);
-    g.gameseed = int32_t((uint32_t(hi) << 16) ^ uint32_t(lo));
+    g.gameseed = drawgameseed();
     g.gmode = 2;
 
     int rarity = g.eventfreq;

@@ -20,11 +20,21 @@ constexpr int MAXTEAM = 15;
 bool emptyrow(int k) { return nation[k].rowstate <= NATROW_EMPTY; }
 
 // The participant's controller and its eight computer-player fields, in the
-// order the kingdom keeps them.
+// order the kingdom keeps them. A human seat takes none of them: a row
+// cycled from a computer to a human keeps its level in the list, and the
+// list's template value 0 would name the first pretender template, so a
+// human handing the nation to the computer later would play by another
+// nation's template. It gets the fields of a nation no computer plays, as
+// the batch road leaves them.
 void seat(int k, const participant &p)
 {
     kingdomrec &r = kingdom[k];
     r.controller = p.controller;
+    if (p.controller == 1) {
+        for (int i = 0; i < 7; i++) r.aiset[i] = 0;
+        r.aiset[7] = -1;
+        return;
+    }
     r.aiset[0] = p.ailevel;
     r.aiset[1] = p.magnet1;
     r.aiset[2] = p.magnet2;

@@ -5,21 +5,31 @@
 
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
+#include "gui/dialogs/prompts.h"
 #include "gui/box/text.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
+#include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
+#include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
+#include "map/reader/mapscan.h"
+#include "map/view/mapview.h"
 #include "newgame/create/gisetrules.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
+#include "screens/worldmap/worldmap.h"
+#include "world/provinces/plane.h"
 
 namespace {
 
 constexpr int CM_CANCEL = 1, CM_BYNAME = 10, CM_BYLAND = 11, CM_BYSEA = 12, CM_MAP = 1000;
 constexpr int LAYOUT_CANCEL = 1, LAYOUT_BUTTON = 1000;
+constexpr int MI_OK = 999, MI_CANCEL = 998, MI_DELETE = 997;
+constexpr float MI_WIDTH = 550;
 
 int landprovs(int k) { return maplist[k].provs - maplist[k].seaprovs; }
 
@@ -36,19 +46,12 @@ bool after(int a, int b, int key)
 }
 
 // The outputs and the map's own settings for map k, read by its players
-// pass; 1 when the map can be used.
+// pass (which may set the wrap itself); 1 when the map can be used.
 int takemap(int k, char *mapfile, char *picture, char *folder)
 {
-    const mapfilerec &m = maplist[k];
-    mystrcpy(mapfile, m.file, MAPTEXTLEN);
-    mystrcpy(picture, m.image, MAPTEXTLEN);
-    rtrim(picture);
-    mystrcpy(folder, m.folder, MAPTEXTLEN);
-    mystrcpy(maptitle, m.title, MAPTEXTLEN);
-    mapdescription[0] = 0;
-    mapwrap = m.wrap;
-    mapdeepchoice = m.deepchoice;
-    return ParseMapFile("__choosemap", mapfile, mp_players, 0) != MAPREFUSED;
+    mapwrap = maplist[k].wrap;
+    mapdeepchoice = maplist[k].deepchoice;
+    return takelistedmap(k, mapfile, picture, folder) != MAPREFUSED;
 }
 
 constexpr const char *WRAPTIPS[] = {"", "This map wraps around horizontally.", "This map wraps around vertically.",
@@ -140,7 +143,85 @@ int chooselayoutbox(const char *title, const char *(*name)(int), int count)
     }
 }
 
+// The map's picture fitted into the box's item. The box lays out with y
+// upwards, the map view downwards.
+void mapinfodraw(float x, float y, float w, float h, int)
+{
+    const mapviewrec keep = mapv;
+    setmapview(x, float(virth) - y - h, w, h, virtw, virth);
+    mapinfopreview(x, float(virth) - y - h, w, h);
+    mapv = keep;
+}
+
+// Removes one file of a map's folder; names that could lead out of the
+// folder are never joined to it.
+void deletemapfile(const char *folder, const char *name)
+{
+    if (!folder[0] || !plainmapname(name)) return;
+    char path[MAPTEXTLEN + 1600];
+    std::snprintf(path, sizeof path, "%s/%s", folder, name);
+    if (!fileexists(path)) return;
+    dbg("Delete %s\n", path);
+    std::remove(path);
+}
+
 }  // namespace
+
+int mapinfo(int withcancel, const char *file, const char *picture)
+{
+    dbg("mapinfo: '%s' '%s'\n", file, picture);
+    char folder[1500] = "";
+    const int where = findmapfile("", file, folder, sizeof folder);
+    activeplane = 0;
+    bigmaprec &b = bigmap[0];
+    b.outdated = 1;
+    // Tiles of the picture shown before would otherwise stand for this one.
+    freeplanetex(0);
+    clearlands(1);
+    std::snprintf(b.imagepath, BIGMAPPATHLEN, "%s/%s", folder, picture);
+    plane[0].wrap = uint8_t(mapwrap);
+    // The picture is rendered once here: its size gives the preview's
+    // height, and a picture that cannot be read leaves the box without one.
+    const bool shown = where > 0 && plainmapname(picture) && LoadBigMap() && b.width > 0 && b.height > 0;
+    if (!shown) dbg("mapinfo: no picture: %s\n", maperror);
+    int answer = -1;
+    while (answer < 0) {
+        clearbox();
+        boxtitle("%s", maptitle);
+        setboxwidth(MI_WIDTH);
+        if (shown) {
+            const int item = boxcallback2(0, MI_WIDTH, 0, mapinfodraw);
+            setitemheight(item, MI_WIDTH * float(b.height) / float(b.width));
+            boxvspace(8);
+        }
+        boxtextwidth(0, MI_WIDTH, mapdescription[0] ? mapdescription : "No description available.");
+        boxline();
+        boxtext(MI_OK, "Ok");
+        addshortcut(MI_OK, key_return);
+        if (where == 2) {
+            boxtextdimif(0, "Delete map");
+            boxtooltip("This is a steam workshop map, unsubscribing from steam will delete it automatically.");
+        } else {
+            boxtext(MI_DELETE, "Delete map");
+            addshortcut(MI_DELETE, 'd');
+        }
+        if (withcancel) boxtext(MI_CANCEL, "Cancel");
+        addshortcut(withcancel ? MI_CANCEL : MI_OK, key_esc);
+        showbox(-1, -1);
+        const int id = modechange(1, 0);
+        if (id == MI_OK) answer = 1;
+        else if (id == MI_CANCEL && withcancel) answer = 0;
+        else if (id == MI_DELETE && where != 2 && confirm("Delete Map?")) {
+            deletemapfile(folder, picture);
+            deletemapfile(folder, file);
+            answer = 0;
+        }
+    }
+    clearbox();
+    // The world's picture is no longer the one the box drew.
+    b.outdated = 1;
+    return answer;
+}
 
 void sortmaplist(int *order, int count, int key)
 {
@@ -196,11 +277,27 @@ int choosemap(char *mapfile, char *picture, char *folder)
             key = (key == col || key == -col) ? -key : col;
             continue;
         }
-        // The map's information box of a right click is not offered here.
-        if (id < 0) continue;
-        const int k = id - CM_MAP;
+        const int k = (id < 0 ? -id : id) - CM_MAP;
         if (k < 0 || k > highestmapfile || k >= MAXMAPFILES || maplist[k].provs < 1 || !maplist[k].image[0])
             continue;
+        if (id < 0) {
+            // A look at the map before taking it: its picture and its own
+            // words, then the list again.
+            if (takemap(k, mapfile, picture, folder)) {
+                mapinfo(0, mapfile, picture);
+                // What the box showed may have been deleted: the list is
+                // read again.
+                findmaps("", 0, 0);
+                count = 0;
+                for (int j = 0; j <= highestmapfile && j < MAXMAPFILES; j++)
+                    if (maplist[j].image[0]) order[count++] = j;
+                sorted = 0;
+            } else {
+                dbg("choosemap: '%s' cannot be used: %s\n", maplist[k].file, maperror);
+            }
+            mapfile[0] = picture[0] = folder[0] = 0;
+            continue;
+        }
         if (takemap(k, mapfile, picture, folder)) {
             clearbox();
             return 1;

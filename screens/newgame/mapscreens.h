@@ -5,8 +5,15 @@
 // "Choose Map": the installed maps sorted by name or by their land or sea
 // provinces. 1 when a map was picked: the outputs (MAPTEXTLEN bytes each)
 // hold its file, picture and folder, and the map's players pass has run;
-// 0 cancelled.
+// 0 cancelled. A right click on a map shows its information box.
 int choosemap(char *mapfile, char *picture, char *folder);
+
+// The map's information box: its title, its picture and its description,
+// with "Ok" (1) and, for a map of the local map folder, "Delete map", which
+// removes its map file and picture after a question (0). withcancel adds
+// "Cancel" (0). Wipes the world's provinces to draw the picture: only before
+// a game exists.
+int mapinfo(int withcancel, const char *file, const char *picture);
 
 // "Random Map Layout": the main world's layout 0..7, -1 cancelled.
 int choosemaplayout();

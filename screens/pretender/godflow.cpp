@@ -284,6 +284,10 @@ int dg(int nation, int browse, int library, const char *gamepath, int godtype, i
             kingdom[nation].god = -1;
         }
     }
+    // Row 0 holds the names while they are praised and stored; the world's
+    // own row 0 is given back afterwards, so that a game made after the
+    // design screens is the game the same choices make without them.
+    const dominionrec keep0 = dominion[0];
     dominion[0] = dominion[nation];
     dominion[0].titles[0] = 0;
     if (designed) {
@@ -294,6 +298,7 @@ int dg(int nation, int browse, int library, const char *gamepath, int godtype, i
         }
     }
     const int stored = snl(library ? "newlords" : gamepath, nation, 0, god, password, godtype);
+    dominion[0] = keep0;
     removegroup(com[god].unr);
     kingdom[nation].god = -1;
     std::memset(password, 0, sizeof password);

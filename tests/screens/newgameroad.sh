@@ -6,7 +6,9 @@
 # picked, the first human's god designed on the design screen and the
 # second a random god from its description, two settings changed, and the
 # game created: its first turn's nation list opens with both nations,
-# exit 0; the game then hosts.
+# exit 0. The batch road (--newgame) given the same choices, the two stored
+# designs and the same fixed seam then writes the same bytes: the world
+# file, both turn files and the cave plane. The game then hosts.
 # Usage: newgameroad.sh PROGRAM
 set -u
 source "$(dirname "$0")/../progsandbox.bash"
@@ -38,6 +40,11 @@ run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 60 --nothread --qu
     echo "rclickid 203"
     echo "-"
     echo "rclickid 203"
+    # Each computer a Standard player: the batch road names its type.
+    for r in 1 2 4 5; do
+        echo "-"
+        echo "clickid $((300 + r))"
+    done
     k=0
     for n in Haldemar Thornmere Kharduun Ashkarr Ulvasse Sarathi; do
         echo "-"
@@ -105,6 +112,23 @@ for n in early_haldemar early_ashkarr; do
 done
 [ -s "$s/road/ftherlnd" ] || fail "road: no world file"
 [ ! -e "$s/road/early_thornmere.trn" ] || fail "road: a computer nation got a turn file"
+
+# The batch road in a save folder of its own, with the designs the screens
+# stored: Haldemar (5) and Ashkarr (16) lead the two teams, the Standard
+# (1024) Normal computers follow them as disciples; Hall of Fame 15 and
+# independents 5 as the two clicks left them.
+s2="$work/save2"
+mkdir -p "$s2/road"
+cp "$s/road/early_haldemar.2h" "$s/road/early_ashkarr.2h" "$s2/road/"
+ai=()
+for n in 7 13 19 22; do ai+=(--normai $((1024 + n))); done
+VRN6_SAVE="$s2" run -T --nocrashbox --newgame road --mapfile fx.map --era 1 --teamgame "${ai[@]}" \
+    --team 5 1 1 --team 7 1 2 --team 13 1 2 --team 16 2 1 --team 19 2 2 --team 22 2 2 --hofsize 15 --indepstr 5
+[ "$code" -eq 0 ] || fail "batch road: exit code $code: $err"
+for f in ftherlnd early_haldemar.trn early_ashkarr.trn __under_road.map __under_road.zmp; do
+    [ -s "$s2/road/$f" ] || fail "batch road: no $f"
+    cmp -s "$s/road/$f" "$s2/road/$f" || fail "$f of the screens differs from the batch road's"
+done
 
 run -T --nocrashbox --host road
 [ "$code" -eq 0 ] || fail "hosting the new game: exit code $code: $err"

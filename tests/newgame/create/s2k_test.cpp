@@ -8,6 +8,7 @@
 
 #include "map/reader/mapfile.h"
 #include "newgame/create/participants.h"
+#include "newgame/create/partrules.h"
 #include "runtime/exit.h"
 #include "runtime/rng.h"
 #include "world/nations/kingdom.h"
@@ -92,6 +93,38 @@ TEST_F(S2k, FixedRowsSeatTheirNationsWithTheirComputerSettings)
     EXPECT_EQ(kingdom[11].aiset[7], 4) << "the last value is the template index";
     EXPECT_EQ(kingdom[20].controller, 1);
     EXPECT_EQ(kingdom[10].controller, 0);
+}
+
+// A row the player cycles from a computer to a human keeps its level in the
+// list; the seat of a human takes no computer-player field and follows no
+// template, as a nation no computer plays. Computers keep theirs.
+TEST_F(S2k, AHumanSeatTakesNoComputerFieldsEvenFromACycledRow)
+{
+    participant &a = add(2, 11);
+    a.ailevel = 3;
+    a.aitype = 2;
+    a.magnet1 = 6;
+    add(2, 12).aitype = 1;
+    add(1, 13);
+    // Difficult -> Normal -> Easy -> Human, by right clicks on the row.
+    for (int i = 0; i < 3; i++) participantcmd(-(PC_PLAYER + 0), 1);
+    ASSERT_EQ(participants[0].controller, 1);
+    ASSERT_EQ(participants[0].ailevel, 1) << "the list keeps the level it cycled through";
+    s2k(1, -1, -1);
+    struct row {
+        int nation, controller, level, type, templ;
+    };
+    const row rows[] = {{11, 1, 0, 0, -1}, {12, 2, 2, 1, 0}, {13, 1, 0, 0, -1}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.nation);
+        const kingdomrec &k = kingdom[r.nation];
+        EXPECT_EQ(k.controller, r.controller);
+        EXPECT_EQ(k.aiset[0], r.level);
+        EXPECT_EQ(k.aiset[4], r.type);
+        EXPECT_EQ(k.aiset[7], r.templ);
+        if (r.controller == 1)
+            for (int i = 0; i < 7; i++) EXPECT_EQ(k.aiset[i], 0) << "field " << i;
+    }
 }
 
 TEST_F(S2k, RandomTypeGetsAPersonalityFromTheGameGenerator)

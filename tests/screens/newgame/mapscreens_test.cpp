@@ -1,7 +1,9 @@
 // The map pickers of the Game Settings screen as a player meets them in the
 // recording mode: the map list sorted by its columns, a map without
 // provinces that cannot be taken, a picked map becoming the game's loaded
-// map (and a badly named one refused), and the two layout pickers.
+// map (and a badly named one refused), the two layout pickers, and the
+// map's information box a right click opens, with its picture, its words
+// and "Delete map".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "../../map/mapfx.h"
+#include "map/picture/bigmap.h"
+#include "runtime/fileops.h"
 #include "gui/record/record.h"
 #include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
@@ -55,6 +59,15 @@ struct MapScreens : mapfx::mapfolders {
         for (int p = 1; p <= sea; p++) t += "#terrain " + std::to_string(p) + " 4\n";
         put(stem, stem + ".map", t);
     }
+    // The same with its picture beside it.
+    void pictured(const std::string &stem, const std::string &title, const std::string &extra = "")
+    {
+        std::string t = "#vrn2title " + title + "\n#imagefile " + stem + ".tga\n" + extra;
+        for (int p = 1; p < 4; p++) t += "#neighbour " + std::to_string(p) + " " + std::to_string(p + 1) + "\n";
+        put(stem, stem + ".map", t);
+        mapfx::writepicture(mapdir(stem) + "/" + stem + ".tga", 60, 40, {{10, 10}, {30, 20}, {50, 30}, {20, 30}});
+    }
+    static bool has(const std::string &rec, const std::string &what) { return rec.find(what) != std::string::npos; }
     static size_t at(const std::string &rec, size_t from, const std::string &text)
     {
         return rec.find("text'" + text + "'", from);
@@ -188,6 +201,145 @@ TEST_F(MapScreens, LayoutPickers)
                  "-\nclickon Geography\n-\nclickon Layout: Two Seas\n-\nkey esc\n-\nkey return\n");
     EXPECT_EQ(gslayout, 4);
     clearworld(1);
+}
+
+TEST_F(MapScreens, ARightClickShowsTheMapsBoxAndTheListComesBack)
+{
+    pictured("amber", "Amber Vale", "#description \"Four provinces of golden hills.\"\n");
+    pictured("cold", "Cold Shore");
+    findmaps("", 0, 0);
+    int amber = -1, cold = -1;
+    for (int k = 0; k <= highestmapfile; k++) {
+        if (std::strcmp(maplist[k].file, "amber.map") == 0) amber = k;
+        if (std::strcmp(maplist[k].file, "cold.map") == 0) cold = k;
+    }
+    ASSERT_GE(amber, 0);
+    ASSERT_GE(cold, 0);
+    const std::string script = "-\nrclickid " + std::to_string(1000 + amber) + "\n-\n-\nkey return\n-\n-\nrclickid " +
+                               std::to_string(1000 + cold) + "\n-\n-\nclickon Ok\n-\n-\nclickon Cold Shore\n";
+    const std::string rec = recordscreen([] { answer = choosemap(file, picture, folder); }, script.c_str());
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(file, "cold.map") << "the map taken is the one clicked, not the one looked at";
+    EXPECT_TRUE(has(rec, "title'Amber Vale'"));
+    EXPECT_TRUE(has(rec, "text'Four provinces of golden hills.'"));
+    EXPECT_TRUE(has(rec, "title'Cold Shore'"));
+    EXPECT_TRUE(has(rec, "text'No description available.'"));
+    EXPECT_TRUE(has(rec, "text'Delete map'"));
+    // The picture was read for the box: its size is the picture's.
+    EXPECT_NE(std::string(bigmap[0].imagepath).find("cold/cold.tga"), std::string::npos)
+        << "the second box shows the second map's picture";
+    EXPECT_EQ(bigmap[0].width, 60);
+    EXPECT_EQ(bigmap[0].height, 40);
+    EXPECT_EQ(bigmap[0].outdated, 1) << "the world's own picture must be read again after the box";
+    // Both boxes were left and the list shown again after each.
+    const size_t box1 = rec.find("title'Amber Vale'");
+    const size_t back = rec.find("title'Choose Map'", box1);
+    EXPECT_NE(back, std::string::npos);
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/amber.map").c_str()));
+}
+
+TEST_F(MapScreens, TheMapsBoxAnswersByItsButtonsAndKeys)
+{
+    pictured("amber", "Amber Vale");
+    struct row {
+        int withcancel;
+        const char *script;
+        int want;
+        bool cancelshown;
+    };
+    const row rows[] = {
+        {0, "-\nclickon Ok\n", 1, false},   {0, "-\nkey return\n", 1, false}, {0, "-\nkey esc\n", 1, false},
+        {1, "-\nclickon Cancel\n", 0, true}, {1, "-\nkey esc\n", 0, true},    {1, "-\nkey return\n", 1, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.script);
+        findmaps("", 0, 0);
+        answer = r.withcancel;
+        const std::string rec =
+            recordscreen([] { answer = mapinfo(answer, "amber.map", "amber.tga"); }, r.script);
+        EXPECT_EQ(answer, r.want);
+        EXPECT_EQ(has(rec, "text'Cancel'"), r.cancelshown);
+        EXPECT_TRUE(fileexists((mapdir("amber") + "/amber.map").c_str()));
+    }
+}
+
+TEST_F(MapScreens, DeleteMapRemovesItsFileAndPictureAfterTheQuestion)
+{
+    pictured("amber", "Amber Vale");
+    pictured("cold", "Cold Shore");
+    // A plane file and a note of the same map are not the map's own two
+    // files and stay.
+    put("amber", "amber_plane2.map", "#vrn2title Amber Below\n");
+    put("amber", "notes.txt", "kept\n");
+    findmaps("", 0, 0);
+    int amber = -1;
+    for (int k = 0; k <= highestmapfile; k++)
+        if (std::strcmp(maplist[k].file, "amber.map") == 0) amber = k;
+    ASSERT_GE(amber, 0);
+    const std::string rc = "rclickid " + std::to_string(1000 + amber) + "\n";
+    // The question refused: the box again, nothing gone.
+    std::string rec = recordscreen([] { answer = choosemap(file, picture, folder); },
+                                   ("-\n" + rc + "-\n-\nclickon Delete map\n-\n-\nclickon Cancel\n-\n-\n"
+                                    "key return\n-\n-\nkey esc\n").c_str());
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(has(rec, "text'Delete Map?'"));
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/amber.map").c_str()));
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/amber.tga").c_str()));
+
+    // Yes by its key: the two files go, the list no longer offers the map.
+    rec = recordscreen([] { answer = choosemap(file, picture, folder); },
+                       ("-\n" + rc + "-\n-\nkey d\n-\n-\nkey y\n-\n-\nkey esc\n").c_str());
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(fileexists((mapdir("amber") + "/amber.map").c_str()));
+    EXPECT_FALSE(fileexists((mapdir("amber") + "/amber.tga").c_str()));
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/amber_plane2.map").c_str()));
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/notes.txt").c_str()));
+    EXPECT_TRUE(fileexists((mapdir("cold") + "/cold.map").c_str()));
+    const size_t lastlist = rec.rfind("title'Choose Map'");
+    ASSERT_NE(lastlist, std::string::npos);
+    EXPECT_EQ(rec.find("text'Amber Vale'", lastlist), std::string::npos) << "the deleted map is still listed";
+    EXPECT_NE(rec.find("text'Cold Shore'", lastlist), std::string::npos);
+}
+
+TEST_F(MapScreens, TheMapsBoxDeletesNothingOutsideTheMapFolder)
+{
+    // A picture name that leads out of the map's folder is never joined to
+    // it: the map's own file goes, the file beside the map folder stays.
+    pictured("amber", "Amber Vale");
+    d.put("outside.tga", "x");
+    findmaps("", 0, 0);
+    std::string rec = recordscreen([] { answer = mapinfo(0, "amber.map", "../../outside.tga"); },
+                                   "-\nclickon Delete map\n-\n-\nkey y\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(has(rec, "text'Delete Map?'"));
+    EXPECT_FALSE(fileexists((mapdir("amber") + "/amber.map").c_str()));
+    EXPECT_TRUE(fileexists((d / "outside.tga").c_str()));
+    EXPECT_TRUE(fileexists((mapdir("amber") + "/amber.tga").c_str()));
+
+    // A map name that is no plain name finds no map and deletes nothing.
+    d.put("outside.map", "#vrn2title Outside\n");
+    findmaps("", 0, 0);
+    rec = recordscreen([] { answer = mapinfo(0, "../outside.map", "outside.tga"); },
+                       "-\nclickon Delete map\n-\n-\nkey y\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(fileexists((d / "outside.map").c_str()));
+    EXPECT_TRUE(fileexists((d / "outside.tga").c_str()));
+}
+
+TEST_F(MapScreens, AWorkshopMapIsNotDeletedFromTheBox)
+{
+    mkdirs((d / "ws/item1").c_str());
+    d.put("ws/item1/peaks.map", "#vrn2title Peaks\n#imagefile peaks.tga\n#neighbour 1 2\n");
+    mapfx::writepicture(d / "ws/item1/peaks.tga", 40, 40, {{10, 10}, {30, 30}});
+    highestmapfile = -1;
+    ASSERT_EQ(findmapsinfolder((d / "ws/item1").c_str(), 0, 1, 0), 1);
+    const std::string rec =
+        recordscreen([] { answer = mapinfo(0, "peaks.map", "peaks.tga"); }, "-\nkey d\n-\n-\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(has(rec, "tip'This is a steam workshop map, unsubscribing from steam will delete it automatically.'"));
+    EXPECT_FALSE(has(rec, "text'Delete Map?'"));
+    EXPECT_TRUE(fileexists((d / "ws/item1/peaks.map").c_str()));
+    EXPECT_TRUE(fileexists((d / "ws/item1/peaks.tga").c_str()));
 }
 
 }  // namespace mapscreenstest

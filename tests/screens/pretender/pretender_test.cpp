@@ -296,6 +296,34 @@ TEST_F(Pretender, AnAcceptedDesignIsStoredAndReadsBackLegal)
     EXPECT_EQ(fg(NAT, -1, 0), 0);
 }
 
+// The names are praised and stored through the independents' dominion row;
+// the world's own row comes back unchanged on either road, so the game made
+// afterwards does not carry the design's scales in it.
+TEST_F(Pretender, TheIndependentsDominionRowIsGivenBackAfterEitherRoad)
+{
+    const char *scripts[] = {
+        "-\nkey return\n-\n-\nclickon Design Pretender God\n-\n-\nclickon Ok\n-\n-\nkey return\n-\n-\n"
+        "key return\n-\n-\nkey return\n-\n-\n",
+        "-\nkey r\n",
+    };
+    for (const char *script : scripts) {
+        SCOPED_TRACE(script);
+        clearworld(1);
+        dominion[0].scale[0] = 2;
+        dominion[0].scale[3] = -1;
+        std::snprintf(dominion[0].dname[0], sizeof dominion[0].dname[0], "%s", "Old Stones");
+        const dominionrec before = dominion[0];
+        recordscreen([] { answer = dg(NAT, 1, 1, "", 0, 1); }, script);
+        ASSERT_EQ(answer, 1);
+        EXPECT_EQ(std::memcmp(&dominion[0], &before, sizeof before), 0);
+        // The stored design still carries the god's own names.
+        char name[60] = "";
+        ASSERT_EQ(newlordname("newlords", NAT, 0, name, sizeof name), 1);
+        EXPECT_NE(std::string(name), "Old Stones");
+        EXPECT_NE(name[0], 0);
+    }
+}
+
 // A three-bodied god whose second name is cancelled is thrown away: the
 // design screen opens again on a god made anew, and nothing is stored.
 TEST_F(Pretender, CancellingATripleGodsSecondNameStartsAFreshDesign)
