@@ -22,7 +22,11 @@
 #     saved games, Preferences, and Game Tools over the plain background
 #     and over the title view, 60 frames of each (vrn_bench_window,
 #     BM_*Frames, the goal at least 30 frames a second);
-#  7. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  7. the history replay at 1024 x 768 on the 1500-province picture, 60
+#     frames with a month every four, its overlays painted by the worker
+#     and on the main thread (vrn_bench_window, BM_HistoryReplayFrames,
+#     the goal at least 30 frames a second);
+#  8. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative
