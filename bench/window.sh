@@ -34,7 +34,11 @@
 #     information box with its picture, 60 frames of each after the clicks
 #     (vrn_bench_window, BM_*Frames of newgame_bench.cpp, the goal at least
 #     30 frames a second);
-#  9. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
+#  9. the history replay at 1024 x 768 on the 1500-province picture, 60
+#     frames with a month every four, its overlays painted by the worker
+#     and on the main thread (vrn_bench_window, BM_HistoryReplayFrames,
+#     the goal at least 30 frames a second);
+# 10. the program's own graphics benchmark, "Varnholde6 -w --benchmark",
 #     which shows its two fixed scenes for 20 seconds each; both scene
 #     rates are recorded.
 # Usage: bench/window.sh [BUILD]   (default build/ of this tree; a relative

@@ -318,6 +318,9 @@ void build(int nation, int pathf, int orderf)
     const unitindexhold units;
     const worldincomehold incomes;
     countprovinces(nation);
+    // The supply eaten in every province from one walk over the units, not
+    // one walk for each row.
+    storeownsupply(nation);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         if (!held(l, nation)) continue;
         provinceline(l, nation);

@@ -171,6 +171,10 @@ namespace {
 int incomeholds = 0;
 int heldworldincome = 0;
 bool worldincomeknown = false;
+// The nations' income bonuses summed under the hold: -1 before and after.
+int heldnationinc[MAXNATIONS];
+int heldnationincfor[MAXNATIONS];
+int incomegeneration = 0;
 
 }  // namespace
 
@@ -185,9 +189,24 @@ int worldincomepct()
     return v;
 }
 
+int nationincomepct(int nation)
+{
+    if (incomeholds <= 0 || nation < 0 || nation >= MAXNATIONS) return nationdefattrsum(nation, nkey::nationinc, 1, 0);
+    if (heldnationincfor[nation] != incomegeneration) {
+        heldnationinc[nation] = nationdefattrsum(nation, nkey::nationinc, 1, 0);
+        heldnationincfor[nation] = incomegeneration;
+    }
+    return heldnationinc[nation];
+}
+
+// Each outermost hold starts a new generation: a bonus summed under an
+// earlier hold is never read again.
 worldincomehold::worldincomehold()
 {
-    if (incomeholds++ == 0) worldincomeknown = false;
+    if (incomeholds++ == 0) {
+        worldincomeknown = false;
+        incomegeneration++;
+    }
 }
 
 worldincomehold::~worldincomehold()
@@ -247,7 +266,7 @@ int gi(int lnr, int nation)
         else v = (20 - m) * v * 5 / 100;
     }
     const int unrest = imax(l.unrest, 0);
-    v = v * (nationdefattrsum(nation, nkey::nationinc, 1, 0) + 100) / 100;
+    v = v * (nationincomepct(nation) + 100) / 100;
     if (unresthalfinc + unrest > 0) v = v * unresthalfinc / (unresthalfinc + unrest);
     if (v < 1) return 0;
     // The fort's garrison takes its administration's share while it holds

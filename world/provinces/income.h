@@ -33,6 +33,9 @@ int gi(int lnr, int nation);
 // a hold is in force it is summed once and kept, for a phase that asks the
 // income of every province of every nation with no unit changing between.
 int worldincomepct();
+// The nation's income bonus in percent from its sites and its own nature;
+// while a hold is in force it is summed once for each nation and kept.
+int nationincomepct(int nation);
 struct worldincomehold {
     worldincomehold();
     ~worldincomehold();
@@ -69,6 +72,10 @@ int alliedsupplyused(int lnr);
 // alliedsupplyused(l), whose caches it leaves as they would, without a walk
 // for each province.
 void storeallsupply();
+// The caches of landsupplyused(l, nation, 0) for every province whose
+// figure landsupplyeaten(l, nation) reads, from one walk over the units:
+// what those calls would leave, without a walk for each province.
+void storeownsupply(int nation);
 // Supply eaten in the province counted against the nation.
 int landsupplyeaten(int lnr, int nation);
 // Supply eaten by the nation's armies in, moving into, or aiming rituals at

@@ -155,6 +155,35 @@ void storeallsupply()
     }
 }
 
+void storeownsupply(int nation)
+{
+    if (nation < 0 || nation >= MAXNATIONS) return;
+    static int32_t own[MAXLAND];
+    static bool want[MAXLAND];
+    const int last = highestland < MAXLAND ? highestland : MAXLAND - 1;
+    for (int l = 1; l <= last; l++) {
+        const landrec &x = land[l];
+        // The provinces landsupplyeaten counts from this cache, and only
+        // those it has not filled yet: a figure already kept stands.
+        const bool reads = x.owner == nation || (x.fortowner == nation && !sameteam(nation, x.owner));
+        want[l] = reads && !(supcachenation[l] == nation && supcacheown[l] >= 0);
+        own[l] = 0;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.owner != nation || r.lnr < 1 || r.lnr > last || !want[r.lnr]) continue;
+        own[r.lnr] += us(u);
+    }
+    for (int l = 1; l <= last; l++) {
+        if (!want[l]) continue;
+        if (supcachenation[l] != nation) {
+            supcachenation[l] = int16_t(nation);
+            supcacheteam[l] = -1;
+        }
+        supcacheown[l] = own[l] / 2;
+    }
+}
+
 int landsupplyeaten(int lnr, int nation)
 {
     if (lnr < 0 || nation < 0) return 0;

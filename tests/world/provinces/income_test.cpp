@@ -312,3 +312,59 @@ TEST_F(SupplyEaten, HolyPointsFollowTheTemples)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace nfx;
+
+// The nation's own income bonus is summed once for each nation while a hold
+// is in force, gives every province the gold of the plain question, and a
+// later hold sees a bonus changed since the last one.
+TEST_F(Income, ANationsIncomeBonusIsSummedOncePerHold)
+{
+    struct bonuscase {
+        int bonus, gold;
+    } cases[] = {{20, 120}, {0, 100}, {50, 150}, {-10, 90}};
+    for (const bonuscase &k : cases) {
+        SCOPED_TRACE(k.bonus);
+        nation[nat_a].attrkey[0] = 0;
+        if (k.bonus != 0) nationattr(nat_a, nkey::nationinc, k.bonus);
+        EXPECT_EQ(gi(prov_plain, nat_a), k.gold) << "the plain question";
+        const worldincomehold once;
+        EXPECT_EQ(nationincomepct(nat_a), k.bonus);
+        EXPECT_EQ(gi(prov_plain, nat_a), k.gold);
+        nation[nat_a].attrkey[0] = 0;  // within the hold the sum stands
+        EXPECT_EQ(gi(prov_plain, nat_a), k.gold);
+    }
+    EXPECT_EQ(gi(prov_plain, nat_a), 100) << "after the hold the nation is asked again";
+}
+
+// One walk over the units fills the supply kept for the provinces a
+// nation's supply question reads: each figure is what the question asks
+// province by province, for its own provinces, a fort it holds in a
+// stranger's land, and none for a fort in a teammate's land.
+TEST_F(Income, TheSupplyOfEveryProvinceFromOneWalk)
+{
+    const int provs[] = {1, 2, 3, 4, 5};
+    land[3].owner = nat_b;               // A holds the fort in B's land
+    land[4].owner = land[4].fortowner = nat_b;  // B's alone
+    int u = 300;
+    for (int l : provs)
+        for (int k = 0; k < l; k++) mkunit(u++, mon_q, k % 2 ? nat_b : nat_a, l);
+    // The answers province by province, from a clean cache.
+    int expected[6] = {};
+    for (int l : provs) expected[l] = landsupplyeaten(l, nat_a);
+    clearlandcache(-1);
+    storeownsupply(nat_a);
+    // With the units gone, only the kept figures can answer.
+    for (int v = 300; v < u; v++) unit[v].hp = 0;
+    for (int l : provs) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(landsupplyeaten(l, nat_a), expected[l]);
+    }
+    EXPECT_GT(expected[5], 0);
+    EXPECT_EQ(landsupplyeaten(4, nat_a), 0) << "another's province eats nothing of A's";
+    clearlandcache(-1);
+}
+
+}  // namespace
