@@ -46,6 +46,11 @@ struct screensize {
 void world()
 {
     makeworld();
+    // Every fourth spell a ritual, for the ritual chooser.
+    for (int s = 3; s < rows; s += 4) {
+        spell[s].effect = 10001;
+        spell[s].range = 0;
+    }
     spell[CARDSPELL].nextspell = CARDSPELL + 1;
     spell[CARDSPELL + 1].nextspell = -(CARDSPELL + 2);
     spell[CARDSPELL].damage = 1012;

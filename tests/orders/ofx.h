@@ -137,7 +137,13 @@ protected:
     // The tower is a row of the game's own fort table and the era a game
     // setting: tests bend both (and some call SetUp again for each row of
     // cases), so they are kept once a test and put back at its end.
-    OrderWorld() : keptfort(fort[fort_tower]), keptinfo(gameinfo) {}
+    OrderWorld() : keptfort(fort[fort_tower]), keptinfo(gameinfo)
+    {
+        for (int n = FIRSTPLAYED; n <= LASTPLAYED; n++) {
+            keptnation[n - FIRSTPLAYED] = nation[n];
+            keptkingdom[n - FIRSTPLAYED] = kingdom[n];
+        }
+    }
 
     void SetUp() override
     {
@@ -180,15 +186,24 @@ protected:
         mkmage(mage, home);
     }
 
+    // The nations the world plays go back as they were: a later test of
+    // another fixture finds no human player of this one.
     void TearDown() override
     {
         fort[fort_tower] = keptfort;
         gameinfo = keptinfo;
+        for (int n = FIRSTPLAYED; n <= LASTPLAYED; n++) {
+            nation[n] = keptnation[n - FIRSTPLAYED];
+            kingdom[n] = keptkingdom[n - FIRSTPLAYED];
+        }
     }
 
 private:
+    static constexpr int FIRSTPLAYED = 5, LASTPLAYED = 15;  // the nations SetUp plays
     fortrec keptfort;
     gameinforec keptinfo;
+    nationrec keptnation[LASTPLAYED - FIRSTPLAYED + 1];
+    kingdomrec keptkingdom[LASTPLAYED - FIRSTPLAYED + 1];
 };
 
 // Gold, gems and laboratory of a nation, to compare before and after.

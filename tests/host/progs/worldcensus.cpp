@@ -267,10 +267,45 @@ int messages(const char *game)
 
 }  // namespace
 
+// The human nations' magic: gems, research levels, points and queue, the
+// commanders' orders with their arguments and battle spells, and the
+// province enchantments in force.
+int magic(const char *game)
+{
+    if (!loadworld(game)) return 1;
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        const kingdomrec &k = kingdom[n];
+        if (k.controller != 1) continue;
+        const spellstuffrec &r = spellstuff[n];
+        std::printf("magic %d gems=", n);
+        for (int g = 0; g < 9; g++) std::printf("%s%d", g ? "," : "", k.gems[g]);
+        std::printf(" levels=");
+        for (int s = 0; s < 8; s++) std::printf("%s%d", s ? "," : "", r.reslevel[s]);
+        std::printf(" points=");
+        for (int s = 0; s < 8; s++) std::printf("%s%d", s ? "," : "", r.respoints[s]);
+        std::printf(" queue=");
+        for (int q = 0; q < 20 && r.resqueue[q] >= 0; q++) std::printf("%d,", r.resqueue[q]);
+        std::printf("\n");
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != n) continue;
+            std::printf("com %d order=%d args=%d,%d,%d,%d script=", c, com[c].hostorder, com[c].orderarg[0],
+                        com[c].orderarg[1], com[c].orderarg[2], com[c].orderarg[3]);
+            for (int s = 0; s < 5; s++) std::printf("%s%d", s ? "," : "", com[c].squadval[s]);
+            std::printf("\n");
+        }
+    }
+    for (int e = 0; e <= highestench && e < MAXENCH; e++)
+        if (ench[e].enchnr > 0 && ench[e].target > 0)
+            std::printf("ench %d nr=%d target=%d months=%d spell=%d\n", e, ench[e].enchnr, ench[e].target,
+                        ench[e].power, ench[e].enchval);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages GAME\n");
+        std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages|magic GAME\n");
         return 2;
     }
     const char *save = std::getenv("VRN6_SAVE");
@@ -296,6 +331,7 @@ int main(int argc, char **argv)
     if (what == "names") return names(argv[2]);
     if (what == "wealth") return wealth(argv[2]);
     if (what == "messages") return messages(argv[2]);
-    std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages GAME\n");
+    if (what == "magic") return magic(argv[2]);
+    std::fprintf(stderr, "usage: worldcensus orders|owners|links|state|names|wealth|messages|magic GAME\n");
     return 2;
 }

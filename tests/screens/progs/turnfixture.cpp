@@ -1,7 +1,7 @@
 // Writes the turn loop's fixture game "fixgame" into a save folder, as the
 // whole-program tests of the turn loop start from it:
 //   turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain]
-//               [--battle] [--designs N] [--wealth] [--history]
+//               [--battle] [--designs N] [--wealth] [--history] [--magic]
 // Prints the two nations' numbers and the order file of each. With
 // --designs, N stored pretender designs of the first nation's pretender
 // are written beside the game (the Game Tools' browser lists them); with
@@ -10,7 +10,12 @@
 // --history the game has 30 months behind it, recorded by the host step's
 // score list while the two nations trade provinces, and the open nation
 // has read of a war's end, whose message offers the history; the world's
-// picture is "fixmap.zmp", a made map the caller provides.
+// picture is "fixmap.zmp", a made map the caller provides. --magic is
+// --wealth with research of the top spells one at a time, Evocation at
+// level 8, an empty research queue, a second mage (commander 4) already
+// researching and the Conjuration ritual RITUAL in the open nation's spellbook
+// and the game played with the mod "magicroad.zqm" (which may make the
+// ritual another kind of ritual): a fourth line "magic RITUAL".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +26,7 @@
 #endif
 #include "gamefiles/newlords.h"
 #include "host/mercs/mercs.h"
+#include "magic/spells/spellbook.h"
 #include "orders/orderquery.h"
 #include "tests/screens/turn/turnfix.h"
 #include "world/provinces/pdstart.h"
@@ -30,6 +36,7 @@
 #include "world/messages/msgfields.h"
 #include "world/messages/newmsg.h"
 #include "world/provinces/plane.h"
+#include "world/armies/hostorder.h"
 #include "world/tables/item.h"
 
 namespace {
@@ -102,13 +109,43 @@ void history()
     t2msg(m, "The war is over. Its months may be seen again.");
 }
 
+// The mage's month: the top research level one spell at a time, a school
+// at its last level but one and a ritual the captain can cast.
+constexpr int RITUAL = 902;  // a Fire 1 ritual of Conjuration
+constexpr int SCHOLAR = 4;
+void magic()
+{
+    using namespace turnfix;
+    wealth();
+    gameinfo.gameflags |= 0x1000;
+    spellstuff[OPEN].reslevel[2] = 8;
+    spellstuff[OPEN].resqueue[0] = -1;
+    updspellbook(OPEN);
+    // A second mage of the captain's kind, already researching.
+    scen::setunit(2 * SCHOLAR, CAPTAINTYPE, 9, 3, OPEN);
+    scen::setcom(SCHOLAR, 2 * SCHOLAR, "Fixture Scholar");
+    com[SCHOLAR].path[0] = 1;  // a mage of fire and air
+    com[SCHOLAR].path[1] = 2;
+    com[SCHOLAR].hostorder = ho_research;
+    // The game is played with the road's mod.
+    gameinfo.nmods = 0;
+    std::snprintf(gameinfo.modname[0], sizeof gameinfo.modname[0], "magicroad.zqm");
+    gameinfo.modfolder[0][0] = 0;
+    int i = 0;
+    while (i < SPELLBOOKLEN - 1 && spellbook[OPEN][i] >= 0 && spellbook[OPEN][i] != RITUAL) i++;
+    if (i < SPELLBOOKLEN - 1 && spellbook[OPEN][i] < 0) {
+        spellbook[OPEN][i] = RITUAL;
+        spellbook[OPEN][i + 1] = -1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: turnfixture SAVEFOLDER [--noworld] [--onlyopen] [--autohost] [--captain] "
-                             "[--battle] [--designs N] [--wealth] [--history]\n");
+                             "[--battle] [--designs N] [--wealth] [--history] [--magic]\n");
         return 2;
     }
     turnfix::gamespec g;
@@ -130,6 +167,8 @@ int main(int argc, char **argv)
             g.captain = true, g.extra = wealth;
         else if (!std::strcmp(argv[i], "--history"))
             g.extra = history;
+        else if (!std::strcmp(argv[i], "--magic"))
+            g.captain = true, g.extra = magic;
         else {
             std::fprintf(stderr, "turnfixture: unknown word %s\n", argv[i]);
             return 2;
@@ -145,5 +184,6 @@ int main(int argc, char **argv)
     std::printf("%d %s\n%d %s\n", scen::HUMAN, scen::orderpath(scen::HUMAN).c_str(), scen::OPEN,
                 scen::orderpath(scen::OPEN).c_str());
     if (g.extra) std::printf("wealth %d %d %d %d\n", unittype, comtype, forgeitem, labitem);
+    if (g.extra == magic) std::printf("magic %d\n", RITUAL);
     return 0;
 }
