@@ -15,6 +15,8 @@ std::array<editpicrec, MAXPLANES> editpic{};
 int barriercol[3][4] = {{-999, -999, -999, -999}, {-999, -999, -999, -999}, {-999, -999, -999, -999}};
 int nextbarrier = 0;
 dirtyrect editdirty;
+std::array<dirtyrect, MAXPLANES> shownrect{};
+std::array<dirtyrect, MAXPLANES> staletex{};
 std::array<std::array<uint8_t, 3>, 1990> provcolour{};
 
 namespace {
@@ -48,6 +50,7 @@ int keeppicture(int p)
     std::memcpy(e.rgba, b.rgba, n);
     e.w = b.width;
     e.h = b.height;
+    shownrect[p] = dirtyrect{};
     return 1;
 }
 
@@ -57,7 +60,18 @@ int restorepicture(int p)
     const editpicrec &e = editpic[p];
     bigmaprec &b = bigmap[p];
     if (!e.rgba || !b.rgba || b.width != e.w || b.height != e.h) return 0;
-    std::memcpy(b.rgba, e.rgba, static_cast<size_t>(e.w) * e.h * 4);
+    // Only the coloured rectangle: a whole picture of a large map is tens of
+    // megabytes, too much to copy in every frame that paints.
+    dirtyrect &d = shownrect[p];
+    const int x0 = std::max(d.x0, 0), x1 = std::min(d.x1, e.w - 1);
+    const int y0 = std::max(d.y0, 0), y1 = std::min(d.y1, e.h - 1);
+    if (x0 <= x1)
+        for (int y = y0; y <= y1; y++) {
+            const size_t at = (static_cast<size_t>(y) * e.w + x0) * 4;
+            std::memcpy(b.rgba + at, e.rgba + at, static_cast<size_t>(x1 - x0 + 1) * 4);
+        }
+    widenrect(staletex[p], d.x0, d.y0, d.x1, d.y1);
+    d = dirtyrect{};
     return 1;
 }
 
@@ -67,6 +81,8 @@ void freekeptpictures()
         if (e.rgba) myfree(e.rgba);
         e = editpicrec{};
     }
+    shownrect.fill(dirtyrect{});
+    staletex.fill(dirtyrect{});
     lasthighlight = -1;
 }
 
@@ -183,6 +199,19 @@ void widendirty(int x, int y)
     d.y1 = std::max(d.y1, y);
 }
 
+void widenrect(dirtyrect &r, int x0, int y0, int x1, int y1)
+{
+    if (x0 > x1 || y0 > y1) return;
+    if (r.x0 > r.x1) {
+        r = {x0, y0, x1, y1};
+        return;
+    }
+    r.x0 = std::min(r.x0, x0);
+    r.y0 = std::min(r.y0, y0);
+    r.x1 = std::max(r.x1, x1);
+    r.y1 = std::max(r.y1, y1);
+}
+
 void forgethighlight()
 {
     lasthighlight = -1;
@@ -204,14 +233,28 @@ void CP(int lnr, int r, int g, int b, int s)
         editdirty = dirtyrect{};
         lasthighlight = lnr;
     }
+    if (!m.border) {
+        mess("*** no borders for plane %d\n", p);
+        return;
+    }
+    x1 = std::min(x1, m.borderw - 1);
+    y1 = std::min(y1, m.borderh - 1);
     const int col[3] = {r, g, b};
-    for (int y = y0; y <= y1; y++)
+    dirtyrect done;
+    for (int y = y0; y <= y1; y++) {
+        // The row of the border image read straight: this scan covers the
+        // whole picture each time another province is highlighted.
+        const int16_t *row = m.border + static_cast<long long>(y) * m.borderw;
         for (int x = x0; x <= x1; x++) {
-            if (getborderpix(p, x, y) != lnr) continue;
+            if (row[x] != lnr) continue;
             uint8_t *px = m.rgba + (static_cast<long long>(y) * m.width + x) * 4;
             for (int k = 0; k < 3; k++) px[k] = static_cast<uint8_t>((px[k] * (255 - s) + col[k] * s) / 255);
-            widendirty(x, y);
+            widenrect(done, x, y, x, y);
         }
+    }
+    widenrect(editdirty, done.x0, done.y0, done.x1, done.y1);
+    widenrect(shownrect[p], done.x0, done.y0, done.x1, done.y1);
+    widenrect(staletex[p], done.x0, done.y0, done.x1, done.y1);
 }
 
 void CAP(int a)
@@ -227,6 +270,9 @@ void CAP(int a)
             uint8_t *px = m.rgba + (static_cast<long long>(y) * m.width + x) * 4;
             for (int k = 0; k < 3; k++) px[k] = static_cast<uint8_t>((provcolour[l][k] * a + px[k] * (255 - a)) / 255);
         }
+    const int w = std::min(m.width, m.borderw), h = std::min(m.height, m.borderh);
+    widenrect(shownrect[p], 0, 0, w - 1, h - 1);
+    widenrect(staletex[p], 0, 0, w - 1, h - 1);
 }
 
 void drawprovcolours()

@@ -9,12 +9,22 @@
 
 #include "world/provinces/plane.h"
 
+// A rectangle of picture pixels; x0 > x1 when empty.
+struct dirtyrect {
+    int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+};
+
 struct editpicrec {
     uint8_t *rgba = nullptr;  // top row first, as the plane's picture
     int w = 0, h = 0;
 };
 // One kept picture per plane slot.
 extern std::array<editpicrec, MAXPLANES> editpic;
+// Per plane: where the shown picture differs from the kept copy (what the
+// highlights coloured since the last restore), and where the shown picture
+// changed since its textures were made (the tiles to make again).
+extern std::array<dirtyrect, MAXPLANES> shownrect;
+extern std::array<dirtyrect, MAXPLANES> staletex;
 
 // The smart filler stops at these colours; a component of -999 = unset.
 extern int barriercol[3][4];
@@ -26,7 +36,8 @@ void pickbarrier(int x, int y);
 // Keeps a copy of the plane's shown picture when none is kept; 1 when one is
 // kept afterwards.
 int keeppicture(int p);
-// Puts the kept copy back into the shown picture; 0 without both.
+// Puts the kept copy back into the shown picture where the highlights
+// coloured it; 0 without both.
 int restorepicture(int p);
 void freekeptpictures();
 
@@ -44,12 +55,11 @@ int smartfill(int x, int y, int lnr, int walks, int tolerance);
 int paintdisc(int x, int y, int radius, int lnr);
 
 // The smallest rectangle of pixels painted or highlighted since the
-// highlighted province last changed; x0 > x1 when empty.
-struct dirtyrect {
-    int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
-};
+// highlighted province last changed.
 extern dirtyrect editdirty;
 void widendirty(int x, int y);
+// Widens r to hold the rectangle (x0, y0) - (x1, y1).
+void widenrect(dirtyrect &r, int x0, int y0, int x1, int y1);
 // Blends (r, g, b) at strength s into every shown pixel of the province;
 // only inside the dirty rectangle widened by 50 when it is the province
 // highlighted last. Fatal "CP: no bigmapadr" without a shown picture.

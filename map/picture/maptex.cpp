@@ -59,6 +59,72 @@ int minalphaused(const uint8_t *t, int a, int b)
     return m;
 }
 
+// Cuts tile (c, r) out of the plane's picture into the scratch tile and
+// makes its texture (with its smaller levels when they are wanted); keep
+// carries the colour that covers marker dots from one tile to the next.
+// The tile's width of picture pixels.
+int maketile(bigmaprec &b, int c, int r, uint8_t *tile, uint8_t *keep)
+{
+    fatalif(r > MAPTILES - 1, "cmt: map too high");
+    fatalif(c > MAPTILES - 1, "cmt: map too wide");
+    const int x0 = c * MAPTILE, y0 = r * MAPTILE;
+    const int a = std::min(b.width - x0, MAPTILE), bb = std::min(b.height - y0, MAPTILE);
+    dbg2("Map Texture %d %d (%dx%d)\n", c, r, a, bb);
+    for (int y = 0; y < bb; y++)
+        std::memcpy(&tile[static_cast<size_t>(y) * MAPTILE * 4], b.rgba + (static_cast<size_t>(y0 + y) * b.width + x0) * 4,
+                    static_cast<size_t>(a) * 4);
+    padtile(tile, a, bb);
+    removedots(tile, a, bb, keep);
+    int alpha = 0;
+    if (!settings.fastgrx) {
+        const int m = minalphaused(tile, a, bb);
+        if (m < 245) {
+            dbg("Bigmap is transparent (minalpha %d)\n", m);
+            bigmaptransparent = 1;
+            alpha = 1;
+        }
+    }
+    const unsigned t0 = rgba2tex_def(MAPTILE, MAPTILE, tile, alpha, 0);
+    fatalif(t0 == 0, "cmt: failed to chop up txtr");
+    b.tiletex[c][r][0] = t0;
+    if (mapmipmaps == 1) {
+        int s = MAPTILE;
+        for (int k = 1; k < MAPTEXLEVELS; k++) {
+            halfimg32(tile, s, s);
+            s /= 2;
+            const unsigned t = rgba2tex_def(s, s, tile, alpha, 0);
+            fatalif(t == 0, "cmt: failed to chop up txtr");
+            b.tiletex[c][r][k] = t;
+        }
+    }
+    return a;
+}
+
+bool white(const uint8_t *p)
+{
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+}
+
+// The colour that covers marker dots as tile (c, r) begins: the last pixel
+// that is not a dot of the tiles cut before it, in the order they are cut.
+void keepbefore(const bigmaprec &b, int c, int r, uint8_t *keep)
+{
+    keep[0] = keep[1] = keep[2] = 0;
+    const int cols = (b.width + MAPTILE - 1) / MAPTILE;
+    for (int t = r * cols + c - 1; t >= 0; t--) {
+        const int tc = t % cols, tr = t / cols;
+        const int x0 = tc * MAPTILE, y0 = tr * MAPTILE;
+        const int a = std::min(b.width - x0, MAPTILE), bb = std::min(b.height - y0, MAPTILE);
+        for (int y = bb - 1; y >= 0; y--)
+            for (int x = a - 1; x >= 0; x--) {
+                const uint8_t *p = b.rgba + (static_cast<size_t>(y0 + y) * b.width + x0 + x) * 4;
+                if (white(p)) continue;
+                keep[0] = p[0], keep[1] = p[1], keep[2] = p[2];
+                return;
+            }
+    }
+}
+
 }  // namespace
 
 int maptexlevel(float zoom, int havelevels)
@@ -92,41 +158,7 @@ void CreateMapTextures()
     int lastb = MAPTILE;
     for (int r = 0; r * MAPTILE < b.height; r++) {
         int lasta = MAPTILE;
-        for (int c = 0; c * MAPTILE < b.width; c++) {
-            fatalif(r > MAPTILES - 1, "cmt: map too high");
-            fatalif(c > MAPTILES - 1, "cmt: map too wide");
-            const int x0 = c * MAPTILE, y0 = r * MAPTILE;
-            const int a = std::min(b.width - x0, MAPTILE), bb = std::min(b.height - y0, MAPTILE);
-            dbg2("Map Texture %d %d (%dx%d)\n", c, r, a, bb);
-            for (int y = 0; y < bb; y++)
-                std::memcpy(&tile[static_cast<size_t>(y) * MAPTILE * 4],
-                            b.rgba + (static_cast<size_t>(y0 + y) * b.width + x0) * 4, static_cast<size_t>(a) * 4);
-            padtile(tile.data(), a, bb);
-            removedots(tile.data(), a, bb, keep);
-            int alpha = 0;
-            if (!settings.fastgrx) {
-                const int m = minalphaused(tile.data(), a, bb);
-                if (m < 245) {
-                    dbg("Bigmap is transparent (minalpha %d)\n", m);
-                    bigmaptransparent = 1;
-                    alpha = 1;
-                }
-            }
-            const unsigned t0 = rgba2tex_def(MAPTILE, MAPTILE, tile.data(), alpha, 0);
-            fatalif(t0 == 0, "cmt: failed to chop up txtr");
-            b.tiletex[c][r][0] = t0;
-            if (mapmipmaps == 1) {
-                int s = MAPTILE;
-                for (int k = 1; k < MAPTEXLEVELS; k++) {
-                    halfimg32(tile.data(), s, s);
-                    s /= 2;
-                    const unsigned t = rgba2tex_def(s, s, tile.data(), alpha, 0);
-                    fatalif(t == 0, "cmt: failed to chop up txtr");
-                    b.tiletex[c][r][k] = t;
-                }
-            }
-            lasta = a;
-        }
+        for (int c = 0; c * MAPTILE < b.width; c++) lasta = maketile(b, c, r, tile.data(), keep);
         b.lasttilew = lasta;
         lastb = std::min(b.height - r * MAPTILE, MAPTILE);
     }
@@ -134,6 +166,38 @@ void CreateMapTextures()
     texmipmaps = oldmip;
     dbg2("CMT: done\n");
     b.texready = 1;
+}
+
+void refreshmaptiles(int p, int x0, int y0, int x1, int y1)
+{
+    if (p < 0 || p >= MAXPLANES) return;
+    bigmaprec &b = bigmap[p];
+    // Without textures, or with a picture to render again, the next drawing
+    // makes every tile anyway.
+    if (b.texready != 1 || b.outdated || !b.rgba || !maketextures()) return;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, b.width - 1), y1 = std::min(y1, b.height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    // A tile's smaller levels also blend the scratch pixels past its
+    // padding, which only a whole making in order reproduces: with them the
+    // tiles are all made again at the next drawing.
+    if (mapmipmaps == 1) {
+        freeplanetex(p);
+        return;
+    }
+    const int oldmip = texmipmaps;
+    texmipmaps = 0;
+    if (mapcompress) texdepth = 1;
+    std::vector<uint8_t> tile(static_cast<size_t>(MAPTILE) * MAPTILE * 4);
+    for (int r = y0 / MAPTILE; r <= y1 / MAPTILE; r++)
+        for (int c = x0 / MAPTILE; c <= x1 / MAPTILE; c++) {
+            for (uint32_t &t : b.tiletex[c][r])
+                if (t) deletetex(t), t = 0;
+            uint8_t keep[3];
+            keepbefore(b, c, r, keep);
+            maketile(b, c, r, tile.data(), keep);
+        }
+    texmipmaps = oldmip;
 }
 
 void freebigmaptex()

@@ -12,6 +12,11 @@ extern int mapcompress;
 
 // Makes sure the active plane's tile textures exist and match its picture.
 void CreateMapTextures();
+// Makes again the tile textures of plane p that meet the picture's
+// rectangle (x0, y0) - (x1, y1), after the picture changed there; nothing
+// when the plane's tiles are not made (the next drawing makes them all).
+// Tiles with smaller levels are all deleted instead, to be made whole.
+void refreshmaptiles(int p, int x0, int y0, int x1, int y1);
 // Deletes the tile and overlay textures of every plane.
 void freebigmaptex();
 // Deletes the overlay texture of plane p, or of every plane for -1.

@@ -251,7 +251,11 @@ void refreshoverlay()
     else if (want >= 0)
         CP(want, 100, 50, 200, 150);
     E.overlay = want;
-    freeplanetex(p);
+    // Only the tiles under what changed are made again: the whole picture's
+    // tiles took longer than a frame on a large map.
+    const dirtyrect d = staletex[p];
+    staletex[p] = dirtyrect{};
+    refreshmaptiles(p, d.x0, d.y0, d.x1, d.y1);
 }
 
 void buildbox()

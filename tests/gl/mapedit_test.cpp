@@ -1,7 +1,9 @@
 // The map editor drawn with a real GL context over a fixture map of our own
 // (six provinces in a row on a picture of soft stripes): the Neighbors mode
 // with the current province's links, the Province Areas mode with the
-// current province highlighted, and the advanced commands over the map;
+// current province highlighted, the map with the names and flags filtered
+// off, the help pages over the map dimmed, and the advanced commands over
+// the map;
 // compared with their references "mapedit-*" in tests/fixtures/screens/.
 // VRN_REMAKE_SCREENS=1 writes the references.
 #include <gtest/gtest.h>
@@ -155,6 +157,17 @@ TEST_F(MapEditPicture, NeighborsMode)
 TEST_F(MapEditPicture, ProvinceAreasMode)
 {
     shoot(mapeditor, "mapedit-areas", "-\nkey tab\n", "clickon Exit\n");
+}
+
+TEST_F(MapEditPicture, FiltersOffShowNeitherNamesNorFlags)
+{
+    // 9 takes the province names off the map, Alt+3 the flags.
+    shoot(mapeditor, "mapedit-filtersoff", "-\ntype 9\n-\ndown alt\ntype 3\nup alt\n", "clickon Exit\n");
+}
+
+TEST_F(MapEditPicture, HelpOverTheDimmedMap)
+{
+    shoot(mapeditor, "mapedit-help", "-\ntype ?\n", "key esc\n-\n-\nclickon Exit\n");
 }
 
 TEST_F(MapEditPicture, AdvancedCommands)

@@ -2,7 +2,9 @@
 // marker dots painted over, transparency and the levels drawn at each zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../view/viewfx.h"
@@ -278,6 +280,93 @@ TEST_F(MapTex, NothingWithoutAContext)
     CreateMapTextures();
     EXPECT_EQ(bigmap[0].texready, 0);
     EXPECT_TRUE(uploads.empty());
+}
+
+// Tiles made again where the picture changed are the tiles a whole making
+// gives for the changed picture, in the pixels drawn (the tile's own and
+// its padding): marker dots at a tile's first pixel take the colour carried
+// from the tile cut before it, and the other tiles keep their textures.
+// With the smaller levels every tile is made again whole.
+TEST_F(MapTex, TilesMadeAgainMatchAWholeMaking)
+{
+    constexpr int W = 2500, H = 1500, COLS = 3;
+    struct row {
+        const char *what;
+        int x0, y0, x1, y1;
+        int mip;
+    };
+    const row rows[] = {
+        {"inside one tile", 1100, 1100, 1200, 1200, 0},
+        {"across four tiles", 1000, 1000, 1050, 1050, 0},
+        {"the last tile, to the picture's edge", 2400, 1400, 2499, 1499, 0},
+        {"beyond the picture", 2400, 1400, 4000, 4000, 0},
+        {"with the smaller levels", 1000, 10, 1030, 20, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        mapmipmaps = r.mip;
+        freebigmaptex();
+        if (bigmap[0].rgba) myfree(bigmap[0].rgba);
+        uint8_t *px = picture(W, H);
+        auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * W + x) * 4; };
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                at(x, y)[0] = static_cast<uint8_t>(x * 7 + y);
+                at(x, y)[1] = static_cast<uint8_t>(y * 3);
+                at(x, y)[2] = static_cast<uint8_t>(x ^ y);
+            }
+        // Dots where a tile begins, and the last pixel of the tile before
+        // one of them a dot too.
+        for (auto [x, y] : {std::pair{1024, 1024}, std::pair{0, 1024}, std::pair{1023, 1499}, std::pair{2048, 0},
+                            std::pair{2499, 1023}})
+            at(x, y)[0] = at(x, y)[1] = at(x, y)[2] = 255;
+        CreateMapTextures();
+        const bigmaprec before = bigmap[0];
+        uploads.clear();
+        for (int y = r.y0; y <= std::min(r.y1, H - 1); y++)
+            for (int x = r.x0; x <= std::min(r.x1, W - 1); x++) at(x, y)[0] = 9, at(x, y)[1] = 200;
+        refreshmaptiles(0, r.x0, r.y0, r.x1, r.y1);
+        if (r.mip) {
+            EXPECT_TRUE(uploads.empty());
+            EXPECT_EQ(bigmap[0].texready, 0) << "made whole at the next drawing";
+            continue;
+        }
+        const std::vector<upload> again = uploads;
+        std::vector<std::pair<int, int>> touched;
+        for (int tr = 0; tr * MAPTILE < H; tr++)
+            for (int tc = 0; tc * MAPTILE < W; tc++) {
+                const bool in = tc >= r.x0 / MAPTILE && tc <= std::min(r.x1, W - 1) / MAPTILE &&
+                                tr >= r.y0 / MAPTILE && tr <= std::min(r.y1, H - 1) / MAPTILE;
+                if (in)
+                    touched.push_back({tc, tr});
+                else
+                    EXPECT_EQ(bigmap[0].tiletex[tc][tr][0], before.tiletex[tc][tr][0]) << tc << " " << tr;
+            }
+        ASSERT_EQ(again.size(), touched.size());
+        freebigmaptex();
+        uploads.clear();
+        CreateMapTextures();
+        for (size_t k = 0; k < touched.size(); k++) {
+            const auto [tc, tr] = touched[k];
+            const upload &whole = uploads[static_cast<size_t>(tr) * COLS + tc];
+            const int a = std::min(W - tc * MAPTILE, MAPTILE), b = std::min(H - tr * MAPTILE, MAPTILE);
+            int differ = 0;
+            for (int y = 0; y < std::min(b + 8, MAPTILE); y++)
+                for (int x = 0; x < std::min(a + 8, MAPTILE); x++)
+                    if (std::memcmp(texel(again[k], x, y), texel(whole, x, y), 4)) differ++;
+            EXPECT_EQ(differ, 0) << "tile " << tc << " " << tr;
+        }
+    }
+}
+
+// Before the tiles are made nothing is made for a change: the next drawing
+// makes them all.
+TEST_F(MapTex, NoTilesMadeAgainBeforeTheFirst)
+{
+    picture(1500, 800);
+    refreshmaptiles(0, 0, 0, 100, 100);
+    EXPECT_TRUE(uploads.empty());
+    EXPECT_EQ(bigmap[0].texready, 0);
 }
 
 }  // namespace

@@ -456,6 +456,38 @@ TEST_F(MapEdit, MapFiltersOfTheEditor)
     }
 }
 
+// The highlight moves from province to province and follows the pencil;
+// what it coloured is put back from the kept copy, so that on leaving the
+// picture is as it was loaded.
+TEST_F(MapEdit, HighlightsLeaveThePictureAsLoaded)
+{
+    load();
+    ASSERT_EQ(LoadBigMap(), 1) << maperror;
+    const bigmaprec &b = bigmap[0];
+    ASSERT_NE(b.rgba, nullptr);
+    const std::vector<uint8_t> loaded(b.rgba, b.rgba + static_cast<size_t>(b.width) * b.height * 4);
+    struct row {
+        const char *what;
+        std::string input;
+    };
+    const row rows[] = {
+        {"province 1 highlighted", "key tab\n-\n"},
+        {"then province 3", "key tab\n-\nrclick " + prov(3) + "\n-\n"},
+        {"then painted", "key tab\n-\nrclick " + prov(3) + "\n-\nclick " + at(landmap[3].x + 40.5f, 100.5f) + "\n-\n"},
+        {"all coloured", "key tab\n-\nclickon Color all provinces\n-\n"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string got = recordscreen(runeditor, ("-\n" + r.input + "-\nclickon Exit\n").c_str());
+        EXPECT_NE(got.find("screen returned"), std::string::npos) << frameslines(got);
+        ASSERT_NE(b.rgba, nullptr);
+        int differ = 0;
+        for (size_t i = 0; i < loaded.size(); i++) differ += b.rgba[i] != loaded[i];
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_EQ(getborderpix(0, landmap[3].x + 40, 100), 3) << "the pencil painted";
+}
+
 TEST_F(MapEdit, SubScreenGoldens)
 {
     load();
