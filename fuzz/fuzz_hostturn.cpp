@@ -96,6 +96,17 @@ void cheappassword()
 
 }  // namespace
 
+// The checker keeps freed memory aside (256 MB by default) so that a use
+// after free reads poisoned bytes. A step allocates and frees some tens of
+// megabytes of scratch tables sized for the game's limits, so every input
+// found the quarantine full and took fresh pages from the system for each
+// of them: a fifth of an input's time went to the kernel. A quarantine of
+// 16 MB still holds more than the step's frees of the last several phases.
+// The leak check is off as the target's options have it (-detect_leaks=0),
+// for its look through the game's tables at the end as well: seconds of
+// every run. ASAN_OPTIONS given from outside wins over this.
+extern "C" const char *__asan_default_options() { return "quarantine_size_mb=16:detect_leaks=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     debuglevel = 0;

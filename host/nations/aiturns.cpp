@@ -1,5 +1,6 @@
 #include "host/nations/aiturns.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,8 +37,6 @@ void aifile(char *out, int n, const char *suffix = "")
 {
     std::snprintf(out, PATHLEN, "%s/%s/ai_%d.tmp%s", savepath, hostinggame, n, suffix);
 }
-
-bool present(const char *path) { return access(path, F_OK) == 0; }
 
 // The child: the nation's decisions, its orders written whole under a
 // name of their own and then given the name the parent waits for. It ends
@@ -153,18 +152,35 @@ void multiai(int most)
         if (computer(n)) merge(n);
 }
 
+// The orders a computer player's child left in the game's folder from a
+// step that did not end: every "ai_N.tmp" and "ai_N.tmp.part" of a nation
+// slot. One look through the folder, not a look for each of the slots.
+void removestaleaifiles()
+{
+    char dir[PATHLEN];
+    std::snprintf(dir, sizeof dir, "%s/%s", savepath, hostinggame);
+    DIR *d = opendir(dir);
+    if (!d) return;
+    while (const dirent *e = readdir(d)) {
+        int n = -1, end = 0;
+        if (std::sscanf(e->d_name, "ai_%d.tmp%n", &n, &end) != 1 || end == 0) continue;
+        if (n < FIRSTNAT || n >= MAXNATIONS) continue;
+        const char *rest = e->d_name + end;
+        if (*rest && std::strcmp(rest, ".part") != 0) continue;
+        char path[PATHLEN];
+        aifile(path, n, rest);
+        // Only the name as the children write it: "ai_05.tmp" is not theirs.
+        if (std::strcmp(std::strrchr(path, '/') + 1, e->d_name) == 0) std::remove(path);
+    }
+    closedir(d);
+}
+
 }  // namespace
 
 void host_ai()
 {
     dbg("host_ai: multiai %d\n", settings.multiai);
-    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
-        char path[PATHLEN];
-        aifile(path, n);
-        if (present(path)) std::remove(path);
-        aifile(path, n, ".part");
-        if (present(path)) std::remove(path);
-    }
+    removestaleaifiles();
     if (settings.multiai < 1) {
         for (int n = FIRSTNAT; n < MAXNATIONS; n++)
             if (computer(n)) ai_turn(n);

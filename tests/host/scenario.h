@@ -307,10 +307,17 @@ inline std::map<std::string, std::string> gamefiles(const sandbox &box, const ch
 inline void restorefiles(const sandbox &box, const std::map<std::string, std::string> &files,
                          const char *g = GAME)
 {
-    for (const auto &[name, bytes] : gamefiles(box, g)) unlink(box.file(name, g).c_str());
+    // The names alone: the files there are not read to be removed.
+    std::vector<std::string> there;
+    if (DIR *d = opendir(box.gamedir(g).c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') there.push_back(e->d_name);
+        closedir(d);
+    }
+    for (const std::string &name : there) unlink(box.file(name, g).c_str());
     for (const auto &[name, bytes] : files) {
         std::ofstream out(box.file(name, g), std::ios::binary);
-        out << bytes;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
     }
 }
 

@@ -188,13 +188,21 @@ TEST_F(StartOfTurn, ShortOfGoldPaysTwentyGoldAGem)
 
 TEST_F(StartOfTurn, ComputerPlayersInProcessDeleteLeftovers)
 {
-    const std::string stale = box.file("ai_13.tmp");
-    {
-        std::ofstream(stale) << "left from a crash";
-    }
+    // The children's names for every nation slot go; a name no child
+    // writes stays, whatever it looks like.
+    const struct {
+        const char *name;
+        bool removed;
+    } files[] = {
+        {"ai_13.tmp", true},      {"ai_5.tmp", true},        {"ai_499.tmp.part", true},
+        {"ai_13.tmp.part", true}, {"ai_4.tmp", false},       {"ai_500.tmp", false},
+        {"ai_05.tmp", false},     {"ai_13.tmpx", false},     {"ai_13.tmp.partx", false},
+        {"ai_-7.tmp", false},     {"ai_13.tmp.tmp", false},  {"ai_x.tmp", false},
+    };
+    for (const auto &f : files) std::ofstream(box.file(f.name)) << "left from a crash";
     result r = hosttwice();
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_FALSE(exists(stale));
+    for (const auto &f : files) EXPECT_EQ(!exists(box.file(f.name)), f.removed) << f.name;
     EXPECT_NE(r.log.find("host_ai: multiai"), std::string::npos);
     EXPECT_EQ(r.log.find("spawned AI process"), std::string::npos);
 }

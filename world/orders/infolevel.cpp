@@ -108,7 +108,13 @@ void layoutknowledge()
         for (int n0 = 0; n0 < nations; n0 += 8) {
             uint64_t eight = 0;
             const int count = nations - n0 < 8 ? nations - n0 : 8;
-            std::memcpy(&eight, k + n0, size_t(count));
+            // Eight bytes read as one word where there are eight: a copy of
+            // a size known only at run time is a call, and this loop makes
+            // one for every eight nations of every province.
+            if (count == 8)
+                std::memcpy(&eight, k + n0, 8);
+            else
+                std::memcpy(&eight, k + n0, size_t(count));
             if (!eight) continue;
             for (int n = n0; n < n0 + count; n++)
                 if (k[n]) knownby[n][l >> 6] |= uint64_t{1} << (l & 63);

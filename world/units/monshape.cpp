@@ -86,14 +86,36 @@ int basemonster(int mnr)
     return m;
 }
 
+namespace {
+
+// A base form found by a walk, with the walk's stamp.
+struct foundbase {
+    uint32_t walk;
+    int32_t base;
+};
+thread_local std::vector<foundbase> foundbases;
+thread_local uint32_t lastwalk = 0;
+
+}  // namespace
+
+basemonsters::basemonsters()
+{
+    if (++lastwalk == 0) {
+        // The stamps went round: no answer of an old walk may pass for one
+        // of a new one.
+        for (foundbase &f : foundbases) f.walk = 0;
+        lastwalk = 1;
+    }
+    walk = lastwalk;
+}
+
 int basemonsters::of(int mnr)
 {
     if (mnr < 1 || mnr >= monstercap) return basemonster(mnr);
-    constexpr int32_t unknown = INT32_MIN;
-    if (seen.empty()) seen.assign(monstercap, unknown);
-    int32_t &b = seen[size_t(mnr)];
-    if (b == unknown) b = basemonster(mnr);
-    return b;
+    if (foundbases.size() < size_t(monstercap)) foundbases.resize(size_t(monstercap), foundbase{0, 0});
+    foundbase &f = foundbases[size_t(mnr)];
+    if (f.walk != walk) f = foundbase{walk, basemonster(mnr)};
+    return f.base;
 }
 
 int shapeforland(int mnr, int lnr)

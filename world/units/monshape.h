@@ -9,13 +9,15 @@ int basemonster(int mnr);
 
 // basemonster asked for many units at once, while the monster table stands
 // still: each type's base form is found once and remembered for the rest of
-// the walk.
+// the walk. The answers live in one table per thread, stamped with the walk
+// that found them, so a walk starts without clearing a row per type.
 class basemonsters {
 public:
+    basemonsters();
     int of(int mnr);
 
 private:
-    std::vector<int32_t> seen;  // base form by type, INT32_MIN not yet found
+    uint32_t walk;  // the stamp of this walk's answers
 };
 int shapeforland(int mnr, int lnr);
 int monfitsland(int mnr, int lnr);

@@ -73,6 +73,27 @@ TEST_F(MonShape, BaseFormsOfAWalkAnswerAsEachAlone)
     EXPECT_EQ(bases.of(E), -1);
 }
 
+// A walk begun after the table changed finds the forms anew, and two walks
+// at once each answer as basemonster does.
+TEST_F(MonShape, AWalkAfterAChangeKnowsNothingOfTheWalkBefore)
+{
+    monster[B].hp = monster[C].hp = 30;
+    setmonattr(A, ukey::shapechange, B);
+    {
+        basemonsters first;
+        EXPECT_EQ(first.of(A), B);
+    }
+    setmonattr(A, ukey::shapechange, C);
+    basemonsters second;
+    EXPECT_EQ(second.of(A), basemonster(A));
+    EXPECT_EQ(second.of(A), C);
+    basemonsters third;
+    EXPECT_EQ(third.of(D), basemonster(D));
+    EXPECT_EQ(second.of(D), basemonster(D));
+    EXPECT_EQ(third.of(A), C);
+    EXPECT_EQ(second.of(A), C);
+}
+
 TEST_F(MonShape, EndlessShapeChainStops)
 {
     setmonattr(A, ukey::firstshape, B);
