@@ -193,6 +193,12 @@ g1=$(setup crashy) g2=$(setup steady)
 echo crash >"$save2/srvgame_crashy/mode"
 for i in 1 2 3 4 5; do
     cl "hello $ALICE; join $g1 -; start; sleep 400" >/dev/null
+    # A start while the last creation still runs is not a new failure: the
+    # next start waits until this one is counted, however busy the machine.
+    for _ in $(seq 300); do
+        grep -qF "markcorrupt 'crashy' ($i)" "$save2/lobbylog.txt" && break
+        sleep 0.2
+    done
 done
 haslog "crash" "$save2" "*** Game 'crashy' has crashed during creation"
 haslog "five failures" "$save2" "*** Game 'crashy' disabled after 5 failures"
