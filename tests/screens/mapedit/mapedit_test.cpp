@@ -28,6 +28,7 @@
 #include "runtime/heap.h"
 #include "runtime/platform.h"
 #include "runtime/rng.h"
+#include "scene3d/terrain/terrgrid.h"
 #include "screens/mapedit/mapeditor.h"
 #include "tests/gui/golden.h"
 #include "tests/runtime/scratchdir.h"
@@ -128,8 +129,14 @@ protected:
     char keptmaps[sizeof localmappath];
     char keptgame[sizeof settings.gamename];
     uint8_t keptdom[4];
+    terrrec keptterr{};
+    int keptfilters = 0;
+    modestaterec keptmodes{};
     void SetUp() override
     {
+        keptterr = terr;
+        keptfilters = mapfilterword;
+        keptmodes = modestate;
         screenrecstart();
         std::memcpy(keptdom, mapdomcol(), 4);
         static constexpr uint8_t lightyellow[4] = {255, 242, 160, 25};
@@ -146,6 +153,14 @@ protected:
     }
     void TearDown() override
     {
+        // The battle ground look makes a battlefield's terrain grid: the
+        // tests after these find none when they found none.
+        if (!keptterr.tile && terr.tile) {
+            myfree(terr.tile);
+            terr = keptterr;
+        }
+        mapfilterword = keptfilters;
+        modestate = keptmodes;
         screenrecstop();
         std::memcpy(mapdomcol(), keptdom, 4);
         editsaveplane = nullptr;
