@@ -303,7 +303,12 @@ void joinverdicts()
 
 void setslot(int c, int lg)
 {
-    const int s = getshort(), ctrl = getshort(), nat = getshort(), team = getbyte(), flags = getbyte();
+    const int s = getshort(), ctrl = getshort(), asked = getshort(), team = getbyte(), flags = getbyte();
+    // A slot whose nation is left to chance comes as a negative number
+    // from the set-up screen (a new player, "---"): it is kept as the
+    // record keeps a random nation, so that such a slot can be closed or
+    // given to a computer player.
+    const int nat = asked < 0 ? 995 : asked;
     lobbygame &g = lobbyrec(lg);
     if (g.status != LGST_SETUP || s < 0 || s >= LGSLOTS) {
         lglog("bad slot change %d in '%s' from %d\n", s, g.name, c);

@@ -128,19 +128,35 @@ void playmessage(int type)
 }  // namespace
 
 // The answer awaited after a request, or WAITGONE; any other type ends the
-// program with the complaint.
+// program with the complaint. What the lobby sends a watcher of the open
+// game on its own (the game's information, its schedule, a maintenance
+// message) may come before the answer: it is taken as the game screen
+// takes it and the wait goes on.
 int lobbyawait(int want, const char *caption, const char *complaint)
 {
-    const int r = waitastralprogress(caption, 0, 100);
-    if (r == WAITGONE) return WAITGONE;
-    const int type = getbyte();
-    if (type != want) {
+    for (;;) {
+        const int r = waitastralprogress(caption, 0, 100);
+        if (r == WAITGONE) return WAITGONE;
+        const int type = getbyte();
+        if (type == want) return type;
+        const bool open = lp().mylg >= 0;
+        if (open && type == lmsg::INFO && want != lmsg::INFO) {
+            statusupdate();
+            continue;
+        }
+        if (open && type == lmsg::SCHEDULE) {
+            readlgschedule(mylobbygame());
+            continue;
+        }
+        if (type == lmsg::MAINTMSG) {
+            readmaintmsg();
+            continue;
+        }
         char m[80];
         std::snprintf(m, sizeof m, complaint, type);
         fatalerror(m);
         return WAITGONE;
     }
-    return type;
 }
 
 
