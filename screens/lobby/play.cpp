@@ -111,7 +111,14 @@ void playmessage(int type)
         const int turn = g.turn;
         if (statusupdate() < 0) return;
         dbg("refreshcount %d, status %d\n", lp().refreshes, g.status);
-        if (lp().refreshes++ == 0) mapimginfo();
+        // A random map is made with the world: asked for again once the
+        // game is in play.
+        const bool again = lp().mapinfo == 2 && g.status >= LGST_PLAYING;
+        if (lp().refreshes++ == 0 || again) {
+            mapimginfo();
+            // Once in play the lobby's answer stands, made or not.
+            if (again && lp().mapinfo == 2) lp().mapinfo = 1;
+        }
         if (g.turn != turn) std::memset(lp().sent, 0, sizeof lp().sent);
         if (g.status >= LGST_PLAYING && g.turn > lp().soundturn) {
             if (lp().soundturn >= 0) clientsound(NEWTURNSOUND);
@@ -241,9 +248,10 @@ int mapimginfo()
         mystrcpy(plane[p].text1, mi.plane[p].map.name, sizeof plane[p].text1);
         mystrcpy(plane[p].text2, mi.plane[p].img[0].name, sizeof plane[p].text2);
     }
-    if (!fetchlobbymaps(mi)) return 0;
+    const int got = fetchlobbymaps(mi);
+    if (!got) return 0;
     findmaps(g.name, 0, 1);
-    lp().mapinfo = 1;
+    lp().mapinfo = got;
     return 1;
 }
 
