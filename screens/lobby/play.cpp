@@ -235,6 +235,19 @@ int lobbyenterpassword(int n)
     return askpassword(title, lp().pw[n], sizeof lp().pw[n]);
 }
 
+// What the lobby sends a watcher on its own, taken while a map file is
+// awaited.
+int lobbyaside(int type)
+{
+    if (lp().mylg < 0) return 0;
+    switch (type) {
+    case lmsg::INFO: statusupdate(); return 1;
+    case lmsg::SCHEDULE: readlgschedule(mylobbygame()); return 1;
+    case lmsg::MAINTMSG: readmaintmsg(); return 1;
+    default: return 0;
+    }
+}
+
 int mapimginfo()
 {
     lobbygame &g = mylobbygame();
@@ -248,7 +261,9 @@ int mapimginfo()
         mystrcpy(plane[p].text1, mi.plane[p].map.name, sizeof plane[p].text1);
         mystrcpy(plane[p].text2, mi.plane[p].img[0].name, sizeof plane[p].text2);
     }
+    mapwaitaside = lobbyaside;
     const int got = fetchlobbymaps(mi);
+    mapwaitaside = nullptr;
     if (!got) return 0;
     findmaps(g.name, 0, 1);
     lp().mapinfo = got;

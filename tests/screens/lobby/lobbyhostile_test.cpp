@@ -36,6 +36,8 @@ using namespace clientrig;
 namespace {
 
 constexpr int HLG = 0;
+// The request of one map file, as the game client asks it.
+constexpr int MAPFILEREQ = 13;
 
 class LobbyHostile : public ClientRig {
 protected:
@@ -101,6 +103,15 @@ bytes hmapinfo(int highplane, int images)
         p.str("").str("").i32(0).i32(0);
         for (int i = 0; i < images; i++) p.str("").i32(0).i32(0).byte(i + 1 < images ? 1 : 0);
     }
+    return p.b;
+}
+
+// Map information of one plane naming one map file of the size.
+bytes hmapfile(const std::string &name, int size)
+{
+    pk p;
+    p.byte(lmsg::MAPINFO).shrt(0).str("surface").str(name).i32(size).i32(7);
+    p.str("").i32(0).i32(0).byte(0);
     return p.b;
 }
 
@@ -281,6 +292,16 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
              return std::vector<bytes>{hinfo(2, LGST_PLAYING), hmapinfo(0, 1)};
          },
          idle(300), 3, "record of"},
+        // The game's information comes while a map file is awaited, then
+        // the line closes: the wait took the information and tells the
+        // lost line, it does not take it for a wrong answer.
+        {"game information while a map file comes", road::mapinfo,
+         [](int type) {
+             if (type == lmsg::MAPINFOREQ) return std::vector<bytes>{hmapfile("fen.map", 40)};
+             if (type == MAPFILEREQ) return std::vector<bytes>{hinfo(2, LGST_PLAYING), bytes{0xff}};
+             return std::vector<bytes>{};
+         },
+         idle(300), 3, "The connection to the lobby was lost."},
         {"a wrong reply to 32", road::orders, on(lmsg::ORDERUP, wronginfo), idle(300), 1, "didn't get a 2h ack"},
         {"a wrong reply to 36", road::revert, on(lmsg::REVERT, wronginfo), "-\nkey return\n" + idle(300), 1,
          "wanted revert reply, got junk"},
