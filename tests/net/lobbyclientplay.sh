@@ -117,7 +117,7 @@ for who in a b; do
     haslog "$who's orders" "$work/$who/log.txt" "got 2h ack"
 done
 haslog "quick hosting" "$ll" "Hosting turn 1 -> 2"
-haslog "the revert" "$ll" "Reverted"
+haslog "the revert" "$ll" "reverttoturn 1, lg0, 'duel'"
 [ -z "$(ls -A "$work/cwd" | grep -v '^log')" ] || fail "files in the working folder: $(ls -A "$work/cwd")"
 
 # The remembered entry, from the main menu's Network menu: the password
