@@ -77,6 +77,10 @@ int tcp_getturnfile(const char *gname, int nation);
 // Downloads a map file or picture into the game's folder until its
 // checksum matches: 1 done, 0 the connection was lost.
 int tcp_downloadmap(const char *caption, const char *name, int size, int crc, const char *gname);
+// A message that came while a map was awaited: the hook takes it (1) when
+// the peer may send it on its own, and the wait goes on; null (or 0) for
+// any other, which ends the program as a wrong answer.
+extern int (*mapwaitaside)(int type);
 // Downloads a mod file: 1 stored, 0 empty (or lost).
 int tcp_getmod(const char *name, const char *folder);
 // Downloads what the mod uses: 1 done, 0 stopped.

@@ -95,6 +95,8 @@ int tcp_getturnfile(const char *gname, int nation_)
     return 1;
 }
 
+int (*mapwaitaside)(int type) = nullptr;
+
 int tcp_downloadmap(const char *caption, const char *name, int size, int crc, const char *gname)
 {
     (void)size;
@@ -107,7 +109,11 @@ int tcp_downloadmap(const char *caption, const char *name, int size, int crc, co
         tcp_pstr(name);
         const int r = sendandwait(caption, 0, 100, msg::TURN);
         if (r == WAITGONE) return 0;
-        const int type = getbyte();
+        int type = getbyte();
+        while (type != msg::MAP && mapwaitaside && mapwaitaside(type)) {
+            if (waitastralprogress(caption, 0, 100) == WAITGONE) return 0;
+            type = getbyte();
+        }
         if (type != msg::MAP) {
             char m[60];
             snprintf(m, sizeof m, "wanted map, got crap (%d)", type);

@@ -17,7 +17,8 @@ struct lobbyplaystate {
     int mylg = -1;            // the game open on the set-up or game screen, -1 none
     int64_t me = 0;           // the player's lobby identity
     int refreshes = 0;        // game information read for the open game
-    int mapinfo = 0;          // the map information was fetched for the open game
+    int mapinfo = 0;          // the map information for the open game: 0 not yet, 1 fetched,
+                              // 2 fetched while its map was still being made
     int infocool = 0;         // ms until the set-up screen asks for the game again
     char maint[2000] = "";    // the lobby's maintenance message ("" none)
     char pw[LGNATIONS][32] = {};  // nation passwords typed in this run, never written
@@ -66,7 +67,8 @@ struct lobbymapinfo {
 // with a log line (the plane or the picture is then left out).
 void readlobbymapinfo(lobbymapinfo &mi);
 // The files of the map information that are missing here or differ: each
-// one downloaded into the game's folder. 0 when the connection ended.
+// one downloaded into the game's folder. 0 when the connection ended; 2
+// when files of no bytes (not made yet) were left for later.
 int fetchlobbymaps(const lobbymapinfo &mi);
 
 // "lastnation" of the game's folder: the nation, -1 none (500 or more

@@ -149,16 +149,27 @@ void readlobbymapinfo(lobbymapinfo &mi)
 int fetchlobbymaps(const lobbymapinfo &mi)
 {
     const char *game = mylobbygame().name;
+    int later = 0;
+    // A file of no bytes is one the lobby has not made yet (the random map
+    // of a world being created): asking for it would fail the download.
+    auto fetch = [&](const lobbymapfile &f, int kind, int at, int of) {
+        if (f.size <= 0) {
+            dbg("map file '%s' not made yet\n", f.name);
+            later = 1;
+            return 1;
+        }
+        return fetchmapentry(game, f.name, f.size, f.crc, kind, at, of);
+    };
     for (int p = 0; p < mi.planes; p++) {
         const lobbymapplane &pl = mi.plane[p];
         if (!pl.map.name[0]) continue;
-        if (!fetchmapentry(game, pl.map.name, pl.map.size, pl.map.crc, 0, p + 1, mi.planes)) return 0;
+        if (!fetch(pl.map, 0, p + 1, mi.planes)) return 0;
         for (int i = 0; i < pl.nimages; i++) {
             const lobbymapfile &f = pl.img[i];
-            if (f.name[0] && !fetchmapentry(game, f.name, f.size, f.crc, 1, i + 1, pl.nimages)) return 0;
+            if (f.name[0] && !fetch(f, 1, i + 1, pl.nimages)) return 0;
         }
     }
-    return 1;
+    return later ? 2 : 1;
 }
 
 int readlastnation(const char *game)

@@ -303,7 +303,12 @@ void joinverdicts()
 
 void setslot(int c, int lg)
 {
-    const int s = getshort(), ctrl = getshort(), nat = getshort(), team = getbyte(), flags = getbyte();
+    const int s = getshort(), ctrl = getshort(), asked = getshort(), team = getbyte(), flags = getbyte();
+    // A slot whose nation is left to chance comes as a negative number
+    // from the set-up screen (a new player, "---"): it is kept as the
+    // record keeps a random nation, so that such a slot can be closed or
+    // given to a computer player.
+    const int nat = asked < 0 ? 995 : asked;
     lobbygame &g = lobbyrec(lg);
     if (g.status != LGST_SETUP || s < 0 || s >= LGSLOTS) {
         lglog("bad slot change %d in '%s' from %d\n", s, g.name, c);
@@ -577,6 +582,16 @@ void design(int c, int lg)
     markdirty(lg);
 }
 
+// Sends the packet built for a file of the size: a large one part by part,
+// unless a part-wise send to the player still runs (his next request may
+// come before the last part's acknowledgement), when it goes whole as a
+// small one does; a second part-wise send to one player is not possible.
+void sendwhole(int c, int size)
+{
+    if (size > (1 << 20) && tcp_partsenddone(c)) sendpacketr(c);
+    else tcp_send(c);
+}
+
 // The file answers: 27 the turn file and 53 the order file carry the
 // nation, a result and the file; 33 says whether the upload was stored.
 void nationanswer(const lpending &p, int ok)
@@ -615,8 +630,7 @@ void nationanswer(const lpending &p, int ok)
         tcp_pb(1);
         putfile2(path);
     }
-    if (size > (1 << 20)) sendpacketr(p.conn);
-    else tcp_send(p.conn);
+    sendwhole(p.conn, size);
 }
 
 // 26, 52 and 32: a nation's file with its password, checked on the worker
@@ -777,7 +791,7 @@ void mapfile(int c, int lg)
     tcp_growbuffer(size + 1000);
     tcp_pb(msg::MAP);
     putfile2(path);
-    sendpacketr(c);
+    sendwhole(c, size);
 }
 
 // Message 23. A creator sees his own identity in his games' rows and is

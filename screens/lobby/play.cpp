@@ -111,7 +111,14 @@ void playmessage(int type)
         const int turn = g.turn;
         if (statusupdate() < 0) return;
         dbg("refreshcount %d, status %d\n", lp().refreshes, g.status);
-        if (lp().refreshes++ == 0) mapimginfo();
+        // A random map is made with the world: asked for again once the
+        // game is in play.
+        const bool again = lp().mapinfo == 2 && g.status >= LGST_PLAYING;
+        if (lp().refreshes++ == 0 || again) {
+            mapimginfo();
+            // Once in play the lobby's answer stands, made or not.
+            if (again && lp().mapinfo == 2) lp().mapinfo = 1;
+        }
         if (g.turn != turn) std::memset(lp().sent, 0, sizeof lp().sent);
         if (g.status >= LGST_PLAYING && g.turn > lp().soundturn) {
             if (lp().soundturn >= 0) clientsound(NEWTURNSOUND);
@@ -128,19 +135,35 @@ void playmessage(int type)
 }  // namespace
 
 // The answer awaited after a request, or WAITGONE; any other type ends the
-// program with the complaint.
+// program with the complaint. What the lobby sends a watcher of the open
+// game on its own (the game's information, its schedule, a maintenance
+// message) may come before the answer: it is taken as the game screen
+// takes it and the wait goes on.
 int lobbyawait(int want, const char *caption, const char *complaint)
 {
-    const int r = waitastralprogress(caption, 0, 100);
-    if (r == WAITGONE) return WAITGONE;
-    const int type = getbyte();
-    if (type != want) {
+    for (;;) {
+        const int r = waitastralprogress(caption, 0, 100);
+        if (r == WAITGONE) return WAITGONE;
+        const int type = getbyte();
+        if (type == want) return type;
+        const bool open = lp().mylg >= 0;
+        if (open && type == lmsg::INFO && want != lmsg::INFO) {
+            statusupdate();
+            continue;
+        }
+        if (open && type == lmsg::SCHEDULE) {
+            readlgschedule(mylobbygame());
+            continue;
+        }
+        if (type == lmsg::MAINTMSG) {
+            readmaintmsg();
+            continue;
+        }
         char m[80];
         std::snprintf(m, sizeof m, complaint, type);
         fatalerror(m);
         return WAITGONE;
     }
-    return type;
 }
 
 
@@ -212,6 +235,19 @@ int lobbyenterpassword(int n)
     return askpassword(title, lp().pw[n], sizeof lp().pw[n]);
 }
 
+// What the lobby sends a watcher on its own, taken while a map file is
+// awaited.
+int lobbyaside(int type)
+{
+    if (lp().mylg < 0) return 0;
+    switch (type) {
+    case lmsg::INFO: statusupdate(); return 1;
+    case lmsg::SCHEDULE: readlgschedule(mylobbygame()); return 1;
+    case lmsg::MAINTMSG: readmaintmsg(); return 1;
+    default: return 0;
+    }
+}
+
 int mapimginfo()
 {
     lobbygame &g = mylobbygame();
@@ -225,9 +261,12 @@ int mapimginfo()
         mystrcpy(plane[p].text1, mi.plane[p].map.name, sizeof plane[p].text1);
         mystrcpy(plane[p].text2, mi.plane[p].img[0].name, sizeof plane[p].text2);
     }
-    if (!fetchlobbymaps(mi)) return 0;
+    mapwaitaside = lobbyaside;
+    const int got = fetchlobbymaps(mi);
+    mapwaitaside = nullptr;
+    if (!got) return 0;
     findmaps(g.name, 0, 1);
-    lp().mapinfo = 1;
+    lp().mapinfo = got;
     return 1;
 }
 

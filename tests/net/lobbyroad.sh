@@ -52,6 +52,11 @@ sleep 0.5
 out=$(cl "hello $ALICE; join $gid Secret; slot 0 1 20 0 0; slot 1 1 21 0 0; slot 2 13 22 0 0; slot 3 0 995 0 0; msg Turns at dusk; info")
 wait $watcher
 is "creator's view" "$(tail -1 <<<"$out")" "info $idx 1 $ALICE fjord 4 1/20 1/21 13/22 0/995 msg=Turns at dusk"
+# A slot whose nation is left to chance comes from the set-up screen as a
+# negative nation: it is kept as a random nation and can be given to a
+# computer player and back.
+is "a nation left to chance" "$(cl "hello $ALICE; join $gid Secret; slot 3 12 -1 0 0; info; slot 3 0 -1 0 0; info" | tail -2 | tr '\n' '|')" \
+    "info $idx 1 $ALICE fjord 4 1/20 1/21 13/22 12/995 msg=Turns at dusk|info $idx 1 $ALICE fjord 4 1/20 1/21 13/22 0/995 msg=Turns at dusk|"
 grep -q '^joined 1$' "$work/watch.out" || fail "join with the password: $(cat "$work/watch.out")"
 grep -q '^got 7$' "$work/watch.out" || fail "the watcher was not told: $(cat "$work/watch.out")"
 grep -q "^info $idx 1 .* fjord " "$work/watch.out" || fail "watcher's info: $(cat "$work/watch.out")"

@@ -136,12 +136,12 @@ struct lpimg {
     int size, crc;
 };
 
-bytes lpmapinfo(int highplane, const std::string &map, const std::vector<lpimg> &imgs)
+bytes lpmapinfo(int highplane, const std::string &map, const std::vector<lpimg> &imgs, int mapsize = 100)
 {
     pk p;
     p.byte(lmsg::MAPINFO).shrt(highplane);
     for (int pl = 0; pl <= highplane; pl++) {
-        p.str("surface").str(map).i32(100).i32(5);
+        p.str("surface").str(map).i32(mapsize).i32(5);
         for (size_t i = 0; i < imgs.size(); i++) {
             p.str(imgs[i].name).i32(imgs[i].size).i32(imgs[i].crc);
             p.byte(i + 1 < imgs.size() ? 1 : 0);
@@ -166,6 +166,19 @@ TEST_F(LobbyPlay, MapInformationKeepsBareNamesOnly)
     EXPECT_STREQ(mi.plane[0].img[0].name, "");
     EXPECT_STREQ(mi.plane[0].img[1].name, "vale.tga");
     EXPECT_STREQ(mi.plane[0].img[2].name, "");
+}
+
+// While its world is being made, a game on a random map names files the
+// lobby has not made yet, with no bytes: they are left for the map
+// information asked once the game is in play, nothing is asked or written.
+TEST_F(LobbyPlay, MapFilesNotMadeYetAreLeftForLater)
+{
+    lobbymapinfo mi;
+    deliver(lpmapinfo(0, "__randommap_ringfort.map", {{"__randommap_ringfort.tga", 0, 0}}, 0));
+    readlobbymapinfo(mi);
+    ASSERT_STREQ(mi.plane[0].map.name, "__randommap_ringfort.map");
+    EXPECT_EQ(fetchlobbymaps(mi), 2);
+    EXPECT_TRUE(listfiles(save()).empty());
 }
 
 TEST_F(LobbyPlay, MapInformationBeyondTenPlanesOrTwentyFivePicturesEndsTheProgram)

@@ -20,6 +20,7 @@
 #include "gui/areas/keys.h"
 #include "gui/box/builders.h"
 #include "gui/layout/layout.h"
+#include "map/list/maplist.h"
 #include "net/lobby/lobbymsg.h"
 #include "net/lobbyclient/lobbyplay.h"
 #include "net/packet/packet.h"
@@ -28,12 +29,15 @@
 #include "runtime/platform.h"
 #include "runtime/seam.h"
 #include "screens/lobby/lobbyscreens.h"
+#include "screens/network/clientscreens.h"
 
 using namespace clientrig;
 
 namespace {
 
 constexpr int HLG = 0;
+// The request of one map file, as the game client asks it.
+constexpr int MAPFILEREQ = 13;
 
 class LobbyHostile : public ClientRig {
 protected:
@@ -102,6 +106,15 @@ bytes hmapinfo(int highplane, int images)
     return p.b;
 }
 
+// Map information of one plane naming one map file of the size.
+bytes hmapfile(const std::string &name, int size)
+{
+    pk p;
+    p.byte(lmsg::MAPINFO).shrt(0).str("surface").str(name).i32(size).i32(7);
+    p.str("").i32(0).i32(0).byte(0);
+    return p.b;
+}
+
 using reply = std::function<std::vector<bytes>(int type)>;
 
 // The game open on a screen: in play at turn 2, Haldemar protected.
@@ -121,6 +134,41 @@ void opengame(int status)
     lp().me = 77;
 }
 
+// A game ready to start on a map of the player's own: two humans with
+// their gods and a computer player, the map and its picture in the local
+// map folder.
+constexpr const char *FENMAP = "#vrn2title Fen\n#imagefile fen.tga\n#description \"Reeds.\"\n";
+constexpr const char *FENTGA = "not much of a picture";
+
+void readytostart()
+{
+    opengame(LGST_SETUP);
+    lobbygame &g = lobbyrec(HLG);
+    g.lastslot = 2;
+    for (int s = 0; s < 3; s++) {
+        g.sctrl[s] = static_cast<int8_t>(s < 2 ? LGC_HUMAN : LGC_FIRSTAI + 2);
+        g.snat[s] = static_cast<int16_t>(5 + s);
+        if (s < 2) mystrcpy(g.spret[s], s ? "Orvane" : "Mistral", sizeof g.spret[s]);
+    }
+    mystrcpy(g.set.mapfile, "fen.map", sizeof g.set.mapfile);
+    mkdirsf("%s/fen", localmappath);
+    savefilestr((std::string(localmappath) + "/fen/fen.map").c_str(), FENMAP);
+    savefilestr((std::string(localmappath) + "/fen/fen.tga").c_str(), FENTGA);
+    findmaps("", 0, 1);
+}
+
+std::string slurp(const std::string &path)
+{
+    std::string s;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char b[4096];
+        size_t n;
+        while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
 std::string idle(int n)
 {
     std::string s;
@@ -128,7 +176,7 @@ std::string idle(int n)
     return s;
 }
 
-enum class road { lobby, setup, play, turn, orders, revert, adminlog, mapinfo };
+enum class road { lobby, setup, play, turn, orders, revert, adminlog, mapinfo, upload };
 
 void runroad(road r)
 {
@@ -141,11 +189,25 @@ void runroad(road r)
     case road::revert: lobbyrevertturn(); break;
     case road::adminlog: lobbyreadlog(); break;
     case road::mapinfo: mapimginfo(); break;
+    case road::upload: netlobbysetupgame(HLG); break;
     }
 }
 
 road current = road::lobby;
 void currentroad() { runroad(current); }
+
+// What the row's road must leave as it was, told on standard error.
+void tellkept(road r)
+{
+    const std::string save = savepath, maps = localmappath;
+    if (r == road::orders)
+        std::fprintf(stderr, "orders %s\n", slurp(save + "/duel/haldemar.2h") == "orders" ? "kept" : "changed");
+    if (r == road::upload) {
+        const bool same = slurp(maps + "/fen/fen.map") == FENMAP && slurp(maps + "/fen/fen.tga") == FENTGA;
+        std::fprintf(stderr, "map %s\n", same ? "kept" : "changed");
+        std::fprintf(stderr, "save folder %s\n", listfiles(save).empty() ? "empty" : "written");
+    }
+}
 
 struct hostilerow {
     const char *what;
@@ -173,7 +235,11 @@ void hostilechild(LobbyHostile &rig, const hostilerow &row)
         return true;
     };
     rig.connectto(s);
+    // Every game screen opens from the lobby screen, which tells a lost
+    // line in the lobby's words.
+    if (row.where != road::lobby) setlosttext("The connection to the lobby was lost.");
     if (row.where == road::lobby) lobbyhello(lobbyidentity());
+    else if (row.where == road::upload) readytostart();
     else opengame(row.where == road::setup ? LGST_SETUP : LGST_PLAYING);
     if (row.where == road::orders) {
         mkdirsf("%s/duel", savepath);
@@ -182,6 +248,7 @@ void hostilechild(LobbyHostile &rig, const hostilerow &row)
     current = row.where;
     const std::string got = rec(currentroad, row.script);
     std::fprintf(stderr, "record of %zu bytes\n%s", got.size(), got.c_str());
+    tellkept(row.where);
     std::fflush(stderr);
     std::exit(3);
 }
@@ -191,7 +258,9 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
     auto on = [](int want, bytes b) {
         return [want, b](int type) { return type == want ? std::vector<bytes>{b} : std::vector<bytes>{}; };
     };
-    const bytes wronginfo = hinfo(2, LGST_PLAYING);
+    // A reply to a request the client never made: the game information
+    // the lobby sends on its own is no wrong reply.
+    const bytes wronginfo = pk().byte(lmsg::CREATED).shrt(0).i32(0).i32(1).b;
     const hostilerow rows[] = {
         {"welcome -1", road::lobby, on(lmsg::HELLO, hwelcome(-1)), idle(300), 0, ""},
         {"welcome -3 with a text", road::lobby, on(lmsg::HELLO, hwelcome(-3, "Closed for the night")), idle(300), 0,
@@ -217,6 +286,22 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
         {"a wrong reply to 26", road::turn, on(lmsg::TURNREQ, wronginfo), idle(300), 1, "wanted trn file, got junk"},
         {"a wrong reply to 28", road::mapinfo, on(lmsg::MAPINFOREQ, wronginfo), idle(300), 1,
          "wanted mapimginfo, got crap"},
+        {"game information before the map information", road::mapinfo,
+         [](int type) {
+             if (type != lmsg::MAPINFOREQ) return std::vector<bytes>{};
+             return std::vector<bytes>{hinfo(2, LGST_PLAYING), hmapinfo(0, 1)};
+         },
+         idle(300), 3, "record of"},
+        // The game's information comes while a map file is awaited, then
+        // the line closes: the wait took the information and tells the
+        // lost line, it does not take it for a wrong answer.
+        {"game information while a map file comes", road::mapinfo,
+         [](int type) {
+             if (type == lmsg::MAPINFOREQ) return std::vector<bytes>{hmapfile("fen.map", 40)};
+             if (type == MAPFILEREQ) return std::vector<bytes>{hinfo(2, LGST_PLAYING), bytes{0xff}};
+             return std::vector<bytes>{};
+         },
+         idle(300), 3, "The connection to the lobby was lost."},
         {"a wrong reply to 32", road::orders, on(lmsg::ORDERUP, wronginfo), idle(300), 1, "didn't get a 2h ack"},
         {"a wrong reply to 36", road::revert, on(lmsg::REVERT, wronginfo), "-\nkey return\n" + idle(300), 1,
          "wanted revert reply, got junk"},
@@ -229,6 +314,16 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
          on(lmsg::WATCH, pk().byte(lmsg::MAINTMSG).str("Down for repairs").b), idle(300), 0, ""},
         {"a closed line in the game", road::play, on(lmsg::WATCH, bytes{0xff}), idle(300), 3,
          "The connection to the lobby was lost."},
+        // The lobby goes while the map goes up: the start is not taken, the
+        // player hears why, and the map stays as it was.
+        {"a lobby that closes during \"Uploading Map\"", road::upload,
+         [](int type) { return type == lmsg::INFOREQ ? std::vector<bytes>{} : std::vector<bytes>{bytes{0xff}}; },
+         "-\nclickon Start Game\n" + idle(300), 3,
+         "The connection to the lobby was lost.*map kept.*save folder empty"},
+        // The lobby went while the turn was played: the orders the turn
+        // wrote meet a closed line and stay on the disk for the next visit.
+        {"a lobby that closed while the turn was played", road::orders, on(lmsg::ORDERUP, bytes{0xff}), idle(300), 3,
+         "The connection to the lobby was lost.*orders kept"},
     };
     for (const hostilerow &row : rows) {
         SCOPED_TRACE(row.what);
