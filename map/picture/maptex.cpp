@@ -153,6 +153,10 @@ void CreateMapTextures()
         return;
     }
     dbg("copy parts pn%d %dx%d\n", activeplane, b.width, b.height);
+    // Whether the map lets the sky through is told by this picture's tiles
+    // alone: a picture already held in memory skips the load that clears the
+    // mark, and a see-through map shown before must not leave it on.
+    bigmaptransparent = 0;
     std::vector<uint8_t> tile(static_cast<size_t>(MAPTILE) * MAPTILE * 4);
     uint8_t keep[3] = {0, 0, 0};
     int lastb = MAPTILE;

@@ -33,6 +33,7 @@
 #include "world/nations/nation.h"
 #include "world/provinces/land.h"
 #include "world/tables/monster.h"
+#include "world/tables/reset.h"
 #include "world/tables/worldrecs.h"
 
 namespace {
@@ -50,6 +51,10 @@ struct MessagePicture : testing::Test {
     int keepnocrash = 0, keeplast = 0, keepturn = 0, keephighland = 0;
     void SetUp() override
     {
+        // An empty world under the two nations: the list's head names the
+        // nation's commanders and its flags read the provinces' owners, so
+        // none left by a test before may show.
+        clearworld(1);
         clock = testclocknow();
         style = boxstyle;
         plainpicture();

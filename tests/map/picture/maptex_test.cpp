@@ -177,6 +177,22 @@ TEST_F(MapTex, TheSmallestAndAWhollyClearPicture)
     EXPECT_EQ(bigmaptransparent, 1);
 }
 
+TEST_F(MapTex, AnOpaquePictureAfterASeeThroughOneClearsTheMark)
+{
+    uint8_t *p = picture(30, 30);
+    p[3] = 100;
+    CreateMapTextures();
+    EXPECT_EQ(bigmaptransparent, 1);
+    // The next map's picture is already in memory, so no load runs before
+    // its tiles are made.
+    freebigmaptex();
+    FlushBigMap(0);
+    picture(30, 30);
+    CreateMapTextures();
+    EXPECT_EQ(bigmap[0].texready, 1);
+    EXPECT_EQ(bigmaptransparent, 0);
+}
+
 TEST_F(MapTex, LevelForTheZoom)
 {
     struct row {

@@ -16,7 +16,9 @@
 #include "gui/frame/scenes.h"
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
+#include "runtime/heap.h"
 #include "runtime/log.h"
+#include "scene3d/terrain/terrgrid.h"
 #include "scene3d/view/bvstate.h"
 #include "scene3d/view/scene.h"
 #include "screens/battleview/bvkeys.h"
@@ -149,6 +151,11 @@ protected:
         bvsw = bvswitchrec{0, 0, 0, 0, 0, 0, 1, 1, 0};
         batlog_reset();
         framestate.pickx = framestate.pickz = -1;
+        // No ground grid of a battle or an editor before: the developer
+        // texts read the terrain under the pointer from it.
+        if (terr.tile) myfree(terr.tile);
+        terr.tile = nullptr;
+        terr.tw = terr.th = 0;
     }
 };
 

@@ -25,6 +25,7 @@
 #include "net/lobbyclient/lobbyplay.h"
 #include "net/packet/packet.h"
 #include "net/transport/transport.h"
+#include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/platform.h"
 #include "runtime/seam.h"
@@ -49,6 +50,10 @@ protected:
         settings.textonly = 0;
         keeplast = lastlobbygame();
         setlastlobbygame(-1);
+        // The rows that end the program end it without the error dialog:
+        // on a test's screen nobody clicks it away and the child waits.
+        keepnocrash = nocrashbox;
+        nocrashbox = 1;
     }
     void TearDown() override
     {
@@ -59,12 +64,14 @@ protected:
         lp() = lobbyplaystate{};
         for (int i = 0; i <= lastlobbygame(); i++) clearlobbygame(lobbyrec(i)), lobbyrec(i).status = LGST_EMPTY;
         setlastlobbygame(keeplast);
+        nocrashbox = keepnocrash;
         ClientRig::TearDown();
     }
 
 public:
     void connectto(server &s) { connect(s); }
     int keeplast = -1;
+    int keepnocrash = 0;
 };
 
 pk &h64(pk &p, int64_t v)
