@@ -90,10 +90,22 @@ void painthistory(bigmaprec &b, int p, int first, int last, int turn)
     const int w = b.overlayw;
     static changemarks none;
     changemarks &c = marksof(p) ? *marksof(p) : none;
-    auto entry = [](int nat, int k) {
-        const float *c = nation[nat].colours;
-        return pack4444(static_cast<int>(c[0] * 255), static_cast<int>(c[1] * 255), static_cast<int>(c[2] * 255),
-                        16 * k);
+    // Each province's owner of the month, asked once per band rather than
+    // once per pixel, and each nation's colours as they are first needed.
+    std::array<int16_t, MAXLAND> owner;
+    owner[0] = 0;
+    for (int l = 1; l < MAXLAND; l++) owner[l] = static_cast<int16_t>(historyowner(turn, l));
+    std::array<std::array<uint16_t, 16>, MAXNATIONS> pal;
+    std::array<bool, MAXNATIONS> known{};
+    auto entry = [&](int nat, int k) {
+        if (!known[nat]) {
+            const float *col = nation[nat].colours;
+            for (int i = 0; i < 16; i++)
+                pal[nat][i] = pack4444(static_cast<int>(col[0] * 255), static_cast<int>(col[1] * 255),
+                                       static_cast<int>(col[2] * 255), 16 * i);
+            known[nat] = true;
+        }
+        return pal[nat][k];
     };
     for (int y = first; y <= last; y++)
         for (int x = 0; x < w; x++) {
@@ -102,8 +114,8 @@ void painthistory(bigmaprec &b, int p, int first, int last, int turn)
                 const size_t i = static_cast<size_t>(y) * b.borderw + x;
                 h = b.border[i], k1 = b.bordland[i], d1 = b.borddist[i];
             }
-            const int L = h >= 1 && h < MAXLAND ? historyowner(turn, h) : 0;
-            const int M = k1 >= 1 && k1 < MAXLAND ? historyowner(turn, k1) : 0;
+            const int L = h >= 1 && h < MAXLAND ? owner[h] : 0;
+            const int M = k1 >= 1 && k1 < MAXLAND ? owner[k1] : 0;
             // Independents and special monsters stay uncoloured.
             uint16_t v = 0;
             if (L > 4 && L < MAXNATIONS) {
