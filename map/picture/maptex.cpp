@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "map/picture/bigmap.h"
+#include "map/picture/overlay.h"
 #include "media/gl/glseam.h"
 #include "media/gl/texture.h"
 #include "media/image/pixops.h"
@@ -232,5 +233,31 @@ unsigned createoverlaytex()
     std::vector<uint16_t> copy(b.overlay, b.overlay + static_cast<size_t>(b.overlayw) * b.overlayh);
     b.overlaytex = r4444tex(b.overlayw, b.overlayh, copy.data(), 1, 1, 0, 1, 1, 0, texdepth);
     if (!b.overlaytex) dbg("*** createoverlaytex failed\n");
+    clearoverlaychanges(activeplane);
     return b.overlaytex;
+}
+
+void refreshoverlaytex(int p)
+{
+    for (int i = 0; i <= highestplane && i < MAXPLANES; i++) {
+        if (p != -1 && i != p) continue;
+        bigmaprec &b = bigmap[i];
+        if (!b.overlaytex) continue;
+        bool inplace = b.overlay != nullptr;
+        const int cols = (b.overlayw + OVBLOCK - 1) / OVBLOCK, rows = (b.overlayh + OVBLOCK - 1) / OVBLOCK;
+        // Each run of changed blocks along a row of blocks goes up as one part.
+        for (int by = 0; by < rows && inplace; by++)
+            for (int bx = 0; bx < cols && inplace; bx++) {
+                if (!overlayblockchanged(i, bx, by)) continue;
+                int n = 1;
+                while (bx + n < cols && overlayblockchanged(i, bx + n, by)) n++;
+                inplace = r4444update(b.overlaytex, b.overlayw, b.overlayh, b.overlay, bx * OVBLOCK, by * OVBLOCK,
+                                      n * OVBLOCK, OVBLOCK, 1, texdepth) != 0;
+                bx += n - 1;
+            }
+        if (inplace)
+            clearoverlaychanges(i);
+        else
+            freeoverlaytex(i);
+    }
 }

@@ -24,5 +24,9 @@ void freeoverlaytex(int p);
 // The active plane's overlay texture, made from its buffer when missing;
 // 0 when none can be made.
 unsigned createoverlaytex();
+// Brings the overlay texture of plane p (-1 every plane) up to date with
+// the parts of its overlay painted since it was made, in place where it
+// can; otherwise the texture is dropped and made anew when next drawn.
+void refreshoverlaytex(int p);
 // The tile level drawn at this zoom, given whether the smaller levels exist.
 int maptexlevel(float zoom, int havelevels);

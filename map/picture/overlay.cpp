@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "map/border/borderimg.h"
 #include "map/gen/workq.h"
@@ -22,6 +23,30 @@
 int overlaymode = overlay_none;
 
 namespace {
+
+// The changed blocks of each plane's overlay, a row of blocks per band of
+// OVBLOCK rows: the map work threads each mark their own bands.
+struct changemarks {
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> m;
+};
+std::array<changemarks, 10> changes;
+
+changemarks *marksof(int p) { return p >= 0 && p < static_cast<int>(changes.size()) ? &changes[p] : nullptr; }
+
+void markall(int p, int w, int h)
+{
+    changemarks *c = marksof(p);
+    if (!c) return;
+    c->cols = (std::max(w, 0) + OVBLOCK - 1) / OVBLOCK, c->rows = (std::max(h, 0) + OVBLOCK - 1) / OVBLOCK;
+    c->m.assign(static_cast<size_t>(c->cols) * c->rows, 1);
+}
+
+void markblock(changemarks &c, int x, int y)
+{
+    const int bx = x / OVBLOCK, by = y / OVBLOCK;
+    if (bx < c.cols && by < c.rows) c.m[static_cast<size_t>(by) * c.cols + bx] = 1;
+}
 
 int ownernow(int, int lnr) { return lnr >= 0 && lnr < MAXLAND ? land[lnr].owner : 0; }
 
@@ -60,13 +85,27 @@ void paintdominion(bigmaprec &b, int p, int first, int last)
         }
 }
 
-void painthistory(bigmaprec &b, int first, int last, int turn)
+void painthistory(bigmaprec &b, int p, int first, int last, int turn)
 {
     const int w = b.overlayw;
-    auto entry = [](int nat, int k) {
-        const float *c = nation[nat].colours;
-        return pack4444(static_cast<int>(c[0] * 255), static_cast<int>(c[1] * 255), static_cast<int>(c[2] * 255),
-                        16 * k);
+    static changemarks none;
+    changemarks &c = marksof(p) ? *marksof(p) : none;
+    // Each province's owner of the month, asked once per band rather than
+    // once per pixel, and each nation's colours as they are first needed.
+    std::array<int16_t, MAXLAND> owner;
+    owner[0] = 0;
+    for (int l = 1; l < MAXLAND; l++) owner[l] = static_cast<int16_t>(historyowner(turn, l));
+    std::array<std::array<uint16_t, 16>, MAXNATIONS> pal;
+    std::array<bool, MAXNATIONS> known{};
+    auto entry = [&](int nat, int k) {
+        if (!known[nat]) {
+            const float *col = nation[nat].colours;
+            for (int i = 0; i < 16; i++)
+                pal[nat][i] = pack4444(static_cast<int>(col[0] * 255), static_cast<int>(col[1] * 255),
+                                       static_cast<int>(col[2] * 255), 16 * i);
+            known[nat] = true;
+        }
+        return pal[nat][k];
     };
     for (int y = first; y <= last; y++)
         for (int x = 0; x < w; x++) {
@@ -75,12 +114,17 @@ void painthistory(bigmaprec &b, int first, int last, int turn)
                 const size_t i = static_cast<size_t>(y) * b.borderw + x;
                 h = b.border[i], k1 = b.bordland[i], d1 = b.borddist[i];
             }
-            const int L = h >= 1 && h < MAXLAND ? historyowner(turn, h) : 0;
-            const int M = k1 >= 1 && k1 < MAXLAND ? historyowner(turn, k1) : 0;
+            const int L = h >= 1 && h < MAXLAND ? owner[h] : 0;
+            const int M = k1 >= 1 && k1 < MAXLAND ? owner[k1] : 0;
             // Independents and special monsters stay uncoloured.
-            if (L <= 4 || L >= MAXNATIONS) continue;
-            const int k = d1 < 19 && M != L ? (225 - 8 * d1) / 16 : 4;
-            b.overlay[static_cast<size_t>(y) * w + x] = entry(L, std::clamp(k, 0, 15));
+            uint16_t v = 0;
+            if (L > 4 && L < MAXNATIONS) {
+                const int k = d1 < 19 && M != L ? (225 - 8 * d1) / 16 : 4;
+                v = entry(L, std::clamp(k, 0, 15));
+            }
+            // The month before is still there: only what changed is marked.
+            uint16_t &o = b.overlay[static_cast<size_t>(y) * w + x];
+            if (o != v) o = v, markblock(c, x, y);
         }
 }
 
@@ -91,12 +135,25 @@ void paintrows(int p, int first, int last, int turn)
     if (!b.overlay) return;
     first = std::max(first, 0), last = std::min(last, b.overlayh - 1);
     if (b.ovmode == overlay_dominion) paintdominion(b, p, first, last);
-    else if (b.ovmode == overlay_history) painthistory(b, first, last, turn);
+    else if (b.ovmode == overlay_history) painthistory(b, p, first, last, turn);
 }
 
 }  // namespace
 
 historyownerfn historyowner = ownernow;
+
+int overlayblockchanged(int p, int bx, int by)
+{
+    const changemarks *c = marksof(p);
+    if (!c || bx < 0 || by < 0 || bx >= c->cols || by >= c->rows) return 0;
+    return c->m[static_cast<size_t>(by) * c->cols + bx];
+}
+
+void clearoverlaychanges(int p)
+{
+    for (int i = 0; i < static_cast<int>(changes.size()); i++)
+        if (p == -1 || i == p) std::fill(changes[i].m.begin(), changes[i].m.end(), 0);
+}
 
 void paintoverlay(int p, int first, int last, int turn) { paintrows(p, first, last, turn); }
 
@@ -115,10 +172,16 @@ void updatemapoverlay(int nation, int t, int drop)
         myfree(b.overlay);
         b.overlay = nullptr;
     }
+    // A history month paints every pixel over the month before; any other
+    // painting starts from a clear picture, all of it changed.
+    const bool over = b.overlay && b.ovmode == overlay_history && overlaymode == overlay_history;
     if (!b.overlay && n > 0) b.overlay = static_cast<uint16_t *>(mymalloc(n * 2));
     b.overlayw = b.width, b.overlayh = b.height;
     b.ovmode = overlaymode, b.ovplayer = nation, b.ovturn = t;
-    if (b.overlay) std::memset(b.overlay, 0, static_cast<size_t>(n) * 2);
+    if (b.overlay && !over) std::memset(b.overlay, 0, static_cast<size_t>(n) * 2);
+    const changemarks *c = marksof(p);
+    if (!over || !c || c->cols != (b.width + OVBLOCK - 1) / OVBLOCK || c->rows != (b.height + OVBLOCK - 1) / OVBLOCK)
+        markall(p, b.width, b.height);
     fatalif(!b.borddist || !b.bordland || !b.borddist2 || !b.bordland2, "updmapop: no mapdist");
     fatalif(!b.border, "updmapop: no border");
     if (settings.nothread) {

@@ -19,6 +19,14 @@ extern historyownerfn historyowner;
 // Makes the active plane's overlay match overlaymode, the nation and the
 // turn (-1 the current turn); drop also deletes the overlay's texture.
 void updatemapoverlay(int nation, int turn, int drop);
+// The overlay keeps a mark per block of OVBLOCK x OVBLOCK pixels that its
+// painting changed since its texture last took it in.
+constexpr int OVBLOCK = 64;
+// 1 when block (bx, by) of plane p's overlay changed since the marks were
+// last cleared; 0 outside the overlay.
+int overlayblockchanged(int p, int bx, int by);
+// Forgets the changes of plane p's overlay (-1 every plane).
+void clearoverlaychanges(int p);
 // Paints rows first..last of plane p's overlay for the turn (the map work
 // threads' job 11).
 void paintoverlay(int p, int first, int last, int turn);

@@ -36,6 +36,11 @@ const glfns realfns = {
     [](int internal, int w, int h, unsigned format, unsigned type, const void *px) -> int {
         return gluBuild2DMipmaps(GL_TEXTURE_2D, internal, w, h, format, type, px);
     },
+    [](int x, int y, int w, int h, int stride, unsigned format, unsigned type, const void *px) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, stride);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, type, px);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    },
 };
 
 const glfns nonefns = {
@@ -54,6 +59,7 @@ const glfns nonefns = {
     [](unsigned, int) {},
     [](unsigned, int) {},
     [](int, int, int, unsigned, unsigned, const void *) -> int { return 0; },
+    [](int, int, int, int, int, unsigned, unsigned, const void *) {},
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ struct glfns {
     void (*pixelstore)(unsigned pname, int v);
     // 0 on success, as the mipmap builder of the GL utility library answers.
     int (*buildmipmaps)(int internal, int w, int h, unsigned format, unsigned type, const void *px);
+    // Replaces a w x h part at (x, y) of level 0 of the bound texture; rows
+    // of the source are stride texels apart.
+    void (*texsubimage)(int x, int y, int w, int h, int stride, unsigned format, unsigned type, const void *px);
 };
 
 extern const glfns *gl;

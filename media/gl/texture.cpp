@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "media/gl/glcaps.h"
 #include "media/gl/glseam.h"
@@ -493,6 +495,36 @@ unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mip
         if (copy) myfree(copy);
         return tex;
     }
+}
+
+int r4444update(unsigned tex, int w, int h, const uint16_t *pixels, int x, int y, int rw, int rh, int alpha, int depth)
+{
+    if (tex == 0 || !pixels || w < 1 || h < 1 || !gl->texsubimage) return 0;
+    if (maxtexsize > 0 && (w > maxtexsize || h > maxtexsize)) return 0;
+    if (glcaps.npot <= 0 && (!ispow2(w) || !ispow2(h))) return 0;
+    if (tex4444format(alpha, depth) != (alpha ? GL_RGBA4 : GL_RGB5)) return 0;
+    x = std::max(x, 0), y = std::max(y, 0);
+    rw = std::min(rw, w - x), rh = std::min(rh, h - y);
+    if (rw < 1 || rh < 1) return 1;
+    // A transparent texel takes the colours of its eight neighbours: the
+    // texels around the part change with it, and are made from theirs.
+    const int m = alpha ? 1 : 0;
+    const int ux = std::max(x - m, 0), uy = std::max(y - m, 0);
+    const int uw = std::min(x + rw + m, w) - ux, uh = std::min(y + rh + m, h) - uy;
+    const int cx = std::max(ux - m, 0), cy = std::max(uy - m, 0);
+    const int cw = std::min(ux + uw + m, w) - cx, ch = std::min(uy + uh + m, h) - cy;
+    static std::vector<uint16_t> part;
+    part.resize(static_cast<size_t>(cw) * ch);
+    for (int r = 0; r < ch; r++)
+        std::memcpy(&part[static_cast<size_t>(r) * cw], pixels + static_cast<size_t>(cy + r) * w + cx,
+                    static_cast<size_t>(cw) * 2);
+    if (alpha) bleed4444(cw, ch, part.data());
+    endquadrun();
+    gl->bindtexture(tex);
+    gl->texsubimage(ux, uy, uw, uh, cw, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
+                    &part[static_cast<size_t>(uy - cy) * cw + (ux - cx)]);
+    if (curtexture > 0) gl->bindtexture(static_cast<unsigned>(curtexture));
+    return 1;
 }
 
 void deletetex(unsigned tex)

@@ -52,6 +52,13 @@ unsigned rgb2tex(int w, int h, const uint8_t *rgb, int repeat, int mipmaps, int 
 unsigned r4444tex(int w, int h, uint16_t *pixels4444, int alpha, int repeat, int mipmaps, int minfilt, int magfilt,
                   int trilinear, int depth);
 void bleed4444(int w, int h, uint16_t *pixels4444);
+// Brings the part (x, y, rw, rh) of tex, made by r4444tex from a w x h
+// picture with no mipmaps asked, up to date with pixels: that part and the
+// texels around it that its colours bleed into are made again as r4444tex
+// makes them and replaced in place. 0 when the texture cannot be changed in
+// place (a picture above maxtexsize, mipmaps, compression, no such call):
+// then it is to be made anew.
+int r4444update(unsigned tex, int w, int h, const uint16_t *pixels, int x, int y, int rw, int rh, int alpha, int depth);
 int tex4444format(int alpha, int depth);
 // Sprite nr of a loaded sprite file.
 unsigned cst(const uint8_t *file, int nr, int mode, int effect, int brightness, int repeat);

@@ -142,8 +142,8 @@ void historyworker()
         const int t = ho.requested;
         sempost(ho.lock);
         dbg("dowork %d\n", t);
-        // No graphics call here: the main thread drops the texture when it
-        // takes the month back.
+        // No graphics call here: the main thread brings the texture up to
+        // date when it takes the month back.
         updatemapoverlay(0, t, 0);
         semwait(ho.lock);
         ho.completed = t;
@@ -290,14 +290,15 @@ void playhistory()
             if (done >= 0) {
                 dbg("turn %d completed\n", done);
                 e = done;
-                freeoverlaytex(-1);
+                refreshoverlaytex(-1);
                 a = m;
                 pending = false;
             }
         } else if (m == e || e < 0) {
             a = m;
         } else if (!threaded) {
-            updatemapoverlay(0, m, 1);
+            updatemapoverlay(0, m, 0);
+            refreshoverlaytex(-1);
             a = e = m;
         } else {
             dbg("adding new work: turn %d\n", m);

@@ -6,7 +6,15 @@
 // VRN_REMAKE_SCREENS=1 writes the reference.
 #include "tests/gl/worldmapworld.h"
 
+#include <GL/gl.h>
+
+#include <vector>
+
 #include "gui/record/record.h"
+#include "map/picture/maptex.h"
+#include "map/picture/overlay.h"
+#include "media/gl/glseam.h"
+#include "media/gl/texture.h"
 #include "screens/history/history.h"
 #include "world/game/endstats.h"
 #include "world/game/scorelist.h"
@@ -42,6 +50,76 @@ TEST_F(WorldMapShots, AFrameOfTheHistory)
     EXPECT_EQ(overlaymode, overlay_none);
     settings.nothread = keepthread;
     clearendstats();
+}
+
+namespace {
+
+// Province 6 changes hands in month 2; province 7 is independent
+// throughout, so the overlay holds see-through texels beside the change.
+int monthowner(int t, int lnr)
+{
+    if (lnr == 7) return 3;
+    if (lnr == 6) return t == 2 ? RIVAL : VIEWER;
+    return lnr <= 6 ? VIEWER : RIVAL;
+}
+
+std::vector<uint16_t> readback(unsigned tex, int w, int h)
+{
+    std::vector<uint16_t> t(static_cast<size_t>(w) * h);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, t.data());
+    return t;
+}
+
+// A texel that can show: opaque, or beside an opaque one that filtering
+// mixes it with.
+bool shows(const std::vector<uint16_t> &t, int w, int h, int x, int y)
+{
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+            const int xx = x + dx, yy = y + dy;
+            if (xx >= 0 && yy >= 0 && xx < w && yy < h && (t[static_cast<size_t>(yy) * w + xx] & 15)) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(WorldMapShots, ANewMonthChangesTheOverlayTextureInPlace)
+{
+    ASSERT_TRUE(glhascontext());
+    const historyownerfn keep = historyowner;
+    historyowner = monthowner;
+    overlaymode = overlay_history;
+    updatemapoverlay(0, 1, 1);
+    const unsigned tex = createoverlaytex();
+    ASSERT_NE(tex, 0u);
+    const bigmaprec &b = bigmap[0];
+    const int w = b.overlayw, h = b.overlayh;
+    const std::vector<uint16_t> before = readback(tex, w, h);
+    updatemapoverlay(0, 2, 0);
+    refreshoverlaytex(-1);
+    EXPECT_EQ(b.overlaytex, tex) << "the same texture";
+    const std::vector<uint16_t> got = readback(tex, w, h);
+    EXPECT_FALSE(got == before);
+    // The texture made anew from the month's overlay.
+    freeoverlaytex(-1);
+    const unsigned fresh = createoverlaytex();
+    ASSERT_NE(fresh, 0u);
+    const std::vector<uint16_t> want = readback(fresh, w, h);
+    int differ = 0, opaque = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            opaque += (want[i] & 15) != 0;
+            if (shows(want, w, h, x, y) && got[i] != want[i]) differ++;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(opaque, 0);
+    EXPECT_LT(opaque, w * h) << "province 7 stays see-through";
+    resetrenderstate();
+    historyowner = keep;
 }
 
 }  // namespace worldmapshots

@@ -2,6 +2,7 @@
 // of the history replay, painted by the work threads or on this one alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +130,97 @@ TEST_F(Overlay, ThreadsPaintWhatOneThreadPaints)
     const std::vector<uint16_t> many(bigmap[0].overlay, bigmap[0].overlay + 150 * 700);
     EXPECT_TRUE(one == many);
     EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<long>(one.size()));
+}
+
+// Twelve provinces of 64 x 64 pixels, four to a row; on turn 2 province 6
+// (the second block of the second row) goes to nation 8, otherwise nation 7
+// holds everything.
+int blockowner(int t, int lnr) { return t == 2 && lnr == 6 ? 8 : 7; }
+
+std::vector<int> changedblocks(int p)
+{
+    std::vector<int> b;
+    for (int by = 0; by < 3; by++)
+        for (int bx = 0; bx < 4; bx++)
+            if (overlayblockchanged(p, bx, by)) b.push_back(by * 4 + bx);
+    return b;
+}
+
+// The blocks holding a pixel that differs between two paintings.
+std::vector<int> differing(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
+{
+    std::vector<int> out;
+    for (int by = 0; by < 3; by++)
+        for (int bx = 0; bx < 4; bx++) {
+            bool d = false;
+            for (int y = by * 64; y < by * 64 + 64 && !d; y++)
+                for (int x = bx * 64; x < bx * 64 + 64 && !d; x++) d = a[y * 256 + x] != b[y * 256 + x];
+            if (d) out.push_back(by * 4 + bx);
+        }
+    return out;
+}
+
+class OverlayChanges : public Overlay {
+protected:
+    void SetUp() override
+    {
+        Overlay::SetUp();
+        viewfx::makeplane(0, 256, 192, 0, 1, 12, [](int x, int y) { return (y / 64) * 4 + x / 64 + 1; });
+        overlaymode = overlay_history;
+        historyowner = blockowner;
+        for (int n = 7; n <= 8; n++)
+            for (int c = 0; c < 3; c++) nation[n].colours[c] = static_cast<float>(n * 20 + c * 60) / 255.0f;
+    }
+    static std::vector<uint16_t> picture() { return {bigmap[0].overlay, bigmap[0].overlay + 256 * 192}; }
+};
+
+TEST_F(OverlayChanges, AMonthMarksTheBlocksItChangedAndPaintsAsANewPainting)
+{
+    for (const int threads : {0, 1}) {
+        settings.nothread = threads ? 0 : 1;
+        freeoverlay(0);
+        updatemapoverlay(0, 1, 0);
+        ASSERT_NE(bigmap[0].overlay, nullptr);
+        EXPECT_EQ(changedblocks(0).size(), 12u) << "a new buffer is all changed";
+        const std::vector<uint16_t> first = picture();
+        clearoverlaychanges(0);
+        EXPECT_TRUE(changedblocks(0).empty());
+        updatemapoverlay(0, 2, 0);
+        const std::vector<uint16_t> second = picture();
+        const std::vector<int> marked = changedblocks(0);
+        EXPECT_EQ(marked, differing(first, second)) << threads;
+        EXPECT_NE(std::find(marked.begin(), marked.end(), 5), marked.end()) << "the province that changed hands";
+        EXPECT_EQ(std::find(marked.begin(), marked.end(), 11), marked.end()) << "a corner far from it";
+        // Painted over the month before, the picture is the month's own.
+        freeoverlay(0);
+        updatemapoverlay(0, 2, 0);
+        EXPECT_TRUE(picture() == second) << threads;
+        // Marks add up until they are taken: two months, and back.
+        clearoverlaychanges(0);
+        updatemapoverlay(0, 3, 0);
+        updatemapoverlay(0, 2, 0);
+        EXPECT_EQ(changedblocks(0), marked) << threads;
+        clearoverlaychanges(0);
+        updatemapoverlay(0, 4, 0);
+        updatemapoverlay(0, 5, 0);
+        EXPECT_TRUE(changedblocks(0).size() == marked.size()) << "nothing changed between 4 and 5 but 2 to 4";
+    }
+}
+
+TEST_F(OverlayChanges, ADominionPaintingIsAllChanged)
+{
+    updatemapoverlay(0, 1, 0);
+    clearoverlaychanges(-1);
+    overlaymode = overlay_dominion;
+    updatemapoverlay(P, 1, 0);
+    EXPECT_EQ(changedblocks(0).size(), 12u);
+    clearoverlaychanges(0);
+    overlaymode = overlay_history;
+    updatemapoverlay(0, 1, 0);
+    EXPECT_EQ(changedblocks(0).size(), 12u) << "the history after another mode starts clear";
+    EXPECT_EQ(overlayblockchanged(0, 4, 0), 0);
+    EXPECT_EQ(overlayblockchanged(0, -1, 0), 0);
+    EXPECT_EQ(overlayblockchanged(12, 0, 0), 0);
 }
 
 }  // namespace

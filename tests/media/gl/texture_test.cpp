@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ const glfns recorder = {
     [](int internal, int w, int h, unsigned, unsigned, const void *) -> int {
         add("mipmaps " + std::string(texformatname(internal)) + " " + std::to_string(w) + "x" + std::to_string(h));
         return failmipmaps > 0 ? (failmipmaps--, 1) : 0;
+    },
+    [](int x, int y, int w, int h, int, unsigned, unsigned, const void *) {
+        add("part " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
     },
 };
 
@@ -385,4 +389,124 @@ TEST_F(GlRecord, TheOwnMipmapChainHalvesFromThePictureItself)
     EXPECT_EQ(levels[1][0], 10);
     EXPECT_EQ(levels[1][4], 30);
     EXPECT_EQ(levels[2][0], 10);
+}
+
+namespace {
+
+// What a 4444 texture holds, as the recorded uploads left it.
+struct texels {
+    int w = 0, h = 0;
+    std::vector<uint16_t> t;
+    int parts = 0;
+};
+texels held;
+
+glfns partrecorder()
+{
+    glfns f = recorder;
+    f.teximage = [](int, int, int w, int h, unsigned, unsigned, const void *px) {
+        const auto *p = static_cast<const uint16_t *>(px);
+        held.w = w, held.h = h;
+        held.t.assign(p, p + static_cast<size_t>(w) * h);
+    };
+    f.texsubimage = [](int x, int y, int w, int h, int stride, unsigned, unsigned, const void *px) {
+        const auto *p = static_cast<const uint16_t *>(px);
+        for (int r = 0; r < h; r++)
+            for (int c = 0; c < w; c++)
+                held.t.at(static_cast<size_t>(y + r) * held.w + x + c) = p[static_cast<size_t>(r) * stride + c];
+        held.parts++;
+        add("part " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+            std::to_string(h));
+    };
+    return f;
+}
+const glfns partfns = partrecorder();
+
+// Opaque in every other column, each texel its own colour: every
+// transparent texel has opaque neighbours to take its colour from.
+std::vector<uint16_t> striped(int w, int h, int shift)
+{
+    std::vector<uint16_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            px[static_cast<size_t>(y) * w + x] =
+                x % 2 ? 0 : static_cast<uint16_t>(((x * 3 + y * 5 + shift) % 16) << 12 | ((x + shift) % 16) << 4 | 15);
+    return px;
+}
+
+}  // namespace
+
+TEST_F(GlRecord, APartReplacedInPlaceLeavesTheTextureAsIfMadeAnew)
+{
+    gl = &partfns;
+    held = {};
+    std::vector<uint16_t> px = striped(16, 8, 0);
+    std::vector<uint16_t> scratch = px;
+    const unsigned tex = r4444tex(16, 8, scratch.data(), 1, 1, 0, 1, 1, 0, 0);
+    ASSERT_NE(tex, 0u);
+    // The picture changes at (6, 2)..(9, 4); its neighbours bleed anew.
+    const std::vector<uint16_t> next = striped(16, 8, 7);
+    for (int y = 2; y <= 4; y++)
+        for (int x = 6; x <= 9; x++) px[y * 16 + x] = next[y * 16 + x];
+    calls.clear();
+    EXPECT_EQ(r4444update(tex, 16, 8, px.data(), 6, 2, 4, 3, 1, 0), 1);
+    EXPECT_EQ(held.parts, 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "part 5,1 6x5"), calls.end()) << "one texel around the part";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "gen"), 0) << "no texture made";
+    const std::vector<uint16_t> updated = held.t;
+    scratch = px;
+    held = {};
+    ASSERT_NE(r4444tex(16, 8, scratch.data(), 1, 1, 0, 1, 1, 0, 0), 0u);
+    EXPECT_TRUE(updated == held.t);
+    EXPECT_EQ(std::count(px.begin(), px.end(), 0), 64) << "the picture given stays unbled";
+}
+
+TEST_F(GlRecord, APartAtTheEdgeStopsAtTheEdge)
+{
+    gl = &partfns;
+    held = {};
+    std::vector<uint16_t> px = striped(8, 4, 1), scratch = px;
+    const unsigned tex = r4444tex(8, 4, scratch.data(), 1, 1, 0, 1, 1, 0, 0);
+    calls.clear();
+    EXPECT_EQ(r4444update(tex, 8, 4, px.data(), 6, 2, 64, 64, 1, 0), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"bind " + std::to_string(tex), "part 5,1 3x3"}));
+    calls.clear();
+    EXPECT_EQ(r4444update(tex, 8, 4, px.data(), 8, 0, 4, 4, 1, 0), 1) << "nothing of it inside: nothing to do";
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GlRecord, WhatCannotChangeInPlaceIsToBeMadeAnew)
+{
+    gl = &partfns;
+    // Twelve by six: no side a power of two.
+    std::vector<uint16_t> px = striped(12, 6, 0);
+    held = {12, 6, std::vector<uint16_t>(72), 0};
+    struct row {
+        const char *what;
+        int maxsize, npot, compression, depth;
+        unsigned tex;
+        bool nofn;
+    };
+    const row rows[] = {
+        {"above the largest texture", 8, 1, 0, 0, 5, false},
+        {"mipmaps for a side not a power of two", 4096, 0, 0, 0, 5, false},
+        {"a compressed texture", 4096, 1, 1, 3, 5, false},
+        {"no texture", 4096, 1, 0, 0, 0, false},
+        {"no call for parts", 4096, 1, 0, 0, 5, true},
+    };
+    for (const row &r : rows) {
+        maxtexsize = r.maxsize;
+        glcaps.npot = r.npot;
+        glcaps.compression = r.compression;
+        glfns f = partfns;
+        if (r.nofn) f.texsubimage = nullptr;
+        gl = &f;
+        calls.clear();
+        EXPECT_EQ(r4444update(r.tex, 12, 6, px.data(), 0, 0, 4, 4, 1, r.depth), 0) << r.what;
+        EXPECT_TRUE(calls.empty()) << r.what;
+        gl = &partfns;
+    }
+    maxtexsize = 4096, glcaps.npot = 1, glcaps.compression = 0;
+    EXPECT_EQ(r4444update(5, 12, 6, px.data(), 0, 0, 4, 4, 1, 0), 1);
+    EXPECT_EQ(held.parts, 1);
 }
