@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/savefolder.h"
+#include "bench/window/screenframes.h"
 #include "bench/window/winopen.h"
 #include "gui/areas/areas.h"
 #include "gui/box/boxrec.h"
@@ -30,15 +31,8 @@
 
 namespace {
 
-constexpr int FW = 1024, FH = 768;
-constexpr int FRAMES = 60;
+using namespace screenframes;
 
-struct screensize {
-    ~screensize()
-    {
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 // Runs the screen for the script's frames each iteration: frames a second
 // of the whole frame loop (input, gui step, layout, drawing and swap).
@@ -46,36 +40,12 @@ void framesof(benchmark::State &state, void (*screen)(), const std::string &befo
               int animback)
 {
     const screensize back;
-    if (!openonce() || (opengl_changeres(FW, FH, 0), scrw != FW || scrh != FH)) {
-        state.SkipWithError("no display at 1024 x 768");
-        return;
-    }
-    setvirtualscreen(scrw, scrh);
-    settextmetric(textmetric::fonts);
-    settings.maxfps = 1000;
-    settings.animback = animback;
-    std::string script = before;
-    for (int i = 0; i < FRAMES; i++) script += "-\n";
-    script += after;
+    if (!framewindow(state, animback)) return;
+    const std::string script = framescript(before, after);
     double seconds = 0;
     int areas = 0;
-    for (auto _ : state) {
-        std::string err;
-        if (!startscriptinput(script.c_str(), &err)) {
-            state.SkipWithError(err.c_str());
-            return;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        screen();
-        glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        stopscriptinput();
-        areas = areahigh + 1;
-    }
-    clearbox();
-    int frames = 1;
-    for (const char c : script) frames += c == '\n';
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) * frames / seconds : 0;
+    if (!runframes(state, script, screen, seconds, areas)) return;
+    state.counters["fps"] = framerate(state, script, seconds);
     state.counters["areas"] = areas;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/magicworld.h"
+#include "bench/window/screenframes.h"
 #include "bench/window/winopen.h"
 #include "gui/areas/areas.h"
 #include "gui/frame/frame.h"
@@ -31,17 +32,9 @@
 namespace magicframes {
 
 using namespace magicworld;
+using namespace screenframes;
 
-constexpr int FW = 1024, FH = 768;
-constexpr int FRAMES = 60;
 constexpr int CARDSPELL = 10;
-
-struct screensize {
-    ~screensize()
-    {
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 void world()
 {
@@ -66,36 +59,15 @@ void world()
 void framesof(benchmark::State &state, void (*screen)())
 {
     const screensize back;
-    if (!openonce() || (opengl_changeres(FW, FH, 0), scrw != FW || scrh != FH)) {
-        state.SkipWithError("no display at 1024 x 768");
-        return;
-    }
-    setvirtualscreen(scrw, scrh);
-    settextmetric(textmetric::fonts);
-    settings.maxfps = 1000;
-    settings.animback = 0;
+    if (!framewindow(state, 0)) return;
     world();
-    std::string script;
-    for (int i = 0; i < FRAMES; i++) script += "-\n";
-    script += "key esc\n";
+    const std::string script = framescript("", "key esc\n");
     double seconds = 0;
     int areas = 0;
-    for (auto _ : state) {
-        std::string err;
-        if (!startscriptinput(script.c_str(), &err)) {
-            state.SkipWithError(err.c_str());
-            return;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        screen();
-        glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        stopscriptinput();
-        areas = areahigh + 1;
-    }
-    clearbox();
+    const bool ran = runframes(state, script, screen, seconds, areas);
     resetschoolfilter();
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) * (FRAMES + 1) / seconds : 0;
+    if (!ran) return;
+    state.counters["fps"] = framerate(state, script, seconds);
     state.counters["areas"] = areas;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window/screenframes.h"
 #include "bench/window/winopen.h"
 #include "gamefiles/passhash.h"
 #include "gui/areas/areas.h"
@@ -53,19 +54,12 @@
 
 namespace {
 
-constexpr int FW = 1024, FH = 768;
-constexpr int FRAMES = 60;
+using namespace screenframes;
+
 constexpr int NAT = 5;
 constexpr int CHASSIS = 40;
 constexpr int MAPS = 250;
 constexpr ukey mk_pathcost = static_cast<ukey>(243);
-
-struct screensize {
-    ~screensize()
-    {
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 int countchassis()
 {
@@ -145,39 +139,17 @@ struct mapfolder {
 void framesof(benchmark::State &state, void (*screen)(), const std::string &before, const std::string &after)
 {
     const screensize back;
-    if (!openonce() || (opengl_changeres(FW, FH, 0), scrw != FW || scrh != FH)) {
-        state.SkipWithError("no display at 1024 x 768");
-        return;
-    }
-    setvirtualscreen(scrw, scrh);
-    settextmetric(textmetric::fonts);
-    settings.maxfps = 1000;
-    settings.animback = 0;
+    if (!framewindow(state, 0)) return;
     preparedata();
-    std::string script = before;
-    for (int i = 0; i < FRAMES; i++) script += "-\n";
-    script += after;
+    const std::string script = framescript(before, after);
     double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    int areas = 0;
+    const auto fresh = [] {
         clearworld(1);
         setgamernd(17);
-        state.ResumeTiming();
-        std::string err;
-        if (!startscriptinput(script.c_str(), &err)) {
-            state.SkipWithError(err.c_str());
-            return;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        screen();
-        glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        stopscriptinput();
-    }
-    clearbox();
-    int frames = 1;
-    for (const char c : script) frames += c == '\n';
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) * frames / seconds : 0;
+    };
+    if (!runframes(state, script, screen, seconds, areas, fresh)) return;
+    state.counters["fps"] = framerate(state, script, seconds);
 }
 
 char pw[PWHASHLEN];
