@@ -37,9 +37,11 @@
 #include "mods/core/modexec.h"
 #include "scene3d/flags/flags.h"
 #include "scene3d/scenestart.h"
+#include "map/list/mapchoice.h"
 #include "screens/general.h"
 #include "screens/scores/gameover.h"
 #include "screens/gfxquality.h"
+#include "screens/newgame/mapscreens.h"
 #include "screens/start.h"
 #include "screens/unitdump.h"
 #include "startup/benchmark.h"
@@ -253,6 +255,7 @@ int SDL_main(int argc, char **argv)
     saveprefs = saveconfig;
     benchmarkhook = runbenchmark;
     gameoverbox = gameover;
+    mapsettingsbox = mapsettingsscreen;
     clearnationsettings();
     parsecommandline(argc, argv);
     // Only now: the command line's own ends (usage, version, listings, an

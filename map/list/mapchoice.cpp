@@ -100,12 +100,17 @@ const char *randommapname(int choice)
     }
 }
 
-int mapsettings(char *, char *, char *)
+int (*mapsettingsbox)(char *mapfile, char *picture, char *folder) = nullptr;
+
+int mapsettings(char *mapfile, char *picture, char *folder)
 {
-    // The "Map Settings" screen belongs to the window's screens; until they
-    // are there it answers as if cancelled.
-    dbg("mapsettings: no map settings screen yet\n");
-    return 0;
+    // The "Map Settings" screen belongs to the window's screens; without
+    // them it answers as if cancelled.
+    if (!mapsettingsbox) {
+        dbg("mapsettings: no map settings screen\n");
+        return 0;
+    }
+    return mapsettingsbox(mapfile, picture, folder);
 }
 
 int takelistedmap(int k, char *mapfile, char *picture, char *folder)

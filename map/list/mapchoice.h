@@ -34,5 +34,7 @@ int choosegamemapio(const char *game, char *mapfile, char *picture, char *folder
 int takelistedmap(int k, char *mapfile, char *picture, char *folder);
 
 // The "Map Settings" screen: 0 cancelled, 1 an installed map, 5..8 a random
-// map size.
+// map size. The screen lives with the window's screens and is set in
+// mapsettingsbox at start-up; without it the answer is 0, as if cancelled.
 int mapsettings(char *mapfile, char *picture, char *folder);
+extern int (*mapsettingsbox)(char *mapfile, char *picture, char *folder);

@@ -24,3 +24,9 @@ int choosecavelayout();
 // (1 by title, 2 by land provinces, 3 by sea provinces, the most first;
 // negated: the other way round). Equal maps keep their list order.
 void sortmaplist(int *order, int count, int key);
+
+// "Map Settings": the map size of a random map (5..8) with its layouts,
+// water, rivers and wraparound, or a loaded map (1, the outputs hold it as
+// "Choose Map" gave it). "Ok" writes the random map's options; 0 cancelled,
+// the options left as they were.
+int mapsettingsscreen(char *mapfile, char *picture, char *folder);
