@@ -15,6 +15,7 @@
 #include "map/picture/bigmap.h"
 #include "runtime/fileops.h"
 #include "gui/record/record.h"
+#include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
 #include "newgame/create/gameinfo.h"
@@ -340,6 +341,199 @@ TEST_F(MapScreens, AWorkshopMapIsNotDeletedFromTheBox)
     EXPECT_FALSE(has(rec, "text'Delete Map?'"));
     EXPECT_TRUE(fileexists((d / "ws/item1/peaks.map").c_str()));
     EXPECT_TRUE(fileexists((d / "ws/item1/peaks.tga").c_str()));
+}
+
+// The "Map Settings" screen as game creation opens it: through the map
+// choice's hook, driven by clicks and keys.
+struct MapSettings : MapScreens {
+    std::string data;
+    void SetUp() override
+    {
+        MapScreens::SetUp();
+        mapsettingsbox = mapsettingsscreen;
+        settings.mapfile[0] = 0;
+        settings.randmap = 0;
+        settings.textonly = 0;
+        settings.hwrap = settings.vwrap = 0;
+        settings.seapart = 40;
+        settings.riverpart = 0;
+        settings.blueacc = 7;
+        settings.caveblueacc = 7;
+        settings.undercaves = 5;
+        settings.cavepart = 11;
+        mystrcpy(settings.blueprint, "kept", sizeof settings.blueprint);
+        mystrcpy(settings.caveblueprint, "kept", sizeof settings.caveblueprint);
+        // Layout pictures: one variant of each is there.
+        data = d / "data";
+        mkdirs(data.c_str());
+        for (int l = 1; l <= 7; l++) d.put("data/maplayout" + std::to_string(l) + "-4.tga", "x");
+        for (int l = 2; l <= 5; l++) d.put("data/cavelayout" + std::to_string(l) + "-6.tga", "x");
+        mystrcpy(datapath, data.c_str(), sizeof datapath);
+        setgamernd(1234);
+    }
+    void TearDown() override
+    {
+        mapsettingsbox = nullptr;
+        MapScreens::TearDown();
+    }
+    static std::string wrapid(int id) { return "clickid " + std::to_string(id) + "\n"; }
+};
+
+TEST_F(MapSettings, EachChoiceIsWrittenOnOkAndCancelLeavesTheOptions)
+{
+    struct row {
+        const char *what;
+        std::string script;
+        int want;
+        int hwrap, vwrap, seapart, riverpart;
+        const char *blueprint;  // the expected file name, "" none, "kept" untouched
+        int blueacc;
+        const char *caveblueprint;
+        int undercaves, cavepart;
+    };
+    const row rows[] = {
+        {"escape", "-\nkey esc\n", 0, 0, 0, 40, 0, "kept", 7, "kept", 5, 11},
+        {"cancel after changes", "-\nclickon Small\n-\nclickon East/West\n-\nclickon Cancel\n", 0, 0, 0, 40, 0, "kept",
+         7, "kept", 5, 11},
+        {"small", "-\nclickon Small\n-\nkey return\n", 5, 0, 0, 40, 0, "", 1, "", 1, 30},
+        {"medium by default", "-\nclickon Ok\n", 6, 0, 0, 40, 0, "", 1, "", 1, 30},
+        {"large with rivers and both wraps",
+         "-\nclickon Large\n-\nclickon Enable Rivers\n-\nclickon East/West\n-\nclickon North/South\n-\nkey return\n", 7,
+         1, 1, 40, 100, "", 1, "", 1, 30},
+        {"enormous, one wrap", "-\nclickon Enormous\n-\nclickon North/South\n-\nkey return\n", 8, 0, 1, 40, 0, "", 1,
+         "", 1, 30},
+        {"odd water steps to medium", "-\nclickon Number of water\n-\nkey return\n", 6, 0, 0, 45, 0, "", 1, "", 1,
+         30},
+        {"main layout 3", "-\n" + wrapid(1003) + "-\nkey return\n", 6, 0, 0, 45, 0, "maplayout3-4.tga", 1, "", 1, 30},
+        {"main layout 7 is followed closer", "-\n" + wrapid(1007) + "-\nkey return\n", 6, 0, 0, 45, 0,
+         "maplayout7-4.tga", 2, "", 1, 30},
+        {"layout picker by key", "-\nkey l\n-\nclickon Two Seas\n-\nkey return\n", 6, 0, 0, 45, 0,
+         "maplayout4-4.tga", 1, "", 1, 30},
+        {"layout picker cancelled", "-\nkey l\n-\nkey esc\n-\nkey return\n", 6, 0, 0, 40, 0, "", 1, "", 1, 30},
+        {"back to layout 0 keeps the water", "-\n" + wrapid(1002) + "-\n" + wrapid(1000) + "-\nkey return\n", 6, 0, 0,
+         45, 0, "", 1, "", 1, 30},
+        {"no underground", "-\n" + wrapid(2000) + "-\nkey return\n", 6, 0, 0, 40, 0, "", 1, "", 0, 30},
+        {"one cave", "-\n" + wrapid(2003) + "-\nkey return\n", 6, 0, 0, 40, 0, "", 1, "cavelayout3-6.tga", 1, 30},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        SetUp();
+        char f[MAPTEXTLEN] = "", p[MAPTEXTLEN] = "", fo[MAPTEXTLEN] = "";
+        static char *outs[3];
+        outs[0] = f, outs[1] = p, outs[2] = fo;
+        const std::string rec =
+            recordscreen([] { answer = mapsettings(outs[0], outs[1], outs[2]); }, r.script.c_str());
+        EXPECT_EQ(answer, r.want);
+        EXPECT_TRUE(has(rec, "title'Map Settings'"));
+        EXPECT_EQ(settings.hwrap, r.hwrap);
+        EXPECT_EQ(settings.vwrap, r.vwrap);
+        EXPECT_EQ(settings.seapart, r.seapart);
+        EXPECT_EQ(settings.riverpart, r.riverpart);
+        EXPECT_EQ(settings.blueacc, r.blueacc);
+        EXPECT_EQ(settings.undercaves, r.undercaves);
+        EXPECT_EQ(settings.cavepart, r.cavepart);
+        const struct {
+            const char *got, *want;
+        } prints[] = {{settings.blueprint, r.blueprint}, {settings.caveblueprint, r.caveblueprint}};
+        for (const auto &b : prints) {
+            if (!b.want[0] || std::strcmp(b.want, "kept") == 0) {
+                EXPECT_STREQ(b.got, b.want);
+            } else {
+                EXPECT_EQ(std::string(b.got), data + "/" + b.want);
+                EXPECT_TRUE(fileexists(b.got));
+            }
+        }
+        EXPECT_STREQ(f, "");
+        TearDown();
+    }
+}
+
+TEST_F(MapSettings, RiversOnStayAtTheirOwnShare)
+{
+    settings.riverpart = 250;
+    recordscreen([] { answer = mapsettings(file, picture, folder); }, "-\nkey return\n");
+    EXPECT_EQ(answer, 6);
+    EXPECT_EQ(settings.riverpart, 250);
+    recordscreen([] { answer = mapsettings(file, picture, folder); }, "-\nclickon Enable Rivers\n-\nkey return\n");
+    EXPECT_EQ(settings.riverpart, 0);
+}
+
+TEST_F(MapSettings, TheWaterButtonStepsFewMediumManyFew)
+{
+    settings.seapart = 35;
+    const std::string rec = recordscreen([] { answer = mapsettings(file, picture, folder); },
+                                         "-\nclickon Number of water\n-\nclickon Number of water\n-\nclickon "
+                                         "Number of water\n-\nkey return\n");
+    EXPECT_EQ(answer, 6);
+    EXPECT_EQ(settings.seapart, 35);
+    const size_t few = rec.find("text'Number of water provinces: Few'");
+    const size_t medium = rec.find("text'Number of water provinces: Medium'", few);
+    const size_t many = rec.find("text'Number of water provinces: Many'", medium);
+    const size_t few2 = rec.find("text'Number of water provinces: Few'", many);
+    EXPECT_NE(few, std::string::npos);
+    EXPECT_NE(medium, std::string::npos);
+    EXPECT_NE(many, std::string::npos);
+    EXPECT_NE(few2, std::string::npos);
+
+    settings.seapart = 40;
+    const std::string odd = recordscreen([] { answer = mapsettings(file, picture, folder); }, "-\nkey esc\n");
+    EXPECT_TRUE(has(odd, "text'Number of water provinces: 40% sea'"));
+    // A layout hides the button.
+    const std::string hidden = recordscreen([] { answer = mapsettings(file, picture, folder); },
+                                            "-\nclickid 1005\n-\n-\nkey esc\n");
+    const size_t chosen = hidden.find("result 1005");
+    ASSERT_NE(chosen, std::string::npos);
+    EXPECT_TRUE(has(hidden.substr(chosen), "Number of water provinces: ..."));
+    EXPECT_FALSE(has(hidden.substr(chosen), "text'Number of water provinces: Medium'"));
+}
+
+TEST_F(MapSettings, ALoadedMapIsChosenThroughTheMapList)
+{
+    pictured("amber", "Amber Vale", "#wraparound\n");
+    const std::string rec = recordscreen([] { answer = mapsettings(file, picture, folder); },
+                                         "-\nclickon Loaded map\n-\n-\nclickon Amber Vale\n-\n-\nclickon Enable "
+                                         "Rivers\n-\nclickid 1003\n-\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(file, "amber.map");
+    EXPECT_STREQ(picture, "amber.tga");
+    EXPECT_NE(std::string(folder).find("amber"), std::string::npos);
+    EXPECT_STREQ(maptitle, "Amber Vale");
+    EXPECT_TRUE(has(rec, "title'Choose Map'"));
+    EXPECT_TRUE(has(rec, "text'Loaded map (amber.map)'"));
+    EXPECT_EQ(settings.riverpart, 0) << "the rivers box is not clickable for a loaded map";
+    EXPECT_EQ(settings.blueprint[0], 0) << "a loaded map takes no layout";
+    EXPECT_EQ(settings.hwrap, 1) << "the map's own wrap";
+    EXPECT_EQ(settings.vwrap, 1);
+
+    // Through game creation's map choice the loaded map is taken.
+    mapsettingsbox = mapsettingsscreen;
+    recordscreen([] { answer = choosegamemap("", file, picture, folder); },
+                 "-\nclickon Loaded map\n-\n-\nclickon Amber Vale\n-\n-\nkey return\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(file, "amber.map");
+}
+
+TEST_F(MapSettings, GameCreationGetsTheSizesNameOrNothing)
+{
+    struct row {
+        const char *script;
+        int want;
+        const char *file;
+    };
+    const row rows[] = {
+        {"-\nclickon Small\n-\nkey return\n", 2, "__smallrandommap"},
+        {"-\nclickon Enormous\n-\nkey return\n", 2, "__enormousrandommap"},
+        {"-\nkey esc\n", 0, ""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.script);
+        recordscreen([] { answer = choosegamemap("", file, picture, folder); }, r.script);
+        EXPECT_EQ(answer, r.want);
+        EXPECT_STREQ(file, r.file);
+    }
+    // Without the screen the choice is cancelled.
+    mapsettingsbox = nullptr;
+    EXPECT_EQ(choosegamemap("", file, picture, folder), 0);
 }
 
 }  // namespace mapscreenstest
