@@ -351,6 +351,19 @@ struct MapSettings : MapScreens {
     {
         MapScreens::SetUp();
         mapsettingsbox = mapsettingsscreen;
+        // Layout pictures: one variant of each is there.
+        data = d / "data";
+        mkdirs(data.c_str());
+        // Layout 6 has none.
+        for (int l = 1; l <= 7; l++)
+            if (l != 6) d.put("data/maplayout" + std::to_string(l) + "-4.tga", "x");
+        for (int l = 2; l <= 5; l++) d.put("data/cavelayout" + std::to_string(l) + "-6.tga", "x");
+        mystrcpy(datapath, data.c_str(), sizeof datapath);
+        startvalues();
+    }
+    // The options as the screen finds them.
+    static void startvalues()
+    {
         settings.mapfile[0] = 0;
         settings.randmap = 0;
         settings.textonly = 0;
@@ -363,12 +376,6 @@ struct MapSettings : MapScreens {
         settings.cavepart = 11;
         mystrcpy(settings.blueprint, "kept", sizeof settings.blueprint);
         mystrcpy(settings.caveblueprint, "kept", sizeof settings.caveblueprint);
-        // Layout pictures: one variant of each is there.
-        data = d / "data";
-        mkdirs(data.c_str());
-        for (int l = 1; l <= 7; l++) d.put("data/maplayout" + std::to_string(l) + "-4.tga", "x");
-        for (int l = 2; l <= 5; l++) d.put("data/cavelayout" + std::to_string(l) + "-6.tga", "x");
-        mystrcpy(datapath, data.c_str(), sizeof datapath);
         setgamernd(1234);
     }
     void TearDown() override
@@ -407,6 +414,8 @@ TEST_F(MapSettings, EachChoiceIsWrittenOnOkAndCancelLeavesTheOptions)
         {"main layout 3", "-\n" + wrapid(1003) + "-\nkey return\n", 6, 0, 0, 45, 0, "maplayout3-4.tga", 1, "", 1, 30},
         {"main layout 7 is followed closer", "-\n" + wrapid(1007) + "-\nkey return\n", 6, 0, 0, 45, 0,
          "maplayout7-4.tga", 2, "", 1, 30},
+        {"a layout without pictures keeps the last name tried", "-\n" + wrapid(1006) + "-\nkey return\n", 6, 0, 0,
+         45, 0, "maplayout6-", 1, "", 1, 30},
         {"layout picker by key", "-\nkey l\n-\nclickon Two Seas\n-\nkey return\n", 6, 0, 0, 45, 0,
          "maplayout4-4.tga", 1, "", 1, 30},
         {"layout picker cancelled", "-\nkey l\n-\nkey esc\n-\nkey return\n", 6, 0, 0, 40, 0, "", 1, "", 1, 30},
@@ -417,7 +426,7 @@ TEST_F(MapSettings, EachChoiceIsWrittenOnOkAndCancelLeavesTheOptions)
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
-        SetUp();
+        startvalues();
         char f[MAPTEXTLEN] = "", p[MAPTEXTLEN] = "", fo[MAPTEXTLEN] = "";
         static char *outs[3];
         outs[0] = f, outs[1] = p, outs[2] = fo;
@@ -438,13 +447,15 @@ TEST_F(MapSettings, EachChoiceIsWrittenOnOkAndCancelLeavesTheOptions)
         for (const auto &b : prints) {
             if (!b.want[0] || std::strcmp(b.want, "kept") == 0) {
                 EXPECT_STREQ(b.got, b.want);
+            } else if (b.want[std::strlen(b.want) - 1] == '-') {
+                EXPECT_EQ(std::string(b.got).rfind(data + "/" + b.want, 0), 0u) << b.got;
+                EXPECT_FALSE(fileexists(b.got));
             } else {
                 EXPECT_EQ(std::string(b.got), data + "/" + b.want);
                 EXPECT_TRUE(fileexists(b.got));
             }
         }
         EXPECT_STREQ(f, "");
-        TearDown();
     }
 }
 
