@@ -347,8 +347,10 @@ TEST_F(MapScreens, AWorkshopMapIsNotDeletedFromTheBox)
 // choice's hook, driven by clicks and keys.
 struct MapSettings : MapScreens {
     std::string data;
+    std::string keptdata;
     void SetUp() override
     {
+        keptdata = datapath;
         MapScreens::SetUp();
         mapsettingsbox = mapsettingsscreen;
         // Layout pictures: one variant of each is there.
@@ -382,6 +384,9 @@ struct MapSettings : MapScreens {
     {
         mapsettingsbox = nullptr;
         MapScreens::TearDown();
+        // The scratch folder goes with the test: later tests must not look
+        // for the program's data in it.
+        mystrcpy(datapath, keptdata.c_str(), sizeof datapath);
     }
     static std::string wrapid(int id) { return "clickid " + std::to_string(id) + "\n"; }
 };
