@@ -20,28 +20,11 @@ namespace magicpictures {
 using namespace magicfx;
 
 struct MagicPicture : OrderWorld {
-    int clock = 0;
-    int keptfixed = 0;
-    uint32_t keptseed = 0;
-    boxstylerec style{};
-    progsettings keptsettings = settings;
+    themedwindow window;
     void SetUp() override
     {
         OrderWorld::SetUp();
-        clock = testclocknow();
-        keptfixed = seamfixed();
-        keptseed = seamclock();
-        settings.animback = 0;
-        settings.opacity = 85;
-        seamfix(4);
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
         makemagic();
         resetspellscroll();
         resetschoolfilter();
@@ -52,21 +35,10 @@ struct MagicPicture : OrderWorld {
     }
     void TearDown() override
     {
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
-        settings = keptsettings;
+        window.end();
         resetschoolfilter();
         for (int s = 1; s < sp_end; s++) clearspell(s);
         setspellend(1);
-        if (keptfixed)
-            seamfix(keptseed);
-        else
-            seamunfix();
-        testclockstart(clock);
         OrderWorld::TearDown();
     }
     static void shoot(void (*screen)(), const std::string &name)
