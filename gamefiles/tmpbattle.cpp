@@ -1,5 +1,6 @@
 #include "gamefiles/tmpbattle.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,10 @@ int tmpindex(FILE *f, int max, const char *badmsg)
     return gflistindex(f, max, "lofo: file is truncated", badmsg);
 }
 
-// The units parked in memory, in unit order, until they are taken back.
+// The units and commanders parked in memory, in table order, until they
+// are taken back.
 std::vector<std::pair<int32_t, unitrec>> kept;
+std::vector<std::pair<int32_t, comrec>> keptcoms;
 bool keptfull = false;
 
 void writemark(int v, FILE *f)
@@ -45,20 +48,23 @@ void park(int lnr, FILE *f, bool inmemory)
     writemark(TMPFLMARK, f);
     // Only the last park is ever taken back.
     kept.clear();
+    keptcoms.clear();
     keptfull = false;
     if (!inmemory) {
         put_unitlists(f, parked, lnr);
     } else {
+        // Nearly every unit is parked: room for all of them at once, so the
+        // first battle of a step does not copy the list as it grows.
+        kept.reserve(size_t(std::min(highestunit + 1, MAXUNITS)));
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
             if (parked(lnr, u)) kept.emplace_back(u, unit[u]);
-        keptfull = true;
-        wrint(-1, f);
         for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
             const int u = com[c].unr;
-            if (u < 0 || u >= MAXUNITS || !parked(lnr, u)) continue;
-            wrint(c, f);
-            put_com(c, f);
+            if (u >= 0 && u < MAXUNITS && parked(lnr, u)) keptcoms.emplace_back(c, com[c]);
         }
+        keptfull = true;
+        // The file keeps its frame: the mark, two empty lists, the check.
+        wrint(-1, f);
         wrint(-1, f);
     }
     if (wrint(RECCHECK, f) != 4 || ferror(f))
@@ -101,7 +107,6 @@ int loadfor(FILE *f)
                 highestunit = u;
         }
         kept.clear();
-        keptfull = false;
     }
     relinkallmounts();
     for (;;) {
@@ -112,6 +117,15 @@ int loadfor(FILE *f)
         if (c > highestcom)
             highestcom = c;
     }
+    if (keptfull) {
+        for (const auto &[c, r] : keptcoms) {
+            take_com(c, r, GET_FULL);
+            if (c > highestcom)
+                highestcom = c;
+        }
+    }
+    keptcoms.clear();
+    keptfull = false;
     int check = rdint(f);
     setfileversion(keepversion);
     if (check != RECCHECK) {

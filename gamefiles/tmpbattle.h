@@ -14,11 +14,11 @@ void sf(int lnr, FILE *f);
 // Reads the parked records back; answers 1.
 int loadfor(FILE *f);
 
-// 1: the host step's battles park the units in memory, as the records the
-// file would give back, and only the commanders go to the file (a large
-// world's units cost more to write and read than the battle itself);
-// 0: everything goes through the file (the plain road, for the tests that
-// hold both roads equal). The file's unit list is then empty.
+// 1: the host step's battles park the units and commanders in memory, as
+// the records the file would give back (a large world's records cost more
+// to write and read than the battle itself); 0: everything goes through
+// the file (the plain road, for the tests that hold both roads equal). The
+// file's lists are then empty.
 extern int parkinmemory;
 // sf on the road parkinmemory chooses; loadfor takes back either.
 void parkfor(int lnr, FILE *f);

@@ -67,6 +67,7 @@ struct comfields {
     uint8_t block[36];  // hostorder .. comtarget
     uint8_t squadflag[COMSQUADS];
 };
+static_assert(sizeof(comfields::block) == 1 + NPATHS + 1 + 4 * COMSQUADS + 4, "the block runs hostorder .. comtarget");
 
 void readcomfields(comfields &r, FILE *f)
 {
@@ -103,6 +104,41 @@ void blockto(comrec &c, const uint8_t *b)
     c.comy = (int8_t)b[k++];
     c.comorder = b[k++];
     c.comtarget = b[k++];
+}
+
+// The fields of a record in memory as the file would give them back:
+// the name up to its end or the reader's room, the block in file order.
+comfields fieldsof(const comrec &c)
+{
+    comfields r{};
+    memcpy(r.name, c.name, strnlen(c.name, COMNAMELEN - 1));
+    r.unr = c.unr;
+    memcpy(r.squad, c.squad, sizeof r.squad);
+    memcpy(r.itemslot, c.itemslot, sizeof r.itemslot);
+    memcpy(r.itemflag, c.itemflag, sizeof r.itemflag);
+    memcpy(r.orderarg, c.orderarg, sizeof r.orderarg);
+    memcpy(r.squadval, c.squadval, sizeof r.squadval);
+    r.heroability = c.heroability;
+    r.heroabilityval = c.heroabilityval;
+    r.armynr = c.armynr;
+    r.comspare = c.comspare;
+    r.domstr = c.domstr;
+    memcpy(r.path, c.path, sizeof r.path);
+    int k = 0;
+    uint8_t *b = r.block;
+    b[k++] = c.hostorder;
+    for (uint8_t v : c.gems) b[k++] = v;
+    b[k++] = c.deaths;
+    for (int8_t v : c.squadx) b[k++] = (uint8_t)v;
+    for (int8_t v : c.squady) b[k++] = (uint8_t)v;
+    for (uint8_t v : c.batorder) b[k++] = v;
+    for (uint8_t v : c.battarget) b[k++] = v;
+    b[k++] = (uint8_t)c.comx;
+    b[k++] = (uint8_t)c.comy;
+    b[k++] = c.comorder;
+    b[k++] = c.comtarget;
+    memcpy(r.squadflag, c.squadflag, sizeof r.squadflag);
+    return r;
 }
 
 void takeorders(comrec &c, const comfields &r)
@@ -339,13 +375,10 @@ void put_com(int cnr, FILE *f)
     for (uint8_t v : c.squadflag) wrbyte(v, f);
 }
 
-void get_com(int cnr, FILE *f, int mode)
+namespace {
+
+void takecom(int cnr, const comfields &r, int mode)
 {
-    fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com");
-    if (cnr < 0 || cnr >= MAXCOMS)
-        return;
-    comfields r{};
-    readcomfields(r, f);
     comrec c = com[cnr];
     if (mode == GET_MERGE && r.unr != c.unr) {
         dbg("***** get_com cnr %d unr %d -> orig unr %d\n", cnr, r.unr, c.unr);
@@ -367,6 +400,26 @@ void get_com(int cnr, FILE *f, int mode)
     comsquadschanged();
     if (mode == GET_FULL && c.unr >= 0)
         unit[c.unr].cnr = cnr;
+}
+
+}  // namespace
+
+void get_com(int cnr, FILE *f, int mode)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "get_com");
+    if (cnr < 0 || cnr >= MAXCOMS)
+        return;
+    comfields r{};
+    readcomfields(r, f);
+    takecom(cnr, r, mode);
+}
+
+void take_com(int cnr, const comrec &saved, int mode)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "take_com");
+    if (cnr < 0 || cnr >= MAXCOMS)
+        return;
+    takecom(cnr, fieldsof(saved), mode);
 }
 
 void get_com_nu(int cnr, FILE *f)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 struct unitrec;
+struct comrec;
 
 enum getmode : int {
     GET_FULL = 0,   // world, turn, replay and battle files: the record replaces the slot
@@ -21,6 +22,8 @@ void get_unit(int unr, FILE *f, int mode, int nation);
 void take_unit(int unr, const unitrec &saved, int mode, int nation);
 void put_com(int cnr, FILE *f);
 void get_com(int cnr, FILE *f, int mode);
+// The same for a commander record kept in memory, as take_unit for units.
+void take_com(int cnr, const comrec &saved, int mode);
 // The reader of stored designs: the whole record, unr set to -1.
 void get_com_nu(int cnr, FILE *f);
 // The unit list of a file: every unit keep(arg, unr) answers non-zero for,

@@ -100,11 +100,14 @@ int armyorderof(int u)
 }
 
 // The nation of the first present unit that passes the test, -1 none.
+// The test is a look at the unit's own fields and asked first: whether a
+// unit is present asks its squad and stealth, which most units of a
+// province never need.
 template <class F>
 int firstnation(int lnr, F want)
 {
     for (int u : provunits(lnr))
-        if (present(u, lnr) && want(u)) return unit[u].owner;
+        if (want(u) && present(u, lnr)) return unit[u].owner;
     return -1;
 }
 

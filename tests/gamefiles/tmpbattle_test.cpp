@@ -109,10 +109,10 @@ TEST_F(tmpfix, DamagedFilesAreRefused)
     }
 }
 
-// The host step parks the units in memory: after a battle that changed
-// every slot and made a unit in a freed one, the tables come back as the
-// file road gives them back, byte for byte, and only the commanders went
-// to the file.
+// The host step parks the units and commanders in memory: after a battle
+// that changed every slot and made a unit in a freed one, the tables come
+// back as the file road gives them back, byte for byte, and the file holds
+// only its frame.
 TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
 {
     struct restoreroad {
@@ -124,6 +124,19 @@ TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
     std::string filed[2];
     for (int road : {0, 1}) {
         SetUp();
+        // A parked commander with a name that fills the reader's room,
+        // signed squad places and what no file keeps (an arrow, a battle's
+        // gems).
+        comrec &famous = com[rich::FAMOUSCOM];
+        std::memset(famous.name, 0, sizeof famous.name);
+        std::memset(famous.name, 'q', COMNAMELEN - 1);
+        famous.squadx[2] = -7;
+        famous.squady[4] = -128;
+        famous.comx = -3;
+        famous.orderarg[4] = -123456;
+        famous.squadflag[1] = 0xfe;
+        famous.movearrow = 9;
+        famous.battlegems[3] = 4;
         parkinmemory = road;
         s.setbytes("");
         parkfor(BATTLELAND, s.f);
@@ -135,6 +148,7 @@ TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
         }
         unit[rich::OWNRIDER].mount[0] = -1;
         com[rich::FAMOUSCOM].gems[1] = 77;
+        std::memset(&com[rich::FAMOUSCOM], 0x5a, sizeof(comrec));
         highestunit = 0;
         highestcom = -1;
         s.setbytes(filed[road]);
@@ -153,9 +167,11 @@ TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
     EXPECT_EQ(highest[0][1], highest[1][1]);
     EXPECT_EQ(unit[rich::OWNRIDER].mount[0], rich::OWNMOUNT) << "mount groups are rebuilt";
     EXPECT_EQ(com[rich::FAMOUSCOM].gems[1], 5);
-    // The file of the memory road holds the commanders alone: the mark, an
-    // empty unit list, the commanders and the check.
-    EXPECT_LT(filed[1].size(), filed[0].size());
-    EXPECT_EQ(filed[1].substr(0, 8), std::string("\x9d\x15\0\0\xff\xff\xff\xff", 8));
-    EXPECT_EQ(filed[1].substr(filed[1].size() - 4), filed[0].substr(filed[0].size() - 4));
+    EXPECT_EQ(std::string(com[rich::FAMOUSCOM].name), std::string(COMNAMELEN - 1, 'q'));
+    EXPECT_EQ(com[rich::FAMOUSCOM].squady[4], -128);
+    EXPECT_EQ(com[rich::FAMOUSCOM].movearrow, 0) << "no file keeps it";
+    // The file of the memory road holds its frame alone: the mark, an empty
+    // unit list, an empty commander list and the check.
+    EXPECT_EQ(filed[1], std::string("\x9d\x15\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 12) +
+                            filed[0].substr(filed[0].size() - 4));
 }

@@ -256,6 +256,26 @@ TEST_F(MultiAi, TwoChildrenAtATimeAndEveryOrderSetMerged)
         EXPECT_FALSE(exists(box.file("ai_" + std::to_string(n) + ".tmp")));
 }
 
+// Each child starts from the world as the step left it before the first
+// child was made, and the orders are merged in nation order: how many
+// children run at a time changes no byte of the month.
+TEST_F(MultiAi, TheMonthIsTheSameWhateverTheNumberOfChildren)
+{
+    const auto start = gamefiles(box);
+    const result one = hostgame(box, {"--multiai", "1"}, 1, GAME);
+    ASSERT_EQ(one.code, 0) << one.err;
+    const auto want = gamefiles(box);
+    for (const char *most : {"2", "3", "8"}) {
+        restorefiles(box, start);
+        const result r = hostgame(box, {"--multiai", most}, 1, GAME);
+        ASSERT_EQ(r.code, 0) << most << r.err;
+        const auto got = gamefiles(box);
+        EXPECT_EQ(got.size(), want.size()) << most;
+        for (const auto &[name, bytes] : want)
+            EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << most << " children: " << name;
+    }
+}
+
 TEST_F(MultiAi, ACrashedChildsNationRunsInTheHost)
 {
     result r = hosttwice({"--multiai", "2"}, {{"VRN6_AICRASH", "21"}});
