@@ -120,7 +120,10 @@ void clearsquadbytes(comrec &c, int s)
 
 void clearrefused()
 {
-    for (auto &r : refused) r = {0, 0, 0};
+    // Only rows that hold something are written: a computer player's child
+    // process then goes on sharing the untouched pages with the host.
+    for (auto &r : refused)
+        if (r[0] | r[1] | r[2]) r = {0, 0, 0};
 }
 
 int airefused(int c, int m) { return c >= 0 && c < MAXCOMS && isrefused(c, m) ? 1 : 0; }

@@ -25,6 +25,8 @@
 #include "runtime/folders.h"  // the save folder the host step works in
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
+#include "world/orders/infolevel.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -114,10 +116,23 @@ void merge(int n)
     if (std::remove(path) != 0) fatal("failed to remove %s", path);
 }
 
+// What each child would otherwise work out anew from the same world, in
+// pages it would then have to copy for itself: the units by place and the
+// fog's layout, made once here and inherited by every child.
+void primechildren(int first)
+{
+    provunitsnow(1);
+    infolevel(1, first);
+}
+
 void multiai(int most)
 {
-    int total = 0, ready = 0, running = 0;
-    for (int n = FIRSTNAT; n < MAXNATIONS; n++) total += computer(n);
+    int total = 0, ready = 0, running = 0, first = -1;
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        total += computer(n);
+        if (computer(n) && first < 0) first = n;
+    }
+    if (first >= 0) primechildren(first);
     aiprocmode = 1;
     for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
         if (!computer(n)) continue;
