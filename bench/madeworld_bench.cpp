@@ -302,4 +302,37 @@ void BM_MadeWorldHostStep(benchmark::State &state)
 }
 BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The next month hosted by the whole program from the same files, the
+// computer players in this process and then in two child processes
+// (--multiai 2): the clock's seconds of each ("inprocess_s", "multiai_s")
+// and the programs' processor time ("_cpu_s"). The two roads play other
+// games (each child starts from the host's random state), so the month's
+// battles differ as well as the computer players' part.
+void BM_MadeWorldMultiAi(benchmark::State &state)
+{
+    madeworld &w = world();
+    if (!w.ok) {
+        state.SkipWithError("the world could not be made");
+        return;
+    }
+    const std::map<std::string, std::string> env = {{"VRN6_LOCALMAPS", w.box.root + "/maps"}};
+    double in = 0, multi = 0, incpu = 0, multicpu = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        scen::restorefiles(w.box, w.files, GAME);
+        in += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", GAME}, env, &ok, &incpu);
+        scen::restorefiles(w.box, w.files, GAME);
+        multi += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", "--multiai", "2", GAME}, env, &ok, &multicpu);
+    }
+    scen::restorefiles(w.box, w.files, GAME);
+    if (!ok) state.SkipWithError("a hosted month failed");
+    const double runs = std::max<double>(1, double(state.iterations()));
+    report(state, w);
+    state.counters["inprocess_s"] = in / runs;
+    state.counters["inprocess_cpu_s"] = incpu / runs;
+    state.counters["multiai_s"] = multi / runs;
+    state.counters["multiai_cpu_s"] = multicpu / runs;
+}
+BENCHMARK(BM_MadeWorldMultiAi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
