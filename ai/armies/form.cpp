@@ -36,6 +36,8 @@ namespace {
 // The last three monster types each commander refused this turn, newest
 // last; 0 empty.
 std::array<std::array<int16_t, 3>, MAXCOMS> refused{};
+// The commanders whose row was written since it was last cleared.
+std::vector<int> refusedrows;
 
 bool isrefused(int c, int m)
 {
@@ -47,6 +49,7 @@ bool isrefused(int c, int m)
 void refuse(int c, int m)
 {
     if (isrefused(c, m)) return;
+    if (refusedrows.empty() || refusedrows.back() != c) refusedrows.push_back(c);
     refused[c][0] = refused[c][1];
     refused[c][1] = refused[c][2];
     refused[c][2] = static_cast<int16_t>(m);
@@ -120,10 +123,10 @@ void clearsquadbytes(comrec &c, int s)
 
 void clearrefused()
 {
-    // Only rows that hold something are written: a computer player's child
-    // process then goes on sharing the untouched pages with the host.
-    for (auto &r : refused)
-        if (r[0] | r[1] | r[2]) r = {0, 0, 0};
+    // Only the rows written are cleared: a computer player's child process
+    // then goes on sharing the untouched pages with the host.
+    for (int c : refusedrows) refused[c] = {0, 0, 0};
+    refusedrows.clear();
 }
 
 int airefused(int c, int m) { return c >= 0 && c < MAXCOMS && isrefused(c, m) ? 1 : 0; }
