@@ -141,6 +141,7 @@ void multiai(int most)
             running--;
             ready++;
         }
+        usleep(10000);
         const int pid = myfork();
         if (pid == 0) runchild(n);
         if (pid < 0) {

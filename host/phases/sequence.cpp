@@ -9,6 +9,7 @@
 #include "host/mounts/repair.h"
 #include "host/units/immortals.h"
 #include "runtime/log.h"
+#include "runtime/seam.h"
 #include "world/game/settings.h"
 #include "world/messages/msgstore.h"
 #include "world/nations/bless.h"
@@ -212,6 +213,8 @@ void runphases(int first, int last)
             // looked for anew at every question; the check after the step
             // sees that no move went unsaid.
             const unitindexhold hold;
+            // A kill test can stop the step as a step begins, by its name.
+            if (s.name) seamstop(s.name);
             if (s.run && !skip) s.run();
             if (s.tag) bugtrap(depth, s.tag);
         }

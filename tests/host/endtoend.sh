@@ -136,25 +136,16 @@ samefiles() {
     done <<<"$la"
 }
 
-# A step killed part-way: the step in folder $1 runs with -d, whose log
-# names the phases as they run, and is killed once the horses' phase before
-# the movement has begun.
+# A step killed part-way: the step in folder $1 is killed by the stop seam
+# as the horses' phase before the movement begins, with the world of the
+# month half made in memory and nothing of it written yet.
 killedstep() {
-    local dir=$1 pid i
+    local dir=$1
     mkdir -p "$dir/cwd"
-    rm -f "$dir/cwd/log.txt"
-    (cd "$dir/cwd" && VRN6_SAVE="$dir" exec "$prog" -T -d --nocrashbox --statfile --statusdump --hostack \
-        --comptrn --host e2e >/dev/null 2>&1) &
-    pid=$!
-    for i in $(seq 1 6000); do
-        grep -q "^host: claimhorses" "$dir/cwd/log.txt" 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    (cd "$dir/cwd" && VRN6_SAVE="$dir" VRN6_STOPAT=claimhorses exec "$prog" -T --nocrashbox --statfile \
+        --statusdump --hostack --comptrn --host e2e >/dev/null 2>&1)
     local c=$?
-    [ "$c" -eq 137 ] || fail "killed step: the step ended by itself before it was killed (exit code $c)"
+    [ "$c" -eq 137 ] || fail "killed step: the step was not stopped at the horses' phase (exit code $c)"
 }
 
 # A step whose writer fails: the files it may write are limited to nine
