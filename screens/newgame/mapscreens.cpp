@@ -165,7 +165,6 @@ bool loadmappreview(const char *folder, const char *picture, int wrap)
     char path[BIGMAPPATHLEN];
     std::snprintf(path, sizeof path, "%s/%s", folder, picture);
     if (!b.outdated && b.rgba && b.width > 0 && b.height > 0 && std::strcmp(b.imagepath, path) == 0) return true;
-    if (!plainmapname(picture)) return false;
     b.outdated = 1;
     // Tiles of the picture shown before would otherwise stand for this one.
     freeplanetex(0);
@@ -174,7 +173,7 @@ bool loadmappreview(const char *folder, const char *picture, int wrap)
     plane[0].wrap = uint8_t(wrap);
     // The picture is rendered once here: its size gives the preview's
     // height, and a picture that cannot be read gives no preview.
-    return LoadBigMap() && b.width > 0 && b.height > 0;
+    return plainmapname(picture) && LoadBigMap() && b.width > 0 && b.height > 0;
 }
 
 int mappreviewitem(float width)
@@ -208,7 +207,8 @@ int mapinfo(int withcancel, const char *file, const char *picture)
     char folder[1500] = "";
     const int where = findmapfile("", file, folder, sizeof folder);
     bigmap[0].outdated = 1;
-    const bool shown = where > 0 && loadmappreview(folder, picture, mapwrap);
+    // The world is wiped whether or not the map's folder was found.
+    const bool shown = loadmappreview(folder, where > 0 ? picture : "", mapwrap);
     if (!shown) dbg("mapinfo: no picture: %s\n", maperror);
     int answer = -1;
     while (answer < 0) {

@@ -22,7 +22,8 @@ int layoutbutton(int id, const char *stem, int index, float width, float alpha, 
 
 // A map's picture (folder/picture) made the world's first plane's picture
 // for a preview, unless it is that already: wipes the world's provinces
-// like the information box. False when it cannot be read.
+// like the information box. False when it cannot be read (an empty or
+// unplain picture name is never read).
 bool loadmappreview(const char *folder, const char *picture, int wrap);
 // The loaded preview drawn into a box item width units wide, as high as
 // the picture's aspect makes it; -1 when no picture is loaded.
