@@ -11,7 +11,11 @@
 //   52-60 the marks of magic sites, 63-68 swamp reeds and trees, 69 a town,
 //   70-74 grass and bushes, 75-77 bridges, 79-84 hill shrubs (82-84 in
 //   snow), 85-88 cave fungi, 89-94 crystals, 95-97 cave growths; the numbers
-//   between are small stones.
+//   between are small stones;
+// and the random-map layouts (tools/layoutart.h): the button pictures
+// "maplayout0..7.tga" and "cavelayout0..5.tga" and the blueprints the
+// generator follows, "maplayoutL-V.tga" (L 1..7) and "cavelayoutL-V.tga"
+// (L 2..5).
 // scripts/genmapart runs it into data/mapart/, where the build copies the
 // files from.
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include "media/image/imgfile.h"
 #include "media/sprite/sprwrite.h"
 #include "runtime/log.h"
+#include "tools/layoutart.h"
 #include "tools/tilenoise.h"
 
 namespace {
@@ -393,6 +398,10 @@ int main(int argc, char **argv)
     const std::vector<uint8_t> file = buildtrs(4, pics.data(), N, nullptr, 0, 1);
     if (savetrs((dir + "/mapstuff.trs").c_str(), file) < 0) {
         std::fprintf(stderr, "mkmapart: cannot write %s/mapstuff.trs\n", dir.c_str());
+        return 1;
+    }
+    if (!layoutart::makelayouts(dir)) {
+        std::fprintf(stderr, "mkmapart: cannot write the layout pictures into %s\n", dir.c_str());
         return 1;
     }
     return 0;

@@ -46,12 +46,34 @@ int keeppicture(int p)
     const bigmaprec &b = bigmap[p];
     if (!b.rgba || b.width < 1 || b.height < 1) return 0;
     const long long n = static_cast<long long>(b.width) * b.height * 4;
+    // Untouched, the block takes no memory: the rows come when coloured.
     e.rgba = static_cast<uint8_t *>(mymalloc(n));
-    std::memcpy(e.rgba, b.rgba, n);
     e.w = b.width;
     e.h = b.height;
+    e.kept.assign(static_cast<size_t>(b.height), 0);
     shownrect[p] = dirtyrect{};
     return 1;
+}
+
+namespace {
+
+// Whether row y of the kept picture holds the copy.
+bool rowkept(const editpicrec &e, int y) { return e.kept.empty() || e.kept[static_cast<size_t>(y)]; }
+
+}  // namespace
+
+void keeprows(int p, int y0, int y1)
+{
+    if (p < 0 || p >= MAXPLANES) return;
+    editpicrec &e = editpic[p];
+    const bigmaprec &b = bigmap[p];
+    if (!e.rgba || e.kept.empty() || !b.rgba || b.width != e.w || b.height != e.h) return;
+    const size_t line = static_cast<size_t>(e.w) * 4;
+    for (int y = std::max(y0, 0); y <= std::min(y1, e.h - 1); y++) {
+        if (e.kept[static_cast<size_t>(y)]) continue;
+        std::memcpy(e.rgba + y * line, b.rgba + y * line, line);
+        e.kept[static_cast<size_t>(y)] = 1;
+    }
 }
 
 int restorepicture(int p)
@@ -67,6 +89,8 @@ int restorepicture(int p)
     const int y0 = std::max(d.y0, 0), y1 = std::min(d.y1, e.h - 1);
     if (x0 <= x1)
         for (int y = y0; y <= y1; y++) {
+            // A row never copied was never coloured.
+            if (!rowkept(e, y)) continue;
             const size_t at = (static_cast<size_t>(y) * e.w + x0) * 4;
             std::memcpy(b.rgba + at, e.rgba + at, static_cast<size_t>(x1 - x0 + 1) * 4);
         }
@@ -92,7 +116,15 @@ int getmappixel(int x, int y, uint8_t rgba[4])
     if (p < 0 || p >= MAXPLANES) return 0;
     const editpicrec &e = editpic[p];
     if (!e.rgba || x < 0 || y < 0 || x >= e.w || y >= e.h) return 0;
-    std::memcpy(rgba, e.rgba + (static_cast<long long>(y) * e.w + x) * 4, 4);
+    const long long at = (static_cast<long long>(y) * e.w + x) * 4;
+    if (rowkept(e, y)) {
+        std::memcpy(rgba, e.rgba + at, 4);
+        return 1;
+    }
+    // Not yet copied: the shown row is still the picture's own.
+    const bigmaprec &b = bigmap[p];
+    if (!b.rgba || b.width != e.w || b.height != e.h) return 0;
+    std::memcpy(rgba, b.rgba + at, 4);
     return 1;
 }
 
@@ -245,8 +277,10 @@ void CP(int lnr, int r, int g, int b, int s)
         // The row of the border image read straight: this scan covers the
         // whole picture each time another province is highlighted.
         const int16_t *row = m.border + static_cast<long long>(y) * m.borderw;
+        bool kept = false;
         for (int x = x0; x <= x1; x++) {
             if (row[x] != lnr) continue;
+            if (!kept) keeprows(p, y, y), kept = true;
             uint8_t *px = m.rgba + (static_cast<long long>(y) * m.width + x) * 4;
             for (int k = 0; k < 3; k++) px[k] = static_cast<uint8_t>((px[k] * (255 - s) + col[k] * s) / 255);
             widenrect(done, x, y, x, y);
@@ -263,6 +297,7 @@ void CAP(int a)
     fatalif(p < 0 || p >= MAXPLANES || !bigmap[p].rgba, "CAP: no bigmapadr");
     bigmaprec &m = bigmap[p];
     if (!m.border) return;
+    keeprows(p, 0, std::min(m.height, m.borderh) - 1);
     for (int y = 0; y < m.height && y < m.borderh; y++)
         for (int x = 0; x < m.width && x < m.borderw; x++) {
             const int l = m.border[static_cast<long long>(y) * m.borderw + x];

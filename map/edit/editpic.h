@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "world/provinces/plane.h"
 
@@ -17,6 +18,10 @@ struct dirtyrect {
 struct editpicrec {
     uint8_t *rgba = nullptr;  // top row first, as the plane's picture
     int w = 0, h = 0;
+    // Rows copied so far (1 a row): a row is copied only before the shown
+    // picture's row is first coloured, and the shown row stands for the
+    // kept one until then. Empty: every row of rgba holds the copy.
+    std::vector<uint8_t> kept;
 };
 // One kept picture per plane slot.
 extern std::array<editpicrec, MAXPLANES> editpic;
@@ -34,8 +39,12 @@ void unsetbarriers();
 void pickbarrier(int x, int y);
 
 // Keeps a copy of the plane's shown picture when none is kept; 1 when one is
-// kept afterwards.
+// kept afterwards. The rows are copied as they are first coloured: the
+// entry of a large map copies nothing.
 int keeppicture(int p);
+// Copies rows y0..y1 of the shown picture into the kept one where not done
+// yet: before they are coloured.
+void keeprows(int p, int y0, int y1);
 // Puts the kept copy back into the shown picture where the highlights
 // coloured it; 0 without both.
 int restorepicture(int p);

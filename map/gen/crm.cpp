@@ -8,6 +8,7 @@
 #include "map/picture/bigmap.h"
 #include "media/image/imgfile.h"
 #include "media/imgcache.h"
+#include "media/image/pixops.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
@@ -97,6 +98,9 @@ void CRM(const char *caption, const char *name, const char *folder, int width, i
         if (fileexists(blueprintpath)) {
             req.bp = loadimg(blueprintpath, &req.bpw, &req.bph, 0);
             if (!req.bp) req.bpw = req.bph = 0;
+            // The loader gives the bottom row first; the generator reads row
+            // 0 as the map's north, as the picture shows it.
+            else flipimg32(req.bp, req.bpw, req.bph);
             dbg("bpimg %dx%d\n", req.bpw, req.bph);
         } else {
             dbg("*** CRM: blueprint '%s' not found\n", blueprintpath);

@@ -12,12 +12,14 @@
 #include "gui/input/events.h"
 #include "gui/layout/layout.h"
 #include "gui/layout/slots.h"
+#include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gamesettings.h"
 #include "newgame/create/gisetrules.h"
 #include "newgame/create/partrules.h"
 #include "runtime/arith.h"
+#include "runtime/fileops.h"
 #include "runtime/gamename.h"
 #include "runtime/strutil.h"
 #include "screens/dialogs/headings.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int HELPPAGE = 17;
 constexpr int MULT_EXIT = 1;
+constexpr float LOADEDPICW = 300;  // the loaded map's picture under its option
 
 void tip(const char *text) { boxtooltip("%s", text); }
 
@@ -248,6 +251,43 @@ void thronestab(gisetstate &s, int l[3])
     endsubbox();
 }
 
+// The loaded map's picture as the map list knows it: looked up again only
+// when the map's name changes.
+struct loadedpicture {
+    char file[sizeof settings.mapfile] = "";
+    bool found = false;
+    char folder[sizeof maplist[0].folder] = "";
+    char image[sizeof maplist[0].image] = "";
+    int wrap = 0;
+};
+loadedpicture loadedpic;
+
+// The loaded map's picture under its option, when its file is in the map's
+// folder.
+void loadedmappicture()
+{
+    loadedpicture &l = loadedpic;
+    if (std::strcmp(l.file, settings.mapfile) != 0) {
+        mystrcpy(l.file, settings.mapfile, sizeof l.file);
+        l.found = false;
+        findmaps("", 0, 0);
+        for (int k = 0; k <= highestmapfile && k < MAXMAPFILES; k++) {
+            const mapfilerec &m = maplist[k];
+            if (std::strcmp(m.file, settings.mapfile) != 0 || !m.image[0]) continue;
+            mystrcpy(l.folder, m.folder, sizeof l.folder);
+            mystrcpy(l.image, m.image, sizeof l.image);
+            l.wrap = m.wrap;
+            l.found = true;
+            break;
+        }
+    }
+    if (!l.found) return;
+    char path[sizeof l.folder + sizeof l.image + 2];
+    std::snprintf(path, sizeof path, "%s/%s", l.folder, l.image);
+    if (!fileexists(path) || !loadmappreview(l.folder, l.image, l.wrap)) return;
+    mappreviewitem(LOADEDPICW);
+}
+
 void geographytab(gisetstate &s)
 {
     guiheading("Map");
@@ -256,6 +296,7 @@ void geographytab(gisetstate &s)
     boxcheck(GS_SMALLMAP + 2, s.mapchoice == 3, "Large random map (20 provinces per player)");
     boxcheck(GS_ENORMOUSMAP, s.mapchoice == 4, "Enormous random map (25 provinces per player)");
     boxcheck(GS_LOADEDMAP, s.mapchoice == 9, "Loaded map (%s)", settings.mapfile);
+    if (s.mapchoice == 9 && settings.mapfile[0]) loadedmappicture();
     endsubbox();
     guiheading("Random Map Tweaks");
     if (s.mapchoice == 9) {
@@ -362,6 +403,8 @@ int choosegameinfoscreen(int mode)
 {
     gisetstate s;
     gisetstart(s, mode);
+    // The map list is read again for this showing's loaded map.
+    loadedpic = loadedpicture{};
     gameinforec &g = gameinfo;
     for (;;) {
         int l[3] = {g.thrones[0], g.thrones[1], g.thrones[2]};

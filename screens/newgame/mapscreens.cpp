@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "gui/areas/areas.h"
+#include "gui/boxes/guitex.h"
 #include "gui/box/builders.h"
+#include "gui/controls/sprites.h"
 #include "gui/dialogs/prompts.h"
 #include "gui/box/text.h"
 #include "gui/frame/frame.h"
@@ -19,6 +21,7 @@
 #include "newgame/create/gisetrules.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
+#include "runtime/folders.h"
 #include "runtime/log.h"
 #include "runtime/strutil.h"
 #include "screens/worldmap/worldmap.h"
@@ -108,7 +111,7 @@ void buildmaplist(const int *order, int count)
     showbox(-1, -1);
 }
 
-int chooselayoutbox(const char *title, const char *(*name)(int), int count)
+int chooselayoutbox(const char *title, const char *stem, const char *(*name)(int), int count)
 {
     for (;;) {
         clearbox();
@@ -121,7 +124,7 @@ int chooselayoutbox(const char *title, const char *(*name)(int), int count)
                 setnewlinemode(0);
             }
             boxtab(float(i % 4) * 118);
-            boxtextcut(LAYOUT_BUTTON + i, 110, "%s", name(i));
+            layoutbutton(LAYOUT_BUTTON + i, stem, i, 110, 1, name(i));
             boxtooltip("%s", name(i));
         }
         setnewlinemode(1);
@@ -153,6 +156,37 @@ void mapinfodraw(float x, float y, float w, float h, int)
     mapv = keep;
 }
 
+}  // namespace
+
+bool loadmappreview(const char *folder, const char *picture, int wrap)
+{
+    activeplane = 0;
+    bigmaprec &b = bigmap[0];
+    char path[BIGMAPPATHLEN];
+    std::snprintf(path, sizeof path, "%s/%s", folder, picture);
+    if (!b.outdated && b.rgba && b.width > 0 && b.height > 0 && std::strcmp(b.imagepath, path) == 0) return true;
+    b.outdated = 1;
+    // Tiles of the picture shown before would otherwise stand for this one.
+    freeplanetex(0);
+    clearlands(1);
+    mystrcpy(b.imagepath, path, BIGMAPPATHLEN);
+    plane[0].wrap = uint8_t(wrap);
+    // The picture is rendered once here: its size gives the preview's
+    // height, and a picture that cannot be read gives no preview.
+    return plainmapname(picture) && LoadBigMap() && b.width > 0 && b.height > 0;
+}
+
+int mappreviewitem(float width)
+{
+    const bigmaprec &b = bigmap[0];
+    if (b.width < 1 || b.height < 1) return -1;
+    const int item = boxcallback2(0, width, 0, mapinfodraw);
+    setitemheight(item, width * float(b.height) / float(b.width));
+    return item;
+}
+
+namespace {
+
 // Removes one file of a map's folder; names that could lead out of the
 // folder are never joined to it.
 void deletemapfile(const char *folder, const char *name)
@@ -172,17 +206,9 @@ int mapinfo(int withcancel, const char *file, const char *picture)
     dbg("mapinfo: '%s' '%s'\n", file, picture);
     char folder[1500] = "";
     const int where = findmapfile("", file, folder, sizeof folder);
-    activeplane = 0;
-    bigmaprec &b = bigmap[0];
-    b.outdated = 1;
-    // Tiles of the picture shown before would otherwise stand for this one.
-    freeplanetex(0);
-    clearlands(1);
-    std::snprintf(b.imagepath, BIGMAPPATHLEN, "%s/%s", folder, picture);
-    plane[0].wrap = uint8_t(mapwrap);
-    // The picture is rendered once here: its size gives the preview's
-    // height, and a picture that cannot be read leaves the box without one.
-    const bool shown = where > 0 && plainmapname(picture) && LoadBigMap() && b.width > 0 && b.height > 0;
+    bigmap[0].outdated = 1;
+    // The world is wiped whether or not the map's folder was found.
+    const bool shown = loadmappreview(folder, where > 0 ? picture : "", mapwrap);
     if (!shown) dbg("mapinfo: no picture: %s\n", maperror);
     int answer = -1;
     while (answer < 0) {
@@ -190,8 +216,7 @@ int mapinfo(int withcancel, const char *file, const char *picture)
         boxtitle("%s", maptitle);
         setboxwidth(MI_WIDTH);
         if (shown) {
-            const int item = boxcallback2(0, MI_WIDTH, 0, mapinfodraw);
-            setitemheight(item, MI_WIDTH * float(b.height) / float(b.width));
+            mappreviewitem(MI_WIDTH);
             boxvspace(8);
         }
         boxtextwidth(0, MI_WIDTH, mapdescription[0] ? mapdescription : "No description available.");
@@ -219,7 +244,7 @@ int mapinfo(int withcancel, const char *file, const char *picture)
     }
     clearbox();
     // The world's picture is no longer the one the box drew.
-    b.outdated = 1;
+    bigmap[0].outdated = 1;
     return answer;
 }
 
@@ -307,6 +332,19 @@ int choosemap(char *mapfile, char *picture, char *folder)
     }
 }
 
-int choosemaplayout() { return chooselayoutbox("Random Map Layout", layoutname, 8); }
+int layoutbutton(int id, const char *stem, int index, float width, float alpha, const char *name)
+{
+    char pic[sizeof datapath + 64];
+    std::snprintf(pic, sizeof pic, "%s/%s%d.tga", datapath, stem, index);
+    const int e = fileexists(pic) ? mtt(pic, 0, 0, 4, 0) : -1;
+    if (e < 0 || guitex[e].texw < 1 || guitex[e].texh < 1)
+        return boxtextcutcol(id, -1, -1, -1, alpha, width, "%s", name);
+    const float ts = boxtextsize() > 0 ? boxtextsize() : 1;
+    const int item = boximagetexcol(id, width / ts, int(guitex[e].tex), 1, 1, 1, alpha);
+    setitemheight(item, width * float(guitex[e].texh) / float(guitex[e].texw));
+    return item;
+}
 
-int choosecavelayout() { return chooselayoutbox("Random Cave Layout", cavelayoutname, 6); }
+int choosemaplayout() { return chooselayoutbox("Random Map Layout", "maplayout", layoutname, 8); }
+
+int choosecavelayout() { return chooselayoutbox("Random Cave Layout", "cavelayout", cavelayoutname, 6); }

@@ -15,6 +15,20 @@ int choosemap(char *mapfile, char *picture, char *folder);
 // a game exists.
 int mapinfo(int withcancel, const char *file, const char *picture);
 
+// A layout's button: its picture "stem%d.tga" in the program's data folder
+// (maplayout, cavelayout) width units wide at the opacity given, or its
+// name cut to that width when the picture is not there. The item's index.
+int layoutbutton(int id, const char *stem, int index, float width, float alpha, const char *name);
+
+// A map's picture (folder/picture) made the world's first plane's picture
+// for a preview, unless it is that already: wipes the world's provinces
+// like the information box. False when it cannot be read (an empty or
+// unplain picture name is never read).
+bool loadmappreview(const char *folder, const char *picture, int wrap);
+// The loaded preview drawn into a box item width units wide, as high as
+// the picture's aspect makes it; -1 when no picture is loaded.
+int mappreviewitem(float width);
+
 // "Random Map Layout": the main world's layout 0..7, -1 cancelled.
 int choosemaplayout();
 // "Random Cave Layout": the underground plane's layout 0..5, -1 cancelled.

@@ -45,7 +45,7 @@ int blueaccuracy(int layout) { return layout == 7 ? 2 : 1; }
 
 // One row of layout buttons: the chosen one full and a little larger, the
 // others faded and smaller.
-void layoutrow(int base, int count, int chosen, bool named, const char *(*name)(int))
+void layoutrow(int base, const char *stem, int count, int chosen, bool named, const char *(*name)(int))
 {
     setnewlinemode(0);
     for (int i = 0; i < count; i++) {
@@ -55,7 +55,7 @@ void layoutrow(int base, int count, int chosen, bool named, const char *(*name)(
         }
         boxtab(float(i % PERROW) * 66);
         const bool on = i == chosen;
-        boxtextcutcol(base + i, -1, -1, -1, on ? 1.0f : 0.5f, on ? 64 : 48, "%s", name(i));
+        layoutbutton(base + i, stem, i, on ? 64 : 48, on ? 1.0f : 0.5f, name(i));
         if (named) boxtooltip("%s", name(i));
     }
     setnewlinemode(1);
@@ -82,11 +82,11 @@ void buildmapsettings(const mapsetstate &s, const char *loaded)
     endsubbox();
 
     guiheading("Main World Layout");
-    layoutrow(MS_LAYOUT, MAINLAYOUTS, isloaded ? -1 : s.layout, !isloaded, layoutname);
+    layoutrow(MS_LAYOUT, "maplayout", MAINLAYOUTS, isloaded ? -1 : s.layout, !isloaded, layoutname);
     endsubbox();
 
     guiheading("Underground Layout");
-    layoutrow(MS_CAVE, s.caveallowed ? CAVELAYOUTS : 1, s.cave, true, cavelayoutname);
+    layoutrow(MS_CAVE, "cavelayout", s.caveallowed ? CAVELAYOUTS : 1, s.cave, true, cavelayoutname);
     endsubbox();
 
     guiheading("Map Tweaks");

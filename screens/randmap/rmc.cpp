@@ -26,6 +26,7 @@
 #include "map/view/mapview.h"
 #include "media/gl/texture.h"
 #include "media/image/imgfile.h"
+#include "media/image/pixops.h"
 #include "runtime/fileops.h"
 #include "runtime/folders.h"
 #include "runtime/heap.h"
@@ -111,14 +112,19 @@ void blueprintimage(rmcstate &s)
         freeblueprintpixels(s);
         s.bp = loadimg(s.bppath, &s.bpw, &s.bph, 0);
         if (!s.bp) s.bpw = s.bph = 0;
+        // Row 0 the top, as the generator and the paint tool read it (the
+        // loader gives the bottom row first).
+        else flipimg32(s.bp, s.bpw, s.bph);
         dbg("lsimg %dx%d\n", s.bpw, s.bph);
     }
     if (!s.usebp || !s.bp || s.bpw < 1 || s.bph < 1) return;
     if (s.bptex && s.bpstate != bp_settled) dropbptex(s);
     if (!s.bptex) {
         // The upload may touch transparent texels: the generator keeps
-        // reading the player's own pixels.
+        // reading the player's own pixels. The texture wants the bottom
+        // row first.
         std::vector<uint8_t> copy(s.bp, s.bp + static_cast<size_t>(s.bpw) * s.bph * 4);
+        flipimg32(copy.data(), s.bpw, s.bph);
         s.bptex = rgba2tex_def(s.bpw, s.bph, copy.data(), 1, 0);
     }
     const float aspect = static_cast<float>(s.bpw) / static_cast<float>(s.bph);

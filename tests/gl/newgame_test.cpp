@@ -261,4 +261,27 @@ TEST_F(MapPicture, MapInformationBoxFromTheList)
           "key return\n-\n-\nkey esc\n");
 }
 
+// Map Settings with the layouts' own pictures from the program's data
+// folder: Circle World and One Cave chosen, the others faded.
+TEST_F(MapPicture, MapSettingsWithTheLayoutPictures)
+{
+    char keptdata[sizeof datapath];
+    std::memcpy(keptdata, datapath, sizeof keptdata);
+    std::snprintf(datapath, sizeof datapath, "%s", VRN_BUILD_DATA);
+    shoot([] { mapsettingsscreen(mapfile, mappicture, mapfolder); }, "newgame-mapsettings",
+          "-\nclickid 1001\n-\nclickid 2003\n-\nmove 2 2\n", "key esc\n");
+    std::memcpy(datapath, keptdata, sizeof datapath);
+}
+
+// The Geography tab of a server's Game Settings with the loaded map's
+// picture under its line.
+TEST_F(MapPicture, GameSettingsWithTheLoadedMapsPicture)
+{
+    builtindata data;
+    gameinfo.era = 2;
+    setgameinfo(GI_ONEHUMAN, 6);
+    mystrcpy(settings.mapfile, "coast.map", sizeof settings.mapfile);
+    shoot([] { choosegameinfoscreen(3); }, "newgame-settings-loadedmap", "-\nclickon Geography\n", "key return\n");
+}
+
 }  // namespace newgamepictures

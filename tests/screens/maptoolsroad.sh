@@ -7,9 +7,9 @@
 # province 1 given start team 2 with Ctrl+3, the map saved with Ctrl+S.
 # Back in Game Tools, the Random Map Creator makes a map of 40 provinces
 # and saves it under a name of the player's; back at the main menu "Create
-# World" makes a game on that map (named to the program when it starts,
-# as no other map screen offers it), its first turn opens and the program
-# quits with exit 0. The edited map holds what was edited, and the new
+# World" opens the map choice, Map Settings, where "Loaded map" lists the
+# installed maps and the saved one is picked; a game is made on it, its
+# first turn opens and the program quits with exit 0. The edited map holds what was edited, and the new
 # game hosts its first month.
 # Usage: maptoolsroad.sh PROGRAM
 set -u
@@ -117,7 +117,18 @@ settle() { echo "- -" | tr ' ' '\n'; }
     echo "key esc"
     echo "await Create World"
     settle
+    # The map choice of a new game: Map Settings, "Loaded map", and the
+    # saved map picked from the list of maps.
     echo "key c"
+    echo "await Map Settings"
+    settle
+    echo "clickon Loaded map"
+    echo "await Land provinces"
+    settle
+    echo "clickon road_isle"
+    echo "await Loaded map (road_isle.map)"
+    settle
+    echo "clickon Ok"
     echo "await Enter game name"
     settle
     echo "type maproad"
@@ -158,8 +169,7 @@ settle() { echo "- -" | tr ' ' '\n'; }
 } >"$work/script"
 
 rm -f log.txt
-VRN6_INPUTSCRIPT="$work/script" onscreen "$prog" -w --nocrashbox --nosteam --noanimback -d --mapfile road_isle.map \
-    >"$work/out" 2>"$work/err"
+VRN6_INPUTSCRIPT="$work/script" onscreen "$prog" -w --nocrashbox --nosteam --noanimback -d >"$work/out" 2>"$work/err"
 code=$?
 log=$(cat log.txt 2>/dev/null)
 rm -f log.txt
@@ -184,7 +194,8 @@ m="$VRN6_LOCALMAPS/road_isle"
 
 # The new game on the made map: created through the screens, its first
 # turn opened, then hosted.
-grep -qF "Map preselction 'road_isle.map'" <<<"$log" || fail "road: the new game did not take the made map"
+grep -qF "Map preselction" <<<"$log" && fail "road: the map was named to the program, not chosen"
+grep -qF "after choosemap (1) 'road_isle.map'" <<<"$log" || fail "road: the new game did not take the made map"
 grep -qF "playturn: maproad" <<<"$log" || fail "road: the first turn did not open"
 [ -s "$VRN6_SAVE/maproad/ftherlnd" ] || fail "road: no world file: $(ls "$VRN6_SAVE/maproad" 2>&1)"
 [ -s "$VRN6_SAVE/maproad/early_haldemar.trn" ] || fail "road: no turn file for the human nation"

@@ -20,6 +20,9 @@
 #include "map/reader/mapfile.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gisetrules.h"
+#include "media/image/imgfile.h"
+#include "runtime/heap.h"
+#include "runtime/folders.h"
 #include "runtime/rng.h"
 #include "screens/newgame/mapscreens.h"
 #include "screens/newgame/newgame.h"
@@ -36,9 +39,13 @@ char file[MAPTEXTLEN], picture[MAPTEXTLEN], folder[MAPTEXTLEN];
 
 struct MapScreens : mapfx::mapfolders {
     progsettings kept{};
+    std::string keptdatapath;
     void SetUp() override
     {
         kept = settings;
+        // The program's own data folder: the layout pictures are there.
+        keptdatapath = datapath;
+        mystrcpy(datapath, VRN_BUILD_DATA, sizeof datapath);
         mapfolders::SetUp();
         screenrecstart();
         answer = -9;
@@ -51,6 +58,7 @@ struct MapScreens : mapfx::mapfolders {
         settings = kept;
         gslayout = gscavelayout = GS_NOLAYOUT;
         highestmapfile = -1;
+        mystrcpy(datapath, keptdatapath.c_str(), sizeof datapath);
     }
     // A map of provs provinces in a row, the first sea ones by sea.
     void map(const std::string &stem, const std::string &title, int provs, int sea)
@@ -168,6 +176,43 @@ TEST_F(MapScreens, LoadedMapOfGameSettingsTakesAPlainNameRefusesAnOther)
     clearworld(1);
 }
 
+// The Geography tab shows the loaded map's picture under its line when the
+// picture is in the map's folder, as wide as the tab allows and as high as
+// its aspect makes it.
+TEST_F(MapScreens, GameSettingsShowsTheLoadedMapsPicture)
+{
+    builtindata data;
+    pictured("amber", "Amber Vale");
+    map("bare", "Bare Hills", 6, 0);
+    struct row {
+        const char *script;
+        const char *line;
+        bool picture;
+    };
+    const row rows[] = {
+        {"-\nclickon Geography\n-\nclickon Loaded map\n-\n-\nclickon Amber Vale\n-\n-\n", "Loaded map (amber.map)",
+         true},
+        {"-\nclickon Geography\n-\nclickon Loaded map\n-\n-\nclickon Bare Hills\n-\n-\n", "Loaded map (bare.map)",
+         false},
+        {"-\nclickon Geography\n-\nclickon Small random\n-\n-\n", "Loaded map ()", false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.script);
+        gameinfo.era = 2;
+        setgameinfo(GI_MANYHUMANS, 4);
+        settings.mapfile[0] = 0;
+        settings.randmap = 15;
+        const std::string rec = recordscreen([] { answer = choosegameinfoscreen(3); }, r.script);
+        const size_t at = rec.rfind(std::string("text'") + r.line + "'");
+        ASSERT_NE(at, std::string::npos);
+        const size_t next = rec.find("\nboxitem", at);
+        ASSERT_NE(next, std::string::npos);
+        const std::string after = rec.substr(next + 1, rec.find('\n', next + 1) - next - 1);
+        EXPECT_EQ(has(after, "w300 h200 "), r.picture) << after;
+    }
+    clearworld(1);
+}
+
 TEST_F(MapScreens, LayoutPickers)
 {
     struct row {
@@ -177,10 +222,10 @@ TEST_F(MapScreens, LayoutPickers)
         const char *title;
     };
     const row rows[] = {
-        {0, "-\nclickon Circle World\n", 1, "Random Map Layout"},
-        {0, "-\nclickon Forbidden\n", 7, "Random Map Layout"},
+        {0, "-\nclickid 1001\n", 1, "Random Map Layout"},
+        {0, "-\nclickid 1007\n", 7, "Random Map Layout"},
         {0, "-\nkey return\n", -1, "Random Map Layout"},
-        {1, "-\nclickon Two Caves\n", 4, "Random Cave Layout"},
+        {1, "-\nclickid 1004\n", 4, "Random Cave Layout"},
         {1, "-\nkey esc\n", -1, "Random Cave Layout"},
     };
     for (const row &r : rows) {
@@ -196,12 +241,106 @@ TEST_F(MapScreens, LayoutPickers)
     gameinfo.era = 2;
     setgameinfo(GI_MANYHUMANS, 4);
     recordscreen([] { answer = choosegameinfoscreen(3); },
-                 "-\nclickon Geography\n-\nclickon Layout: Standard\n-\nclickon Two Seas\n-\nkey return\n");
+                 "-\nclickon Geography\n-\nclickon Layout: Standard\n-\nclickid 1004\n-\nkey return\n");
     EXPECT_EQ(gslayout, 4);
     recordscreen([] { answer = choosegameinfoscreen(3); },
                  "-\nclickon Geography\n-\nclickon Layout: Two Seas\n-\nkey esc\n-\nkey return\n");
     EXPECT_EQ(gslayout, 4);
     clearworld(1);
+}
+
+// The last recorded line of the item with the id, "" when none.
+std::string itemwithid(const std::string &rec, int id)
+{
+    const std::string key = "| id " + std::to_string(id) + " ";
+    const size_t at = rec.rfind(key);
+    if (at == std::string::npos) return "";
+    const size_t from = rec.rfind('\n', at), to = rec.find('\n', at);
+    return rec.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+}
+
+// Every layout the screens offer shows its own picture from the program's
+// data folder, named by its tooltip, and every layout with a blueprint has
+// at least two to choose from, in the colours the generator reads.
+TEST_F(MapScreens, EveryLayoutTheScreensOfferHasItsPicture)
+{
+    struct row {
+        const char *stem;
+        int count, firstblueprint;
+        const char *(*name)(int);
+        int (*picker)();
+    };
+    const row rows[] = {{"maplayout", 8, 1, layoutname, choosemaplayout},
+                        {"cavelayout", 6, 2, cavelayoutname, choosecavelayout}};
+    static int (*picker)() = nullptr;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.stem);
+        // The picker: a picture button for each, taken by a click on it.
+        picker = r.picker;
+        const std::string rec = recordscreen([] { answer = picker(); }, "-\nclickid 1003\n");
+        EXPECT_EQ(answer, 3);
+        for (int l = 0; l < r.count; l++) {
+            SCOPED_TRACE(l);
+            const std::string base = std::string(VRN_BUILD_DATA) + "/" + r.stem + std::to_string(l);
+            int w = 0, h = 0;
+            uint8_t *thumb = loadimg((base + ".tga").c_str(), &w, &h, 0);
+            ASSERT_NE(thumb, nullptr);
+            myfree(thumb);
+            EXPECT_LE(w, 160);
+            EXPECT_LE(h, 120);
+            const std::string line = itemwithid(rec, 1000 + l);
+            EXPECT_TRUE(has(line, " tex 1")) << line;
+            EXPECT_TRUE(has(line, std::string("tip'") + r.name(l) + "'")) << line;
+            EXPECT_FALSE(has(line, "text'")) << line;
+            if (l < r.firstblueprint) continue;
+            int variants = 0;
+            for (int v = 0; v < 10; v++) {
+                const std::string bp = base + "-" + std::to_string(v) + ".tga";
+                uint8_t *px = loadimg(bp.c_str(), &w, &h, 0);
+                if (!px) continue;
+                variants++;
+                long water = 0, grey = 0, greyedge = 0;
+                for (int y = 0; y < h; y++)
+                    for (int x = 0; x < w; x++) {
+                        const uint8_t *c = px + (static_cast<size_t>(y) * w + x) * 4;
+                        const int R = c[0], G = c[1], B = c[2];
+                        if (std::abs(G - B) <= 15 && std::abs(G - R) <= 15) {
+                            grey++;
+                            if (x < w / 10 || x >= w - w / 10) greyedge++;
+                            if (G < 64) water++;
+                        } else if (B >= G) {
+                            water++;
+                        }
+                    }
+                myfree(px);
+                const long all = long(w) * h;
+                EXPECT_GT(water * 50, all) << bp << ": some water";
+                EXPECT_LT(water * 50, all * 49) << bp << ": some land";
+                const bool startsbarred = std::string(r.stem) == "maplayout" && (l == 6 || l == 7);
+                EXPECT_EQ(grey > 0, startsbarred) << bp;
+                if (std::string(r.stem) == "maplayout" && l == 6)
+                    EXPECT_EQ(greyedge, 0) << bp << ": the west and east edges are open to starts";
+            }
+            EXPECT_GE(variants, 2);
+        }
+    }
+}
+
+// Map Settings shows the layouts as pictures too: the chosen one whole and
+// larger, the others faded; a loaded map's layouts carry no names.
+TEST_F(MapScreens, MapSettingsShowsTheLayoutPictures)
+{
+    mapsettingsbox = mapsettingsscreen;
+    std::string rec = recordscreen([] { answer = mapsettings(file, picture, folder); }, "-\nclickid 1005\n-\n-\n");
+    const std::string chosen = itemwithid(rec, 1005), other = itemwithid(rec, 1002), cave = itemwithid(rec, 2001);
+    for (const std::string *line : {&chosen, &other, &cave}) EXPECT_TRUE(has(*line, " tex 1")) << *line;
+    EXPECT_TRUE(has(chosen, "w64 ")) << chosen;
+    EXPECT_TRUE(has(chosen, "rgba 1.00 1.00 1.00 1.00")) << chosen;
+    EXPECT_TRUE(has(chosen, "tip'Twirling Sea'")) << chosen;
+    EXPECT_TRUE(has(other, "w48 ")) << other;
+    EXPECT_TRUE(has(other, "rgba 1.00 1.00 1.00 0.50")) << other;
+    EXPECT_TRUE(has(cave, "rgba 1.00 1.00 1.00 1.00")) << "the random caves are chosen at the start: " << cave;
+    mapsettingsbox = nullptr;
 }
 
 TEST_F(MapScreens, ARightClickShowsTheMapsBoxAndTheListComesBack)
