@@ -5,7 +5,8 @@
 // already made; the overlay and its border caches are not (as at the
 // first replay of a game).
 //  - BM_HistoryReplayStart: the replay's start and its first frame (the
-//    first overlay painted and taken up as a texture), then "Exit".
+//    first overlay painted and taken up as a texture), then "Exit"; as the
+//    game's first replay and as a later one.
 //  - BM_HistoryReplayFrames: the 60 frames after the start, with the start
 //    taken away: the clock is the test clock, so a frame counts for 250 ms
 //    of the replay and a month passes every four frames; the worker paints
@@ -114,9 +115,9 @@ void fromtheworldmap()
 
 // One replay over the script's frames from a replay never shown before:
 // the seconds it took.
-double replay(const std::string &script, benchmark::State &state)
+double replay(const std::string &script, benchmark::State &state, bool first = true)
 {
-    freeoverlay(-1);
+    if (first) freeoverlay(-1);
     std::string err;
     if (!startscriptinput(script.c_str(), &err)) {
         state.SkipWithError(err.c_str());
@@ -149,12 +150,23 @@ void BM_HistoryReplayStart(benchmark::State &state)
     fromtheworldmap();
     settings.maxfps = 4;
     settings.nothread = state.range(0) == 0;
-    for (auto _ : state) state.SetIterationTime(replay(frames(0), state));
+    const bool first = state.range(1) == 1;
+    if (!first) replay(frames(0), state);
+    for (auto _ : state) state.SetIterationTime(replay(frames(0), state, first));
     settings.nothread = 0;
     settings.maxfps = 200;
     clearbox();
 }
-BENCHMARK(BM_HistoryReplayStart)->ArgName("worker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Args: worker 1 with the worker thread, 0 without; first 1 the game's
+// first replay (the border caches and the overlay buffer made), 0 a later
+// one.
+BENCHMARK(BM_HistoryReplayStart)
+    ->ArgNames({"worker", "first"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_HistoryReplayFrames(benchmark::State &state)
 {

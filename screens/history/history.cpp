@@ -211,8 +211,12 @@ void playhistory()
         SetMainEventMode(8);
         return;
     }
-    freebigmaptex();
-    freeoverlay(-1);
+    // The map's tiles stay as the world map made them: the replay draws the
+    // same picture under its overlay. Only the overlay's texture goes; its
+    // buffer (and the border caches that live with it) is painted anew as
+    // a whole, whatever it showed before.
+    freeoverlaytex(-1);
+    for (bigmaprec &b : bigmap) b.ovmode = overlay_none;
     const historyownerfn keptowner = historyowner;
     historyowner = historyholder;
     overlaymode = overlay_history;
@@ -311,7 +315,9 @@ void playhistory()
     if (pending) waithistorymonth();
     clearbox();
     freeoverlaytex(-1);
-    freeoverlay(-1);
+    // The buffers stay for the next replay or the dominion view, which
+    // paint them anew as a whole; with no mode they are shown nowhere.
+    for (bigmaprec &b : bigmap) b.ovmode = overlay_none;
     historyowner = keptowner;
     overlaymode = overlay_none;
     SetMainEventMode(8);
