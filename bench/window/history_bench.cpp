@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "bench/bigworld.h"
@@ -137,7 +138,7 @@ std::string frames(int n)
 {
     std::string script;
     for (int i = 0; i < n; i++) script += "-\n";
-    return script + "key esc\n";
+    return (std::getenv("HP") ? std::string("key p\n") : std::string()) + script + "key esc\n";
 }
 
 void BM_HistoryReplayStart(benchmark::State &state)
