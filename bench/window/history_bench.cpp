@@ -1,17 +1,26 @@
-// Frames of the history replay in the window at 1024 x 768 with the GL the
-// machine has, on the 1500-province picture of 5400 x 3600 pixels, over 24
-// months recorded by the host step's score list while twelve nations trade
-// the land. Each run plays the replay from its first month for 60 frames
-// and leaves it; the clock is the test clock, so a frame counts for 250
-// ms of the replay and a month passes every four frames: the worker paints
-// the next month's overlay while the frames go on, and each finished month
-// brings a new overlay texture and the slain counts' labels. Goal: at
-// least 30 frames a second with the software renderer. The counter
-// gives the frames a second. Needs a display: run it
-// through bench/window.sh.
+// The history replay in the window at 1024 x 768 with the GL the machine
+// has, on the 1500-province picture of 5400 x 3600 pixels, over 24 months
+// recorded by the host step's score list while twelve nations trade the
+// land. The replay is opened from the world map, whose tile textures are
+// already made; the overlay and its border caches are not (as at the
+// first replay of a game).
+//  - BM_HistoryReplayStart: the replay's start and its first frame (the
+//    first overlay painted and taken up as a texture), then "Exit"; as the
+//    game's first replay and as a later one.
+//  - BM_HistoryReplayFrames: the 60 frames after the start, with the start
+//    taken away: the clock is the test clock, so a frame counts for 250 ms
+//    of the replay and a month passes every four frames; the worker paints
+//    the next month's overlay while the frames go on, and each finished
+//    month brings the changed parts of the overlay texture and the slain
+//    counts' labels. Goal: at least 30 frames a second with the software
+//    renderer. The counter gives the frames a second.
+// Needs a display: run it through bench/window.sh.
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "bench/bigworld.h"
@@ -20,6 +29,8 @@
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "gui/window/glwindow.h"
+#include "map/picture/bigmap.h"
+#include "map/picture/maptex.h"
 #include "map/picture/overlay.h"
 #include "media/gl/glcaps.h"
 #include "media/imgcache.h"
@@ -92,6 +103,72 @@ struct framesize {
     }
 };
 
+// Sets the view as the world map left it, its tile textures made.
+void fromtheworldmap()
+{
+    mapv.cx = MW / 2.0f, mapv.cy = MH / 2.0f;
+    mapv.planezoom = 1;
+    mapv.zoom = 0;
+    clampmapzoom();
+    mapv.loaded = 1, mapv.request = 1;
+    CreateMapTextures();
+}
+
+// One replay over the script's frames from a replay never shown before:
+// the seconds it took.
+double replay(const std::string &script, benchmark::State &state, bool first = true)
+{
+    if (first) freeoverlay(-1);
+    std::string err;
+    if (!startscriptinput(script.c_str(), &err)) {
+        state.SkipWithError(err.c_str());
+        return 0;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    testclockstart(1000);
+    playhistory();
+    testclockstop();
+    glFinish();
+    const auto t1 = std::chrono::steady_clock::now();
+    stopscriptinput();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+std::string frames(int n)
+{
+    std::string script;
+    for (int i = 0; i < n; i++) script += "-\n";
+    return (std::getenv("HP") ? std::string("key p\n") : std::string()) + script + "key esc\n";
+}
+
+void BM_HistoryReplayStart(benchmark::State &state)
+{
+    const framesize back;
+    if (!historyscene()) {
+        state.SkipWithError("no display at 1024 x 768");
+        return;
+    }
+    fromtheworldmap();
+    settings.maxfps = 4;
+    settings.nothread = state.range(0) == 0;
+    const bool first = state.range(1) == 1;
+    if (!first) replay(frames(0), state);
+    for (auto _ : state) state.SetIterationTime(replay(frames(0), state, first));
+    settings.nothread = 0;
+    settings.maxfps = 200;
+    clearbox();
+}
+// Args: worker 1 with the worker thread, 0 without; first 1 the game's
+// first replay (the border caches and the overlay buffer made), 0 a later
+// one.
+BENCHMARK(BM_HistoryReplayStart)
+    ->ArgNames({"worker", "first"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 void BM_HistoryReplayFrames(benchmark::State &state)
 {
     const framesize back;
@@ -99,36 +176,24 @@ void BM_HistoryReplayFrames(benchmark::State &state)
         state.SkipWithError("no display at 1024 x 768");
         return;
     }
-    mapv.cx = MW / 2.0f, mapv.cy = MH / 2.0f;
-    mapv.planezoom = 1;
-    mapv.zoom = 0;
-    clampmapzoom();
-    mapv.loaded = 1, mapv.request = 1;
+    fromtheworldmap();
     settings.maxfps = 4;
     settings.nothread = state.range(0) == 0;
-    std::string script;
-    for (int i = 0; i < FRAMES; i++) script += "-\n";
-    script += "key esc\n";
+    double steady = 0;
     for (auto _ : state) {
-        std::string err;
-        if (!startscriptinput(script.c_str(), &err)) {
-            state.SkipWithError(err.c_str());
-            break;
-        }
-        testclockstart(1000);
-        playhistory();
-        testclockstop();
-        stopscriptinput();
-        glFinish();
+        const double start = replay(frames(0), state);
+        const double whole = replay(frames(FRAMES), state);
+        const double t = std::max(whole - start, 1e-6);
+        steady += t;
+        state.SetIterationTime(t);
     }
     settings.nothread = 0;
     settings.maxfps = 200;
     clearbox();
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * (FRAMES + 1), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = steady > 0 ? static_cast<double>(state.iterations()) * FRAMES / steady : 0;
 }
 // Arg: 1 with the worker thread painting the months, 0 painting them on
 // the main thread before the next frame.
-BENCHMARK(BM_HistoryReplayFrames)->ArgName("worker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HistoryReplayFrames)->ArgName("worker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

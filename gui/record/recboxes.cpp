@@ -5,7 +5,9 @@
 // a slot keeps from an earlier box and its type does not use is left out.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "gui/areas/areas.h"
 #include "gui/box/boxrec.h"
@@ -84,9 +86,82 @@ void values(std::string &out, const boxitem &b)
 
 }  // namespace
 
+namespace {
+
+// What an item's line is made from besides the item itself: the value its
+// variable holds, its text and its help text.
+std::string pointee(const boxitem &b)
+{
+    switch (b.type) {
+    case item_toggle:
+    case item_intnum: return b.ptr ? std::to_string(*static_cast<const int *>(b.ptr)) : "-";
+    case item_floatnum: {
+        if (!b.ptr) return "-";
+        char raw[sizeof(float)];
+        std::memcpy(raw, b.ptr, sizeof raw);
+        return std::string(raw, sizeof raw);
+    }
+    case item_input:
+    case item_multiline: return b.ptr ? std::string(static_cast<const char *>(b.ptr)) : "-";
+    default: return "";
+    }
+}
+
+// Whether two items record the same fields, bit for bit (a -0 is written
+// apart from a 0).
+bool sameitem(const boxitem &a, const boxitem &b)
+{
+    auto same = [](const auto &x, const auto &y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return a.id == b.id && a.id2 == b.id2 && a.id3 == b.id3 && same(a.h, b.h) && same(a.w, b.w) &&
+           same(a.rgba, b.rgba) && same(a.param1, b.param1) && same(a.param2, b.param2) &&
+           same(a.param3, b.param3) && same(a.param4, b.param4) && a.img == b.img && a.lo == b.lo &&
+           a.hi == b.hi && a.tip == b.tip && a.ptr == b.ptr && a.type == b.type && a.step == b.step &&
+           a.file == b.file && a.nr == b.nr && a.flags == b.flags && a.variant == b.variant && a.nl == b.nl;
+}
+
+bool sametext(const std::string &kept, bool had, const char *now)
+{
+    return now ? had && kept == now : !had;
+}
+
+// The line each slot wrote last and what it was made from: a screen records
+// the same box frame after frame, and most lines are written again as they
+// were.
+struct keptline {
+    bool valid = false, hastext = false, hastip = false;
+    boxitem item{};
+    std::string text, tip, value, line;
+};
+std::vector<keptline> keptlines;
+
+std::string makeitemline(int slot);
+
+}  // namespace
+
 std::string recorditemline(int slot)
 {
     if (slot < 0 || slot >= MAXITEMS) return "";
+    const boxitem &b = boxitems[slot];
+    if (static_cast<size_t>(slot) >= keptlines.size()) keptlines.resize(static_cast<size_t>(slot) + 1);
+    keptline &k = keptlines[static_cast<size_t>(slot)];
+    const char *tip = b.tip >= 0 && b.tip < MAXTOOLTIPS ? tooltiptable[b.tip] : nullptr;
+    if (k.valid && sameitem(k.item, b) && sametext(k.text, k.hastext, b.text) && sametext(k.tip, k.hastip, tip) &&
+        k.value == pointee(b))
+        return k.line;
+    k.line = makeitemline(slot);
+    k.item = b;
+    k.item.text = nullptr;
+    k.hastext = b.text != nullptr, k.text = b.text ? b.text : "";
+    k.hastip = tip != nullptr, k.tip = tip ? tip : "";
+    k.value = pointee(b);
+    k.valid = true;
+    return k.line;
+}
+
+namespace {
+
+std::string makeitemline(int slot)
+{
     const boxitem &b = boxitems[slot];
     std::string s;
     s.reserve(400);  // one allocation a line: a full screen records thousands
@@ -104,6 +179,8 @@ std::string recorditemline(int slot)
     if (b.tip >= 0 && b.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[b.tip]);
     return s;
 }
+
+}  // namespace
 
 void recordboxes(std::string &out)
 {

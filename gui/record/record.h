@@ -84,6 +84,8 @@ void recordarealineto(std::string &out, int slot);
 // The boxes and their items of the frame, written after the areas; a home
 // the box toolkit fills.
 void recordboxes(std::string &out);
+// The line of the box item in slot (empty outside the item table).
+std::string recorditemline(int slot);
 // A text on one line of the record, in quotes, its line breaks, quotes and
 // backslashes escaped.
 std::string recordquoted(const char *s);

@@ -43,6 +43,37 @@ int currentfont = -1;
 int printready = 0;
 textmetric metric = textmetric::fonts;
 std::mutex fontlock;
+// Raised whenever a font slot takes another font, so that widths measured
+// with the slot's former font are not taken for the new one's.
+uint32_t fontgen[FONTSLOTS];
+
+// Widths of short texts already measured with a font: a screen measures the
+// same names frame after frame (a map's province names, list rows), and the
+// font library shapes the text anew each time. Direct-mapped by a hash of
+// the slot and the text; longer texts are measured every time.
+struct widthmemo {
+    static constexpr int ENTRIES = 4096, TEXTLEN = 48;
+    struct entry {
+        uint32_t gen;
+        int16_t font;  // -1 empty
+        int width;
+        char text[TEXTLEN];
+    };
+    entry e[ENTRIES];
+    std::mutex lock;
+    widthmemo()
+    {
+        for (entry &x : e) x.font = -1;
+    }
+};
+widthmemo widths;
+
+uint32_t widthhash(int font, const char *text, size_t n)
+{
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(font);
+    for (size_t i = 0; i < n; i++) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return h;
+}
 
 int adjustsize(int size)
 {
@@ -278,6 +309,7 @@ int loadfont(const char *path, int size, int flags)
             if (s.text && s.font == slot) emptyslot(s);
     }
     fontslot &f = fonts[slot];
+    fontgen[slot]++;
     f.font = nullptr;
     f.size = size;
     f.flags = flags;
@@ -302,8 +334,21 @@ int fontwidth(int font, const char *text)
 {
     if (font < 0 || font >= FONTSLOTS || !text || !*text) return 0;
     if (metric == textmetric::fixed || !fonts[font].font) return utf8chars(text) * (fonts[font].size / 2);
+    const size_t n = std::strlen(text);
+    const bool memo = n < widthmemo::TEXTLEN;
+    widthmemo::entry *slot = nullptr;
+    if (memo) {
+        slot = &widths.e[widthhash(font, text, n) % widthmemo::ENTRIES];
+        std::lock_guard<std::mutex> hold(widths.lock);
+        if (slot->font == font && slot->gen == fontgen[font] && std::strcmp(slot->text, text) == 0) return slot->width;
+    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(fonts[font].font, text, &w, &h) != 0) return 0;
+    if (memo) {
+        std::lock_guard<std::mutex> hold(widths.lock);
+        slot->font = static_cast<int16_t>(font), slot->gen = fontgen[font], slot->width = w;
+        std::memcpy(slot->text, text, n + 1);
+    }
     return w;
 }
 

@@ -81,32 +81,43 @@ enum : int {
 
 constexpr float BARWIDTH = 300;
 
-// One province's marks at screen point (x0, y0) of a copy.
-void markscopy(int lnr, const landhist &h, int mode, float x0, float y0, float D)
+// The parts of a province's marks, in the order one province draws them.
+enum : int {
+    mk_flag = 1,
+    mk_name = 2,
+    mk_throne = 4,
+    mk_fort = 8,
+    mk_all = 15,
+};
+
+// One province's marks of the kinds in parts at screen point (x0, y0) of a
+// copy.
+void markscopy(int lnr, const landhist &h, int mode, int parts, float x0, float y0, float D)
 {
     const float s = 1.75f * D;
     const int holder = std::clamp(h.holder, 0, STATNATIONS - 1);
-    spritebutton(0, 8, holder + 1, 4, x0 - s / 2, up(y0) - s, s, s);
-    if ((mode & hf_names) && x0 >= -15 * D && x0 <= mapv.sw + 15 * D && y0 >= -D && y0 <= mapv.sh) {
+    if (parts & mk_flag) spritebutton(0, 8, holder + 1, 4, x0 - s / 2, up(y0) - s, s, s);
+    if ((parts & mk_name) && (mode & hf_names) && x0 >= -15 * D && x0 <= mapv.sw + 15 * D && y0 >= -D &&
+        y0 <= mapv.sh) {
         const float t = 0.5f * D * (tb(lnr, tb_large) ? 1.15f : tb(lnr, tb_small) ? 0.85f : 1);
         const char *n = land[lnr].name;
         const float w = textwidth(t, n);
         textbutton2(0, x0 - w / 2, up(y0 + 0.8f * D) - t, t, "%s", n);
     }
-    if ((mode & hf_thrones) && (h.marks & hm_throne)) {
+    if ((parts & mk_throne) && (mode & hf_thrones) && (h.marks & hm_throne)) {
         // An unclaimed throne glows.
         spritebutton(0, 27, 11, (h.marks & hm_claimed) ? 4 : 5, x0 + s / 2, up(y0) - D, D, D);
     }
     const int size = h.marks & hm_fortsize;
-    if ((mode & hf_forts) && size > 0) {
+    if ((parts & mk_fort) && (mode & hf_forts) && size > 0) {
         const float f = 1.15f * D;
         spritebutton(0, 27, size >= 4 ? 17 : 13 + size, 4, x0 - s / 2 - f, up(y0) - f, f, f);
     }
 }
 
-}  // namespace
-
-void flag(int turn, int lnr, int mode, int newturn)
+// A province's marks of the kinds in parts; the slain label comes with the
+// flags.
+void provmarks(int turn, int lnr, int mode, int newturn, int parts)
 {
     fatalif(lnr < 0, "flag: bad lnr");
     if (lnr >= MAXLAND || lnr >= STATLANDS || landmap[lnr].x < 0) return;
@@ -120,7 +131,7 @@ void flag(int turn, int lnr, int mode, int newturn)
     const float m = 300 * z / pz;
     const int nh = (wrap & 1) ? 1 : 0, nv = (wrap & 2) ? 1 : 0;
     if (nh == 0 && nv == 0 && (x < -m || x > mapv.sw + m || y < -m || y > mapv.sh + m)) return;
-    if (newturn && h.slain != 0) {
+    if ((parts & mk_flag) && newturn && h.slain != 0) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", h.slain);
         AddProvMapText(lnr, std::clamp(15.0f + h.slain / 10.0f, 15.0f, 75.0f), 0, 1, 0.2f, 0.2f, 1, 0.5f, text);
@@ -130,9 +141,13 @@ void flag(int turn, int lnr, int mode, int newturn)
         for (int i = -nh; i <= nh; i++) {
             const float cx = x + i * W * z, cy = y + j * H * z;
             if (cx < -m || cx > mapv.sw + m || cy < -m || cy > mapv.sh + m) continue;
-            markscopy(lnr, h, mode, cx, cy, D);
+            markscopy(lnr, h, mode, parts, cx, cy, D);
         }
 }
+
+}  // namespace
+
+void flag(int turn, int lnr, int mode, int newturn) { provmarks(turn, lnr, mode, newturn, mk_all); }
 
 void historyworker()
 {
@@ -211,8 +226,12 @@ void playhistory()
         SetMainEventMode(8);
         return;
     }
-    freebigmaptex();
-    freeoverlay(-1);
+    // The map's tiles stay as the world map made them: the replay draws the
+    // same picture under its overlay. Only the overlay's texture goes; its
+    // buffer (and the border caches that live with it) is painted anew as
+    // a whole, whatever it showed before.
+    freeoverlaytex(-1);
+    for (bigmaprec &b : bigmap) b.ovmode = overlay_none;
     const historyownerfn keptowner = historyowner;
     historyowner = historyholder;
     overlaymode = overlay_history;
@@ -226,8 +245,12 @@ void playhistory()
         clearbox();
         const int mode = (names ? hf_names : 0) | (thrones ? hf_thrones | hf_forts : 0);
         const int p = activeplane >= 0 && activeplane < MAXPLANES ? activeplane : 0;
-        for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < STATLANDS; l++)
-            flag(a, l, mode, a != prev);
+        // Each kind of mark for every province before the next kind: the
+        // marks of one kind share a picture page and go to the screen
+        // together instead of one run for each mark.
+        for (const int parts : {mk_flag, mk_throne, mk_fort, mk_name})
+            for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < STATLANDS; l++)
+                provmarks(a, l, mode, a != prev, parts);
         prev = a;
         // Hidden, the box is not built at all; its keys still work.
         if (boxon) {
@@ -311,7 +334,9 @@ void playhistory()
     if (pending) waithistorymonth();
     clearbox();
     freeoverlaytex(-1);
-    freeoverlay(-1);
+    // The buffers stay for the next replay or the dominion view, which
+    // paint them anew as a whole; with no mode they are shown nowhere.
+    for (bigmaprec &b : bigmap) b.ovmode = overlay_none;
     historyowner = keptowner;
     overlaymode = overlay_none;
     SetMainEventMode(8);

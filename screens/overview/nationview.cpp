@@ -83,6 +83,7 @@ struct provcounts {
     int16_t coms[MAXLAND];
 };
 provcounts counts;
+provincecoms comsat;
 
 void countprovinces(int nation)
 {
@@ -236,11 +237,7 @@ void commanders(int lnr, int nation, int pathf, int orderf)
 {
     SBS(0.85f);
     int row = 0;
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        const int u = com[c].unr;
-        if (u < 0 || u >= MAXUNITS) continue;
-        const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.owner != nation || r.lnr != lnr || r.master >= 0) continue;
+    for (int c = comsat.first[lnr]; c >= 0; c = comsat.next[c]) {
         if (!passes(c, pathf, orderf)) continue;
         if (row++ % 2) boxheadbar(2, ROWW);
         comline(c, nation, NV_ITEM, comcolumn::troops);
@@ -318,6 +315,7 @@ void build(int nation, int pathf, int orderf)
     const unitindexhold units;
     const worldincomehold incomes;
     countprovinces(nation);
+    gatherprovincecoms(nation, comsat);
     // The supply eaten in every province from one walk over the units, not
     // one walk for each row.
     storeownsupply(nation);

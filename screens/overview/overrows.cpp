@@ -87,3 +87,22 @@ void comline(int cnr, int nation, int itembase, comcolumn column)
     pathlevels(cnr);
     setnewlinemode(1);
 }
+
+void gatherprovincecoms(int nation, provincecoms &out)
+{
+    std::fill(std::begin(out.first), std::end(out.first), -1);
+    int32_t last[MAXLAND];
+    std::fill(std::begin(last), std::end(last), -1);
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        out.next[c] = -1;
+        const int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS) continue;
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.owner != nation || r.lnr < 0 || r.lnr >= MAXLAND || r.master >= 0) continue;
+        if (last[r.lnr] < 0)
+            out.first[r.lnr] = c;
+        else
+            out.next[last[r.lnr]] = c;
+        last[r.lnr] = c;
+    }
+}

@@ -1,5 +1,11 @@
-// The commander line the Nation and Magic Item overviews share.
+// The commander line the Nation and Magic Item overviews share, and the
+// Nation Overview's commanders gathered by province.
 #pragma once
+
+#include <cstdint>
+
+#include "world/provinces/land.h"
+#include "world/units/unit.h"
 
 // Where the line's second column goes.
 enum class comcolumn {
@@ -12,3 +18,13 @@ enum class comcolumn {
 // second column, worn items from x 460 (itembase + item), carried gems
 // (400000 + commander) and the magic path levels from x 535.
 void comline(int cnr, int nation, int itembase, comcolumn column);
+
+// The nation's commanders standing in each province as the Nation Overview
+// lists them under the province (alive, the nation's own, not led by
+// another), in the order of the commander table: first[lnr] and then next[]
+// until -1. Gathered in one walk of the table for the whole screen.
+struct provincecoms {
+    int32_t first[MAXLAND];
+    int32_t next[MAXCOMS];
+};
+void gatherprovincecoms(int nation, provincecoms &out);

@@ -207,6 +207,45 @@ TEST_F(OverlayChanges, AMonthMarksTheBlocksItChangedAndPaintsAsANewPainting)
     }
 }
 
+// Holders that trade provinces month by month, some falling to the
+// independents for a while.
+int tradedowner(int t, int lnr)
+{
+    if ((lnr + t) % 5 == 0) return 2;
+    return 7 + (lnr * 3 + t * (lnr % 3)) % 2;
+}
+
+TEST_F(OverlayChanges, MonthsPaintedInTurnMatchEachMonthPaintedAlone)
+{
+    historyowner = tradedowner;
+    constexpr int MONTHS = 7;
+    for (const int threads : {0, 1}) {
+        settings.nothread = threads ? 0 : 1;
+        std::vector<std::vector<uint16_t>> alone;
+        for (int t = 0; t < MONTHS; t++) {
+            freeoverlay(0);
+            updatemapoverlay(0, t, 0);
+            alone.push_back(picture());
+        }
+        freeoverlay(0);
+        // Forwards, a jump back, the same month again and a jump ahead.
+        for (const int t : {0, 1, 2, 3, 1, 1, 6, 4, 5}) {
+            updatemapoverlay(0, t, 0);
+            EXPECT_TRUE(picture() == alone[static_cast<size_t>(t)]) << "month " << t << " threads " << threads;
+        }
+        // A nation's colours changed between months repaint its land.
+        nation[8].colours[0] = 0.9f;
+        updatemapoverlay(0, 6, 0);
+        const std::vector<uint16_t> recoloured = picture();
+        freeoverlay(0);
+        updatemapoverlay(0, 6, 0);
+        EXPECT_TRUE(recoloured == picture()) << threads;
+        EXPECT_FALSE(recoloured == alone[6]);
+        nation[8].colours[0] = static_cast<float>(8 * 20) / 255.0f;
+        freeoverlay(0);
+    }
+}
+
 TEST_F(OverlayChanges, ADominionPaintingIsAllChanged)
 {
     updatemapoverlay(0, 1, 0);

@@ -6,6 +6,7 @@
 #include "tests/screens/turn/screenfix.h"
 
 #include "orders/recqueue.h"
+#include "screens/overview/overrows.h"
 #include "screens/overview/overview.h"
 #include "tests/screens/turn/recsetup.h"
 #include "world/provinces/recruit.h"
@@ -119,6 +120,51 @@ TEST_F(Overviews, CommandersAndDetailsAtTheirSwitches)
     EXPECT_NE(f[4].find("| id 600333 "), std::string::npos);  // the spearman to recruit
     EXPECT_NE(f[4].find("| id 500330 "), std::string::npos);  // the mage to recruit
     expectrecord("overview_details.txt", rec);
+}
+
+// The commanders gathered by province in one walk agree, province by
+// province and in order, with a walk of the whole commander table for each
+// province; the dead, a rival's and a led one are left out.
+TEST_F(Overviews, CommandersGatheredByProvinceMatchAWalkPerProvince)
+{
+    mkcom(5, 1);
+    mkcom(6, 1, mon_mage, nat_b);  // a rival's
+    mkcom(7, 4);
+    mkcom(8, 4);
+    unit[108].hp = 0;  // dead
+    mkcom(9, 1);
+    mkcom(10, 4);
+    unit[110].master = 107;  // led by another commander
+    static provincecoms got;
+    gatherprovincecoms(nat_a, got);
+    auto listed = [](int lnr) {
+        std::vector<int> v;
+        for (int c = got.first[lnr]; c >= 0; c = got.next[c]) v.push_back(c);
+        return v;
+    };
+    auto walked = [](int lnr) {
+        std::vector<int> v;
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+            const int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS) continue;
+            const unitrec &r = unit[u];
+            if (r.hp > 0 && r.owner == nat_a && r.lnr == lnr && r.master < 0) v.push_back(c);
+        }
+        return v;
+    };
+    for (int l = 0; l < MAXLAND; l++) ASSERT_EQ(listed(l), walked(l)) << "province " << l;
+    EXPECT_EQ(listed(1), (std::vector<int>{5, 9}));
+    EXPECT_EQ(listed(homeprov), (std::vector<int>{1, 2}));
+    EXPECT_EQ(listed(4), (std::vector<int>{7}));
+    // The screen lists them under their provinces in that order.
+    nationview.showcoms = 1;
+    const std::string rec = recordscreen(nations, "-\nkey esc\n");
+    const size_t p5 = rec.find("| id 100005 "), p9 = rec.find("| id 100009 "), p7 = rec.find("| id 100007 ");
+    ASSERT_NE(p5, std::string::npos);
+    ASSERT_NE(p9, std::string::npos);
+    ASSERT_NE(p7, std::string::npos);
+    EXPECT_LT(p5, p9);
+    for (int c : {6, 8, 10}) EXPECT_EQ(rec.find("| id " + std::to_string(100000 + c) + " "), std::string::npos) << c;
 }
 
 TEST_F(Overviews, FireTwiceRemovesTheFireFilter)
