@@ -14,6 +14,7 @@
 #include "host/world/uncontrolled.h"
 #include "ai/turn/aistate.h"
 #include "runtime/exit.h"
+#include "runtime/fileops.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
 #include "world/tables/dscr.h"
@@ -194,7 +195,9 @@ void host_statistics()
     const bool start = turn == 5;
     const bool stats = turn == 50 || turn == 100 || turn == 150 || turn == 200;
     if (!start && !stats) return;
-    FILE *f = std::fopen("superstats.txt", "a");
+    // The working folder may be one that others fill: a link or FIFO planted
+    // at the name gives way to a fresh file, never written through or waited on.
+    FILE *f = openappend("superstats.txt");
     if (!f) fatal("error opening superstats.txt");
     if (start) {
         std::fprintf(f, "Participating nations in game '%s'\n", hostinggame);

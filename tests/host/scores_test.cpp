@@ -2,11 +2,19 @@
 // seeds.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "host/nations/scores.h"
+#include "host/driver/hoststate.h"
+#include "tests/runtime/scratchdir.h"
+#include "world/game/settings.h"
 #include "units/unitfx.h"
 #include "runtime/rng.h"
 #include "tests/host/scenario.h"
@@ -64,6 +72,77 @@ TEST_F(Scores, StatisticsLinesPadShortNamesWithTwoTabs)
     EXPECT_STREQ(line, "Eldern \t\t provinces 4 \t inc 90\n");
     statsline(line, sizeof line, "Eldernx", 4, 90);
     EXPECT_STREQ(line, "Eldernx \t provinces 4 \t inc 90\n");
+}
+
+// The automatic host's statistics are appended to superstats.txt in the
+// working folder, a folder others may fill: whatever stands at the name
+// that is no file (a link to a file elsewhere, a FIFO with or without a
+// reader) gives way to a fresh file, the link's target untouched and the
+// step never waiting; a file already there keeps its lines.
+TEST_F(Scores, SuperhostStatisticsAppendOnlyToAFileOfTheirOwn)
+{
+    enum { at_nothing, at_oldfile, at_link, at_deadlink, at_fifo, at_fiforeader };
+    const struct {
+        const char *what;
+        int kind, turn;
+        const char *head;
+    } rows[] = {
+        {"a fresh file on turn 5", at_nothing, 5, "Participating nations in game 'scoretest'\n"},
+        {"the old lines kept", at_oldfile, 50, "earlier\nStats turn 50 for game 'scoretest'\n"},
+        {"a link to a file elsewhere", at_link, 5, "Participating nations in game 'scoretest'\n"},
+        {"a link to nothing", at_deadlink, 100, "Stats turn 100 for game 'scoretest'\n"},
+        {"a FIFO without a reader", at_fifo, 5, "Participating nations in game 'scoretest'\n"},
+        {"a FIFO with a reader", at_fiforeader, 150, "Stats turn 150 for game 'scoretest'\n"},
+    };
+    char cwd[4096] = "";
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    // The automatic host's setting and the game's name are given back
+    // however the test ends.
+    struct kept {
+        int superhost = settings.superhost;
+        std::string game = hostinggame;
+        ~kept()
+        {
+            settings.superhost = superhost;
+            std::snprintf(hostinggame, sizeof hostinggame, "%s", game.c_str());
+        }
+    } keep;
+    std::snprintf(hostinggame, sizeof hostinggame, "scoretest");
+    settings.superhost = 1;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        scratchdir d;
+        const std::string victim = d.put("victim", "keep me");
+        ASSERT_EQ(mkdir((d / "cwd").c_str(), 0700), 0);
+        const std::string out = d / "cwd/superstats.txt";
+        int reader = -1;
+        switch (r.kind) {
+        case at_oldfile: d.put("cwd/superstats.txt", "earlier\n"); break;
+        case at_link: ASSERT_EQ(symlink(victim.c_str(), out.c_str()), 0); break;
+        case at_deadlink: ASSERT_EQ(symlink((d / "none").c_str(), out.c_str()), 0); break;
+        case at_fifo:
+        case at_fiforeader:
+            ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+            if (r.kind == at_fiforeader) reader = open(out.c_str(), O_RDONLY | O_NONBLOCK);
+            break;
+        }
+        turn = r.turn;
+        ASSERT_EQ(chdir((d / "cwd").c_str()), 0);
+        host_statistics();
+        EXPECT_EQ(chdir(cwd), 0);
+        if (reader >= 0) close(reader);
+        struct stat st;
+        ASSERT_EQ(lstat(out.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        const std::string text = scratchdir::get(out);
+        EXPECT_EQ(text.rfind(r.head, 0), 0u) << text;
+        // The one computer nation of the fixture has its line.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(r.head, r.head + std::strlen(r.head), '\n') + 2)
+            << text;
+        EXPECT_EQ(text.substr(text.size() - 41), "----------------------------------------\n");
+        EXPECT_EQ(scratchdir::get(victim), "keep me");
+        EXPECT_NE(access((d / "none").c_str(), F_OK), 0) << "the dangling link made no file";
+    }
 }
 
 // The fellows' monster made steadfast: a copy of row 30 in row 31 with a
