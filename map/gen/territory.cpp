@@ -179,6 +179,11 @@ void fixlonelylands()
 void countborderpixbox(int a, int x0, int x1, int y0, int y1)
 {
     for (int &c : bordercount) c = 0;
+    countborderpixboxinto(bordercount, a, x0, x1, y0, y1);
+}
+
+void countborderpixboxinto(int *count, int a, int x0, int x1, int y0, int y1)
+{
     if (a < 1 || rm.w < 1 || rm.h < 1 || !rmowner) return;
     int lastrow = -1;
     for (int y = y0; y <= y1 && y < rm.h; y++) {
@@ -194,7 +199,7 @@ void countborderpixbox(int a, int x0, int x1, int y0, int y1)
                 const int k = rmowner[rmidx(rmwrapx(q[0]), rmwrapy(q[1]))];
                 if (k == a) continue;
                 fatalif(k < 0 || k >= MAXLAND, "bad nbor pix");
-                bordercount[k]++;
+                count[k]++;
             }
         }
     }
