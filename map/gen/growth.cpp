@@ -305,9 +305,10 @@ void disownedges(int progress)
 {
     dbg("disownedges\n");
     if (!rmimage) return;
-    for (int y = 0; y < rm.h; y++) {
-        rmprogress(progress, 50 * y / rm.h, "Disown Edges");
-        for (int x = 0; x < rm.w; x++)
-            if (rmimage[rmidx(x, y) * 4 + 3] < 50) rmowner[rmidx(x, y)] = 0;
-    }
+    rmprogress(progress, 0, "Disown Edges");
+    overrows(rm.h, 64, [](int ya, int yb) {
+        for (int y = ya; y <= yb; y++)
+            for (int x = 0; x < rm.w; x++)
+                if (rmimage[rmidx(x, y) * 4 + 3] < 50) rmowner[rmidx(x, y)] = 0;
+    });
 }
