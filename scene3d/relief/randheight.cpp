@@ -178,7 +178,10 @@ void octavebumps(float rough, crhprogress progress)
                 q.r = r;
                 progressto(progress, stage);
             }
-            raisebumps(b, nullptr);
+            // Bumps of a cell or a few are raised in order: cutting them
+            // into bands costs more than raising them.
+            if (r <= 2) raiseinorder(b, nullptr);
+            else raisebumps(b, nullptr);
         }
         stage++;
         n *= 4;
