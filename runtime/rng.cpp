@@ -125,6 +125,25 @@ float frnd()
     return (float)((double)(v % 50001u) * 0.00002);
 }
 
+gamerndstate gamerndafter(gamerndstate g, long long k)
+{
+    if (k <= 0) return g;
+    // 500 draws a shift, 30 shifts a step of the seed.
+    const long long pos = g.i + 500LL * g.s + k;
+    const long long rounds = pos / 15000, within = pos % 15000;
+    g.x += static_cast<uint32_t>(4129ULL * static_cast<unsigned long long>(rounds));
+    g.s = static_cast<int32_t>(within / 500);
+    g.i = static_cast<int32_t>(within % 500);
+    return g;
+}
+
+float frndfrom(gamerndstate &g)
+{
+    const uint32_t v = peekvalue(g);
+    advance(g);
+    return (float)((double)(v % 50001u) * 0.00002);
+}
+
 void setgamernd(int seed)
 {
     gamernd.x = (uint32_t)seed;

@@ -70,6 +70,12 @@ int drnhalf(int n);
 int drnhalfsum(int n, int count);
 // 0.0 .. 1.0 inclusive in steps of 0.00002.
 float frnd();
+// The state after k more draws from g, found without drawing them: loops
+// that fill a grid with draws hand each band of rows its own starting
+// state and give the same numbers as drawing them one after another.
+gamerndstate gamerndafter(gamerndstate g, long long k);
+// frnd drawn from (and advancing) a private state.
+float frndfrom(gamerndstate &g);
 
 void setgamernd(int seed);
 // Seeds from the calendar clock (through the seam, so tests can fix it).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map/gen/rmstate.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
@@ -56,6 +57,79 @@ void newcap(int x, int y, uint64_t mask)
     landmap[l].y = static_cast<int16_t>(y);
     landmap[l].terrain = mask;
 }
+
+// Sea pixels counted over any box in constant time: the sums of every
+// rectangle from the grid's corner. A box reaching past an edge counts the
+// edge's pixels again for each row or column outside, as seaat does.
+struct seasums {
+    std::vector<uint32_t> s;  // (w + 1) x (h + 1)
+    int w = 0, h = 0;
+
+    void make()
+    {
+        w = rm.w;
+        h = rm.h;
+        const size_t W = static_cast<size_t>(w) + 1;
+        s.assign(W * (static_cast<size_t>(h) + 1), 0);
+        // Each row's running count, then the rows summed down each column.
+        overrows(h, 64, [&](int y0, int y1) {
+            for (int y = y0; y <= y1; y++) {
+                uint32_t *row = &s[(static_cast<size_t>(y) + 1) * W];
+                const float *hr = rmh + rmidx(0, y);
+                uint32_t c = 0;
+                for (int x = 0; x < w; x++) {
+                    c += hr[x] < rm.sealevel;
+                    row[x + 1] = c;
+                }
+            }
+        });
+        overrows(w + 1, 256, [&](int x0, int x1) {
+            for (int y = 1; y <= h; y++) {
+                uint32_t *row = &s[static_cast<size_t>(y) * W], *up = row - W;
+                for (int x = x0; x <= x1; x++) row[x] += up[x];
+            }
+        });
+    }
+    // Sea pixels of the grid rectangle [x0, x1) x [y0, y1), inside the grid.
+    long long inside(int x0, int x1, int y0, int y1) const
+    {
+        const size_t W = static_cast<size_t>(w) + 1;
+        auto at = [&](int x, int y) { return static_cast<long long>(s[static_cast<size_t>(y) * W + x]); };
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    }
+    // Sea of the box [x0, x1) x [y0, y1) with coordinates clamped to the
+    // grid: the columns before the first count as the first, and so on.
+    long long box(int x0, int x1, int y0, int y1) const
+    {
+        if (x1 <= x0 || y1 <= y0) return 0;
+        struct part {
+            int a, b;
+            long long times;
+        };
+        auto parts = [](int lo, int hi, int n, part *p) {
+            int k = 0;
+            if (lo < 0) p[k++] = {0, 1, std::min(hi, 0) - lo};
+            if (std::max(lo, 0) < std::min(hi, n)) p[k++] = {std::max(lo, 0), std::min(hi, n), 1};
+            if (hi > n) p[k++] = {n - 1, n, hi - std::max(lo, n)};
+            return k;
+        };
+        part px[3], py[3];
+        const int nx = parts(x0, x1, w, px), ny = parts(y0, y1, h, py);
+        long long sum = 0;
+        for (int i = 0; i < nx; i++)
+            for (int j = 0; j < ny; j++) sum += px[i].times * py[j].times * inside(px[i].a, px[i].b, py[j].a, py[j].b);
+        return sum;
+    }
+    // seasquare from the sums.
+    bool square(int x, int y, int d) const
+    {
+        const int hh = d / 2;
+        const long long n = 4LL * hh * hh;
+        if (n == 0) return false;
+        const long long sea = box(x - hh, x + hh, y - hh, y + hh);
+        return static_cast<double>(sea) / static_cast<double>(n) > 0.75;
+    }
+};
 
 }  // namespace
 
@@ -162,40 +236,71 @@ void extracaps(int progress, int margin, bool sea)
     auto kind = [&](int x, int y) { return sea ? rmsea(x, y) : !rmsea(x, y); };
     // Marks every pixel of the kind connected to the marked seeds in todo
     // through the eight neighbours (across a wrapping edge, never across
-    // another).
+    // another). A row at a time: each seed grows into the run of its row,
+    // and the rows above and below are searched along that run and one
+    // pixel past its ends for runs to seed in their turn.
     auto spread = [&]() {
         long long added = 0;
         const int w = rm.w, h = rm.h;
-        auto mark = [&](int nx, int ny) {
-            uint8_t &m = mask[rmidx(nx, ny)];
-            if (!m && kind(nx, ny)) {
-                m = 1;
-                added++;
-                todo.push_back(packxy(nx, ny));
-            }
-        };
+        const bool hw = rm.hwrap != 0, vw = rm.vwrap != 0;
+        auto open = [&](int x, int y) { return !mask[rmidx(x, y)] && kind(x, y); };
         while (!todo.empty()) {
             const int32_t i = todo.back();
             todo.pop_back();
             const int x = i & 0xffff, y = i >> 16;
-            if (x > 0 && y > 0 && x + 1 < w && y + 1 < h) {
-                for (int dy = -1; dy <= 1; dy++)
-                    for (int dx = -1; dx <= 1; dx++) mark(x + dx, y + dy);
-                continue;
+            // The run through the seed, in unwrapped columns.
+            int xl = x, xr = x;
+            for (;;) {
+                int nx = xl - 1;
+                if (nx < 0) {
+                    if (!hw) break;
+                    nx += w;
+                }
+                if (!open(nx, y)) break;
+                mask[rmidx(nx, y)] = 1;
+                added++;
+                xl--;
             }
-            for (int dy = -1; dy <= 1; dy++)
-                for (int dx = -1; dx <= 1; dx++) {
-                    int nx = x + dx, ny = y + dy;
+            for (;;) {
+                int nx = xr + 1;
+                if (nx >= w) {
+                    if (!hw) break;
+                    nx -= w;
+                }
+                if (!open(nx, y)) break;
+                mask[rmidx(nx, y)] = 1;
+                added++;
+                xr++;
+            }
+            for (int dy = -1; dy <= 1; dy += 2) {
+                int ny = y + dy;
+                if (ny < 0 || ny >= h) {
+                    if (!vw) continue;
+                    ny = rmwrapy(ny);
+                }
+                bool inrun = false;
+                for (int ux = xl - 1; ux <= xr + 1; ux++) {
+                    int nx = ux;
                     if (nx < 0 || nx >= w) {
-                        if (!rm.hwrap) continue;
+                        if (!hw) {
+                            inrun = false;
+                            continue;
+                        }
                         nx = rmwrapx(nx);
                     }
-                    if (ny < 0 || ny >= h) {
-                        if (!rm.vwrap) continue;
-                        ny = rmwrapy(ny);
+                    if (!open(nx, ny)) {
+                        inrun = false;
+                        continue;
                     }
-                    mark(nx, ny);
+                    // The first pixel of a run seeds it; the rest are marked
+                    // when that seed grows.
+                    if (inrun) continue;
+                    inrun = true;
+                    mask[rmidx(nx, ny)] = 1;
+                    added++;
+                    todo.push_back(packxy(nx, ny));
                 }
+            }
         }
         dbg2("  spread %lld\n", added);
     };
@@ -217,6 +322,9 @@ void extracaps(int progress, int margin, bool sea)
     spread();
     dbg2("%s: check for new\n", who);
     const int sq = static_cast<int>(0.25 * s.d);
+    // The size tests read only the heights, which this search leaves alone.
+    seasums sums;
+    sums.make();
     int pct = sea ? 10 : 75;
     for (int y = K; y <= rm.h - K - 1; y++) {
         if ((y - K) % 10 == 9) pct++;
@@ -225,16 +333,17 @@ void extracaps(int progress, int margin, bool sea)
         for (int x = K; x <= rm.w - K - 1; x++) {
             if (mask[rmidx(x, y)] || !kind(x, y)) continue;
             if (highestland + 5 >= MAXLAND) continue;
-            const bool a = seasquare(x, y, static_cast<int>(0.8 * s.d));
-            const bool b = seasquare(x, y, static_cast<int>(0.55 * s.d));
+            const bool a = sums.square(x, y, static_cast<int>(0.8 * s.d));
+            const bool b = sums.square(x, y, static_cast<int>(0.55 * s.d));
             if (sea ? !(a && b) : (a || b)) continue;
-            bool all = true;
-            for (int r = y - sq / 2; r < y + sq / 2 && all; r++)
-                for (int c = x - sq / 2; c < x + sq / 2 && all; c++)
-                    if (seaat(c, r) != (sea ? 1 : 0)) all = false;
-            if (!all) continue;
+            // Every pixel of the small square of the kind.
+            const int q = sq / 2;
+            if (q > 0) {
+                const long long n = sums.box(x - q, x + q, y - q, y + q);
+                if (n != (sea ? 4LL * q * q : 0)) continue;
+            }
             uint64_t m = 0;
-            if (sea && seasquare(x, y, static_cast<int>(0.5 * s.d))) {
+            if (sea && sums.square(x, y, static_cast<int>(0.5 * s.d))) {
                 m |= SEABIT;
                 if (rm.deeplevel > rmh[rmidx(x, y)]) m |= DEEPBIT;
             }

@@ -7,6 +7,7 @@
 
 #include "map/gen/rmstate.h"
 #include "runtime/arith.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "world/provinces/terrain.h"
@@ -34,6 +35,13 @@ void eachmarker(int mul, int div, int dx, int dy)
     }
 }
 
+// A grid every cell of which the caller writes: not cleared first.
+template <typename T>
+T *freshgrid(long long n)
+{
+    return static_cast<T *>(rmgridalloc(n * static_cast<long long>(sizeof(T))));
+}
+
 }  // namespace
 
 void halvemap()
@@ -42,28 +50,34 @@ void halvemap()
     const int nw = ow / 2, nh = oh / 2;
     const long long n = static_cast<long long>(nw) * nh;
     if (rmimage) {
-        uint8_t *g = newgrid<uint8_t>(n * 4);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++)
-                for (int c = 0; c < 4; c++) {
-                    auto at = [&](int xx, int yy) { return rmimage[(static_cast<long long>(yy) * ow + xx) * 4 + c]; };
-                    g[(static_cast<long long>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(
-                        (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2);
-                }
+        uint8_t *g = freshgrid<uint8_t>(n * 4);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++)
+                    for (int c = 0; c < 4; c++) {
+                        auto at = [&](int xx, int yy) { return rmimage[(static_cast<long long>(yy) * ow + xx) * 4 + c]; };
+                        g[(static_cast<long long>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(
+                            (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2);
+                    }
+        });
         freeif(rmimage);
         rmimage = g;
     }
     if (rmowner) {
-        int16_t *g = newgrid<int16_t>(n);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(2 * y) * ow + 2 * x];
+        int16_t *g = freshgrid<int16_t>(n);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(2 * y) * ow + 2 * x];
+        });
         freeif(rmowner);
         rmowner = g;
     }
     if (rmh) {
-        float *g = newgrid<float>(n);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(2 * y) * ow + 2 * x];
+        float *g = freshgrid<float>(n);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(2 * y) * ow + 2 * x];
+        });
         freeif(rmh);
         rmh = g;
     }
@@ -79,24 +93,30 @@ void doublemap()
     const int nw = ow * 2, nh = oh * 2;
     const long long n = static_cast<long long>(nw) * nh;
     if (rmimage) {
-        uint8_t *g = newgrid<uint8_t>(n * 4);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++)
-                std::memcpy(&g[(static_cast<long long>(y) * nw + x) * 4], &rmimage[(static_cast<long long>(y / 2) * ow + x / 2) * 4], 4);
+        uint8_t *g = freshgrid<uint8_t>(n * 4);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++)
+                    std::memcpy(&g[(static_cast<long long>(y) * nw + x) * 4], &rmimage[(static_cast<long long>(y / 2) * ow + x / 2) * 4], 4);
+        });
         freeif(rmimage);
         rmimage = g;
     }
     if (rmowner) {
-        int16_t *g = newgrid<int16_t>(n);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(y / 2) * ow + x / 2];
+        int16_t *g = freshgrid<int16_t>(n);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmowner[static_cast<long long>(y / 2) * ow + x / 2];
+        });
         freeif(rmowner);
         rmowner = g;
     }
     if (rmh) {
-        float *g = newgrid<float>(n);
-        for (int y = 0; y < nh; y++)
-            for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(y / 2) * ow + x / 2];
+        float *g = freshgrid<float>(n);
+        overrows(nh, 32, [&](int ya, int yb) {
+            for (int y = ya; y <= yb; y++)
+                for (int x = 0; x < nw; x++) g[static_cast<long long>(y) * nw + x] = rmh[static_cast<long long>(y / 2) * ow + x / 2];
+        });
         freeif(rmh);
         rmh = g;
     }
@@ -113,15 +133,24 @@ namespace {
 template <typename T>
 T *regridone(T *old, int ow, int oh, int nw, int nh, int dx, int dy, int per)
 {
-    T *g = newgrid<T>(static_cast<long long>(nw) * nh * per);
+    T *g = freshgrid<T>(static_cast<long long>(nw) * nh * per);
     const int x0 = std::max(0, -dx), x1 = std::min(ow, nw - dx);  // source columns kept
-    if (x1 <= x0) return g;
-    for (int y = 0; y < oh; y++) {
-        const int ny = y + dy;
-        if (ny < 0 || ny >= nh) continue;
-        std::memcpy(&g[(static_cast<long long>(ny) * nw + x0 + dx) * per], &old[(static_cast<long long>(y) * ow + x0) * per],
-                    static_cast<size_t>(x1 - x0) * per * sizeof(T));
-    }
+    // Row by row on the work threads: the kept samples copied, the rest 0.
+    overrows(nh, 32, [&](int ya, int yb) {
+        for (int ny = ya; ny <= yb; ny++) {
+            T *row = &g[static_cast<long long>(ny) * nw * per];
+            const int y = ny - dy;
+            if (x1 <= x0 || y < 0 || y >= oh) {
+                std::memset(row, 0, static_cast<size_t>(nw) * per * sizeof(T));
+                continue;
+            }
+            const int a = x0 + dx, b = x1 + dx;  // the kept columns in the new row
+            std::memset(row, 0, static_cast<size_t>(a) * per * sizeof(T));
+            std::memcpy(row + static_cast<long long>(a) * per, &old[(static_cast<long long>(y) * ow + x0) * per],
+                        static_cast<size_t>(b - a) * per * sizeof(T));
+            std::memset(row + static_cast<long long>(b) * per, 0, static_cast<size_t>(nw - b) * per * sizeof(T));
+        }
+    });
     return g;
 }
 

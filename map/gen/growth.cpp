@@ -1,5 +1,6 @@
 #include "map/gen/growth.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "map/gen/rmstate.h"
 #include "map/gen/territory.h"
 #include "map/graph/graph.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
@@ -211,35 +213,42 @@ int expown(int a, int b)
 
 void prettifyborders(int passes, int progress)
 {
-    int last = 1;
     for (int n = 0; n < passes; n++) {
+        checkkillfile();
+        rmprogress(progress, 100 * n / passes, "Prettifying borders");
         int16_t *copy = copyowners();
-        for (int y = 0; y < rm.h; y++) {
-            checkkillfile();
-            rmprogress(progress, 100 * y / rm.h, "Prettifying borders");
-            // Rows and columns of the block, wrapped or clamped once a row
-            // and a column; the block is read in the same order.
-            const int16_t *rows[3] = {copy + rmidx(0, rmwrapy(y - 1)), copy + rmidx(0, y), copy + rmidx(0, rmwrapy(y + 1))};
-            for (int x = 0; x < rm.w; x++) {
-                const int u = rows[1][x];
-                // A pixel amid its own province changes nothing, `last` included.
-                if (x > 0 && x + 1 < rm.w) {
-                    const int16_t *a = rows[0] + x - 1, *b = rows[1] + x - 1, *c = rows[2] + x - 1;
-                    if (a[0] == u && a[1] == u && a[2] == u && b[0] == u && b[2] == u && c[0] == u && c[1] == u &&
-                        c[2] == u)
-                        continue;
-                }
-                const int xs[3] = {x > 0 ? x - 1 : rmwrapx(x - 1), x, x + 1 < rm.w ? x + 1 : rmwrapx(x + 1)};
-                int same = 0;
-                for (const int16_t *row : rows)
-                    for (int cx : xs) {
-                        const int o = row[cx];
-                        if (o == u) same++;
-                        else last = o;
+        // Each row reads the copy and writes only its own pixels, so the rows
+        // go band by band on the work threads.
+        overrows(rm.h, 32, [copy](int ya, int yb) {
+            // The last owner unlike the pixel's in the block: a pixel that
+            // changes has at least five such, so it is always this block's.
+            int last = 1;
+            for (int y = ya; y <= yb; y++) {
+                // Rows and columns of the block, wrapped or clamped once a
+                // row and a column; the block is read in the same order.
+                const int16_t *rows[3] = {copy + rmidx(0, rmwrapy(y - 1)), copy + rmidx(0, y),
+                                          copy + rmidx(0, rmwrapy(y + 1))};
+                for (int x = 0; x < rm.w; x++) {
+                    const int u = rows[1][x];
+                    // A pixel amid its own province changes nothing.
+                    if (x > 0 && x + 1 < rm.w) {
+                        const int16_t *a = rows[0] + x - 1, *b = rows[1] + x - 1, *c = rows[2] + x - 1;
+                        if (a[0] == u && a[1] == u && a[2] == u && b[0] == u && b[2] == u && c[0] == u &&
+                            c[1] == u && c[2] == u)
+                            continue;
                     }
-                if (same <= 4) rmowner[rmidx(x, y)] = static_cast<int16_t>(last);
+                    const int xs[3] = {x > 0 ? x - 1 : rmwrapx(x - 1), x, x + 1 < rm.w ? x + 1 : rmwrapx(x + 1)};
+                    int same = 0;
+                    for (const int16_t *row : rows)
+                        for (int cx : xs) {
+                            const int o = row[cx];
+                            if (o == u) same++;
+                            else last = o;
+                        }
+                    if (same <= 4) rmowner[rmidx(x, y)] = static_cast<int16_t>(last);
+                }
             }
-        }
+        });
         freeif(copy);
     }
 }
@@ -266,22 +275,29 @@ void FindAllNbors(int progress)
             if (y < b.y0) b.y0 = static_cast<int16_t>(y);
             if (y > b.y1) b.y1 = static_cast<int16_t>(y);
         }
-    for (int i = 1; i <= highestland; i++) {
-        checkkillfile();
+    // The border counts read only the owner map: every province's are
+    // found first, on the work threads, and the pairs are then made in the
+    // order of the provinces.
+    const int hl = std::clamp(highestland, 0, MAXLAND - 1);
+    std::vector<std::vector<int16_t>> found(static_cast<size_t>(hl) + 1);
+    checkkillfile();
+    rmprogress(progress, 0, "Finding all neighbors");
+    overrows(hl, 8, [&](int ia, int ib) {
+        std::vector<int> count(MAXLAND);
+        for (int i = ia + 1; i <= ib + 1; i++) {
+            std::fill(count.begin(), count.end(), 0);
+            if (box[i].x1 >= 0) countborderpixboxinto(count.data(), i, box[i].x0, box[i].x1, box[i].y0, box[i].y1);
+            for (int j = 1; j <= hl; j++)
+                if (j != i && count[static_cast<size_t>(j)] > 3) found[static_cast<size_t>(i)].push_back(static_cast<int16_t>(j));
+        }
+    });
+    for (int i = 1; i <= hl; i++) {
         rmprogress(progress, 100 * i / highestland, "Finding all neighbors");
-        if (box[i].x1 < 0) {
-            for (int &c : bordercount) c = 0;
-        } else {
-            countborderpixbox(i, box[i].x0, box[i].x1, box[i].y0, box[i].y1);
-        }
-        int made = 0;
-        for (int j = 1; j <= highestland; j++) {
-            if (j == i || bordercount[j] <= 3) continue;
-            dbg3("  nbor %d-%d  %d pix\n", i, j, bordercount[j]);
+        for (int j : found[static_cast<size_t>(i)]) {
+            dbg3("  nbor %d-%d\n", i, j);
             addnborpair(i, j);
-            made++;
         }
-        dbg2("  Nbors for %d = %d\n", i, made);
+        dbg2("  Nbors for %d = %d\n", i, static_cast<int>(found[static_cast<size_t>(i)].size()));
     }
 }
 
@@ -289,9 +305,10 @@ void disownedges(int progress)
 {
     dbg("disownedges\n");
     if (!rmimage) return;
-    for (int y = 0; y < rm.h; y++) {
-        rmprogress(progress, 50 * y / rm.h, "Disown Edges");
-        for (int x = 0; x < rm.w; x++)
-            if (rmimage[rmidx(x, y) * 4 + 3] < 50) rmowner[rmidx(x, y)] = 0;
-    }
+    rmprogress(progress, 0, "Disown Edges");
+    overrows(rm.h, 64, [](int ya, int yb) {
+        for (int y = ya; y <= yb; y++)
+            for (int x = 0; x < rm.w; x++)
+                if (rmimage[rmidx(x, y) * 4 + 3] < 50) rmowner[rmidx(x, y)] = 0;
+    });
 }

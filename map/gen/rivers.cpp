@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "map/gen/grid.h"
 #include "map/gen/rmstate.h"
@@ -39,6 +40,50 @@ bool neighbours(int a, int b)
     return false;
 }
 
+// What the border of a and b shows, from its pixels alone: 2 a carved
+// river, 1 sea with land enough, 0 neither.
+int borderscan(int a, int b);
+
+// The border scans of the pairs drawn so far, kept while the heights they
+// read stay as they were: the same pairs are drawn again and again, and
+// only carving a river changes heights, near its own two provinces.
+struct scanmemo {
+    struct entry {
+        int8_t score = -1;  // -1: not known
+    };
+    std::unordered_map<int, entry> known;
+
+    static int key(int a, int b) { return a * MAXLAND + b; }
+    // The pixels a scan of a's borders reads: a's box and two more.
+    static bool reads(int a, int x0, int x1, int y0, int y1)
+    {
+        const rmboxrec &o = rmbox[a];
+        return !(o.x1 + 2 < x0 || o.x0 - 2 > x1 || o.y1 + 2 < y0 || o.y0 - 2 > y1);
+    }
+    int score(int a, int b)
+    {
+        entry &e = known[key(a, b)];
+        if (e.score < 0) e.score = static_cast<int8_t>(borderscan(a, b));
+        return e.score;
+    }
+    // The heights of the rectangle changed (dr(a, b) carves within its
+    // provinces' boxes and its widest disc); a rectangle past a wrapping
+    // edge forgets everything.
+    void carved(int a, int b)
+    {
+        const int t = static_cast<int>(0.05f * rm.mindist);
+        const int R = t + t / 4 + 1;
+        const rmboxrec &ba = rmbox[a], &bb = rmbox[b];
+        const int x0 = std::min(ba.x0, bb.x0) - R, x1 = std::max(ba.x1, bb.x1) + 1 + R;
+        const int y0 = std::min(ba.y0, bb.y0) - R, y1 = std::max(ba.y1, bb.y1) + 1 + R;
+        const bool all = (rm.hwrap && (x0 < 0 || x1 >= rm.w)) || (rm.vwrap && (y0 < 0 || y1 >= rm.h));
+        for (auto it = known.begin(); it != known.end();) {
+            if (all || reads(it->first / MAXLAND, x0, x1, y0, y1)) it = known.erase(it);
+            else ++it;
+        }
+    }
+};
+
 }  // namespace
 
 void CreateRivers(int r, int progress)
@@ -47,18 +92,22 @@ void CreateRivers(int r, int progress)
     dbg("CreateRivers %d (hl %d)\n", r, h);
     const long long a = static_cast<long long>(r) * (h + 1) / 15;
     const long long d = static_cast<long long>(h + 1) * a;
+    scanmemo memo;
     for (long long t = 0; t < d; t++) {
         const int f = rnd(h) + 1;
         const int g = rnd(h) + 1;
         if (!neighbours(f, g) || seaprov(f) || seaprov(g)) continue;
         checkkillfile();
         rmprogress(progress, static_cast<int>(100 * t / d), "Rivers");
-        const int s = riverscore(f, g);
+        // riverscore, with the border's pixels read once while they last.
+        const int ra = rivercount(f), rb = rivercount(g);
+        const int s = (ra > 0 && rb > 0) || ra >= 2 || rb >= 2 ? 0 : memo.score(f, g);
         if (s > 0) dbg("maybe river %d - %d, ok %d\n", f, g, s);
         if (s > 1 || (s > 0 && t < a)) {
             dbg("river %d - %d (t=%lld/%lld,%lld)\n", f, g, t, a, d);
             setborderflag(f, g, bf_river);
             dr(f, g);
+            memo.carved(f, g);
         }
     }
 }
@@ -67,6 +116,13 @@ int riverscore(int a, int b)
 {
     const int ra = rivercount(a), rb = rivercount(b);
     if ((ra > 0 && rb > 0) || ra >= 2 || rb >= 2) return 0;
+    return borderscan(a, b);
+}
+
+namespace {
+
+int borderscan(int a, int b)
+{
     fatalif(a < 0 || a >= MAXLAND, "riverscore: bad lnr");
     const rmboxrec &bx = rmbox[a];
     int x0 = bx.x0 - 1, x1 = bx.x1 + 1, y0 = bx.y0 - 1, y1 = bx.y1 + 1;
@@ -91,6 +147,8 @@ int riverscore(int a, int b)
     if (found && static_cast<float>(LB(a, b)) >= 0.05f * rm.mindist) return 1;
     return 0;
 }
+
+}  // namespace
 
 void dr(int a, int b)
 {

@@ -1,12 +1,15 @@
 #include "map/gen/territory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "events/nbors.h"
 #include "map/gen/grid.h"
 #include "map/gen/growth.h"
 #include "map/gen/rmstate.h"
 #include "map/graph/graph.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
@@ -90,11 +93,19 @@ void calcsizes(int progress)
 {
     double landsum = 0, seasum = 0;
     int landn = 0, sean = 0;
-    for (int i = 1; i <= highestland; i++) {
-        checkkillfile();
-        rmprogress(progress, 100 * i / highestland, "Calculating sizes");
-        int l = 0, s = 0;
-        const int size = countlandsea(i, &l, &s);
+    // Every province's pixels counted on the work threads, summed in order.
+    const int hl = std::clamp(highestland, 0, MAXLAND - 1);
+    std::vector<int> sizes(static_cast<size_t>(hl) + 1, 0);
+    checkkillfile();
+    rmprogress(progress, 0, "Calculating sizes");
+    overrows(hl, 16, [&sizes](int ia, int ib) {
+        for (int i = ia + 1; i <= ib + 1; i++) {
+            int l = 0, s = 0;
+            sizes[static_cast<size_t>(i)] = countlandsea(i, &l, &s);
+        }
+    });
+    for (int i = 1; i <= hl; i++) {
+        const int size = sizes[static_cast<size_t>(i)];
         if (seaprov(i)) {
             seasum += size;
             sean++;
@@ -105,11 +116,9 @@ void calcsizes(int progress)
     }
     rm.avgsea = sean ? static_cast<float>(seasum / sean) : 0.0f;
     rm.avgland = landn ? static_cast<float>(landsum / landn) : 0.0f;
-    for (int i = 1; i <= highestland; i++) {
-        checkkillfile();
+    for (int i = 1; i <= hl; i++) {
         rmprogress(progress, 100 * i / highestland, "Calculating sizes");
-        int l = 0, s = 0;
-        const float size = static_cast<float>(countlandsea(i, &l, &s));
+        const float size = static_cast<float>(sizes[static_cast<size_t>(i)]);
         const float a = seaprov(i) ? rm.avgsea : rm.avgland;
         if (size < 0.75f * a) landmap[i].terrain |= tmask(tb_small);
         else if (size > 1.3f * a) landmap[i].terrain |= tmask(tb_large);
@@ -179,6 +188,11 @@ void fixlonelylands()
 void countborderpixbox(int a, int x0, int x1, int y0, int y1)
 {
     for (int &c : bordercount) c = 0;
+    countborderpixboxinto(bordercount, a, x0, x1, y0, y1);
+}
+
+void countborderpixboxinto(int *count, int a, int x0, int x1, int y0, int y1)
+{
     if (a < 1 || rm.w < 1 || rm.h < 1 || !rmowner) return;
     int lastrow = -1;
     for (int y = y0; y <= y1 && y < rm.h; y++) {
@@ -194,7 +208,7 @@ void countborderpixbox(int a, int x0, int x1, int y0, int y1)
                 const int k = rmowner[rmidx(rmwrapx(q[0]), rmwrapy(q[1]))];
                 if (k == a) continue;
                 fatalif(k < 0 || k >= MAXLAND, "bad nbor pix");
-                bordercount[k]++;
+                count[k]++;
             }
         }
     }

@@ -17,4 +17,7 @@ void countborderpix(int a);
 // province's bounding box): the same counts, since no other row holds a
 // pixel of it.
 void countborderpixbox(int a, int x0, int x1, int y0, int y1);
+// As countborderpixbox, adding to the caller's counts (MAXLAND of them,
+// left as they were) instead of bordercount: for several threads at once.
+void countborderpixboxinto(int *count, int a, int x0, int x1, int y0, int y1);
 void openenclosedlands();

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <mutex>
 
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/sysinfo.h"
 #include "runtime/threads.h"
+#include "world/game/settings.h"
 
 workrowfn workrows[WORKTYPES] = {};
 
@@ -33,6 +35,7 @@ struct workqrec {
 workqrec wq;
 long long takencount = 0;  // chunks taken so far, under the lock
 thread_local int takenindex = -1;
+thread_local bool onworker = false;
 std::once_flag semsmade;
 
 void makesems()
@@ -49,6 +52,7 @@ int workthread(void *)
 {
     semwait(wq.lock);
     const int id = wq.nextworker++;
+    onworker = true;
     if (id > 63) {
         char msg[40];
         std::snprintf(msg, sizeof msg, "bad threadid %d", id);
@@ -72,6 +76,46 @@ int workthread(void *)
         wq.running--;
         if (wq.last < 0 && wq.running == 0) sempost(wq.idle);
     }
+}
+
+// The loop whose bands are being run: one poster at a time, as for every
+// other phase of the queue.
+struct bandloop {
+    bandfn fn = nullptr;
+    void *ctx = nullptr;
+};
+bandloop curloop;
+std::atomic<int> inloop{0};
+
+void bandrow(int a, int b, int, int)
+{
+    curloop.fn(curloop.ctx, a, b);
+}
+
+bool lendable()
+{
+    return !settings.nothread && !onworker && wq.started.load() && !inloop.load();
+}
+
+int bandworkers()
+{
+    return lendable() ? wq.threads : 1;
+}
+
+// Runs the bands on the workers; on a worker, inside another loop, or with
+// --nothread the caller runs every row itself.
+void workbands(int rows, int band, bandfn fn, void *ctx)
+{
+    if (!lendable() || inloop.exchange(1)) {
+        fn(ctx, 0, rows - 1);
+        return;
+    }
+    curloop = {fn, ctx};
+    workrows[BANDWORK] = bandrow;
+    for (int y = 0; y < rows; y += band) postwork(BANDWORK, y, y + band - 1 < rows ? y + band - 1 : rows - 1, 0, 0);
+    waitwork();
+    curloop = {};
+    inloop.store(0);
 }
 
 }  // namespace
@@ -101,6 +145,7 @@ void createworkthreads()
     dbg("Creating %d workthreads\n", wq.threads);
     for (int i = 0; i < wq.threads; i++) createthread(workthread, nullptr);
     wq.started.store(1);
+    setbandrunner(workbands, bandworkers);
 }
 
 int addwork(int type, int a, int b, int c, int d)
@@ -132,12 +177,14 @@ void waitwork()
         sempost(wq.lock);
         return;
     }
+    // A worker posts idle whenever the queue runs dry, also while chunks are
+    // still being posted; such an early post is taken and dropped here (the
+    // poster is the only waiter), and the last chunk's end posts again.
     for (;;) {
         sempost(wq.lock);
         semwait(wq.idle);
         semwait(wq.lock);
         if (wq.last < 0 && wq.running == 0) break;
-        sempost(wq.idle);
     }
     wq.posted = 0;
     sempost(wq.lock);

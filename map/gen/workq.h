@@ -4,7 +4,9 @@
 #pragma once
 
 constexpr int WORKQLEN = 2048;
-constexpr int WORKTYPES = 12;
+constexpr int WORKTYPES = 13;
+// The type of the bands of a loop run through runtime/bands.h.
+constexpr int BANDWORK = 12;
 
 // The row function of each job type (1..11), given the chunk's four values.
 // The painting and the world map's fading and overlay fill their entries; a
@@ -14,7 +16,8 @@ extern workrowfn workrows[WORKTYPES];
 
 // Workers for a processor count: the count within 2..64.
 int workthreadcount(int cpus);
-// Starts the workers once per process (unless they run already).
+// Starts the workers once per process (unless they run already) and lends
+// them to the row loops of runtime/bands.h while --nothread is off.
 void createworkthreads();
 int workthreadsstarted();
 // Queues a chunk: 1, or 0 when the queue is full (reported in the log).

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "runtime/bands.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
@@ -35,11 +37,17 @@ int clampedclass(int x, int y)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+struct bumprec {
+    int x, y, r;
+    float a;
+};
+
 // A cluster of bumps: one of radius R at the centre, then three times as
 // many of half the radius scattered over a growing square, and so on. The
-// sign of each bump's height comes from heightof.
+// sign of each bump's height comes from heightof. The bumps are drawn into
+// the list, to be raised later in the order drawn.
 template <class Height>
-void bumpcluster(int cx, int cy, int R, short *mask, Height heightof)
+void bumpcluster(int cx, int cy, int R, std::vector<bumprec> &out, Height heightof)
 {
     int n = 1;
     for (int e = R; e > 0; e /= 2) {
@@ -49,30 +57,40 @@ void bumpcluster(int cx, int cy, int R, short *mask, Height heightof)
             const int x = rndn(spread) + ox;
             const int y = rndn(spread) + oy;
             const float t = frnd();
-            addbump(x, y, e, heightof(t, e), mask);
+            out.push_back({x, y, e, heightof(t, e)});
         }
         n *= 3;
     }
 }
 
-void hillcluster(int cx, int cy, int R, short *mask, float amp)
+void hillcluster(int cx, int cy, int R, std::vector<bumprec> &out, float amp)
 {
-    bumpcluster(cx, cy, R, mask, [amp](float t, int e) { return (t - 0.5f) * 2 * e * amp; });
+    bumpcluster(cx, cy, R, out, [amp](float t, int e) { return (t - 0.5f) * 2 * e * amp; });
 }
 
 // Only ever lowers the ground, so it never marks the mask.
-void dipcluster(int cx, int cy, int R, short *mask, float amp)
+void dipcluster(int cx, int cy, int R, std::vector<bumprec> &out, float amp)
 {
-    bumpcluster(cx, cy, R, mask, [amp](float t, int e) { return -(t * e * amp); });
+    bumpcluster(cx, cy, R, out, [amp](float t, int e) { return -(t * e * amp); });
 }
 
+// Raises the rows y0..y1 of a bump (the rows of one band of the board).
+void addbumprows(int cx, int cy, int r, float a, short *mask, int y0, int y1);
+
+// Raises a batch of bumps, drawn beforehand, in the order drawn. The board
+// is cut into bands of rows and each band raises, in that order, the rows
+// of the bumps that reach into it: every cell gets the same sums in the
+// same order as when the bumps are raised one by one, whichever thread
+// raises its band.
+constexpr int BUMPBAND = 32;
+
 // Asks for the rows of a small bump ahead of its raising.
-void fetchbump(int x, int y, int r)
+void fetchbump(const bumprec &q)
 {
     const int w = randboard.rbw, h = randboard.rbh;
-    const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1);
+    const int x0 = std::max(q.x - q.r, 0), x1 = std::min(q.x + q.r, w - 1);
     if (x0 > x1) return;
-    for (int yy = std::max(y - r, 0); yy <= std::min(y + r, h - 1); yy++) {
+    for (int yy = std::max(q.y - q.r, 0); yy <= std::min(q.y + q.r, h - 1); yy++) {
         const float *row = &cellat(0, yy);
         for (int xx = x0; xx <= x1; xx += 16) {
             __builtin_prefetch(row + xx);
@@ -83,33 +101,87 @@ void fetchbump(int x, int y, int r)
     }
 }
 
-// The bumps of an octave are drawn a batch at a time before they are
-// raised, so that the rows of the small ones, scattered over the board, are
-// fetched while earlier ones are raised. They are raised in the order drawn
-// and every sum is the same.
+// On one thread the bumps are raised one by one; the rows of the small
+// ones, scattered over the board, are fetched while earlier ones are raised.
+void raiseinorder(const std::vector<bumprec> &b, short *mask)
+{
+    constexpr int AHEAD = 40, SMALL = 16;
+    const int m = static_cast<int>(b.size());
+    for (int j = 0; j < m; j++) {
+        if (j + AHEAD < m && b[static_cast<size_t>(j + AHEAD)].r <= SMALL) fetchbump(b[static_cast<size_t>(j + AHEAD)]);
+        const bumprec &q = b[static_cast<size_t>(j)];
+        addbumprows(q.x, q.y, q.r, q.a, mask, 0, randboard.rbh - 1);
+    }
+}
+
+void raisebumps(const std::vector<bumprec> &b, short *mask)
+{
+    const int h = randboard.rbh;
+    if (b.empty() || h < 1) return;
+    if (bandthreads() <= 1) {
+        raiseinorder(b, mask);
+        return;
+    }
+    const int nb = (h + BUMPBAND - 1) / BUMPBAND;
+    // The bumps of each band, band after band, in drawn order.
+    std::vector<int> first(static_cast<size_t>(nb) + 1, 0);
+    auto bandsof = [&](const bumprec &q, int *b0, int *b1) {
+        const int ya = std::max(q.y - q.r, 0), yb = std::min(q.y + q.r, h - 1);
+        if (q.r < 1 || ya > yb) return false;
+        *b0 = ya / BUMPBAND;
+        *b1 = yb / BUMPBAND;
+        return true;
+    };
+    for (const bumprec &q : b) {
+        int b0, b1;
+        if (!bandsof(q, &b0, &b1)) continue;
+        for (int k = b0; k <= b1; k++) first[static_cast<size_t>(k) + 1]++;
+    }
+    for (int k = 0; k < nb; k++) first[static_cast<size_t>(k) + 1] += first[static_cast<size_t>(k)];
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    std::vector<int> order(static_cast<size_t>(first[static_cast<size_t>(nb)]));
+    for (int j = 0; j < static_cast<int>(b.size()); j++) {
+        int b0, b1;
+        if (!bandsof(b[static_cast<size_t>(j)], &b0, &b1)) continue;
+        for (int k = b0; k <= b1; k++) order[static_cast<size_t>(fill[static_cast<size_t>(k)]++)] = j;
+    }
+    // A few bands a thread: fewer waits on the slowest.
+    const int per = (nb + 4 * bandthreads() - 1) / (4 * bandthreads());
+    overrows(h, per * BUMPBAND, [&](int y0, int y1) {
+        for (int k = y0 / BUMPBAND; k <= y1 / BUMPBAND; k++) {
+            const int ra = std::max(y0, k * BUMPBAND), rb = std::min(y1, k * BUMPBAND + BUMPBAND - 1);
+            for (int j = first[static_cast<size_t>(k)]; j < first[static_cast<size_t>(k) + 1]; j++) {
+                const bumprec &q = b[static_cast<size_t>(order[static_cast<size_t>(j)])];
+                addbumprows(q.x, q.y, q.r, q.a, mask, ra, rb);
+            }
+        }
+    });
+}
+
+// The bumps of an octave are drawn a batch at a time on this thread, in
+// the order of the generator, and then raised band by band.
 void octavebumps(float rough, crhprogress progress)
 {
     const int w = randboard.rbw, h = randboard.rbh;
-    constexpr int BATCH = 128, AHEAD = 40, SMALL = 16;
-    struct bumprec {
-        int x, y;
-        float a;
-    } b[BATCH];
-    int n = 1, stage = 40;
+    constexpr int BATCH = 1 << 18;
+    std::vector<bumprec> b;
+    long long n = 1;
+    int stage = 40;
     for (int r = std::max(w, h) / 2; r > 0; r /= 2) {
-        for (int i = 0; i < n; i += BATCH) {
-            const int m = std::min(BATCH, n - i);
-            for (int j = 0; j < m; j++) {
-                b[j].x = rndn(w);
-                b[j].y = rndn(h);
-                b[j].a = (frnd() - 0.5f) * 2 * r * rough;
-                if (r <= SMALL && j < AHEAD) fetchbump(b[j].x, b[j].y, r);
-            }
-            for (int j = 0; j < m; j++) {
-                if (r <= SMALL && j + AHEAD < m) fetchbump(b[j + AHEAD].x, b[j + AHEAD].y, r);
-                addbump(b[j].x, b[j].y, r, b[j].a, nullptr);
+        for (long long i = 0; i < n; i += BATCH) {
+            const int m = static_cast<int>(std::min<long long>(BATCH, n - i));
+            b.resize(static_cast<size_t>(m));
+            for (bumprec &q : b) {
+                q.x = rndn(w);
+                q.y = rndn(h);
+                q.a = (frnd() - 0.5f) * 2 * r * rough;
+                q.r = r;
                 progressto(progress, stage);
             }
+            // Bumps of a cell or a few are raised in order: cutting them
+            // into bands costs more than raising them.
+            if (r <= 2) raiseinorder(b, nullptr);
+            else raisebumps(b, nullptr);
         }
         stage++;
         n *= 4;
@@ -217,13 +289,15 @@ void wrapblendx()
 void crhfinish(int w, int h, float *out, int hills, float hillamp, int flags, float seafrac, float *sealevel,
                short *mask, crhprogress progress)
 {
+    std::vector<bumprec> b;
     for (int i = 0; i < hills; i++) {
         progressto(progress, 65 + (25 * i) / hills);
         const int x = static_cast<int>(rndn(static_cast<int>(w * 0.8)) + w * 0.1);
         const int y = static_cast<int>(rndn(static_cast<int>(h * 0.8)) + h * 0.1);
         const int R = static_cast<int>((frnd() * 0.09 + 0.01) * std::min(w, h));
-        hillcluster(x, y, R, mask, hillamp);
+        hillcluster(x, y, R, b, hillamp);
     }
+    raisebumps(b, mask);
     progressto(progress, 90);
     float m = 999999;
     for (int y = 0; y < randboard.rbh; y++)
@@ -256,8 +330,10 @@ void crhfinish(int w, int h, float *out, int hills, float hillamp, int flags, fl
     }
     maybebonushills(w, h, flags, mask);
     progressto(progress, 99);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) out[static_cast<long>(y) * w + x] = GetLevel(x, y);
+    overrows(h, 64, [&](int y0, int y1) {
+        for (int y = y0; y <= y1; y++)
+            for (int x = 0; x < w; x++) out[static_cast<long>(y) * w + x] = GetLevel(x, y);
+    });
 }
 
 }  // namespace
@@ -277,7 +353,15 @@ void InitRandboard(int w, int h, float base, float noise)
         std::memset(randboard.cells, 0, n * sizeof(float));
         return;
     }
-    for (long i = 0; i < n; i++) randboard.cells[i] = base + (frnd() - 0.5f) * noise;
+    // Each band of rows draws its cells' numbers from where the generator
+    // will stand when it comes to them, one draw a cell in reading order.
+    const gamerndstate start = gamernd;
+    overrows(h, 64, [&](int y0, int y1) {
+        gamerndstate g = gamerndafter(start, static_cast<long long>(y0) * w);
+        float *c = randboard.cells + static_cast<long>(y0) * w;
+        for (long i = 0, e = static_cast<long>(y1 - y0 + 1) * w; i < e; i++) c[i] = base + (frndfrom(g) - 0.5f) * noise;
+    });
+    gamernd = gamerndafter(start, n);
 }
 
 float GetLevel(int x, int y)
@@ -393,11 +477,18 @@ void bumprow(float *row, int x0, int x1, int cx, double m, double a, double r2)
 
 void addbump(int cx, int cy, int r, float a, short *mask)
 {
+    addbumprows(cx, cy, r, a, mask, 0, randboard.rbh - 1);
+}
+
+namespace {
+
+void addbumprows(int cx, int cy, int r, float a, short *mask, int y0, int y1)
+{
     // A bump without a radius has no circle to raise.
     if (r < 1 || !randboard.cells) return;
     const long long r2 = static_cast<long long>(r) * r;
     const int xa = std::max(cx - r, 0), xb = std::min(cx + r, randboard.rbw - 1);
-    const int ya = std::max(cy - r, 0), yb = std::min(cy + r, randboard.rbh - 1);
+    const int ya = std::max({cy - r, 0, y0}), yb = std::min({cy + r, randboard.rbh - 1, y1});
     for (int y = ya; y <= yb; y++) {
         const long long dy2 = static_cast<long long>(y - cy) * (y - cy);
         if (dy2 >= r2) continue;
@@ -421,6 +512,8 @@ void addbump(int cx, int cy, int r, float a, short *mask)
         }
     }
 }
+
+}  // namespace
 
 void CRH(int w, int h, float *out, float base, float rough, int hills, float hillamp, int flags, float seafrac,
          float *sealevel, short *mask, crhprogress progress)
@@ -550,26 +643,28 @@ void maybebonushills(int w, int h, int flags, short *mask)
     auto radius = [w, h]() {
         return std::max(1, static_cast<int>((frnd() * 0.03 + 0.01) * std::min(w, h)));
     };
+    std::vector<bumprec> b;
     if ((flags & 10) == 8)
         for (int x = 0; x < w; x++) {
             if (rndn(100) >= 5) continue;
             int y = rndn(5);
             int R = radius();
-            dipcluster(x, y, R, mask, 0.75f);
+            dipcluster(x, y, R, b, 0.75f);
             y = h - rndn(5) - 1;
             R = radius();
-            dipcluster(x, y, R, mask, 0.75f);
+            dipcluster(x, y, R, b, 0.75f);
         }
     if ((flags & 12) == 8)
         for (int y = 0; y < h; y++) {
             if (rndn(100) >= 5) continue;
             int x = rndn(5);
             int R = radius();
-            dipcluster(x, y, R, mask, 0.75f);
+            dipcluster(x, y, R, b, 0.75f);
             x = w - rndn(5) - 1;
             R = radius();
-            dipcluster(x, y, R, mask, 0.75f);
+            dipcluster(x, y, R, b, 0.75f);
         }
+    raisebumps(b, mask);
 }
 
 void scatterbp(int n)

@@ -2,7 +2,8 @@
 # Making a random map from the command line: --makemap writes the map file
 # and its recipe (and with --tgapreview a preview) into a folder of the
 # map's name in the local map folder and ends with exit code 0; with the
-# seam fixed for the whole run two runs write the same bytes; a parent's
+# seam fixed for the whole run two runs write the same bytes, with the work
+# threads as without them, and the bytes of the known maps; a parent's
 # kill file ends a map-making child quietly at its next step.
 source "$(dirname "$0")/../progsandbox.bash"
 export VRN6_LOCALMAPS="$work/maps"
@@ -36,6 +37,27 @@ for threads in --nothread ""; do
         cmp -s "$work/first/$f" "$m/r/$f" || fail "$f differs between two runs with the seam fixed $threads"
     done
 done
+
+# The work threads make the very files the caller's thread makes alone,
+# and both the files these sums hold: wrapping east-west, north-south only,
+# and not at all, many rivers, extra islands, a wet rugged world.
+while read -r sums args; do
+    IFS=, read -r mapsum zmpsum tgasum <<<"$sums"
+    for threads in --nothread ""; do
+        rm -rf "$m/m"
+        VRN6_SEAM=4242 run -T --nocrashbox --makemap m $args --tgapreview $threads --quiet
+        [ "$code" -eq 0 ] || fail "sums $args $threads: exit code $code: $err"
+        for f in map:$mapsum zmp:$zmpsum tga:$tgasum; do
+            got=$(md5sum <"$m/m/m.${f%%:*}" | cut -c1-32)
+            [ "$got" = "${f#*:}" ] || fail "m.${f%%:*} of $args $threads: $got, not ${f#*:}"
+        done
+    done
+done <<'CASES'
+b592311f30f7d98ac4f70acde6ee4cfd,17962df8df784661532e83996277eba6,9056dde9702611cb5c64c80b81fd1c59 --mapsize 800 600 --mapprov 40
+d1c43e06ce0288ca2ed9b1ff7208d640,f2b981b194633d82faa98e0e09496c53,c96f4bb2151a505cfc9de46e0f087f8d --mapsize 1200 900 --mapprov 90 --vwrap --nohwrap --riverpart 300 --extraislands 50
+f8b689394568cb986538e0477d0aa148,b651a8bea43719e675e7a0df79331773,423564c01ef20ed1ef8457ef7acb8974 --mapsize 1000 700 --mapprov 60 --vwrap --seapart 70 --hills 40 --rugedness 60
+4366da1be7a7810a2e1140c6179283b6,71d23bd670555459dff1629873c2c731,134a9584e7491453e9113b8ac1976b1a --mapsize 2000 1400 --mapprov 200 --nohwrap --noundercaves
+CASES
 
 # A bad map name is refused before a path is made of it.
 run -T --nocrashbox --makemap ../escape --nothread

@@ -336,3 +336,35 @@ TEST(Seam, RunWithTheDoorOpenDrawsFromTheLibrary)
     EXPECT_EQ(seamrunend(r), 1);
     EXPECT_EQ(run, plain);
 }
+
+// Jumping ahead lands where drawing one by one does: within a shift, across
+// shifts, across a step of the seed and many steps of it, from states in
+// the middle of each.
+TEST(GameRnd, JumpAheadMatchesDrawingOneByOne)
+{
+    struct jumpcase {
+        int seed;
+        long long k;
+    };
+    const jumpcase cases[] = {{0, 0}, {0, 1}, {7, 499}, {7, 500}, {12345, 14999}, {12345, 15000},
+                              {99999, 15001}, {4242, 123457}, {2024, 1000003}};
+    for (const jumpcase &c : cases) {
+        setgamernd(c.seed);
+        rndn(1000);  // not from a fresh seed's place
+        const gamerndstate from = gamernd;
+        for (long long n = 0; n < c.k; n++) frnd();
+        const gamerndstate jumped = gamerndafter(from, c.k);
+        EXPECT_TRUE(samestate(jumped, gamernd)) << "seed " << c.seed << " k " << c.k << ": " << jumped.i << "/"
+                                                << jumped.s << "/" << jumped.x << " against " << gamernd.i << "/"
+                                                << gamernd.s << "/" << gamernd.x;
+        // A private state gives the numbers frnd would and leaves the game's alone.
+        gamerndstate g = jumped;
+        for (int n = 0; n < 40; n++) {
+            const gamerndstate game = gamernd;
+            const float mine = frndfrom(g);
+            EXPECT_TRUE(samestate(gamernd, game)) << "frndfrom drew from the game's state";
+            EXPECT_EQ(mine, frnd()) << "draw " << n;
+            EXPECT_TRUE(samestate(g, gamernd));
+        }
+    }
+}

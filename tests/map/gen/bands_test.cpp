@@ -1,0 +1,113 @@
+// Row loops on the map work threads: every row once, however the loop is
+// run, and the height field the same bytes on the workers as on one thread.
+#include "genfx.h"
+
+#include <atomic>
+#include <vector>
+
+#include "map/gen/workq.h"
+#include "runtime/bands.h"
+#include "scene3d/relief/randheight.h"
+
+namespace {
+
+struct bandrun {
+    std::vector<std::atomic<int>> seen;
+    std::atomic<int> calls{0};
+    explicit bandrun(int rows) : seen(static_cast<size_t>(rows)) {}
+};
+
+// Runs a loop of `rows` rows in bands of `band` and counts the visits of
+// each row and the calls.
+void runloop(bandrun &r, int rows, int band)
+{
+    overrows(rows, band, [&r](int y0, int y1) {
+        r.calls.fetch_add(1);
+        for (int y = y0; y <= y1; y++) r.seen[static_cast<size_t>(y)].fetch_add(1);
+    });
+}
+
+class bandloops : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        genfx::freshrun(55);
+        createworkthreads();
+    }
+    void TearDown() override { resetsettings(); }
+};
+
+TEST_F(bandloops, EveryRowOnceOnTheWorkersAndOnTheCaller)
+{
+    struct loopcase {
+        int nothread, rows, band, calls;
+    };
+    const loopcase cases[] = {
+        {0, 1000, 7, 143}, {0, 64, 64, 1}, {0, 65, 64, 2}, {0, 1, 32, 1}, {0, 5, 0, 5},
+        {1, 1000, 7, 1},   {1, 3, 1, 1},
+    };
+    for (const loopcase &c : cases) {
+        settings.nothread = c.nothread;
+        EXPECT_EQ(bandthreads() > 1, c.nothread == 0);
+        bandrun r(c.rows);
+        runloop(r, c.rows, c.band);
+        EXPECT_EQ(r.calls.load(), c.calls) << c.rows << " rows in bands of " << c.band;
+        for (int y = 0; y < c.rows; y++) ASSERT_EQ(r.seen[static_cast<size_t>(y)].load(), 1) << "row " << y;
+    }
+    // No rows, no call.
+    bandrun none(1);
+    runloop(none, 0, 8);
+    EXPECT_EQ(none.calls.load(), 0);
+}
+
+TEST_F(bandloops, LoopInsideABandRunsOnItsThread)
+{
+    settings.nothread = 0;
+    std::vector<std::atomic<int>> seen(50 * 40);
+    std::atomic<int> inner{0};
+    overrows(50, 5, [&](int y0, int y1) {
+        for (int y = y0; y <= y1; y++)
+            overrows(40, 4, [&, y](int x0, int x1) {
+                inner.fetch_add(1);
+                for (int x = x0; x <= x1; x++) seen[static_cast<size_t>(y * 40 + x)].fetch_add(1);
+            });
+    });
+    EXPECT_EQ(inner.load(), 50) << "each inner loop whole, on the thread of its band";
+    for (const auto &s : seen) ASSERT_EQ(s.load(), 1);
+}
+
+struct heights {
+    std::vector<float> h;
+    std::vector<short> mask;
+    gamerndstate after;
+};
+
+heights relief(int nothread, int flags)
+{
+    settings.nothread = nothread;
+    setgamernd(321);
+    constexpr int W = 517, H = 303;
+    heights r{std::vector<float>(W * H), std::vector<short>(W * H, 0), {}};
+    CRH(W, H, r.h.data(), 150, 0.3f, 60, 0.2f, flags, 0, nullptr, r.mask.data(), nullptr);
+    r.after = gamernd;
+    return r;
+}
+
+// The bumps of the relief are drawn on the caller in the generator's order
+// and raised band by band: the same heights, raised-cell marks and next
+// draw as on one thread, with and without dips along the edges.
+TEST_F(bandloops, HeightFieldIsTheSameOnTheWorkThreads)
+{
+    for (int flags : {0, int{crh_dips}, crh_wrapx | crh_wrapy}) {
+        const heights alone = relief(1, flags), workers = relief(0, flags);
+        ASSERT_EQ(alone.h.size(), workers.h.size());
+        EXPECT_EQ(std::memcmp(alone.h.data(), workers.h.data(), alone.h.size() * sizeof(float)), 0) << "flags " << flags;
+        EXPECT_EQ(alone.mask, workers.mask) << "flags " << flags;
+        EXPECT_TRUE(alone.after == workers.after) << "flags " << flags;
+        int marked = 0;
+        for (short m : alone.mask) marked += m;
+        EXPECT_GT(marked, 0) << "the hills mark the cells they raise";
+    }
+}
+
+}  // namespace
