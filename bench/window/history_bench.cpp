@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bigworld.h"
+#include "bench/window/bigscene.h"
 #include "bench/window/winopen.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
@@ -38,7 +39,7 @@
 namespace {
 
 using namespace bigmapworld;
-constexpr int FW = 1024, FH = 768;
+using namespace bigscene;
 constexpr int MONTHS = 24, FRAMES = 60;
 
 // The land changes hands month by month (a band of provinces moves to the
@@ -62,18 +63,9 @@ void recordmonths()
 bool historyscene()
 {
     static bool made = false;
-    if (!openonce()) return false;
-    if (scrw != FW || scrh != FH) opengl_changeres(FW, FH, 0);
-    if (scrw != FW || scrh != FH) return false;
-    setvirtualscreen(scrw, scrh);
+    if (!framewindow()) return false;
     if (made) return true;
-    debuglevel = 0;
-    nocrashbox = 1;
-    bgload_init(1);
-    loadbuiltindataatstart();
-    seamfix(5);
-    setgamernd(5);
-    bigworld();
+    makeworld(true);
     dressbigworld(0, 0);
     for (int k = 5; k < 17; k++) {
         kingdom[k].controller = 2;
@@ -83,14 +75,6 @@ bool historyscene()
     made = true;
     return true;
 }
-
-struct framesize {
-    ~framesize()
-    {
-        mapv.loaded = 0;
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 void BM_HistoryReplayFrames(benchmark::State &state)
 {
