@@ -21,6 +21,7 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "screens/pretender/pretender.h"
+#include "bench/chassisworld.h"
 #include "tests/gui/recstart.h"
 #include "world/game/settings.h"
 #include "world/nations/kingdom.h"
@@ -33,34 +34,11 @@ namespace {
 
 constexpr int NAT = 5;
 constexpr int CHASSIS = 40;
-constexpr ukey mk_pathcost = static_cast<ukey>(243);
 
-int countchassis()
-{
-    int k = 0;
-    for (int m = 1; m <= lastmonster && m < monstercap; m++) k += godchassisok(NAT, m, 0);
-    return k;
-}
-
-// The game's data, with further monsters made chassis of the nation (a
-// path cost and a place on its list of gods) until it has CHASSIS of them.
-void prepare()
-{
-    static bool made = false;
-    if (made) return;
-    debuglevel = 0;
-    loadbuiltindata();
-    nationrec &r = nation[NAT];
-    int k = 0;
-    while (k < NATGODS - 1 && r.god[k] != 0) k++;
-    for (int m = 1; m <= lastmonster && m < monstercap && k < NATGODS - 1 && countchassis() < CHASSIS; m++) {
-        if (godchassisok(NAT, m, 0) || !monster[m].name[0] || monster[m].hp <= 0) continue;
-        setmonattr(m, mk_pathcost, 40);
-        r.god[k++] = m;
-        r.god[k] = 0;
-    }
-    made = true;
-}
+// The game's data, with further monsters made chassis of the nation until
+// it has CHASSIS of them.
+void prepare() { chassisworld::prepare(NAT, CHASSIS); }
+int countchassis() { return chassisworld::countchassis(NAT); }
 
 int framesof(const std::string &script)
 {

@@ -49,6 +49,14 @@ def sections(obj):
     d = open(obj, 'rb').read()
     shoff, = struct.unpack_from('<Q', d, 0x28)
     size, num, strndx = struct.unpack_from('<HHH', d, 0x3A)
+    # A unit of sixteen sources, a section per function, can hold more than
+    # 65279 sections: the real count and the names' section then stand in
+    # the first section header.
+    first = struct.unpack_from('<IIQQQQIIQQ', d, shoff)
+    if num == 0:
+        num = first[5]
+    if strndx == 0xffff:
+        strndx = first[6]
     hdrs = [struct.unpack_from('<IIQQQQIIQQ', d, shoff + i * size) for i in range(num)]
     strs = hdrs[strndx][4]
     res = {}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bigworld.h"
+#include "bench/window/bigscene.h"
 #include "bench/window/winopen.h"
 #include "gui/frame/frame.h"
 #include "gui/record/record.h"
@@ -28,35 +29,21 @@
 namespace {
 
 using namespace bigmapworld;
-constexpr int FW = 1024, FH = 768, FRAMES = 60;
+using namespace bigscene;
+constexpr int FRAMES = 60;
 
 bool editscene()
 {
     static bool made = false;
-    if (!openonce()) return false;
-    if (scrw != FW || scrh != FH) opengl_changeres(FW, FH, 0);
-    if (scrw != FW || scrh != FH) return false;
-    setvirtualscreen(scrw, scrh);
+    if (!framewindow()) return false;
     if (made) return true;
-    debuglevel = 0;
-    nocrashbox = 1;
-    seamfix(5);
-    setgamernd(5);
-    bigworld();
+    makeworld(false);
     for (int n = 1; n < PROVS; n++)
         if (n % COLS) addnborpair(n, n + 1);
     settings.maxfps = 200;
     made = true;
     return true;
 }
-
-struct framesize {
-    ~framesize()
-    {
-        mapv.loaded = 0;
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 // Arg: 0 the Neighbors mode, 1 the Province Areas mode, 2 painting in the
 // Province Areas mode.

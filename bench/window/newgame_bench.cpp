@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/chassisworld.h"
 #include "bench/window/screenframes.h"
 #include "bench/window/winopen.h"
 #include "gamefiles/passhash.h"
@@ -59,35 +60,15 @@ using namespace screenframes;
 constexpr int NAT = 5;
 constexpr int CHASSIS = 40;
 constexpr int MAPS = 250;
-constexpr ukey mk_pathcost = static_cast<ukey>(243);
-
-int countchassis()
-{
-    int k = 0;
-    for (int m = 1; m <= lastmonster && m < monstercap; m++) k += godchassisok(NAT, m, 0);
-    return k;
-}
 
 // The game's data, with further monsters made chassis of the nation until
 // it has CHASSIS of them.
 void preparedata()
 {
-    static bool made = false;
-    if (made) return;
-    debuglevel = 0;
     nocrashbox = 1;
-    loadbuiltindata();
-    nationrec &r = nation[NAT];
-    int k = 0;
-    while (k < NATGODS - 1 && r.god[k] != 0) k++;
-    for (int m = 1; m <= lastmonster && m < monstercap && k < NATGODS - 1 && countchassis() < CHASSIS; m++) {
-        if (godchassisok(NAT, m, 0) || !monster[m].name[0] || monster[m].hp <= 0) continue;
-        setmonattr(m, mk_pathcost, 40);
-        r.god[k++] = m;
-        r.god[k] = 0;
-    }
-    made = true;
+    chassisworld::prepare(NAT, CHASSIS);
 }
+int countchassis() { return chassisworld::countchassis(NAT); }
 
 // A private map folder of MAPS maps, each with a small picture, removed at
 // the end.

@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "bench/bigworld.h"
+#include "bench/window/bigscene.h"
 #include "bench/window/winopen.h"
 #include "gui/areas/areas.h"
 #include "gui/draw/guidraw.h"
@@ -42,7 +43,7 @@
 namespace {
 
 using namespace bigmapworld;
-constexpr int FW = 1024, FH = 768;
+using namespace bigscene;
 
 // Every map filter the map's drawing reads.
 constexpr int allfilters = 0x1 | 0x2 | mf_flags | mf_armies | 0x10 | 0x20 | mf_events | mf_incomebox | mf_forts |
@@ -61,18 +62,9 @@ int firstnamedsite()
 bool mapscene()
 {
     static bool made = false;
-    if (!openonce()) return false;
-    if (scrw != FW || scrh != FH) opengl_changeres(FW, FH, 0);
-    if (scrw != FW || scrh != FH) return false;
-    setvirtualscreen(scrw, scrh);
+    if (!framewindow()) return false;
     if (made) return true;
-    debuglevel = 0;
-    nocrashbox = 1;
-    bgload_init(1);
-    loadbuiltindataatstart();
-    seamfix(5);
-    setgamernd(5);
-    bigworld();
+    makeworld(true);
     const int s0 = firstnamedsite();
     dressbigworld(s0, s0 > 0 ? 20 : 0);
     int mnr = 1;
@@ -86,15 +78,6 @@ bool mapscene()
     made = true;
     return true;
 }
-
-// The other benchmarks' window size comes back when one of these ends.
-struct framesize {
-    ~framesize()
-    {
-        mapv.loaded = 0;
-        if (scrw != 1280 || scrh != 720) opengl_changeres(1280, 720, 0);
-    }
-};
 
 // The marks of every province and the arrows, as the turn screen makes them
 // each frame.

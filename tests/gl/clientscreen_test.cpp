@@ -23,6 +23,7 @@
 #include "scene3d/flags/flags.h"
 #include "screens/network/clientscreens.h"
 #include "screens/turn/turnloop.h"
+#include "tests/gl/netnations.h"
 #include "tests/gl/picture.h"
 #include "world/game/settings.h"
 #include "world/nations/nation.h"
@@ -30,29 +31,11 @@
 namespace {
 
 struct ClientScreenPicture : testing::Test {
-    int clock = 0;
-    boxstylerec style{};
-    progsettings keepsettings;
-    nationrec keepnation[4];
+    netnations rig;
     void SetUp() override
     {
-        clock = testclocknow();
-        style = boxstyle;
-        keepsettings = settings;
-        plainpicture(false);
-        const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
-        const float cols[4][6] = {{0.8f, 0.1f, 0.1f, 1, 0.9f, 0.2f},
-                                  {0.1f, 0.3f, 0.8f, 0.9f, 0.9f, 0.9f},
-                                  {0.2f, 0.6f, 0.2f, 0.1f, 0.1f, 0.1f},
-                                  {0.5f, 0.4f, 0.2f, 0.7f, 0.1f, 0.7f}};
-        for (int i = 0; i < 4; i++) {
-            keepnation[i] = nation[5 + i];
-            std::snprintf(nation[5 + i].name, sizeof nation[5 + i].name, "%s", names[i]);
-            for (int k = 0; k < 6; k++) nation[5 + i].colours[k] = cols[i][k];
-        }
         // The flags as start-up composes them from the nations' colours.
-        settings.textonly = 0;
-        createflags(0);
+        rig.start();
         clientreset();
         clientstate &c = cl();
         std::snprintf(c.gname, sizeof c.gname, "%s", "g1");
@@ -71,17 +54,7 @@ struct ClientScreenPicture : testing::Test {
     void TearDown() override
     {
         clientreset();
-        for (int i = 0; i < 4; i++) nation[5 + i] = keepnation[i];
-        settings = keepsettings;
-        clearreplacesprites();
-        freespritefile(FLAGFILE);
-        freespritetextures();
-        initsprites(datapath);
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        testclockstart(clock);
-        FlushGUI();
+        rig.end();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "runtime/seam.h"
 #include "scene3d/flags/flags.h"
 #include "screens/lobby/lobbyscreens.h"
+#include "tests/gl/netnations.h"
 #include "tests/gl/picture.h"
 #include "world/game/settings.h"
 #include "world/nations/nation.h"
@@ -29,36 +30,11 @@
 namespace {
 
 struct LobbyPicture : testing::Test {
-    int clock = 0;
-    boxstylerec style{};
-    progsettings keepsettings;
-    nationrec keepnation[4];
+    netnations rig;
     int keeplast = -1;
     void SetUp() override
     {
-        clock = testclocknow();
-        style = boxstyle;
-        keepsettings = settings;
-        InitGUI(datapath);
-        setborderdefault("");
-        settooltipborder("");
-        setborderimage("");
-        settitlecolor(1, 1, 1, 0.8f);
-        clearsubborders();
-        setboxbg(0, 0, 0, 0.85f);
-        guistep = guistepstate{};
-        const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
-        const float cols[4][6] = {{0.8f, 0.1f, 0.1f, 1, 0.9f, 0.2f},
-                                  {0.1f, 0.3f, 0.8f, 0.9f, 0.9f, 0.9f},
-                                  {0.2f, 0.6f, 0.2f, 0.1f, 0.1f, 0.1f},
-                                  {0.5f, 0.4f, 0.2f, 0.7f, 0.1f, 0.7f}};
-        for (int i = 0; i < 4; i++) {
-            keepnation[i] = nation[5 + i];
-            std::snprintf(nation[5 + i].name, sizeof nation[5 + i].name, "%s", names[i]);
-            for (int k = 0; k < 6; k++) nation[5 + i].colours[k] = cols[i][k];
-        }
-        settings.textonly = 0;
-        createflags(0);
+        rig.start();
         keeplast = lastlobbygame();
         const struct {
             const char *name, *message;
@@ -93,17 +69,7 @@ struct LobbyPicture : testing::Test {
         lp() = lobbyplaystate{};
         for (int i = 0; i <= lastlobbygame(); i++) clearlobbygame(lobbyrec(i)), lobbyrec(i).status = LGST_EMPTY;
         setlastlobbygame(keeplast);
-        for (int i = 0; i < 4; i++) nation[5 + i] = keepnation[i];
-        settings = keepsettings;
-        clearreplacesprites();
-        freespritefile(FLAGFILE);
-        freespritetextures();
-        initsprites(datapath);
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        testclockstart(clock);
-        FlushGUI();
+        rig.end();
     }
 };
 

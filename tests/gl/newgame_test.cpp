@@ -53,8 +53,7 @@ namespace newgamepictures {
 constexpr int NAT = 5;  // an early nation of the game's own data
 
 struct NewGamePicture : testing::Test {
-    int clock = 0;
-    boxstylerec style{};
+    themedwindow window;
     scratchdir d;
     char keptsave[sizeof savepath], keptconf[sizeof confpath];
     progsettings keptsettings = settings;
@@ -65,32 +64,16 @@ struct NewGamePicture : testing::Test {
     dominionrec keptdominion = dominion[NAT];
     void SetUp() override
     {
-        clock = testclocknow();
         std::memcpy(keptsave, savepath, sizeof keptsave);
         std::memcpy(keptconf, confpath, sizeof keptconf);
         std::snprintf(savepath, sizeof savepath, "%s", d.path.c_str());
         std::snprintf(confpath, sizeof confpath, "%s", d.path.c_str());
-        settings.animback = 0;
-        settings.opacity = 85;
         settings.teamgame = 0;
-        seamfix(4);
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
+        window.start();
     }
     void TearDown() override
     {
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
+        window.end();
         std::memcpy(savepath, keptsave, sizeof savepath);
         std::memcpy(confpath, keptconf, sizeof confpath);
         settings = keptsettings;
@@ -99,22 +82,12 @@ struct NewGamePicture : testing::Test {
         dominion[NAT] = keptdominion;
         std::memset(participants, 0, sizeof participants);
         highestparticipant = -1;
-        testclockstart(clock);
     }
-    void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
+    // The mouse rests in a corner, whatever the test before left under it,
+    // so no tooltip stands in the picture.
+    static void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
     {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
-        // The mouse rests in a corner, whatever the test before left under
-        // it, so no tooltip stands in the picture.
-        std::string script = "move 2 2\n" + before;
-        for (int i = 0; i < 30; i++) script += "-\n";
-        script += "shot " + p + "\n-\n" + after;
-        std::string err;
-        ASSERT_EQ(startscriptinput(script.c_str(), &err), 1) << err;
-        screen();
-        stopscriptinput();
-        matchesreference(name, p);
+        scriptedpicture(screen, name, "move 2 2\n" + before, 30, after);
     }
 };
 

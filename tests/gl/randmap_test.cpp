@@ -39,8 +39,7 @@
 namespace randmappictures {
 
 struct RandMapPicture : testing::Test {
-    int clock = 0;
-    boxstylerec style{};
+    themedwindow window;
     scratchdir d;
     char keptmaps[sizeof localmappath];
     progsettings keptsettings = settings;
@@ -54,37 +53,22 @@ struct RandMapPicture : testing::Test {
     std::vector<int64_t> keptcursors{rmnoisecur, rmnoisecur + RMNOISECURSORS};
     void SetUp() override
     {
-        clock = testclocknow();
         std::memcpy(keptmaps, localmappath, sizeof keptmaps);
         mkdirs((d / "maps").c_str());
         std::snprintf(localmappath, sizeof localmappath, "%s", (d / "maps").c_str());
-        settings.animback = 0;
-        settings.opacity = 85;
         settings.nothread = 1;
         settings.quiet = 1;
         settings.mapwidth = 800;
         settings.mapheight = 600;
         settings.mapprov = 25;
+        rmextraislands = 0;
+        window.start();
         seamfix(11);
         setgamernd(11);
-        rmextraislands = 0;
-        style = boxstyle;
-        setboxanim(0);
-        boxstoptimer();
-        InitGUI(datapath);
-        guistep = guistepstate{};
-        clearbox();
-        SetMainEventMode(4);
-        modechange(0, 4);
     }
     void TearDown() override
     {
-        clearbox();
-        guistep = guistepstate{};
-        boxstyle = style;
-        setboxanim(0);
-        boxstoptimer();
-        FlushGUI();
+        window.end();
         freermbuffers();
         std::memcpy(localmappath, keptmaps, sizeof localmappath);
         settings = keptsettings;
@@ -98,21 +82,6 @@ struct RandMapPicture : testing::Test {
         rm.vwrap = keptwrap[1];
         std::copy(keptnoise.begin(), keptnoise.end(), rmnoise);
         std::copy(keptcursors.begin(), keptcursors.end(), rmnoisecur);
-        seamunfix();
-        testclockstart(clock);
-    }
-    void shoot(void (*screen)(), const std::string &name, const std::string &before, const std::string &after)
-    {
-        const std::string p = testing::TempDir() + name + ".png";
-        std::remove(p.c_str());
-        std::string script = before;
-        for (int i = 0; i < 30; i++) script += "-\n";
-        script += "shot " + p + "\n-\n" + after;
-        std::string err;
-        ASSERT_EQ(startscriptinput(script.c_str(), &err), 1) << err;
-        screen();
-        stopscriptinput();
-        matchesreference(name, p);
     }
 };
 
@@ -120,7 +89,7 @@ TEST_F(RandMapPicture, TheCreatorOverAMadeMap)
 {
     std::string making;
     for (int i = 0; i < 600; i++) making += "-\n";
-    shoot(RMC, "randmap-creator", "-\nkey c\n" + making, "key esc\n");
+    scriptedpicture(RMC, "randmap-creator", "-\nkey c\n" + making, 30, "key esc\n");
     EXPECT_TRUE(fileexists((d / "maps/tmp_randommap.zmp").c_str()));
 }
 
@@ -134,7 +103,8 @@ TEST_F(RandMapPicture, TheBlueprintTool)
     bpstroke(blueprint.data(), 600, 400, 0, 200, 200, 220, 40, BPSEA);
     bpstroke(blueprint.data(), 600, 400, 380, 260, 420, 280, 30, BPSEA);
     bpstroke(blueprint.data(), 600, 400, 450, 0, 600, 120, 20, BPSEA);
-    shoot([] { editblueprint(blueprint.data(), 600, 400); }, "randmap-blueprint", "key s\nkey 52\n", "key esc\n");
+    scriptedpicture([] { editblueprint(blueprint.data(), 600, 400); }, "randmap-blueprint", "key s\nkey 52\n", 30,
+                    "key esc\n");
 }
 
 }  // namespace randmappictures

@@ -65,14 +65,20 @@ inline void expectsymmetric()
     EXPECT_EQ(asymmetriclink(), 0) << "a one-sided link or unequal flags";
 }
 
-// A test with its own save, local-map and data folders.
+// A test with its own save, local-map and data folders, given back as it
+// found them when it ends.
 class mapfolders : public testing::Test {
 protected:
     scratchdir d;
     std::string saves, maps;
+    std::string keptsaves, keptmaps, keptdata, keptsprites;
     void SetUp() override
     {
         nocrashbox = 1;
+        keptsaves = savepath;
+        keptmaps = localmappath;
+        keptdata = datapath;
+        keptsprites = sprdatapath;
         saves = d / "saves";
         maps = d / "maps";
         mkdirs(saves.c_str());
@@ -86,7 +92,14 @@ protected:
         emptyworld();
         clearmapsettings();
     }
-    void TearDown() override { emptyworld(); }
+    void TearDown() override
+    {
+        emptyworld();
+        mystrcpy(savepath, keptsaves.c_str(), sizeof savepath);
+        mystrcpy(localmappath, keptmaps.c_str(), sizeof localmappath);
+        mystrcpy(datapath, keptdata.c_str(), sizeof datapath);
+        initsprites(keptsprites.c_str());
+    }
     // A map folder of the local map folder with one file in it.
     std::string put(const std::string &folder, const std::string &name, const std::string &text)
     {

@@ -65,6 +65,12 @@ protected:
             keepnation[n] = nation[5 + n];
             keepking[n] = kingdom[5 + n];
         }
+        // The status lists every nation in the game: only these four are,
+        // whatever nations a test before left playing.
+        for (int n = 0; n < MAXNATIONS; n++) {
+            keepcontroller[n] = kingdom[n].controller;
+            kingdom[n].controller = 0;
+        }
         const char *names[4] = {"Haldemar", "Thornmere", "Ashvale", "Kharduun"};
         const int ctrl[4] = {1, 1, 1, 2};
         for (int n = 0; n < 4; n++) {
@@ -92,11 +98,13 @@ protected:
             nation[5 + n] = keepnation[n];
             kingdom[5 + n] = keepking[n];
         }
+        for (int n = 0; n < MAXNATIONS; n++) kingdom[n].controller = keepcontroller[n];
         settings.forcereqap = keepreqap;
         settings.forcecataclysm = keepcat;
     }
     nationrec keepnation[4];
     kingdomrec keepking[4];
+    int16_t keepcontroller[MAXNATIONS] = {};
     int keepreqap = 0, keepcat = 0;
 };
 

@@ -26,6 +26,8 @@
 #include "gui/record/record.h"
 #include "map/view/mapcoords.h"
 #include "media/sprite/sprstore.h"
+#include "runtime/folders.h"
+#include "runtime/platform.h"
 #include "runtime/seam.h"
 #include "scene3d/particles/particle.h"
 #include "screens/tokens/selection.h"
@@ -68,6 +70,11 @@ protected:
         keepinput = input;
         input.mousex = input.mousey = 0;
         initsprites(VRN_BUILD_DATA);
+        // No data folder: the bar, the panels and the message frames are
+        // the plain tiles drawn without pictures, so the records do not
+        // change with the drawn art, nor with a folder a test before left.
+        keepdata = datapath;
+        datapath[0] = 0;
         seamfix(5);
         keepfps = settings.maxfps, keepright = settings.rightmove, keepmulti = settings.multiturnmove;
         keepauto = settings.autoorder;
@@ -108,7 +115,7 @@ protected:
         clearinfocache();
     }
     fortrec keepfort{};
-    std::string keepfortname;
+    std::string keepfortname, keepdata;
     void TearDown() override
     {
         stoprecording();
@@ -126,6 +133,7 @@ protected:
         fort[fort_tower] = keepfort;
         setfortname(fort_tower, keepfortname.c_str());
         seamunfix();
+        mystrcpy(datapath, keepdata.c_str(), sizeof datapath);
         viewworld::TearDown();
     }
 
