@@ -257,7 +257,10 @@ void builddialog(int cnr, int slot, bool shapechosen)
     }
     if (own) {
         boxline();
-        int sparing = conservativegems(cnr);
+        // The box keeps the toggle's address past this build, for the frame
+        // that draws and clicks it: the shown value lives with the file.
+        static int sparing;
+        sparing = conservativegems(cnr);
         boxtoggle(bd_sparing, &sparing, "Conservative magic gem usage");
         boxtooltipstr("(-) When this option is set no unscripted spells costing gems will be cast. The mage will also "
                       "use fewer or no gems in order to reduce fatigue from spells.");

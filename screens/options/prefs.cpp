@@ -70,6 +70,9 @@ int htmlprogset = 0;
 struct prefsstate {
     int tab = 0;
     int windowededge = 0;
+    // The toggle's variable lives as long as the screen: the box keeps its
+    // address for the frame that draws and clicks it.
+    int edge = 0;
     int click = 1;
     int benchfps = 0;
     int musicvol = 0;
@@ -80,12 +83,11 @@ void gameplaytab(prefsstate &p)
     guiheading("Game");
     boxtoggle(9, &prefs.wheelzoom, "Zoom map with scrollwheel");
     boxtooltip("Mouse wheel can be used to zoom in and out on game map.");
-    int edge = settings.edgescroll != 0;
-    boxtoggle(25, &edge, "Map edge scrolling");
+    boxtoggle(25, &p.edge, "Map edge scrolling");
     boxtooltip("Moving the mouse to the edge of the screen when in fullscreen mode will scroll the map.");
-    if (edge && !settings.edgescroll) settings.edgescroll = p.windowededge ? 2 : 1;
-    if (!edge) settings.edgescroll = 0;
-    if (edge)
+    if (p.edge && !settings.edgescroll) settings.edgescroll = p.windowededge ? 2 : 1;
+    if (!p.edge) settings.edgescroll = 0;
+    if (p.edge)
         boxtoggle(28, &p.windowededge, "Map edge scrolling in windowed mode");
     else
         boxtoggle(-3, &p.windowededge, "Map edge scrolling in windowed mode");
@@ -296,6 +298,7 @@ void preferences()
     if (settings.opacity < 0) settings.opacity = 85;
     p.musicvol = settings.musicvol;
     p.windowededge = settings.edgescroll == 2;
+    p.edge = settings.edgescroll != 0;
     p.click = settings.clickvol > 0;
     boxstarttimer();
     for (;;) {
