@@ -367,7 +367,11 @@ bool writecommitrecord(const char *dir, const int *order, int n)
 bool finishone(const char *dir, char what, const char *name)
 {
     char path[2700], temp[2710];
-    snprintf(path, sizeof path, "%s/%s", dir, name);
+    const int n = snprintf(path, sizeof path, "%s/%s", dir, name);
+    if (n < 0 || n >= static_cast<int>(sizeof path)) {
+        dbg("commit: a name too long for the game folder: %s\n", name);
+        return false;
+    }
     snprintf(temp, sizeof temp, "%s.tmp", path);
     if (what == 'D') {
         if (unlink(path) != 0 && exists(path)) {

@@ -283,7 +283,8 @@ void loadedmappicture()
     }
     if (!l.found) return;
     char path[sizeof l.folder + sizeof l.image + 2];
-    std::snprintf(path, sizeof path, "%s/%s", l.folder, l.image);
+    const int n = std::snprintf(path, sizeof path, "%s/%s", l.folder, l.image);
+    if (n < 0 || n >= static_cast<int>(sizeof path)) return;
     if (!fileexists(path) || !loadmappreview(l.folder, l.image, l.wrap)) return;
     mappreviewitem(LOADEDPICW);
 }
