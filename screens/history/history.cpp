@@ -245,12 +245,8 @@ void playhistory()
         clearbox();
         const int mode = (names ? hf_names : 0) | (thrones ? hf_thrones | hf_forts : 0);
         const int p = activeplane >= 0 && activeplane < MAXPLANES ? activeplane : 0;
-        // Each kind of mark for every province before the next kind: the
-        // marks of one kind share a picture page and go to the screen
-        // together instead of one run for each mark.
-        for (const int parts : {mk_flag, mk_throne, mk_fort, mk_name})
-            for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < STATLANDS; l++)
-                provmarks(a, l, mode, a != prev, parts);
+        for (int l = std::max(plane[p].first, 0); l <= plane[p].last && l < STATLANDS; l++)
+            flag(a, l, mode, a != prev);
         prev = a;
         // Hidden, the box is not built at all; its keys still work.
         if (boxon) {
