@@ -141,16 +141,25 @@ std::string frames(int n)
     return (std::getenv("HP") ? std::string("key p\n") : std::string()) + script + "key esc\n";
 }
 
-void BM_HistoryReplayStart(benchmark::State &state)
+// The scene made and the view as the world map leaves it, the replay at
+// four frames a second, the months painted by the worker when the first
+// argument is 1; false when no display is there.
+bool replayscene(benchmark::State &state)
 {
-    const framesize back;
     if (!historyscene()) {
         state.SkipWithError("no display at 1024 x 768");
-        return;
+        return false;
     }
     fromtheworldmap();
     settings.maxfps = 4;
     settings.nothread = state.range(0) == 0;
+    return true;
+}
+
+void BM_HistoryReplayStart(benchmark::State &state)
+{
+    const framesize back;
+    if (!replayscene(state)) return;
     const bool first = state.range(1) == 1;
     if (!first) replay(frames(0), state);
     for (auto _ : state) state.SetIterationTime(replay(frames(0), state, first));
@@ -172,13 +181,7 @@ BENCHMARK(BM_HistoryReplayStart)
 void BM_HistoryReplayFrames(benchmark::State &state)
 {
     const framesize back;
-    if (!historyscene()) {
-        state.SkipWithError("no display at 1024 x 768");
-        return;
-    }
-    fromtheworldmap();
-    settings.maxfps = 4;
-    settings.nothread = state.range(0) == 0;
+    if (!replayscene(state)) return;
     double steady = 0;
     for (auto _ : state) {
         const double start = replay(frames(0), state);
