@@ -14,7 +14,7 @@ struct clientstate {
     char numaddr[256];    // dotted
     int port;
     int connected;
-    int waiting;           // a game information request (or hello) is outstanding
+    int waiting;           // game information answers still owed (one per request or hello)
     int gone;              // the connection was lost or the player left a wait
     char hoststatus[500];  // the server's host step, as its last '$' said
     // The last game information.

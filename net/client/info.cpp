@@ -40,7 +40,7 @@ void sendhello()
     tcp_pb(msg::HELLO);
     tcp_ps(CLIENTVERSION);
     tcp_send(-1);
-    state.waiting = 1;
+    state.waiting++;
 }
 
 void requestinfo()
@@ -48,7 +48,7 @@ void requestinfo()
     tcp_newpacket();
     tcp_pb(msg::INFOREQ);
     tcp_send(-1);
-    state.waiting = 1;
+    state.waiting++;
 }
 
 int readinfo()
@@ -60,7 +60,7 @@ int readinfo()
         return 1;
     }
     fatalif(type != msg::INFO, "wanted info, got crap");
-    c.waiting = 0;
+    if (c.waiting > 0) c.waiting--;
     const int version = getint();
     fatalif(version > INFOVERSION, "Varnholde 6 version too old, please update.");
     fatalif(version < OLDESTINFOVERSION, "The Varnholde 6 server is too old, please update the server.");
@@ -108,11 +108,15 @@ int readinfo()
     return 1;
 }
 
+// Reads every answer still owed, so that the next packet is the answer to
+// whatever is asked next; the last one read is the one kept.
 int waitinfo()
 {
-    if (!state.waiting) return 1;
-    if (waitastralpacket() == WAITGONE) return 0;
-    return readinfo();
+    while (state.waiting > 0) {
+        if (waitastralpacket() == WAITGONE) return 0;
+        if (!readinfo()) return 0;
+    }
+    return 1;
 }
 
 namespace {

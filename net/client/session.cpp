@@ -77,6 +77,9 @@ int enterpassword(int n)
 int sendplayed()
 {
     clientstate &c = cl();
+    // Information asked for before (the set-up screen asks again after a
+    // design goes up) is read first: its answers come before these.
+    if (c.waiting && !waitinfo()) return 0;
     tcp_newpacket();
     tcp_pb(msg::PLAYED);
     tcp_pbs(c.mine, MAXNATIONS);

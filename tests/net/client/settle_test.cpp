@@ -350,3 +350,36 @@ TEST_F(ClientSettle, NamesFromTheServerAreBareNamesWithTheirExtensions)
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up screen polls for the game's information and asks once more
+// after a design goes up: two answers can be owed when the game starts and
+// the played list is sent. Both are read before the list's answers, even
+// when they arrive late.
+TEST_F(ClientSettle, InformationStillOwedIsReadBeforeThePlayedListsAnswers)
+{
+    server s;
+    s.answer = [](int type, const bytes &, server &srv) {
+        if (type == 3) {
+            mysleep(60);
+            srv.send(info(infoargs{}));
+        }
+        if (type == 1) srv.send({2});
+        if (type == 5) srv.send(pk().byte(6).raw(bytes(500, 0)).b);
+        if (type == 21) srv.send(pk().byte(22).shrt(5).i32(99).shrt(-1).i32(88888).b);
+        return true;
+    };
+    connect(s);
+    active();
+    requestinfo();
+    requestinfo();
+    EXPECT_EQ(cl().waiting, 2);
+    cl().mine[5] = 1;
+    EXPECT_EQ(sendplayed(), 1);
+    EXPECT_EQ(cl().waiting, 0);
+    EXPECT_EQ(s.count[3].load(), 2);
+    EXPECT_EQ(cl().crcs[5], 99);
+}
+
+}  // namespace
