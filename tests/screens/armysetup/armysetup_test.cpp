@@ -75,8 +75,10 @@ protected:
         unitat(21, FOOT);
         unitat(22, FOOT);
         unitat(23, STATUE);
-        pks.zoom = 1.0f;
-        pks.hidres = 0;
+        // The screen's state as a first opening finds it: a screen opened
+        // by a test before (from the turn screen, with its selection) leaves
+        // its filters there.
+        pks = pknstate{};
     }
     void TearDown() override
     {
