@@ -47,6 +47,7 @@ struct recstate {
     textmetric metric = textmetric::fonts;
     int hadcontext = 0;
     int savedvirtw = 800, savedvirth = 600, savedscrw = 0, savedscrh = 0;
+    int waited = 0;  // frames spent on the current await
 };
 recstate rec;
 
@@ -414,6 +415,7 @@ int startrecording(const char *script, int w, int h, std::string *err)
     rec.letgo.clear();
     rec.next = 0;
     rec.frame = 0;
+    rec.waited = 0;
     // A record as long as the last one is likely: made room for at once,
     // a screen of thousands of areas does not grow its text step by step.
     const size_t last = rec.out.size();
@@ -481,6 +483,21 @@ std::string recordscreen(void (*screen)(), const char *script, int w, int h)
 
 void recordinput()
 {
+    // An await holds the record as it holds the whole program's script: a
+    // wait on another thread or a peer (a closed line noticed by the
+    // transport) takes what time it takes, not a guessed number of frames.
+    // The waiting frames give that thread a moment each.
+    while (rec.next < rec.frames.size() && isawait(rec.frames[rec.next])) {
+        if (!shows(rec.frames[rec.next][0].text)) {
+            if (++rec.waited > AWAITFRAMES) throw recordend{};
+            mysleep(1);
+            rec.frame++;
+            applyframe({}, rec.letgo);
+            return;
+        }
+        rec.waited = 0;
+        rec.next++;
+    }
     if (rec.next >= rec.frames.size()) throw recordend{};
     const recframe_t &f = rec.frames[rec.next++];
     rec.frame++;

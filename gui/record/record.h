@@ -29,11 +29,11 @@
 //   clickid I     move to the middle of the first area with the code I and
 //                 press the left button; nothing when the frame shows none
 //   rclickid I    the same with the right button
-//   await TEXT    no frame of its own: the whole program's script holds
-//                 (frames without input) until a frame shows an item
-//                 whose text begins with TEXT, and the next line acts on
-//                 that frame; after 30000 frames the script ends; in the
-//                 recording mode the line is a frame without input
+//   await TEXT    no frame of its own: the script holds (frames without
+//                 input) until a frame shows an item whose text begins
+//                 with TEXT, and the next line acts on that frame; after
+//                 30000 frames the script ends; a held frame of the
+//                 recording mode waits a millisecond for other threads
 //   shot PATH     the frame drawn next goes to the PNG file PATH (the
 //                 whole program's scripted input; nothing is drawn when
 //                 recording)

@@ -11,18 +11,23 @@
 #include "tests/gui/golden.h"
 #include "tests/gui/recstart.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "gui/areas/areas.h"
 #include "gui/areas/primitives.h"
 #include "gui/areas/buttons.h"
 #include "gui/areas/keys.h"
 #include "gui/box/boxrec.h"
+#include "gui/box/builders.h"
+#include "gui/box/text.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
 #include "gui/input/events.h"
@@ -307,4 +312,46 @@ TEST(ScriptAwait, HoldsUntilTheItemShowsThenActsOnThatFrame)
     guiareas[a].text = nullptr;
     clearbox();
     stopscriptinput();
+}
+
+namespace {
+
+std::atomic<int> peerready{0};
+
+// A wait on another thread, as the client waits on its transport: the box
+// says "Waiting" until the thread is done, then offers "Done".
+void waitonpeer()
+{
+    for (;;) {
+        clearbox();
+        boxtitle("Peer");
+        if (peerready.load()) {
+            boxtext(5, "Done");
+        } else {
+            boxtext(0, "Waiting");
+        }
+        showbox(-1, -1);
+        const int r = modechange(0, 0);
+        clearbox();
+        if (r == 5) return;
+    }
+}
+
+}  // namespace
+
+// In the recording mode an await holds the record until the screen shows
+// the item, however long the other thread takes; the next line acts on
+// that frame.
+TEST(ScriptAwait, TheRecordHoldsUntilAnotherThreadsResultShows)
+{
+    peerready = 0;
+    std::thread peer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        peerready = 1;
+    });
+    const std::string got = recordscreen(waitonpeer, "-\nawait Done\nclickon Done\n");
+    peer.join();
+    EXPECT_NE(got.find("screen returned"), std::string::npos) << got.substr(got.size() > 400 ? got.size() - 400 : 0);
+    EXPECT_NE(got.find("text'Waiting'"), std::string::npos) << "the wait was seen";
+    peerready = 0;
 }

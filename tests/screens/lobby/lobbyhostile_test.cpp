@@ -183,6 +183,10 @@ std::string idle(int n)
     return s;
 }
 
+// The lost line is noticed by the transport's thread: the script waits on
+// the message, however long a busy machine takes, then closes it.
+const std::string lostwait = "await The connection to the lobby was lost\n" + idle(5);
+
 enum class road { lobby, setup, play, turn, orders, revert, adminlog, mapinfo, upload };
 
 void runroad(road r)
@@ -308,7 +312,7 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
              if (type == MAPFILEREQ) return std::vector<bytes>{hinfo(2, LGST_PLAYING), bytes{0xff}};
              return std::vector<bytes>{};
          },
-         idle(300), 3, "The connection to the lobby was lost."},
+         lostwait, 3, "The connection to the lobby was lost."},
         {"a wrong reply to 32", road::orders, on(lmsg::ORDERUP, wronginfo), idle(300), 1, "didn't get a 2h ack"},
         {"a wrong reply to 36", road::revert, on(lmsg::REVERT, wronginfo), "-\nkey return\n" + idle(300), 1,
          "wanted revert reply, got junk"},
@@ -319,17 +323,17 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
          "Admin log is empty"},
         {"a maintenance message in the game", road::play,
          on(lmsg::WATCH, pk().byte(lmsg::MAINTMSG).str("Down for repairs").b), idle(300), 0, ""},
-        {"a closed line in the game", road::play, on(lmsg::WATCH, bytes{0xff}), idle(300), 3,
+        {"a closed line in the game", road::play, on(lmsg::WATCH, bytes{0xff}), lostwait, 3,
          "The connection to the lobby was lost."},
         // The lobby goes while the map goes up: the start is not taken, the
         // player hears why, and the map stays as it was.
         {"a lobby that closes during \"Uploading Map\"", road::upload,
          [](int type) { return type == lmsg::INFOREQ ? std::vector<bytes>{} : std::vector<bytes>{bytes{0xff}}; },
-         "-\nclickon Start Game\n" + idle(300), 3,
+         "-\nclickon Start Game\n" + lostwait, 3,
          "The connection to the lobby was lost.*map kept.*save folder empty"},
         // The lobby went while the turn was played: the orders the turn
         // wrote meet a closed line and stay on the disk for the next visit.
-        {"a lobby that closed while the turn was played", road::orders, on(lmsg::ORDERUP, bytes{0xff}), idle(300), 3,
+        {"a lobby that closed while the turn was played", road::orders, on(lmsg::ORDERUP, bytes{0xff}), lostwait, 3,
          "The connection to the lobby was lost.*orders kept"},
     };
     for (const hostilerow &row : rows) {
