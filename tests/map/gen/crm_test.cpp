@@ -51,9 +51,12 @@ TEST_F(genfolders, GeneratorThreadMakesTheSameFilesAsTheCaller)
     const std::string a = mapdir("a"), b = mapdir("b");
     mkdirs(a.c_str());
     mkdirs(b.c_str());
-    const madefiles here = makewith(a, 1);
-    EXPECT_EQ(mapgenstarted(), 0) << "--nothread never starts the generator thread";
+    // The waiting box's frames tell whether the thread was asked: the
+    // thread itself lives on once any test of this process started it.
+    frames.store(0);
     crmwaitframe = countframe;
+    const madefiles here = makewith(a, 1);
+    EXPECT_EQ(frames.load(), 0) << "--nothread never asks the generator thread";
     const madefiles there = makewith(b, 0);
     crmwaitframe = [](const char *) { mysleep(10); };
     EXPECT_EQ(mapgenstarted(), 1);
