@@ -1,7 +1,11 @@
 // The map editor's area tools at full size: 1500 province markers on a
 // 5400 x 3600 plane, their areas grown from a border picture in which each
 // province's cell has a colour of its own, and the neighbour links read
-// back from those areas.
+// back from those areas. Then the editor's screen on that map in the
+// recording mode at 1024 x 768 (which writes every frame as text besides:
+// an upper bound of the frame's own work): each frame built, and a click
+// that links or unlinks a province answered, the goal under 10 ms a frame
+// on one core; and the Random Map Creator's box and its size presets.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,12 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/bigworld.h"
+#include "gui/record/record.h"
 #include "map/border/borderimg.h"
 #include "map/edit/areas.h"
+#include "map/edit/editpic.h"
+#include "map/edit/provedit.h"
+#include "map/graph/graph.h"
 #include "map/graph/planes.h"
 #include "map/picture/bigmap.h"
 #include "media/image/imgfile.h"
 #include "runtime/log.h"
+#include "runtime/seam.h"
+#include "screens/mapedit/mapeditor.h"
+#include "screens/randmap/randmap.h"
+#include "tests/gui/recstart.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 
@@ -112,5 +125,66 @@ void BM_FindNbors(benchmark::State &state)
     state.counters["links"] = links;
 }
 BENCHMARK(BM_FindNbors)->Unit(benchmark::kMillisecond);
+
+// The script's frames: those the script lines give and the one that finds
+// the script used up.
+int framesof(const std::string &script)
+{
+    int n = 1;
+    for (const char c : script) n += c == '\n';
+    return n;
+}
+
+void runrecorded(benchmark::State &state, void (*screen)(), const std::string &script)
+{
+    recordstart();
+    size_t size = 0;
+    for (auto _ : state) {
+        const std::string r = recordscreen(screen, script.c_str(), 1024, 768);
+        size = r.size();
+        benchmark::DoNotOptimize(r.data());
+    }
+    stoprecording();
+    seamunfix();
+    const int frames = framesof(script);
+    state.counters["frames"] = frames;
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["record_kB"] = static_cast<double>(size) / 1000.0;
+}
+
+// Arg: 0 the Neighbors mode, 1 the Province Areas mode. Thirty clicks on
+// the province right of the current one, in turn plain (a link made) and
+// with Ctrl (taken off again), or pencil strokes in the areas mode.
+void BM_MapEditorClicks(benchmark::State &state)
+{
+    using namespace bigmapworld;
+    debuglevel = 0;
+    bigworld();
+    for (int n = 1; n < PROVS; n++)
+        if (n % COLS) addnborpair(n, n + 1);
+    CalcAutozoom(0);
+    std::string script = "move 900 700\n";
+    if (state.range(0)) script += "key tab\n-\n";
+    for (int i = 0; i < 15; i++) script += "click 600 384\n-\ndown ctrl\nclick 600 384\nup ctrl\n-\n";
+    script += "clickon Exit\n";
+    runrecorded(state, [] { mapeditor(); }, script);
+    freekeptpictures();
+    FlushBigMapCache();
+    clearlands(1);
+    clearplanes();
+}
+BENCHMARK(BM_MapEditorClicks)->ArgName("areas")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The Random Map Creator's box through its six size presets and back.
+void BM_RandomMapCreatorBox(benchmark::State &state)
+{
+    debuglevel = 0;
+    std::string script = "-\n";
+    for (int k = 0; k < 6; k++) script += "key " + std::to_string(49 + k) + "\n-\n";
+    script += "key esc\n";
+    runrecorded(state, [] { RMC(); }, script);
+}
+BENCHMARK(BM_RandomMapCreatorBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,6 +24,8 @@ namespace {
 // The request handed to the generator thread. The thread reads it only
 // while the flag is raised; the caller writes it only while the flag is
 // down. Raising and lowering release what was written, the polls acquire it.
+// The thread sleeps on its semaphore between requests: an idle thread that
+// polled with sleeps would, under the test clock, spin and move the clock.
 struct mapgenrequest {
     char name[200];
     char folder[2500];
@@ -35,6 +37,7 @@ struct mapgenrequest {
     int bpw, bph, bpacc, cave;
     std::atomic<int> flag{0};
     std::atomic<int> started{0};
+    mysem *go = nullptr;  // posted once per raised flag
 };
 mapgenrequest req;
 
@@ -48,7 +51,8 @@ void runrequest()
 int mapgenthread(void *)
 {
     for (;;) {
-        while (!req.flag.load(std::memory_order_acquire)) mysleep(100);
+        semwait(req.go);
+        if (!req.flag.load(std::memory_order_acquire)) continue;
         runrequest();
         req.flag.store(0, std::memory_order_release);
     }
@@ -106,16 +110,19 @@ void CRM(const char *caption, const char *name, const char *folder, int width, i
             dbg("*** CRM: blueprint '%s' not found\n", blueprintpath);
         }
     }
-    if (settings.nothread || settings.textonly) {
+    const bool onthread = !settings.nothread && !settings.textonly;
+    if (onthread && !req.started.load()) {
+        if (!req.go) req.go = createsem(0);
+        if (req.go && createthread(mapgenthread, nullptr)) req.started.store(1);
+    }
+    // Without the thread (asked for, or not startable) the caller makes it.
+    if (!onthread || !req.started.load()) {
         runrequest();
     } else {
         progressrecordonly(1);
-        if (!req.started.load()) {
-            createthread(mapgenthread, nullptr);
-            req.started.store(1);
-        }
         mysleep(10);
         req.flag.store(1, std::memory_order_release);
+        sempost(req.go);
         while (req.flag.load(std::memory_order_acquire)) crmwaitframe(caption);
         progressrecordonly(0);
     }

@@ -59,6 +59,49 @@ f8b689394568cb986538e0477d0aa148,b651a8bea43719e675e7a0df79331773,423564c01ef20e
 4366da1be7a7810a2e1140c6179283b6,71d23bd670555459dff1629873c2c731,134a9584e7491453e9113b8ac1976b1a --mapsize 2000 1400 --mapprov 200 --nohwrap --noundercaves
 CASES
 
+# The files are made in a private folder inside the map's and moved in
+# when complete, the map last: traced where the system call tracer works,
+# no file of the map's folder is opened for writing, and each is renamed
+# there from the private folder, recipe and preview before the map; the
+# private folder is gone at the end. Without the tracer, the folder watched
+# while the child works never shows a map file without its recipe and
+# preview, nor one but the finished one.
+rm -rf "$m/w" "$work/seen" "$work/trace"
+mkdir -p "$work/seen"
+words=(-T --nocrashbox --makemap w --mapsize 2000 1400 --mapprov 200 --tgapreview --nothread --quiet)
+if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
+    strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2 -o "$work/trace" "$prog" "${words[@]}" \
+        >/dev/null 2>&1
+    code=$?
+    [ "$code" -eq 0 ] || fail "traced: exit code $code"
+    grep -E "open(at)?\(.*\"$m/w/w\.(map|zmp|tga)\".*O_(WRONLY|RDWR|CREAT)" "$work/trace" &&
+        fail "a file of the map's folder was written in place"
+    order=$(grep -E "rename.*\"$m/w/\.making/w\.[a-z]+\", \"$m/w/w\.[a-z]+\"" "$work/trace" |
+        sed -E 's/.*\.making\/w\.([a-z]+)".*/\1/' | tr '\n' ' ')
+    [ "$order" = "zmp tga map " ] || fail "the files were not moved in, map last: '$order'"
+else
+    "$prog" "${words[@]}" >/dev/null 2>&1 &
+    child=$!
+    n=0
+    while kill -0 "$child" 2>/dev/null; do
+        if [ -f "$m/w/w.map" ]; then
+            n=$((n + 1))
+            cp "$m/w/w.map" "$work/seen/$n.map" 2>/dev/null
+            [ -f "$m/w/w.zmp" ] && [ -f "$m/w/w.tga" ] || fail "the map file was there before its recipe and preview"
+        fi
+        sleep 0.002
+    done
+    wait "$child"
+    code=$?
+    [ "$code" -eq 0 ] || fail "watched: exit code $code"
+    for f in "$work"/seen/*.map; do
+        [ -e "$f" ] || continue
+        cmp -s "$f" "$m/w/w.map" || fail "a map file was seen before it was complete ($(wc -c <"$f") bytes)"
+    done
+fi
+[ -s "$m/w/w.map" ] || fail "moved in: no w/w.map"
+[ ! -e "$m/w/.making" ] || fail "moved in: the private folder was left"
+
 # A bad map name is refused before a path is made of it.
 run -T --nocrashbox --makemap ../escape --nothread
 [ "$code" -eq 1 ] || fail "bad name: exit code $code"

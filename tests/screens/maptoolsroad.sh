@@ -9,8 +9,9 @@
 # and saves it under a name of the player's; back at the main menu "Create
 # World" opens the map choice, Map Settings, where "Loaded map" lists the
 # installed maps and the saved one is picked; a game is made on it, its
-# first turn opens and the program quits with exit 0. The edited map holds what was edited, and the new
-# game hosts its first month.
+# first turn opens and the program quits with exit 0. The edited map holds
+# what was edited and a new game made on it hosts a month; the new game
+# made through the screens hosts its first month too.
 # Usage: maptoolsroad.sh PROGRAM
 set -u
 source "$(dirname "$0")/../progsandbox.bash"
@@ -201,6 +202,14 @@ grep -qF "playturn: maproad" <<<"$log" || fail "road: the first turn did not ope
 [ -s "$VRN6_SAVE/maproad/early_haldemar.trn" ] || fail "road: no turn file for the human nation"
 run -T --nocrashbox --host maproad --quiet
 [ "$code" -eq 0 ] || fail "hosting the new game: exit code $code: $err"
+
+# The edited map itself: read back by a new game made on it, which hosts
+# its first month.
+run -T --nocrashbox --newgame edited --mapfile isles.map --era 1 --normai 5 --normai 6 --quiet
+[ "$code" -eq 0 ] || fail "a new game on the edited map: exit code $code: $err"
+[ -s "$VRN6_SAVE/edited/ftherlnd" ] || fail "no world file on the edited map: $(ls "$VRN6_SAVE/edited" 2>&1)"
+run -T --nocrashbox --host edited --quiet
+[ "$code" -eq 0 ] || fail "hosting the game on the edited map: exit code $code: $err"
 
 echo "$fails failed"
 [ "$fails" = 0 ]

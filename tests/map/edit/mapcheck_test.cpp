@@ -10,6 +10,7 @@
 #include "map/edit/provedit.h"
 #include "map/gen/mapwrite.h"
 #include "map/graph/graph.h"
+#include "runtime/heap.h"
 #include "world/provinces/border.h"
 #include "world/provinces/terrain.h"
 
@@ -108,6 +109,55 @@ TEST_F(EditEntry, RefusalsInTheirOrder)
         editmapmessage(got, text, sizeof text);
         EXPECT_STREQ(text, r.message) << r.name;
     }
+}
+
+// Pictures no editor can take: a header of 40000 x 40000 pixels with a
+// few bytes behind it, refused by its size before any block of that size
+// is asked for; a picture cut in the middle. Each is one refusal, naming
+// the picture, and nothing is opened.
+TEST_F(EditEntry, HugeAndCutPicturesRefused)
+{
+    const std::string path = islands("islands");
+    const std::string tga = mapdir("islands") + "/islands.tga";
+    const std::string whole = scratchdir::get(tga);
+    std::string head(18, '\0');
+    head[2] = 2;  // uncompressed true colour
+    head[12] = head[14] = static_cast<char>(40000 & 0xff);
+    head[13] = head[15] = static_cast<char>(40000 >> 8);
+    head[16] = 24;
+    const struct {
+        const char *what;
+        std::string bytes;
+    } rows[] = {{"40000 x 40000", head + std::string(64, '\x10')}, {"cut in the middle", whole.substr(0, whole.size() / 2)}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        put("islands", "islands.tga", r.bytes);
+        const long long before = heapinuse();
+        const int got = loadeditmap(path.c_str());
+        EXPECT_EQ(got, MAPREFUSED);
+        char text[600];
+        editmapmessage(got, text, sizeof text);
+        EXPECT_EQ(std::string(text), "Bad map file (Failed to render map tga '" + tga + "')");
+        EXPECT_EQ(bigmap[0].rgba, nullptr);
+        EXPECT_LE(heapinuse(), before + (1 << 20)) << "nothing of the picture's size is kept";
+    }
+}
+
+// A picture of 2000 white markers opens with the 1988 provinces a map
+// holds; the markers beyond them are left out.
+TEST_F(EditEntry, TwoThousandMarkersOpenWithTheFirst1988)
+{
+    std::vector<std::pair<int, int>> m;
+    for (int y = 1; y < 100 && m.size() < 2000; y += 2)
+        for (int x = 1; x < 200 && m.size() < 2000; x += 4) m.push_back({x, y});
+    ASSERT_EQ(m.size(), 2000u);
+    mkdirs(mapdir("many").c_str());
+    mapfx::writepicture(mapdir("many") + "/many.tga", 200, 100, m);
+    const std::string path = put("many", "many.map", "#vrn2title Many Isles\n#imagefile many.tga\n#mapsize 200 100\n");
+    ASSERT_GT(loadeditmap(path.c_str()), 0) << maperror;
+    EXPECT_EQ(highestland, 1988);
+    EXPECT_EQ(plane[0].last, 1988);
+    EXPECT_NE(bigmap[0].border, nullptr);
 }
 
 TEST_F(EditEntry, FurtherPlanesLoadWithTheFirst)

@@ -2,8 +2,11 @@
 // and the caller's own thread, make the same files.
 #include "genfx.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
+#include "runtime/seam.h"
 #include "screens/dialogs/progress.h"
 #include "world/game/progress.h"
 
@@ -48,9 +51,12 @@ TEST_F(genfolders, GeneratorThreadMakesTheSameFilesAsTheCaller)
     const std::string a = mapdir("a"), b = mapdir("b");
     mkdirs(a.c_str());
     mkdirs(b.c_str());
-    const madefiles here = makewith(a, 1);
-    EXPECT_EQ(mapgenstarted(), 0) << "--nothread never starts the generator thread";
+    // The waiting box's frames tell whether the thread was asked: the
+    // thread itself lives on once any test of this process started it.
+    frames.store(0);
     crmwaitframe = countframe;
+    const madefiles here = makewith(a, 1);
+    EXPECT_EQ(frames.load(), 0) << "--nothread never asks the generator thread";
     const madefiles there = makewith(b, 0);
     crmwaitframe = [](const char *) { mysleep(10); };
     EXPECT_EQ(mapgenstarted(), 1);
@@ -62,6 +68,63 @@ TEST_F(genfolders, GeneratorThreadMakesTheSameFilesAsTheCaller)
     // A second request reuses the thread.
     const madefiles again = makewith(b, 0);
     EXPECT_EQ(again.zmp, here.zmp);
+}
+
+// --nothread and the text-only mode each make the map on the caller's
+// thread: the generator thread is not asked (no waiting frame is shown).
+// Text-only makes the files the caller's thread makes; with the window's
+// progress box the frames it draws take from the cosmetic generator, which
+// the map takes from too, so only the map's being made is compared there.
+TEST_F(genfolders, NoThreadAndTextOnlyEachMakeTheMapOnTheCallersThread)
+{
+    const std::string a = mapdir("plain");
+    mkdirs(a.c_str());
+    const madefiles want = makewith(a, 1);
+    const struct {
+        int nothread, textonly;
+        bool same;
+    } rows[] = {{1, 0, false}, {0, 1, true}, {1, 1, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "nothread " << r.nothread << " textonly " << r.textonly);
+        const std::string f = mapdir("r" + std::to_string(r.nothread) + std::to_string(r.textonly));
+        mkdirs(f.c_str());
+        genfx::freshrun(777);
+        settings.tgapreview = 1;
+        settings.nothread = r.nothread;
+        settings.textonly = r.textonly;
+        frames.store(0);
+        crmwaitframe = countframe;
+        CRM("Generating Random Map", "crm", f.c_str(), 640, 480, 25, 0.3f, 0.45f, 0.2f, 1, 100, 1, 0, 150, 3.5f, "",
+            0);
+        crmwaitframe = [](const char *) { mysleep(10); };
+        createmapfile((f + "/crm.map").c_str(), "crm", 0);
+        EXPECT_EQ(frames.load(), 0) << "no waiting box: the generator thread was not asked";
+        EXPECT_EQ(highestland, want.highest);
+        EXPECT_TRUE(fileexists((f + "/crm.zmp").c_str()));
+        if (r.same) {
+            EXPECT_EQ(genfx::filesum(f + "/crm.map"), want.map);
+            EXPECT_EQ(genfx::filesum(f + "/crm.zmp"), want.zmp);
+        }
+    }
+    settings.textonly = 0;
+}
+
+// Between requests the generator thread sleeps on its signal: under the
+// test clock it neither spins nor moves the clock.
+TEST_F(genfolders, AnIdleGeneratorThreadLeavesTheTestClockAlone)
+{
+    const std::string b = mapdir("idle");
+    mkdirs(b.c_str());
+    makewith(b, 0);
+    ASSERT_EQ(mapgenstarted(), 1);
+    const int wason = testclockon(), was = testclocknow();
+    testclockstart(5000);
+    usleep(100000);
+    EXPECT_EQ(testclocknow(), 5000);
+    if (wason)
+        testclockstart(was);
+    else
+        testclockstop();
 }
 
 TEST_F(genfolders, CrmWithoutProvincesStops)

@@ -31,11 +31,13 @@
 #include "runtime/rng.h"
 #include "runtime/seam.h"
 #include "runtime/tempfiles.h"
+#include "screens/dialogs/progress.h"
 #include "screens/randmap/randmap.h"
 #include "screens/randmap/rmfiles.h"
 #include "tests/gui/golden.h"
 #include "tests/runtime/scratchdir.h"
 #include "tests/screens/turn/recsetup.h"
+#include "world/game/progress.h"
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
@@ -57,6 +59,17 @@ bool shows(const std::string &frame, const std::string &text)
 std::string framewith(const std::string &rec, const std::string &text)
 {
     size_t at = rec.find("text'" + text);
+    if (at == std::string::npos) return "";
+    size_t start = rec.rfind("\nframe ", at);
+    if (start == std::string::npos) start = 0;
+    const size_t end = rec.find("\nframe ", at);
+    return rec.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The last frame of the record that shows the text, empty when none.
+std::string lastframewith(const std::string &rec, const std::string &text)
+{
+    const size_t at = rec.rfind("text'" + text);
     if (at == std::string::npos) return "";
     size_t start = rec.rfind("\nframe ", at);
     if (start == std::string::npos) start = 0;
@@ -130,10 +143,13 @@ struct Creator : testing::Test {
         screenrecstart();
         initsprites(VRN_BUILD_DATA);
         messages.clear();
+        // The progress box draws by the clock it last drew at.
+        resetprogressrec();
     }
     void TearDown() override
     {
         screenrecstop();
+        resetprogressrec();
         freermbuffers();
         FlushBigMapCache();
         clearlands(1);
@@ -275,14 +291,53 @@ TEST_F(Creator, BlueprintOffHidesAndDimsButKeepsThePixels)
 
 // ---- making and saving ----
 
+// Frames of the generator thread's waiting box.
+int waitframes = 0;
+void countwait(const char *caption)
+{
+    waitframes++;
+    progresswaitframe(caption);
+}
+
 TEST_F(Creator, SaveIsOfferedOnceAMapIsMade)
 {
+    waitframes = 0;
+    crmwaitframe = countwait;
     const std::string got = rmc("-\nkey c\n" + making());
+    crmwaitframe = progresswaitframe;
     EXPECT_FALSE(shows(framewith(got, "Random Map Creator"), "Save map"));
     EXPECT_TRUE(shows(lastframe(got), "Save map"));
     EXPECT_TRUE(fileexists((maps + "/tmp_randommap.zmp").c_str()));
-    EXPECT_EQ(mapgenstarted(), 0) << "--nothread never starts the generator thread";
+    EXPECT_EQ(waitframes, 0) << "--nothread never asks the generator thread";
     EXPECT_GE(highestland, 10);
+}
+
+// The map made by the generator thread while the screen shows its waiting
+// box: a size key and Escape pressed meanwhile reach no entry of the
+// creator's box, and the screen is still there, with the map made with the
+// numbers it had, when the thread is done.
+TEST_F(Creator, KeysWhileTheThreadMakesTheMapReachNoEntry)
+{
+    settings.nothread = 0;
+    settings.mapwidth = 1536;
+    settings.mapheight = 1024;
+    settings.mapprov = 60;
+    waitframes = 0;
+    // Each waiting frame lets the thread's real time run (the recording
+    // runs on the test clock), so the script's frames outlast the making.
+    crmwaitframe = [](const char *caption) {
+        countwait(caption);
+        usleep(20000);
+    };
+    const std::string got = rmc("-\nkey c\nkey 53\n-\nkey esc\n-\n" + making());
+    crmwaitframe = progresswaitframe;
+    EXPECT_GT(waitframes, 4) << "the keys fell on the waiting box";
+    const std::string last = lastframe(got);
+    EXPECT_TRUE(shows(last, "Save map"));
+    EXPECT_TRUE(shows(last, "Set map width (1536 pixels)")) << "the size key was not taken";
+    EXPECT_TRUE(shows(last, "Set number of provinces (60)"));
+    EXPECT_TRUE(fileexists((maps + "/tmp_randommap.zmp").c_str()));
+    EXPECT_GE(highestland, 50);
 }
 
 // The blueprint switched on with no image makes the map as if it were off.
@@ -302,6 +357,7 @@ TEST_F(Creator, SavingTwiceOverwritesBothFiles)
         return s;
     }();
     const std::string save = "-\nclickon Save map\n-\n" + clear + "type my isle\nkey return\n-\n";
+    debuglevel = 1;
     rmc("-\nkey c\n" + making() + save);
     const std::string map = mapfile("my_isle", ".map"), zmp = mapfile("my_isle", ".zmp");
     ASSERT_TRUE(fileexists(map.c_str()));
@@ -387,6 +443,10 @@ TEST_F(Creator, BunchSaveNamesAndFailedCopies)
     EXPECT_FALSE(fileexists((d / "x").c_str()));
     EXPECT_EQ(bunchsave(41, 0, "a:b?*"), 1);
     EXPECT_TRUE(fileexists(mapfile("a_b__", ".map").c_str()));
+    // A long name is cut to the 25 characters the prompt takes.
+    EXPECT_EQ(bunchsave(41, 0, std::string(300, 'n').c_str()), 1);
+    EXPECT_NE(scratchdir::get(mapfile(std::string(25, 'n'), ".map")).find("#vrn2title " + std::string(25, 'n') + "\n"),
+              std::string::npos);
     EXPECT_TRUE(messages.empty());
     // A missing map or recipe is told, and the program goes on.
     EXPECT_EQ(bunchsave(41, 7, "gone"), -1);
@@ -439,6 +499,29 @@ TEST_F(Creator, ChildWords)
     EXPECT_EQ(plain.back(), "41") << "no wrap words for the usual wrap";
 }
 
+// The processes whose parent we are, with their states ("Z" a zombie).
+std::vector<std::string> ourchildren()
+{
+    std::vector<std::string> out;
+    const long me = static_cast<long>(getpid());
+    DIR *dir = opendir("/proc");
+    if (!dir) return out;
+    while (dirent *e = readdir(dir)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::ifstream f(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(f, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == me)
+            out.push_back(std::string(e->d_name) + " " + state);
+    }
+    closedir(dir);
+    return out;
+}
+
 // The bunch run from the screen with a stand-in program in place of ours,
 // found on the search path: it writes the words it got, and makes the map
 // files of its child when asked to.
@@ -454,8 +537,22 @@ struct Bunch : Creator {
             "#!/bin/sh\n"
             "{ printf '%s\\n' \"$0\"; for w in \"$@\"; do printf '%s\\n' \"$w\"; done; echo end; } >> '" + record +
             "'\n"
-            "[ -f '" + d.path + "/finish' ] || exit 3\n"
             "n=$4\n"
+            "i=${n##*_}\n"
+            "b=${n#__rmb}\n"
+            "b=${b%_*}\n"
+            // Asked to stay at work: a child still writing its map (in its
+            // private folder, as the real one does) until the bunch's kill
+            // file tells it to stop.
+            "if [ -f \"" + d.path + "/working_$i\" ]; then\n"
+            "  mkdir -p \"$STANDIN_MAPS/$n/.making\"\n"
+            "  echo '#vrn2title' > \"$STANDIN_MAPS/$n/.making/$n.map\"\n"
+            "  k=0\n"
+            "  while [ ! -f \"$STANDIN_CONF/.killvrn6_$b\" ] && [ $k -lt 1000 ]; do sleep 0.01; k=$((k+1)); done\n"
+            "  [ -f \"$STANDIN_CONF/.killvrn6_$b\" ] && echo \"stopped $i\" >> '" + d.path + "/stopped'\n"
+            "  exit 0\n"
+            "fi\n"
+            "[ -f '" + d.path + "/finish' ] || [ -f \"" + d.path + "/finish_$i\" ] || exit 3\n"
             "mkdir -p \"$STANDIN_MAPS/$n\"\n"
             "echo recipe > \"$STANDIN_MAPS/$n/$n.zmp\"\n"
             "echo \"#vrn2title $n\" > \"$STANDIN_MAPS/$n/$n.map\"\n";
@@ -465,6 +562,7 @@ struct Bunch : Creator {
         keptpath = path ? path : "";
         setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
         setenv("STANDIN_MAPS", maps.c_str(), 1);
+        setenv("STANDIN_CONF", conf.c_str(), 1);
         mystrcpy(exepath, "vrn6standin", sizeof exepath);
         // Eight processors; each pass lets the children's real time run a
         // little, as the test clock of the recording does not.
@@ -478,6 +576,7 @@ struct Bunch : Creator {
     {
         setenv("PATH", keptpath.c_str(), 1);
         unsetenv("STANDIN_MAPS");
+        unsetenv("STANDIN_CONF");
         Creator::TearDown();
     }
     // The argument vectors written so far, after each has ended.
@@ -500,6 +599,16 @@ struct Bunch : Creator {
             mysleep(10);
         }
         return out;
+    }
+    // The bunch's entries left in the local map folder.
+    int rmbentries() const
+    {
+        int n = 0;
+        if (DIR *dir = opendir(maps.c_str())) {
+            while (dirent *e = readdir(dir)) n += !std::strncmp(e->d_name, "__rmb", 5);
+            closedir(dir);
+        }
+        return n;
     }
     std::vector<std::string> killfiles() const
     {
@@ -544,6 +653,7 @@ TEST_F(Bunch, TwoMapsOnEightProcessorsStartTwoChildren)
     const auto kills = killfiles();
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(scratchdir::get(conf + "/" + kills[0]), "killrmb");
+    EXPECT_TRUE(ourchildren().empty()) << "no child of ours is left, not even a zombie";
 }
 
 // Children that finish leave maps the bunch shows; Cancel after all are
@@ -557,12 +667,39 @@ TEST_F(Bunch, CancelAfterAllFinishedWritesNoKillFile)
     const std::string got = recordscreen(RMC, script.c_str());
     EXPECT_EQ(children(2).size(), 2u);
     EXPECT_TRUE(killfiles().empty());
-    DIR *dir = opendir(maps.c_str());
-    ASSERT_NE(dir, nullptr);
-    int rmb = 0;
-    while (dirent *e = readdir(dir)) rmb += !std::strncmp(e->d_name, "__rmb", 5);
-    closedir(dir);
-    EXPECT_EQ(rmb, 0) << "the finished maps were removed";
+    EXPECT_EQ(rmbentries(), 0) << "the finished maps were removed";
+    EXPECT_TRUE(ourchildren().empty()) << "no child of ours is left, not even a zombie";
+}
+
+// Child 0 finishes, child 1 is still writing when Cancel is pressed: the
+// bunch counts and shows only the finished map, Cancel writes the kill
+// file, which stops the working child, and the finished map's files are
+// removed; no process of ours is left behind.
+TEST_F(Bunch, CancelWhileAChildWritesWritesTheKillFileAndRemovesFinishedMaps)
+{
+    savefilestr((d / "finish_0").c_str(), "1\n");
+    savefilestr((d / "working_1").c_str(), "1\n");
+    std::string script = "-\nkey b\n";
+    for (int i = 0; i < 1500; i++) script += "-\n";
+    script += "key esc\n";
+    const std::string got = recordscreen(RMC, script.c_str());
+    const std::string last = lastframewith(got, "Working on ");
+    EXPECT_TRUE(shows(last, "Working on 1 maps, 1/2 completed")) << last.substr(0, 400);
+    EXPECT_NE(last.find("id 1000 type"), std::string::npos) << "child 0's preview";
+    EXPECT_EQ(last.find("id 1001 type"), std::string::npos) << "no preview of a map still being written";
+    const auto kills = killfiles();
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(scratchdir::get(conf + "/" + kills[0]), "killrmb");
+    EXPECT_EQ(prevbunch, std::atoi(kills[0].c_str() + 10));
+    std::string stopped;
+    for (int tries = 0; tries < 500 && stopped.empty(); tries++) {
+        stopped = scratchdir::get(d / "stopped");
+        if (stopped.empty()) mysleep(10);
+    }
+    EXPECT_EQ(stopped, "stopped 1\n") << "the working child saw the kill file";
+    mysleep(50);
+    EXPECT_EQ(rmbentries(), 0) << "the finished map and the stopped child's folder were removed";
+    EXPECT_TRUE(ourchildren().empty()) << "no child of ours is left, not even a zombie";
 }
 
 }  // namespace randmaptest
