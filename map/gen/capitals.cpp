@@ -335,38 +335,44 @@ void extracaps(int progress, int margin, bool sea)
     // The size tests read only the heights, which this search leaves alone.
     seasums sums;
     sums.make();
-    // The pixels of the kind that pass the size tests, found on the work
-    // threads: the tests read only the heights. A pixel marked already
-    // stays marked, so only the others are tested.
-    uint8_t *fits = static_cast<uint8_t *>(rmgridalloc(n));
-    overrows(rm.h, 64, [&](int y0, int y1) {
-        for (int y = y0; y <= y1; y++) {
-            uint8_t *row = fits + rmidx(0, y);
-            std::memset(row, 0, static_cast<size_t>(rm.w));
-            if (y < K || y > rm.h - K - 1) continue;
-            for (int x = K; x <= rm.w - K - 1; x++) {
-                if (mask[rmidx(x, y)] || !kind(x, y)) continue;
-                const bool a = sums.square(x, y, static_cast<int>(0.8 * s.d));
-                const bool b = sums.square(x, y, static_cast<int>(0.55 * s.d));
-                if (sea ? !(a && b) : (a || b)) continue;
-                // Every pixel of the small square of the kind.
-                const int q = sq / 2;
-                if (q > 0) {
-                    const long long c = sums.box(x - q, x + q, y - q, y + q);
-                    if (c != (sea ? 4LL * q * q : 0)) continue;
-                }
-                row[x] = 1;
-            }
+    // A pixel of the kind that passes the size tests.
+    auto fitsat = [&](int x, int y) {
+        if (!kind(x, y)) return false;
+        const bool a = sums.square(x, y, static_cast<int>(0.8 * s.d));
+        const bool b = sums.square(x, y, static_cast<int>(0.55 * s.d));
+        if (sea ? !(a && b) : (a || b)) return false;
+        // Every pixel of the small square of the kind.
+        const int q = sq / 2;
+        if (q > 0) {
+            const long long c = sums.box(x - q, x + q, y - q, y + q);
+            if (c != (sea ? 4LL * q * q : 0)) return false;
         }
-    });
+        return true;
+    };
+    // With work threads the tests are made for every pixel first, as they
+    // read only the heights; a pixel marked already stays marked, so only
+    // the others are tested. Alone, the scan tests only the pixels it
+    // meets unmarked.
+    uint8_t *fits = nullptr;
+    if (bandthreads() > 1) {
+        fits = static_cast<uint8_t *>(rmgridalloc(n));
+        overrows(rm.h, 64, [&](int y0, int y1) {
+            for (int y = y0; y <= y1; y++) {
+                uint8_t *row = fits + rmidx(0, y);
+                std::memset(row, 0, static_cast<size_t>(rm.w));
+                if (y < K || y > rm.h - K - 1) continue;
+                for (int x = K; x <= rm.w - K - 1; x++) row[x] = !mask[rmidx(x, y)] && fitsat(x, y);
+            }
+        });
+    }
     int pct = sea ? 10 : 75;
     for (int y = K; y <= rm.h - K - 1; y++) {
         if ((y - K) % 10 == 9) pct++;
         checkkillfile();
         rmprogress(progress, pct, caption);
-        const uint8_t *fitrow = fits + rmidx(0, y);
+        const uint8_t *fitrow = fits ? fits + rmidx(0, y) : nullptr;
         for (int x = K; x <= rm.w - K - 1; x++) {
-            if (!fitrow[x] || mask[rmidx(x, y)]) continue;
+            if (fitrow ? !fitrow[x] || mask[rmidx(x, y)] : mask[rmidx(x, y)] || !fitsat(x, y)) continue;
             if (highestland + 5 >= MAXLAND) continue;
             uint64_t m = 0;
             if (sea && sums.square(x, y, static_cast<int>(0.5 * s.d))) {
