@@ -62,21 +62,31 @@ void newcap(int x, int y, uint64_t mask)
 // rectangle from the grid's corner. A box reaching past an edge counts the
 // edge's pixels again for each row or column outside, as seaat does.
 struct seasums {
-    std::vector<uint32_t> s;  // (w + 1) x (h + 1)
+    uint32_t *s = nullptr;  // (w + 1) x (h + 1), a grid of the pool
     int w = 0, h = 0;
+
+    seasums() = default;
+    seasums(const seasums &) = delete;
+    seasums &operator=(const seasums &) = delete;
+    ~seasums() { freeif(s); }
 
     void make()
     {
         w = rm.w;
         h = rm.h;
         const size_t W = static_cast<size_t>(w) + 1;
-        s.assign(W * (static_cast<size_t>(h) + 1), 0);
-        // Each row's running count, then the rows summed down each column.
+        freeif(s);
+        s = static_cast<uint32_t *>(rmgridalloc(static_cast<long long>(W) * (h + 1) * 4));
+        std::fill(s, s + W, 0u);
+        // Each row's running count (written whole by its band, so that the
+        // grid's pages are first touched there), then the rows summed down
+        // each column.
         overrows(h, 64, [&](int y0, int y1) {
             for (int y = y0; y <= y1; y++) {
                 uint32_t *row = &s[(static_cast<size_t>(y) + 1) * W];
                 const float *hr = rmh + rmidx(0, y);
                 uint32_t c = 0;
+                row[0] = 0;
                 for (int x = 0; x < w; x++) {
                     c += hr[x] < rm.sealevel;
                     row[x + 1] = c;
@@ -229,7 +239,7 @@ void extracaps(int progress, int margin, bool sea)
     const int K = s.d / 3;
     const long long n = static_cast<long long>(rm.w) * rm.h;
     uint8_t *mask = static_cast<uint8_t *>(rmgridalloc(n));
-    std::memset(mask, 0, static_cast<size_t>(n));
+    rmgridclear(mask, n);
     // Pixels to spread from, x and y packed in one number (both below 2^15).
     std::vector<int32_t> todo;
     auto packxy = [](int x, int y) { return static_cast<int32_t>(y) << 16 | x; };
@@ -325,23 +335,45 @@ void extracaps(int progress, int margin, bool sea)
     // The size tests read only the heights, which this search leaves alone.
     seasums sums;
     sums.make();
+    // A pixel of the kind that passes the size tests.
+    auto fitsat = [&](int x, int y) {
+        if (!kind(x, y)) return false;
+        const bool a = sums.square(x, y, static_cast<int>(0.8 * s.d));
+        const bool b = sums.square(x, y, static_cast<int>(0.55 * s.d));
+        if (sea ? !(a && b) : (a || b)) return false;
+        // Every pixel of the small square of the kind.
+        const int q = sq / 2;
+        if (q > 0) {
+            const long long c = sums.box(x - q, x + q, y - q, y + q);
+            if (c != (sea ? 4LL * q * q : 0)) return false;
+        }
+        return true;
+    };
+    // With work threads the tests are made for every pixel first, as they
+    // read only the heights; a pixel marked already stays marked, so only
+    // the others are tested. Alone, the scan tests only the pixels it
+    // meets unmarked.
+    uint8_t *fits = nullptr;
+    if (bandthreads() > 1) {
+        fits = static_cast<uint8_t *>(rmgridalloc(n));
+        overrows(rm.h, 64, [&](int y0, int y1) {
+            for (int y = y0; y <= y1; y++) {
+                uint8_t *row = fits + rmidx(0, y);
+                std::memset(row, 0, static_cast<size_t>(rm.w));
+                if (y < K || y > rm.h - K - 1) continue;
+                for (int x = K; x <= rm.w - K - 1; x++) row[x] = !mask[rmidx(x, y)] && fitsat(x, y);
+            }
+        });
+    }
     int pct = sea ? 10 : 75;
     for (int y = K; y <= rm.h - K - 1; y++) {
         if ((y - K) % 10 == 9) pct++;
         checkkillfile();
         rmprogress(progress, pct, caption);
+        const uint8_t *fitrow = fits ? fits + rmidx(0, y) : nullptr;
         for (int x = K; x <= rm.w - K - 1; x++) {
-            if (mask[rmidx(x, y)] || !kind(x, y)) continue;
+            if (fitrow ? !fitrow[x] || mask[rmidx(x, y)] : mask[rmidx(x, y)] || !fitsat(x, y)) continue;
             if (highestland + 5 >= MAXLAND) continue;
-            const bool a = sums.square(x, y, static_cast<int>(0.8 * s.d));
-            const bool b = sums.square(x, y, static_cast<int>(0.55 * s.d));
-            if (sea ? !(a && b) : (a || b)) continue;
-            // Every pixel of the small square of the kind.
-            const int q = sq / 2;
-            if (q > 0) {
-                const long long n = sums.box(x - q, x + q, y - q, y + q);
-                if (n != (sea ? 4LL * q * q : 0)) continue;
-            }
             uint64_t m = 0;
             if (sea && sums.square(x, y, static_cast<int>(0.5 * s.d))) {
                 m |= SEABIT;
@@ -355,6 +387,7 @@ void extracaps(int progress, int margin, bool sea)
             spread();
         }
     }
+    freeif(fits);
     freeif(mask);
     dbg2("%s: done\n", who);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "map/gen/rmstate.h"
 #include "runtime/arith.h"
@@ -23,7 +24,7 @@ template <typename T>
 T *newgrid(long long n)
 {
     T *g = static_cast<T *>(rmgridalloc(n * static_cast<long long>(sizeof(T))));
-    std::memset(g, 0, static_cast<size_t>(n) * sizeof(T));
+    rmgridclear(g, n * static_cast<long long>(sizeof(T)));
     return g;
 }
 
@@ -297,26 +298,52 @@ void rmdisc(int x, int y, float c, int r, int g, int b, int s)
         }
 }
 
+void ownerboxes(rmboxrec *box)
+{
+    for (int o = 0; o < MAXLAND; o++) box[o] = {32001, -1, 32001, -1};
+    const int bands = (rm.h + 63) / 64;
+    std::vector<std::vector<rmboxrec>> part(static_cast<size_t>(std::max(bands, 0)));
+    overrows(rm.h, 64, [&](int ya, int yb) {
+        std::vector<rmboxrec> &p = part[static_cast<size_t>(ya / 64)];
+        p.assign(MAXLAND, {32001, -1, 32001, -1});
+        for (int y = ya; y <= yb; y++) {
+            const int16_t *row = rmowner + rmidx(0, y);
+            for (int x = 0; x < rm.w; x++) {
+                const int o = row[x];
+                if (o < 0 || o >= MAXLAND) continue;
+                rmboxrec &b = p[static_cast<size_t>(o)];
+                if (x < b.x0) b.x0 = static_cast<int16_t>(x);
+                if (x > b.x1) b.x1 = static_cast<int16_t>(x);
+                if (y < b.y0) b.y0 = static_cast<int16_t>(y);
+                if (y > b.y1) b.y1 = static_cast<int16_t>(y);
+            }
+        }
+    });
+    for (const std::vector<rmboxrec> &p : part)
+        for (int o = 0; o < MAXLAND && !p.empty(); o++) {
+            const rmboxrec &q = p[static_cast<size_t>(o)];
+            if (q.x1 < 0) continue;
+            rmboxrec &b = box[o];
+            b.x0 = std::min(b.x0, q.x0);
+            b.x1 = std::max(b.x1, q.x1);
+            b.y0 = std::min(b.y0, q.y0);
+            b.y1 = std::max(b.y1, q.y1);
+        }
+}
+
 void precalc(int progress)
 {
     rmprogress(progress, 0, "Precalculating Stuff");
-    for (rmboxrec &b : rmbox) b = {32001, -1, 32001, -1};
-    for (int y = 0; y < rm.h; y++) {
-        rmprogress(progress, 100 * y / rm.h, "Precalculating Stuff");
-        for (int x = 0; x < rm.w; x++) {
-            const int o = rmowner[rmidx(x, y)];
-            if (o < 0 || o >= MAXLAND) continue;
-            rmboxrec &b = rmbox[o];
-            if (x < b.x0) b.x0 = static_cast<int16_t>(x);
-            if (x > b.x1) b.x1 = static_cast<int16_t>(x);
-            if (y < b.y0) b.y0 = static_cast<int16_t>(y);
-            if (y > b.y1) b.y1 = static_cast<int16_t>(y);
-        }
-    }
+    ownerboxes(rmbox);
+    rmprogress(progress, 99, "Precalculating Stuff");
     freeif(distcache);
     const long long n = static_cast<long long>(rm.w) * rm.h;
     distcache = static_cast<int16_t *>(rmgridalloc(std::max(1LL, n) * 2));
-    for (long long i = 0; i < n; i++) distcache[i] = -1;
+    // Every sample -1: all bytes 0xff.
+    overrows(rm.h, 64, [n](int ya, int yb) {
+        const long long a = rmidx(0, ya), b = std::min(n, rmidx(0, yb + 1));
+        std::fill(distcache + a, distcache + b, static_cast<int16_t>(-1));
+    });
     rmhidden = 0;
     for (int i = 1; i <= highestland && i < MAXLAND; i++)
         if (landmap[i].terrain & tmask(32)) rmhidden = 1;

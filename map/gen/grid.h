@@ -15,6 +15,11 @@ struct rmboxrec {
     int16_t x0, x1, y0, y1;
 };
 extern rmboxrec rmbox[MAXLAND];
+// The box of every owner 0..MAXLAND-1 of the owner map into box[] (an
+// owner without a pixel gets x1 = -1), found band by band on the work
+// threads; the smallest and largest rows and columns do not depend on the
+// order they are met in.
+void ownerboxes(rmboxrec *box);
 // 1 when a province of the map has the unknown-terrain bit (precalc).
 extern int rmhidden;
 

@@ -34,7 +34,7 @@ int16_t *copyowners()
 {
     const long long n = static_cast<long long>(rm.w) * rm.h;
     int16_t *c = static_cast<int16_t *>(rmgridalloc(n * 2));
-    std::memcpy(c, rmowner, static_cast<size_t>(n) * 2);
+    rmgridcopy(c, rmowner, n * 2);
     return c;
 }
 
@@ -264,17 +264,7 @@ void FindAllNbors(int progress)
     // Each province's rows and columns, so that its count scans only them:
     // no other row holds a pixel of it, and the counts are the same.
     static rmboxrec box[MAXLAND];
-    for (rmboxrec &b : box) b = {32001, -1, 32001, -1};
-    for (int y = 0; y < rm.h; y++)
-        for (int x = 0; x < rm.w; x++) {
-            const int o = rmowner[rmidx(x, y)];
-            if (o < 1 || o >= MAXLAND) continue;
-            rmboxrec &b = box[o];
-            if (x < b.x0) b.x0 = static_cast<int16_t>(x);
-            if (x > b.x1) b.x1 = static_cast<int16_t>(x);
-            if (y < b.y0) b.y0 = static_cast<int16_t>(y);
-            if (y > b.y1) b.y1 = static_cast<int16_t>(y);
-        }
+    ownerboxes(box);
     // The border counts read only the owner map: every province's are
     // found first, on the work threads, and the pairs are then made in the
     // order of the provinces.

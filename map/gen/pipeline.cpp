@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "map/gen/capitals.h"
 #include "map/gen/grid.h"
@@ -17,6 +18,7 @@
 #include "map/graph/graph.h"
 #include "map/graph/planes.h"
 #include "media/image/pixops.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/heap.h"
@@ -56,6 +58,23 @@ void phase(const char *name)
 bool seaprov(int l)
 {
     return (landmap[l].terrain & tmask(tb_sea)) != 0;
+}
+
+// f(i, j) for every province i and each neighbour j of its list, found on
+// the work threads: the border counts read only the owner map and the
+// heights, which the loops that use the answers leave alone. The answer of
+// the neighbour in slot k of i is at [i * MAXNBR + k].
+template <class F>
+std::vector<int> eachnbr(F f)
+{
+    const int hl = std::clamp(highestland, 0, MAXLAND - 1);
+    std::vector<int> v((static_cast<size_t>(hl) + 1) * MAXNBR, 0);
+    overrows(hl, 16, [&](int ia, int ib) {
+        for (int i = ia + 1; i <= ib + 1; i++)
+            for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0; k++)
+                v[static_cast<size_t>(i) * MAXNBR + k] = f(i, landmap[i].nbr[k]);
+    });
+    return v;
 }
 
 constexpr uint64_t WALLCLEAR = (uint64_t{0x1f} << 4) | tmask(tb_cave) | tmask(34);
@@ -259,7 +278,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rmgmess(" Bubbling\n");
     sortcapitals();
     float *kept = static_cast<float *>(rmgridalloc(npix * 4));
-    std::memcpy(kept, rmh, static_cast<size_t>(npix) * 4);
+    rmgridcopy(kept, rmh, npix * 4);
     halvemap();
     halvemap();
 
@@ -298,7 +317,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     prettifyborders(2, progress);
     doublemap();
     prettifyborders(2, progress);
-    std::memcpy(rmh, kept, static_cast<size_t>(npix) * 4);
+    rmgridcopy(rmh, kept, npix * 4);
     freeif(kept);
 
     phase("precalc and islands");
@@ -306,7 +325,7 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     precalc(progress);
     dbg("%d extra Islands\n", extraislands(progress));
     rmimage = static_cast<uint8_t *>(rmgridalloc(npix * 4));
-    std::memset(rmimage, 0, static_cast<size_t>(npix) * 4);
+    rmgridclear(rmimage, npix * 4);
     rmgmess(" Calculating sizes\n");
     calcsizes(progress);
     phase("neighbours");
@@ -317,14 +336,21 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rmgmess(" Rivers\n");
     CreateRivers(rivers, progress);
     phase("river borders");
-    for (int i = 1; i <= highestland; i++) {
-        rmprogress(progress, 100 * i / (highestland + 1), "River Borders");
-        checkkillfile();
-        for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0; k++) {
-            const int j = landmap[i].nbr[k];
-            if (seaprov(i) || seaprov(j) || LB(i, j) >= 1) continue;
+    {
+        // A land border without a dry pixel that has sea or a carved river
+        // on it is a river: its sea count, or -1 for any other border.
+        const std::vector<int> river = eachnbr([](int i, int j) {
+            if (seaprov(i) || seaprov(j) || LB(i, j) >= 1) return -1;
             const int sb = SB(i, j);
-            if (sb > 0 || RB(i, j) > 0) {
+            return sb > 0 || RB(i, j) > 0 ? sb : -1;
+        });
+        for (int i = 1; i <= highestland; i++) {
+            rmprogress(progress, 100 * i / (highestland + 1), "River Borders");
+            checkkillfile();
+            for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0; k++) {
+                const int j = landmap[i].nbr[k];
+                const int sb = i < MAXLAND ? river[static_cast<size_t>(i) * MAXNBR + k] : -1;
+                if (sb < 0) continue;
                 dbg2("riverborder %d - %d (sb %d / %d)\n", i, j, sb, static_cast<int>(rm.mindist * 0.9f));
                 setborderflag(i, j, bf_river);
             }
@@ -346,12 +372,25 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     }
     makebridges(progress);
     rmgmess(" Chop Sea Borders\n");
+    // The sea count of every border between two seas, asked of the lists
+    // as they are before the chopping, which only takes neighbours away.
+    const std::vector<int> seaborder = eachnbr([](int i, int j) { return seaprov(i) && seaprov(j) ? SB(i, j) : 1; });
+    std::vector<int16_t> before(seaborder.size(), 0);
+    for (int i = 1; i <= std::min(highestland, MAXLAND - 1); i++)
+        for (int k = 0; k < MAXNBR; k++) before[static_cast<size_t>(i) * MAXNBR + k] = landmap[i].nbr[k];
+    // The sea count of i's border with j, from the lists before.
+    auto seacount = [&](int i, int j) {
+        const size_t at = static_cast<size_t>(i) * MAXNBR;
+        for (int k = 0; k < MAXNBR && before[at + k] > 0; k++)
+            if (before[at + k] == j) return seaborder[at + k];
+        return SB(i, j);
+    };
     for (int i = 1; i <= highestland; i++) {
         rmprogress(progress, 100 * i / (highestland + 1), "Chop Sea Borders");
         checkkillfile();
         for (int k = 0; k < MAXNBR && landmap[i].nbr[k] > 0;) {
             const int j = landmap[i].nbr[k];
-            if (seaprov(i) && seaprov(j) && SB(i, j) < 1) {
+            if (seaprov(i) && seaprov(j) && (i < MAXLAND ? seacount(i, j) : SB(i, j)) < 1) {
                 dbg("chop sea border %d - %d\n", i, j);
                 removenbor(i, j);
                 removenbor(j, i);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "gamefiles/filebounds.h"
 #include "media/image/imgfile.h"
 #include "media/image/pixops.h"
+#include "runtime/bands.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -36,21 +38,6 @@ namespace {
 
 // The highest province number a plane's range may reach.
 constexpr int LASTPROVINCE = MAXLAND - 2;
-
-// Runs of 16-bit values in little-endian byte order, a row at a time.
-void put16(const int16_t *v, long long n, FILE *f)
-{
-    uint8_t buf[8192];
-    for (long long i = 0; i < n;) {
-        int k = 0;
-        for (; k < static_cast<int>(sizeof buf) && i < n; k += 2, i++) {
-            const auto u = static_cast<uint16_t>(v[i]);
-            buf[k] = static_cast<uint8_t>(u & 0xff);
-            buf[k + 1] = static_cast<uint8_t>(u >> 8);
-        }
-        std::fwrite(buf, 1, static_cast<size_t>(k), f);
-    }
-}
 
 // Reads n values; values the file does not hold read as 0.
 void get16(int16_t *v, long long n, FILE *f)
@@ -98,19 +85,33 @@ int SaveMapRecipe(const char *path)
     }
     fatalif(!rmh, "SMR: no rmh");
     const long long npix = static_cast<long long>(rm.w) * rm.h;
-    float maxh = -999999;
-    int16_t *row = static_cast<int16_t *>(mymalloc(std::max(1, rm.w) * 2LL));
-    for (int y = 0; y < rm.h; y++) {
-        for (int x = 0; x < rm.w; x++) {
-            const float a = rmh[rmidx(x, y)] - rm.sealevel;
-            maxh = std::max(maxh, a);
-            row[x] = recipeheight(a);
-        }
-        put16(row, rm.w, f);
-    }
-    freeif(row);
     fatalif(!rmowner, "SMR: no rmowner");
-    put16(rmowner, npix, f);
+    // The heights and then the owners as the file holds them, two bytes a
+    // pixel low byte first, put together band by band on the work threads
+    // and written whole.
+    const int bands = (rm.h + 63) / 64;
+    std::vector<float> bandmax(static_cast<size_t>(std::max(bands, 1)), -999999);
+    uint8_t *bytes = static_cast<uint8_t *>(rmgridalloc(std::max(1LL, npix) * 2));
+    auto putbytes = [&](auto value) {
+        overrows(rm.h, 64, [&](int y0, int y1) {
+            for (long long i = rmidx(0, y0), e = rmidx(0, y1 + 1); i < e; i++) {
+                const auto u = static_cast<uint16_t>(value(i, y0));
+                bytes[2 * i] = static_cast<uint8_t>(u & 0xff);
+                bytes[2 * i + 1] = static_cast<uint8_t>(u >> 8);
+            }
+        });
+        std::fwrite(bytes, 1, static_cast<size_t>(npix) * 2, f);
+    };
+    putbytes([&](long long i, int y0) {
+        const float a = rmh[i] - rm.sealevel;
+        float &m = bandmax[static_cast<size_t>(y0 / 64)];
+        m = std::max(m, a);
+        return recipeheight(a);
+    });
+    putbytes([](long long i, int) { return rmowner[i]; });
+    freeif(bytes);
+    float maxh = -999999;
+    for (float m : bandmax) maxh = std::max(maxh, m);
     wrint(RECIPEMAGIC2, f);
     if (std::ferror(f) || g.commit() != 0) {
         char msg[RMPATHLEN + 40];
@@ -244,7 +245,7 @@ int RMR(const char *path, int pnr, int progress)
     freeif(rmimage);
     const long long npix = static_cast<long long>(rm.w) * rm.h;
     rmimage = static_cast<uint8_t *>(rmgridalloc(npix * 4));
-    std::memset(rmimage, 0, static_cast<size_t>(npix) * 4);
+    rmgridclear(rmimage, npix * 4);
     initrmtrees();
     freebordhere();
     precalc(progress);
@@ -296,15 +297,31 @@ uint8_t *makepreview(int *ow, int *oh)
     fatalif(!rmh, "SMR: no rmh");
     int w = rm.w, h = rm.h;
     uint8_t *img = static_cast<uint8_t *>(mymalloc(std::max(1LL, static_cast<long long>(w) * h * 4)));
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            uint8_t *p = &img[rmidx(x, y) * 4];
-            const bool dry = rmh[rmidx(x, y)] > rm.sealevel;
-            p[0] = dry ? 75 : 25;
-            p[1] = dry ? 125 : 25;
-            p[2] = dry ? 25 : 155;
-            p[3] = 255;
-        }
+    overrows(h, 64, [&](int y0, int y1) {
+        for (int y = y0; y <= y1; y++)
+            for (int x = 0; x < w; x++) {
+                uint8_t *p = &img[rmidx(x, y) * 4];
+                const bool dry = rmh[rmidx(x, y)] > rm.sealevel;
+                p[0] = dry ? 75 : 25;
+                p[1] = dry ? 125 : 25;
+                p[2] = dry ? 25 : 155;
+                p[3] = 255;
+            }
+    });
+    // The first halving into a picture of its own, its rows on the work
+    // threads: halving in place never reads a byte it wrote, so the two
+    // give the same picture.
+    if (w > 1023) {
+        const int nw = w / 2, nh = h / 2;
+        uint8_t *half = static_cast<uint8_t *>(mymalloc(std::max(1LL, static_cast<long long>(nw) * nh * 4)));
+        overrows(nh, 32, [&](int y0, int y1) {
+            halfimg32to(img + static_cast<size_t>(2 * y0) * w * 4, w, 2 * (y1 - y0 + 1), half + static_cast<size_t>(y0) * nw * 4);
+        });
+        freeif(img);
+        img = half;
+        w = nw;
+        h = nh;
+    }
     while (w > 1023) {
         halfimg32(img, w, h);
         w /= 2;

@@ -1,8 +1,12 @@
 #include "map/gen/rmstate.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#include "runtime/bands.h"
 
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
@@ -72,6 +76,40 @@ void *rmgridalloc(long long n)
     void *p = mymalloc(n);
     usehugepages(p, static_cast<size_t>(n));
     return p;
+}
+
+namespace {
+
+// The piece of a grid copy or clear one band handles: a huge page.
+constexpr long long GRIDPIECE = 2LL * 1024 * 1024;
+
+template <class F>
+void overpieces(long long n, F &&f)
+{
+    if (n <= 0) return;
+    const long long pieces = (n + GRIDPIECE - 1) / GRIDPIECE;
+    if (pieces < 4 || bandthreads() <= 1) {
+        f(0, n);
+        return;
+    }
+    overrows(static_cast<int>(pieces), 2, [&](int a, int b) {
+        const long long from = a * GRIDPIECE, to = std::min(n, (b + 1LL) * GRIDPIECE);
+        f(from, to - from);
+    });
+}
+
+}  // namespace
+
+void rmgridcopy(void *dst, const void *src, long long n)
+{
+    overpieces(n, [dst, src](long long at, long long len) {
+        std::memcpy(static_cast<char *>(dst) + at, static_cast<const char *>(src) + at, static_cast<size_t>(len));
+    });
+}
+
+void rmgridclear(void *dst, long long n)
+{
+    overpieces(n, [dst](long long at, long long len) { std::memset(static_cast<char *>(dst) + at, 0, static_cast<size_t>(len)); });
 }
 
 void freeif(void *p)

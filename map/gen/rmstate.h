@@ -97,6 +97,13 @@ inline int rmownerat(int x, int y)
 // process's, and the system need not clear fresh ones.
 void *rmgridalloc(long long n);
 
+// Copies n bytes of one grid into another, or clears n bytes of a grid, a
+// few megabytes at a time on the work threads: a fresh grid's pages are
+// cleared by the system where they are first touched, so that work is
+// shared out too. The bytes are those of memcpy and memset.
+void rmgridcopy(void *dst, const void *src, long long n);
+void rmgridclear(void *dst, long long n);
+
 // Frees a block of the heap when there is one. While the grid pool is on, a
 // block of a grid's size waits in the pool instead (the oldest of a full
 // pool is freed).

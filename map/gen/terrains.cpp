@@ -95,7 +95,7 @@ void SaveRMH()
     if (!rmh) return;
     const long long n = static_cast<long long>(rm.w) * rm.h;
     backup.h = static_cast<float *>(rmgridalloc(n * 4));
-    std::memcpy(backup.h, rmh, static_cast<size_t>(n) * 4);
+    rmgridcopy(backup.h, rmh, n * 4);
     backup.w = rm.w;
     backup.hh = rm.h;
 }
@@ -108,7 +108,7 @@ void RestoreRMH()
         return;
     }
     dbg("RestoreRMH %dx%d\n", rm.w, rm.h);
-    std::memcpy(rmh, backup.h, static_cast<size_t>(rm.w) * rm.h * 4);
+    rmgridcopy(rmh, backup.h, static_cast<long long>(rm.w) * rm.h * 4);
 }
 
 void freermhbackup()

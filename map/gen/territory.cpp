@@ -53,7 +53,7 @@ void divideworld(int progress, int first)
     const long long n = static_cast<long long>(rm.w) * rm.h;
     freeif(rmowner);
     rmowner = static_cast<int16_t *>(rmgridalloc(n * 2));
-    std::memset(rmowner, 0, static_cast<size_t>(n) * 2);
+    rmgridclear(rmowner, n * 2);
     for (int i = 1; i <= highestland; i++) {
         const int x = landmap[i].x, y = landmap[i].y;
         if (x >= 0 && y >= 0 && x < rm.w && y < rm.h) rmowner[rmidx(x, y)] = static_cast<int16_t>(i);

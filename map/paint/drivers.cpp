@@ -157,7 +157,7 @@ void drawborders(int progress, int top)
     freebordhere();
     const long long n = static_cast<long long>(rm.w) * rm.h;
     bordhere = static_cast<uint8_t *>(rmgridalloc(std::max(n, 1LL)));
-    std::memset(bordhere, 0, static_cast<size_t>(std::max(n, 1LL)));
+    rmgridclear(bordhere, std::max(n, 1LL));
     checkkillfile();
     rmprogress(progress, 0, "Calculating borders");
     overbands(3, BAND, 0, [](int a, int b) { markborderrows(a, b); });

@@ -2,9 +2,11 @@
 // run, and the height field the same bytes on the workers as on one thread.
 #include "genfx.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
+#include "map/gen/grid.h"
 #include "map/gen/workq.h"
 #include "runtime/bands.h"
 #include "scene3d/relief/randheight.h"
@@ -108,6 +110,64 @@ TEST_F(bandloops, HeightFieldIsTheSameOnTheWorkThreads)
         for (short m : alone.mask) marked += m;
         EXPECT_GT(marked, 0) << "the hills mark the cells they raise";
     }
+}
+
+// Grid copies and clears on the workers give memcpy's and memset's bytes
+// and touch nothing past their end: sizes below a piece, below the four
+// pieces worth lending, exactly four, and four with a ragged end.
+TEST_F(bandloops, GridCopiesAndClearsAreTheLibrarysBytes)
+{
+    constexpr long long PIECE = 2LL * 1024 * 1024;
+    const long long sizes[] = {0, 1, PIECE - 1, 3 * PIECE + 5, 4 * PIECE, 9 * PIECE + 12345};
+    for (int nothread : {0, 1}) {
+        settings.nothread = nothread;
+        for (long long n : sizes) {
+            SCOPED_TRACE(testing::Message() << n << " bytes, nothread " << nothread);
+            std::vector<uint8_t> src(static_cast<size_t>(n) + 16), dst(src.size(), 0xab);
+            for (size_t i = 0; i < src.size(); i++) src[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+            rmgridcopy(dst.data(), src.data(), n);
+            EXPECT_TRUE(std::equal(src.begin(), src.begin() + n, dst.begin()));
+            for (size_t i = static_cast<size_t>(n); i < dst.size(); i++) ASSERT_EQ(dst[i], 0xab) << "byte " << i;
+            rmgridclear(dst.data(), n);
+            EXPECT_EQ(std::count(dst.begin(), dst.begin() + n, 0), n);
+            for (size_t i = static_cast<size_t>(n); i < dst.size(); i++) ASSERT_EQ(dst[i], 0xab) << "byte " << i;
+        }
+    }
+}
+
+// The owners' boxes found band by band are those of a scan in reading
+// order: owners in one band, across many, at the grid's corners, an owner
+// with no pixel, the highest slot, and negative owners left out.
+TEST_F(bandloops, OwnerBoxesAreThoseOfAPlainScan)
+{
+    genfx::smallgrid(301, 203, 5);
+    for (long long i = 0; i < 301LL * 203; i++) rmowner[i] = static_cast<int16_t>((i * 7919) % 61 == 0 ? -3 : (i / 5) % 40);
+    genfx::own(0, 0, 0, 0, 41);
+    genfx::own(300, 202, 300, 202, 41);
+    genfx::own(150, 10, 160, 190, 42);
+    genfx::own(20, 70, 25, 72, MAXLAND - 1);
+    std::vector<rmboxrec> plain(MAXLAND, rmboxrec{32001, -1, 32001, -1});
+    for (int y = 0; y < rm.h; y++)
+        for (int x = 0; x < rm.w; x++) {
+            const int o = rmowner[rmidx(x, y)];
+            if (o < 0) continue;
+            rmboxrec &b = plain[static_cast<size_t>(o)];
+            b = {static_cast<int16_t>(std::min<int>(b.x0, x)), static_cast<int16_t>(std::max<int>(b.x1, x)),
+                 static_cast<int16_t>(std::min<int>(b.y0, y)), static_cast<int16_t>(std::max<int>(b.y1, y))};
+        }
+    EXPECT_EQ(plain[43].x1, -1) << "an owner without a pixel";
+    EXPECT_EQ(plain[41].x0, 0);
+    EXPECT_EQ(plain[41].y1, 202);
+    for (int nothread : {0, 1}) {
+        settings.nothread = nothread;
+        std::vector<rmboxrec> box(MAXLAND);
+        ownerboxes(box.data());
+        for (int o = 0; o < MAXLAND; o++) {
+            const rmboxrec &a = box[static_cast<size_t>(o)], &b = plain[static_cast<size_t>(o)];
+            ASSERT_TRUE(a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1) << "owner " << o << " nothread " << nothread;
+        }
+    }
+    freermbuffers();
 }
 
 }  // namespace
