@@ -1,6 +1,7 @@
 // System information and time texts (Linux forms).
 #include "runtime/sysinfo.h"
 
+#include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ int cpucount()
 #ifdef _WIN32
     return cpusfromtext(getenv("NUMBER_OF_PROCESSORS"));
 #else
+    // The processors this process may run on: a run pinned to two cores
+    // works with two threads, not with one for every core of the machine.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return clampcpus(CPU_COUNT(&set));
     long v = sysconf(_SC_NPROCESSORS_ONLN);
     // An unreadable count gets the same default as a missing one elsewhere.
     if (v < 0) return 4;

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// Processor count 1..64 (4 when it cannot be read). numcpus asks once and
-// keeps the answer for the run; cpucount asks afresh.
+// Processor count 1..64 (4 when it cannot be read): the processors the
+// process may run on. numcpus asks once and keeps the answer for the run;
+// cpucount asks afresh.
 int numcpus();
 int cpucount();
 // The Windows rule for the "NUMBER_OF_PROCESSORS" value: 4 when missing or

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,6 +19,32 @@ TEST(SysInfo, ProcessorCountIsSaneAndKept)
     EXPECT_LE(first, 64);
     EXPECT_EQ(cpucount(), first);
     EXPECT_EQ(numcpus(), first);
+}
+
+// A run pinned to some processors counts those: the work threads of a
+// program started on two cores are two.
+TEST(SysInfo, APinnedRunCountsTheProcessorsItMayUse)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = -1;
+    for (int c = 0; c < CPU_SETSIZE && first < 0; c++)
+        if (CPU_ISSET(c, &all)) first = c;
+    ASSERT_GE(first, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(99);
+        _exit(cpucount());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(SysInfo, ProcessorCountTextRule)
