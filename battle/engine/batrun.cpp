@@ -1320,9 +1320,13 @@ int TickBattle(int a)
     if (r == 1) holyavenger(leftplayer);
     if (r == 2) holyavenger(rightplayer);
     if (r == 3) countmages();
+    // Both round steps pass over a free slot or a fallen unit: on a large
+    // world, where the tables keep the slots of the units parked for the
+    // battle, nearly every slot the walk meets is such a one.
     for (int u = r; u <= highestunit && u < MAXUNITS; u += 750) {
+        if (unit[u].hp <= 0) continue;
         unitround(u);
-        roundeffects(u, afterbatticks < 0);
+        if (unit[u].hp > 0) roundeffects(u, afterbatticks < 0);
     }
     steps(375, n % 375, [](int u) { unitmelee3750(u, afterbatticks < 0); });
     steps(256, n % 256, trackmove);

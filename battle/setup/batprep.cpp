@@ -69,13 +69,53 @@ void prepunit(int unr, int clearpos, bool latejoin)
     if (unitattr(unr, k688, 1) > 0) u.flags |= A_BIT30;
 }
 
+// A record whose getting ready reads nothing but its own bytes and the
+// tables the battle does not change: fallen or free, leading nobody, riding
+// with no master and carrying no members, and not the unit whose dying is
+// being resolved. Two such records that read alike come out alike.
+bool readsitselfalone(int unr, const unitrec &u)
+{
+    return u.hp <= 0 && u.cnr == -1 && u.master == -1 && u.mount[0] == -1 && unr != dyingunit;
+}
+
+void prepslot(int unr)
+{
+    prepunit(unr, 1, false);
+    getiba(unr);
+}
+
 }  // namespace
+
+int freeslotprepmode = 0;
+int64_t freeslotprepmisses = 0, freeslotprephits = 0;
 
 void ibu()
 {
+    // On a large world nearly every slot is free or parked for the battle,
+    // and they read alike: the last such record's getting ready is kept and
+    // handed to the next that reads as it read.
+    unitrec before{}, after{};
+    bool kept = false;
     for (int i = 0; i <= highestunit && i < MAXUNITS; i++) {
-        prepunit(i, 1, false);
-        getiba(i);
+        unitrec &u = unit[i];
+        if (freeslotprepmode < 0 || !readsitselfalone(i, u)) {
+            prepslot(i);
+            continue;
+        }
+        if (kept && std::memcmp(&u, &before, sizeof u) == 0) {
+            if (freeslotprepmode > 0) {
+                prepslot(i);
+                if (std::memcmp(&u, &after, sizeof u) != 0) freeslotprepmisses++;
+            } else {
+                std::memcpy(&u, &after, sizeof u);
+            }
+            freeslotprephits++;
+            continue;
+        }
+        std::memcpy(&before, &u, sizeof u);
+        prepslot(i);
+        std::memcpy(&after, &u, sizeof u);
+        kept = true;
     }
     keepcarried();
     // The gems a commander holds only for one battle, and the battle bytes

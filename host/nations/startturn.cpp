@@ -212,9 +212,13 @@ int kiv(int nation)
 void host_kiv()
 {
     dbg2("host: kiv\n");
-    if (!(gameinfo.gameflags & gf_nocheatcheck))
+    if (!(gameinfo.gameflags & gf_nocheatcheck)) {
+        // The check takes items, gems and gold away and gives nothing: the
+        // units carrying an item are found once for every nation.
+        const carriershold carrying;
         for (int n = 0; n < MAXNATIONS; n++)
             if (kingdom[n].controller == 1) kiv(n);
+    }
     for (wealthsnap &w : snapshot) w.taken = 0;
 }
 

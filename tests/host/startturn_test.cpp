@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/driver/host.h"
 #include "host/nations/startturn.h"
@@ -184,6 +186,51 @@ TEST_F(StartOfTurn, ShortOfGoldPaysTwentyGoldAGem)
     EXPECT_EQ(gems, 80 - 3);  // 60 gold still owed: three gems
     snapshot[HUMAN].taken = 0;
     snapshot[HUMAN].items = nullptr;
+}
+
+// The wealth check finds the units carrying items once for all nations:
+// it takes away the same copies, and answers the same, as when it walks
+// the whole unit table for each nation.
+TEST_F(StartOfTurn, ExtraItemsCarriedAreTakenAsByTheWalkOfTheTable)
+{
+    constexpr int ITEMS[] = {3, 8};
+    int u = highestunit + 1;
+    // Both humans' units, a computer player's, and fallen ones, every
+    // second carrying one of two items; the allowance is two of each.
+    for (int i = 0; i < 60; i++, u++) {
+        const int owner = i % 5 == 4 ? COMP : (i % 2 ? HUMAN : OPEN);
+        setunit(u, 20, i % 7 == 6 ? 0 : 10, 2, owner);
+        if (i % 3 != 1) unit[u].carrieditem = int16_t(ITEMS[i % 2]);
+    }
+    const std::vector<unitrec> start(unit.begin(), unit.begin() + highestunit + 1);
+    static int16_t allowed[500][NATITEMS];
+    auto checked = [&](int plain) {
+        std::copy(start.begin(), start.end(), unit.begin());
+        for (int n : {HUMAN, OPEN}) {
+            std::memset(allowed[n], 0, sizeof allowed[n]);
+            for (int it : ITEMS) allowed[n][it] = 2;
+            snapshot[n].taken = 1;
+            snapshot[n].items = allowed[n];
+            snapshot[n].kvalue = kdvsimple(n);
+            kgv(n, snapshot[n].gems);
+        }
+        carrierlistplain = plain;
+        setgamernd(5);
+        host_kiv();
+        carrierlistplain = 0;
+        for (int n : {HUMAN, OPEN}) snapshot[n].items = nullptr;
+        return std::vector<unitrec>(unit.begin(), unit.begin() + highestunit + 1);
+    };
+    const std::vector<unitrec> plain = checked(1);
+    const std::vector<unitrec> kept = checked(0);
+    int taken = 0;
+    ASSERT_EQ(plain.size(), kept.size());
+    for (size_t i = 0; i < plain.size(); i++) {
+        EXPECT_EQ(std::memcmp(&plain[i], &kept[i], sizeof(unitrec)), 0) << "unit " << i;
+        taken += start[i].carrieditem != 0 && plain[i].carrieditem == 0;
+    }
+    EXPECT_GT(taken, 10) << "the copies beyond the allowance were taken";
+    EXPECT_EQ(carriersheld, 0);
 }
 
 TEST_F(StartOfTurn, ComputerPlayersInProcessDeleteLeftovers)

@@ -1,6 +1,7 @@
 #include "world/nations/natvalues.h"
 
 #include <cstring>
+#include <vector>
 
 #include "world/host/hostquery.h"
 #include "world/magic/enchquery.h"
@@ -299,6 +300,30 @@ int kgv(int nation, int *out)
     return 10 * sum;
 }
 
+int carriersheld = 0;
+int carrierlistplain = 0;
+
+namespace {
+
+// The units that carried an item when the outermost hold was taken, in
+// unit order.
+std::vector<int32_t> carriers;
+
+}  // namespace
+
+carriershold::carriershold()
+{
+    if (carriersheld++ > 0) return;
+    carriers.clear();
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].carrieditem != 0) carriers.push_back(u);
+}
+
+carriershold::~carriershold()
+{
+    if (--carriersheld == 0) carriers.clear();
+}
+
 namespace {
 
 // Walks every copy of an item the nation owns, in the order laboratory,
@@ -334,10 +359,10 @@ int eachitem(int nation, const char *who, F visit)
             }
         }
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (unit[u].hp <= 0 || unit[u].owner != nation) continue;
+    auto carrier = [&](int u) {
+        if (unit[u].hp <= 0 || unit[u].owner != nation) return;
         const int it = iabs(unit[u].carrieditem);
-        if (it == 0) continue;
+        if (it == 0) return;
         if (it >= NATITEMS) fatal("%s: bad i5", who);
         found++;
         if (visit(it, 2, u)) {
@@ -345,6 +370,14 @@ int eachitem(int nation, const char *who, F visit)
                 it, item[it].name);
             unit[u].carrieditem = 0;
         }
+    };
+    if (carriersheld && !carrierlistplain) {
+        for (const int32_t u : carriers) {
+            if (u > highestunit) break;
+            carrier(u);
+        }
+    } else {
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) carrier(u);
     }
     for (int i = 0; i < PMSGSLOTS; i++) {
         pmsgrec &m = pmsg[nation][i];

@@ -33,6 +33,21 @@ int cni(int nation, int16_t *counts);
 int nationspellitems(int nation, int spell);
 // Removes the copies beyond each item's allowance; the number removed.
 int eni(int nation, int16_t *allowances);
+// While a carriershold stands, the walks for a nation's items visit the
+// units that carried an item when it was taken instead of the whole unit
+// table: for a stretch of the step (the wealth check) in which no unit
+// comes by an item, only loses one.
+struct carriershold {
+    carriershold();
+    ~carriershold();
+    carriershold(const carriershold &) = delete;
+    carriershold &operator=(const carriershold &) = delete;
+};
+// 1 while a hold stands.
+extern int carriersheld;
+// 1: the walks go over the whole table under a hold too (the plain road,
+// for the tests that hold both equal).
+extern int carrierlistplain;
 
 int scalepreference(int nation, int mnr, int scale);
 // Filled item slots of a commander.

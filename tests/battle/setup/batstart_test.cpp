@@ -5,6 +5,7 @@
 
 #include "world/armies/aivalues.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "world/battle/sqflags.h"
 #include "magic/items/ench.h"
 #include "units/unitfx.h"
+#include "world/tables/item.h"
+#include "world/tables/reset.h"
 #include "world/tables/spell.h"
 #include "world/nations/bless.h"
 #include "world/provinces/scales.h"
@@ -140,6 +143,78 @@ TEST_F(BatStart, EveryUnitStartsWithFreshBattleState)
     EXPECT_EQ(batdelay(unit[dead]), 0) << "the dead are reset too";
     for (int g = 0; g < NPATHS; g++) EXPECT_EQ(com[c].battlegems[g], 0);
     EXPECT_EQ(com[c].castcount, 0);
+}
+
+// Free and fallen records that read alike are given what the first of them
+// was given: the whole table comes out as when every record is prepared
+// anew, whatever lies between them (the living, a commander's body, a
+// mount group, records that differ in one field).
+TEST_F(BatStart, FreeRecordsReadingAlikeAreReadiedAsEachAnew)
+{
+    constexpr int ITEM = 7;
+    const itemrec keepitem = item[ITEM];
+    item[ITEM].flags |= uint64_t{1} << 12;
+    struct shape {
+        const char *name;
+        void (*make)(int u);
+    };
+    const shape shapes[] = {
+        {"free", [](int u) { clearunit(u); }},
+        {"fallen", [](int u) { unit[u].hp = 0; }},
+        {"fallen, tired and slowed",
+         [](int u) {
+             unit[u].hp = 0;
+             unit[u].fatigue = 60;
+             setbatdelay(unit[u], 400);
+         }},
+        {"fallen with an effect",
+         [](int u) {
+             unit[u].hp = 0;
+             setunitfx(u, static_cast<ukey>(186), 3);
+         }},
+        {"fallen, carrying an item",
+         [](int u) {
+             unit[u].hp = 0;
+             unit[u].carrieditem = ITEM;
+         }},
+        {"a commander's fallen body",
+         [](int u) {
+             unit[u].hp = 0;
+             unit[u].cnr = 3;
+         }},
+        {"a fallen rider", [](int u) { unit[u].hp = 0, unit[u].master = u - 1; }},
+        {"living", [](int) {}},
+    };
+    // Runs of each shape, a shape's runs apart, shapes mixed between.
+    int u = 0;
+    for (int round = 0; round < 3; round++)
+        for (size_t k = 0; k < std::size(shapes); k++)
+            for (int n = 0; n < 1 + int(k + round) % 3; n++, u++) {
+                soldier(u, round % 2 ? NAT : FOE);
+                shapes[k].make(u);
+            }
+    // The slots parked for a battle on a large world: a long run of free ones.
+    highestunit = u + 40;
+    for (int f = u; f <= highestunit; f++) clearunit(f);
+    const std::vector<unitrec> start(unit.begin(), unit.begin() + highestunit + 1);
+    auto readied = [&](int mode) {
+        std::copy(start.begin(), start.end(), unit.begin());
+        freeslotprepmode = mode;
+        ibu();
+        freeslotprepmode = 0;
+        return std::vector<unitrec>(unit.begin(), unit.begin() + highestunit + 1);
+    };
+    const std::vector<unitrec> plain = readied(-1);
+    const int64_t hits = freeslotprephits;
+    const std::vector<unitrec> kept = readied(0);
+    EXPECT_GT(freeslotprephits, hits + 40) << "the free records took what the one before them was given";
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); i++)
+        EXPECT_EQ(std::memcmp(&kept[i], &plain[i], sizeof(unitrec)), 0) << "unit " << i;
+    const int64_t misses = freeslotprepmisses;
+    readied(1);
+    EXPECT_EQ(freeslotprepmisses, misses);
+    item[ITEM] = keepitem;
 }
 
 TEST_F(BatStart, RageAtTheStartButNotForLateComers)

@@ -4,7 +4,8 @@
 // and are thinned. One step hosted by the test on the roads that keep the
 // squads' lists, the leaders' index and the province's commanders writes
 // the same files byte for byte as the step hosted on the plain walks of the
-// unit and commander tables, road by road and all at once.
+// unit and commander tables, road by road and all at once; the battles'
+// set-up likewise readies the free records alike or each anew.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "battle/setup/batprep.h"
 #include "host/driver/host.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
@@ -73,6 +75,7 @@ const road ROADS[] = {
     {"squad lists", [](int plain) { squadlistsplain = plain; }},
     {"squad index", [](int plain) { squadindexholds = !plain; }},
     {"commanders counted", [](int plain) { countcomsplain = plain; }},
+    {"free records readied alike", [](int plain) { freeslotprepmode = plain ? -1 : 0; }},
 };
 
 class HeldRoads : public ::testing::Test {
