@@ -222,8 +222,10 @@ void clearworld(int16_t flag)
     dbg("clearworld %d\n", flag);
     clearinfocache();
     unitsmoved();
-    // Troop counts a screen kept belong to the world that goes.
+    // Troop counts a screen kept belong to the world that goes, and so do
+    // the squads' kept sizes: the next world's squads reuse the same keys.
     comunits_uncache(-1);
+    clearsquadcache();
     rosterstop();
     highestunit = -1;
     highestcom = -1;

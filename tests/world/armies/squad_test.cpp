@@ -511,3 +511,20 @@ TEST_F(Squad, IndexFindsOutAHolderGoneAndTheCheckAKeyUnsaid)
 
 }  // namespace
 }  // namespace pfx
+
+namespace pfx {
+namespace {
+
+// A game loaded after another: its squads reuse the same keys, and the
+// sizes kept for the last world's squads answer for none of them.
+TEST_F(Squad, AWorldResetForgetsTheKeptSquadSizes)
+{
+    army(mon_leader, 3, mon_man);
+    ASSERT_EQ(squadsize(KEY), 3);
+    clearworld(1);
+    army(mon_leader, 1, mon_man);
+    EXPECT_EQ(squadsize(KEY), 1);
+}
+
+}  // namespace
+}  // namespace pfx
