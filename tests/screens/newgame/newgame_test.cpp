@@ -233,6 +233,37 @@ TEST_F(NewGameScreens, GameSettingsRecords)
     EXPECT_EQ(specstart[5], 0) << "disabling the special starts takes the map's start marks away";
 }
 
+// The points-required slider as the Thrones tab shows it: from 1 up to 50
+// with ten level-1 thrones, up to 60 with thirty and fifteen level-2, and a
+// stored 70 shown (and kept on Ok) as 60.
+TEST_F(NewGameScreens, ThePointsSliderShowsItsRangeAndAStoredSeventyAsSixty)
+{
+    struct row {
+        int l1, l2, stored, shown, hi;
+    };
+    const row rows[] = {{10, 0, 1, 1, 50}, {10, 0, 50, 50, 50}, {30, 15, 60, 60, 60}, {30, 15, 70, 60, 60}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.stored);
+        gameinfo.era = 2;
+        setgameinfo(GI_ONEHUMAN, 6);
+        gameinfo.victory = vc_thrones;
+        gameinfo.thrones[0] = uint8_t(r.l1);
+        gameinfo.thrones[1] = uint8_t(r.l2);
+        gameinfo.thrones[2] = 0;
+        gameinfo.victoryval = int16_t(r.stored);
+        const std::string rec =
+            recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Thrones\n-\nkey return\n");
+        const size_t at = rec.rfind("| id 120 type 31");
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = rec.substr(at, rec.find('\n', at) - at);
+        char want[80];
+        std::snprintf(want, sizeof want, "value %d lo 1 hi %d ", r.shown, r.hi);
+        EXPECT_NE(line.find(want), std::string::npos) << line;
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(gameinfo.victoryval, r.shown);
+    }
+}
+
 // The sliders of the frame that shows the text, in the order drawn: x, y, w, h.
 std::vector<std::array<float, 4>> slidersof(const std::string &rec, const std::string &text)
 {
