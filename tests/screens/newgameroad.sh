@@ -2,11 +2,12 @@
 # A new game made through the screens of the whole program on a virtual
 # screen, driven by an input script (VRN6_INPUTSCRIPT). First Game Tools'
 # "Create a Pretender God for disciple game" stores a random god of
-# Ashkarr. Then the main menu's "Create World" on a map made by --makemap,
-# the game's name, the early era, six participants on two teams with two
-# humans, each row's nation picked; Haldemar's god designed on the design
-# screen with a blessing, Ashkarr's loaded on the design screen from the
-# stored design; two settings changed, and the game created: its first
+# Ashkarr. Then the main menu's "Create World", a map made by --makemap
+# chosen through Map Settings and the list of maps, the game's name, the
+# early era, six participants on two teams with two humans, each row's
+# nation picked; Haldemar's god designed on the design screen with a
+# blessing, Ashkarr's loaded on the design screen from the stored design;
+# two settings changed, and the game created: its first
 # turn's nation list opens with both nations, exit 0. The batch road
 # (--newgame) given the same choices, the two designs the screens put in
 # the game and the same fixed seam then writes the same bytes: the world
@@ -47,7 +48,18 @@ run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 60 --nothread --qu
     echo "clickon Exit"
     echo "await Create World"
     echo "- -" | tr ' ' '\n'
+    # The map choice of a new game: Map Settings, "Loaded map", and the
+    # made map picked from the list of maps.
     echo "key c"
+    echo "await Map Settings"
+    echo "- -" | tr ' ' '\n'
+    echo "clickon Loaded map"
+    echo "await Land provinces"
+    echo "- -" | tr ' ' '\n'
+    echo "clickon fx"
+    echo "await Loaded map (fx.map)"
+    echo "- -" | tr ' ' '\n'
+    echo "clickon Ok"
     echo "await Enter game name"
     echo "- -" | tr ' ' '\n'
     echo "type road"
@@ -151,11 +163,12 @@ run -T --nocrashbox --makemap fx --mapsize 1200 800 --mapprov 60 --nothread --qu
 } >"$work/script"
 
 rm -f log.txt
-VRN6_INPUTSCRIPT="$work/script" onscreen "$prog" -w --nocrashbox --nosteam -d --mapfile fx.map >"$work/out" 2>"$work/err"
+VRN6_INPUTSCRIPT="$work/script" onscreen "$prog" -w --nocrashbox --nosteam -d >"$work/out" 2>"$work/err"
 code=$?
 log=$(cat log.txt 2>/dev/null)
 rm -f log.txt
 [ "$code" = 0 ] || fail "road: exit code $code: $(grep -v ALSA "$work/err" | tail -3)"
+grep -qF "after choosemap (1) 'fx.map'" <<<"$log" || fail "road: the new game did not take the made map"
 grep -qF "chooseera: 1" <<<"$log" || fail "road: the era was not chosen"
 grep -qF "designpretender pl 5, mode 1" <<<"$log" || fail "road: Haldemar's god was not designed as a team leader"
 grep -qxF "designpretender: blessing 1 added" <<<"$log" || fail "road: Haldemar's god took no blessing"
@@ -174,13 +187,14 @@ done
 # The batch road in a save folder of its own, with the designs the screens
 # stored: Haldemar (5) and Ashkarr (16) lead the two teams, the Standard
 # (1024) Normal computers follow them as disciples; Hall of Fame 15 and
-# independents 5 as the two clicks left them.
+# independents 5 as the two clicks left them; Map Settings' Ok sets the
+# cave plane's share of caves to 30.
 s2="$work/save2"
 mkdir -p "$s2/road"
 cp "$s/road/early_haldemar.2h" "$s/road/early_ashkarr.2h" "$s2/road/"
 ai=()
 for n in 7 13 19 22; do ai+=(--normai $((1024 + n))); done
-VRN6_SAVE="$s2" run -T --nocrashbox --newgame road --mapfile fx.map --era 1 --teamgame "${ai[@]}" \
+VRN6_SAVE="$s2" run -T --nocrashbox --newgame road --mapfile fx.map --cavepart 30 --era 1 --teamgame "${ai[@]}" \
     --team 5 1 1 --team 7 1 2 --team 13 1 2 --team 16 2 1 --team 19 2 2 --team 22 2 2 --hofsize 15 --indepstr 5
 [ "$code" -eq 0 ] || fail "batch road: exit code $code: $err"
 for f in ftherlnd early_haldemar.trn early_ashkarr.trn __under_road.map __under_road.zmp; do
