@@ -18,6 +18,7 @@
 #include "newgame/create/gisetrules.h"
 #include "newgame/create/participants.h"
 #include "runtime/folders.h"
+#include "runtime/log.h"
 #include "runtime/rng.h"
 #include "screens/newgame/newgame.h"
 #include "tests/builtindata.h"
@@ -158,8 +159,19 @@ TEST_F(NewGameScreens, DamagedStoredDesignIsPassedOverAndTheScreenOpens)
     ASSERT_NE(f, nullptr);
     std::fputs("not a design at all", f);
     std::fclose(f);
+    // The program's own level, at which warnings show (the data's loading
+    // set it to 0).
+    const int level = debuglevel;
+    debuglevel = 1;
+    testing::internal::CaptureStderr();
     const std::string rec = recordscreen([] { answer = newlordsscreen(1); }, "-\nkey esc\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    debuglevel = level;
     EXPECT_TRUE(rec.find("Choose Participants") != std::string::npos);
+    EXPECT_NE(said.find("*** warning: stored design of nation 5 passed over: 2h God-file for " +
+                        std::string(nation[5].name) + " is corrupted"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(NewGameScreens, PickerListsOnlyWhatTheModeAndMapAllow)
