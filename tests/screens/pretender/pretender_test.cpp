@@ -617,4 +617,39 @@ TEST_F(Pretender, TypedNamesAndPasswordsAreHeldToTheirFieldsAndHashed)
     EXPECT_NE(rec.rfind("text'Design points: "), std::string::npos);
 }
 
+// "Load Pretender God" puts the picked stored design into the game as the
+// nation's file, byte for byte; nothing picked copies nothing.
+TEST_F(Pretender, LoadPretenderCopiesThePickedDesignIntoTheGame)
+{
+    kingdom[NAT].nationnr = NAT;
+    god = randgod(NAT, 0, 0);
+    ASSERT_GE(god, 0);
+    ASSERT_EQ(snl("newlords", NAT, NAT, god, "", 0), 1);
+    removegroup(com[god].unr);
+    kingdom[NAT].god = -1;
+    char from[2600], to[2600];
+    ASSERT_TRUE(gamefilepath(from, sizeof from, "newlords", 0, NAT, 0));
+    ASSERT_TRUE(gamefilepath(to, sizeof to, "loadgame", 0, NAT, 0));
+    auto bytes = [](const char *path) {
+        std::string b;
+        if (FILE *f = std::fopen(path, "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) b += char(c);
+            std::fclose(f);
+        }
+        return b;
+    };
+
+    std::string rec = recordscreen([] { answer = loadpretender(NAT, 1, "loadgame", 0); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(rec.find("title'Load Pretender God'") != std::string::npos);
+    EXPECT_FALSE(fileexists(to)) << "nothing picked, nothing copied";
+
+    recordscreen([] { answer = loadpretender(NAT, 1, "loadgame", 0); }, "-\nclickid 1000\n");
+    EXPECT_EQ(answer, 1);
+    ASSERT_TRUE(fileexists(to));
+    EXPECT_EQ(bytes(to), bytes(from));
+    const int c = scratchcom();
+    EXPECT_EQ(lnl("loadgame", NAT, c, com[c].unr, nullptr, 0, nullptr), 1) << "the game reads it as its own";
+}
+
 }  // namespace pretenderscreenstest
