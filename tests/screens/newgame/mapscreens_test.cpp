@@ -20,7 +20,7 @@
 #include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
 #include "newgame/create/cng.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/era.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gisetrules.h"
