@@ -192,6 +192,39 @@ TEST_F(NewGameScreens, PickerListsOnlyWhatTheModeAndMapAllow)
     EXPECT_EQ(answer, 993);
 }
 
+// The picker's own choices answer as themselves, each only when asked for:
+// "<Everyone>" and "<Allies>" of the missive picker, "<None>", and the random
+// nation of an era; Cancel answers -1.
+TEST_F(NewGameScreens, ThePickersOwnChoicesAnswerWhenOffered)
+{
+    for (int n : {5, 7, 13}) kingdom[n].controller = 2;
+    struct row {
+        int mode, none, everyone, allies, random;
+        const char *script;
+        int want;
+    };
+    const row rows[] = {
+        {7, 0, 1, 1, 0, "-\nclickon <Everyone>\n", SN_EVERYONE},
+        {7, 0, 1, 1, 0, "-\nclickon <Allies>\n", SN_ALLIES},
+        {5, 1, 0, 0, 0, "-\nclickon <None>\n", SN_NONE},
+        {1, 0, 0, 0, 1, "-\nclickon <Random>\n", SN_RANDOM},
+        {1, 0, 0, 0, 1, "-\nclickon <Random land\n", SN_RANDOMLAND},
+        {7, 0, 1, 1, 0, "-\nkey esc\n", SN_CANCEL},
+    };
+    static row now;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.script);
+        now = r;
+        const std::string rec = recordscreen(
+            [] { answer = selectnation(now.mode, now.none, now.everyone, 5, now.allies, now.random, -1); },
+            r.script);
+        EXPECT_EQ(answer, r.want);
+        EXPECT_EQ(shows(rec, "<Everyone>"), r.everyone != 0);
+        EXPECT_EQ(shows(rec, "<Allies>"), r.allies != 0);
+        EXPECT_EQ(shows(rec, "<None>"), r.none != 0);
+    }
+}
+
 TEST_F(NewGameScreens, MissivePickerLeavesOutTheSenderTeamDisciplesAndNationsOutOfTheGame)
 {
     for (int n : {5, 7, 13, 16}) kingdom[n].controller = 2;
