@@ -4,7 +4,7 @@
 #include "runtime/log.h"
 #include "runtime/exit.h"
 #include "runtime/folders.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "screens/games/savedgames.h"
 #include "screens/newgame/newgame.h"
 #include "startup/listings.h"  // starts: the start-up's world checks

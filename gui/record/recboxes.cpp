@@ -58,7 +58,7 @@ void values(std::string &out, const boxitem &b)
     case item_rows3: add(out, " font %d id2 %d id3 %d", b.nr, b.id2, b.id3); break;
     case item_input:
     case item_multiline:
-        out += " value" + recordquoted(cp);
+        out += " value" + recordfieldvalue(cp, b.param4);
         add(out, " size %d p %.0f %.0f %.0f %.0f", b.hi, b.param1, b.param2, b.param3, b.param4);
         break;
     case item_overlay: add(out, " fraction %.2f", b.param1); break;

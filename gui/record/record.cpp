@@ -546,7 +546,7 @@ void recordarealineto(std::string &s, int slot)
         break;
     case area_input:
     case area_multiline:
-        s += " value" + recordquoted(cp);
+        s += " value" + recordfieldvalue(cp, a.param4);
         recappend(s, " size %d enter %.0f offset %.0f width %.0f style %.0f", a.hi, a.param1, a.param2,
                   a.param3, a.param4);
         break;
@@ -601,6 +601,12 @@ void recordframe(int id)
     if (inputarea >= 0) add("focus %d cursor %d\n", inputarea, inputcursor);
     add("hover %d id %d\n", guistep.hoverarea, guistep.hoverid);
     add("result %d\n", id);
+}
+
+std::string recordfieldvalue(const char *s, float style)
+{
+    if (style != 2 || !s) return recordquoted(s);
+    return recordquoted(std::string(std::strlen(s), '*').c_str());
 }
 
 std::string recordquoted(const char *s)

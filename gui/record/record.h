@@ -89,6 +89,10 @@ std::string recorditemline(int slot);
 // A text on one line of the record, in quotes, its line breaks, quotes and
 // backslashes escaped.
 std::string recordquoted(const char *s);
+// An input field's text as the record keeps it: quoted, and a masked field's
+// (style 2) as one '*' a character, as the screen shows it, so a password
+// typed into it never reaches the record.
+std::string recordfieldvalue(const char *s, float style);
 
 // The whole program under a script (a test setting): each frame's input is
 // the next line of the script, read after the window's own events. 1 while

@@ -16,7 +16,7 @@
 #include "net/server/srvstate.h"
 #include "net/transport/transport.h"
 #include "newgame/create/cng.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
 #include "newgame/pretender/design.h"

@@ -33,9 +33,10 @@
 #include "map/setup/startpos.h"
 #include "map/setup/vpplace.h"
 #include "mods/core/modenable.h"
+#include "runtime/boxmsg.h"
 #include "runtime/gamename.h"
 #include "world/game/hoststatus.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/era.h"
 #include "newgame/create/gameseed.h"
 #include "newgame/create/nationsetup.h"
@@ -123,7 +124,7 @@ void choosename(const char *name, int net, char *work)
             for (char *p = work; *p; p++)
                 if (*p == ' ') *p = '_';
             if (badgamename(work, 0, 0)) {
-                boxmsghome("That is not a valid game name.\n\nOnly normal filenames can be used.");
+                boxmsg("That is not a valid game name.\n\nOnly normal filenames can be used.");
                 continue;
             }
             if (confirmdeletegame(work, "A game with this name already exists")) break;
@@ -396,11 +397,11 @@ int cng(const char *name, int net, char *out)
                 }
                 c = countplayers();
                 if (maxseaplayers >= 0 && maxseaplayers < c.sea) {
-                    boxmsghome("Too many underwater players for this map");
+                    boxmsg("Too many underwater players for this map");
                     continue;
                 }
                 if (maxlandplayers >= 0 && maxlandplayers < c.players - c.sea) {
-                    boxmsghome("Too many land players for this map");
+                    boxmsg("Too many land players for this map");
                     continue;
                 }
                 if (c.players == 0) {

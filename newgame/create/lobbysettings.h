@@ -14,7 +14,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/passhash.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gisetrules.h"
 #include "runtime/arith.h"

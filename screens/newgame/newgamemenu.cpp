@@ -1,6 +1,6 @@
 #include "gui/dialogs/prompts.h"
 #include "newgame/create/cng.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/era.h"
 #include "runtime/log.h"
 #include "screens/newgame/newgame.h"

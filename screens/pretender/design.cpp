@@ -554,7 +554,7 @@ int designpretender(int nation, int browse, char *password, const char *gamepath
         case DP_ADDBLESS:
             if (s.mode != 2) {
                 const int b = chooseblessfx(s.god);
-                if (b >= 0) addblessing(nation, b);
+                if (b >= 0 && addblessing(nation, b) >= 0) dbg("designpretender: blessing %d added\n", b);
             }
             break;
         case DP_HELP: textpages(HELPPAGE); break;

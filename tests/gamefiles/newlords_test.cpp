@@ -223,6 +223,38 @@ TEST_F(designfix, RefusedDesignsSayWhy)
     EXPECT_EQ(shown.find("God"), std::string::npos) << shown;
 }
 
+// Stored designs carry the game number of no game; one that carries a game
+// number (another game's file put in its place) is refused as damaged, in
+// the stored designs' folder as in a game's, and passed over with its
+// warning when the designs are counted: never the end of the program.
+TEST_F(designfix, ADesignCarryingAGameNumberIsRefused)
+{
+    ASSERT_EQ(snl("rivers", rich::HUMAN, rich::HUMAN, rich::OWNCOM, "", 0), 1);
+    save(0);
+    const struct {
+        const char *game, *file;
+    } rows[] = {{"newlords", "newlords/ulmar_0.2h"}, {"rivers", "rivers/ulmar.2h"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.game);
+        const std::string path = d / r.file;
+        const std::string good = scratchdir::get(path);
+        std::string b = good.substr(0, good.size() - 2);
+        const int32_t other = 0x5eed1234;
+        for (int k = 0; k < 4; k++) b[22 + k] = char((other >> (8 * k)) & 0xff);
+        d.put(r.file, b);
+        addcrc(path.c_str());
+        ASSERT_TRUE(checkcrc(path.c_str())) << "whole but for its game number";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(lnl(r.game, rich::HUMAN, GODCOM, GODUNIT, nullptr, 0, nullptr), NL_DAMAGED);
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_NE(shown.find("2h God-file for Ulmar is corrupted"), std::string::npos) << shown;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(countnewlords(rich::HUMAN, -1), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("*** warning: stored design " + slotpath(0) + " passed over"), std::string::npos) << log;
+}
+
 TEST_F(designfix, BadCallsEndTheProgram)
 {
     const struct { int nat, dom, cnr; const char *message; } rows[] = {

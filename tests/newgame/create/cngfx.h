@@ -14,7 +14,7 @@
 #include "map/setup/startpos.h"
 #include "mods/core/builtindata.h"
 #include "newgame/create/cng.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/participants.h"
 #include "newgame/create/scripted.h"
 #include "runtime/seam.h"

@@ -11,7 +11,7 @@
 #include "gamefiles/fileheader.h"
 #include "gamefiles/passhash.h"
 #include "net/lobby/lobbygame.h"
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gisetrules.h"
 #include "newgame/create/lobbysettings.h"

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "map/list/mapchoice.h"
 #include "map/list/maplist.h"
 #include "map/reader/mapfile.h"
+#include "newgame/create/cng.h"
+#include "newgame/create/cngasks.h"
+#include "newgame/create/era.h"
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/gisetrules.h"
 #include "media/image/imgfile.h"
@@ -689,6 +693,34 @@ TEST_F(MapSettings, GameCreationGetsTheSizesNameOrNothing)
     // Without the screen the choice is cancelled.
     mapsettingsbox = nullptr;
     EXPECT_EQ(choosegamemap("", file, picture, folder), 0);
+}
+
+// A new game through its screens: cancelling the era goes back to the map
+// choice, and cancelling that ends the new game with 0 and nothing written
+// to the save folder.
+TEST_F(MapSettings, CancellingTheEraGoesBackToTheMapAndNothingIsWritten)
+{
+    newgamescreensstart();
+    settings.newgameera = 0;
+    static char made[100];
+    std::snprintf(made, sizeof made, "%s", "unset");
+    const std::string rec =
+        recordscreen([] { answer = cng(nullptr, 0, made); },
+                     "-\nclickon Small\n-\nkey return\n-\n-\ntype erased\nkey return\n-\n-\nkey esc\n-\n-\nkey esc\n");
+    chooseeradoor = nullptr;
+    askgamenamedoor = nullptr;
+    newlordsdoor = nullptr;
+    choosegameinfodoor = nullptr;
+    designpretendersdoor = nullptr;
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(made[0], 0);
+    const size_t era = rec.find("title'Select Era'");
+    ASSERT_NE(era, std::string::npos) << "the era was asked";
+    EXPECT_NE(rec.find("title'Map Settings'", era), std::string::npos) << "its Cancel goes back to the map";
+    EXPECT_EQ(rec.find("Choose Participants"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(saves)) left.push_back(e.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace mapscreenstest

@@ -18,6 +18,7 @@
 #include "newgame/create/gisetrules.h"
 #include "newgame/create/participants.h"
 #include "runtime/folders.h"
+#include "runtime/log.h"
 #include "runtime/rng.h"
 #include "screens/newgame/newgame.h"
 #include "tests/builtindata.h"
@@ -158,8 +159,19 @@ TEST_F(NewGameScreens, DamagedStoredDesignIsPassedOverAndTheScreenOpens)
     ASSERT_NE(f, nullptr);
     std::fputs("not a design at all", f);
     std::fclose(f);
+    // The program's own level, at which warnings show (the data's loading
+    // set it to 0).
+    const int level = debuglevel;
+    debuglevel = 1;
+    testing::internal::CaptureStderr();
     const std::string rec = recordscreen([] { answer = newlordsscreen(1); }, "-\nkey esc\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    debuglevel = level;
     EXPECT_TRUE(rec.find("Choose Participants") != std::string::npos);
+    EXPECT_NE(said.find("*** warning: stored design of nation 5 passed over: 2h God-file for " +
+                        std::string(nation[5].name) + " is corrupted"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(NewGameScreens, PickerListsOnlyWhatTheModeAndMapAllow)
@@ -178,6 +190,39 @@ TEST_F(NewGameScreens, PickerListsOnlyWhatTheModeAndMapAllow)
     EXPECT_EQ(answer, -2);
     recordscreen([] { answer = selectnation(1, 1, 0, -1, 0, 1, -1); }, "-\nclickon <Random water\n");
     EXPECT_EQ(answer, 993);
+}
+
+// The picker's own choices answer as themselves, each only when asked for:
+// "<Everyone>" and "<Allies>" of the missive picker, "<None>", and the random
+// nation of an era; Cancel answers -1.
+TEST_F(NewGameScreens, ThePickersOwnChoicesAnswerWhenOffered)
+{
+    for (int n : {5, 7, 13}) kingdom[n].controller = 2;
+    struct row {
+        int mode, none, everyone, allies, random;
+        const char *script;
+        int want;
+    };
+    const row rows[] = {
+        {7, 0, 1, 1, 0, "-\nclickon <Everyone>\n", SN_EVERYONE},
+        {7, 0, 1, 1, 0, "-\nclickon <Allies>\n", SN_ALLIES},
+        {5, 1, 0, 0, 0, "-\nclickon <None>\n", SN_NONE},
+        {1, 0, 0, 0, 1, "-\nclickon <Random>\n", SN_RANDOM},
+        {1, 0, 0, 0, 1, "-\nclickon <Random land\n", SN_RANDOMLAND},
+        {7, 0, 1, 1, 0, "-\nkey esc\n", SN_CANCEL},
+    };
+    static row now;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.script);
+        now = r;
+        const std::string rec = recordscreen(
+            [] { answer = selectnation(now.mode, now.none, now.everyone, 5, now.allies, now.random, -1); },
+            r.script);
+        EXPECT_EQ(answer, r.want);
+        EXPECT_EQ(shows(rec, "<Everyone>"), r.everyone != 0);
+        EXPECT_EQ(shows(rec, "<Allies>"), r.allies != 0);
+        EXPECT_EQ(shows(rec, "<None>"), r.none != 0);
+    }
 }
 
 TEST_F(NewGameScreens, MissivePickerLeavesOutTheSenderTeamDisciplesAndNationsOutOfTheGame)
@@ -231,6 +276,37 @@ TEST_F(NewGameScreens, GameSettingsRecords)
     EXPECT_TRUE(shows(rec, "Ascension Points Required"));
     rec = recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Special start locations\nkey return\n");
     EXPECT_EQ(specstart[5], 0) << "disabling the special starts takes the map's start marks away";
+}
+
+// The points-required slider as the Thrones tab shows it: from 1 up to 50
+// with ten level-1 thrones, up to 60 with thirty and fifteen level-2, and a
+// stored 70 shown (and kept on Ok) as 60.
+TEST_F(NewGameScreens, ThePointsSliderShowsItsRangeAndAStoredSeventyAsSixty)
+{
+    struct row {
+        int l1, l2, stored, shown, hi;
+    };
+    const row rows[] = {{10, 0, 1, 1, 50}, {10, 0, 50, 50, 50}, {30, 15, 60, 60, 60}, {30, 15, 70, 60, 60}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.stored);
+        gameinfo.era = 2;
+        setgameinfo(GI_ONEHUMAN, 6);
+        gameinfo.victory = vc_thrones;
+        gameinfo.thrones[0] = uint8_t(r.l1);
+        gameinfo.thrones[1] = uint8_t(r.l2);
+        gameinfo.thrones[2] = 0;
+        gameinfo.victoryval = int16_t(r.stored);
+        const std::string rec =
+            recordscreen([] { answer = choosegameinfoscreen(2); }, "-\nclickon Thrones\n-\nkey return\n");
+        const size_t at = rec.rfind("| id 120 type 31");
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = rec.substr(at, rec.find('\n', at) - at);
+        char want[80];
+        std::snprintf(want, sizeof want, "value %d lo 1 hi %d ", r.shown, r.hi);
+        EXPECT_NE(line.find(want), std::string::npos) << line;
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(gameinfo.victoryval, r.shown);
+    }
 }
 
 // The sliders of the frame that shows the text, in the order drawn: x, y, w, h.

@@ -14,6 +14,7 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/newlords.h"
+#include "gamefiles/passhash.h"
 #include "gui/record/record.h"
 #include "media/sprite/sprstore.h"
 #include "newgame/create/cng.h"
@@ -27,6 +28,8 @@
 #include "tests/gui/golden.h"
 #include "tests/screens/turn/recsetup.h"
 #include "units/mounts.h"
+#include "world/tables/moncost.h"
+#include "world/units/monshape.h"
 #include "units/remove.h"
 #include "world/game/settings.h"
 #include "world/nations/bless.h"
@@ -474,6 +477,179 @@ TEST_F(Pretender, DiscipleFormListHasNoDominionBars)
     rec = recordscreen([] { answer = selectform(NAT, 1, 0); }, "-\nkey esc\n");
     EXPECT_TRUE(shows(rec, "Dominion "));
     expectrecord("newgame-forms.txt", rec);
+}
+
+
+// Every chassis a disciple may take priced at `cost` for the nation, so the
+// screen's points left are known whichever chassis it draws.
+void pricechassis(int cost)
+{
+    for (int m = 1; m <= lastmonster && m < monstercap; m++) {
+        if (!godchassisok(NAT, m, 2)) continue;
+        const int b = basemonster(m);
+        monster[b].gcost = int16_t(monster[b].gcost + cost - godchassiscost(NAT, m, 2));
+    }
+}
+
+// Ok asks first from 40 design points left on: a disciple's 550 points less
+// its 150 and a chassis of 361 leave 39, accepted at once; a chassis of 360
+// leaves 40, and the question's "no" keeps the screen open until a "yes".
+TEST_F(Pretender, FortyDesignPointsLeftAskBeforeOkThirtyNineDoNot)
+{
+    const char *question = "You have 40 design points left to spend, are you sure you are ready?";
+    pricechassis(361);
+    std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 2, 1);
+        },
+        "-\nclickon Ok\n-\n-\nkey esc\n");
+    EXPECT_TRUE(shows(rec, "Design points: 39")) << lineof(rec, "Design points: ");
+    EXPECT_EQ(answer, 1) << "39 points left are accepted without a question";
+    EXPECT_EQ(rec.find("are you sure you are ready"), std::string::npos);
+
+    clearworld(1);
+    pricechassis(360);
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 2, 1);
+        },
+        "-\nclickon Ok\n-\n-\nkey n\n-\n-\nclickon Ok\n-\n-\nkey y\n-\n-\nkey esc\n");
+    EXPECT_TRUE(shows(rec, "Design points: 40")) << lineof(rec, "Design points: ");
+    const size_t asked = rec.find(question);
+    ASSERT_NE(asked, std::string::npos) << "40 points left ask first";
+    EXPECT_NE(rec.find("text'Design points: 40", asked), std::string::npos) << "the no keeps the screen";
+    EXPECT_NE(rec.find(question, asked + 1), std::string::npos) << "the second Ok asks again";
+    EXPECT_EQ(answer, 1) << "and its yes accepts";
+}
+
+// What the player types into the design: a name of 500 characters is held
+// to the 34 the name field takes (its 36 bytes less the end and the room a
+// field keeps), each "%" made a blank; a password of 100 characters to the
+// 31 its field takes, kept only as its hash on the screen, in the record
+// and in the stored file; typed again it opens the locked design, which
+// "Clear Pretender Design" also ends; a design with no password typed loads
+// unlocked.
+TEST_F(Pretender, TypedNamesAndPasswordsAreHeldToTheirFieldsAndHashed)
+{
+    std::string longname, longpass;
+    for (int i = 0; i < 500; i++) longname += "Ab%cd"[i % 5];
+    for (int i = 0; i < 100; i++) longpass += char('a' + (i * 7) % 26);
+    const std::string kept = longpass.substr(0, 31);
+    std::string wipe;
+    for (int i = 0; i < 40; i++) wipe += "key backspace\n";
+    const std::string store = "-\nkey s\n-\n-\n" + wipe + "type " + longname + "\nkey return\n-\n-\n";
+    std::string rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        ("-\nclickid 7\n-\n-\ntype " + longpass + "\nkey return\n" + store + "key esc\n").c_str());
+    EXPECT_EQ(answer, 0);
+    ASSERT_TRUE(ispasswordhash(pw)) << "the caller's buffer holds the hash";
+    EXPECT_TRUE(checkpassword(pw, kept.c_str()));
+    EXPECT_FALSE(checkpassword(pw, longpass.c_str()));
+    EXPECT_EQ(rec.find(longpass.substr(0, 8)), std::string::npos) << "neither the screen nor its record shows it";
+    EXPECT_NE(rec.find("value'" + std::string(31, '*') + "'"), std::string::npos) << "the masked field";
+    EXPECT_TRUE(shows(rec, "Password: *****"));
+
+    char name[60] = "";
+    ASSERT_EQ(newlordname("newlords", NAT, 0, name, sizeof name), 1);
+    EXPECT_STREQ(name, "Ab cdAb cdAb cdAb cdAb cdAb cdAb c") << "34 typed, each \"%\" a blank";
+    const int c = scratchcom();
+    char stored[HDRSTRLEN] = "";
+    ASSERT_EQ(lnl("newlords", NAT, c, com[c].unr, stored, 0, nullptr), 1);
+    EXPECT_STREQ(stored, pw) << "the file holds the hash, not the password";
+    clearworld(1);
+
+    // Another player's screen: locked until the same hundred characters are
+    // typed, which the field takes as it took them the first time.
+    pw[0] = 0;
+    const std::string load = std::string("-\nkey l\nclickon ") + name + "\n-\n-\n";
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        (load + "clickon Enter Password\n-\n-\ntype " + longpass + "\nkey return\n-\n-\nkey esc\n").c_str());
+    const size_t locked = rec.find("You must enter the password to view or edit this pretender");
+    ASSERT_NE(locked, std::string::npos);
+    EXPECT_NE(rec.find("text'Design points: ", locked), std::string::npos) << "the password opens it";
+    EXPECT_STREQ(pw, stored) << "the opened design keeps its password";
+
+    // Cleared instead: no password and a new god.
+    clearworld(1);
+    pw[0] = 0;
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        (load + "clickon Clear Pretender Design\n-\n-\nkey esc\n").c_str());
+    const size_t cleared = rec.find("You must enter the password to view or edit this pretender");
+    ASSERT_NE(cleared, std::string::npos);
+    EXPECT_NE(rec.find("text'Password: '", cleared), std::string::npos) << "cleared: no password";
+    EXPECT_NE(rec.find("text'Design points: ", cleared), std::string::npos) << "and a god to design";
+    EXPECT_EQ(pw[0], 0);
+
+    // An empty password: nothing to hash, the stored design opens at once.
+    char path[2600];
+    ASSERT_TRUE(gamefilepath(path, sizeof path, "newlords", 0, NAT, 0));
+    ASSERT_EQ(std::remove(path), 0);
+    clearworld(1);
+    pw[0] = 0;
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        ("-\nclickid 7\n-\n-\nkey return\n" + store + "key esc\n").c_str());
+    EXPECT_EQ(pw[0], 0) << "no password typed, none kept";
+    clearworld(1);
+    rec = recordscreen(
+        [] {
+            int u = -1;
+            answer = designpretender(NAT, 1, pw, "", &u, 0, 1);
+        },
+        (load + "key esc\n").c_str());
+    EXPECT_EQ(rec.find("You must enter the password"), std::string::npos);
+    EXPECT_NE(rec.rfind("text'Design points: "), std::string::npos);
+}
+
+// "Load Pretender God" puts the picked stored design into the game as the
+// nation's file, byte for byte; nothing picked copies nothing.
+TEST_F(Pretender, LoadPretenderCopiesThePickedDesignIntoTheGame)
+{
+    kingdom[NAT].nationnr = NAT;
+    god = randgod(NAT, 0, 0);
+    ASSERT_GE(god, 0);
+    ASSERT_EQ(snl("newlords", NAT, NAT, god, "", 0), 1);
+    removegroup(com[god].unr);
+    kingdom[NAT].god = -1;
+    char from[2600], to[2600];
+    ASSERT_TRUE(gamefilepath(from, sizeof from, "newlords", 0, NAT, 0));
+    ASSERT_TRUE(gamefilepath(to, sizeof to, "loadgame", 0, NAT, 0));
+    auto bytes = [](const char *path) {
+        std::string b;
+        if (FILE *f = std::fopen(path, "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) b += char(c);
+            std::fclose(f);
+        }
+        return b;
+    };
+
+    std::string rec = recordscreen([] { answer = loadpretender(NAT, 1, "loadgame", 0); }, "-\nkey esc\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(rec.find("title'Load Pretender God'") != std::string::npos);
+    EXPECT_FALSE(fileexists(to)) << "nothing picked, nothing copied";
+
+    recordscreen([] { answer = loadpretender(NAT, 1, "loadgame", 0); }, "-\nclickid 1000\n");
+    EXPECT_EQ(answer, 1);
+    ASSERT_TRUE(fileexists(to));
+    EXPECT_EQ(bytes(to), bytes(from));
+    const int c = scratchcom();
+    EXPECT_EQ(lnl("loadgame", NAT, c, com[c].unr, nullptr, 0, nullptr), 1) << "the game reads it as its own";
 }
 
 }  // namespace pretenderscreenstest

@@ -1,20 +1,23 @@
-// What new-game creation asks of the screens, the network set-up and the
-// map choice. The scripted road and the game server never open a screen:
-// the interactive answers here stand in until the window's screens exist.
+// What new-game creation asks of the player: the game's name, whether an
+// old game of that name goes, the participants, the gods and the Game
+// Settings. The window's screens answer through the doors below, hung when
+// the program starts (creation does not include the screens); the scripted
+// road and the game servers ask nothing, and text-only questions are put on
+// standard input.
 #pragma once
 
 // The game-info defaults of the interactive road for the humans and players
 // seated.
 void newgameinfo(int humans, int players);
 
-// The participants screen: 1 Ok, 0 cancelled. Without the window nobody
-// can answer it, which cancels.
+// The participants screen: 1 Ok, 0 cancelled. With no screen on the door
+// nobody can answer it, which cancels.
 int newlords(int era);
 // Every human nation designs or loads its pretender on the interactive
-// road; without the window nobody designs one.
+// road; with no screen on the door nobody designs one.
 void designpretenders(int era);
-// The Game Settings screen: 1 Ok, 0 cancelled; without the window the
-// settings stand as they are.
+// The Game Settings screen: 1 Ok, 0 cancelled; with no screen on the door
+// the settings stand as they are.
 int choosegameinfo(int mode);
 // The window's screens behind the three above, hung by the screens when
 // the program starts; null: no window.
@@ -33,9 +36,6 @@ int askgamename(const char *prompt, char *buf, int n);
 // The window's question behind it, hung by the screens; null: standard
 // input.
 extern int (*askgamenamedoor)(const char *prompt, char *buf, int n);
-// A message the player must see: the message box (a line on standard
-// output in text-only mode).
-void boxmsghome(const char *text);
 // A disciple game made from the team wishes of the command line or the
 // network set-up: every disciple follows its team's pretender nation; a
 // team without a pretender ends the program ("no god for team %d").

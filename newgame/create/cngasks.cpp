@@ -1,4 +1,4 @@
-#include "newgame/create/cnghomes.h"
+#include "newgame/create/cngasks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,6 @@
 
 #include "newgame/create/gameinfo.h"
 #include "newgame/create/participants.h"
-#include "runtime/boxmsg.h"
 #include "runtime/exit.h"
 #include "runtime/fileops.h"
 #include "runtime/log.h"
@@ -84,11 +83,6 @@ int askgamename(const char *prompt, char *buf, int n)
     if (n < 2 || !std::fgets(buf, n, stdin)) return 0;
     buf[std::strcspn(buf, "\r\n")] = 0;
     return 1;
-}
-
-void boxmsghome(const char *text)
-{
-    boxmsg("%s", text);
 }
 
 void cdtt()
