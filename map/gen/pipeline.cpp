@@ -167,6 +167,10 @@ void CreateRandomMap(const char *name, const char *folder, int width, int height
     rmgridpool(1);
     if (!settings.nothread) createworkthreads();
     initrmnoise();
+    // The blueprint's zoom jitters it from the effects' generator of this
+    // thread: started afresh, the same seed makes the same map however many
+    // were made or drawn before it.
+    pixrestart();
     clearplanes();
     clearcomsel();
     clearallscales();

@@ -13,7 +13,8 @@ namespace {
 // The effects' own generator: art effects never touch the game's sequence,
 // and each thread draws from its own state, so decoding on the loader's
 // workers and the map threads needs no lock.
-thread_local uint32_t pixseed = 0x9e3779b9u;
+constexpr uint32_t PIXSEED = 0x9e3779b9u;
+thread_local uint32_t pixseed = PIXSEED;
 
 int pixrnd(int n)
 {
@@ -356,6 +357,8 @@ void zoomup32c(const uint8_t *src, int w, int h, uint8_t *dst, int mode)
 }
 
 void jitterimg32(uint8_t *img, int w, int h) { if (img) jitter(img, w, h); }
+
+void pixrestart() { pixseed = PIXSEED; }
 
 void vz32(const uint8_t *src, int sw, int sh, uint8_t *dst, int dw, int dh)
 {

@@ -40,6 +40,9 @@ void halfimg32to(const uint8_t *img, int w, int h, uint8_t *dst);
 void quarterimg32(const uint8_t *src, int w, int h, uint8_t *dst);
 // 2w x 2h: mode 2 jitters the new pixels, mode 1 smooths over 2 x 2 blocks.
 void zoomup32c(const uint8_t *src, int w, int h, uint8_t *dst, int mode);
+// Starts this thread's stream of the effects' own generator afresh: a map
+// made from a blueprint jitters it alike whatever this thread drew before.
+void pixrestart();
 // Nearest-neighbour scale.
 void vz32(const uint8_t *src, int sw, int sh, uint8_t *dst, int dw, int dh);
 // Area-averaged scale and the sampler behind it.
