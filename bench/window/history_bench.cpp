@@ -7,8 +7,8 @@
 //  - BM_HistoryReplayStart: the replay's start and its first frame (the
 //    first overlay painted and taken up as a texture), then "Exit"; as the
 //    game's first replay and as a later one.
-//  - BM_HistoryReplayFrames: the 60 frames after the start, with the start
-//    taken away: the clock is the test clock, so a frame counts for 250 ms
+//  - BM_HistoryReplayFrames: the 60 frames after the start of a later
+//    replay, with the start taken away: the clock is the test clock, so a frame counts for 250 ms
 //    of the replay and a month passes every four frames; the worker paints
 //    the next month's overlay while the frames go on, and each finished
 //    month brings the changed parts of the overlay texture and the slain
@@ -134,10 +134,13 @@ double replay(const std::string &script, benchmark::State &state, bool first = t
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// The replay's first frame and n more, then "Exit": the first frame is
+// part of the start (the overlay taken up as a texture, the province names
+// made), so that the frames after it are the replay's steady ones.
 std::string frames(int n)
 {
     std::string script;
-    for (int i = 0; i < n; i++) script += "-\n";
+    for (int i = 0; i <= n; i++) script += "-\n";
     return (std::getenv("HP") ? std::string("key p\n") : std::string()) + script + "key esc\n";
 }
 
@@ -182,18 +185,25 @@ void BM_HistoryReplayFrames(benchmark::State &state)
 {
     const framesize back;
     if (!replayscene(state)) return;
-    double steady = 0;
+    double steady = 0, starts = 0;
+    // The border caches made once: the start taken away is then the same
+    // work in both replays (the first overlay, its texture, the first
+    // frame), not the caches' making, whose time varies by far more than
+    // the frames take on a loaded machine.
+    replay(frames(0), state);
     for (auto _ : state) {
-        const double start = replay(frames(0), state);
-        const double whole = replay(frames(FRAMES), state);
+        const double start = replay(frames(0), state, false);
+        const double whole = replay(frames(FRAMES), state, false);
         const double t = std::max(whole - start, 1e-6);
         steady += t;
+        starts += start;
         state.SetIterationTime(t);
     }
     settings.nothread = 0;
     settings.maxfps = 200;
     clearbox();
     state.counters["frames/s"] = steady > 0 ? static_cast<double>(state.iterations()) * FRAMES / steady : 0;
+    state.counters["start_ms"] = state.iterations() > 0 ? 1000 * starts / static_cast<double>(state.iterations()) : 0;
 }
 // Arg: 1 with the worker thread painting the months, 0 painting them on
 // the main thread before the next frame.

@@ -409,6 +409,27 @@ namespace {
 
 uint16_t bleedmem4444 = 0;
 
+// 4444 texels go up as blue, green, red and alpha from the low bits (the
+// reversed order of the picture's red-first words): the software renderer
+// keeps such textures that way and takes them as a plain copy, where the
+// red-first order costs a conversion of every texel. The texture holds the
+// same four values either way.
+constexpr unsigned FORMAT4444 = GL_BGRA, TYPE4444 = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+
+void reverse4444(uint16_t *px, size_t n)
+{
+    for (size_t i = 0; i < n; i++) px[i] = static_cast<uint16_t>((px[i] >> 4) | (px[i] << 12));
+}
+
+// One level of a 4444 texture from the picture's red-first words.
+void teximage4444(int level, int format, int w, int h, const uint16_t *px)
+{
+    const size_t n = static_cast<size_t>(w) * h;
+    std::vector<uint16_t> up(px, px + n);
+    reverse4444(up.data(), n);
+    gl->teximage(level, format, w, h, FORMAT4444, TYPE4444, up.data());
+}
+
 }  // namespace
 
 void bleed4444(int w, int h, uint16_t *px)
@@ -476,7 +497,7 @@ unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mip
             uint16_t *lv = static_cast<uint16_t *>(mymalloc(static_cast<long long>(w) * h * 2));
             std::memcpy(lv, px, static_cast<size_t>(w) * h * 2);
             int lw = w, lh = h;
-            gl->teximage(0, format, lw, lh, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, lv);
+            teximage4444(0, format, lw, lh, lv);
             for (int level = 1; level < 32 && (lw > 1 || lh > 1); level++) {
                 const int nw = lw / 2 > 1 ? lw / 2 : 1, nh = lh / 2 > 1 ? lh / 2 : 1;
                 // Every other texel of every other row.
@@ -485,11 +506,11 @@ unsigned r4444tex(int w, int h, uint16_t *pixels, int alpha, int repeat, int mip
                         lv[static_cast<size_t>(y) * nw + x] =
                             lv[static_cast<size_t>(lh > 1 ? 2 * y : y) * lw + (lw > 1 ? 2 * x : x)];
                 lw = nw, lh = nh;
-                gl->teximage(level, format, lw, lh, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, lv);
+                teximage4444(level, format, lw, lh, lv);
             }
             myfree(lv);
         } else {
-            gl->teximage(0, format, w, h, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, px);
+            teximage4444(0, format, w, h, px);
         }
         if (curtexture > 0) gl->bindtexture(static_cast<unsigned>(curtexture));
         if (copy) myfree(copy);
@@ -519,10 +540,10 @@ int r4444update(unsigned tex, int w, int h, const uint16_t *pixels, int x, int y
         std::memcpy(&part[static_cast<size_t>(r) * cw], pixels + static_cast<size_t>(cy + r) * w + cx,
                     static_cast<size_t>(cw) * 2);
     if (alpha) bleed4444(cw, ch, part.data());
+    reverse4444(part.data(), part.size());
     endquadrun();
     gl->bindtexture(tex);
-    gl->texsubimage(ux, uy, uw, uh, cw, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-                    &part[static_cast<size_t>(uy - cy) * cw + (ux - cx)]);
+    gl->texsubimage(ux, uy, uw, uh, cw, FORMAT4444, TYPE4444, &part[static_cast<size_t>(uy - cy) * cw + (ux - cx)]);
     if (curtexture > 0) gl->bindtexture(static_cast<unsigned>(curtexture));
     return 1;
 }

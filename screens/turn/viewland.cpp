@@ -170,6 +170,7 @@ void takerequests()
         gotoland = -1;
     }
     if (tscreen.centre > 0 && tscreen.centre < MAXLAND) {
+        dbg("centre on province %d\n", tscreen.centre);
         savemapview();
         const int p = land2plane(tscreen.centre);
         if (p >= 0) sap(p);

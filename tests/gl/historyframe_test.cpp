@@ -122,4 +122,32 @@ TEST_F(WorldMapShots, ANewMonthChangesTheOverlayTextureInPlace)
     historyowner = keep;
 }
 
+// The overlay's 4444 texels go up in the order the driver keeps them; what
+// the texture holds, read back red first, is the picture given, made
+// whole and with a part replaced. Every texel opaque: nothing is bled.
+TEST_F(WorldMapShots, A4444TextureHoldsThePicturesTexels)
+{
+    ASSERT_TRUE(glhascontext());
+    constexpr int w = 40, h = 24;
+    auto picture = [](int shift) {
+        std::vector<uint16_t> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                px[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(
+                    ((x + shift) % 16) << 12 | ((y * 3 + shift) % 16) << 8 | ((x * 5 + y) % 16) << 4 | (1 + (x + y) % 15));
+        return px;
+    };
+    std::vector<uint16_t> px = picture(0), scratch = px;
+    const unsigned tex = r4444tex(w, h, scratch.data(), 1, 1, 0, 1, 1, 0, 0);
+    ASSERT_NE(tex, 0u);
+    EXPECT_TRUE(readback(tex, w, h) == px);
+    const std::vector<uint16_t> next = picture(9);
+    for (int y = 5; y < 17; y++)
+        for (int x = 8; x < 30; x++) px[static_cast<size_t>(y) * w + x] = next[static_cast<size_t>(y) * w + x];
+    ASSERT_EQ(r4444update(tex, w, h, px.data(), 8, 5, 22, 12, 1, 0), 1);
+    EXPECT_TRUE(readback(tex, w, h) == px);
+    deletetex(tex);
+    resetrenderstate();
+}
+
 }  // namespace worldmapshots

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +94,43 @@ TEST_F(AdminRoad, ScoresPageHasATableForEachCategoryAndEscapesNames)
     ASSERT_LT(idle, MAXNATIONS);
     const std::string out = std::string("<td>") + nation[idle].name + "</td>";
     EXPECT_EQ(page.find(out), std::string::npos);
+}
+
+// Names a mod or a player may choose: each written escaped, never as markup.
+TEST_F(AdminRoad, ScoresPageEscapesEveryHostileName)
+{
+    const struct {
+        const char *name, *escaped;
+    } rows[] = {
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"Salt & Iron", "Salt &amp; Iron"},
+        {"\"Quoted\" 'Fen'", "&quot;Quoted&quot; 'Fen'"},  // a cell's text: apostrophes are plain
+        {"&amp;", "&amp;amp;"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        std::snprintf(nation[OPEN].name, sizeof nation[OPEN].name, "%s", r.name);
+        ASSERT_EQ(writescorespage(box.gamedir().c_str(), GAME, TURN), 1);
+        const std::string page = slurp(box.file("scores.html"));
+        EXPECT_NE(page.find(std::string("<td>") + r.escaped + "</td>\n"), std::string::npos);
+        EXPECT_EQ(page.find(std::string("<td>") + r.name + "</td>"), std::string::npos);
+        if (std::strchr(r.name, '<')) EXPECT_EQ(page.find("<script"), std::string::npos);
+    }
+}
+
+// A game with no recorded month: the page is written with its first row,
+// every nation of the game at 0.
+TEST_F(AdminRoad, ScoresPageOfAGameWithNoRecordedMonth)
+{
+    ASSERT_LT(endstats.turns, 0);
+    ASSERT_EQ(writescorespage(box.gamedir().c_str(), GAME, -1), 1);
+    const std::string page = slurp(box.file("scores.html"));
+    EXPECT_NE(page.find("<h3>Varnholde 6 Scores, fixgame turn 1</h3>"), std::string::npos);
+    size_t tables = 0;
+    for (size_t at = page.find("<h4>"); at != std::string::npos; at = page.find("<h4>", at + 1)) tables++;
+    EXPECT_EQ(tables, 8u);
+    const std::string human = std::string("<td>") + nation[HUMAN].name + "</td>\n<td>0</td>\n";
+    EXPECT_NE(page.find(human), std::string::npos);
 }
 
 TEST_F(AdminRoad, ScoresPageOfALateTurnUsesTheLastRow)

@@ -122,6 +122,37 @@ TEST_F(History, AClickAtTheBarsEndJumpsToTheLastMonth)
     }
 }
 
+// Playing, the worker paints the months as they come; the player jumps to
+// the last month, perhaps while a month is still being painted. The last
+// frame shows the month jumped to, the overlay left is a month of the
+// record painted whole (the worker may lag the months shown, never mix
+// them), and nothing is left painting once the screen returns.
+TEST_F(History, AJumpWhileTheMonthsPlayEndsOnTheMonthJumpedTo)
+{
+    months(6);
+    settings.nothread = 1;
+    const std::string mid = areamiddle(recordscreen(replay, "-\nkey esc\n"), 2);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(mid.c_str(), "%d %d", &x, &y), 2);
+    const std::string end = std::to_string(x + 148) + " " + std::to_string(y);
+    for (int playing : {250, 330, 410}) {
+        SCOPED_TRACE(playing);
+        settings.nothread = 0;
+        const std::string rec = recordscreen(replay, (frames(playing) + "click " + end + "\n" + frames(4) + "key esc\n").c_str());
+        const std::string before = rec.substr(0, rec.find("result 2\n"));
+        int shown = -1;
+        for (int m = 0; m <= 6; m++)
+            if (shows(before, m)) shown = m;
+        EXPECT_GE(shown, 1) << "months played before the jump";
+        EXPECT_TRUE(shows(lastframe(rec), 6)) << lastframe(rec).substr(0, 400);
+        EXPECT_GE(bigmap[0].ovturn, 0);
+        EXPECT_LE(bigmap[0].ovturn, 6);
+        EXPECT_EQ(takehistorymonth(), -1) << "nothing left outstanding";
+        EXPECT_EQ(waithistorymonth(), -1);
+        EXPECT_EQ(overlaymode, overlay_none);
+    }
+}
+
 TEST_F(History, IndependentsShowNoFlagWithoutAThrone)
 {
     months(0);

@@ -102,6 +102,10 @@ void history()
         }
         updatescorelist(t);
     }
+    // The months were played: the open nation knows the land it holds, as
+    // a hosted month leaves it (a plane known to nobody is not looked at).
+    for (int l = 1; l <= highestland && l < MAXLAND; l++)
+        if (land[l].owner == OPEN && land[l].knows[OPEN] == 0) land[l].knows[OPEN] = 1;
     // The picture of the world is the made map "fixmap" the road makes
     // beside the game: the provinces' borders are guessed from it.
     std::snprintf(plane[0].text2, sizeof plane[0].text2, "fixmap.zmp");

@@ -78,6 +78,19 @@ TEST_F(ScoreGraphs, EachCategoryHasItsLeastScale)
     }
 }
 
+// A game with no recorded month: the categories keep their least scales
+// and the screen opens and leaves as usual.
+TEST_F(ScoreGraphs, AGameWithNoRecordedMonthKeepsTheLeastScalesAndOpens)
+{
+    ASSERT_LT(endstats.turns, 0);
+    EXPECT_EQ(scoregraphtop(nat_a, sc_provinces), 10);
+    EXPECT_EQ(scoregraphtop(-1, sc_army), 100);
+    viewer = nat_a;
+    const std::string rec = recordscreen(graphscreen, "-\nkey esc\n");
+    EXPECT_NE(rec.find("screen returned"), std::string::npos);
+    viewer = -1;
+}
+
 TEST_F(ScoreGraphs, AViewerScalesOnlyByWhatItMaySee)
 {
     threemonths();
