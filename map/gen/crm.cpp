@@ -35,6 +35,10 @@ struct mapgenrequest {
     int bpw, bph, bpacc, cave;
     std::atomic<int> flag{0};
     std::atomic<int> started{0};
+    // Posted once per request. The idle thread waits on it rather than
+    // polling with naps: a nap under the tests' clock moves that clock on,
+    // and an idle thread polling would run it past any bound in seconds.
+    mysem *work = nullptr;
 };
 mapgenrequest req;
 
@@ -48,7 +52,7 @@ void runrequest()
 int mapgenthread(void *)
 {
     for (;;) {
-        while (!req.flag.load(std::memory_order_acquire)) mysleep(100);
+        semwait(req.work);
         runrequest();
         req.flag.store(0, std::memory_order_release);
     }
@@ -111,11 +115,13 @@ void CRM(const char *caption, const char *name, const char *folder, int width, i
     } else {
         progressrecordonly(1);
         if (!req.started.load()) {
-            createthread(mapgenthread, nullptr);
+            req.work = createsem(0);
+            if (!req.work || !createthread(mapgenthread, nullptr)) fatal("CRM: no generator thread");
             req.started.store(1);
         }
         mysleep(10);
         req.flag.store(1, std::memory_order_release);
+        sempost(req.work);
         while (req.flag.load(std::memory_order_acquire)) crmwaitframe(caption);
         progressrecordonly(0);
     }
