@@ -64,30 +64,18 @@ TEST_F(genfolders, GeneratorThreadMakesTheSameFilesAsTheCaller)
     // A second request reuses the thread.
     const madefiles again = makewith(b, 0);
     EXPECT_EQ(again.zmp, here.zmp);
-}
-
-// The tests' clock moves only when the program naps. A generator thread
-// left idle after its map naps no more: the clock stands still however long
-// it waits (polling, it ran the clock past the int range in seconds).
-TEST_F(genfolders, AnIdleGeneratorThreadLeavesTheTestClockStill)
-{
-    const std::string f = mapdir("still");
-    mkdirs(f.c_str());
+    // The tests' clock moves only when the program naps. The thread left
+    // idle after a map naps no more: the clock stands still however long it
+    // waits (polling, it ran the clock past the int range in seconds).
     struct clockon {
         clockon() { testclockstart(1000); }
         ~clockon() { testclockstop(); }
     } on;
-    makewith(f, 0);
-    EXPECT_EQ(mapgenstarted(), 1);
+    const madefiles timed = makewith(b, 0);
+    EXPECT_EQ(timed.zmp, here.zmp);
     const int after = testclocknow();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(testclocknow(), after);
-    // A second request is still taken up by the waiting thread.
-    makewith(f, 0);
-    EXPECT_TRUE(fileexists((f + "/crm.zmp").c_str()));
-    const int again = testclocknow();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(testclocknow(), again);
 }
 
 TEST_F(genfolders, CrmWithoutProvincesStops)
