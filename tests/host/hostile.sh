@@ -123,6 +123,10 @@ table=(
     "link as the map recipe|linkto maps/hx/hx.zmp|makemap|0||-"
     "link as the map preview|linkto maps/hx/hx.tga|makemap|0||-"
     "link as a .tmp of the step|linkto s/hx/ftherlnd.tmp|host|0||hosted"
+    # The automatic host appends its statistics in the working folder when
+    # it hosts from turn 5.
+    "link as superstats.txt|linkto cwd/superstats.txt|host --superhost=$((6 - t1))|0||-"
+    "fifo as superstats.txt|fifo cwd/superstats.txt|host --superhost=$((6 - t1))|0||-"
     "full disk|fulldisk 90|host|1|previous turn is kept|same"
     "full disk, battle replays|fulldisk 5|host|1|Write error! Disc full|same"
     "long name, new game|:|newgame aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaY|1|Game name too long|-"
@@ -191,6 +195,10 @@ for row in "${table[@]}"; do
     # file the road writes is replaced by that file.
     case "$setup:$folder" in
     *:same) ;;
+    *cwd/superstats.txt:*)
+        f=$work/cwd/superstats.txt
+        [ -f "$f" ] && [ ! -L "$f" ] && [ "$(head -1 "$f")" = "Participating nations in game 'hx'" ] ||
+            fail "$name: the statistics were not written to a file of their own" ;;
     linkto*)
         target=$work/${setup#linkto }
         case "$target" in

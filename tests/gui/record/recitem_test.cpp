@@ -58,7 +58,7 @@ protected:
         boxitems[s].text = nullptr;
         if (boxitems[SLOT].text) setitemtext(s, boxitems[SLOT].text);
         const std::string line = body(s);
-        boxitems[s].text = nullptr;
+        setitemtext(s, "");  // the slot's own copy of the text is given back
         return line;
     }
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "runtime/seam.h"
 #include "screens/dialogs/progress.h"
@@ -68,6 +70,18 @@ TEST_F(genfolders, GeneratorThreadMakesTheSameFilesAsTheCaller)
     // A second request reuses the thread.
     const madefiles again = makewith(b, 0);
     EXPECT_EQ(again.zmp, here.zmp);
+    // The tests' clock moves only when the program naps. The thread left
+    // idle after a map naps no more: the clock stands still however long it
+    // waits (polling, it ran the clock past the int range in seconds).
+    struct clockon {
+        clockon() { testclockstart(1000); }
+        ~clockon() { testclockstop(); }
+    } on;
+    const madefiles timed = makewith(b, 0);
+    EXPECT_EQ(timed.zmp, here.zmp);
+    const int after = testclocknow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(testclocknow(), after);
 }
 
 // --nothread and the text-only mode each make the map on the caller's
