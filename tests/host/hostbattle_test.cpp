@@ -40,8 +40,14 @@ class HostBattle : public ::testing::Test {
 protected:
     scratchdir tmp;
     int savedlevel = 0;
+    // The fort table outlives the world's reset: a row a test makes its own
+    // is given back, name and all, for the tests after it.
+    fortrec keptfort{};
+    std::string keptfortname;
     void SetUp() override
     {
+        keptfort = fort[1];
+        keptfortname = fort[1].name ? fort[1].name : "";
         savedlevel = debuglevel;
         debuglevel = 0;
         world(31337);
@@ -64,6 +70,8 @@ protected:
         debuglevel = savedlevel;
         settings.nothread = 0;
         seamunfix();
+        fort[1] = keptfort;
+        setfortname(1, keptfortname.c_str());
     }
     static std::vector<std::string> texts(int nation)
     {
