@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/recordframes.h"
 #include "bench/savefolder.h"
 #include "gui/areas/areas.h"
 #include "gui/areas/guistep.h"
@@ -33,14 +34,6 @@
 
 namespace {
 
-// The script's frames: those the script lines give and the one that finds
-// the script used up.
-int framesof(const std::string &script)
-{
-    int n = 1;
-    for (const char c : script) n += c == '\n';
-    return n;
-}
 
 // Runs the screen under the script once per iteration; a record that does
 // not end where the script does is an error.
@@ -49,19 +42,7 @@ void runscreen(benchmark::State &state, void (*screen)(), const std::string &scr
     recordstart();
     setbasetextsize(15);
     settings.animback = 0;
-    size_t size = 0;
-    for (auto _ : state) {
-        const std::string r = recordscreen(screen, script.c_str(), 1024, 768);
-        size = r.size();
-        benchmark::DoNotOptimize(r.data());
-    }
-    stoprecording();
-    seamunfix();
-    const int frames = framesof(script);
-    state.counters["frames"] = frames;
-    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["record_kB"] = static_cast<double>(size) / 1000.0;
+    recordedruns(state, screen, script);
 }
 
 char chosen[100];

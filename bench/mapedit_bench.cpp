@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/recordframes.h"
 #include "bench/bigworld.h"
 #include "gui/record/record.h"
 #include "map/border/borderimg.h"
@@ -126,31 +127,11 @@ void BM_FindNbors(benchmark::State &state)
 }
 BENCHMARK(BM_FindNbors)->Unit(benchmark::kMillisecond);
 
-// The script's frames: those the script lines give and the one that finds
-// the script used up.
-int framesof(const std::string &script)
-{
-    int n = 1;
-    for (const char c : script) n += c == '\n';
-    return n;
-}
 
 void runrecorded(benchmark::State &state, void (*screen)(), const std::string &script)
 {
     recordstart();
-    size_t size = 0;
-    for (auto _ : state) {
-        const std::string r = recordscreen(screen, script.c_str(), 1024, 768);
-        size = r.size();
-        benchmark::DoNotOptimize(r.data());
-    }
-    stoprecording();
-    seamunfix();
-    const int frames = framesof(script);
-    state.counters["frames"] = frames;
-    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["record_kB"] = static_cast<double>(size) / 1000.0;
+    recordedruns(state, screen, script);
 }
 
 // Arg: 0 the Neighbors mode, 1 the Province Areas mode. Thirty clicks on

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/recordframes.h"
 #include "gamefiles/passhash.h"
 #include "gui/areas/keys.h"
 #include "gui/layout/layout.h"
@@ -40,12 +41,6 @@ constexpr int CHASSIS = 40;
 void prepare() { chassisworld::prepare(NAT, CHASSIS); }
 int countchassis() { return chassisworld::countchassis(NAT); }
 
-int framesof(const std::string &script)
-{
-    int n = 1;
-    for (const char c : script) n += c == '\n';
-    return n;
-}
 
 void BM_DesignScreen(benchmark::State &state)
 {
@@ -80,12 +75,8 @@ void BM_DesignScreen(benchmark::State &state)
     if (!reached) state.SkipWithError("the script did not reach the bless and form lists");
     stoprecording();
     seamunfix();
-    const int frames = framesof(script);
     state.counters["chassis"] = countchassis();
-    state.counters["frames"] = frames;
-    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["record_kB"] = static_cast<double>(size) / 1000.0;
+    recordcounters(state, script, size);
 }
 BENCHMARK(BM_DesignScreen)->Unit(benchmark::kMillisecond);
 

@@ -63,6 +63,25 @@ struct layoutmaps : creation {
         mystrcpy(datapath, keptdata.c_str(), sizeof datapath);
         creation::TearDown();
     }
+    // A small random map on the layout, picked as Game Settings' Ok picks
+    // it, at fixed seeds: the creation's answer.
+    static int layoutgame(int layout, const char *game)
+    {
+        settings.nationsetup[5] = 21;
+        settings.nationsetup[13] = 21;
+        settings.undercaves = 0;
+        gisetstate s;
+        gisetstart(s, 3);
+        s.mapchoice = 1;
+        s.layout = layout;
+        s.wrapew = s.wrapns = 0;
+        setgamernd(5);
+        gisetok(s);
+        settings.mapwidth = 1200;
+        settings.mapheight = 800;
+        seamfix(2718);
+        return create(game, 1);
+    }
 };
 
 TEST_F(layoutmaps, ARandomMapFollowsItsLayoutsBlueprint)
@@ -160,21 +179,8 @@ TEST_F(layoutmaps, TheBlueprintsTopIsTheMapsNorth)
         if (fileexists(from.c_str())) ASSERT_GT(copyfile(from.c_str(), (data + "/" + f).c_str()), 0) << f;
     }
     mystrcpy(datapath, data.c_str(), sizeof datapath);
-    settings.nationsetup[5] = 21;
-    settings.nationsetup[13] = 21;
-    settings.undercaves = 0;
-    gisetstate s;
-    gisetstart(s, 3);
-    s.mapchoice = 1;
-    s.layout = 3;
-    s.wrapew = s.wrapns = 0;
-    setgamernd(5);
-    gisetok(s);
+    ASSERT_EQ(layoutgame(3, "north"), 1);
     ASSERT_EQ(std::string(settings.blueprint), data + "/maplayout3-0.tga");
-    settings.mapwidth = 1200;
-    settings.mapheight = 800;
-    seamfix(2718);
-    ASSERT_EQ(create("north", 1), 1);
     const int pad = 192, H = rm.h - 2 * pad;
     int north = 0, northsea = 0, south = 0, southsea = 0;
     for (int l = plane[0].first; l <= plane[0].last; l++) {
@@ -198,21 +204,8 @@ TEST_F(layoutmaps, TheSameBlueprintAndSeedMakeTheSameMapAgain)
     std::vector<std::pair<int, uint64_t>> first;
     for (int k = 0; k < 3; k++) {
         SCOPED_TRACE(k);
-        settings.nationsetup[5] = 21;
-        settings.nationsetup[13] = 21;
-        settings.undercaves = 0;
-        gisetstate s;
-        gisetstart(s, 3);
-        s.mapchoice = 1;
-        s.layout = 3;
-        s.wrapew = s.wrapns = 0;
-        setgamernd(5);
-        gisetok(s);
+        ASSERT_EQ(layoutgame(3, "again"), 1);
         ASSERT_TRUE(settings.blueprint[0]);
-        settings.mapwidth = 1200;
-        settings.mapheight = 800;
-        seamfix(2718);
-        ASSERT_EQ(create("again", 1), 1);
         std::vector<std::pair<int, uint64_t>> got;
         for (int l = plane[0].first; l <= plane[0].last; l++)
             got.push_back({landmap[l].x * 100000 + landmap[l].y, landmap[l].terrain});
