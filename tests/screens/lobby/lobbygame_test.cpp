@@ -362,11 +362,13 @@ TEST_F(LobbyGame, JoiningAGameBeingSetUpOpensItsScreenAndExitLeavesIt)
     connect(s);
     lobbyhello(me);
     for (int i = 0; i < 300 && tcp_received() < 1; i++) mysleep(10);
-    // The lobby answers on its own thread: idle frames give it time.
+    // The lobby answers on its own thread: the script waits for the game's
+    // information to show, however long a busy machine takes, and idle
+    // frames give the slot and the leaving their time.
     std::string idle;
     for (int i = 0; i < 1200; i++) idle += "-\n";
-    const std::string got =
-        rec(lobbyroad, "-\nclickon duel\n" + idle + "clickon <New Player>\n" + idle + "key esc\n" + idle + "key esc\n");
+    const std::string got = rec(lobbyroad, "-\nclickon duel\nawait Mirelord\n-\nclickon <New Player>\n" + idle +
+                                               "key esc\n" + idle + "key esc\n");
     EXPECT_NE(got.find("text'Setup Lobby Game"), std::string::npos) << got.substr(got.size() > 3000 ? got.size() - 3000 : 0);
     EXPECT_NE(got.find("text'Mirelord"), std::string::npos);
     for (int i = 0; i < 300 && s.count[lmsg::BYE] == 0; i++) mysleep(10);
