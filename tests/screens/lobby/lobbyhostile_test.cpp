@@ -186,6 +186,10 @@ std::string idle(int n)
 // The lost line is noticed by the transport's thread: the script waits on
 // the message, however long a busy machine takes, then closes it.
 const std::string lostwait = "await The connection to the lobby was lost\n" + idle(5);
+// A row whose lobby ends the program waits for that end, however long the
+// lobby's answer takes to come through: an await for an item no screen
+// shows holds the script until the program ends (or 30000 frames pass).
+const std::string untilend = "await (no screen shows this)\n";
 
 enum class road { lobby, setup, play, turn, orders, revert, adminlog, mapinfo, upload };
 
@@ -273,29 +277,29 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
     // the lobby sends on its own is no wrong reply.
     const bytes wronginfo = pk().byte(lmsg::CREATED).shrt(0).i32(0).i32(1).b;
     const hostilerow rows[] = {
-        {"welcome -1", road::lobby, on(lmsg::HELLO, hwelcome(-1)), idle(300), 0, ""},
-        {"welcome -3 with a text", road::lobby, on(lmsg::HELLO, hwelcome(-3, "Closed for the night")), idle(300), 0,
+        {"welcome -1", road::lobby, on(lmsg::HELLO, hwelcome(-1)), untilend, 0, ""},
+        {"welcome -3 with a text", road::lobby, on(lmsg::HELLO, hwelcome(-3, "Closed for the night")), untilend, 0,
          ""},
-        {"welcome -2", road::lobby, on(lmsg::HELLO, hwelcome(-2)), idle(300), 1, "Connection refused"},
+        {"welcome -2", road::lobby, on(lmsg::HELLO, hwelcome(-2)), untilend, 1, "Connection refused"},
         {"a second welcome", road::lobby,
          [](int type) {
              if (type != lmsg::HELLO) return std::vector<bytes>{};
              return std::vector<bytes>{hwelcome(0), hwelcome(0)};
          },
-         idle(300), 1, "received welcome"},
+         untilend, 1, "received welcome"},
         {"a list of 25001 games", road::lobby, on(lmsg::HELLO, pk().byte(lmsg::WELCOME).shrt(0).i32(25001).b),
-         idle(300), 1, "bad nof games"},
-        {"game information of era 4", road::setup, on(lmsg::INFOREQ, hinfo(4, LGST_SETUP)), idle(300), 1,
+         untilend, 1, "bad nof games"},
+        {"game information of era 4", road::setup, on(lmsg::INFOREQ, hinfo(4, LGST_SETUP)), untilend, 1,
          "hp7, bad era"},
-        {"map information of plane 12", road::mapinfo, on(lmsg::MAPINFOREQ, hmapinfo(12, 1)), idle(300), 1,
+        {"map information of plane 12", road::mapinfo, on(lmsg::MAPINFOREQ, hmapinfo(12, 1)), untilend, 1,
          "bad highplane"},
-        {"a 26th map picture", road::mapinfo, on(lmsg::MAPINFOREQ, hmapinfo(0, 26)), idle(300), 1,
+        {"a 26th map picture", road::mapinfo, on(lmsg::MAPINFOREQ, hmapinfo(0, 26)), untilend, 1,
          "too many imgs for plane 0"},
         {"a turn file for another nation", road::turn,
-         on(lmsg::TURNREQ, pk().byte(lmsg::TURN).shrt(6).byte(1).i32(1).byte(0).b), idle(300), 1,
+         on(lmsg::TURNREQ, pk().byte(lmsg::TURN).shrt(6).byte(1).i32(1).byte(0).b), untilend, 1,
          "get turnfile, bad p"},
-        {"a wrong reply to 26", road::turn, on(lmsg::TURNREQ, wronginfo), idle(300), 1, "wanted trn file, got junk"},
-        {"a wrong reply to 28", road::mapinfo, on(lmsg::MAPINFOREQ, wronginfo), idle(300), 1,
+        {"a wrong reply to 26", road::turn, on(lmsg::TURNREQ, wronginfo), untilend, 1, "wanted trn file, got junk"},
+        {"a wrong reply to 28", road::mapinfo, on(lmsg::MAPINFOREQ, wronginfo), untilend, 1,
          "wanted mapimginfo, got crap"},
         {"game information before the map information", road::mapinfo,
          [](int type) {
@@ -313,16 +317,17 @@ TEST_F(LobbyHostile, EachHostileLobbyEndsAsTheTableSays)
              return std::vector<bytes>{};
          },
          lostwait, 3, "The connection to the lobby was lost."},
-        {"a wrong reply to 32", road::orders, on(lmsg::ORDERUP, wronginfo), idle(300), 1, "didn't get a 2h ack"},
-        {"a wrong reply to 36", road::revert, on(lmsg::REVERT, wronginfo), "-\nkey return\n" + idle(300), 1,
+        {"a wrong reply to 32", road::orders, on(lmsg::ORDERUP, wronginfo), untilend, 1, "didn't get a 2h ack"},
+        {"a wrong reply to 36", road::revert, on(lmsg::REVERT, wronginfo), "-\nkey return\n" + untilend, 1,
          "wanted revert reply, got junk"},
-        {"a wrong reply to 38", road::adminlog, on(lmsg::ADMINLOGREQ, wronginfo), idle(300), 1,
+        {"a wrong reply to 38", road::adminlog, on(lmsg::ADMINLOGREQ, wronginfo), untilend, 1,
          "wanted admin-log, got junk"},
         {"a log of 10,000,000 bytes", road::adminlog,
-         on(lmsg::ADMINLOGREQ, pk().byte(lmsg::ADMINLOG).i32(10000000).str("short").b), idle(300), 3,
+         on(lmsg::ADMINLOGREQ, pk().byte(lmsg::ADMINLOG).i32(10000000).str("short").b),
+         "await Admin log is empty\n" + idle(5), 3,
          "Admin log is empty"},
         {"a maintenance message in the game", road::play,
-         on(lmsg::WATCH, pk().byte(lmsg::MAINTMSG).str("Down for repairs").b), idle(300), 0, ""},
+         on(lmsg::WATCH, pk().byte(lmsg::MAINTMSG).str("Down for repairs").b), untilend, 0, ""},
         {"a closed line in the game", road::play, on(lmsg::WATCH, bytes{0xff}), lostwait, 3,
          "The connection to the lobby was lost."},
         // The lobby goes while the map goes up: the start is not taken, the
