@@ -45,6 +45,7 @@
 #include "world/provinces/border.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "tests/map/edit/editfx.h"
 
 namespace mapeditpictures {
 
@@ -118,12 +119,8 @@ struct MapEditPicture : testing::Test {
         setboxanim(0);
         boxstoptimer();
         FlushGUI();
-        freekeptpictures();
         freebigmaptex();
-        FlushBigMapCache();
-        clearlands(1);
-        clearplanes();
-        highestmapfile = -1;
+        editfx::forgeteditedmap();
         std::memcpy(localmappath, keptmaps, sizeof localmappath);
         settings = keptsettings;
         testclockstart(clock);

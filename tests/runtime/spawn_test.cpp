@@ -16,6 +16,7 @@
 #include "runtime/platform.h"
 #include "runtime/spawn.h"
 #include "scratchdir.h"
+#include "tests/runtime/ourchildren.h"
 
 namespace {
 
@@ -40,29 +41,6 @@ std::string waitfor(const std::string &path)
         mysleep(10);
     }
     return scratchdir::get(path);
-}
-
-// The processes whose parent is this one, as "pid state".
-std::vector<std::string> ourchildren()
-{
-    std::vector<std::string> out;
-    const std::string me = std::to_string(getpid());
-    DIR *d = opendir("/proc");
-    if (!d) return out;
-    while (dirent *e = readdir(d)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream f(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(f, line);
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        long ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) != 2) continue;
-        if (std::to_string(ppid) == me) out.push_back(std::string(e->d_name) + " " + state);
-    }
-    closedir(d);
-    return out;
 }
 
 // A stand-in program that writes each word it was given on a line of its

@@ -24,6 +24,7 @@
 #include "tests/host/scenario.h"
 #include "tests/runtime/selfrun.h"
 #include "world/armies/hostorder.h"
+#include "runtime/rng.h"
 
 using namespace scen;
 

@@ -13,10 +13,26 @@
 #include "../mapfx.h"
 #include "map/border/borderimg.h"
 #include "map/edit/editpic.h"
+#include "map/graph/planes.h"
+#include "map/list/maplist.h"
+#include "map/picture/bigmap.h"
+#include "world/provinces/plane.h"
 #include "media/image/imgfile.h"
+#include "runtime/heap.h"
 #include "runtime/rng.h"
 
 namespace editfx {
+
+// The map a test opened in the editor forgotten: its kept pictures, the big
+// map's cache, its provinces and planes, and the list of maps.
+inline void forgeteditedmap()
+{
+    freekeptpictures();
+    FlushBigMapCache();
+    clearlands(1);
+    clearplanes();
+    highestmapfile = -1;
+}
 
 // One plane of w x h pixels with provinces 1..n (no markers placed) and an
 // empty border image; plane 0 is the viewed one.

@@ -9,6 +9,7 @@
 #include "map/graph/graph.h"
 #include "map/view/mapview.h"
 #include "world/provinces/terrain.h"
+#include "world/provinces/border.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tests/plugin/storerig.h"
 #include "world/game/prefs.h"
 #include "world/provinces/land.h"
+#include "tests/map/edit/editfx.h"
 
 namespace {
 
@@ -135,11 +136,7 @@ TEST_F(PublishRecord, TheMapEditorsUploadReachesTheStoreWithItsVisibility)
         << store.meta(7000000001, "description");
     EXPECT_TRUE(fs::exists(store.root / "items" / "7000000001" / "content" / "isles.tga"));
     EXPECT_TRUE(fs::exists(f / "vrn6ws_pfid"));
-    freekeptpictures();
-    FlushBigMapCache();
-    clearlands(1);
-    clearplanes();
-    highestmapfile = -1;
+    editfx::forgeteditedmap();
     std::memcpy(localmappath, keptmaps, sizeof keptmaps);
 }
 

@@ -50,6 +50,8 @@
 #include "world/game/settings.h"
 #include "world/orders/infolevel.h"
 #include "world/tables/spell.h"
+#include "runtime/rng.h"
+#include "gui/areas/areas.h"
 
 using namespace scen;
 

@@ -24,6 +24,7 @@
 #include "world/nations/nation.h"
 #include "world/provinces/sites.h"
 #include "world/tables/monster.h"
+#include "gui/layout/layout.h"
 
 namespace testscreenstest {
 

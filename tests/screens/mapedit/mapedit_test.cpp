@@ -38,6 +38,7 @@
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
 #include "world/provinces/terrain.h"
+#include "tests/map/edit/editfx.h"
 
 namespace mapedittest {
 
@@ -164,11 +165,7 @@ protected:
         screenrecstop();
         std::memcpy(mapdomcol(), keptdom, 4);
         editsaveplane = nullptr;
-        freekeptpictures();
-        FlushBigMapCache();
-        clearlands(1);
-        clearplanes();
-        highestmapfile = -1;
+        editfx::forgeteditedmap();
         std::memcpy(localmappath, keptmaps, sizeof keptmaps);
         std::memcpy(settings.gamename, keptgame, sizeof keptgame);
     }

@@ -23,6 +23,7 @@
 #include "map/view/mapview.h"
 #include "media/image/imgfile.h"
 #include "media/sprite/sprstore.h"
+#include "runtime/log.h"
 #include "runtime/boxmsg.h"
 #include "runtime/checksum.h"
 #include "runtime/fileops.h"
@@ -41,6 +42,7 @@
 #include "world/game/settings.h"
 #include "world/provinces/land.h"
 #include "world/provinces/plane.h"
+#include "tests/runtime/ourchildren.h"
 
 namespace randmaptest {
 
@@ -497,29 +499,6 @@ TEST_F(Creator, ChildWords)
     EXPECT_EQ(bunchwords(41, 3, 60, 2048, 150, 70, 0.45f, 0.2f, 100, 0, 1, 150, 3.5f), want);
     const std::vector<std::string> plain = bunchwords(41, 3, 600, 400, 150, 70, 0.45f, 0.2f, 100, 1, 0, 150, 3.5f);
     EXPECT_EQ(plain.back(), "41") << "no wrap words for the usual wrap";
-}
-
-// The processes whose parent we are, with their states ("Z" a zombie).
-std::vector<std::string> ourchildren()
-{
-    std::vector<std::string> out;
-    const long me = static_cast<long>(getpid());
-    DIR *dir = opendir("/proc");
-    if (!dir) return out;
-    while (dirent *e = readdir(dir)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream f(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(f, line);
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        long ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == me)
-            out.push_back(std::string(e->d_name) + " " + state);
-    }
-    closedir(dir);
-    return out;
 }
 
 // The bunch run from the screen with a stand-in program in place of ours,
