@@ -3,8 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +42,29 @@ bool computer(int n) { return kingdom[n].controller == 2; }
 void aifile(char *out, int n, const char *suffix = "")
 {
     std::snprintf(out, PATHLEN, "%s/%s/ai_%d.tmp%s", savepath, hostinggame, n, suffix);
+}
+
+// What a lane's processes tell the host: a nation taken ('S') or its
+// orders handed in ('D'), or its process dead before it handed them in
+// ('F'). One write of a report is below the pipe's atomic size, so the
+// reports of several processes never mix.
+struct lanereport {
+    int kind;
+    int nation;
+};
+
+// The write end of the host's report pipe in a lane's processes, -1 on the
+// road of one child per nation; the pipe the lane waits on for the
+// nation's end.
+int reportfd = -1;
+int donefd = -1;
+
+void report(int kind, int n)
+{
+    if (reportfd < 0) return;
+    const lanereport r{kind, n};
+    while (write(reportfd, &r, sizeof r) < 0 && errno == EINTR) {
+    }
 }
 
 // The child: the nation's decisions, its orders written whole under a
@@ -76,6 +103,15 @@ void aifile(char *out, int n, const char *suffix = "")
     }
     dbg("  created file %s\n", done);
     std::fflush(nullptr);
+    report('D', n);
+    if (donefd >= 0) {
+        const char c = 1;
+        while (write(donefd, &c, 1) < 0 && errno == EINTR) {
+        }
+    }
+    // A lane playing its last nation reaps the children it made first.
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
     _exit(0);
 }
 
@@ -125,6 +161,148 @@ void primechildren(int first)
     infolevel(1, first);
 }
 
+// A process of a lane dies with the one that made it: a lane or a nation's
+// child left behind by a host that ended would write into the game folder.
+void diewithparent()
+{
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+}
+
+int readfull(int fd, void *p, size_t len)
+{
+    size_t got = 0;
+    while (got < len) {
+        const ssize_t r = read(fd, static_cast<char *>(p) + got, len - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return 0;
+        got += size_t(r);
+    }
+    return 1;
+}
+
+// A lane: a child of the host that keeps the world as the host left it
+// and plays no turn in it. For each nation it takes from the task pipe it
+// makes a child of its own from that world, which plays the nation's turn
+// and hands in its orders as the host's own child would, and takes the
+// next nation as soon as the orders are in (the child's end runs beside
+// it). The last nation it takes, with no task left in the pipe, it plays
+// itself: nothing is left to keep the world for.
+[[noreturn]] void runlane(int tasks)
+{
+    diewithparent();
+    // The lanes made before this one are the host's to end, not this
+    // lane's nor its children's, whatever end they come to.
+    aiprocmode = 0;
+    for (int &p : aiproc) p = 0;
+    int n = 0;
+    while (readfull(tasks, &n, sizeof n)) {
+        report('S', n);
+        int left = 0;
+        if (ioctl(tasks, FIONREAD, &left) == 0 && left == 0) {
+            close(tasks);
+            runchild(n);
+        }
+        // Without a pipe to wait on, the lane plays this nation itself and
+        // leaves the rest of the tasks to the other lanes (or the host).
+        int done[2];
+        if (pipe(done) != 0) runchild(n);
+        const pid_t pid = myfork();
+        if (pid == 0) {
+            diewithparent();
+            close(tasks);
+            close(done[0]);
+            donefd = done[1];
+            runchild(n);
+        }
+        close(done[1]);
+        char c = 0;
+        const bool handed = pid > 0 && readfull(done[0], &c, 1);
+        close(done[0]);
+        if (!handed) report('F', n);
+    }
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    _exit(0);
+}
+
+// The computer players on lanes, at most `most` at a time: each nation's
+// turn starts from the world as the step left it before the first lane
+// was made, as on the road of one child per nation, with a fork for each
+// nation in the lanes instead of in the host and a start's pause only for
+// each lane. Answers false when the pipes cannot be made (the plain road
+// is then taken).
+bool lanes(int most, int total, int first)
+{
+    int tasks[2], reports[2];
+    if (pipe(tasks) != 0) return false;
+    if (pipe(reports) != 0) {
+        close(tasks[0]);
+        close(tasks[1]);
+        return false;
+    }
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
+        if (!computer(n)) continue;
+        while (write(tasks[1], &n, sizeof n) < 0 && errno == EINTR) {
+        }
+    }
+    close(tasks[1]);
+    primechildren(first);
+    aiprocmode = 1;
+    int running = 0;
+    pid_t lane[aiprocnations - FIRSTNAT] = {};
+    for (int i = 0; i < most && i < total; i++) {
+        usleep(10000);
+        const int pid = myfork();
+        if (pid == 0) {
+            close(reports[0]);
+            reportfd = reports[1];
+            runlane(tasks[0]);
+        }
+        if (pid < 0) {
+            dbg("fork failed %d: fewer computer-player processes\n", errno);
+            continue;
+        }
+        lane[running] = pid;
+        aiproc[FIRSTNAT + running] = pid;
+        running++;
+    }
+    close(tasks[0]);
+    close(reports[1]);
+    dbg("computer players on %d lanes\n", running);
+    // Every report up to the end of the pipe, when the last of the lanes'
+    // processes has ended; a nation counts once as ready.
+    int ready = 0;
+    bool counted[MAXNATIONS] = {};
+    lanereport r{};
+    while (readfull(reports[0], &r, sizeof r)) {
+        if (r.nation < FIRSTNAT || r.nation >= MAXNATIONS) continue;
+        if (r.kind == 'S') {
+            dbg("spawned AI process for player %d, ctrl %d (forks %d/%d)\n", r.nation, kingdom[r.nation].controller,
+                running, most);
+            continue;
+        }
+        if (counted[r.nation]) continue;
+        counted[r.nation] = true;
+        ready++;
+        char text[100];
+        std::snprintf(text, sizeof text, "Waiting for AIs (%d of %d ready)", ready, total);
+        showprogress(text);
+    }
+    close(reports[0]);
+    for (int i = 0; i < running; i++) {
+        while (waitpid(lane[i], nullptr, 0) < 0 && errno == EINTR) {
+        }
+        aiproc[FIRSTNAT + i] = 0;
+    }
+    showprogress("refresh");
+    aiprocmode = 0;
+    for (int n = FIRSTNAT; n < MAXNATIONS; n++)
+        if (computer(n)) merge(n);
+    return true;
+}
+
 void multiai(int most)
 {
     int total = 0, ready = 0, running = 0, first = -1;
@@ -132,6 +310,7 @@ void multiai(int most)
         total += computer(n);
         if (computer(n) && first < 0) first = n;
     }
+    if (first >= 0 && !multiaiplain && lanes(most, total, first)) return;
     if (first >= 0) primechildren(first);
     aiprocmode = 1;
     for (int n = FIRSTNAT; n < MAXNATIONS; n++) {
@@ -192,9 +371,12 @@ void removestaleaifiles()
 
 }  // namespace
 
+int multiaiplain = 0;
+
 void host_ai()
 {
     dbg("host_ai: multiai %d\n", settings.multiai);
+    if (const char *plain = std::getenv("VRN6_MULTIAIPLAIN")) multiaiplain = std::atoi(plain);
     removestaleaifiles();
     if (settings.multiai < 1) {
         for (int n = FIRSTNAT; n < MAXNATIONS; n++)

@@ -305,21 +305,58 @@ TEST_F(MultiAi, TwoChildrenAtATimeAndEveryOrderSetMerged)
 
 // Each child starts from the world as the step left it before the first
 // child was made, and the orders are merged in nation order: how many
-// children run at a time changes no byte of the month.
+// children run at a time, and whether the host makes one child per nation
+// or lanes that make them, changes no byte of the month.
 TEST_F(MultiAi, TheMonthIsTheSameWhateverTheNumberOfChildren)
 {
     const auto start = gamefiles(box);
-    const result one = hostgame(box, {"--multiai", "1"}, 1, GAME);
+    const std::map<std::string, std::string> plain = {{"VRN6_MULTIAIPLAIN", "1"}};
+    const result one = hostgame(box, {"--multiai", "1"}, 1, GAME, plain);
     ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(one.log.find("computer players on "), std::string::npos) << one.log;
     const auto want = gamefiles(box);
-    for (const char *most : {"2", "3", "8"}) {
+    const struct {
+        const char *most;
+        bool plain;
+    } roads[] = {{"1", false}, {"2", false}, {"3", false}, {"8", false}, {"2", true}, {"8", true}};
+    for (const auto &road : roads) {
+        const std::string what = std::string(road.most) + (road.plain ? " children, one per nation" : " lanes");
         restorefiles(box, start);
-        const result r = hostgame(box, {"--multiai", most}, 1, GAME);
-        ASSERT_EQ(r.code, 0) << most << r.err;
+        const result r = hostgame(box, {"--multiai", road.most}, 1, GAME,
+                                  road.plain ? plain : std::map<std::string, std::string>{});
+        ASSERT_EQ(r.code, 0) << what << r.err;
+        EXPECT_EQ(r.log.find("computer players on ") != std::string::npos, !road.plain) << what << r.log;
         const auto got = gamefiles(box);
-        EXPECT_EQ(got.size(), want.size()) << most;
+        EXPECT_EQ(got.size(), want.size()) << what;
         for (const auto &[name, bytes] : want)
-            EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << most << " children: " << name;
+            EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << what << ": " << name;
+    }
+}
+
+// A nation whose child dies runs in the host, and only that one: on the
+// lanes the others still hand in their orders from the world the first
+// lane was made from, whether the dead child was the lane's own (its
+// last nation) or one it made.
+TEST_F(MultiAi, ACrashedChildChangesNoOtherNationsOrders)
+{
+    const auto start = gamefiles(box);
+    for (const char *crash : {"20", "21", "22"}) {
+        restorefiles(box, start);
+        const result plain = hostgame(box, {"--multiai", "2"}, 1, GAME,
+                                      {{"VRN6_MULTIAIPLAIN", "1"}, {"VRN6_AICRASH", crash}});
+        ASSERT_EQ(plain.code, 0) << crash << plain.err;
+        const auto want = gamefiles(box);
+        for (const char *most : {"1", "2"}) {
+            restorefiles(box, start);
+            const result r = hostgame(box, {"--multiai", most}, 1, GAME, {{"VRN6_AICRASH", crash}});
+            ASSERT_EQ(r.code, 0) << crash << r.err;
+            EXPECT_NE(r.log.find("computer player " + std::string(crash) + " handed in no orders"), std::string::npos)
+                << crash << r.log;
+            EXPECT_EQ(r.log.find("handed in no orders"), r.log.rfind("handed in no orders")) << crash << r.log;
+            const auto got = gamefiles(box);
+            for (const auto &[name, bytes] : want)
+                EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << crash << ", " << most << " lanes: " << name;
+        }
     }
 }
 
