@@ -304,10 +304,13 @@ BENCHMARK(BM_MadeWorldHostStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The next month hosted by the whole program from the same files, the
 // computer players in this process and then in two child processes
-// (--multiai 2): the clock's seconds of each ("inprocess_s", "multiai_s")
-// and the programs' processor time ("_cpu_s"). The two roads play other
-// games (each child starts from the host's random state), so the month's
-// battles differ as well as the computer players' part.
+// (--multiai 2), on the lanes and on the plain road of one child of the
+// host per nation (VRN6_MULTIAIPLAIN=1): the clock's seconds of each
+// ("inprocess_s", "multiai_s", "multiaiplain_s") and the programs'
+// processor time ("_cpu_s"). The two lane roads play the same game; the
+// in-process road another (each child starts from the host's random
+// state), so the month's battles differ as well as the computer players'
+// part.
 void BM_MadeWorldMultiAi(benchmark::State &state)
 {
     madeworld &w = world();
@@ -316,13 +319,18 @@ void BM_MadeWorldMultiAi(benchmark::State &state)
         return;
     }
     const std::map<std::string, std::string> env = {{"VRN6_LOCALMAPS", w.box.root + "/maps"}};
-    double in = 0, multi = 0, incpu = 0, multicpu = 0;
+    std::map<std::string, std::string> plainenv = env;
+    plainenv["VRN6_MULTIAIPLAIN"] = "1";
+    double in = 0, multi = 0, plain = 0, incpu = 0, multicpu = 0, plaincpu = 0;
     bool ok = true;
     for (auto _ : state) {
         scen::restorefiles(w.box, w.files, GAME);
         in += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", GAME}, env, &ok, &incpu);
         scen::restorefiles(w.box, w.files, GAME);
         multi += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", "--multiai", "2", GAME}, env, &ok, &multicpu);
+        scen::restorefiles(w.box, w.files, GAME);
+        plain += timed(w.box, {"-T", "--nocrashbox", "--superhost=1", "--multiai", "2", GAME}, plainenv, &ok,
+                       &plaincpu);
     }
     scen::restorefiles(w.box, w.files, GAME);
     if (!ok) state.SkipWithError("a hosted month failed");
@@ -332,6 +340,8 @@ void BM_MadeWorldMultiAi(benchmark::State &state)
     state.counters["inprocess_cpu_s"] = incpu / runs;
     state.counters["multiai_s"] = multi / runs;
     state.counters["multiai_cpu_s"] = multicpu / runs;
+    state.counters["multiaiplain_s"] = plain / runs;
+    state.counters["multiaiplain_cpu_s"] = plaincpu / runs;
 }
 BENCHMARK(BM_MadeWorldMultiAi)->Unit(benchmark::kMillisecond)->Iterations(3);
 

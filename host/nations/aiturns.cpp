@@ -161,13 +161,15 @@ void primechildren(int first)
     infolevel(1, first);
 }
 
-// A process of a lane dies with the one that made it: a lane or a nation's
-// child left behind by a host that ended would write into the game folder.
-void diewithparent()
+// A process of a lane dies with the one that made it (`parent`): a lane or
+// a nation's child left behind by a host that ended would write into the
+// game folder. One whose maker ended before it could ask ends at once.
+void diewithparent(pid_t parent)
 {
 #ifdef __linux__
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
+    if (getppid() != parent) _exit(1);
 }
 
 int readfull(int fd, void *p, size_t len)
@@ -189,9 +191,10 @@ int readfull(int fd, void *p, size_t len)
 // next nation as soon as the orders are in (the child's end runs beside
 // it). The last nation it takes, with no task left in the pipe, it plays
 // itself: nothing is left to keep the world for.
-[[noreturn]] void runlane(int tasks)
+[[noreturn]] void runlane(int tasks, pid_t host)
 {
-    diewithparent();
+    diewithparent(host);
+    const pid_t self = getpid();
     // The lanes made before this one are the host's to end, not this
     // lane's nor its children's, whatever end they come to.
     aiprocmode = 0;
@@ -210,7 +213,7 @@ int readfull(int fd, void *p, size_t len)
         if (pipe(done) != 0) runchild(n);
         const pid_t pid = myfork();
         if (pid == 0) {
-            diewithparent();
+            diewithparent(self);
             close(tasks);
             close(done[0]);
             donefd = done[1];
@@ -252,13 +255,14 @@ bool lanes(int most, int total, int first)
     aiprocmode = 1;
     int running = 0;
     pid_t lane[aiprocnations - FIRSTNAT] = {};
+    const pid_t host = getpid();
     for (int i = 0; i < most && i < total; i++) {
         usleep(10000);
         const int pid = myfork();
         if (pid == 0) {
             close(reports[0]);
             reportfd = reports[1];
-            runlane(tasks[0]);
+            runlane(tasks[0], host);
         }
         if (pid < 0) {
             dbg("fork failed %d: fewer computer-player processes\n", errno);
