@@ -37,6 +37,7 @@
 #include "ai/phases.h"
 #include "world/armies/aivalues.h"
 #include "host/driver/host.h"
+#include "host/nations/aiturns.h"
 #include "host/driver/hoststate.h"
 #include "host/world/life.h"
 #include "battle/setup/batstart.h"
@@ -257,6 +258,62 @@ void BM_MadeWorldAiTurns(benchmark::State &state)
         if (turns && us / turns >= 1.0) state.counters[name] = us / turns;
 }
 BENCHMARK(BM_MadeWorldAiTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The step's "AI thinking" row alone (host_ai, the merge of the orders
+// included), on the world the step has begun: 0 in this process, 1 with
+// --multiai 2 on the lanes, 2 with --multiai 2 on the plain road of one
+// child of the host per nation. The clock's time of the row ("mean_ms",
+// "fastest_ms") and the processor time of this process and of the
+// children it reaped ("cpu_ms", "children_cpu_ms"), each a mean per step.
+// The two roads of children play the same game; in this process each
+// nation's turn starts where the one before it left the world, so that
+// game is another.
+void BM_MadeWorldAiThinking(benchmark::State &state)
+{
+    madeworld &w = world();
+    if (!w.ok) {
+        state.SkipWithError("the world could not be made");
+        return;
+    }
+    resetsettings();
+    settings.textonly = 1;
+    settings.superhost = 1000;
+    settings.multiai = state.range(0) == 0 ? -1 : 2;
+    multiaiplain = state.range(0) == 2;
+    double sum = 0, fastest = 1e9, cpu = 0, children = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!beginstep()) {
+            state.SkipWithError("no world file");
+            break;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        rusage s0{}, c0{};
+        getrusage(RUSAGE_SELF, &s0);
+        getrusage(RUSAGE_CHILDREN, &c0);
+        host_ai();
+        rusage s1{}, c1{};
+        getrusage(RUSAGE_SELF, &s1);
+        getrusage(RUSAGE_CHILDREN, &c1);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        auto used = [](const rusage &a, const rusage &b) {
+            auto t = [](const timeval &v) { return 1e3 * double(v.tv_sec) + 1e-3 * double(v.tv_usec); };
+            return t(b.ru_utime) - t(a.ru_utime) + t(b.ru_stime) - t(a.ru_stime);
+        };
+        sum += ms;
+        fastest = std::min(fastest, ms);
+        cpu += used(s0, s1);
+        children += used(c0, c1);
+    }
+    multiaiplain = 0;
+    const double runs = std::max<double>(1, double(state.iterations()));
+    state.counters["mean_ms"] = sum / runs;
+    state.counters["fastest_ms"] = fastest;
+    state.counters["cpu_ms"] = cpu / runs;
+    state.counters["children_cpu_ms"] = children / runs;
+}
+BENCHMARK(BM_MadeWorldAiThinking)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_MadeWorldHostStep(benchmark::State &state)
 {
