@@ -31,6 +31,9 @@ constexpr int maxentries = 5;
 // the network receive thread may end the program while the main thread does.
 std::atomic<int> entries{0};
 
+// Set in a forked child that ends without its maker's steps.
+bool inchild = false;
+
 using stepfn = void (*)();
 constinit stepfn steps[static_cast<int>(teardown::count)] = {};
 
@@ -52,6 +55,10 @@ int enter()
 
 void endprocess(int code)
 {
+    if (inchild && !fatalexithook) {
+        std::fflush(nullptr);
+        _exit(code);
+    }
     if (fatalexithook) {
         entries = 0;
         fatalexithook(code);
@@ -67,6 +74,12 @@ void setteardown(teardown step, void (*fn)())
     const int i = static_cast<int>(step);
     if (i < 0 || i >= static_cast<int>(teardown::count)) return;
     steps[i] = fn;
+}
+
+void forkedchild()
+{
+    for (stepfn &s : steps) s = nullptr;
+    inchild = true;
 }
 
 void fatalerror(const char *msg)
@@ -103,7 +116,7 @@ void fatalerror(const char *msg)
         endprocess(0);
         return;
     }
-    if (!nocrashbox) errorbox(msg);
+    if (!nocrashbox && !inchild) errorbox(msg);
     endprocess(1);
 }
 

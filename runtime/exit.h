@@ -46,3 +46,9 @@ extern void (*fatalexithook)(int code);
 // and `hostlock` (the host step's lock) run on every end, after `hostack`.
 enum class teardown { aichildren, hostack, gamefiles, hostlock, tempfiles, glflush, workshop, window, sound, count };
 void setteardown(teardown step, void (*fn)());
+// Called first in a forked child that works for the process that made it
+// (a computer player's turn): the end steps above belong to the maker, whose
+// game files, lock, temporary folder and children a fatal end in the child
+// would otherwise take. From then on the child's fatal end only prints its
+// message and leaves with exit code 1, without the maker's exit handlers.
+void forkedchild();

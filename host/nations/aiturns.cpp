@@ -73,10 +73,14 @@ void report(int kind, int n)
 // temporary folder and children with it.
 [[noreturn]] void runchild(int n)
 {
+    forkedchild();
     settings.textonly = 1;
-    // A test may make one child die before it hands in its orders.
+    // A test may make one child die, or end by the exit routine, before it
+    // hands in its orders.
     if (const char *crash = std::getenv("VRN6_AICRASH"); crash && std::atoi(crash) == n)
         kill(getpid(), SIGKILL);
+    if (const char *fatal = std::getenv("VRN6_AIFATAL"); fatal && std::atoi(fatal) == n)
+        fatalerror("ai_turn: a test's fatal end");
     ai_turn(n);
     char part[PATHLEN], done[PATHLEN];
     aifile(part, n, ".part");
@@ -193,6 +197,7 @@ int readfull(int fd, void *p, size_t len)
 // itself: nothing is left to keep the world for.
 [[noreturn]] void runlane(int tasks, pid_t host)
 {
+    forkedchild();
     diewithparent(host);
     const pid_t self = getpid();
     // The lanes made before this one are the host's to end, not this

@@ -360,6 +360,32 @@ TEST_F(MultiAi, ACrashedChildChangesNoOtherNationsOrders)
     }
 }
 
+// A child that ends by the exit routine (a fatal error in a computer
+// player's turn) leaves the host's lock, temporary folder, game files and
+// other children to the host: the month is that of a child killed at the
+// same point, on either road.
+TEST_F(MultiAi, AChildsFatalEndTakesNothingOfTheHosts)
+{
+    const auto start = gamefiles(box);
+    const result killed = hostgame(box, {"--multiai", "2"}, 1, GAME, {{"VRN6_AICRASH", "21"}});
+    ASSERT_EQ(killed.code, 0) << killed.err;
+    const auto want = gamefiles(box);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "one child per nation" : "lanes");
+        restorefiles(box, start);
+        std::map<std::string, std::string> env = {{"VRN6_AIFATAL", "21"}};
+        if (plain) env["VRN6_MULTIAIPLAIN"] = "1";
+        const result r = hostgame(box, {"--multiai", "2"}, 1, GAME, env);
+        ASSERT_EQ(r.code, 0) << r.err << r.log;
+        EXPECT_NE(r.err.find("ai_turn: a test's fatal end"), std::string::npos) << r.err;
+        EXPECT_NE(r.log.find("computer player 21 handed in no orders"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("handed in no orders"), r.log.rfind("handed in no orders")) << r.log;
+        const auto got = gamefiles(box);
+        for (const auto &[name, bytes] : want)
+            EXPECT_TRUE(got.count(name) && got.at(name) == bytes) << name;
+    }
+}
+
 TEST_F(MultiAi, ACrashedChildsNationRunsInTheHost)
 {
     result r = hosttwice({"--multiai", "2"}, {{"VRN6_AICRASH", "21"}});

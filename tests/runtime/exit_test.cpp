@@ -166,6 +166,39 @@ TEST_F(ExitHook, RecordedComputerPlayerChildrenAreEnded)
     EXPECT_EQ(kill(pid, 0), -1);
 }
 
+// A forked child that works for the process that made it (a computer
+// player's turn) ends without its maker's steps: a fatal end there leaves
+// the maker's children, held game files, lock and temporary folder alone,
+// and still says why it ended.
+std::string markerpath;
+void markstep() { std::ofstream(markerpath, std::ios::app) << "ran\n"; }
+
+TEST_F(Exit, AForkedChildsFatalEndRunsNoStepOfItsMaker)
+{
+    char tmpl[] = "/tmp/vrnexitXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    markerpath = std::string(tmpl) + "/steps";
+    const struct {
+        const char *what;
+        bool forked;
+        bool stepsran;
+    } cases[] = {{"the maker's own end", false, true}, {"a forked child's end", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(markerpath);
+        auto dying = [&] {
+            for (teardown t : {teardown::aichildren, teardown::hostack, teardown::gamefiles, teardown::hostlock,
+                               teardown::tempfiles, teardown::workshop})
+                setteardown(t, markstep);
+            if (c.forked) forkedchild();
+            fatalerror("ai_turn: bad unit");
+        };
+        EXPECT_EXIT(dying(), testing::ExitedWithCode(1), "^Något gick fel!\nai_turn: bad unit\n$");
+        EXPECT_EQ(std::filesystem::exists(markerpath), c.stepsran);
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
 TEST_F(Exit, EndFromAnotherThreadKeepsMessageAndCode)
 {
     auto dying = [] {
