@@ -168,7 +168,7 @@ int armypillstr(int cnr)
     return str;
 }
 
-int disperseunits(int lnr, int nation, int *dispersed, int *killed)
+int disperseunits(int lnr, int nation, int *dispersed, int *killed, bool squadslater)
 {
     dbg("disperseunits %d %d\n", lnr, nation);
     int fled = 0, dead = 0;
@@ -188,7 +188,7 @@ int disperseunits(int lnr, int nation, int *dispersed, int *killed)
             fled++;
         }
     }
-    if (fled + dead > 0) removeemptysquads();
+    if (fled + dead > 0 && !squadslater) removeemptysquads();
     if (dispersed) *dispersed = fled;
     if (killed) *killed = dead;
     return fled + dead;

@@ -80,6 +80,7 @@ const road ROADS[] = {
     {"free records readied alike", [](int plain) { freeslotprepmode = plain ? -1 : 0; }},
     {"empty squads found by the keys' walk", [](int plain) { fusedsquadwalkplain = plain; }},
     {"units by place", [](int plain) { unitswalkplain = plain; }},
+    {"bands scattering", [](int plain) { scatterplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {
