@@ -270,6 +270,8 @@ void restoreworld(const char *path)
 {
     FILE *f = std::fopen(path, "rb");
     if (!f) fatal("h_b: Cannot open tmp file");
+    // The parked units come back all at once (see parkworld).
+    unitsmoved();
     loadfor(f);
     std::fclose(f);
     std::remove(path);

@@ -298,10 +298,18 @@ int fixkeys(bool always)
         // Every squad's leader is asked for: the commanders' keys are
         // indexed once rather than walked for each new key met.
         const squadindexhold index;
+        // A squad's members mostly stand one after another: the leader of
+        // the key asked last is kept (the walk changes no commander, and
+        // the question asked again answers from its memo as it did).
+        int lastkey = -1, lastleader = -1;
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
             unitrec &m = unit[u];
             if (m.hp <= 0 || m.squad < 0) continue;
-            int c = squad2com(m.squad);
+            if (m.squad != lastkey || fusedsquadwalkplain) {
+                lastkey = m.squad;
+                lastleader = squad2com(m.squad);
+            }
+            int c = lastleader;
             bool keep = false;
             if (c >= 0 && c < MAXCOMS) {
                 int cu = com[c].unr;
