@@ -21,6 +21,7 @@
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
 #include "tests/host/scenario.h"
+#include "units/seasonshape.h"
 #include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"
@@ -81,6 +82,7 @@ const road ROADS[] = {
     {"empty squads found by the keys' walk", [](int plain) { fusedsquadwalkplain = plain; }},
     {"units by place", [](int plain) { unitswalkplain = plain; }},
     {"bands scattering", [](int plain) { scatterplain = plain; }},
+    {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {
