@@ -231,7 +231,7 @@ struct seenkeys {
     std::vector<int> written;
     void note(const unitrec &m)
     {
-        if (m.hp > 0 && m.squad >= 0 && m.master < 0) {
+        if (m.squad >= 0 && m.hp > 0 && m.master < 0) {
             seen[m.squad % TABLEN] = m.squad;
             written.push_back(m.squad % TABLEN);
         }
@@ -304,7 +304,10 @@ int fixkeys(bool always)
         int lastkey = -1, lastleader = -1;
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
             unitrec &m = unit[u];
-            if (m.hp <= 0 || m.squad < 0) continue;
+            // The key first: it shares the record's first line with its
+            // neighbours, and most units a large world holds outside armies
+            // are passed over reading that line alone.
+            if (m.squad < 0 || m.hp <= 0) continue;
             if (m.squad != lastkey || fusedsquadwalkplain) {
                 lastkey = m.squad;
                 lastleader = squad2com(m.squad);
