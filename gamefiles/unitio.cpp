@@ -1,6 +1,8 @@
 #include "gamefiles/unitio.h"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/gfread.h"
@@ -183,33 +185,95 @@ bool goodcom(const comrec &c)
 
 }  // namespace
 
+namespace {
+
+// The most bytes a unit record takes in a file: every effect slot, the
+// carried item and the spare field.
+constexpr int UNITBYTES = 3 * 8 + 4 + 5 * 2 + UNITEFFECTS * 2 + 2 * 2 + 4 + 2 * 2 + 1 + 3 * 2 + 4 + UNITEFFECTS * 8;
+
+// A unit record's bytes, built in memory and written at once: a call into
+// the stream for every byte of the quarter million records a world file
+// holds was a tenth of the step.
+struct recordout {
+    uint8_t b[UNITBYTES];
+    int n = 0;
+    template <class T>
+    void le(T v)
+    {
+        static_assert(std::is_unsigned_v<T>);
+        if constexpr (std::endian::native == std::endian::little) {
+            memcpy(b + n, &v, sizeof v);
+            n += int(sizeof v);
+        } else {
+            for (size_t k = 0; k < sizeof v; k++) b[n++] = static_cast<uint8_t>(v >> (8 * k));
+        }
+    }
+};
+
+// A unit record's bytes, read at once. A field the file ends inside of,
+// and every field after it, reads as 0, as a byte at a time would.
+struct recordin {
+    uint8_t b[UNITBYTES];
+    int got = 0, at = 0;
+    template <class T>
+    T le()
+    {
+        static_assert(std::is_unsigned_v<T>);
+        constexpr int width = int(sizeof(T));
+        if (at + width > got) {
+            at = got;
+            return 0;
+        }
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            memcpy(&v, b + at, sizeof v);
+        } else {
+            for (int k = 0; k < width; k++) v = T(v | T(T(b[at + k]) << (8 * k)));
+        }
+        at += width;
+        return v;
+    }
+    int16_t i16() { return static_cast<int16_t>(le<uint16_t>()); }
+    int32_t i32() { return static_cast<int32_t>(le<uint32_t>()); }
+};
+
+// How many bytes a unit record of the loaded file's version takes.
+int unitbytes(int effects, bool carried)
+{
+    return 3 * 8 + 4 + 5 * 2 + effects * 2 + 2 * 2 + 4 + 2 * 2 + 1 + 2 + (carried ? 4 : 0) + 4 + effects * 8;
+}
+
+}  // namespace
+
 void put_unit(int unr, FILE *f)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "put_unit");
     if (unr < 0 || unr >= MAXUNITS)
         return;
     const unitrec &u = unit[unr];
-    wrint64((int64_t)u.affl, f);
-    wrint64((int64_t)u.flags, f);
-    wrint64((int64_t)u.flags2, f);
-    wrint(u.squad, f);
-    wrshort(u.mnr, f);
-    wrshort(u.hp, f);
-    wrshort(u.lnr, f);
-    wrshort(u.homelnr, f);
-    wrshort(u.xp, f);
-    for (int16_t k : u.effkey) wrshort(k, f);
-    wrshort(u.age, f);
-    wrshort(u.owner, f);
-    wrint(u.ordtarget, f);
-    wrshort(u.kills, f);
-    wrshort(u.meleekills, f);
-    wrbyte(u.batstate, f);
-    wrshort(u.hploss, f);
-    wrshort(u.carrieditem, f);
-    wrshort(u.spare, f);
-    wrint(u.master, f);
-    for (int64_t v : u.effval) wrint64(v, f);
+    recordout o;
+    o.le(u.affl);
+    o.le(u.flags);
+    o.le(u.flags2);
+    o.le(static_cast<uint32_t>(u.squad));
+    o.le(static_cast<uint16_t>(u.mnr));
+    o.le(static_cast<uint16_t>(u.hp));
+    o.le(static_cast<uint16_t>(u.lnr));
+    o.le(static_cast<uint16_t>(u.homelnr));
+    o.le(static_cast<uint16_t>(u.xp));
+    for (int16_t k : u.effkey) o.le(static_cast<uint16_t>(k));
+    o.le(static_cast<uint16_t>(u.age));
+    o.le(static_cast<uint16_t>(u.owner));
+    o.le(static_cast<uint32_t>(u.ordtarget));
+    o.le(static_cast<uint16_t>(u.kills));
+    o.le(static_cast<uint16_t>(u.meleekills));
+    o.le(u.batstate);
+    o.le(static_cast<uint16_t>(u.hploss));
+    o.le(static_cast<uint16_t>(u.carrieditem));
+    o.le(static_cast<uint16_t>(u.spare));
+    o.le(static_cast<uint32_t>(u.master));
+    for (int64_t v : u.effval) o.le(static_cast<uint64_t>(v));
+    fwrite(o.b, 1, static_cast<size_t>(o.n), f);
 }
 
 void get_unit(int unr, FILE *f, int mode, int nat)
@@ -217,31 +281,34 @@ void get_unit(int unr, FILE *f, int mode, int nat)
     fatalif(unr < 0 || unr >= MAXUNITS, "get_unit");
     if (unr < 0 || unr >= MAXUNITS)
         return;
+    const int ne = effslots();
+    const bool carried = fileversion >= 601;
+    recordin in;
+    in.got = static_cast<int>(fread(in.b, 1, static_cast<size_t>(unitbytes(ne, carried)), f));
     unitrec r{};
-    r.affl = (uint64_t)rdint64(f);
-    r.flags = (uint64_t)rdint64(f);
-    r.flags2 = (uint64_t)rdint64(f);
-    r.squad = rdint(f);
-    r.mnr = rdshort(f);
-    r.hp = rdshort(f);
-    r.lnr = rdshort(f);
-    r.homelnr = rdshort(f);
-    r.xp = rdshort(f);
-    int ne = effslots();
-    for (int k = 0; k < ne; k++) r.effkey[k] = rdshort(f);
-    r.age = rdshort(f);
-    r.owner = rdshort(f);
-    r.ordtarget = rdint(f);
-    r.kills = rdshort(f);
-    r.meleekills = rdshort(f);
-    r.batstate = (uint8_t)rdbyte(f);
-    r.hploss = rdshort(f);
-    if (fileversion >= 601) {
-        r.carrieditem = rdshort(f);
-        r.spare = rdshort(f);
+    r.affl = in.le<uint64_t>();
+    r.flags = in.le<uint64_t>();
+    r.flags2 = in.le<uint64_t>();
+    r.squad = in.i32();
+    r.mnr = in.i16();
+    r.hp = in.i16();
+    r.lnr = in.i16();
+    r.homelnr = in.i16();
+    r.xp = in.i16();
+    for (int k = 0; k < ne; k++) r.effkey[k] = in.i16();
+    r.age = in.i16();
+    r.owner = in.i16();
+    r.ordtarget = in.i32();
+    r.kills = in.i16();
+    r.meleekills = in.i16();
+    r.batstate = in.le<uint8_t>();
+    r.hploss = in.i16();
+    if (carried) {
+        r.carrieditem = in.i16();
+        r.spare = in.i16();
     }
-    r.master = rdint(f);
-    for (int k = 0; k < ne; k++) r.effval[k] = rdint64(f);
+    r.master = in.i32();
+    for (int k = 0; k < ne; k++) r.effval[k] = static_cast<int64_t>(in.le<uint64_t>());
     take_unit(unr, r, mode, nat);
 }
 

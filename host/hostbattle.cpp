@@ -51,6 +51,7 @@
 
 int32_t provbattles[2000];
 int countcomsplain = 0;
+int scatterplain = 0;
 int16_t battlecauser = -1;
 int16_t specialnation = -1;
 int16_t publicbattle = 0;
@@ -243,6 +244,10 @@ void holdout(int lnr, int def, int att, int castlemode)
 void parkworld(int lnr, char *path, int size)
 {
     dbg("  saving unused units\n");
+    // Nearly every unit leaves the tables now and comes back after the
+    // battle: the units by place are taken anew when next asked, rather
+    // than refiled one by one twice over.
+    unitsmoved();
     std::snprintf(path, size, "%s/tmp_fl", temppath);
     FILE *f = std::fopen(path, "wb");
     if (!f) fatal("Can't create temp file: %s/tmp_fl", temppath);
@@ -265,6 +270,8 @@ void restoreworld(const char *path)
 {
     FILE *f = std::fopen(path, "rb");
     if (!f) fatal("h_b: Cannot open tmp file");
+    // The parked units come back all at once (see parkworld).
+    unitsmoved();
     loadfor(f);
     std::fclose(f);
     std::remove(path);
@@ -346,7 +353,9 @@ void learnbattleknows()
 void disperse(int lnr, int att)
 {
     int fled = 0, deserted = 0;
-    const int all = disperseunits(lnr, att, &fled, &deserted);
+    // The clean-up of every squad after the band (settle) drops the squads
+    // it leaves empty: nothing between asks what they hold.
+    const int all = disperseunits(lnr, att, &fled, &deserted, !scatterplain);
     char text[600];
     std::snprintf(text, sizeof text,
                   "There were %d leaderless unit in the hostile province %s. %d units have retreated to "
@@ -556,9 +565,17 @@ int host_battle(int lnr, int castlemode, int withmsgs, int homelnr)
     // From here on units flee, fall, are parked and come back: whoever
     // holds the index must rebuild it once this battle is over.
     struct staleafter {
-        ~staleafter() { unitsmoved(); }
-    } const stale;
+        bool due = true;
+        ~staleafter()
+        {
+            if (due) unitsmoved();
+        }
+    } stale;
     if (attcoms == 0 && att != 1) {
+        // A scattering band parks nothing, and each unit that flees or
+        // falls is refiled as it goes: the units by place stand as the
+        // table has them.
+        stale.due = scatterplain != 0;
         disperse(lnr, att);
         settle();
         clearinfocache();

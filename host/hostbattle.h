@@ -14,6 +14,11 @@ extern int32_t provbattles[2000];
 // instead of the province's units (the plain road, for the tests that hold
 // both roads equal).
 extern int countcomsplain;
+// 1: a leaderless band that scatters drops its empty squads before the
+// clean-up of every squad that follows, and the units by place are checked
+// against the whole table after it, as after a battle (the plain road, for
+// the tests that hold both roads equal).
+extern int scatterplain;
 // A nation that caused the coming battle without fighting in it; it gets
 // the replay. The caller sets it; host_battle always leaves it at -1.
 extern int16_t battlecauser;

@@ -136,9 +136,15 @@ int chooserecord()
         if (nr < MAXUNITS)
             return nr;
     }
-    for (int i = 0; i < MAXUNITS; i++)
+    // A living unit is never reusable: the walk passes over them reading
+    // only their hit points, and asks the whole question of the rest.
+    const int top = std::min(h, MAXUNITS - 1);
+    for (int i = 0; i < MAXUNITS; i++) {
+        while (i <= top && unit[i].hp >= 1)
+            i++;
         if (unitreusable(i))
             return i;
+    }
     return -1;
 }
 

@@ -95,8 +95,14 @@ void seasonshape(int unr)
     shapeunit(unr);
 }
 
+int shapesplain = 0;
+
 void updateshapes()
 {
+    if (shapesplain) {
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) seasonshape(u);
+        return;
+    }
     // Few kinds change with their surroundings: each kind met is asked once
     // (0 not yet, 1 no, 2 yes), and the units of the others are passed by.
     static std::array<uint8_t, monstercap> shaped;

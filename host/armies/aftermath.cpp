@@ -210,7 +210,7 @@ void aftermath()
     smallershapes();
     bugtrap(debuglevel, "aftermath1");
     dbg2("  shape people \n");
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) seasonshape(u);
+    updateshapes();
     squadsandorders();
     bugtrap(debuglevel, "aftermath2");
     dbg2("  drown people \n");

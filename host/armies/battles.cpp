@@ -50,7 +50,8 @@ void battles(int lnr, int mode, int tries)
 {
     for (int i = 0; i < tries; i++) {
         if (provincebattle(lnr, mode, 1, lnr) == 0) break;
-        unitsmoved();
+        // The host's own battle says so itself where units moved unseen.
+        if (provincebattle != host_battle) unitsmoved();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "world/units/mountgroup.h"
 #include "world/units/unit.h"
 #include "world/units/unitattr.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -167,11 +168,13 @@ int armypillstr(int cnr)
     return str;
 }
 
-int disperseunits(int lnr, int nation, int *dispersed, int *killed)
+int disperseunits(int lnr, int nation, int *dispersed, int *killed, bool squadslater)
 {
     dbg("disperseunits %d %d\n", lnr, nation);
     int fled = 0, dead = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    // The province's units by place: a unit born, killed or moved on the
+    // way is met or passed as the walk of the table would.
+    for (int u = placenext(lnr, -1); u >= 0 && u < MAXUNITS; u = placenext(lnr, u)) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr != lnr || r.owner != nation || !leads(u)) continue;
         const int mine = getmorale(u) + drnsum(6, 2);
@@ -185,7 +188,7 @@ int disperseunits(int lnr, int nation, int *dispersed, int *killed)
             fled++;
         }
     }
-    if (fled + dead > 0) removeemptysquads();
+    if (fled + dead > 0 && !squadslater) removeemptysquads();
     if (dispersed) *dispersed = fled;
     if (killed) *killed = dead;
     return fled + dead;

@@ -26,8 +26,10 @@ const char *walltext(int lnr);
 // Pillage strength of the commander's army in his province.
 int armypillstr(int cnr);
 // The nation's leaderless units in the province break: some die, the rest
-// flee. Answers dispersed + killed; the outputs may be null.
-int disperseunits(int lnr, int nation, int *dispersed, int *killed);
+// flee. Answers dispersed + killed; the outputs may be null. With
+// squadslater the empty squads they leave are the caller's to drop (a
+// clean-up of every squad follows), else they are dropped here.
+int disperseunits(int lnr, int nation, int *dispersed, int *killed, bool squadslater = false);
 void killnationunits(int nation);
 // The nation leaves the game: its provinces go to the independents, its
 // dominion fades when no team mate plays on, and its units die.

@@ -213,7 +213,7 @@ void moveunits()
     }
     bugtrap(debuglevel, "move2");
     dbg2("  shape people\n");
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) seasonshape(u);
+    updateshapes();
     dbg2("  shape done\n");
     clearcomsel();
     bugtrap(debuglevel, "move3");

@@ -55,6 +55,10 @@ void checkgroup(int u, const char *tag)
     }
 }
 
+// Whether each province 2..1988 lies on a plane, asked once per check
+// rather than once per unit standing there.
+std::array<bool, 1989> onplane;
+
 void checkoneunit(int u, const char *tag)
 {
     unitrec &r = unit[u];
@@ -68,7 +72,7 @@ void checkoneunit(int u, const char *tag)
         btunitfault(u, "bc: Bad owner");
         killgroup(u);
     }
-    if (r.lnr >= 2 && r.lnr <= 1988 && land2plane(r.lnr) < 0) {
+    if (r.lnr >= 2 && r.lnr <= 1988 && !onplane[size_t(r.lnr)]) {
         mess("bc: unit has lnr %d (%d|%d) [%s]\n", r.lnr, highestland, highestplane >= 0 ? plane[0].last : -1,
              tag);
         bug3(1, "bc: bad lnr", u);
@@ -123,6 +127,7 @@ uint32_t stampnow = 0;
 void bt_units(const char *tag)
 {
     const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int l = 2; l <= 1988; l++) onplane[size_t(l)] = land2plane(l) >= 0;
     for (int u = 0; u <= top; u++)
         checkoneunit(u, tag);
 }

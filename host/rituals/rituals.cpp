@@ -199,7 +199,7 @@ void host_c()
         monthly(c, castordered(c));
     }
     popunitlist();
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) seasonshape(u);
+    updateshapes();
     if (nbattles > 0) {
         drownunits();
         for (int i = 0; i < nbattles; i++) {

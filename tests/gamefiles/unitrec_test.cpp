@@ -181,6 +181,50 @@ TEST_F(unitfix, OlderUnitRecordsHaveEightEffectSlots)
     EXPECT_EQ(unit[5].master, orig.master);
 }
 
+// A file that ends inside a unit record gives the fields before the cut as
+// written and every field from the one it cuts through on as 0, and leaves
+// the stream at its end.
+TEST_F(unitfix, AUnitRecordCutShortReadsTheWholeFieldsBeforeTheCut)
+{
+    fillunit(5, 3);
+    const unitrec orig = unit[5];
+    put_unit(5, s.f);
+    const std::string whole = s.bytes();
+    ASSERT_EQ(whole.size(), 161u);
+    struct row {
+        size_t cut;
+        uint64_t flags2;
+        int32_t squad, master;
+        int16_t mnr, effkey0, owner;
+        int64_t effval9;
+    } rows[] = {
+        {161, orig.flags2, orig.squad, orig.master, orig.mnr, orig.effkey[0], orig.owner, orig.effval[9]},
+        {160, orig.flags2, orig.squad, orig.master, orig.mnr, orig.effkey[0], orig.owner, 0},
+        {81, orig.flags2, orig.squad, orig.master, orig.mnr, orig.effkey[0], orig.owner, 0},
+        {80, orig.flags2, orig.squad, 0, orig.mnr, orig.effkey[0], orig.owner, 0},
+        {39, orig.flags2, orig.squad, 0, orig.mnr, 0, 0, 0},
+        {30, orig.flags2, orig.squad, 0, orig.mnr, 0, 0, 0},
+        {29, orig.flags2, orig.squad, 0, 0, 0, 0, 0},
+        {27, orig.flags2, 0, 0, 0, 0, 0, 0},
+        {23, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.cut);
+        s.setbytes(whole.substr(0, r.cut));
+        clearunit(5);
+        get_unit(5, s.f, GET_FULL, -1);
+        EXPECT_EQ(fgetc(s.f), EOF);
+        EXPECT_EQ(unit[5].flags2, r.flags2);
+        EXPECT_EQ(unit[5].squad, r.squad);
+        EXPECT_EQ(unit[5].master, r.master);
+        EXPECT_EQ(unit[5].mnr, r.mnr);
+        EXPECT_EQ(unit[5].effkey[0], r.effkey0);
+        EXPECT_EQ(unit[5].owner, r.owner);
+        EXPECT_EQ(unit[5].effval[9], r.effval9);
+    }
+}
+
 TEST_F(unitfix, OrderFileTakesOnlyWhatThePlayerMayChange)
 {
     fillunit(5, 3);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/units/immortals.h"
 #include "units/seasonshape.h"
@@ -131,6 +132,52 @@ TEST_F(Shapes, WaterShapeSuppressesForestPlainAndForeign)
     EXPECT_EQ(unit[10].mnr, T2);
     EXPECT_EQ(unit[11].mnr, T2);
     EXPECT_EQ(unit[12].mnr, T4);
+}
+
+// Passing over the kinds that take no form leaves every unit as asking each
+// one does: over units of kinds with and without forms, in and out of the
+// sea, forest and home, dead and alive, some changing into kinds that change
+// again.
+TEST_F(Shapes, KindsWithoutFormsPassedOverAsEachUnitAsked)
+{
+    auto world = [this](unsigned seed, bool plain) {
+        SetUp();
+        landmap[2].terrain = tmask(tb_forest);
+        landmap[4].terrain = tmask(tb_sea) | tmask(tb_forest);
+        landmap[5].terrain = tmask(tb_sea);
+        setmonattr(BASE, SPRING, T2);
+        setmonattr(T2, WATER, T3);
+        setmonattr(T2, FOREST, T4);
+        setmonattr(T3, FOREIGN, T5);
+        setmonattr(T4, HOME, BIG);
+        setmonattr(T6, PLAIN, T5);
+        uint32_t x = seed;
+        auto pick = [&x](int n) {
+            x = x * 1103515245u + 12345u;
+            return int((x >> 16) % unsigned(n));
+        };
+        for (int u = 0; u < 300; u++) {
+            unitrec &r = unitat(u, 1 + pick(9), 1 + pick(8), 1 + pick(8));
+            r.hp = int16_t(pick(7) == 0 ? 0 : 1 + pick(10));
+        }
+        highestunit = 299;
+        shapesplain = plain ? 1 : 0;
+        updateshapes();
+        shapesplain = 0;
+        std::vector<int> out;
+        for (int u = 0; u < 300; u++) {
+            out.push_back(unit[u].mnr);
+            out.push_back(unit[u].hp);
+        }
+        return out;
+    };
+    int changed = 0;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        const std::vector<int> plain = world(seed, true), passed = world(seed, false);
+        EXPECT_EQ(passed, plain) << seed;
+        for (size_t i = 0; i < plain.size(); i += 2) changed += plain[i] == BIG || plain[i] == T5 || plain[i] == T3;
+    }
+    EXPECT_GT(changed, 50) << "units took new forms";
 }
 
 TEST_F(Shapes, LandAndForestFormsAndTheirOrder)

@@ -216,69 +216,50 @@ int getfreearmynr(int nation)
     return -1;
 }
 
-int fixsquadkeys()
-{
-    // Every squad's leader is asked for: the commanders' keys are indexed
-    // once rather than walked for each new key met.
-    const squadindexhold index;
-    int cleared = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        unitrec &m = unit[u];
-        if (m.hp <= 0 || m.squad < 0) continue;
-        int c = squad2com(m.squad);
-        bool keep = false;
-        if (c >= 0 && c < MAXCOMS) {
-            int cu = com[c].unr;
-            // Province 0 is the scratch place of special battles: a leader
-            // there does not lose the squad left behind.
-            keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp >= 1 &&
-                   unit[cu].owner == m.owner &&
-                   (unit[cu].lnr == m.lnr || unit[cu].lnr == 0);
-        }
-        if (!keep) {
-            m.squad = -1;
-            cleared++;
-        }
-    }
-    if (cleared) removeemptysquads();
-    return cleared;
-}
+int fusedsquadwalkplain = 0;
 
-int fixsquads(int force)
-{
-    int n = fixsquadkeys();
-    if (force && n == 0) removeemptysquads();
-    return n;
-}
+namespace {
 
-int removeemptysquads()
-{
-    // The table of squad keys seen is kept from call to call and only its
-    // entries written are put back: a fresh one cost its whole size in
-    // page faults each time.
-    constexpr int TABLEN = 100000;
-    static std::vector<int> seen(TABLEN, -1);
-    static std::vector<int> written;
-    struct putback {
-        ~putback()
-        {
-            for (int i : written) seen[i] = -1;
-            written.clear();
-        }
-    } const after;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        const unitrec &m = unit[u];
-        if (m.hp > 0 && m.squad >= 0 && m.master < 0) {
+// The squad keys held by a living unit that leads itself, as a walk of the
+// table in unit order leaves them (a later key of the same residue writes
+// over an earlier one). The table is kept from call to call and only its
+// entries written are put back: a fresh one cost its whole size in page
+// faults each time.
+struct seenkeys {
+    static constexpr int TABLEN = 100000;
+    std::vector<int> seen = std::vector<int>(TABLEN, -1);
+    std::vector<int> written;
+    void note(const unitrec &m)
+    {
+        if (m.squad >= 0 && m.hp > 0 && m.master < 0) {
             seen[m.squad % TABLEN] = m.squad;
             written.push_back(m.squad % TABLEN);
         }
     }
+    bool has(int key) const { return seen[key % TABLEN] == key; }
+    void putback()
+    {
+        for (int i : written) seen[i] = -1;
+        written.clear();
+    }
+};
+
+seenkeys &keysseen()
+{
+    static seenkeys k;
+    return k;
+}
+
+// The commanders' keys no living unit leading itself holds and no member
+// counts for are dropped, and the units still naming them leave them.
+int dropunseen(const seenkeys &keys)
+{
     int removed = 0;
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         comrec &cm = com[c];
         if (cm.unr < 0 || cm.unr >= MAXUNITS) continue;
         for (int &k : cm.squad) {
-            if (k < 0 || seen[k % TABLEN] == k || squadsize(k) != 0) continue;
+            if (k < 0 || keys.has(k) || squadsize(k) != 0) continue;
             int key = k;
             k = -1;
             comsquadschanged();
@@ -290,6 +271,84 @@ int removeemptysquads()
         }
     }
     return removed;
+}
+
+// The empty squads dropped from the keys the walk noted, or on the plain
+// road from a walk of their own.
+void dropempty(const seenkeys &keys)
+{
+    if (fusedsquadwalkplain) removeemptysquads();
+    else dropunseen(keys);
+}
+
+struct putbackafter {
+    ~putbackafter() { keysseen().putback(); }
+};
+
+// Drops the keys of units whose leader is gone, dead, another nation's or
+// elsewhere. The same walk notes the keys that stay, as the empty squads'
+// walk over the table after it would find them: that walk is then spared.
+// always: the empty squads are dropped also when no key was.
+int fixkeys(bool always)
+{
+    seenkeys &keys = keysseen();
+    const putbackafter after;
+    int cleared = 0;
+    {
+        // Every squad's leader is asked for: the commanders' keys are
+        // indexed once rather than walked for each new key met.
+        const squadindexhold index;
+        // A squad's members mostly stand one after another: the leader of
+        // the key asked last is kept (the walk changes no commander, and
+        // the question asked again answers from its memo as it did).
+        int lastkey = -1, lastleader = -1;
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+            unitrec &m = unit[u];
+            // The key first: it shares the record's first line with its
+            // neighbours, and most units a large world holds outside armies
+            // are passed over reading that line alone.
+            if (m.squad < 0 || m.hp <= 0) continue;
+            if (m.squad != lastkey || fusedsquadwalkplain) {
+                lastkey = m.squad;
+                lastleader = squad2com(m.squad);
+            }
+            int c = lastleader;
+            bool keep = false;
+            if (c >= 0 && c < MAXCOMS) {
+                int cu = com[c].unr;
+                // Province 0 is the scratch place of special battles: a
+                // leader there does not lose the squad left behind.
+                keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp >= 1 &&
+                       unit[cu].owner == m.owner &&
+                       (unit[cu].lnr == m.lnr || unit[cu].lnr == 0);
+            }
+            if (!keep) {
+                m.squad = -1;
+                cleared++;
+            }
+            if (!fusedsquadwalkplain) keys.note(m);
+        }
+        if (cleared) {
+            dropempty(keys);
+            return cleared;
+        }
+    }
+    if (always) dropempty(keys);
+    return cleared;
+}
+
+}  // namespace
+
+int fixsquadkeys() { return fixkeys(false); }
+
+int fixsquads(int force) { return fixkeys(force != 0); }
+
+int removeemptysquads()
+{
+    seenkeys &keys = keysseen();
+    const putbackafter after;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) keys.note(unit[u]);
+    return dropunseen(keys);
 }
 
 void (*bug3views)(int unr, const char *msg) = nullptr;

@@ -44,6 +44,12 @@ int getfreearmynr(int nation);
 int fixsquadkeys();
 int fixsquads(int force);
 int removeemptysquads();
+// 1: fixsquads and fixsquadkeys find the empty squads by a walk of the
+// table of their own after the keys' walk, rather than from the keys that
+// walk noted, and ask each unit's leader anew rather than keep the leader
+// of the key met last (the plain road, for the tests that hold both roads
+// equal).
+extern int fusedsquadwalkplain;
 
 // Fatal unit checks: log, dump, box, and the fatal exit with the message.
 void bug3(int cond, const char *msg, int unr);

@@ -12,6 +12,7 @@
 #include "world/armies/hostorder.h"
 #include "world/provinces/terrain.h"
 #include "world/tables/monster.h"
+#include "world/units/unitindex.h"
 
 using namespace armiesfix;
 
@@ -91,6 +92,75 @@ TEST_F(Battles, CommandersCountedFromTheProvinceFightAsCountedOverAll)
     EXPECT_EQ(counted.def, plain.def);
     EXPECT_GT(provbattles[2], 0) << "a battle was fought";
     EXPECT_FALSE(plain.att.empty());
+}
+
+// Leaderless bands that scatter leave the world as on the plain road: over
+// bands whose commander stands elsewhere, one whose squad empties, a rider
+// and his horse among them and a battle beside them, every unit's life,
+// place and squad, every commander's squads and both nations' reports come
+// out the same, and the units by place still stand as the table has them.
+TEST_F(Battles, ScatteringBandsEndTheMonthAsOnThePlainRoad)
+{
+    struct after {
+        std::vector<int> hp, lnr, squad, slots;
+        std::vector<std::string> att, def;
+        int faults = 0;
+    };
+    auto month = [this](unsigned seed, bool plain) {
+        TearDown();
+        SetUp();
+        army(ATT, 2, 6);
+        army(DEF, 2, 5);
+        // Bands whose commanders went on to province 6.
+        for (const int l : {1, 3, 4}) {
+            const int c = army(ATT, l, 2 + int(seed % 3) + l % 2);
+            unit[com[c].unr].lnr = 6;
+        }
+        // A rider and his horse in the band of province 3.
+        int rider = -1;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].owner == ATT && unit[u].cnr < 0 && unit[u].lnr == 3) rider = u;
+        const int horse = newunit(runfix::mon_soldier, ATT, 3, 0);
+        fxcommon::mkgroup(rider, {horse});
+        unit[horse].squad = unit[rider].squad;
+        // A commander at home whose only squad's members stand in a band.
+        const int home = army(ATT, 5, 0);
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].owner == ATT && unit[u].cnr < 0 && unit[u].lnr == 4) unit[u].squad = com[home].squad[0];
+        setgamernd(int(seed) * 7919);
+        scatterplain = plain ? 1 : 0;
+        after a;
+        {
+            const unitindexhold hold;
+            resolveallbattles();
+            a.faults = unitindexfaults();
+        }
+        scatterplain = 0;
+        for (int u = 0; u <= highestunit; u++) {
+            a.hp.push_back(unit[u].hp);
+            a.lnr.push_back(unit[u].lnr);
+            a.squad.push_back(unit[u].squad);
+        }
+        for (int c = 0; c <= highestcom; c++)
+            for (const int k : com[c].squad) a.slots.push_back(k);
+        a.att = texts(ATT);
+        a.def = texts(DEF);
+        return a;
+    };
+    int scattered = 0;
+    for (unsigned seed = 1; seed <= 4; seed++) {
+        SCOPED_TRACE(seed);
+        const after plain = month(seed, true), kept = month(seed, false);
+        EXPECT_EQ(kept.hp, plain.hp);
+        EXPECT_EQ(kept.lnr, plain.lnr);
+        EXPECT_EQ(kept.squad, plain.squad);
+        EXPECT_EQ(kept.slots, plain.slots);
+        EXPECT_EQ(kept.att, plain.att);
+        EXPECT_EQ(kept.def, plain.def);
+        EXPECT_EQ(kept.faults, 0);
+        for (const std::string &t : kept.att) scattered += t.find("leaderless") != std::string::npos;
+    }
+    EXPECT_GE(scattered, 8) << "the bands scattered";
 }
 
 TEST_F(Battles, EndlessBattlesStopAtTheirCaps)

@@ -21,10 +21,13 @@
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
 #include "tests/host/scenario.h"
+#include "units/seasonshape.h"
+#include "world/armies/comlinks.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"
 #include "world/units/squadlist.h"
 #include "world/units/unit.h"
+#include "world/units/unitindex.h"
 
 namespace {
 
@@ -76,6 +79,10 @@ const road ROADS[] = {
     {"squad index", [](int plain) { squadindexholds = !plain; }},
     {"commanders counted", [](int plain) { countcomsplain = plain; }},
     {"free records readied alike", [](int plain) { freeslotprepmode = plain ? -1 : 0; }},
+    {"empty squads found by the keys' walk", [](int plain) { fusedsquadwalkplain = plain; }},
+    {"units by place", [](int plain) { unitswalkplain = plain; }},
+    {"bands scattering", [](int plain) { scatterplain = plain; }},
+    {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {

@@ -243,6 +243,64 @@ TEST_F(ComLinks, SquadKeysCleanedAlikeWithTheLeadersIndexed)
     EXPECT_GT(cleared, 100) << "the worlds have keys to clean";
 }
 
+// The clean-ups that drop empty squads from the keys their own walk noted
+// leave the units and the commanders' slots as a second walk of the table
+// does, over random worlds where keys die with their leaders, squads lose
+// every member, mounts keep keys and two keys share a residue of the noted
+// keys' table.
+TEST_F(ComLinks, EmptySquadsFoundByTheKeysWalkAsByAWalkOfTheirOwn)
+{
+    struct world {
+        std::vector<int> units, slots, before;
+        int cleared;
+    };
+    auto run = [this](unsigned seed, int call, bool plain) {
+        SetUp();
+        std::mt19937 g(seed);
+        auto pick = [&g](int n) { return int(g() % unsigned(n)); };
+        auto key = [&pick]() { return (pick(4) ? 500 : 100500) + pick(90); };
+        constexpr int COMS = 50, UNITS = 700;
+        for (int c = 0; c < COMS; c++) {
+            const int u = mkunit(c, mon_man, pick(5) ? nat_a : nat_b, pick(4) ? prov_a : prov_b);
+            mkcom(c, u);
+            if (pick(6) == 0) unit[u].hp = 0;
+            for (int s = 0; s < COMSQUADS; s++) com[c].squad[s] = pick(3) ? -1 : key();
+        }
+        for (int u = COMS; u < UNITS; u++) {
+            mkunit(u, mon_man, pick(6) ? nat_a : nat_b, pick(3) ? prov_a : prov_b);
+            unit[u].squad = pick(4) ? key() : -1;
+            if (pick(10) == 0) unit[u].hp = 0;
+            // A mount of the unit before it, in its squad or none.
+            if (u > COMS && pick(9) == 0 && unit[u - 1].master == -1) {
+                unit[u].master = int16_t(u - 1);
+                unit[u - 1].master = -2;
+            }
+        }
+        std::vector<int> before;
+        for (int c = 0; c < COMS; c++)
+            for (int s = 0; s < COMSQUADS; s++) before.push_back(com[c].squad[s]);
+        clearsquadcache();
+        fusedsquadwalkplain = plain ? 1 : 0;
+        const int cleared = call == 0 ? fixsquads(1) : call == 1 ? fixsquads(0) : fixsquadkeys();
+        fusedsquadwalkplain = 0;
+        world w{{}, {}, before, cleared};
+        for (int u = 0; u < UNITS; u++) w.units.push_back(unit[u].squad);
+        for (int c = 0; c < COMS; c++)
+            for (int s = 0; s < COMSQUADS; s++) w.slots.push_back(com[c].squad[s]);
+        return w;
+    };
+    int dropped = 0;
+    for (int call = 0; call < 3; call++)
+        for (unsigned seed = 1; seed <= 10; seed++) {
+            const world plain = run(seed, call, true), fused = run(seed, call, false);
+            EXPECT_EQ(fused.cleared, plain.cleared) << call << " " << seed;
+            EXPECT_EQ(fused.units, plain.units) << call << " " << seed;
+            EXPECT_EQ(fused.slots, plain.slots) << call << " " << seed;
+            for (size_t i = 0; i < plain.slots.size(); i++) dropped += plain.before[i] >= 0 && plain.slots[i] == -1;
+        }
+    EXPECT_GT(dropped, 100) << "the worlds have empty squads to drop";
+}
+
 TEST_F(ComLinks, EmptySquadsAreRemoved)
 {
     int c = leader();
