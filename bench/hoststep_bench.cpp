@@ -5,7 +5,8 @@
 // provinces; every fifteenth province also holds a band of the next
 // nation's units. Most bands are leaderless and disperse before the
 // battles, so only a few provinces see one: the counter "battles" says how
-// many were fought. Run at 50000 and at 200000 units; the counters give
+// many were fought (the same each run: the draws are fixed).
+// Run at 50000 and at 200000 units; the counters give
 // each row of the phase sequence over 1 ms by its phase's name and the
 // step's parts around the rows, in processor ms (bench/steprows.h), and the
 // process's peak memory in MB.
@@ -22,6 +23,7 @@
 #include "host/phases/sequence.h"
 #include "bench/steprows.h"
 #include "runtime/exit.h"
+#include "runtime/seam.h"
 #include "tests/host/scenario.h"
 #include "world/game/settings.h"
 #include "world/units/unitflags.h"
@@ -98,6 +100,8 @@ void BM_HostStepLargeWorld(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         scen::restorefiles(box, files, GAME);
+        // The same draws every run, whatever ran before in the process.
+        seamfix(62);
         phasetiming = 1;
         state.ResumeTiming();
         const double c0 = phasecpuseconds();
@@ -113,6 +117,7 @@ void BM_HostStepLargeWorld(benchmark::State &state)
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_mb"] = double(ru.ru_maxrss) / 1024;
+    seamunfix();
     scen::restorefiles(box, files, GAME);
 }
 BENCHMARK(BM_HostStepLargeWorld)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
