@@ -29,6 +29,7 @@
 #include "gui/layout/layout.h"
 #include "gui/record/record.h"
 #include "gui/window/glwindow.h"
+#include "runtime/platform.h"
 #include "map/picture/bigmap.h"
 #include "map/picture/maptex.h"
 #include "map/picture/overlay.h"
@@ -70,11 +71,29 @@ void recordmonths()
     }
 }
 
+// The window system answers a change of size with a resize event a little
+// later, and the program answers that by making every texture again (the
+// map's tiles, the texts, the sprites). In the game the world map's frames
+// have taken it long before a replay opens: it is let through here, so
+// that the replay's first frame does not pay for it.
+void settlesize()
+{
+    winstate.changed = 0;
+    for (int i = 0; i < 50 && !winstate.changed; i++) {
+        mysleep(10);
+        refreshviewport();
+    }
+    winstate.changed = 0;
+}
+
 bool historyscene()
 {
     static bool made = false;
     if (!openonce()) return false;
-    if (scrw != FW || scrh != FH) opengl_changeres(FW, FH, 0);
+    if (scrw != FW || scrh != FH) {
+        opengl_changeres(FW, FH, 0);
+        settlesize();
+    }
     if (scrw != FW || scrh != FH) return false;
     setvirtualscreen(scrw, scrh);
     if (made) return true;

@@ -87,13 +87,22 @@ void stretch3(unsigned tex, float x, float y, float w, float h, float end, bool 
     }
 }
 
+// The font size a text area of height size is printed at.
+float printsize(float size) { return size * guisy() * 0.75f; }
+
 void text(int font, float x, float y, float size, int style, const float c[4], const char *s)
 {
     if (!s || !*s) return;
     dtrace("text %.1f %.1f size %.1f font %d '%s' colour %.2f %.2f %.2f %.2f", x, y, size, font, s, c[0], c[1], c[2],
            c[3]);
     const float sx = guisx(), sy = guisy();
-    printtext(guifontpath(font).c_str(), x * sx, y * sy + 1, size * sy * 0.75f, style, c[0], c[1], c[2], c[3], s);
+    printtext(guifontpath(font).c_str(), x * sx, y * sy + 1, printsize(size), style, c[0], c[1], c[2], c[3], s);
+}
+
+// Whether a text area's text is drawn from a picture made before.
+bool textareamade(const guiarea &a, int style)
+{
+    return !a.text || !*a.text || textmade(guifontpath(a.nr).c_str(), printsize(a.h), style, a.text);
 }
 
 void hoverwash(const guiarea &a)
@@ -329,6 +338,17 @@ bool pagedrect(const guiarea &a)
     return true;
 }
 
+// The part of the screen a clip area leaves in view (the screen when it
+// covers it); sets whether it covers it.
+void clipview(const guiarea &a, float view[4], bool *whole)
+{
+    *whole = a.x <= 0 && a.y <= 0 && a.x + a.w >= static_cast<float>(virtw) && a.y + a.h >= static_cast<float>(virth);
+    if (*whole)
+        view[0] = 0, view[1] = 0, view[2] = static_cast<float>(virtw), view[3] = static_cast<float>(virth);
+    else
+        view[0] = a.x, view[1] = a.y, view[2] = a.w, view[3] = a.h;
+}
+
 // Whether the area is drawn whole within its own rectangle, so that one
 // lying wholly outside the clip shows nothing. State changes (clips, text
 // styles, particles) and free drawing (custom areas, lines, images that
@@ -362,13 +382,36 @@ bool outside(const guiarea &a, bounds b, float x, float y, float w, float h)
     return b == bounds::whole && a.w > 0 && (a.x > x + w + m || a.x + a.w < x - m);
 }
 
+// The pictures of the text areas from slot first on that have none, made
+// before any of them is drawn, following the clips and text styles the
+// drawing will meet and leaving out the areas it will leave out. A map
+// frame full of names never drawn before then costs the software renderer
+// one wait instead of one a name.
+void maketextsahead(int first, const float inview[4], int style)
+{
+    float view[4] = {inview[0], inview[1], inview[2], inview[3]};
+    for (int i = first; i <= areahigh; i++) {
+        const guiarea &a = guiareas[i];
+        if (a.h <= 0) continue;
+        if (a.type == area_clip) {
+            bool whole = false;
+            clipview(a, view, &whole);
+            continue;
+        }
+        if (a.type == area_textstyle) style = static_cast<int>(a.param1);
+        if (a.type != area_text || !a.text || !*a.text) continue;
+        if (outside(a, boundeddraw(a.type), view[0], view[1], view[2], view[3])) continue;
+        maketextpicture(guifontpath(a.nr).c_str(), printsize(a.h), style, a.text);
+    }
+}
+
 }  // namespace
 
 int guiareasculled = 0;
 
 void drawguiareas()
 {
-    bool partsdrawn = false;
+    bool partsdrawn = false, madeahead = false;
     int loadms = 0;
     scissoron = false;
     drawtextstyle = guitextstyle;
@@ -390,18 +433,19 @@ void drawguiareas()
         float c[4];
         areadrawcolour(i, c);
         switch (a.type) {
-        case area_clip:
-            if (a.x <= 0 && a.y <= 0 && a.x + a.w >= static_cast<float>(virtw) && a.y + a.h >= static_cast<float>(virth)) {
+        case area_clip: {
+            bool whole = false;
+            clipview(a, view, &whole);
+            if (whole) {
                 noscissor();
                 scissoron = false;
-                view[0] = 0, view[1] = 0, view[2] = static_cast<float>(virtw), view[3] = static_cast<float>(virth);
             } else {
                 setscissor(a.x, a.y, a.w, a.h);
                 lastscissor[0] = a.x, lastscissor[1] = a.y, lastscissor[2] = a.w, lastscissor[3] = a.h;
                 scissoron = true;
-                view[0] = a.x, view[1] = a.y, view[2] = a.w, view[3] = a.h;
             }
             break;
+        }
         case area_textstyle: drawtextstyle = static_cast<int>(a.param1); break;
         case area_particles:
             if (!partsdrawn) {
@@ -411,7 +455,15 @@ void drawguiareas()
                 partsdrawn = true;
             }
             break;
-        case area_text: text(a.nr, a.x, a.y, a.h, drawtextstyle, c, a.text); break;
+        case area_text:
+            // Once a frame: texts evicted again while they are made are
+            // made one by one as they are drawn.
+            if (!madeahead && !textareamade(a, drawtextstyle)) {
+                maketextsahead(i, view, drawtextstyle);
+                madeahead = true;
+            }
+            text(a.nr, a.x, a.y, a.h, drawtextstyle, c, a.text);
+            break;
         case area_scaledtext: text(0, a.x, a.y, a.h, drawtextstyle | 4, c, a.text); break;
         case area_toggle: {
             const int *v = static_cast<const int *>(a.ptr);

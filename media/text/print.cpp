@@ -501,6 +501,23 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
     }
 }
 
+int textmade(const char *path, float size, int flags, const char *text)
+{
+    if (!text || !*text || (flags & 4)) return 1;
+    const int font = loadfont(path, static_cast<int>(size), flags);
+    if (font < 0) return 1;
+    int w = 0, h = 0;
+    return lookuptexttex(font, text, &w, &h) >= 0 ? 1 : 0;
+}
+
+void maketextpicture(const char *path, float size, int flags, const char *text)
+{
+    if (!text || !*text || (flags & 4)) return;
+    const int font = loadfont(path, static_cast<int>(size), flags);
+    if (font < 0) return;
+    textslotof(font, text, 0, "maketextpicture", true);
+}
+
 float gettextsize(const char *path, float size, int flags, const char *text)
 {
     if (!text || !*text) return 0;

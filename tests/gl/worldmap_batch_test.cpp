@@ -1,9 +1,12 @@
 // The world map's icons and names drawn in runs from shared pages, with a
 // real GL context: a sprite from its page looks as from its own texture at
 // every size, whether magnified or shrunk through its mipmaps; and a close
-// map full of marks draws in a few runs whose picture is the reference's.
+// map full of marks draws in a few runs whose picture is the reference's;
+// a frame of names never drawn before makes them all before it draws any.
+#include <cstring>
 #include <vector>
 
+#include "gui/areas/buttons.h"
 #include "gui/draw/guidraw.h"
 #include "gui/frame/glstart.h"
 #include "media/gl/glstate.h"
@@ -110,6 +113,40 @@ TEST_F(WorldMapShots, ACloseMapDrawsItsMarksInAFewRuns)
         if (s.text && std::strncmp(s.text, "Holm ", 5) == 0) names++, paged += s.page > 0;
     EXPECT_GT(names, 0);
     EXPECT_EQ(paged, names);
+}
+
+// A frame full of flags and of names the text cache has never seen, as the
+// history replay's first frame is: the names go onto the pages before the
+// first is drawn, so that making them costs the flags' runs nothing (each
+// made amid the runs had ended one, and made the software renderer finish
+// what was drawn so far), and the frame draws what the next one draws.
+TEST_F(WorldMapShots, NamesNeverDrawnBeforeAreMadeBeforeTheFrameDrawsAny)
+{
+    constexpr int MARKS = 240;
+    const auto frame = [] {
+        clearbox();
+        for (int i = 0; i < MARKS; i++) {
+            const float x = 8 + static_cast<float>(i % 12) * 66, y = 12 + static_cast<float>(i / 12) * 28;
+            spritebutton(0, 8, 1 + i % 12, 4, x, y, 14, 14);
+            textbutton2(0, x + 15, y, 10 + static_cast<float>(i % 3), "Fenmark %d", i);
+        }
+        quadstats = quadcounts{};
+        modechange(0, 6);
+        return quadstats;
+    };
+    // The flags are on their pages already; the names are not.
+    freesprpages();
+    frame();
+    flushtextcache();
+    const quadcounts first = frame();
+    const quadcounts again = frame();
+    EXPECT_EQ(first.quads, again.quads);
+    EXPECT_GE(again.quads, 2 * MARKS);
+    // Making them ends the flags' open run once, not once a name.
+    EXPECT_LE(first.runs, again.runs + 1) << again.runs << " runs from the cache";
+    int named = 0;
+    for (const textslot &t : textslots) named += t.text && std::strncmp(t.text, "Fenmark ", 8) == 0 && t.page > 0;
+    EXPECT_EQ(named, MARKS);
 }
 
 }  // namespace worldmapshots
