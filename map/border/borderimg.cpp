@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "map/gen/recipe.h"
+#include "map/gen/workq.h"
 #include "map/gen/rmstate.h"
 #include "map/list/maplist.h"
 #include "map/picture/bigmap.h"
 #include "map/reader/mapfile.h"
 #include "runtime/arith.h"
+#include "runtime/bands.h"
 #include "runtime/exit.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
@@ -199,22 +201,21 @@ void freecaches(bigmaprec &b)
 
 }  // namespace
 
-void markborderdist(int p, int x, int y, int q)
+namespace {
+
+// The marks of border pixel (x, y) of province c towards q on the rows
+// y0..y1 of the caches alone. Each cache pixel takes the marks that reach
+// it in the order they are given, whichever rows a caller gives: a band of
+// rows marked from every border pixel in reach, in reading order, holds
+// what the whole picture marked in that order holds.
+void markrows(bigmaprec &b, int x, int y, int c, int q, int y0, int y1)
 {
-    if (p < 0 || p >= MAXPLANES) return;
-    bigmaprec &b = bigmap[p];
-    if (!b.border || !b.borddist || x < 0 || y < 0 || x >= b.borderw || y >= b.borderh) return;
     const long long w = b.borderw;
-    const int c = b.border[y * w + x];
-    if (c <= 0) return;
-    if (!disttabready) makedisttab();
     for (int dx = -12; dx <= 12; dx++) {
         const int px = x + dx;
         if (px < 0 || px >= b.borderw) continue;
-        for (int dy = -12; dy <= 12; dy++) {
-            const int py = y + dy;
-            if (py < 0 || py >= b.borderh) continue;
-            const long long i = py * w + px;
+        for (int dy = std::max(-12, y0 - y); dy <= 12 && y + dy <= y1; dy++) {
+            const long long i = (y + dy) * w + px;
             if (b.border[i] != c) continue;
             const int d = disttab[(dy + 12) * 25 + dx + 12];
             const int d1 = b.borddist[i], d2 = b.borddist2[i];
@@ -236,6 +237,52 @@ void markborderdist(int p, int x, int y, int q)
     }
 }
 
+void markat(bigmaprec &b, int x, int y, int q, int y0, int y1)
+{
+    if (x < 0 || y < 0 || x >= b.borderw || y >= b.borderh) return;
+    const int c = b.border[static_cast<long long>(y) * b.borderw + x];
+    if (c > 0) markrows(b, x, y, c, q, y0, y1);
+}
+
+// Rows y0..y1 of the caches: cleared, then marked from every border pixel
+// whose marks reach them (12 rows either way, one more for the pixel below
+// a marked one), in the order the whole picture is walked.
+void coarserows(bigmaprec &b, int y0, int y1)
+{
+    const long long w = b.borderw, first = y0 * w, n = (y1 - y0 + 1) * w;
+    std::memset(b.borddist + first, 255, static_cast<size_t>(n));
+    std::memset(b.borddist2 + first, 255, static_cast<size_t>(n));
+    std::memset(b.bordland + first, 255, static_cast<size_t>(n * 2));
+    std::memset(b.bordland2 + first, 255, static_cast<size_t>(n * 2));
+    for (int y = std::max(0, y0 - 13); y < b.borderh - 1 && y <= y1 + 12; y++) {
+        for (int x = (y & 1); x < b.borderw - 1; x += 2) {
+            const int c = b.border[y * w + x], r = b.border[y * w + x + 1], d = b.border[(y + 1) * w + x];
+            if (r != c) {
+                markat(b, x, y, r, y0, y1);
+                markat(b, x + 1, y, c, y0, y1);
+            } else if (d != c) {
+                markat(b, x, y, d, y0, y1);
+                markat(b, x, y + 1, c, y0, y1);
+            }
+        }
+    }
+}
+
+// Rows of the caches a band takes: the 25 rows of border pixels it marks
+// from beyond its own are walked again by its neighbour.
+constexpr int COARSEBAND = 128;
+
+}  // namespace
+
+void markborderdist(int p, int x, int y, int q)
+{
+    if (p < 0 || p >= MAXPLANES) return;
+    bigmaprec &b = bigmap[p];
+    if (!b.border || !b.borddist) return;
+    if (!disttabready) makedisttab();
+    markat(b, x, y, q, 0, b.borderh - 1);
+}
+
 void createcoarsemapborder(int p)
 {
     if (p < 0 || p >= MAXPLANES) return;
@@ -255,23 +302,12 @@ void createcoarsemapborder(int p)
     b.borddist2 = static_cast<uint8_t *>(mymalloc(n));
     b.bordland = static_cast<int16_t *>(mymalloc(n * 2));
     b.bordland2 = static_cast<int16_t *>(mymalloc(n * 2));
-    std::memset(b.borddist, 255, static_cast<size_t>(n));
-    std::memset(b.borddist2, 255, static_cast<size_t>(n));
-    std::memset(b.bordland, 255, static_cast<size_t>(n * 2));
-    std::memset(b.bordland2, 255, static_cast<size_t>(n * 2));
-    const long long w = b.borderw;
-    for (int y = 0; y < b.borderh - 1; y++) {
-        for (int x = (y & 1); x < b.borderw - 1; x += 2) {
-            const int c = b.border[y * w + x], r = b.border[y * w + x + 1], d = b.border[(y + 1) * w + x];
-            if (r != c) {
-                markborderdist(p, x, y, r);
-                markborderdist(p, x + 1, y, c);
-            } else if (d != c) {
-                markborderdist(p, x, y, d);
-                markborderdist(p, x, y + 1, c);
-            }
-        }
-    }
+    if (!disttabready) makedisttab();
+    // In bands of rows on the map's work threads: each band is marked as
+    // the whole picture would mark it, so the caches are the same bytes
+    // however the rows are shared out (and on one thread under --nothread).
+    if (!settings.nothread) createworkthreads();
+    overrows(b.borderh, bandthreads() > 1 ? COARSEBAND : b.borderh, [&b](int y0, int y1) { coarserows(b, y0, y1); });
     timer_stop("Createcoarsemapborder");
 }
 

@@ -4,6 +4,8 @@
 
 #include "map/border/borderimg.h"
 #include "runtime/arith.h"
+#include "runtime/bands.h"
+#include "world/game/settings.h"
 #include "runtime/heap.h"
 
 namespace {
@@ -182,6 +184,57 @@ TEST_F(Borders, DiagonalDistanceAndMarkingTwice)
     EXPECT_EQ(b.bordland[20 * 40 + 25], 8);
     EXPECT_EQ(b.bordland2[20 * 40 + 25], 9);
     EXPECT_EQ(b.borddist2[20 * 40 + 25], isqrt(4 * 25));
+}
+
+// The caches made in bands of rows on the work threads are the bytes the
+// whole picture marked in one walk (--nothread) gives: ties between provinces
+// at one distance keep the province that reached the pixel first either
+// way, also across the bands' edges.
+TEST_F(Borders, TheCachesInBandsAreTheCachesOfOneWalk)
+{
+    constexpr int W = 200, H = 700;
+    // Cells 17 rows tall and 40 columns wide, their rows shifted from column
+    // to column of cells, so that some border lies 12 and 13 rows from
+    // every band's edge; with stray pixels of other provinces, often (where
+    // the marks of one side of a band reach it alone) or seldom (where
+    // those of a far border do).
+    for (const int stray : {23, 500}) {
+        SCOPED_TRACE(testing::Message() << "one stray pixel in " << stray);
+        bigmap[0].width = W;
+        bigmap[0].height = H;
+        ASSERT_EQ(newborderimage(0, 0), 1);
+        uint32_t r = 12345;
+        const auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 16) & 0x7fff; };
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                const int cell = ((y + (x / 40) * 5) / 17 + (x / 40) * 3) % 17 + 1;
+                setborderpix(0, x, y, next() % stray == 0 ? static_cast<int>(next() % 20) : cell);
+            }
+        struct caches {
+            std::vector<uint8_t> d1, d2;
+            std::vector<int16_t> l1, l2;
+            bool operator==(const caches &) const = default;
+        };
+        const auto made = [] {
+            freeoverlay(0);
+            createcoarsemapborder(0);
+            const bigmaprec &b = bigmap[0];
+            const size_t n = static_cast<size_t>(W) * H;
+            return caches{{b.borddist, b.borddist + n}, {b.borddist2, b.borddist2 + n},
+                          {b.bordland, b.bordland + n}, {b.bordland2, b.bordland2 + n}};
+        };
+        const int keep = settings.nothread;
+        settings.nothread = 1;
+        const caches whole = made();
+        settings.nothread = 0;
+        const caches banded = made();
+        EXPECT_GT(bandthreads(), 1) << "the caches were made in bands on the work threads";
+        settings.nothread = keep;
+        EXPECT_TRUE(banded == whole);
+        long second = 0;
+        for (uint8_t d : whole.d2) second += d != 255;
+        EXPECT_GT(second, W * H / 10);
+    }
 }
 
 // Where a shown plane's border image comes from.
