@@ -99,11 +99,6 @@ void text(int font, float x, float y, float size, int style, const float c[4], c
     printtext(guifontpath(font).c_str(), x * sx, y * sy + 1, printsize(size), style, c[0], c[1], c[2], c[3], s);
 }
 
-// Whether a text area's text is drawn from a picture made before.
-bool textareamade(const guiarea &a, int style)
-{
-    return !a.text || !*a.text || textmade(guifontpath(a.nr).c_str(), printsize(a.h), style, a.text);
-}
 
 void hoverwash(const guiarea &a)
 {
@@ -383,7 +378,7 @@ bool outside(const guiarea &a, bounds b, float x, float y, float w, float h)
 }
 
 // The pictures of the text areas from slot first on that have none, made
-// before any of them is drawn, following the clips and text styles the
+// before any of them is drawn (once the frame met a text to make), following the clips and text styles the
 // drawing will meet and leaving out the areas it will leave out. A map
 // frame full of names never drawn before then costs the software renderer
 // one wait instead of one a name.
@@ -455,15 +450,17 @@ void drawguiareas()
                 partsdrawn = true;
             }
             break;
-        case area_text:
+        case area_text: {
+            const long made = textsmade;
+            text(a.nr, a.x, a.y, a.h, drawtextstyle, c, a.text);
             // Once a frame: texts evicted again while they are made are
             // made one by one as they are drawn.
-            if (!madeahead && !textareamade(a, drawtextstyle)) {
-                maketextsahead(i, view, drawtextstyle);
+            if (!madeahead && textsmade != made) {
+                maketextsahead(i + 1, view, drawtextstyle);
                 madeahead = true;
             }
-            text(a.nr, a.x, a.y, a.h, drawtextstyle, c, a.text);
             break;
+        }
         case area_scaledtext: text(0, a.x, a.y, a.h, drawtextstyle | 4, c, a.text); break;
         case area_toggle: {
             const int *v = static_cast<const int *>(a.ptr);

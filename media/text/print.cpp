@@ -27,6 +27,7 @@ float wrapwidth[WRAPLINES];
 int forcep2 = 0;
 float textcamheading = 0;
 textslot textslots[TEXTSLOTS];
+long textsmade = 0;
 
 namespace {
 
@@ -400,6 +401,7 @@ void texttexsize(int w, int h, int *tw, int *th)
 void maketexttex(int font, const char *text, int smooth)
 {
     int w = 0, h = 0;
+    textsmade++;
     uint8_t *px = renderpicture(font, text, &w, &h);
     const uint32_t key = texthash(font, text);
     const int home = static_cast<int>(key & 0x7FFF);
@@ -499,15 +501,6 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
         glColor3f(1, 1, 1);
         glPopMatrix();
     }
-}
-
-int textmade(const char *path, float size, int flags, const char *text)
-{
-    if (!text || !*text || (flags & 4)) return 1;
-    const int font = loadfont(path, static_cast<int>(size), flags);
-    if (font < 0) return 1;
-    int w = 0, h = 0;
-    return lookuptexttex(font, text, &w, &h) >= 0 ? 1 : 0;
 }
 
 void maketextpicture(const char *path, float size, int flags, const char *text)

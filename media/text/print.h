@@ -44,12 +44,12 @@ void printtext3d(const char *path, float x, float y, float z, float size, int fl
 // Texts made ahead of their drawing. Putting a new text on a sprite page
 // changes a texture the frame has already drawn from, which makes the
 // software renderer finish everything drawn so far first: a frame that
-// draws many texts never seen before makes them all before it draws the
-// first, and pays that once. textmade: 1 when printtext would draw the
-// text from a picture made before; maketextpicture: makes its picture when it has
-// none, as printtext would (scaled texts keep their own textures and are
-// left to printtext).
-int textmade(const char *path, float size, int flags, const char *text);
+// draws many texts never seen before makes the rest of them as soon as it
+// meets the first, and pays that twice instead of once a text. textsmade
+// counts the text pictures made (a drawer compares it around a print);
+// maketextpicture makes a text's picture when it has none, as printtext
+// would (scaled texts keep their own textures and are left to printtext).
+extern long textsmade;
 void maketextpicture(const char *path, float size, int flags, const char *text);
 // Whole-pixel width of one line at the font's size (scaled fonts: at 64).
 float gettextsize(const char *path, float size, int flags, const char *text);

@@ -116,10 +116,10 @@ TEST_F(WorldMapShots, ACloseMapDrawsItsMarksInAFewRuns)
 }
 
 // A frame full of flags and of names the text cache has never seen, as the
-// history replay's first frame is: the names go onto the pages before the
-// first is drawn, so that making them costs the flags' runs nothing (each
-// made amid the runs had ended one, and made the software renderer finish
-// what was drawn so far), and the frame draws what the next one draws.
+// history replay's first frame is: the first name met makes the rest, so
+// that making them ends the flags' runs twice, not once a name (each run
+// ended made the software renderer finish what was drawn so far), and the
+// frame draws what the next one draws.
 TEST_F(WorldMapShots, NamesNeverDrawnBeforeAreMadeBeforeTheFrameDrawsAny)
 {
     constexpr int MARKS = 240;
@@ -142,8 +142,9 @@ TEST_F(WorldMapShots, NamesNeverDrawnBeforeAreMadeBeforeTheFrameDrawsAny)
     const quadcounts again = frame();
     EXPECT_EQ(first.quads, again.quads);
     EXPECT_GE(again.quads, 2 * MARKS);
-    // Making them ends the flags' open run once, not once a name.
-    EXPECT_LE(first.runs, again.runs + 1) << again.runs << " runs from the cache";
+    // Making them ends the flags' open runs twice (the first name, then
+    // the rest), not once a name.
+    EXPECT_LE(first.runs, again.runs + 2) << again.runs << " runs from the cache";
     int named = 0;
     for (const textslot &t : textslots) named += t.text && std::strncmp(t.text, "Fenmark ", 8) == 0 && t.page > 0;
     EXPECT_EQ(named, MARKS);
