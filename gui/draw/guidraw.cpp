@@ -99,7 +99,6 @@ void text(int font, float x, float y, float size, int style, const float c[4], c
     printtext(guifontpath(font).c_str(), x * sx, y * sy + 1, printsize(size), style, c[0], c[1], c[2], c[3], s);
 }
 
-
 void hoverwash(const guiarea &a)
 {
     drawrectcol(a.x, a.y, a.w, a.h, 1, a.rgba[1] / 2, a.rgba[2] / 2, 0.25f);
@@ -378,10 +377,10 @@ bool outside(const guiarea &a, bounds b, float x, float y, float w, float h)
 }
 
 // The pictures of the text areas from slot first on that have none, made
-// before any of them is drawn (once the frame met a text to make), following the clips and text styles the
-// drawing will meet and leaving out the areas it will leave out. A map
-// frame full of names never drawn before then costs the software renderer
-// one wait instead of one a name.
+// before any of them is drawn (once the frame met a text to make),
+// following the clips and text styles the drawing will meet and leaving out
+// the areas it will leave out. A map frame full of names never drawn
+// before then costs the software renderer two waits instead of one a name.
 void maketextsahead(int first, const float inview[4], int style)
 {
     float view[4] = {inview[0], inview[1], inview[2], inview[3]};
