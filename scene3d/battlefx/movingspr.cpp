@@ -1,6 +1,7 @@
 #include "scene3d/battlefx/movingspr.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
@@ -406,6 +407,12 @@ void tickallspr(int n)
     // The debug log tells each step of each entry.
     const bool ahead = msflightmode >= 0 && debuglevel < 3;
     for (int pass = 0; pass < n; pass++) {
+        // The entries met that are still in use after their steps: once
+        // they are all the entries in use, none is left further up (an
+        // entry is freed only by its own step, and one launched below
+        // where the pass stands is counted in mslive but never met).
+        int met = 0;
+        bool alldone = false;
         // An arrival may launch more entries: the highest is read anew.
         // Most passes find every entry of the battle's own part free.
         for (int m = 0; m <= hms && mslive > 0; m++) {
@@ -414,10 +421,21 @@ void tickallspr(int n)
             // arrival launches its followers while it still holds the entry.
             if (ms.tick[m] < 0)
                 continue;
+            if (alldone) {
+                // Only while each run is stepped through as well.
+                msflightmisses++;
+                alldone = false;
+            }
             const int steps = std::max(1, ms.speed[m]);
             int s = ahead ? flyahead(m, steps) : 0;
             for (; s < steps && ms.tick[m] >= 0; s++)
                 steplocked(m, 1);
+            if (ahead && ms.tick[m] >= 0 && ++met >= mslive) {
+                if (msflightmode == 0)
+                    break;
+                alldone = true;
+                met = INT_MIN / 2;
+            }
         }
         for (int m = lms; m < MAXMS; m++)
             steplocked(m, 1);

@@ -5,7 +5,9 @@
 // squads' lists, the leaders' index and the province's commanders writes
 // the same files byte for byte as the step hosted on the plain walks of the
 // unit and commander tables, road by road and all at once; the battles'
-// set-up likewise readies the free records alike or each anew.
+// set-up likewise readies the free records alike or each anew, knows the
+// units that lay no cloud and strike with no aura or looks each up, and
+// flies missiles ahead or step by step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,11 +22,13 @@
 #include "host/driver/host.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
+#include "scene3d/battlefx/movingspr.h"
 #include "tests/host/scenario.h"
 #include "world/armies/squad.h"
 #include "world/game/settings.h"
 #include "world/units/squadlist.h"
 #include "world/units/unit.h"
+#include "world/units/unitattr.h"
 
 namespace {
 
@@ -76,6 +80,8 @@ const road ROADS[] = {
     {"squad index", [](int plain) { squadindexholds = !plain; }},
     {"commanders counted", [](int plain) { countcomsplain = plain; }},
     {"free records readied alike", [](int plain) { freeslotprepmode = plain ? -1 : 0; }},
+    {"units known to answer nothing", [](int plain) { attrnonemode = plain ? -1 : 0; }},
+    {"missiles flying ahead", [](int plain) { msflightmode = plain ? -1 : 0; }},
 };
 
 class HeldRoads : public ::testing::Test {
