@@ -86,14 +86,26 @@ struct freshattrs {
     // whole block first, which every unit's step would pay for.
     std::array<int64_t, maxattrkeys> v;
 
+    freshattrs(int u, const attrkeylist *keys) : unr(u), kl(keys) {}
     freshattrs(int u, const attrkeylist &keys) : unr(u), kl(&keys)
     {
+        // Known to answer nothing, the values are never read (a strike
+        // reads them from a copy filled with zeros).
         if (unitattrsifany(unr, keys, 1, v.data())) {
             none = true;
-            v.fill(0);
             return;
         }
         for (int i = keys.n; i < maxattrkeys; i++) v[i] = 0;
+    }
+    // A copy of one known to answer nothing, its values filled in.
+    freshattrs zeroed() const
+    {
+        freshattrs z(unr, kl);
+        z.base = base;
+        z.fresh = fresh;
+        z.none = true;
+        z.v.fill(0);
+        return z;
     }
     int64_t operator[](int i) const
     {
@@ -245,7 +257,7 @@ const attrkeylist steplist = attrkeys(stepkeys.data(), stepfx, cloudattrs + aura
         for (int i = 0; i < auraattrs; i++) strikes |= read->v[base + i] >= aurafloor[i];
     strikes = strikes || (getunitflags2(unr) & auraflags2) || (getunitflags3(unr) & auraflags3);
     if (!strikes) return false;
-    freshattrs attrs = *read;
+    freshattrs attrs = read->none ? read->zeroed() : *read;
     attrs.base = base;
     int next = 0;
     bool struck = false;

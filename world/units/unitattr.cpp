@@ -841,6 +841,15 @@ inline bool memoable(int unr, const unitrec &u)
     return u.hp > 0 && typeonly(u) && unr <= highestunit;
 }
 
+// blessstate of the owner while the memo is on (the blessings are kept
+// from its start): a nation none of whose blessings reaches its units is in
+// state 0 without a look at its kept record.
+inline uint32_t ownerblessing(int owner)
+{
+    if (owner < 0 || owner >= MAXNATIONS) return blessunkept;
+    return nationblesses(owner) ? blessstate(owner) : 0;
+}
+
 inline bool memofits(const memoentry &e, int32_t who, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
                      uint32_t fx)
 {
@@ -932,7 +941,7 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         walkattrs(unr, kl, sum, out);
         return;
     }
-    const uint32_t blessed = blessstate(u.owner);
+    const uint32_t blessed = ownerblessing(u.owner);
     if (blessed == blessunkept) {
         walkattrs(unr, kl, sum, out);
         return;
@@ -988,7 +997,7 @@ bool unitattrsifany(int unr, const attrkeylist &kl, int sum, int64_t *out)
     const unitrec &u = unit[unr];
     // The memo's own ground: a unit it answers by its kind.
     const bool ground = memoable(unr, u) && noeffects(u);
-    const uint32_t blessed = ground ? blessstate(u.owner) : blessunkept;
+    const uint32_t blessed = ground ? ownerblessing(u.owner) : blessunkept;
     noneentry &e = noneslot(unr, kl.memo);
     if (blessed != blessunkept && e.stamp == memostamp && e.unr == unr && e.list == kl.memo &&
         e.sum == (sum != 0) && e.mnr == u.mnr && e.owner == u.owner && e.flags == u.flags &&
