@@ -79,14 +79,33 @@ struct freshattrs {
     const attrkeylist *kl;
     int base = 0;
     bool fresh = true;
+    // Every key of the list is 0: most units lay no cloud and strike with
+    // no aura, and are known so without a lookup.
+    bool none = false;
     // Only the list's own keys are read: the rest is zeroed rather than the
     // whole block first, which every unit's step would pay for.
     std::array<int64_t, maxattrkeys> v;
 
+    freshattrs(int u, const attrkeylist *keys) : unr(u), kl(keys) {}
     freshattrs(int u, const attrkeylist &keys) : unr(u), kl(&keys)
     {
-        unitattrs(unr, keys, 1, v.data());
+        // Known to answer nothing, the values are never read (a strike
+        // reads them from a copy filled with zeros).
+        if (unitattrsifany(unr, keys, 1, v.data())) {
+            none = true;
+            return;
+        }
         for (int i = keys.n; i < maxattrkeys; i++) v[i] = 0;
+    }
+    // A copy of one known to answer nothing, its values filled in.
+    freshattrs zeroed() const
+    {
+        freshattrs z(unr, kl);
+        z.base = base;
+        z.fresh = fresh;
+        z.none = true;
+        z.v.fill(0);
+        return z;
     }
     int64_t operator[](int i) const
     {
@@ -106,6 +125,7 @@ constexpr uint32_t cloudfx = (1u << 1) | (1u << 3);
 // longer fresh once a cloud has been laid.
 void auraclouds(int x, int y, freshattrs &a)
 {
+    if (a.none) return;
     const int64_t poison = a[0];
     if (poison > 0) {
         spreadcloud(x, y, CLOUD_POISON, static_cast<int>((poison + rndn(11)) / 12), 1);
@@ -233,10 +253,11 @@ const attrkeylist steplist = attrkeys(stepkeys.data(), stepfx, cloudattrs + aura
     // Most units strike with no aura at all: with every strength as read
     // before anything happens, such a unit is done in one look.
     bool strikes = false;
-    for (int i = 0; i < auraattrs; i++) strikes |= read->v[base + i] >= aurafloor[i];
+    if (!read->none)
+        for (int i = 0; i < auraattrs; i++) strikes |= read->v[base + i] >= aurafloor[i];
     strikes = strikes || (getunitflags2(unr) & auraflags2) || (getunitflags3(unr) & auraflags3);
     if (!strikes) return false;
-    freshattrs attrs = *read;
+    freshattrs attrs = read->none ? read->zeroed() : *read;
     attrs.base = base;
     int next = 0;
     bool struck = false;
@@ -271,7 +292,8 @@ inline bool auras_of(int unr, const freshattrs *withclouds)
     if (withclouds && withclouds->fresh) {
         const int64_t *v = withclouds->v.data() + cloudattrs;
         bool strikes = false;
-        for (int i = 0; i < auraattrs; i++) strikes |= v[i] >= aurafloor[i];
+        if (!withclouds->none)
+            for (int i = 0; i < auraattrs; i++) strikes |= v[i] >= aurafloor[i];
         if (!strikes && !(getunitflags2(unr) & auraflags2) && !(getunitflags3(unr) & auraflags3)) return false;
     }
     return striking(unr, withclouds);

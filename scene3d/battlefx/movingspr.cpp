@@ -1,6 +1,7 @@
 #include "scene3d/battlefx/movingspr.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "world/battle/battlefield.h"
 #include "world/battle/sqflags.h"
@@ -356,11 +357,62 @@ void tickspr(int m, int dt)
     steplocked(m, dt);
 }
 
+int msflightmode = 0;
+int64_t msflightmisses = 0;
+int64_t msflighthits = 0;
+
+namespace {
+
+// The steps of one up to `steps` that an entry in flight takes without
+// arriving, taken at once: its tick goes on by one a step until it passes
+// 32 times the length of its flight (or reaches the arrival), and a step
+// that does not arrive does nothing else. How many were taken; the step
+// that arrives is left to steplocked.
+int flyahead(int m, int steps)
+{
+    const int t0 = ms.tick[m];
+    if (t0 < 0 || t0 >= ms_arrived)
+        return 0;
+    const int ddx = ms.tox[m] - ms.fromx[m], ddy = ms.toy[m] - ms.fromy[m];
+    const int64_t d = isqrt(ddx * ddx + ddy * ddy);
+    // The tick of the step that arrives, and the steps before it.
+    const int64_t arrive = std::min<int64_t>(32 * d + 1, ms_arrived);
+    const int64_t before = std::max<int64_t>(1, arrive - t0) - 1;
+    const int k = static_cast<int>(std::min<int64_t>(steps, before));
+    if (k <= 0)
+        return 0;
+    msflighthits++;
+    if (msflightmode > 0) {
+        // Each step taken as steplocked takes it.
+        int t = t0;
+        bool arrived = false;
+        for (int s = 0; s < k; s++) {
+            t += 1;
+            if ((float)t > 32.0f * (float)d || t == ms_arrived)
+                arrived = true;
+        }
+        if (arrived || t != t0 + k)
+            msflightmisses++;
+    }
+    ms.tick[m] = t0 + k;
+    return k;
+}
+
+}  // namespace
+
 void tickallspr(int n)
 {
     // One hold for the whole upkeep: the drawing waits at most one call.
     mshold hold;
+    // The debug log tells each step of each entry.
+    const bool ahead = msflightmode >= 0 && debuglevel < 3;
     for (int pass = 0; pass < n; pass++) {
+        // The entries met that are still in use after their steps: once
+        // they are all the entries in use, none is left further up (an
+        // entry is freed only by its own step, and one launched below
+        // where the pass stands is counted in mslive but never met).
+        int met = 0;
+        bool alldone = false;
         // An arrival may launch more entries: the highest is read anew.
         // Most passes find every entry of the battle's own part free.
         for (int m = 0; m <= hms && mslive > 0; m++) {
@@ -369,9 +421,21 @@ void tickallspr(int n)
             // arrival launches its followers while it still holds the entry.
             if (ms.tick[m] < 0)
                 continue;
+            if (alldone) {
+                // Only while each run is stepped through as well.
+                msflightmisses++;
+                alldone = false;
+            }
             const int steps = std::max(1, ms.speed[m]);
-            for (int s = 0; s < steps && ms.tick[m] >= 0; s++)
+            int s = ahead ? flyahead(m, steps) : 0;
+            for (; s < steps && ms.tick[m] >= 0; s++)
                 steplocked(m, 1);
+            if (ahead && ms.tick[m] >= 0 && ++met >= mslive) {
+                if (msflightmode == 0)
+                    break;
+                alldone = true;
+                met = INT_MIN / 2;
+            }
         }
         for (int m = lms; m < MAXMS; m++)
             steplocked(m, 1);

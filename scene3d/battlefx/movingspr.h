@@ -77,6 +77,18 @@ private:
     bool held;
 };
 
+// An entry in flight that takes several steps in one upkeep pass takes the
+// steps that do not arrive at once, and a pass ends at the last entry in
+// use instead of the highest ever used. 1: each such run is stepped
+// through too and every pass goes on to the highest, a difference (or an
+// entry in use met past the last) counting in msflightmisses; -1: every
+// step is taken alone and every pass goes to the highest (the plain road);
+// 0: normal.
+extern int msflightmode;
+extern int64_t msflightmisses;
+// Runs of steps taken at once since the program started (for the tests).
+extern int64_t msflighthits;
+
 int addms(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes, int explspr,
           int linger, int speed);
 int addmw(int fromx, int fromy, int tox, int toy, int path, int spr, int nframes, int explspr,

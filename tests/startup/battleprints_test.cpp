@@ -19,6 +19,7 @@
 #include "host/hostbattle.h"
 #include "mods/core/builtindata.h"
 #include "runtime/seam.h"
+#include "scene3d/battlefx/movingspr.h"
 #include "startup/arena.h"
 #include "runtime/folders.h"
 #include "tests/battle/golden.h"
@@ -252,6 +253,20 @@ TEST_F(BattlePrints, AttributeMemoAnswersAsTheWalk)
 {
     memoanswersasthewalk(attrmemomode, attrmemomisses, attrmemohits,
                          "a remembered answer differs from the walk");
+}
+
+// The units known to lay no cloud and strike with no aura.
+TEST_F(BattlePrints, UnitsKnownToAnswerNothingAnswerAsTheWalk)
+{
+    memoanswersasthewalk(attrnonemode, attrnonemisses, attrnonehits,
+                         "a unit known to answer nothing answers a key on the walk");
+}
+
+// Missiles in flight taking their steps that do not arrive at once.
+TEST_F(BattlePrints, MissilesFlyingAheadLandAsStepByStep)
+{
+    memoanswersasthewalk(msflightmode, msflightmisses, msflighthits,
+                         "a missile's run of steps differs from its steps one by one");
 }
 
 // The flag words and given keys of a nation's blessings, kept per battle.

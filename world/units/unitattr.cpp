@@ -841,6 +841,15 @@ inline bool memoable(int unr, const unitrec &u)
     return u.hp > 0 && typeonly(u) && unr <= highestunit;
 }
 
+// blessstate of the owner while the memo is on (the blessings are kept
+// from its start): a nation none of whose blessings reaches its units is in
+// state 0 without a look at its kept record.
+inline uint32_t ownerblessing(int owner)
+{
+    if (owner < 0 || owner >= MAXNATIONS) return blessunkept;
+    return nationblesses(owner) ? blessstate(owner) : 0;
+}
+
 inline bool memofits(const memoentry &e, int32_t who, uint32_t list, int sum, const unitrec &u, uint32_t blessed,
                      uint32_t fx)
 {
@@ -879,6 +888,26 @@ inline uint32_t fxstate(int unr, const unitrec &u)
     return s.state;
 }
 
+// One unit found to answer a list with nothing: the list, the battle, and
+// what the answer stood on. Direct-mapped by unit and list; a clash only
+// costs a lookup.
+struct noneentry {
+    int32_t unr = -1;
+    uint32_t list = 0;
+    uint32_t stamp = 0;
+    int16_t mnr = -1, owner = -1;
+    uint8_t sum = 0;
+    uint32_t blessed = 0;
+    uint64_t flags = 0, flags2 = 0;
+};
+constexpr int nonebits = 13;
+std::array<noneentry, size_t{1} << nonebits> nones{};
+
+inline noneentry &noneslot(int unr, uint32_t list)
+{
+    return nones[(uint32_t(unr) + list * 0x9E3779B9u) & ((uint32_t{1} << nonebits) - 1)];
+}
+
 }  // namespace
 
 void attrmemostart()
@@ -888,6 +917,7 @@ void attrmemostart()
         // After the stamps have gone round, no old entry may match.
         for (memoentry &e : memo) e.stamp = 0;
         for (fxseen &f : fxseens) f.stamp = 0;
+        for (noneentry &e : nones) e.stamp = 0;
         memostamp = 1;
     }
     blesskeepstart();
@@ -911,7 +941,7 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
         walkattrs(unr, kl, sum, out);
         return;
     }
-    const uint32_t blessed = blessstate(u.owner);
+    const uint32_t blessed = ownerblessing(u.owner);
     if (blessed == blessunkept) {
         walkattrs(unr, kl, sum, out);
         return;
@@ -949,6 +979,57 @@ void unitattrs(int unr, const attrkeylist &kl, int sum, int64_t *out)
     e.fx = fx;
     e.sum = sum != 0;
     std::memcpy(e.v, out, size_t(n) * sizeof(int64_t));
+}
+
+// ---- units that answer a kept list with nothing ----
+
+int attrnonemode = 0;
+int64_t attrnonemisses = 0;
+int64_t attrnonehits = 0;
+
+bool unitattrsifany(int unr, const attrkeylist &kl, int sum, int64_t *out)
+{
+    if (!memoon || kl.memo == 0 || attrmemomode < 0 || attrnonemode < 0 || unr < 0) {
+        unitattrs(unr, kl, sum, out);
+        return false;
+    }
+    fatalif(unr >= MAXUNITS, "unitattr: bad unr");
+    const unitrec &u = unit[unr];
+    // The memo's own ground: a unit it answers by its kind.
+    const bool ground = memoable(unr, u) && noeffects(u);
+    const uint32_t blessed = ground ? ownerblessing(u.owner) : blessunkept;
+    noneentry &e = noneslot(unr, kl.memo);
+    if (blessed != blessunkept && e.stamp == memostamp && e.unr == unr && e.list == kl.memo &&
+        e.sum == (sum != 0) && e.mnr == u.mnr && e.owner == u.owner && e.flags == u.flags &&
+        e.flags2 == u.flags2 && e.blessed == blessed) {
+        attrnonehits++;
+        if (attrnonemode > 0) {
+            int64_t w[maxattrkeys];
+            walkattrs(unr, kl, sum, w);
+            for (int j = 0; j < kl.n; j++)
+                if (w[j] != 0) {
+                    attrnonemisses++;
+                    break;
+                }
+        }
+        return true;
+    }
+    unitattrs(unr, kl, sum, out);
+    if (blessed == blessunkept) return false;
+    for (int j = 0; j < kl.n; j++)
+        if (out[j] != 0) return false;
+    // As the memo keeps no answer of these, nothing is known of them.
+    if (isgod(unr) || (kl.worldly && isblessed(unr))) return false;
+    e.unr = unr;
+    e.list = kl.memo;
+    e.stamp = memostamp;
+    e.sum = sum != 0;
+    e.mnr = u.mnr;
+    e.owner = u.owner;
+    e.flags = u.flags;
+    e.flags2 = u.flags2;
+    e.blessed = blessed;
+    return false;
 }
 
 namespace {

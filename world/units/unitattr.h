@@ -152,6 +152,25 @@ extern int attrmemomode;
 extern int64_t attrmemomisses;
 // Answers given from the memo since the program started (for the tests).
 extern int64_t attrmemohits;
+// ---- units that answer a kept list with nothing ----
+// Most units on a field answer the lists of the rare keys (the clouds and
+// auras a body lays around it) with 0 for every key, asked of every unit at
+// each of its regular steps. While a battle is under way a unit the memo
+// above may answer, holding no effect, found to answer a list with nothing
+// is kept so, with what the memo's answer stands on (its type, flag words,
+// owner and its owner's blessings), and is known to answer nothing again
+// while those stand.
+//
+// True when the unit is known so: out is left as it is. Else out holds
+// what unitattrs answers, and false.
+bool unitattrsifany(int unr, const attrkeylist &kl, int sum, int64_t *out);
+// 1: every unit known to answer nothing is walked too, and a difference
+// counts in attrnonemisses; -1: nothing is known (the plain road); 0:
+// normal.
+extern int attrnonemode;
+extern int64_t attrnonemisses;
+// Units found to answer nothing since the program started (for the tests).
+extern int64_t attrnonehits;
 int64_t unitattrnth(int unr, ukey key, int sum, int n);
 int64_t unitattrunlessalive(int unr, ukey key, int sum);
 

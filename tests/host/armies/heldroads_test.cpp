@@ -5,7 +5,9 @@
 // squads' lists, the leaders' index and the province's commanders writes
 // the same files byte for byte as the step hosted on the plain walks of the
 // unit and commander tables, road by road and all at once; the battles'
-// set-up likewise readies the free records alike or each anew.
+// set-up likewise readies the free records alike or each anew, knows the
+// units that lay no cloud and strike with no aura or looks each up, and
+// flies missiles ahead or step by step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +22,7 @@
 #include "host/driver/host.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
+#include "scene3d/battlefx/movingspr.h"
 #include "tests/host/scenario.h"
 #include "units/seasonshape.h"
 #include "world/armies/comlinks.h"
@@ -28,6 +31,7 @@
 #include "world/units/squadlist.h"
 #include "world/units/unit.h"
 #include "world/units/unitindex.h"
+#include "world/units/unitattr.h"
 
 namespace {
 
@@ -83,6 +87,8 @@ const road ROADS[] = {
     {"units by place", [](int plain) { unitswalkplain = plain; }},
     {"bands scattering", [](int plain) { scatterplain = plain; }},
     {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
+    {"units known to answer nothing", [](int plain) { attrnonemode = plain ? -1 : 0; }},
+    {"missiles flying ahead", [](int plain) { msflightmode = plain ? -1 : 0; }},
 };
 
 class HeldRoads : public ::testing::Test {
@@ -115,6 +121,9 @@ protected:
             settings.textonly = 1;
             settings.hostmode = 1;
             settings.superhost = 1000;
+            // The automatic host's statistics go into the working folder:
+            // the sandbox's, not the folder the tests were started from.
+            if (chdir((g.box.root + "/cwd").c_str()) != 0) _exit(1);
             // The child has no thread but this one: a battle thread an
             // earlier test of the process started is not there to fight.
             settings.nothread = 1;

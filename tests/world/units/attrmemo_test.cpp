@@ -158,6 +158,107 @@ TEST_F(AttrMemo, AnswersAgainUntilWhatTheWalkReadsChanges)
     }
 }
 
+// The rare keys most units answer with nothing.
+constexpr std::array<ukey, 4> rarekeys = {ukey::heat, ukey::cold, ukey::fear, ukey::fireres};
+const attrkeylist rare = attrkeys(rarekeys.data(), 0xfu, int(rarekeys.size()));
+using rareanswer = std::array<int64_t, rarekeys.size()>;
+
+// What unitattrsifany leaves in out, and whether it knew the unit answers
+// nothing; out starts at a mark it leaves in place when it knows.
+struct ifany {
+    bool none;
+    rareanswer v;
+};
+ifany rareread(int u)
+{
+    ifany r{false, {}};
+    r.v.fill(-7);
+    r.none = unitattrsifany(u, rare, 1, r.v.data());
+    return r;
+}
+rareanswer rareplain(int u)
+{
+    const int mode = attrmemomode;
+    attrmemomode = -1;
+    rareanswer a{};
+    unitattrs(u, rare, 1, a.data());
+    attrmemomode = mode;
+    return a;
+}
+
+// A unit found to answer the rare keys with nothing is known so at the
+// next ask; whatever gives it one of them (an effect, a fiery form, an
+// item carried or worn, a bestowing rider, a blessing that reaches it) is
+// answered by the walk, and so is a unit that dies.
+TEST_F(AttrMemo, UnitsAnsweringNothingAreKnownSoUntilTheyGainAKey)
+{
+    const struct {
+        const char *name;
+        std::function<void(int)> change;
+        bool gains;  // the walk answers a key afterwards
+    } cases[] = {
+        {"nothing happens", [](int) {}, false},
+        {"a bit of the first flag word", [](int u) { unit[u].flags |= b(14); }, false},
+        {"an effect is laid on", [](int u) { setunitfx(u, ukey::fear, 5); }, true},
+        {"the unit takes a fiery form", [](int u) { unit[u].mnr = int16_t(mon_rider); }, true},
+        {"it picks up an item", [](int u) {
+             mkitem(60, it_misc, {{ukey::cold, 11}});
+             unit[u].carrieditem = 60;
+         },
+         true},
+        {"it is made a commander wearing an item", [](int u) {
+             const int c = mkcom(0, u);
+             mkitem(61, it_misc, {{ukey::fear, 2}});
+             com[c].itemslot[5] = 61;
+         },
+         true},
+        {"it becomes the mount of a bestowing rider", [](int u) {
+             const int rider = mkunit(30, mon_rider);
+             const int c = mkcom(1, rider);
+             mkitem(62, it_misc, {{ukey::bestowtomount, 1}, {ukey::fear, 6}});
+             com[c].itemslot[17] = 62;
+             unit[rider].master = -2;
+             unit[rider].mount[0] = u;
+             unit[u].master = rider;
+         },
+         true},
+        {"its own nation is blessed and so is it", [](int u) {
+             blessnation(nat_a);
+             unit[u].flags |= b(0);
+         },
+         true},
+        {"it dies", [](int u) { unit[u].hp = 0; }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mkmon(mon_man, mf_poisonres, {{ukey::morale, 10}, {ukey::mr, 12}});
+        mkmon(mon_rider, mf_mounted | mf_heat | mf_fireres, {{ukey::morale, 11}});
+        const int u = mkunit(5, mon_man);
+        const rareanswer zero{};
+        const ifany first = rareread(u);
+        EXPECT_FALSE(first.none) << "nothing is known before the first ask";
+        EXPECT_EQ(first.v, zero);
+        const int64_t hits = attrnonehits;
+        const ifany second = rareread(u);
+        EXPECT_TRUE(second.none) << "the second ask knows the unit answers nothing";
+        EXPECT_EQ(attrnonehits, hits + 1);
+        c.change(u);
+        const ifany after = rareread(u);
+        if (c.gains) {
+            EXPECT_FALSE(after.none);
+            EXPECT_NE(after.v, zero);
+        }
+        if (!after.none) EXPECT_EQ(after.v, rareplain(u));
+        else EXPECT_EQ(rareplain(u), zero);
+        // The plain road knows nothing.
+        attrnonemode = -1;
+        EXPECT_FALSE(rareread(u).none);
+        attrnonemode = 0;
+        TearDown();
+    }
+}
+
 // A bless row giving one key; cost above 4 counts only while the pretender
 // walks the world.
 void blessrow(int row, ukey key, int value, int cost)
