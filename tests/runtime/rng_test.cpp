@@ -366,5 +366,13 @@ TEST(GameRnd, JumpAheadMatchesDrawingOneByOne)
             EXPECT_EQ(mine, frnd()) << "draw " << n;
             EXPECT_TRUE(samestate(g, gamernd));
         }
+        // And the dice rndn would roll, a side of one or none drawing nothing.
+        for (int n : {1000, 2, 1, 0, -5, 5400, 3600, 0x7fffffff}) {
+            const gamerndstate game = gamernd;
+            const int mine = rndnfrom(g, n);
+            EXPECT_TRUE(samestate(gamernd, game)) << "rndnfrom drew from the game's state";
+            EXPECT_EQ(mine, rndn(n)) << "side " << n;
+            EXPECT_TRUE(samestate(g, gamernd)) << "side " << n;
+        }
     }
 }
