@@ -129,18 +129,64 @@ int rowruns(Row row)
 
 }  // namespace
 
+namespace {
+
+// A pixel of a growing pass that may claim: owned, with an unowned pixel
+// among the nine it may aim at; `before` owned pixels of its row, none of
+// which may claim, come between it and the one before.
+struct growpix {
+    int32_t x, before;
+};
+
+}  // namespace
+
 int growowners(int a, int b)
 {
     int16_t *copy = copyowners();
-    const int w = rm.w;
-    auto row = [&](int y, seamrun &r, std::vector<long long> &claimed) {
-        int unowned = 0;
-        for (int x = 0; x < w; x++) {
-            const int e = copy[rmidx(x, y)];
-            if (e == 0) {
-                unowned++;
-                continue;
+    const int w = rm.w, h = rm.h;
+    const long long n = static_cast<long long>(w) * h;
+    // An owned pixel whose nine aims are all owned draws its two numbers
+    // and claims nothing, whatever the pass claimed before it: the owners
+    // only ever fill in. The pixels that may claim are listed row by row
+    // on the work threads; the pass visits them alone and steps the run
+    // over the numbers of the others.
+    growpix *list = static_cast<growpix *>(rmgridalloc(n * static_cast<long long>(sizeof(growpix))));
+    std::vector<int> count(static_cast<size_t>(h)), tail(static_cast<size_t>(h)), unowned(static_cast<size_t>(h));
+    overrows(h, 16, [&](int ya, int yb) {
+        // Per column of the row: an unowned pixel above, on or below it.
+        std::vector<uint8_t> col(static_cast<size_t>(w));
+        for (int y = ya; y <= yb; y++) {
+            const int16_t *r0 = copy + rmidx(0, rmwrapy(y - 1)), *r1 = copy + rmidx(0, y),
+                          *r2 = copy + rmidx(0, rmwrapy(y + 1));
+            for (int x = 0; x < w; x++) col[static_cast<size_t>(x)] = (r0[x] == 0) | (r1[x] == 0) | (r2[x] == 0);
+            growpix *out = list + rmidx(0, y);
+            int k = 0, before = 0, blank = 0;
+            for (int x = 0; x < w; x++) {
+                const int l = x > 0 ? x - 1 : rmwrapx(x - 1), r = x + 1 < w ? x + 1 : rmwrapx(x + 1);
+                const int open = col[static_cast<size_t>(l)] | col[static_cast<size_t>(x)] | col[static_cast<size_t>(r)];
+                const int owned = r1[x] != 0;
+                const int may = owned & open;
+                out[k] = {x, before};
+                k += may;
+                before = may ? 0 : before + owned;
+                blank += 1 - owned;
             }
+            count[static_cast<size_t>(y)] = k;
+            tail[static_cast<size_t>(y)] = before;
+            unowned[static_cast<size_t>(y)] = blank;
+        }
+    });
+    // The jumps over the numbers of 0 .. w pixels that claim nothing.
+    std::vector<seamjump> over(static_cast<size_t>(w) + 1);
+    over[0] = {1, 0};
+    const seamjump pair = seamjumpafter(2);
+    for (int k = 1; k <= w; k++) over[static_cast<size_t>(k)] = seamjumpthen(over[static_cast<size_t>(k) - 1], pair);
+    auto row = [&](int y, seamrun &r, std::vector<long long> &claimed) {
+        const growpix *in = list + rmidx(0, y);
+        for (int k = 0; k < count[static_cast<size_t>(y)]; k++) {
+            const int x = in[k].x;
+            seamrunskip(r, over[static_cast<size_t>(in[k].before)], 2LL * in[k].before);
+            const int e = copy[rmidx(x, y)];
             int p, q;
             seamrunpair(r, &p, &q);
             const int dy = p % 3 - 1;
@@ -162,11 +208,14 @@ int growowners(int a, int b)
             t = static_cast<int16_t>(e);
             claimed.push_back(at);
         }
-        return unowned;
+        const int last = tail[static_cast<size_t>(y)];
+        seamrunskip(r, over[static_cast<size_t>(last)], 2LL * last);
+        return unowned[static_cast<size_t>(y)];
     };
-    const int unowned = rowruns(row);
+    const int blanks = rowruns(row);
+    freeif(list);
     freeif(copy);
-    return unowned;
+    return blanks;
 }
 
 int expown(int a, int b)
