@@ -171,8 +171,18 @@ void raisesmall(const std::vector<bumprec> &b)
     }
     const int per = std::max(BUMPBAND, (h + 4 * bandthreads() - 1) / (4 * bandthreads()));
     overrows(h, per, [&](int y0, int y1) {
-        for (const bumprec &q : b) {
-            if (q.y + q.r < y0 || q.y - q.r > y1) continue;
+        // The band's bumps in drawn order, then raised with the rows of
+        // those a little ahead asked for: they lie scattered over the band.
+        std::vector<int> mine(b.size());
+        size_t k = 0;
+        for (size_t j = 0; j < b.size(); j++) {
+            mine[k] = static_cast<int>(j);
+            k += b[j].y + b[j].r >= y0 && b[j].y - b[j].r <= y1;
+        }
+        constexpr size_t AHEAD = 24;
+        for (size_t j = 0; j < k; j++) {
+            if (j + AHEAD < k) fetchbump(b[static_cast<size_t>(mine[j + AHEAD])]);
+            const bumprec &q = b[static_cast<size_t>(mine[j])];
             addbumprows(q.x, q.y, q.r, q.a, nullptr, y0, y1);
         }
     });
