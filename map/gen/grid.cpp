@@ -236,20 +236,28 @@ float partbelow(float level)
 rmsamples belowsamples()
 {
     rmsamples s;
-    s.sorted.reserve(static_cast<size_t>((rm.h + 3) / 4) * ((rm.w + 1) / 2));
-    for (int y = 0; y < rm.h; y += 4)
-        for (int x = 0; x < rm.w; x += 2) {
-            s.n++;
-            const float v = rmh[rmidx(x, y)];
-            if (v == v) s.sorted.push_back(v);
-        }
-    std::sort(s.sorted.begin(), s.sorted.end());
+    const int rows = (rm.h + 3) / 4, per = (rm.w + 1) / 2;
+    s.n = static_cast<long long>(rows) * per;
+    constexpr int BAND = 32;
+    s.parts.resize(static_cast<size_t>((rows + BAND - 1) / BAND));
+    overrows(rows, BAND, [&s](int ra, int rb) {
+        std::vector<float> &part = s.parts[static_cast<size_t>(ra / BAND)];
+        part.reserve(static_cast<size_t>(rb - ra + 1) * ((rm.w + 1) / 2));
+        for (int r = ra; r <= rb; r++)
+            for (int x = 0; x < rm.w; x += 2) {
+                const float v = rmh[rmidx(x, 4 * r)];
+                if (v == v) part.push_back(v);
+            }
+        std::sort(part.begin(), part.end());
+    });
     return s;
 }
 
 float partbelowin(const rmsamples &s, float level)
 {
-    const long long below = std::lower_bound(s.sorted.begin(), s.sorted.end(), level) - s.sorted.begin();
+    long long below = 0;
+    for (const std::vector<float> &part : s.parts)
+        below += std::lower_bound(part.begin(), part.end(), level) - part.begin();
     return s.n > 0 ? static_cast<float>(below) / static_cast<float>(s.n) : 0.0f;
 }
 

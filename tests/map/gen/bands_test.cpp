@@ -3,6 +3,7 @@
 #include "genfx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <vector>
 
@@ -141,6 +142,23 @@ TEST_F(bandloops, GridCopiesAndClearsAreTheLibrarysBytes)
             EXPECT_EQ(std::count(dst.begin(), dst.begin() + n, 0), n);
             for (size_t i = static_cast<size_t>(n); i < dst.size(); i++) ASSERT_EQ(dst[i], 0xab) << "byte " << i;
         }
+    }
+}
+
+// The samples sorted band by band on the workers answer the share below a
+// level as partbelow's plain count does: levels below, among, on and above
+// the heights, NaN heights in several bands, a ragged last band.
+TEST_F(bandloops, SamplesSortedInBandsGiveTheShareBelowAsPartbelow)
+{
+    genfx::smallgrid(301, 1001, 5);
+    for (long long i = 0; i < 301LL * 1001; i++) rmh[i] = static_cast<float>((i * 7919) % 801) * 0.25f - 60;
+    for (int y : {0, 400, 1000}) rmh[rmidx(2, y)] = std::nanf("");
+    for (int nothread : {0, 1}) {
+        settings.nothread = nothread;
+        const rmsamples s = belowsamples();
+        if (!nothread) EXPECT_GT(s.parts.size(), 4u);
+        for (float level = -70; level <= 150; level += 0.25f) ASSERT_EQ(partbelowin(s, level), partbelow(level)) << level;
+        EXPECT_EQ(partbelowin(s, std::nanf("")), partbelow(std::nanf("")));
     }
 }
 
