@@ -317,36 +317,41 @@ int expown(int a, int b)
     dbg2("expown\n");
     int16_t *copy = copyowners();
     const int w = rm.w;
+    // Only unowned pixels draw, and a row claims only the pixel it is at:
+    // the unowned pixels ahead are those of the copy, found 64 at a time.
     auto row = [&](int y, seamrun &r, std::vector<long long> &claimed) {
         int unowned = 0;
-        for (int x = 0; x < w; x++) {
-            const long long at = rmidx(x, y);
-            int16_t &p = rmowner[at];
-            if (p != 0) continue;
-            unowned++;
-            const bool sea = rmsea(x, y);
-            bool done = false;
-            for (int dy = -1; dy <= 1 && !done; dy++)
-                for (int dx = -1; dx <= 1 && !done; dx++) {
-                    const int nx = rmwrapx(x + dx), ny = rmwrapy(y + dy);
-                    const int o = copy[rmidx(nx, ny)];
-                    if (o == 0) continue;
-                    if (seamrunnext(r) % 100 >= a) continue;
-                    bool claim;
-                    if (!seaprov(o)) {
-                        if (!sea) claim = true;
-                        else claim = seamrunnext(r) % 100 < 25 || nearland(nx, ny);
-                    } else {
-                        if (sea && !nearland(nx, ny)) claim = true;
-                        else claim = seamrunnext(r) % 100 < b;
+        for (int x0 = 0; x0 < w; x0 += 64)
+            for (uint64_t blanks = unowned4(copy + rmidx(0, y), x0, std::min(64, w - x0)); blanks;
+                 blanks &= blanks - 1) {
+                const int x = x0 + __builtin_ctzll(blanks);
+                const long long at = rmidx(x, y);
+                int16_t &p = rmowner[at];
+                if (p != 0) continue;
+                unowned++;
+                const bool sea = rmsea(x, y);
+                bool done = false;
+                for (int dy = -1; dy <= 1 && !done; dy++)
+                    for (int dx = -1; dx <= 1 && !done; dx++) {
+                        const int nx = rmwrapx(x + dx), ny = rmwrapy(y + dy);
+                        const int o = copy[rmidx(nx, ny)];
+                        if (o == 0) continue;
+                        if (seamrunnext(r) % 100 >= a) continue;
+                        bool claim;
+                        if (!seaprov(o)) {
+                            if (!sea) claim = true;
+                            else claim = seamrunnext(r) % 100 < 25 || nearland(nx, ny);
+                        } else {
+                            if (sea && !nearland(nx, ny)) claim = true;
+                            else claim = seamrunnext(r) % 100 < b;
+                        }
+                        if (claim) {
+                            p = static_cast<int16_t>(o);
+                            claimed.push_back(at);
+                            done = true;
+                        }
                     }
-                    if (claim) {
-                        p = static_cast<int16_t>(o);
-                        claimed.push_back(at);
-                        done = true;
-                    }
-                }
-        }
+            }
         return unowned;
     };
     const int unowned = rowruns(row);
