@@ -24,10 +24,19 @@ bool seaprov(int l)
     return (landmap[l].terrain & tmask(tb_sea)) != 0;
 }
 
+int nearlanddist()
+{
+    return static_cast<int>(0.2f * rm.mindist);
+}
+
+// The held answers of nearland, a byte a pixel; empty when not held.
+std::vector<uint8_t> nearheld;
+
 // Land near a pixel: coasts are judged a fifth of the capital spacing away.
 int nearland(int x, int y)
 {
-    return landnear(x, y, static_cast<int>(0.2f * rm.mindist));
+    if (!nearheld.empty()) return nearheld[static_cast<size_t>(rmidx(x, y))];
+    return landnear(x, y, nearlanddist());
 }
 
 int16_t *copyowners()
@@ -106,6 +115,22 @@ long long walkopen(seamrun &r, const walkgrid &g, int s, int x, int y, int i, bo
 }
 
 }  // namespace
+
+void holdnearland()
+{
+    const int d = nearlanddist();
+    std::vector<uint8_t> held(static_cast<size_t>(rm.w) * rm.h);
+    overrows(rm.h, 16, [&held, d](int ya, int yb) {
+        for (int y = ya; y <= yb; y++)
+            for (int x = 0; x < rm.w; x++) held[static_cast<size_t>(rmidx(x, y))] = static_cast<uint8_t>(landnear(x, y, d));
+    });
+    nearheld = std::move(held);
+}
+
+void freenearland()
+{
+    std::vector<uint8_t>().swap(nearheld);
+}
 
 int seedowners(int s)
 {

@@ -66,6 +66,7 @@ void divideworld(int progress, int first)
         }
         seedowners(1);
     }
+    holdnearland();
     const long long b0 = growowners(30, 1);
     long long b = b0;
     while (b > 0) {
@@ -87,6 +88,7 @@ void divideworld(int progress, int first)
         }
         dbg2("%s %lld\n", what, b);
     }
+    freenearland();
 }
 
 void calcsizes(int progress)
