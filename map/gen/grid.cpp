@@ -287,13 +287,31 @@ void rmdisc(int x, int y, float c, int r, int g, int b, int s)
 {
     const float l = std::min(c, c * static_cast<float>(s) / 15.0f);
     if (!(l > 0)) return;
+    // rmsea, rmnoisef(0) and rmblendpixel for each pixel, with the grids,
+    // the sea level and the noise cursor held: a pixel brought into the
+    // grid is always inside it.
+    const float *heights = rmh;
+    const float sealevel = rm.sealevel;
+    uint8_t *image = rmimage;
+    int64_t &cursor = rmnoisecur[0];
     auto paint = [&](int px, int py, float d) {
         px = rmwrapx(px);
         py = rmwrapy(py);
-        if (rmsea(px, py)) return;
-        const float n = rmnoisef(0);
+        const long long at = rmidx(px, py);
+        if (heights[at] < sealevel) return;
+        if (++cursor >= RMNOISELEN) cursor = 0;
+        const float n = rmnoise[cursor];
         const int str = static_cast<int>(((n - 0.5f) * 0.1f + (c - d) / c) * static_cast<float>(s));
-        rmblendpixel(px, py, r, g, b, str);
+        if (!image) return;
+        uint8_t *p = image + at * 4;
+        int nr = (r * str + p[0] * (255 - str)) / 255;
+        int ng = (g * str + p[1] * (255 - str)) / 255;
+        int nb = (b * str + p[2] * (255 - str)) / 255;
+        // Pure white marks a province's marker dot; no painting may make it.
+        if (nr == 255 && ng == 255 && nb == 255) nr = ng = nb = 254;
+        p[0] = static_cast<uint8_t>(std::min(nr, 255));
+        p[1] = static_cast<uint8_t>(std::min(ng, 255));
+        p[2] = static_cast<uint8_t>(std::min(nb, 255));
     };
     for (int i = 0; static_cast<float>(i) < l; i++)
         for (int j = 0; static_cast<float>(j) < l; j++) {
