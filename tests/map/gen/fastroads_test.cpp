@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "map/gen/growth.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "world/provinces/terrain.h"
+#include "world/provinces/border.h"
+#include "map/gen/grid.h"
 #include "map/gen/rivers.h"
 #include "world/provinces/land.h"
 
@@ -310,6 +315,71 @@ TEST_F(gengridfast, BorderScansNarrowedToBothBoxesCountAsTheWholeBox)
         }
     EXPECT_GT(rivers, 0);
     EXPECT_GT(lands, 0);
+}
+
+// The rivers as first drawn: every pair one rnd(h) after another, the
+// neighbour lists walked, the score asked afresh.
+void plaincreaterivers(int r)
+{
+    const int h = highestland;
+    const long long a = static_cast<long long>(r) * (h + 1) / 15;
+    const long long d = static_cast<long long>(h + 1) * a;
+    auto neighbours = [](int f, int g) {
+        for (int k = 0; k < MAXNBR && landmap[f].nbr[k] > 0; k++)
+            if (landmap[f].nbr[k] == g) return true;
+        return false;
+    };
+    auto sea = [](int l) { return (landmap[l].terrain & tmask(tb_sea)) != 0; };
+    for (long long t = 0; t < d; t++) {
+        const int f = rnd(h) + 1;
+        const int g = rnd(h) + 1;
+        if (!neighbours(f, g) || sea(f) || sea(g)) continue;
+        const int s = riverscore(f, g);
+        if (s > 1 || (s > 0 && t < a)) {
+            setborderflag(f, g, bf_river);
+            dr(f, g);
+        }
+    }
+}
+
+// Rivers drawn with the pairs' numbers as runs and the neighbours as bits
+// carve the heights, flag the borders and leave the generator as the plain
+// drawing does, on grids wrapping and not, few rivers and many.
+TEST_F(gengridfast, RiversDrawAsThePlainLoop)
+{
+    int carved = 0;
+    for (uint32_t seed = 1; seed <= 6; seed++)
+        for (const gridcase &g : grids)
+            for (int many : {15, 600}) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << " grid " << g.w << "x" << g.h << " rivers " << many);
+                world(seed, g.w, g.h, g.n, g.hwrap, g.vwrap);
+                for (int pass = 0; pass < 60; pass++) seedowners(1);
+                while (expown(100, 50) > 0) {
+                }
+                FindAllNbors(0);
+                precalc(0);
+                const std::vector<float> heights(rmh, rmh + g.w * g.h);
+                std::vector<landmaprec> lands(landmap.begin(), landmap.begin() + g.n + 1);
+                std::vector<float> result[2];
+                std::vector<int> flags[2];
+                int next[2];
+                for (int k = 0; k < 2; k++) {
+                    std::copy(heights.begin(), heights.end(), rmh);
+                    std::copy(lands.begin(), lands.end(), landmap.begin());
+                    seamsrand(500 + seed);
+                    if (k == 0) plaincreaterivers(many);
+                    else CreateRivers(many, 0);
+                    result[k].assign(rmh, rmh + g.w * g.h);
+                    for (int l = 1; l <= g.n; l++)
+                        for (int j = 0; j < MAXNBR; j++) flags[k].push_back(landmap[l].nbrflag[j]);
+                    next[k] = seamrand();
+                }
+                EXPECT_EQ(result[1], result[0]);
+                EXPECT_EQ(flags[1], flags[0]);
+                EXPECT_EQ(next[1], next[0]);
+                if (result[0] != heights) carved++;
+            }
+    EXPECT_GT(carved, 0) << "some rivers were carved";
 }
 
 // The share below a level read from the sorted samples is partbelow's, for
