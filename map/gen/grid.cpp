@@ -289,19 +289,20 @@ void rmdisc(int x, int y, float c, int r, int g, int b, int s)
     if (!(l > 0)) return;
     // rmsea, rmnoisef(0) and rmblendpixel for each pixel, with the grids,
     // the sea level and the noise cursor held: a pixel brought into the
-    // grid is always inside it.
+    // grid is always inside it. `fall` is (c - d) / c of the pixel's ring.
     const float *heights = rmh;
     const float sealevel = rm.sealevel;
     uint8_t *image = rmimage;
     int64_t &cursor = rmnoisecur[0];
-    auto paint = [&](int px, int py, float d) {
+    const float strength = static_cast<float>(s);
+    auto paint = [&](int px, int py, float fall) __attribute__((always_inline)) {
         px = rmwrapx(px);
         py = rmwrapy(py);
         const long long at = rmidx(px, py);
         if (heights[at] < sealevel) return;
         if (++cursor >= RMNOISELEN) cursor = 0;
         const float n = rmnoise[cursor];
-        const int str = static_cast<int>(((n - 0.5f) * 0.1f + (c - d) / c) * static_cast<float>(s));
+        const int str = static_cast<int>(((n - 0.5f) * 0.1f + fall) * strength);
         if (!image) return;
         uint8_t *p = image + at * 4;
         int nr = (r * str + p[0] * (255 - str)) / 255;
@@ -317,10 +318,11 @@ void rmdisc(int x, int y, float c, int r, int g, int b, int s)
         for (int j = 0; static_cast<float>(j) < l; j++) {
             if (static_cast<float>(i * i + j * j) >= l * l) continue;
             const float d = std::sqrt(static_cast<float>(i * i + j * j));
-            paint(x - j, y - i, d);
-            if (j != 0) paint(x + j, y - i, d);
-            if (i != 0) paint(x - j, y + i, d);
-            if (i != 0 && j != 0) paint(x + j, y + i, d);
+            const float fall = (c - d) / c;
+            paint(x - j, y - i, fall);
+            if (j != 0) paint(x + j, y - i, fall);
+            if (i != 0) paint(x - j, y + i, fall);
+            if (i != 0 && j != 0) paint(x + j, y + i, fall);
         }
 }
 
