@@ -29,8 +29,17 @@ int nearlanddist()
     return static_cast<int>(0.2f * rm.mindist);
 }
 
-// The held answers of nearland, a byte a pixel; empty when not held.
+// The held answers of nearland, a byte a pixel, and of the sea test, a bit
+// a pixel; empty when not held.
 std::vector<uint8_t> nearheld;
+std::vector<uint64_t> seaheld;
+
+// The sea test of the pixel at index at.
+inline bool seaat(long long at)
+{
+    if (!seaheld.empty()) return (seaheld[static_cast<size_t>(at >> 6)] >> (at & 63) & 1) != 0;
+    return rmh[at] < rm.sealevel;
+}
 
 // Land near a pixel: coasts are judged a fifth of the capital spacing away.
 int nearland(int x, int y)
@@ -116,20 +125,34 @@ long long walkopen(seamrun &r, const walkgrid &g, int s, int x, int y, int i, bo
 
 }  // namespace
 
-void holdnearland()
+void holdheights()
 {
     const int d = nearlanddist();
-    std::vector<uint8_t> held(static_cast<size_t>(rm.w) * rm.h);
+    const long long n = static_cast<long long>(rm.w) * rm.h;
+    std::vector<uint8_t> held(static_cast<size_t>(n));
+    std::vector<uint64_t> sea(static_cast<size_t>((n + 63) / 64), 0);
     overrows(rm.h, 16, [&held, d](int ya, int yb) {
         for (int y = ya; y <= yb; y++)
             for (int x = 0; x < rm.w; x++) held[static_cast<size_t>(rmidx(x, y))] = static_cast<uint8_t>(landnear(x, y, d));
     });
+    // A word of sea bits a piece: no two pieces share one.
+    const int words = static_cast<int>(sea.size());
+    overrows(words, 4096, [&sea, n](int wa, int wb) {
+        for (int k = wa; k <= wb; k++) {
+            uint64_t bits = 0;
+            for (long long at = 64LL * k, e = std::min(n, 64LL * k + 64); at < e; at++)
+                bits |= static_cast<uint64_t>(rmh[at] < rm.sealevel) << (at & 63);
+            sea[static_cast<size_t>(k)] = bits;
+        }
+    });
     nearheld = std::move(held);
+    seaheld = std::move(sea);
 }
 
-void freenearland()
+void freeheights()
 {
     std::vector<uint8_t>().swap(nearheld);
+    std::vector<uint64_t>().swap(seaheld);
 }
 
 int seedowners(int s)
@@ -160,7 +183,7 @@ int seedowners(int s)
             else at = walkopen(r, g, s, x0, y0, i, &gaveup);
             claim = false;
             if (!gaveup && g.own[at] == 0) {
-                const bool sea = rmh[at] < rm.sealevel;
+                const bool sea = seaat(at);
                 if (seaprov(i)) claim = sea;
                 else claim = !sea || seamrunnext(r) % 100 <= 14;
             }
@@ -314,7 +337,7 @@ int growowners(int a, int b)
             const long long at = rmidx(tx, ty);
             int16_t &t = rmowner[at];
             if (t != 0) continue;
-            const bool sea = rmsea(tx, ty);
+            const bool sea = seaat(at);
             bool claim;
             if (seaprov(e)) {
                 if (sea && !nearland(tx, ty)) claim = true;
@@ -354,7 +377,7 @@ int expown(int a, int b)
                 int16_t &p = rmowner[at];
                 if (p != 0) continue;
                 unowned++;
-                const bool sea = rmsea(x, y);
+                const bool sea = seaat(at);
                 bool done = false;
                 for (int dy = -1; dy <= 1 && !done; dy++)
                     for (int dx = -1; dx <= 1 && !done; dx++) {

@@ -58,6 +58,7 @@ void divideworld(int progress, int first)
         const int x = landmap[i].x, y = landmap[i].y;
         if (x >= 0 && y >= 0 && x < rm.w && y < rm.h) rmowner[rmidx(x, y)] = static_cast<int16_t>(i);
     }
+    holdheights();
     const int steps = static_cast<int>(rm.mindist * 50);
     for (int i = 0; i < steps; i++) {
         if (i % 64 == 0) {
@@ -66,7 +67,6 @@ void divideworld(int progress, int first)
         }
         seedowners(1);
     }
-    holdnearland();
     const long long b0 = growowners(30, 1);
     long long b = b0;
     while (b > 0) {
@@ -88,7 +88,7 @@ void divideworld(int progress, int first)
         }
         dbg2("%s %lld\n", what, b);
     }
-    freenearland();
+    freeheights();
 }
 
 void calcsizes(int progress)

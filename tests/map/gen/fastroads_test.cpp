@@ -248,18 +248,18 @@ TEST_F(gengridfast, DividingDrawsAsThePlainLoops)
             for (int pass = 0; pass < 8; pass++) plain.push_back(plaingrowowners(75, 5));
             plain.push_back(seamrand());
             const std::vector<int16_t> plaingrid = owners();
-            // With and without the near-land answers held.
+            // With and without the sea and near-land answers held.
             for (const bool held : {false, true}) {
                 SCOPED_TRACE(held ? "held" : "asked");
                 fast.clear();
                 setowners(start);
                 seamsrand(from);
+                if (held) holdheights();
                 for (int pass = 0; pass < 40; pass++) fast.push_back(seedowners(pass % 3 == 2 ? 2 : 1));
-                if (held) holdnearland();
                 for (int pass = 0; pass < 3; pass++) fast.push_back(growowners(30 + 20 * pass, 1 + pass * 2));
                 for (int pass = 0; pass < 3; pass++) fast.push_back(expown(60 + 20 * pass, 15 + pass * 17));
                 for (int pass = 0; pass < 8; pass++) fast.push_back(growowners(75, 5));
-                freenearland();
+                freeheights();
                 fast.push_back(seamrand());
                 EXPECT_EQ(fast, plain);
                 EXPECT_TRUE(owners() == plaingrid);
