@@ -144,6 +144,15 @@ float frndfrom(gamerndstate &g)
     return (float)((double)(v % 50001u) * 0.00002);
 }
 
+int rndnfrom(gamerndstate &g, int n)
+{
+    if (n <= 1)
+        return 0;
+    const uint32_t v = peekvalue(g);
+    advance(g);
+    return (int)(v % (uint32_t)n);
+}
+
 void setgamernd(int seed)
 {
     gamernd.x = (uint32_t)seed;

@@ -74,8 +74,9 @@ float frnd();
 // that fill a grid with draws hand each band of rows its own starting
 // state and give the same numbers as drawing them one after another.
 gamerndstate gamerndafter(gamerndstate g, long long k);
-// frnd drawn from (and advancing) a private state.
+// frnd and rndn drawn from (and advancing) a private state.
 float frndfrom(gamerndstate &g);
+int rndnfrom(gamerndstate &g, int n);
 
 void setgamernd(int seed);
 // Seeds from the calendar clock (through the seam, so tests can fix it).

@@ -76,6 +76,16 @@ int seamrunend(const seamrun &r)
     return seam.state.compare_exchange_strong(from, r.x) ? 1 : 0;
 }
 
+seamjump seamjumpafter(long long k)
+{
+    seamjump j = {1, 0}, step = {1103515245u, 12345u};
+    for (; k > 0; k >>= 1) {
+        if (k & 1) j = seamjumpthen(j, step);
+        step = seamjumpthen(step, step);
+    }
+    return j;
+}
+
 void seamsrand(uint32_t seed)
 {
     if (seam.fixed.load()) {

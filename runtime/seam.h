@@ -63,6 +63,28 @@ inline void seamrunpair(seamrun &r, int *a, int *b)
     *b = static_cast<int>(r.x);
 }
 
+// k steps of the fixed door's generator at once: x -> (mul * x + add),
+// kept to 31 bits. seamjumpafter gives the jump of k steps, seamjumpthen the
+// jump of a followed by b.
+struct seamjump {
+    uint32_t mul, add;
+};
+seamjump seamjumpafter(long long k);
+inline seamjump seamjumpthen(const seamjump &a, const seamjump &b)
+{
+    return {b.mul * a.mul, b.mul * a.add + b.add};
+}
+// Passes over k numbers of the run, as k seamrunnext calls would; j is the
+// jump of k steps (seamjumpafter(k)), used while the door is fixed.
+inline void seamrunskip(seamrun &r, const seamjump &j, long long k)
+{
+    if (!r.fixed) {
+        for (long long n = 0; n < k; n++) rand();
+        return;
+    }
+    r.x = (j.mul * r.x + j.add) & 0x7fffffffu;
+}
+
 // Fix the door for repeatable runs: the clock and the entropy answer `seed`
 // and the cosmetic generator restarts from `seed` with a private state that
 // no library code calling rand() can disturb.

@@ -372,6 +372,12 @@ void extracaps(int progress, int margin, bool sea)
         rmprogress(progress, pct, caption);
         const uint8_t *fitrow = fits ? fits + rmidx(0, y) : nullptr;
         for (int x = K; x <= rm.w - K - 1; x++) {
+            // Most pixels fail the tests: eight of them a word at a time.
+            if (fitrow) {
+                uint64_t word;
+                while (x + 8 <= rm.w - K && (std::memcpy(&word, fitrow + x, sizeof word), word == 0)) x += 8;
+                if (x > rm.w - K - 1) break;
+            }
             if (fitrow ? !fitrow[x] || mask[rmidx(x, y)] : mask[rmidx(x, y)] || !fitsat(x, y)) continue;
             if (highestland + 5 >= MAXLAND) continue;
             uint64_t m = 0;

@@ -236,20 +236,28 @@ float partbelow(float level)
 rmsamples belowsamples()
 {
     rmsamples s;
-    s.sorted.reserve(static_cast<size_t>((rm.h + 3) / 4) * ((rm.w + 1) / 2));
-    for (int y = 0; y < rm.h; y += 4)
-        for (int x = 0; x < rm.w; x += 2) {
-            s.n++;
-            const float v = rmh[rmidx(x, y)];
-            if (v == v) s.sorted.push_back(v);
-        }
-    std::sort(s.sorted.begin(), s.sorted.end());
+    const int rows = (rm.h + 3) / 4, per = (rm.w + 1) / 2;
+    s.n = static_cast<long long>(rows) * per;
+    constexpr int BAND = 32;
+    s.parts.resize(static_cast<size_t>((rows + BAND - 1) / BAND));
+    overrows(rows, BAND, [&s](int ra, int rb) {
+        std::vector<float> &part = s.parts[static_cast<size_t>(ra / BAND)];
+        part.reserve(static_cast<size_t>(rb - ra + 1) * ((rm.w + 1) / 2));
+        for (int r = ra; r <= rb; r++)
+            for (int x = 0; x < rm.w; x += 2) {
+                const float v = rmh[rmidx(x, 4 * r)];
+                if (v == v) part.push_back(v);
+            }
+        std::sort(part.begin(), part.end());
+    });
     return s;
 }
 
 float partbelowin(const rmsamples &s, float level)
 {
-    const long long below = std::lower_bound(s.sorted.begin(), s.sorted.end(), level) - s.sorted.begin();
+    long long below = 0;
+    for (const std::vector<float> &part : s.parts)
+        below += std::lower_bound(part.begin(), part.end(), level) - part.begin();
     return s.n > 0 ? static_cast<float>(below) / static_cast<float>(s.n) : 0.0f;
 }
 
@@ -279,22 +287,42 @@ void rmdisc(int x, int y, float c, int r, int g, int b, int s)
 {
     const float l = std::min(c, c * static_cast<float>(s) / 15.0f);
     if (!(l > 0)) return;
-    auto paint = [&](int px, int py, float d) {
+    // rmsea, rmnoisef(0) and rmblendpixel for each pixel, with the grids,
+    // the sea level and the noise cursor held: a pixel brought into the
+    // grid is always inside it. `fall` is (c - d) / c of the pixel's ring.
+    const float *heights = rmh;
+    const float sealevel = rm.sealevel;
+    uint8_t *image = rmimage;
+    int64_t &cursor = rmnoisecur[0];
+    const float strength = static_cast<float>(s);
+    auto paint = [&](int px, int py, float fall) __attribute__((always_inline)) {
         px = rmwrapx(px);
         py = rmwrapy(py);
-        if (rmsea(px, py)) return;
-        const float n = rmnoisef(0);
-        const int str = static_cast<int>(((n - 0.5f) * 0.1f + (c - d) / c) * static_cast<float>(s));
-        rmblendpixel(px, py, r, g, b, str);
+        const long long at = rmidx(px, py);
+        if (heights[at] < sealevel) return;
+        if (++cursor >= RMNOISELEN) cursor = 0;
+        const float n = rmnoise[cursor];
+        const int str = static_cast<int>(((n - 0.5f) * 0.1f + fall) * strength);
+        if (!image) return;
+        uint8_t *p = image + at * 4;
+        int nr = (r * str + p[0] * (255 - str)) / 255;
+        int ng = (g * str + p[1] * (255 - str)) / 255;
+        int nb = (b * str + p[2] * (255 - str)) / 255;
+        // Pure white marks a province's marker dot; no painting may make it.
+        if (nr == 255 && ng == 255 && nb == 255) nr = ng = nb = 254;
+        p[0] = static_cast<uint8_t>(std::min(nr, 255));
+        p[1] = static_cast<uint8_t>(std::min(ng, 255));
+        p[2] = static_cast<uint8_t>(std::min(nb, 255));
     };
     for (int i = 0; static_cast<float>(i) < l; i++)
         for (int j = 0; static_cast<float>(j) < l; j++) {
             if (static_cast<float>(i * i + j * j) >= l * l) continue;
             const float d = std::sqrt(static_cast<float>(i * i + j * j));
-            paint(x - j, y - i, d);
-            if (j != 0) paint(x + j, y - i, d);
-            if (i != 0) paint(x - j, y + i, d);
-            if (i != 0 && j != 0) paint(x + j, y + i, d);
+            const float fall = (c - d) / c;
+            paint(x - j, y - i, fall);
+            if (j != 0) paint(x + j, y - i, fall);
+            if (i != 0) paint(x - j, y + i, fall);
+            if (i != 0 && j != 0) paint(x + j, y + i, fall);
         }
 }
 

@@ -37,10 +37,11 @@ void blendwrapy(float share);
 float partbelow(float level);
 // The samples of partbelow in rising order, for the many levels tried on one
 // height field: partbelowin answers partbelow's share from them, as long as
-// the heights have not changed since.
+// the heights have not changed since. They are sorted in parts (bands of
+// rows, on the work threads): the count below a level is the parts' sum.
 struct rmsamples {
-    std::vector<float> sorted;  // NaN, never below a level, left out
-    long long n = 0;            // every sample
+    std::vector<std::vector<float>> parts;  // NaN, never below a level, left out
+    long long n = 0;                        // every sample
 };
 rmsamples belowsamples();
 float partbelowin(const rmsamples &s, float level);

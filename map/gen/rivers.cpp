@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "map/gen/grid.h"
 #include "map/gen/rmstate.h"
@@ -12,6 +13,7 @@
 #include "runtime/exit.h"
 #include "runtime/log.h"
 #include "runtime/rng.h"
+#include "runtime/seam.h"
 #include "world/game/settings.h"
 #include "world/provinces/border.h"
 #include "world/provinces/plane.h"
@@ -93,22 +95,59 @@ void CreateRivers(int r, int progress)
     const long long a = static_cast<long long>(r) * (h + 1) / 15;
     const long long d = static_cast<long long>(h + 1) * a;
     scanmemo memo;
-    for (long long t = 0; t < d; t++) {
-        const int f = rnd(h) + 1;
-        const int g = rnd(h) + 1;
-        if (!neighbours(f, g) || seaprov(f) || seaprov(g)) continue;
-        checkkillfile();
-        rmprogress(progress, static_cast<int>(100 * t / d), "Rivers");
-        // riverscore, with the border's pixels read once while they last.
-        const int ra = rivercount(f), rb = rivercount(g);
-        const int s = (ra > 0 && rb > 0) || ra >= 2 || rb >= 2 ? 0 : memo.score(f, g);
-        if (s > 0) dbg("maybe river %d - %d, ok %d\n", f, g, s);
-        if (s > 1 || (s > 0 && t < a)) {
-            dbg("river %d - %d (t=%lld/%lld,%lld)\n", f, g, t, a, d);
-            setborderflag(f, g, bf_river);
-            dr(f, g);
-            memo.carved(f, g);
+    // Most pairs drawn are no neighbours: the pairs that are, a bit each
+    // (the neighbour lists do not change here).
+    const int hl = std::clamp(h, 0, MAXLAND - 1);
+    const size_t side = static_cast<size_t>(hl) + 1;
+    std::vector<uint64_t> pairs((side * side + 63) / 64, 0);
+    for (int f = 1; f <= hl; f++)
+        for (int k = 0; k < MAXNBR && landmap[f].nbr[k] > 0; k++) {
+            const int g = landmap[f].nbr[k];
+            if (g > hl) continue;
+            const size_t bit = static_cast<size_t>(f) * side + static_cast<size_t>(g);
+            pairs[bit / 64] |= uint64_t{1} << (bit % 64);
         }
+    auto paired = [&](int f, int g) {
+        if (f > hl || g > hl) return neighbours(f, g);
+        const size_t bit = static_cast<size_t>(f) * side + static_cast<size_t>(g);
+        return (pairs[bit / 64] >> (bit % 64) & 1) != 0;
+    };
+    // rnd(h) draws nothing when h < 1. The pairs that are no neighbours
+    // only draw: their numbers are one run of the generator, handed on at
+    // each pair of neighbours before anything is asked or changed for it;
+    // a run refused (another thread drew meanwhile) changed nothing and is
+    // drawn again from its first pair.
+    const bool draws = h >= 1;
+    long long from = 0;
+    seamrun run = seamrunbegin();
+    for (long long t = 0;;) {
+        for (; t < d; t++) {
+            const int f = draws ? seamrunnext(run) % h + 1 : 1;
+            const int g = draws ? seamrunnext(run) % h + 1 : 1;
+            if (!paired(f, g) || seaprov(f) || seaprov(g)) continue;
+            if (!seamrunend(run)) {
+                t = from - 1;
+                run = seamrunbegin();
+                continue;
+            }
+            checkkillfile();
+            rmprogress(progress, static_cast<int>(100 * t / d), "Rivers");
+            // riverscore, with the border's pixels read once while they last.
+            const int ra = rivercount(f), rb = rivercount(g);
+            const int s = (ra > 0 && rb > 0) || ra >= 2 || rb >= 2 ? 0 : memo.score(f, g);
+            if (s > 0) dbg("maybe river %d - %d, ok %d\n", f, g, s);
+            if (s > 1 || (s > 0 && t < a)) {
+                dbg("river %d - %d (t=%lld/%lld,%lld)\n", f, g, t, a, d);
+                setborderflag(f, g, bf_river);
+                dr(f, g);
+                memo.carved(f, g);
+            }
+            from = t + 1;
+            run = seamrunbegin();
+        }
+        if (seamrunend(run)) break;
+        t = from;
+        run = seamrunbegin();
     }
 }
 

@@ -58,6 +58,7 @@ void divideworld(int progress, int first)
         const int x = landmap[i].x, y = landmap[i].y;
         if (x >= 0 && y >= 0 && x < rm.w && y < rm.h) rmowner[rmidx(x, y)] = static_cast<int16_t>(i);
     }
+    holdheights();
     const int steps = static_cast<int>(rm.mindist * 50);
     for (int i = 0; i < steps; i++) {
         if (i % 64 == 0) {
@@ -87,6 +88,7 @@ void divideworld(int progress, int first)
         }
         dbg2("%s %lld\n", what, b);
     }
+    freeheights();
 }
 
 void calcsizes(int progress)

@@ -158,12 +158,46 @@ void raisebumps(const std::vector<bumprec> &b, short *mask)
     });
 }
 
-// The bumps of an octave are drawn a batch at a time on this thread, in
-// the order of the generator, and then raised band by band.
+// Raises a batch of bumps of a cell or a few (drawn beforehand) in the
+// order drawn: each band of rows reads the whole batch and raises the rows
+// of those that reach into it, which costs less than sorting them by band.
+void raisesmall(const std::vector<bumprec> &b)
+{
+    const int h = randboard.rbh;
+    if (b.empty() || h < 1) return;
+    if (bandthreads() <= 1) {
+        raiseinorder(b, nullptr);
+        return;
+    }
+    const int per = std::max(BUMPBAND, (h + 4 * bandthreads() - 1) / (4 * bandthreads()));
+    overrows(h, per, [&](int y0, int y1) {
+        // The band's bumps in drawn order, then raised with the rows of
+        // those a little ahead asked for: they lie scattered over the band.
+        std::vector<int> mine(b.size());
+        size_t k = 0;
+        for (size_t j = 0; j < b.size(); j++) {
+            mine[k] = static_cast<int>(j);
+            k += b[j].y + b[j].r >= y0 && b[j].y - b[j].r <= y1;
+        }
+        constexpr size_t AHEAD = 24;
+        for (size_t j = 0; j < k; j++) {
+            if (j + AHEAD < k) fetchbump(b[static_cast<size_t>(mine[j + AHEAD])]);
+            const bumprec &q = b[static_cast<size_t>(mine[j])];
+            addbumprows(q.x, q.y, q.r, q.a, nullptr, y0, y1);
+        }
+    });
+}
+
+// The bumps of an octave are drawn a batch at a time and then raised band
+// by band. Every bump takes as many numbers of the game generator (three;
+// a side of a single cell draws none for it), so the bumps are drawn on
+// the work threads too, each piece of the batch from the state the
+// generator has when the bumps before it are drawn.
 void octavebumps(float rough, crhprogress progress)
 {
     const int w = randboard.rbw, h = randboard.rbh;
-    constexpr int BATCH = 1 << 18;
+    constexpr int BATCH = 1 << 18, DRAWPIECE = 1 << 13;
+    const long long draws = (w > 1) + (h > 1) + 1;
     std::vector<bumprec> b;
     long long n = 1;
     int stage = 40;
@@ -171,16 +205,22 @@ void octavebumps(float rough, crhprogress progress)
         for (long long i = 0; i < n; i += BATCH) {
             const int m = static_cast<int>(std::min<long long>(BATCH, n - i));
             b.resize(static_cast<size_t>(m));
-            for (bumprec &q : b) {
-                q.x = rndn(w);
-                q.y = rndn(h);
-                q.a = (frnd() - 0.5f) * 2 * r * rough;
-                q.r = r;
-                progressto(progress, stage);
-            }
-            // Bumps of a cell or a few are raised in order: cutting them
-            // into bands costs more than raising them.
-            if (r <= 2) raiseinorder(b, nullptr);
+            progressto(progress, stage);
+            const gamerndstate start = gamernd;
+            overrows(m, DRAWPIECE, [&](int j0, int j1) {
+                gamerndstate g = gamerndafter(start, draws * j0);
+                for (int j = j0; j <= j1; j++) {
+                    bumprec &q = b[static_cast<size_t>(j)];
+                    q.x = rndnfrom(g, w);
+                    q.y = rndnfrom(g, h);
+                    q.a = (frndfrom(g) - 0.5f) * 2 * r * rough;
+                    q.r = r;
+                }
+            });
+            gamernd = gamerndafter(start, draws * m);
+            // Bumps of a cell or a few are not sorted into bands: cutting
+            // them into bands costs more than raising them.
+            if (r <= 2) raisesmall(b);
             else raisebumps(b, nullptr);
         }
         stage++;
@@ -486,6 +526,12 @@ void addbumprows(int cx, int cy, int r, float a, short *mask, int y0, int y1)
 {
     // A bump without a radius has no circle to raise.
     if (r < 1 || !randboard.cells) return;
+    // A bump of radius 1 raises its one cell by its height: a * (1 - 0) / 1.
+    if (r == 1 && !mask) {
+        if (cy >= std::max(y0, 0) && cy <= std::min(y1, randboard.rbh - 1) && cx >= 0 && cx < randboard.rbw)
+            cellat(cx, cy) += a;
+        return;
+    }
     const long long r2 = static_cast<long long>(r) * r;
     const int xa = std::max(cx - r, 0), xb = std::min(cx + r, randboard.rbw - 1);
     const int ya = std::max({cy - r, 0, y0}), yb = std::min({cy + r, randboard.rbh - 1, y1});

@@ -317,6 +317,39 @@ TEST(Seam, RunRefusedWhenTheGeneratorMovedMeanwhile)
     seamunfix();
 }
 
+// Skipping k numbers of a run lands where k draws do, with the door fixed
+// (a jump) and open (the library's draws): none, one, a pixel's pair, a
+// row's worth and many rows.
+TEST(Seam, RunSkipLandsWhereDrawingOneByOneDoes)
+{
+    for (const bool fixed : {true, false})
+        for (const long long k : {0LL, 1LL, 2LL, 7LL, 2700LL, 123457LL}) {
+            SCOPED_TRACE(testing::Message() << (fixed ? "fixed" : "open") << " k " << k);
+            auto begin = [fixed] {
+                if (fixed) seamfix(4242);
+                else {
+                    seamunfix();
+                    seamsrand(4242);
+                }
+                return seamrunbegin();
+            };
+            seamrun plain = begin();
+            for (long long n = 0; n < k; n++) seamrunnext(plain);
+            const int plainnext = seamrunnext(plain);
+            seamrun skipped = begin();
+            seamrunskip(skipped, seamjumpafter(k), k);
+            EXPECT_EQ(seamrunnext(skipped), plainnext);
+            EXPECT_EQ(seamrunend(skipped), 1);
+        }
+    // Jumps made of jumps are the jumps of the sum.
+    seamfix(99);
+    seamrun a = seamrunbegin(), b = seamrunbegin();
+    for (int n = 0; n < 1000; n++) seamrunnext(a);
+    seamrunskip(b, seamjumpthen(seamjumpafter(400), seamjumpafter(600)), 1000);
+    EXPECT_EQ(seamrunnext(a), seamrunnext(b));
+    seamunfix();
+}
+
 // With the door open a run takes the C library's numbers as seamrand does.
 TEST(Seam, RunWithTheDoorOpenDrawsFromTheLibrary)
 {
@@ -365,6 +398,14 @@ TEST(GameRnd, JumpAheadMatchesDrawingOneByOne)
             EXPECT_TRUE(samestate(gamernd, game)) << "frndfrom drew from the game's state";
             EXPECT_EQ(mine, frnd()) << "draw " << n;
             EXPECT_TRUE(samestate(g, gamernd));
+        }
+        // And the dice rndn would roll, a side of one or none drawing nothing.
+        for (int n : {1000, 2, 1, 0, -5, 5400, 3600, 0x7fffffff}) {
+            const gamerndstate game = gamernd;
+            const int mine = rndnfrom(g, n);
+            EXPECT_TRUE(samestate(gamernd, game)) << "rndnfrom drew from the game's state";
+            EXPECT_EQ(mine, rndn(n)) << "side " << n;
+            EXPECT_TRUE(samestate(g, gamernd)) << "side " << n;
         }
     }
 }

@@ -310,7 +310,9 @@ TEST(RandomHeights, BatchedOctavesEqualBumpByBump)
         int w, h;
         float rough;
     };
-    for (const boardcase c : {boardcase{300, 200, 0.3f}, boardcase{97, 131, 1.7f}, boardcase{64, 64, 0.05f}})
+    // Boards one cell wide or high draw no number for that side.
+    for (const boardcase c : {boardcase{300, 200, 0.3f}, boardcase{97, 131, 1.7f}, boardcase{64, 64, 0.05f},
+                              boardcase{1, 300, 0.3f}, boardcase{257, 1, 0.3f}})
         for (int seed = 1; seed <= 5; seed++) {
             SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " seed " << seed);
             setgamernd(seed);

@@ -3,6 +3,7 @@
 #include "genfx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <vector>
 
@@ -84,31 +85,40 @@ struct heights {
     gamerndstate after;
 };
 
-heights relief(int nothread, int flags)
+heights relief(int nothread, int flags, int W = 517, int H = 303)
 {
     settings.nothread = nothread;
     setgamernd(321);
-    constexpr int W = 517, H = 303;
     heights r{std::vector<float>(W * H), std::vector<short>(W * H, 0), {}};
     CRH(W, H, r.h.data(), 150, 0.3f, 60, 0.2f, flags, 0, nullptr, r.mask.data(), nullptr);
     r.after = gamernd;
     return r;
 }
 
-// The bumps of the relief are drawn on the caller in the generator's order
-// and raised band by band: the same heights, raised-cell marks and next
-// draw as on one thread, with and without dips along the edges.
+// The bumps of the relief are drawn piece by piece on the work threads,
+// each from the generator's state after the bumps before it, and raised
+// band by band: the same heights, raised-cell marks and next draw as on
+// one thread, with and without dips along the edges, and on a board one
+// cell wide (whose bumps draw no column) with many pieces of small bumps.
 TEST_F(bandloops, HeightFieldIsTheSameOnTheWorkThreads)
 {
-    for (int flags : {0, int{crh_dips}, crh_wrapx | crh_wrapy}) {
-        const heights alone = relief(1, flags), workers = relief(0, flags);
+    struct reliefcase {
+        int flags, w, h;
+    };
+    for (const reliefcase c : {reliefcase{0, 517, 303}, reliefcase{crh_dips, 517, 303},
+                               reliefcase{crh_wrapx | crh_wrapy, 517, 303}, reliefcase{0, 1, 2000},
+                               reliefcase{0, 1500, 7}}) {
+        const int flags = c.flags;
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const heights alone = relief(1, flags, c.w, c.h), workers = relief(0, flags, c.w, c.h);
         ASSERT_EQ(alone.h.size(), workers.h.size());
         EXPECT_EQ(std::memcmp(alone.h.data(), workers.h.data(), alone.h.size() * sizeof(float)), 0) << "flags " << flags;
         EXPECT_EQ(alone.mask, workers.mask) << "flags " << flags;
         EXPECT_TRUE(alone.after == workers.after) << "flags " << flags;
         int marked = 0;
         for (short m : alone.mask) marked += m;
-        EXPECT_GT(marked, 0) << "the hills mark the cells they raise";
+        // Boards a few cells across have hills of no radius.
+        if (c.w > 100 && c.h > 100) EXPECT_GT(marked, 0) << "the hills mark the cells they raise";
     }
 }
 
@@ -132,6 +142,23 @@ TEST_F(bandloops, GridCopiesAndClearsAreTheLibrarysBytes)
             EXPECT_EQ(std::count(dst.begin(), dst.begin() + n, 0), n);
             for (size_t i = static_cast<size_t>(n); i < dst.size(); i++) ASSERT_EQ(dst[i], 0xab) << "byte " << i;
         }
+    }
+}
+
+// The samples sorted band by band on the workers answer the share below a
+// level as partbelow's plain count does: levels below, among, on and above
+// the heights, NaN heights in several bands, a ragged last band.
+TEST_F(bandloops, SamplesSortedInBandsGiveTheShareBelowAsPartbelow)
+{
+    genfx::smallgrid(301, 1001, 5);
+    for (long long i = 0; i < 301LL * 1001; i++) rmh[i] = static_cast<float>((i * 7919) % 801) * 0.25f - 60;
+    for (int y : {0, 400, 1000}) rmh[rmidx(2, y)] = std::nanf("");
+    for (int nothread : {0, 1}) {
+        settings.nothread = nothread;
+        const rmsamples s = belowsamples();
+        if (!nothread) EXPECT_GT(s.parts.size(), 4u);
+        for (float level = -70; level <= 150; level += 0.25f) ASSERT_EQ(partbelowin(s, level), partbelow(level)) << level;
+        EXPECT_EQ(partbelowin(s, std::nanf("")), partbelow(std::nanf("")));
     }
 }
 

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "map/gen/growth.h"
+#include "runtime/rng.h"
+#include "runtime/seam.h"
+#include "world/provinces/terrain.h"
+#include "world/provinces/border.h"
+#include "map/gen/grid.h"
 #include "map/gen/rivers.h"
 #include "world/provinces/land.h"
 
@@ -239,16 +244,26 @@ TEST_F(gengridfast, DividingDrawsAsThePlainLoops)
             for (int pass = 0; pass < 40; pass++) plain.push_back(plainseedowners(pass % 3 == 2 ? 2 : 1));
             for (int pass = 0; pass < 3; pass++) plain.push_back(plaingrowowners(30 + 20 * pass, 1 + pass * 2));
             for (int pass = 0; pass < 3; pass++) plain.push_back(plainexpown(60 + 20 * pass, 15 + pass * 17));
+            // Growing on over a grid nearly full: most owned pixels aim at owned ones.
+            for (int pass = 0; pass < 8; pass++) plain.push_back(plaingrowowners(75, 5));
             plain.push_back(seamrand());
             const std::vector<int16_t> plaingrid = owners();
-            setowners(start);
-            seamsrand(from);
-            for (int pass = 0; pass < 40; pass++) fast.push_back(seedowners(pass % 3 == 2 ? 2 : 1));
-            for (int pass = 0; pass < 3; pass++) fast.push_back(growowners(30 + 20 * pass, 1 + pass * 2));
-            for (int pass = 0; pass < 3; pass++) fast.push_back(expown(60 + 20 * pass, 15 + pass * 17));
-            fast.push_back(seamrand());
-            EXPECT_EQ(fast, plain);
-            EXPECT_TRUE(owners() == plaingrid);
+            // With and without the sea and near-land answers held.
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE(held ? "held" : "asked");
+                fast.clear();
+                setowners(start);
+                seamsrand(from);
+                if (held) holdheights();
+                for (int pass = 0; pass < 40; pass++) fast.push_back(seedowners(pass % 3 == 2 ? 2 : 1));
+                for (int pass = 0; pass < 3; pass++) fast.push_back(growowners(30 + 20 * pass, 1 + pass * 2));
+                for (int pass = 0; pass < 3; pass++) fast.push_back(expown(60 + 20 * pass, 15 + pass * 17));
+                for (int pass = 0; pass < 8; pass++) fast.push_back(growowners(75, 5));
+                freeheights();
+                fast.push_back(seamrand());
+                EXPECT_EQ(fast, plain);
+                EXPECT_TRUE(owners() == plaingrid);
+            }
         }
 }
 
@@ -300,6 +315,71 @@ TEST_F(gengridfast, BorderScansNarrowedToBothBoxesCountAsTheWholeBox)
         }
     EXPECT_GT(rivers, 0);
     EXPECT_GT(lands, 0);
+}
+
+// The rivers as first drawn: every pair one rnd(h) after another, the
+// neighbour lists walked, the score asked afresh.
+void plaincreaterivers(int r)
+{
+    const int h = highestland;
+    const long long a = static_cast<long long>(r) * (h + 1) / 15;
+    const long long d = static_cast<long long>(h + 1) * a;
+    auto neighbours = [](int f, int g) {
+        for (int k = 0; k < MAXNBR && landmap[f].nbr[k] > 0; k++)
+            if (landmap[f].nbr[k] == g) return true;
+        return false;
+    };
+    auto sea = [](int l) { return (landmap[l].terrain & tmask(tb_sea)) != 0; };
+    for (long long t = 0; t < d; t++) {
+        const int f = rnd(h) + 1;
+        const int g = rnd(h) + 1;
+        if (!neighbours(f, g) || sea(f) || sea(g)) continue;
+        const int s = riverscore(f, g);
+        if (s > 1 || (s > 0 && t < a)) {
+            setborderflag(f, g, bf_river);
+            dr(f, g);
+        }
+    }
+}
+
+// Rivers drawn with the pairs' numbers as runs and the neighbours as bits
+// carve the heights, flag the borders and leave the generator as the plain
+// drawing does, on grids wrapping and not, few rivers and many.
+TEST_F(gengridfast, RiversDrawAsThePlainLoop)
+{
+    int carved = 0;
+    for (uint32_t seed = 1; seed <= 6; seed++)
+        for (const gridcase &g : grids)
+            for (int many : {15, 600}) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << " grid " << g.w << "x" << g.h << " rivers " << many);
+                world(seed, g.w, g.h, g.n, g.hwrap, g.vwrap);
+                for (int pass = 0; pass < 60; pass++) seedowners(1);
+                while (expown(100, 50) > 0) {
+                }
+                FindAllNbors(0);
+                precalc(0);
+                const std::vector<float> heights(rmh, rmh + g.w * g.h);
+                std::vector<landmaprec> lands(landmap.begin(), landmap.begin() + g.n + 1);
+                std::vector<float> result[2];
+                std::vector<int> flags[2];
+                int next[2];
+                for (int k = 0; k < 2; k++) {
+                    std::copy(heights.begin(), heights.end(), rmh);
+                    std::copy(lands.begin(), lands.end(), landmap.begin());
+                    seamsrand(500 + seed);
+                    if (k == 0) plaincreaterivers(many);
+                    else CreateRivers(many, 0);
+                    result[k].assign(rmh, rmh + g.w * g.h);
+                    for (int l = 1; l <= g.n; l++)
+                        for (int j = 0; j < MAXNBR; j++) flags[k].push_back(landmap[l].nbrflag[j]);
+                    next[k] = seamrand();
+                }
+                EXPECT_EQ(result[1], result[0]);
+                EXPECT_EQ(flags[1], flags[0]);
+                EXPECT_EQ(next[1], next[0]);
+                if (result[0] != heights) carved++;
+            }
+    EXPECT_GT(carved, 0) << "some rivers were carved";
 }
 
 // The share below a level read from the sorted samples is partbelow's, for

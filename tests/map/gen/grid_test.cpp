@@ -116,6 +116,72 @@ TEST_F(gengrid, DiscStrengthFifteenPaintsTheFullRadiusFiveAThird)
     EXPECT_EQ(painted(), 0);
 }
 
+// The disc as first written, a pixel at a time through the grid's calls.
+void plaindisc(int x, int y, float c, int r, int g, int b, int s)
+{
+    const float l = std::min(c, c * static_cast<float>(s) / 15.0f);
+    if (!(l > 0)) return;
+    auto paint = [&](int px, int py, float d) {
+        px = rmwrapx(px);
+        py = rmwrapy(py);
+        if (rmsea(px, py)) return;
+        const float n = rmnoisef(0);
+        const int str = static_cast<int>(((n - 0.5f) * 0.1f + (c - d) / c) * static_cast<float>(s));
+        rmblendpixel(px, py, r, g, b, str);
+    };
+    for (int i = 0; static_cast<float>(i) < l; i++)
+        for (int j = 0; static_cast<float>(j) < l; j++) {
+            if (static_cast<float>(i * i + j * j) >= l * l) continue;
+            const float d = std::sqrt(static_cast<float>(i * i + j * j));
+            paint(x - j, y - i, d);
+            if (j != 0) paint(x + j, y - i, d);
+            if (i != 0) paint(x - j, y + i, d);
+            if (i != 0 && j != 0) paint(x + j, y + i, d);
+        }
+}
+
+// Discs paint the pixels, and move the noise cursor, as the plain disc
+// does: in the middle, over the edges clamped and wrapped, over sea, on a
+// picture of any colours (white near), at strengths past 15 and below 0,
+// and with no picture at all (the noise is drawn all the same); a negative
+// strength paints nothing.
+TEST_F(gengrid, DiscsPaintAsThePlainDisc)
+{
+    struct disccase {
+        int x, y;
+        float c;
+        int r, g, b, s, hwrap, vwrap;
+        bool image;
+    };
+    const disccase cases[] = {{32, 32, 15, 255, 0, 0, 15, 0, 0, true},  {2, 60, 20, 104, 96, 88, 50, 0, 0, true},
+                              {1, 1, 9.5f, 255, 255, 255, 10, 1, 1, true}, {63, 30, 12, 70, 89, 34, 5, 1, 0, true},
+                              {30, 63, 30, 254, 255, 255, 300, 0, 1, true}, {20, 20, 7, 10, 20, 30, -4, 0, 0, true},
+                              {40, 10, 14, 103, 125, 51, 8, 0, 0, false}};
+    for (const disccase &d : cases) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y << " c " << d.c << " s " << d.s);
+        std::vector<uint8_t> pictures[2];
+        int64_t cursors[2];
+        for (int k = 0; k < 2; k++) {
+            smallgrid(64, 64, 1, d.image);
+            rm.hwrap = d.hwrap;
+            rm.vwrap = d.vwrap;
+            sea(40, 40, 63, 50);
+            seamfix(77);  // the same noise table for both
+            initrmnoise();
+            rmnoisecur[0] = RMNOISELEN - 40;  // the cursor wraps within the disc
+            if (d.image)
+                for (long long i = 0; i < 64LL * 64 * 4; i++) rmimage[i] = static_cast<uint8_t>(i % 7 == 0 ? 255 : i * 37);
+            if (k == 0) plaindisc(d.x, d.y, d.c, d.r, d.g, d.b, d.s);
+            else rmdisc(d.x, d.y, d.c, d.r, d.g, d.b, d.s);
+            if (d.image) pictures[k].assign(rmimage, rmimage + 64 * 64 * 4);
+            cursors[k] = rmnoisecur[0];
+        }
+        EXPECT_EQ(pictures[1], pictures[0]);
+        EXPECT_EQ(cursors[1], cursors[0]);
+        if (d.s > 0) EXPECT_NE(cursors[0], RMNOISELEN - 40) << "the disc drew noise";
+    }
+}
+
 TEST_F(gengrid, BorderDistanceInTheFirstColumnIsAtMostOne)
 {
     for (int wrap = 0; wrap < 2; wrap++) {
