@@ -35,3 +35,7 @@ struct nationviewrec {
     int details = 0;   // the second line: dominion, terrain, recruits
 };
 extern nationviewrec nationview;
+// 1 (the default): the Nation Overview keeps its province figures while
+// the player only switches and filters what it shows; 0: every build asks
+// the world again (the plain road, which the kept figures must match).
+extern int nationviewmemo;

@@ -5,6 +5,7 @@
 // it.
 #include "tests/screens/turn/screenfix.h"
 
+#include "gui/record/record.h"
 #include "orders/recqueue.h"
 #include "screens/overview/overrows.h"
 #include "screens/overview/overview.h"
@@ -120,6 +121,55 @@ TEST_F(Overviews, CommandersAndDetailsAtTheirSwitches)
     EXPECT_NE(f[4].find("| id 600333 "), std::string::npos);  // the spearman to recruit
     EXPECT_NE(f[4].find("| id 500330 "), std::string::npos);  // the mage to recruit
     expectrecord("overview_details.txt", rec);
+}
+
+// The switches shift every row below the first province to other item
+// slots (the commanders and the details lines come and go); the record
+// written through the kept lines, and the screen built from its kept
+// province figures, match the plain road frame by frame.
+TEST_F(Overviews, KeptLinesAndFiguresMatchThePlainRoadWhenClicksShiftTheRows)
+{
+    const char *script = "-\nkey tab\n-\nkey x\n-\nkey x\n-\nkey f\n-\nkey tab\n-\nkey esc\n";
+    struct road {
+        const char *what;
+        int linememo, viewmemo;
+    };
+    const road roads[] = {{"both kept", 1, 1}, {"lines kept", 1, 0}, {"figures kept", 0, 1}};
+    const int keptline = recordlinememo, keptview = nationviewmemo;
+    recordlinememo = 0, nationviewmemo = 0;
+    forgetrecordlines();
+    const std::string plain = recordscreen(nations, script);
+    ASSERT_NE(plain.find("Ilsa Brandt"), std::string::npos);
+    ASSERT_NE(plain.find("| id 600333 "), std::string::npos);
+    for (const road &r : roads) {
+        recordlinememo = r.linememo, nationviewmemo = r.viewmemo;
+        forgetrecordlines();
+        // Twice: the second run finds every line kept, in other slots.
+        for (int run = 0; run < 2; run++) {
+            nationview = nationviewrec{};
+            EXPECT_EQ(recordscreen(nations, script), plain) << r.what << ", run " << run;
+        }
+    }
+    recordlinememo = keptline, nationviewmemo = keptview;
+}
+
+// The kept figures last one opening of the screen: what changed in the
+// world since the last opening shows at the next.
+TEST_F(Overviews, KeptFiguresAreGatheredAgainAtTheNextOpening)
+{
+    const int keptview = nationviewmemo;
+    auto opening = [](int memo) {
+        nationviewmemo = memo;
+        nationview = nationviewrec{};
+        return recordscreen(nations, "-\nkey x\n-\nkey esc\n");
+    };
+    const std::string first = opening(1);
+    land[homeprov].unrest = 40;
+    land[homeprov].population = 9000;
+    const std::string kept = opening(1);
+    EXPECT_NE(first, kept);
+    EXPECT_EQ(kept, opening(0));
+    nationviewmemo = keptview;
 }
 
 // The commanders gathered by province in one walk agree, province by
