@@ -212,7 +212,11 @@ std::vector<keptline> keptlines;
 bool samepart(const std::string &key, uint32_t at, int32_t len, const char *now)
 {
     if (!now) return len < 0;
-    return len >= 0 && std::strncmp(key.data() + at, now, static_cast<size_t>(len)) == 0 && now[len] == 0;
+    if (len < 0) return false;
+    const char *k = key.data() + at;
+    for (int32_t i = 0; i < len; i++)
+        if (k[i] != now[i]) return false;
+    return now[len] == 0;
 }
 
 std::string makeitemline(int slot);
@@ -250,7 +254,7 @@ void memoline(std::string &out, int slot)
         if (k.valid && sameitem(k.item, b) && samepart(*k.key, k.parts.textat, k.parts.textlen, b.text) &&
             samepart(*k.key, k.parts.tipat, k.parts.tiplen, tip) &&
             static_cast<size_t>(k.parts.valuelen) == value.size() &&
-            std::memcmp(k.key->data() + k.parts.valueat, value.data(), value.size()) == 0) {
+            (value.empty() || std::memcmp(k.key->data() + k.parts.valueat, value.data(), value.size()) == 0)) {
             slotprefix(out, slot);
             out += *k.body;
             return;
@@ -281,7 +285,7 @@ void memoline(std::string &out, int slot)
 
 int recordlinememo = 1;
 
-void forgetrecordlines()
+void forgetitemlines()
 {
     keptlines.clear();
     contentlines.clear();

@@ -88,10 +88,11 @@ void recordboxes(std::string &out);
 // same line appended to out.
 std::string recorditemline(int slot);
 void recorditemlineto(std::string &out, int slot);
-// 1 (the default): an item's line is written once and kept, by its slot
-// and by what it is made from, and written again from there while the item
-// stays as it was; 0: every line is made anew each frame (the plain road,
-// which the kept lines must match byte for byte).
+// 1 (the default): an item's or area's line is written once and kept (an
+// item's by its slot and by what it is made from, an area's by what it is
+// made from) and written again from there while it stays as it was; 0:
+// every line is made anew each frame (the plain road, which the kept lines
+// must match byte for byte).
 extern int recordlinememo;
 // Forgets every kept line.
 void forgetrecordlines();
