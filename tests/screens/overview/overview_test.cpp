@@ -12,6 +12,7 @@
 #include "tests/screens/turn/recsetup.h"
 #include "world/provinces/recruit.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/unitstrat.h"
 
 using namespace turnfx;
 
@@ -304,6 +305,24 @@ protected:
         queuecommander(homeprov, mon_mage);
     }
 };
+
+// The upkeep of a kind is its units' upkeep summed one by one, with its
+// commander, its troops in two provinces and a unit raised where it stands
+// for nothing among them.
+TEST_F(Overviews, IncomeUpkeepOfAKindIsTheSumOfItsUnits)
+{
+    for (int u = 200; u < 210; u++) unit[u].lnr = 1;
+    unit[225].homelnr = -2;
+    int sum = 0, n = 0;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].owner == nat_a && unit[u].mnr == mon_soldier) sum += getupkeep(u), n++;
+    ASSERT_EQ(n, 31);
+    const std::string rec = recordscreen(income, "-\nkey esc\n");
+    const size_t row = rec.find("boxitem 45 Text w60 h15 nl0 text'31  Spearmen'");
+    ASSERT_NE(row, std::string::npos);
+    const size_t value = rec.find("text'", rec.find("boxitem 47 ", row));
+    EXPECT_EQ(rec.substr(value, rec.find('\'', value + 5) + 1 - value), "text'" + std::to_string(sum / -15) + "'");
+}
 
 TEST_F(GoldReset, CancellingTheQuestionKeepsTheQueues)
 {
