@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -95,6 +96,23 @@ struct provfigs {
 };
 provfigs figs[MAXLAND];
 int figsnation = -1;  // the nation the figures and counts are for, -1 none
+// The commanders' lines' facts, found at a commander's first line under
+// the same figures.
+std::vector<comfacts> facts;
+std::vector<uint8_t> factsknown;
+
+const comfacts &factsof(int cnr)
+{
+    if (static_cast<size_t>(cnr) >= facts.size()) {
+        facts.resize(static_cast<size_t>(cnr) + 1);
+        factsknown.resize(static_cast<size_t>(cnr) + 1, 0);
+    }
+    if (!factsknown[static_cast<size_t>(cnr)]) {
+        facts[static_cast<size_t>(cnr)] = comfactsof(cnr);
+        factsknown[static_cast<size_t>(cnr)] = 1;
+    }
+    return facts[static_cast<size_t>(cnr)];
+}
 
 void countprovinces(int nation)
 {
@@ -251,7 +269,10 @@ void commanders(int lnr, int nation, int pathf, int orderf)
     for (int c = comsat.first[lnr]; c >= 0; c = comsat.next[c]) {
         if (!passes(c, pathf, orderf)) continue;
         if (row++ % 2) boxheadbar(2, ROWW);
-        comline(c, nation, NV_ITEM, comcolumn::troops);
+        if (nationviewmemo)
+            comlinewith(c, nation, NV_ITEM, comcolumn::troops, factsof(c));
+        else
+            comline(c, nation, NV_ITEM, comcolumn::troops);
     }
     SBS(0.9f);
 }
@@ -316,6 +337,7 @@ void gatherfigures(int nation)
     // The supply eaten in every province from one walk over the units, not
     // one walk for each row.
     storeownsupply(nation);
+    std::fill(factsknown.begin(), factsknown.end(), uint8_t{0});
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         if (!held(l, nation)) continue;
         figs[l] = provfigs{gi(l, nation), gr(l, nation), getsupply(l, nation, 1), landsupplyeaten(l, nation),

@@ -21,6 +21,9 @@ void viewgold(int nation);
 // commander ends the program ("acs: bad cnr"), one without a unit too ("acs:
 // bad unr").
 void acs(int cnr);
+// The same icons from the commander's experience stars and troops led,
+// found before.
+void acswith(int cnr, int stars, int troops);
 // The nation's site-search icons of the province from x: a 10-unit column
 // per path searched, its level clickable as 100 + path.
 void sitesearchicons(int lnr, int nation, float x);
