@@ -14,6 +14,9 @@
 namespace {
 
 void overview() { viewnations(heldworld::nat); }
+// The first showing, apart so that a count of instructions on overview()
+// takes the timed runs alone.
+void firstshowing() { viewnations(heldworld::nat); }
 
 void BM_NationOverviewOf500Provinces(benchmark::State &state)
 {
@@ -22,7 +25,7 @@ void BM_NationOverviewOf500Provinces(benchmark::State &state)
     nationview = nationviewrec{1, 1};
     recordstart();
     // The sprite files are read at the first showing, not at every one.
-    recordscreen(overview, "key esc\n");
+    recordscreen(firstshowing, "key esc\n");
     for (auto _ : state) {
         nationview.details = 1;
         benchmark::DoNotOptimize(recordscreen(overview, "-\nkey x\n-\nkey esc\n").size());

@@ -13,6 +13,7 @@
 #include "gui/boxes/boxstyle.h"
 #include "gui/frame/frame.h"
 #include "gui/layout/layout.h"
+#include "gui/record/recfmt.h"
 #include "runtime/exit.h"
 #include "runtime/platform.h"
 
@@ -89,10 +90,9 @@ void vformat(char *out, int size, const char *fmt, va_list ap)
     }
     static char copy[5000];
     mystrcpy(copy, fmt, sizeof copy);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(out, static_cast<size_t>(size), copy, ap);
-#pragma GCC diagnostic pop
+    // The record's printf: the same text as vsnprintf, without its cost for
+    // the plain %d and %s of a screen's thousands of items.
+    recvformat(out, static_cast<size_t>(size), copy, ap);
 }
 
 // The overlay's pen goes back over the previous item: that item no longer

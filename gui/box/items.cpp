@@ -13,6 +13,7 @@
 #include "media/gl/glcaps.h"
 #include "media/text/print.h"
 #include "runtime/exit.h"
+#include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/log.h"
 #include "runtime/platform.h"
@@ -326,10 +327,10 @@ float textpixels(float size) { return size * pixelsy() * boxstate.textscale; }
 
 const char *fontfile(int kind)
 {
-    static std::string paths[3];
+    static char paths[3][folderlen + GUINAMELEN + 2];
     const int k = kind >= 1 && kind <= 2 ? kind : 0;
-    paths[k] = guifontpath(k);
-    return paths[k].c_str();
+    guifontpathto(k, paths[k], sizeof paths[k]);
+    return paths[k];
 }
 
 float plainwidth(float size, const char *text)

@@ -10,6 +10,7 @@
 #include "gui/box/builders.h"
 #include "gui/box/items.h"
 #include "gui/boxes/boxstyle.h"
+#include "gui/record/recfmt.h"
 #include "media/text/print.h"
 #include "runtime/english.h"
 #include "runtime/platform.h"
@@ -29,10 +30,9 @@ void vformat(char *out, int size, const char *fmt, va_list ap)
     }
     static char copy[TEXTBUF];
     mystrcpy(copy, fmt, size < TEXTBUF ? size : TEXTBUF);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(out, static_cast<size_t>(size), copy, ap);
-#pragma GCC diagnostic pop
+    // The record's printf: the same text as vsnprintf, without its cost for
+    // the plain %d and %s of a screen's thousands of items.
+    recvformat(out, static_cast<size_t>(size), copy, ap);
 }
 
 #define VRN_FORMAT(buf, size, fmt)            \

@@ -1,5 +1,6 @@
 #include "gui/boxes/guitex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -144,10 +145,28 @@ void flushguibox()
 
 std::string guifontpath(int font)
 {
+    char b[folderlen + GUINAMELEN + 2];
+    guifontpathto(font, b, sizeof b);
+    return b;
+}
+
+void guifontpathto(int font, char *out, int size)
+{
     const char *names[3] = {"guifont.ttf", "guifont_fancy.ttf", "guifont_texty.ttf"};
     const int k = font >= 1 && font <= 2 ? font : 0;
-    if (guifolder[0]) return guifont[k][0] ? guifont[k] : guifont[0];
-    return std::string(datapath) + "/" + names[k];
+    if (size <= 0) return;
+    if (guifolder[0]) {
+        mystrcpy(out, guifont[k][0] ? guifont[k] : guifont[0], size);
+        return;
+    }
+    const size_t cap = static_cast<size_t>(size) - 1;
+    const size_t a = std::min(std::strlen(datapath), cap);
+    std::memcpy(out, datapath, a);
+    size_t n = a;
+    if (n < cap) out[n++] = '/';
+    const size_t b = std::min(std::strlen(names[k]), cap - n);
+    std::memcpy(out + n, names[k], b);
+    out[n + b] = 0;
 }
 
 void setguifont(int kind, const char *file)

@@ -46,6 +46,9 @@ void setguifont(int kind, const char *file);
 // the GUI has started (an empty slot falls back to font 0), else the data
 // folder's.
 std::string guifontpath(int font);
+// The same path into out (at most size - 1 characters), without a string
+// made for it: every text a box measures asks for it.
+void guifontpathto(int font, char *out, int size);
 // The GUI start-up: the image and font names in the theme folder.
 void InitGUI(const char *folder);
 

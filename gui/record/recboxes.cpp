@@ -5,8 +5,11 @@
 // a slot keeps from an earlier box and its type does not use is left out.
 #include <cstdarg>
 #include <cstdio>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/areas/areas.h"
@@ -90,20 +93,30 @@ namespace {
 
 // What an item's line is made from besides the item itself: the value its
 // variable holds, its text and its help text.
-std::string pointee(const boxitem &b)
+void pointee(std::string &out, const boxitem &b)
 {
+    out.clear();
     switch (b.type) {
     case item_toggle:
-    case item_intnum: return b.ptr ? std::to_string(*static_cast<const int *>(b.ptr)) : "-";
+    case item_intnum:
+        if (b.ptr)
+            out = std::to_string(*static_cast<const int *>(b.ptr));
+        else
+            out = "-";
+        return;
     case item_floatnum: {
-        if (!b.ptr) return "-";
+        if (!b.ptr) {
+            out = "-";
+            return;
+        }
         char raw[sizeof(float)];
         std::memcpy(raw, b.ptr, sizeof raw);
-        return std::string(raw, sizeof raw);
+        out.assign(raw, sizeof raw);
+        return;
     }
     case item_input:
-    case item_multiline: return b.ptr ? std::string(static_cast<const char *>(b.ptr)) : "-";
-    default: return "";
+    case item_multiline: out = b.ptr ? static_cast<const char *>(b.ptr) : "-"; return;
+    default: return;
     }
 }
 
@@ -124,48 +137,193 @@ bool sametext(const std::string &kept, bool had, const char *now)
     return now ? had && kept == now : !had;
 }
 
-// The line each slot wrote last and what it was made from: a screen records
-// the same box frame after frame, and most lines are written again as they
-// were.
+const char *tipof(const boxitem &b) { return b.tip >= 0 && b.tip < MAXTOOLTIPS ? tooltiptable[b.tip] : nullptr; }
+
+// Everything a line is made from but its slot, as bytes: the fields the
+// line writes, then the text, the help text and the variable's value, each
+// with its length (or none).
+struct keyfields {
+    int32_t id, id2, id3;
+    float h, w, rgba[4], param1, param2, param3, param4;
+    int32_t img, lo, hi;
+    int16_t type, step, file, nr;
+    uint8_t flags, nl;
+    int8_t variant;
+    int8_t tipnr;  // a help-text number in range writes its text even when none is set
+};
+static_assert(sizeof(keyfields) == 76, "keyfields has no padding");
+
+// Where the item's texts stand in its key.
+struct keyparts {
+    uint32_t textat, tipat, valueat;
+    int32_t textlen, tiplen, valuelen;  // -1: none
+};
+
+keyparts contentkey(std::string &key, const boxitem &b, const char *tip, const std::string &value)
+{
+    keyfields f;
+    f.id = b.id, f.id2 = b.id2, f.id3 = b.id3, f.h = b.h, f.w = b.w;
+    std::memcpy(f.rgba, b.rgba, sizeof f.rgba);
+    f.param1 = b.param1, f.param2 = b.param2, f.param3 = b.param3, f.param4 = b.param4;
+    f.img = b.img, f.lo = b.lo, f.hi = b.hi, f.type = b.type, f.step = b.step, f.file = b.file, f.nr = b.nr;
+    f.flags = b.flags, f.nl = b.nl, f.variant = b.variant;
+    f.tipnr = static_cast<int8_t>(b.tip >= 0 && b.tip < MAXTOOLTIPS);
+    const size_t textlen = b.text ? std::strlen(b.text) : 0, tiplen = tip ? std::strlen(tip) : 0;
+    keyparts p{};
+    p.textlen = b.text ? static_cast<int32_t>(textlen) : -1;
+    p.tiplen = tip ? static_cast<int32_t>(tiplen) : -1;
+    p.valuelen = static_cast<int32_t>(value.size());
+    key.resize(sizeof f + 3 * sizeof(int32_t) + textlen + tiplen + value.size());
+    char *o = key.data();
+    std::memcpy(o, &f, sizeof f);
+    o += sizeof f;
+    auto part = [&](int32_t len, const char *t, uint32_t &at) {
+        std::memcpy(o, &len, sizeof len);
+        o += sizeof len;
+        at = static_cast<uint32_t>(o - key.data());
+        if (len > 0) std::memcpy(o, t, static_cast<size_t>(len));
+        if (len > 0) o += len;
+    };
+    part(p.textlen, b.text, p.textat);
+    part(p.tiplen, tip, p.tipat);
+    part(p.valuelen, value.data(), p.valueat);
+    return p;
+}
+
+// The lines by what they are made from, without their "boxitem N ": a
+// screen built again after a click (a switch, a filter, a row opened) moves
+// its items to other slots, and a slot's own line no longer fits it.
+std::unordered_map<std::string, std::string> contentlines;
+// Past this many the table starts again, so one long session of screens
+// does not keep every line it ever wrote.
+constexpr size_t CONTENTLINES = 200000;
+
+// The line each slot wrote last: the item, and its key and line in the
+// table (a screen records the same box frame after frame, and most lines
+// are written again as they were).
 struct keptline {
-    bool valid = false, hastext = false, hastip = false;
+    bool valid = false;
     boxitem item{};
-    std::string text, tip, value, line;
+    const std::string *key = nullptr, *body = nullptr;
+    keyparts parts{};
 };
 std::vector<keptline> keptlines;
 
+bool samepart(const std::string &key, uint32_t at, int32_t len, const char *now)
+{
+    if (!now) return len < 0;
+    if (len < 0) return false;
+    const char *k = key.data() + at;
+    for (int32_t i = 0; i < len; i++)
+        if (k[i] != now[i]) return false;
+    return now[len] == 0;
+}
+
 std::string makeitemline(int slot);
+// The line without its "boxitem N ".
+std::string makeitembody(int slot);
+
+// "boxitem N " of each slot, made once.
+std::vector<std::string> prefixes;
+
+void slotprefix(std::string &out, int slot)
+{
+    if (static_cast<size_t>(slot) >= prefixes.size()) {
+        const size_t from = prefixes.size();
+        prefixes.resize(static_cast<size_t>(slot) + 1);
+        for (size_t s = from; s < prefixes.size(); s++) {
+            char num[24] = "boxitem ";
+            const auto r = std::to_chars(num + 8, num + sizeof num - 1, s);
+            *r.ptr = ' ';
+            prefixes[s].assign(num, static_cast<size_t>(r.ptr + 1 - num));
+        }
+    }
+    out += prefixes[static_cast<size_t>(slot)];
+}
+
+// The slot's line into out through the two memos.
+void memoline(std::string &out, int slot)
+{
+    const boxitem &b = boxitems[slot];
+    if (static_cast<size_t>(slot) >= keptlines.size()) keptlines.resize(static_cast<size_t>(slot) + 1);
+    const char *tip = tipof(b);
+    static std::string value;
+    pointee(value, b);
+    {
+        const keptline &k = keptlines[static_cast<size_t>(slot)];
+        if (k.valid && sameitem(k.item, b) && samepart(*k.key, k.parts.textat, k.parts.textlen, b.text) &&
+            samepart(*k.key, k.parts.tipat, k.parts.tiplen, tip) &&
+            static_cast<size_t>(k.parts.valuelen) == value.size() &&
+            (value.empty() || std::memcmp(k.key->data() + k.parts.valueat, value.data(), value.size()) == 0)) {
+            slotprefix(out, slot);
+            out += *k.body;
+            return;
+        }
+    }
+    static std::string key;
+    const keyparts parts = contentkey(key, b, tip, value);
+    auto it = contentlines.find(key);
+    if (it == contentlines.end()) {
+        if (contentlines.size() >= CONTENTLINES) {
+            // The slots' lines stand in the table.
+            contentlines.clear();
+            for (keptline &k : keptlines) k.valid = false;
+        }
+        it = contentlines.emplace(key, makeitembody(slot)).first;
+    }
+    keptline &k = keptlines[static_cast<size_t>(slot)];
+    k.item = b;
+    k.key = &it->first;
+    k.body = &it->second;
+    k.parts = parts;
+    k.valid = true;
+    slotprefix(out, slot);
+    out += it->second;
+}
 
 }  // namespace
 
+int recordlinememo = 1;
+
+void forgetitemlines()
+{
+    keptlines.clear();
+    contentlines.clear();
+}
+
+void recorditemlineto(std::string &out, int slot)
+{
+    if (slot < 0 || slot >= MAXITEMS) return;
+    if (!recordlinememo) {
+        out += makeitemline(slot);
+        return;
+    }
+    memoline(out, slot);
+}
+
 std::string recorditemline(int slot)
 {
-    if (slot < 0 || slot >= MAXITEMS) return "";
-    const boxitem &b = boxitems[slot];
-    if (static_cast<size_t>(slot) >= keptlines.size()) keptlines.resize(static_cast<size_t>(slot) + 1);
-    keptline &k = keptlines[static_cast<size_t>(slot)];
-    const char *tip = b.tip >= 0 && b.tip < MAXTOOLTIPS ? tooltiptable[b.tip] : nullptr;
-    if (k.valid && sameitem(k.item, b) && sametext(k.text, k.hastext, b.text) && sametext(k.tip, k.hastip, tip) &&
-        k.value == pointee(b))
-        return k.line;
-    k.line = makeitemline(slot);
-    k.item = b;
-    k.item.text = nullptr;
-    k.hastext = b.text != nullptr, k.text = b.text ? b.text : "";
-    k.hastip = tip != nullptr, k.tip = tip ? tip : "";
-    k.value = pointee(b);
-    k.valid = true;
-    return k.line;
+    std::string s;
+    recorditemlineto(s, slot);
+    return s;
 }
 
 namespace {
 
 std::string makeitemline(int slot)
 {
-    const boxitem &b = boxitems[slot];
     std::string s;
     s.reserve(400);  // one allocation a line: a full screen records thousands
     add(s, "boxitem %d ", slot);
+    s += makeitembody(slot);
+    return s;
+}
+
+std::string makeitembody(int slot)
+{
+    const boxitem &b = boxitems[slot];
+    std::string s;
+    s.reserve(400);
     const char *n = itemtypename(b.type);
     if (*n)
         add(s, "%s ", n);
@@ -204,7 +362,7 @@ void recordboxes(std::string &out)
         out += '\n';
         for (int i = r.first; i <= r.last && i <= itemhigh; i++) {
             if (i < 0) continue;
-            out += recorditemline(i);
+            recorditemlineto(out, i);
             out += '\n';
         }
     }

@@ -17,3 +17,7 @@ int recformat(char *out, size_t size, const char *fmt, ...) __attribute__((forma
 // lines of numbers and short names).
 void recvappend(std::string &out, const char *fmt, va_list ap);
 void recappend(std::string &out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Forgets the box items' kept lines (the record's own; forgetrecordlines
+// forgets these and the areas').
+void forgetitemlines();

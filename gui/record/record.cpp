@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/areas/areas.h"
@@ -512,11 +514,12 @@ std::string recordarealine(int slot)
     return s;
 }
 
-void recordarealineto(std::string &s, int slot)
+namespace {
+
+// The area's line without its "guiarea N ".
+void areabody(std::string &s, int slot)
 {
-    if (slot < 0 || slot >= MAXAREAS) return;
     const guiarea &a = guiareas[slot];
-    recappend(s, "guiarea %d ", slot);
     if (const char *t = typename_(a.type)) {
         s += t;
     } else {
@@ -580,6 +583,70 @@ void recordarealineto(std::string &s, int slot)
         recappend(s, " sparkle %d", a.nr2);
         }
     if (a.tip >= 0 && a.tip < MAXTOOLTIPS) s += " tip" + recordquoted(tooltiptable[a.tip]);
+}
+
+// Everything an area's line is made from but its slot, as bytes: its
+// fields, the value its variable holds, its text and its help text.
+void areakey(std::string &key, const guiarea &a)
+{
+    key.clear();
+    auto put = [&](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    auto puttext = [&](const char *t) {
+        const int32_t n = t ? static_cast<int32_t>(std::strlen(t)) : -1;
+        put(n);
+        if (t) key.append(t, static_cast<size_t>(n));
+    };
+    put(a.id), put(a.x), put(a.y), put(a.w), put(a.h), put(a.rgba), put(a.param1), put(a.param2), put(a.param3);
+    put(a.param4), put(a.param5), put(a.param6), put(a.img), put(a.lo), put(a.hi), put(a.type), put(a.step);
+    put(a.file), put(a.nr), put(a.nr2), put(a.flags), put(a.variant);
+    put(static_cast<int8_t>(a.tip >= 0 && a.tip < MAXTOOLTIPS));
+    put(static_cast<int8_t>(a.ptr != nullptr));
+    if (a.ptr) {
+        switch (a.type) {
+        case area_toggle:
+        case area_knob:
+        case area_intslider: put(*static_cast<const int *>(a.ptr)); break;
+        case area_floatslider: put(*static_cast<const float *>(a.ptr)); break;
+        case area_input:
+        case area_multiline: puttext(static_cast<const char *>(a.ptr)); break;
+        default: break;
+        }
+    }
+    puttext(a.text);
+    puttext(a.tip >= 0 && a.tip < MAXTOOLTIPS ? tooltiptable[a.tip] : nullptr);
+}
+
+// The areas' lines by what they are made from: the same few hundred areas
+// stand on a screen frame after frame.
+std::unordered_map<std::string, std::string> arealines;
+constexpr size_t AREALINES = 50000;
+
+}  // namespace
+
+void recordarealineto(std::string &s, int slot)
+{
+    if (slot < 0 || slot >= MAXAREAS) return;
+    recappend(s, "guiarea %d ", slot);
+    if (!recordlinememo) {
+        areabody(s, slot);
+        return;
+    }
+    static std::string key;
+    areakey(key, guiareas[slot]);
+    auto it = arealines.find(key);
+    if (it == arealines.end()) {
+        if (arealines.size() >= AREALINES) arealines.clear();
+        std::string line;
+        areabody(line, slot);
+        it = arealines.emplace(key, std::move(line)).first;
+    }
+    s += it->second;
+}
+
+void forgetrecordlines()
+{
+    arealines.clear();
+    forgetitemlines();
 }
 
 void recordframe(int id)

@@ -84,8 +84,18 @@ void recordarealineto(std::string &out, int slot);
 // The boxes and their items of the frame, written after the areas; a home
 // the box toolkit fills.
 void recordboxes(std::string &out);
-// The line of the box item in slot (empty outside the item table).
+// The line of the box item in slot (empty outside the item table), and the
+// same line appended to out.
 std::string recorditemline(int slot);
+void recorditemlineto(std::string &out, int slot);
+// 1 (the default): an item's or area's line is written once and kept (an
+// item's by its slot and by what it is made from, an area's by what it is
+// made from) and written again from there while it stays as it was; 0:
+// every line is made anew each frame (the plain road, which the kept lines
+// must match byte for byte).
+extern int recordlinememo;
+// Forgets every kept line.
+void forgetrecordlines();
 // A text on one line of the record, in quotes, its line breaks, quotes and
 // backslashes escaped.
 std::string recordquoted(const char *s);

@@ -66,16 +66,26 @@ void thronebox()
             boxtext(0, "%s", "The cataclysm is here");
     }
     boxline();
-    int row = 0;
+    // The thrones and their strengths found in one walk of the provinces,
+    // then listed by strength and site group in province order.
+    struct throne {
+        int lnr, site, strength;
+    };
+    static throne thrones[MAXLAND];
+    int found = 0;
     const int last = std::min(highestland, MAXLAND - 1);
+    for (int l = 1; l <= last; l++) {
+        const int s = claimsite(l);
+        if (s > 0) thrones[found++] = throne{l, s, std::min(siteattr(s, nk_domsite), 9)};
+    }
+    int row = 0;
     for (int strength = 9; strength >= 1; strength--)
         for (int g = 0; g < SITEGROUPS; g++)
-            for (int l = 1; l <= last; l++) {
-                const int s = claimsite(l);
-                if (s <= 0 || s % SITEGROUPS != g) continue;
-                if (std::min(siteattr(s, nk_domsite), 9) != strength) continue;
-                dbg("viewthrones: ds%d lnr%d '%s'\n", strength, l, site[s].name);
-                throneline(l, s, row++);
+            for (int i = 0; i < found; i++) {
+                const throne &t = thrones[i];
+                if (t.site % SITEGROUPS != g || t.strength != strength) continue;
+                dbg("viewthrones: ds%d lnr%d '%s'\n", strength, t.lnr, site[t.site].name);
+                throneline(t.lnr, t.site, row++);
             }
     boxvspace(4);
     boxcontrol(9);

@@ -2,6 +2,7 @@
 // from, what it costs in upkeep, and where this month's gold is going.
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -12,12 +13,14 @@
 #include "gui/layout/layout.h"
 #include "orders/recqueue.h"
 #include "screens/overview/overview.h"
+#include "world/armies/comlinks.h"
 #include "world/nations/kingdom.h"
 #include "world/nations/kinvalues.h"
 #include "world/nations/nationteams.h"
 #include "world/nations/natvalues.h"
 #include "world/provinces/income.h"
 #include "world/provinces/land.h"
+#include "world/tables/moncost.h"
 #include "world/tables/monster.h"
 #include "world/tables/plural.h"
 #include "world/units/unit.h"
@@ -63,10 +66,17 @@ void sumupkeep(int nation)
     std::fill(std::begin(upkeep.sum), std::end(upkeep.sum), 0);
     std::fill(std::begin(upkeep.count), std::end(upkeep.count), 0);
     upkeep.total = 0;
+    // The cost of a kind in a province, asked once for all its units there:
+    // nothing changes during the walk.
+    std::unordered_map<int64_t, int> costs;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.owner != nation || r.mnr < 0 || r.mnr >= monstercap) continue;
-        const int k = getupkeep(u);
+        const int com = u2c(u) >= 0 ? 1 : 0;
+        const int64_t kind = (int64_t{r.mnr} * 2 + com) << 16 | static_cast<uint16_t>(r.lnr);
+        auto c = costs.find(kind);
+        if (c == costs.end()) c = costs.emplace(kind, gmcround(r.mnr, com, r.lnr)).first;
+        const int k = getupkeep_with(u, c->second);
         upkeep.total += k;
         upkeep.sum[r.mnr] += k;
         upkeep.count[r.mnr]++;

@@ -33,9 +33,14 @@ void acs(int cnr)
     fatalif(cnr < 0 || cnr >= MAXCOMS, "acs: bad cnr");
     const int u = com[cnr].unr;
     fatalif(u < 0 || u >= MAXUNITS, "acs: bad unr");
+    acswith(cnr, xpstars(u), comunits_total(cnr));
+}
+
+void acswith(int cnr, int stars, int troops)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "acs: bad cnr");
     const float half = boxstate.textsize * 0.5f;
     if (com[cnr].heroability > 0) iconrun(0, ICONFILE, HEROICON, 1, SMALL, half);
-    iconrun(0, ICONFILE, STARICON, xpstars(u), SMALL, half);
-    const int troops = comunits_total(cnr);
+    iconrun(0, ICONFILE, STARICON, stars, SMALL, half);
     if (troops > 0) iconrun(0, ICONFILE, TROOPICON, std::min(4, (troops + 24) / 25), SMALL, half);
 }

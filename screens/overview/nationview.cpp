@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gui/areas/areas.h"
 #include "gui/box/builders.h"
@@ -46,6 +47,7 @@
 #include "world/units/unitindex.h"
 
 nationviewrec nationview;
+int nationviewmemo = 1;
 
 namespace {
 
@@ -84,6 +86,33 @@ struct provcounts {
 };
 provcounts counts;
 provincecoms comsat;
+
+// The province figures of the rows, kept while the player only changes
+// what the screen shows (the switches and filters): the world has not
+// moved between those builds. Anything else the screen answers forgets
+// them.
+struct provfigs {
+    int income, resources, supply, eaten, info;
+};
+provfigs figs[MAXLAND];
+int figsnation = -1;  // the nation the figures and counts are for, -1 none
+// The commanders' lines' facts, found at a commander's first line under
+// the same figures.
+std::vector<comfacts> facts;
+std::vector<uint8_t> factsknown;
+
+const comfacts &factsof(int cnr)
+{
+    if (static_cast<size_t>(cnr) >= facts.size()) {
+        facts.resize(static_cast<size_t>(cnr) + 1);
+        factsknown.resize(static_cast<size_t>(cnr) + 1, 0);
+    }
+    if (!factsknown[static_cast<size_t>(cnr)]) {
+        facts[static_cast<size_t>(cnr)] = comfactsof(cnr);
+        factsknown[static_cast<size_t>(cnr)] = 1;
+    }
+    return facts[static_cast<size_t>(cnr)];
+}
 
 void countprovinces(int nation)
 {
@@ -212,7 +241,7 @@ void detailsline(int lnr, int nation)
     boxheadbar2(1, ROWW);
     setnewlinemode(0);
     boxtab(2);
-    if (infolevel(lnr, nation) & il_scales) dominionicons(lnr, nation);
+    if (figs[lnr].info & il_scales) dominionicons(lnr, nation);
     boxtab(110);
     terrainicons(lnr);
     if (land[lnr].owner == nation) {
@@ -240,7 +269,10 @@ void commanders(int lnr, int nation, int pathf, int orderf)
     for (int c = comsat.first[lnr]; c >= 0; c = comsat.next[c]) {
         if (!passes(c, pathf, orderf)) continue;
         if (row++ % 2) boxheadbar(2, ROWW);
-        comline(c, nation, NV_ITEM, comcolumn::troops);
+        if (nationviewmemo)
+            comlinewith(c, nation, NV_ITEM, comcolumn::troops, factsof(c));
+        else
+            comline(c, nation, NV_ITEM, comcolumn::troops);
     }
     SBS(0.9f);
 }
@@ -248,6 +280,7 @@ void commanders(int lnr, int nation, int pathf, int orderf)
 void provinceline(int lnr, int nation)
 {
     const landrec &l = land[lnr];
+    const provfigs &f = figs[lnr];
     boxheadbar(2, ROWW);
     SBS(0.95f);
     setnewlinemode(0);
@@ -260,18 +293,18 @@ void provinceline(int lnr, int nation)
     if (troops > 0) iconrun(0, ICONFILE, TROOPICON, std::min(4, (troops + 24) / 25), 43, 5);
     SBS(0.9f);
     boxtab(180);
-    boxtext(0, "%d", gi(lnr, nation));
+    boxtext(0, "%d", f.income);
     boxtab(220);
     boxtext(0, "%d", l.unrest);
     boxtab(260);
-    boxtext(0, "%d", gr(lnr, nation));
+    boxtext(0, "%d", f.resources);
     boxtab(300);
-    boxtext(0, "%d", getsupply(lnr, nation, 1));
+    boxtext(0, "%d", f.supply);
     boxtab(340);
-    boxtext(0, "%d", landsupplyeaten(lnr, nation));
+    boxtext(0, "%d", f.eaten);
     boxtab(380);
     boxtext(NV_DEFENCE + lnr, "%d", l.pd);
-    if (infolevel(lnr, nation) & il_sites) sites(lnr, nation);
+    if (f.info & il_sites) sites(lnr, nation);
     sitesearchicons(lnr, nation, 535);
     setnewlinemode(1);
 }
@@ -292,6 +325,27 @@ constexpr header HEADERS[] = {
     {"Searches", "Magic sites have been search for with the paths and levels", 535},
 };
 
+// The counts, commanders and figures of every province the nation holds.
+void gatherfigures(int nation)
+{
+    // Gathering moves no unit: the province questions below may trust the
+    // unit index and the world's income bonus as they stand.
+    const unitindexhold units;
+    const worldincomehold incomes;
+    countprovinces(nation);
+    gatherprovincecoms(nation, comsat);
+    // The supply eaten in every province from one walk over the units, not
+    // one walk for each row.
+    storeownsupply(nation);
+    std::fill(factsknown.begin(), factsknown.end(), uint8_t{0});
+    for (int l = 1; l <= highestland && l < MAXLAND; l++) {
+        if (!held(l, nation)) continue;
+        figs[l] = provfigs{gi(l, nation), gr(l, nation), getsupply(l, nation, 1), landsupplyeaten(l, nation),
+                           infolevel(l, nation)};
+    }
+    figsnation = nation;
+}
+
 void build(int nation, int pathf, int orderf)
 {
     clearbox();
@@ -310,15 +364,9 @@ void build(int nation, int pathf, int orderf)
     }
     setnewlinemode(1);
     boxmark();
-    // Building the screen moves no unit: the province questions below may
-    // trust the unit index and the world's income bonus as they stand.
     const unitindexhold units;
     const worldincomehold incomes;
-    countprovinces(nation);
-    gatherprovincecoms(nation, comsat);
-    // The supply eaten in every province from one walk over the units, not
-    // one walk for each row.
-    storeownsupply(nation);
+    if (!nationviewmemo || figsnation != nation) gatherfigures(nation);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         if (!held(l, nation)) continue;
         provinceline(l, nation);
@@ -369,10 +417,15 @@ int viewnations(int nation)
 {
     if (nation < 0 || nation >= MAXNATIONS) return 0;
     int pathf = -1, orderf = -1;
+    figsnation = -1;
     for (;;) {
         build(nation, pathf, orderf);
         const int r = modechange(1, 0);
         clearbox();
+        // Only the switches and filters keep the world as it was.
+        const bool viewonly = r == NV_COMS || r == NV_DETAILS || r == NV_CLEAR ||
+                              (r >= NV_PATH && r < NV_PATH + 10) || (r > NV_ORDER && r < NV_ORDER + 100);
+        if (!viewonly) figsnation = -1;
         if (r == EXITID) return 0;
         if (r == NV_COMS || r == NV_DETAILS || r == NV_CLEAR) {
             if (r == NV_COMS) nationview.showcoms = !nationview.showcoms, pathf = orderf = -1;

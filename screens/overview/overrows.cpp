@@ -9,6 +9,7 @@
 #include "magic/spells/research.h"
 #include "media/art/canvas.h"
 #include "media/art/figure.h"
+#include "runtime/exit.h"
 #include "screens/dialogs/monbuttons.h"
 #include "screens/overview/overview.h"
 #include "world/armies/commagic.h"
@@ -46,10 +47,10 @@ void wornitems(int cnr, int itembase)
         }
 }
 
-void pathlevels(int cnr)
+void pathlevels(int cnr, const int *levels)
 {
     for (int p = 0; p < NPATHS; p++) {
-        const int lv = gm(cnr, p);
+        const int lv = levels[p];
         if (lv <= 0) continue;
         const rgb c = pathcolour(p);
         boxtab(535.0f + 10.0f * static_cast<float>(p));
@@ -60,7 +61,26 @@ void pathlevels(int cnr)
 
 }  // namespace
 
+comfacts comfactsof(int cnr)
+{
+    fatalif(cnr < 0 || cnr >= MAXCOMS, "comfactsof: bad cnr");
+    comfacts f;
+    static char order[HOSTORDERTEXTLEN];
+    f.order = hostordertext(cnr, order);
+    f.led = comunits_total(cnr);
+    const int u = com[cnr].unr;
+    fatalif(u < 0 || u >= MAXUNITS, "comfactsof: bad unr");
+    f.stars = xpstars(u);
+    for (int p = 0; p < NPATHS; p++) f.levels[p] = gm(cnr, p);
+    return f;
+}
+
 void comline(int cnr, int nation, int itembase, comcolumn column)
+{
+    comlinewith(cnr, nation, itembase, column, comfactsof(cnr));
+}
+
+void comlinewith(int cnr, int nation, int itembase, comcolumn column, const comfacts &f)
 {
     const comrec &c = com[cnr];
     const unitrec &u = unit[c.unr];
@@ -68,23 +88,21 @@ void comline(int cnr, int nation, int itembase, comcolumn column)
     boxtab(5);
     drawmonicon(COMBASE + cnr, u.mnr, 70, 1, 1, 1, 1);
     boxtextcut(COMBASE + cnr, 110, " %s ", c.name);
-    acs(cnr);
+    acswith(cnr, f.stars, f.led);
     boxtab(180);
-    static char order[HOSTORDERTEXTLEN];
-    boxtextcut(ORDERBASE + cnr, 140, "%s", hostordertext(cnr, order));
+    boxtextcut(ORDERBASE + cnr, 140, "%s", f.order.c_str());
     if (column == comcolumn::troops) {
-        const int led = comunits_total(cnr);
-        if (led > 0) {
+        if (f.led > 0) {
             char units[PLURALLEN];
             boxtab(320);
-            boxtextcut(0, 135, "commanding %d %s", led, pluralname(led, "unit", units));
+            boxtextcut(0, 135, "commanding %d %s", f.led, pluralname(f.led, "unit", units));
         }
     } else {
         boxtab(350);
         boxtextcut(0, 105, "%s", landname(u.lnr, nation, 1));
     }
     wornitems(cnr, itembase);
-    pathlevels(cnr);
+    pathlevels(cnr, f.levels);
     setnewlinemode(1);
 }
 

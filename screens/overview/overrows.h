@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "world/provinces/land.h"
 #include "world/units/unit.h"
@@ -18,6 +19,18 @@ enum class comcolumn {
 // second column, worn items from x 460 (itembase + item), carried gems
 // (400000 + commander) and the magic path levels from x 535.
 void comline(int cnr, int nation, int itembase, comcolumn column);
+
+// What a commander's line shows of the world: the order's text, the units
+// led, the experience stars and the level in each path.
+struct comfacts {
+    std::string order;
+    int led = 0, stars = 0;
+    int levels[NPATHS] = {};
+};
+comfacts comfactsof(int cnr);
+// The same line from the facts found before (a screen built again while
+// the world stands still asks it nothing).
+void comlinewith(int cnr, int nation, int itembase, comcolumn column, const comfacts &f);
 
 // The nation's commanders standing in each province as the Nation Overview
 // lists them under the province (alive, the nation's own, not led by

@@ -21,6 +21,9 @@ void viewgold(int nation);
 // commander ends the program ("acs: bad cnr"), one without a unit too ("acs:
 // bad unr").
 void acs(int cnr);
+// The same icons from the commander's experience stars and troops led,
+// found before.
+void acswith(int cnr, int stars, int troops);
 // The nation's site-search icons of the province from x: a 10-unit column
 // per path searched, its level clickable as 100 + path.
 void sitesearchicons(int lnr, int nation, float x);
@@ -35,3 +38,7 @@ struct nationviewrec {
     int details = 0;   // the second line: dominion, terrain, recruits
 };
 extern nationviewrec nationview;
+// 1 (the default): the Nation Overview keeps its province figures while
+// the player only switches and filters what it shows; 0: every build asks
+// the world again (the plain road, which the kept figures must match).
+extern int nationviewmemo;

@@ -155,16 +155,13 @@ int pdcastledef(int, int fortnr, int lnr)
 int idealcold(int nat, int lnr)
 {
     int v = nationdefattr(nat, nkey::idealcold);
-    if (lnr < 0) return v;
-    for (int i = 5; i < MAXNATIONS; i++) {
-        if (kingdom[i].capital != lnr) continue;
-        if (i == nat) {
-            const int c = nationdefattr(nat, nkey::capitalcold);
-            if (c != 0) v = c;
-        }
-        break;
-    }
-    return v;
+    // The capital's own climate counts only for the first nation that names
+    // the province its capital: an earlier one takes it from a later.
+    if (lnr < 0 || nat < 5 || nat >= MAXNATIONS || kingdom[nat].capital != lnr) return v;
+    for (int i = 5; i < nat; i++)
+        if (kingdom[i].capital == lnr) return v;
+    const int c = nationdefattr(nat, nkey::capitalcold);
+    return c != 0 ? c : v;
 }
 
 int scalepopeffect(int nat, int lnr, int kind, int value)

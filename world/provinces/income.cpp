@@ -149,12 +149,16 @@ int gbr(int lnr, int nation)
     int v = gameinfo.resmult[1] * l.lval2 / 100 * resourcemult / 100;
     int caster, s;
     if (dominionench(ench_goldmines, lnr, &caster, &s)) v += v * imin(s, 5) / 5;
-    if (provattr(lnr, -1, ukey::localsun, 0) <= 0) {
-        if (!isdeepsea(lnr) && !iscave(lnr)) {
-            if (findench(ench_endlessnight, -1, -1) >= 0) v = v * 10 / 100;
-            if (findench(ench_dimsun, -1, -1) >= 0) v = v * 70 / 100;
-        }
-        if (dusktoll(lnr)) v -= v / 5;
+    // The darkening enchantments first: only when one is in play need the
+    // province's units be asked for a sun of their own.
+    const bool open = !isdeepsea(lnr) && !iscave(lnr);
+    const bool night = open && findench(ench_endlessnight, -1, -1) >= 0;
+    const bool dim = open && findench(ench_dimsun, -1, -1) >= 0;
+    const bool dusk = dusktoll(lnr);
+    if ((night || dim || dusk) && provattr(lnr, -1, ukey::localsun, 0) <= 0) {
+        if (night) v = v * 10 / 100;
+        if (dim) v = v * 70 / 100;
+        if (dusk) v -= v / 5;
     }
     const int turmoil = hurtingscale(lnr, nation, sc_turmoil);
     const int sloth = hurtingscale(lnr, nation, sc_sloth);
@@ -253,11 +257,13 @@ int gi(int lnr, int nation)
     if (findench(ench_harbour, lnr, -1) >= 0 && iscoastal(lnr)) v += v * 25 / 100;
     v += v * worldincomepct() / 100;
     if (dusktoll(lnr)) v -= v / 10;
-    if (!isdeepsea(lnr) && !iscave(lnr) && provattr(lnr, -1, ukey::localsun, 0) <= 0) {
-        if (findench(ench_endlessnight, -1, -1) >= 0) v = v * 10 / 100;
-        else if (findench(ench_sunkeeper, -1, -1) < 0 &&
-                 (findench(ench_dimsun, -1, -1) >= 0 || findench(ench_dimsunlocal, -2, -1) >= 0))
-            v = v * 70 / 100;
+    // As for resources: the province's units are asked for a sun of their
+    // own only under a darkening enchantment.
+    if (!isdeepsea(lnr) && !iscave(lnr)) {
+        const bool night = findench(ench_endlessnight, -1, -1) >= 0;
+        const bool dim = !night && findench(ench_sunkeeper, -1, -1) < 0 &&
+                         (findench(ench_dimsun, -1, -1) >= 0 || findench(ench_dimsunlocal, -2, -1) >= 0);
+        if ((night || dim) && provattr(lnr, -1, ukey::localsun, 0) <= 0) v = night ? v * 10 / 100 : v * 70 / 100;
     }
     const int n = gf2(lnr, nkey::site59, 1, 1, 1, 0);
     if (!flag(lnr, tb_sea) && n > 0) {

@@ -74,7 +74,14 @@ int getupkeep(int unr)
 {
     if (!checkunr(unr, "getupkeep: bad unr")) return 0;
     const unitrec &u = unit[unr];
-    int p = gmcround(u.mnr, u2c(unr) >= 0 ? 1 : 0, u.lnr);
+    return getupkeep_with(unr, gmcround(u.mnr, u2c(unr) >= 0 ? 1 : 0, u.lnr));
+}
+
+int getupkeep_with(int unr, int base)
+{
+    if (!checkunr(unr, "getupkeep: bad unr")) return 0;
+    const unitrec &u = unit[unr];
+    int p = base;
     p += A(unr, ukey::addupkeep);
     if (issacred(unr)) p = p / 2;
     if (p > 0 && A(unr, ukey::slave) > 0) p = p / 2;

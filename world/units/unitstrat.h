@@ -12,6 +12,10 @@
 int getstealth(int unr);
 // The price the unit's gold upkeep is taken from, >= 0.
 int getupkeep(int unr);
+// The same with the unit's base cost (gmcround of its type, as a commander
+// or not, in its province) already found: a walk over many units of few
+// kinds asks each kind's cost once.
+int getupkeep_with(int unr, int base);
 // Undying hit points added to the maximum, >= 0.
 int getundying(int unr);
 // The same from what the caller has already looked up: whether the unit is

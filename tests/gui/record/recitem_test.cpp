@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        recordlinememo = 1;
         setitemtext(SLOT, "");
         settooltiptext(TIP, nullptr);
         for (int s = SLOT; s < fresh; s++) boxitems[s] = boxitem{};
@@ -86,6 +87,10 @@ TEST_F(RecordedItemLine, EachChangeIsWrittenAsANewSlotWouldWriteIt)
         c.apply();
         const std::string again = body(SLOT);
         EXPECT_EQ(again, anew()) << c.what;
+        // The plain road, which keeps nothing, writes the same line.
+        recordlinememo = 0;
+        EXPECT_EQ(again, body(SLOT)) << c.what;
+        recordlinememo = 1;
         if (std::strcmp(c.what, "nothing") != 0) EXPECT_NE(again, before) << c.what;
         before = again;
     }

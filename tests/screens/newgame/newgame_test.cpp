@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "gamefiles/fileheader.h"
 #include "gui/record/record.h"
 #include "map/reader/mapfile.h"
 #include "media/sprite/sprstore.h"
@@ -39,12 +40,17 @@ struct NewGameScreens : testing::Test {
     progsettings kept{};
     char keptconf[sizeof confpath];
     char keptsave[sizeof savepath];
+    int keptslot = 0;
     std::string dir;
     void SetUp() override
     {
         kept = settings;
         std::memcpy(keptconf, confpath, sizeof keptconf);
         std::memcpy(keptsave, savepath, sizeof keptsave);
+        // The stored designs are read at the slot a design was last opened
+        // from: these tests store theirs at slot 0.
+        keptslot = newlordslot;
+        newlordslot = 0;
         char tmpl[4096];
         std::snprintf(tmpl, sizeof tmpl, "%s/ngscrXXXXXX", testing::TempDir().c_str());
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -64,6 +70,7 @@ struct NewGameScreens : testing::Test {
     void TearDown() override
     {
         screenrecstop();
+        newlordslot = keptslot;
         settings = kept;
         std::memcpy(confpath, keptconf, sizeof confpath);
         std::memcpy(savepath, keptsave, sizeof savepath);

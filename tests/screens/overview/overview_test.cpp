@@ -5,12 +5,14 @@
 // it.
 #include "tests/screens/turn/screenfix.h"
 
+#include "gui/record/record.h"
 #include "orders/recqueue.h"
 #include "screens/overview/overrows.h"
 #include "screens/overview/overview.h"
 #include "tests/screens/turn/recsetup.h"
 #include "world/provinces/recruit.h"
 #include "world/tables/worldrecs.h"
+#include "world/units/unitstrat.h"
 
 using namespace turnfx;
 
@@ -120,6 +122,55 @@ TEST_F(Overviews, CommandersAndDetailsAtTheirSwitches)
     EXPECT_NE(f[4].find("| id 600333 "), std::string::npos);  // the spearman to recruit
     EXPECT_NE(f[4].find("| id 500330 "), std::string::npos);  // the mage to recruit
     expectrecord("overview_details.txt", rec);
+}
+
+// The switches shift every row below the first province to other item
+// slots (the commanders and the details lines come and go); the record
+// written through the kept lines, and the screen built from its kept
+// province figures, match the plain road frame by frame.
+TEST_F(Overviews, KeptLinesAndFiguresMatchThePlainRoadWhenClicksShiftTheRows)
+{
+    const char *script = "-\nkey tab\n-\nkey x\n-\nkey x\n-\nkey f\n-\nkey tab\n-\nkey esc\n";
+    struct road {
+        const char *what;
+        int linememo, viewmemo;
+    };
+    const road roads[] = {{"both kept", 1, 1}, {"lines kept", 1, 0}, {"figures kept", 0, 1}};
+    const int keptline = recordlinememo, keptview = nationviewmemo;
+    recordlinememo = 0, nationviewmemo = 0;
+    forgetrecordlines();
+    const std::string plain = recordscreen(nations, script);
+    ASSERT_NE(plain.find("Ilsa Brandt"), std::string::npos);
+    ASSERT_NE(plain.find("| id 600333 "), std::string::npos);
+    for (const road &r : roads) {
+        recordlinememo = r.linememo, nationviewmemo = r.viewmemo;
+        forgetrecordlines();
+        // Twice: the second run finds every line kept, in other slots.
+        for (int run = 0; run < 2; run++) {
+            nationview = nationviewrec{};
+            EXPECT_EQ(recordscreen(nations, script), plain) << r.what << ", run " << run;
+        }
+    }
+    recordlinememo = keptline, nationviewmemo = keptview;
+}
+
+// The kept figures last one opening of the screen: what changed in the
+// world since the last opening shows at the next.
+TEST_F(Overviews, KeptFiguresAreGatheredAgainAtTheNextOpening)
+{
+    const int keptview = nationviewmemo;
+    auto opening = [](int memo) {
+        nationviewmemo = memo;
+        nationview = nationviewrec{};
+        return recordscreen(nations, "-\nkey x\n-\nkey esc\n");
+    };
+    const std::string first = opening(1);
+    land[homeprov].unrest = 40;
+    land[homeprov].population = 9000;
+    const std::string kept = opening(1);
+    EXPECT_NE(first, kept);
+    EXPECT_EQ(kept, opening(0));
+    nationviewmemo = keptview;
 }
 
 // The commanders gathered by province in one walk agree, province by
@@ -254,6 +305,24 @@ protected:
         queuecommander(homeprov, mon_mage);
     }
 };
+
+// The upkeep of a kind is its units' upkeep summed one by one, with its
+// commander, its troops in two provinces and a unit raised where it stands
+// for nothing among them.
+TEST_F(Overviews, IncomeUpkeepOfAKindIsTheSumOfItsUnits)
+{
+    for (int u = 200; u < 210; u++) unit[u].lnr = 1;
+    unit[225].homelnr = -2;
+    int sum = 0, n = 0;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].owner == nat_a && unit[u].mnr == mon_soldier) sum += getupkeep(u), n++;
+    ASSERT_EQ(n, 31);
+    const std::string rec = recordscreen(income, "-\nkey esc\n");
+    const size_t row = rec.find("boxitem 45 Text w60 h15 nl0 text'31  Spearmen'");
+    ASSERT_NE(row, std::string::npos);
+    const size_t value = rec.find("text'", rec.find("boxitem 47 ", row));
+    EXPECT_EQ(rec.substr(value, rec.find('\'', value + 5) + 1 - value), "text'" + std::to_string(sum / -15) + "'");
+}
 
 TEST_F(GoldReset, CancellingTheQuestionKeepsTheQueues)
 {

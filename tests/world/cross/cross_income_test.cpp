@@ -111,6 +111,16 @@ TEST_F(CrossIncome, WhoDrawsWhat)
              scale(2, 2);
              nationattr(nat_a, nkey::idealcold, 2);
          }, 100, 0, 0},
+        {"cold 2 at its capital, whose own climate is cold 2", [] {
+             scale(2, 2);
+             kingdom[nat_a].capital = int16_t(prov_plain);
+             nationattr(nat_a, nkey::capitalcold, 2);
+         }, 100, 0, 0},
+        {"cold 2 at its capital that an earlier nation names its own", [] {
+             scale(2, 2);
+             kingdom[nat_a].capital = kingdom[6].capital = int16_t(prov_plain);
+             nationattr(nat_a, nkey::capitalcold, 2);
+         }, 90, 0, 0},
         {"cold 2 for a hardy nation", [] {
              scale(2, 2);
              nationattr(nat_a, halfcoldinc, 1);

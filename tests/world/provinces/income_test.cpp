@@ -101,6 +101,37 @@ TEST_F(Income, DarkenedSunTakesResourcesAndIncome)
     EXPECT_EQ(gbr(prov_cave, nat_a), 100);  // caves keep their yield
 }
 
+// A unit that carries its own sun keeps its province's resources and
+// income under each darkening enchantment; dusk, which takes its toll of
+// twilight lands, stays out of a province that is none.
+TEST_F(Income, ASunOfItsOwnKeepsTheProvinceLitUnderEachDarkening)
+{
+    struct darkening {
+        const char *what;
+        int enchs[2];
+        int res, inc;  // without a sun of the province's own
+    };
+    const darkening rows[] = {
+        {"none", {-1, -1}, 100, 100},
+        {"endless night", {56, -1}, 10, 10},
+        {"dim sun", {101, -1}, 70, 70},
+        {"both", {56, 101}, 7, 10},
+    };
+    mkmon(mon_q, 0, 0, {{ukey::localsun, 1}});
+    for (const darkening &r : rows) {
+        highestench = -1;
+        for (int i = 0; i < 2; i++)
+            if (r.enchs[i] > 0) putench(i, r.enchs[i], -1);
+        EXPECT_EQ(gbr(prov_plain, nat_a), r.res) << r.what;
+        EXPECT_EQ(gi(prov_plain, nat_a), r.inc) << r.what;
+        mkunit(700, mon_q, nat_a, prov_plain);
+        EXPECT_EQ(gbr(prov_plain, nat_a), 100) << r.what << ", lit";
+        EXPECT_EQ(gi(prov_plain, nat_a), 100) << r.what << ", lit";
+        unit[700].hp = 0;
+    }
+    highestench = -1;
+}
+
 TEST_F(Income, ResourcesOfOwnerWithoutFort)
 {
     link(prov_plain, 1);
