@@ -5,8 +5,10 @@
 // writes the references.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "gui/box/builders.h"
 #include "gui/boxes/boxstyle.h"
 #include "gui/boxes/guitex.h"
+#include "gui/draw/immediate.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/shot.h"
 #include "gui/layout/layout.h"
@@ -158,6 +161,50 @@ TEST_F(MessagePicture, TheComposerWithALetter)
                       "stay open until the first frost.\n\nAshmark");
         inpscrollbox("A message from Ashmark", letter);
     });
+}
+
+// The summary drawn right after the list, as a player opens it from there:
+// the list's texts are already on the text page and the frame draws from
+// it before the second paragraph's text is put there. Every line of the
+// message must show in the shot, where its text area lies.
+TEST_F(MessagePicture, TheSummaryAfterTheListShowsEveryLine)
+{
+    battle();
+    const std::string list = testing::TempDir() + "msg-list-before.png";
+    msglistbox(A);
+    shotnextframe(list.c_str());
+    modechange(0, 4);
+    // What leaving the list and opening the summary resets, as the fixture
+    // does between two pictures.
+    TearDown();
+    SetUp();
+    static int m = -1;
+    m = battle();
+    battlesummarybox(A, "", m, 0, 1);
+    float rect[4] = {-1, -1, -1, -1};
+    for (int i = 0; i <= areahigh; i++) {
+        const guiarea &a = guiareas[i];
+        if (a.h > 0 && a.type == area_text && a.text && std::strcmp(a.text, "The attackers were driven off.") == 0)
+            rect[0] = a.x * guisx(), rect[1] = a.y * guisy(), rect[2] = a.w * guisx(), rect[3] = a.h * guisy();
+    }
+    ASSERT_GE(rect[2], 1.0f) << "the summary has no line for the second paragraph";
+    const std::string p = testing::TempDir() + "msg-summary-after-list.png";
+    std::remove(p.c_str());
+    shotnextframe(p.c_str());
+    modechange(0, 4);
+    unsigned char *px = nullptr;
+    unsigned w = 0, h = 0;
+    ASSERT_EQ(lodepng_decode32_file(&px, &w, &h, p.c_str()), 0u) << "no picture was taken";
+    // The shot's rows run from the top; the areas' from the bottom.
+    long lit = 0;
+    for (int y = static_cast<int>(rect[1]); y < static_cast<int>(rect[1] + rect[3]); y++)
+        for (int x = static_cast<int>(rect[0]); x < static_cast<int>(rect[0] + rect[2]); x++) {
+            if (x < 0 || y < 0 || x >= static_cast<int>(w) || y >= static_cast<int>(h)) continue;
+            const unsigned char *q = px + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+            if (q[0] > 96 && q[1] > 96 && q[2] > 96) lit++;
+        }
+    std::free(px);
+    EXPECT_GE(lit, 100) << "the line 'The attackers were driven off.' is missing from " << p;
 }
 
 }  // namespace
