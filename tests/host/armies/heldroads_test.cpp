@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "battle/setup/batprep.h"
+#include "host/check/bugtrap.h"
 #include "host/driver/host.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
@@ -83,6 +84,7 @@ const road ROADS[] = {
     {"units by place", [](int plain) { unitswalkplain = plain; }},
     {"bands scattering", [](int plain) { scatterplain = plain; }},
     {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
+    {"quiet records passed over by the world check", [](int plain) { checkallplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {
