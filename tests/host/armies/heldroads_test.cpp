@@ -19,6 +19,7 @@
 #include "battle/setup/batprep.h"
 #include "host/check/bugtrap.h"
 #include "host/driver/host.h"
+#include "gamefiles/unitio.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
 #include "tests/host/scenario.h"
@@ -85,6 +86,7 @@ const road ROADS[] = {
     {"bands scattering", [](int plain) { scatterplain = plain; }},
     {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
     {"quiet records passed over by the world check", [](int plain) { checkallplain = plain; }},
+    {"whole records taken in place", [](int plain) { takeinplaceplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {
