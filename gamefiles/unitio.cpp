@@ -312,11 +312,58 @@ void get_unit(int unr, FILE *f, int mode, int nat)
     take_unit(unr, r, mode, nat);
 }
 
+namespace {
+
+// What a whole record read (or kept) gives the slot u: every field a file
+// carries, the links the loaders make afresh cleared, no battle state.
+void takefull(unitrec &u, const unitrec &r)
+{
+    u.squad = r.squad;
+    u.batstate = r.batstate;
+    u.spare = r.spare;
+    u.carrieditem = r.carrieditem;
+    u.kills = r.kills;
+    u.meleekills = r.meleekills;
+    u.hp = r.hp;
+    u.affl = r.affl;
+    u.flags = r.flags;
+    u.flags2 = r.flags2;
+    u.lnr = r.lnr;
+    u.homelnr = r.homelnr;
+    u.xp = r.xp;
+    memcpy(u.effkey, r.effkey, sizeof u.effkey);
+    memcpy(u.effval, r.effval, sizeof u.effval);
+    u.age = r.age;
+    u.owner = r.owner;
+    u.ordtarget = r.ordtarget;
+    u.hploss = r.hploss;
+    u.master = r.master;
+    u.mnr = r.mnr;
+    u.cnr = -1;
+    u.mount[0] = -1;
+    resetbattlestate(u);
+}
+
+}  // namespace
+
+int takeinplaceplain = 0;
+
 void take_unit(int unr, const unitrec &r, int mode, int nat)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "take_unit");
     if (unr < 0 || unr >= MAXUNITS)
         return;
+    // A whole record the loader takes is written into its slot as it
+    // stands, rather than into a copy of the slot copied back: the tests
+    // below read only fields the record gives.
+    if (!takeinplaceplain && mode == GET_FULL && !gfdryrun && &r != &unit[unr] && r.mnr < monstercap &&
+        r.owner < 500 && r.master < MAXUNITS) {
+        takefull(unit[unr], r);
+        sidechanged();
+        sidechanged();
+        unitplaced(unr);
+        return;
+    }
     unitrec u = unit[unr];
     bool taken = mode == GET_FULL ||
                  (mode == GET_MERGE && (nat == -1 || (u.owner == nat && unr <= highestunit)));
@@ -325,32 +372,16 @@ void take_unit(int unr, const unitrec &r, int mode, int nat)
             dbg("***** get_unit: for bad player %d %d (unr %d/%d)\n", nat, u.owner, unr, highestunit);
         return;
     }
-    u.squad = r.squad;
-    u.batstate = r.batstate;
-    u.spare = r.spare;
-    u.carrieditem = r.carrieditem;
-    u.kills = r.kills;
-    u.meleekills = r.meleekills;
     if (mode == GET_FULL) {
-        u.hp = r.hp;
-        u.affl = r.affl;
-        u.flags = r.flags;
-        u.flags2 = r.flags2;
-        u.lnr = r.lnr;
-        u.homelnr = r.homelnr;
-        u.xp = r.xp;
-        memcpy(u.effkey, r.effkey, sizeof u.effkey);
-        memcpy(u.effval, r.effval, sizeof u.effval);
-        u.age = r.age;
-        u.owner = r.owner;
-        u.ordtarget = r.ordtarget;
-        u.hploss = r.hploss;
-        u.master = r.master;
+        takefull(u, r);
         sidechanged();
-        u.mnr = r.mnr;
-        u.cnr = -1;
-        u.mount[0] = -1;
     } else {
+        u.squad = r.squad;
+        u.batstate = r.batstate;
+        u.spare = r.spare;
+        u.carrieditem = r.carrieditem;
+        u.kills = r.kills;
+        u.meleekills = r.meleekills;
         // A player's orders may wound a unit (a blood sacrifice, a battle
         // set-up) but never heal it.
         if (r.hp <= u.hp)
@@ -368,8 +399,8 @@ void take_unit(int unr, const unitrec &r, int mode, int nat)
             else
                 dbg("*** bad shape for partial unit '%s'\n", monster[u.mnr].name);
         }
+        resetbattlestate(u);
     }
-    resetbattlestate(u);
 
     if (u.mnr >= monstercap) {
         gfrefuse("gu 1");

@@ -20,6 +20,10 @@ void get_unit(int unr, FILE *f, int mode, int nation);
 // taken into slot unr as get_unit takes it (for records kept in memory
 // rather than written and read again).
 void take_unit(int unr, const unitrec &saved, int mode, int nation);
+// 1: take_unit takes a whole record into a copy of its slot and copies it
+// back, rather than writing the slot in place (the plain road, for the
+// tests that hold both roads equal).
+extern int takeinplaceplain;
 void put_com(int cnr, FILE *f);
 void get_com(int cnr, FILE *f, int mode);
 // The same for a commander record kept in memory, as take_unit for units.

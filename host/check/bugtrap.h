@@ -19,6 +19,11 @@ int bugtrap(int depth, const char *tag);
 // bugtrap with an empty tag.
 void bugtrap0(int depth);
 
+// 1: the unit checks ask each record every question, rather than pass
+// over the records that read quiet in a few fields (the plain road, for
+// the tests that hold both roads equal).
+extern int checkallplain;
+
 
 // The check's part for the units by place, for a caller that holds the index
 // through a long stretch of its own (a computer player's turn): a unit filed

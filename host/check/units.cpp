@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "units/remove.h"
+#include "host/check/bugtrap.h"
 #include "host/check/parts.h"
 #include "runtime/exit.h"
 #include "runtime/log.h"
@@ -58,6 +59,19 @@ void checkgroup(int u, const char *tag)
 // Whether each province 2..1988 lies on a plane, asked once per check
 // rather than once per unit standing there.
 std::array<bool, 1989> onplane;
+
+// A record that none of checkoneunit's checks acts on: no commander, no
+// group, no rider or mount bit, every field the checks bound within its
+// bounds. Most of the table reads so (free records, plain units), and a
+// few reads pass it over.
+bool quiet(const unitrec &r)
+{
+    const bool alive = r.hp > 0;
+    return (r.cnr < 0) & (r.master == -1) & ((r.flags2 & (FB_RIDER | FB_MOUNT)) == 0) &
+           (r.owner < MAXNATIONS) & ((r.owner >= 0) | !alive) & ((r.xp >= 0) | !alive) &
+           (static_cast<uint32_t>(r.mnr) <= 19999u) & (static_cast<uint32_t>(r.carrieditem + 1999) <= 3998u) &
+           ((r.lnr < 2) | (r.lnr > 1988) || onplane[size_t(r.lnr)]);
+}
 
 void checkoneunit(int u, const char *tag)
 {
@@ -124,12 +138,15 @@ uint32_t stampnow = 0;
 
 }  // namespace
 
+int checkallplain = 0;
+
 void bt_units(const char *tag)
 {
     const int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
     for (int l = 2; l <= 1988; l++) onplane[size_t(l)] = land2plane(l) >= 0;
     for (int u = 0; u <= top; u++)
-        checkoneunit(u, tag);
+        if (checkallplain || !quiet(unit[u]))
+            checkoneunit(u, tag);
 }
 
 void bt_commanders(const char *tag)

@@ -9,10 +9,13 @@
 
 #include "gamefiles/fileheader.h"
 #include "gamefiles/tmpbattle.h"
+#include "gamefiles/unitio.h"
 #include "recfix.h"
 #include "richworld.h"
 #include "runtime/binio.h"
 #include "runtime/exit.h"
+#include "world/units/sidegen.h"
+#include "world/units/unit.h"
 
 namespace {
 
@@ -174,4 +177,57 @@ TEST_F(tmpfix, UnitsParkedInMemoryComeBackAsThroughTheFile)
     // unit list, an empty commander list and the check.
     EXPECT_EQ(filed[1], std::string("\x9d\x15\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 12) +
                             filed[0].substr(filed[0].size() - 4));
+}
+
+// A whole record is written into its slot in place or through a copy of the
+// slot copied back: over records and slots of random bytes (a few with a
+// type, owner or master the loader refuses), both roads leave every slot
+// byte for byte alike and say as often that sides changed.
+TEST_F(tmpfix, AWholeRecordTakenInPlaceReadsAsThroughACopy)
+{
+    struct restoreroad {
+        int soft = gfsoftrefuse;
+        ~restoreroad()
+        {
+            takeinplaceplain = 0;
+            gfsoftrefuse = soft;
+        }
+    } const restore;
+    // A refused record is said and passed over, not the end of the test.
+    gfsoftrefuse = 1;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    auto randomrec = [&next](unitrec &r) {
+        auto *b = reinterpret_cast<unsigned char *>(&r);
+        for (size_t i = 0; i < sizeof r; i++) b[i] = static_cast<unsigned char>(next());
+    };
+    for (int shape = 0; shape < 200; shape++) {
+        SCOPED_TRACE(shape);
+        unitrec slot, rec;
+        randomrec(slot);
+        randomrec(rec);
+        // Most records read as the loader takes them; every tenth keeps its
+        // random type, owner or master, which it refuses.
+        if (shape % 10 != 3) {
+            rec.mnr = static_cast<int16_t>(next() % 400);
+            rec.owner = static_cast<int16_t>(next() % 500);
+            rec.master = static_cast<int32_t>(next() % 1000) - 2;
+        }
+        const int u = 1 + shape % 7;
+        unitrec after[2];
+        uint32_t sides[2];
+        for (const int plain : {0, 1}) {
+            takeinplaceplain = plain;
+            unit[u] = slot;
+            const uint32_t before = unitsidegen;
+            take_unit(u, rec, GET_FULL, -1);
+            after[plain] = unit[u];
+            sides[plain] = unitsidegen - before;
+        }
+        EXPECT_EQ(0, std::memcmp(&after[0], &after[1], sizeof(unitrec)));
+        EXPECT_EQ(sides[0], sides[1]);
+    }
 }

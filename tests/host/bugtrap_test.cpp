@@ -103,6 +103,7 @@ protected:
     void TearDown() override
     {
         debuglevel = savedlevel;
+        checkallplain = 0;
         settings.nobugcheck = 0;
         setguardwords();
         loadbuiltindata();
@@ -219,9 +220,12 @@ TEST_F(Check, RepairsAtLevelZeroAndStopsFromDebugOn)
          },
          "unit index: 1 out of place \\[r\\]"},
     };
-    // Each case runs in a child process, so the parent's world stays whole.
+    // Each case runs in a child process, so the parent's world stays whole;
+    // the unit checks pass over quiet records or ask every record alike.
+    for (const int plain : {0, 1})
     for (const repaircase &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (plain ? ", every record asked" : ""));
+        checkallplain = plain;
         EXPECT_EXIT(
             {
                 c.breakit();
@@ -282,6 +286,10 @@ TEST_F(Check, StopsNameTheFaultAndTheTag)
          },
          "bc:  p6 shares capital with p5 \\(c1\\) \\[s\\]"},
         {"unit type", [] { unit[SOLDIER].mnr = -3; }, "bc: Bad type"},
+        // A free record is asked about its type and owner as a living one.
+        {"free record's type", [] { unit[SOLDIER].hp = 0; unit[SOLDIER].mnr = 20000; }, "bc: Bad type"},
+        {"free record's owner", [] { unit[SOLDIER].hp = 0; unit[SOLDIER].owner = MAXNATIONS; }, "bc: unit has owner"},
+        {"free rider", [] { unit[SOLDIER].hp = 0; unit[SOLDIER].flags2 |= uint64_t{1} << 47; }, "bc: rider with master -1"},
         {"rider", [] { unit[SOLDIER].flags2 |= uint64_t{1} << 47; }, "bc: rider with master -1"},
         {"mount", [] { unit[SOLDIER].flags2 |= uint64_t{1} << 48; }, "bc: mount with master -1"},
         {"dead mount",
@@ -337,8 +345,10 @@ TEST_F(Check, StopsNameTheFaultAndTheTag)
         {"cheap god", [] { nation[9].attrkey[0] = 314; nation[9].attrval[0] = -1; nation[9].attrkey[1] = 0; },
          "bad cheapgod20, p9 \\[s\\]"},
     };
+    for (const int plain : {0, 1})
     for (const stopcase &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (plain ? ", every record asked" : ""));
+        checkallplain = plain;
         EXPECT_EXIT(
             {
                 c.breakit();

@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include "battle/setup/batprep.h"
+#include "host/check/bugtrap.h"
 #include "host/driver/host.h"
+#include "gamefiles/unitio.h"
 #include "host/hostbattle.h"
 #include "runtime/seam.h"
 #include "scene3d/battlefx/movingspr.h"
@@ -89,6 +91,8 @@ const road ROADS[] = {
     {"kinds without forms passed over", [](int plain) { shapesplain = plain; }},
     {"units known to answer nothing", [](int plain) { attrnonemode = plain ? -1 : 0; }},
     {"missiles flying ahead", [](int plain) { msflightmode = plain ? -1 : 0; }},
+    {"quiet records passed over by the world check", [](int plain) { checkallplain = plain; }},
+    {"whole records taken in place", [](int plain) { takeinplaceplain = plain; }},
 };
 
 class HeldRoads : public ::testing::Test {
