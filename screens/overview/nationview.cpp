@@ -92,7 +92,8 @@ provincecoms comsat;
 // moved between those builds. Anything else the screen answers forgets
 // them.
 struct provfigs {
-    int income, resources, supply, eaten, info;
+    int income, resources, supply, eaten;
+    uint32_t info;  // what the nation knows of the province
 };
 provfigs figs[MAXLAND];
 int figsnation = -1;  // the nation the figures and counts are for, -1 none
