@@ -52,7 +52,7 @@ int readworkshopitems(FILE *f)
     if (!f || std::fread(b, 1, 4, f) != 4) return -1;
     const int32_t last = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
     if (last < -1 || last >= maxwsitems) {
-        mess("oldworkshop: %d items cannot be, list ignored\n", last + 1);
+        mess("oldworkshop: %lld items cannot be, list ignored\n", static_cast<long long>(last) + 1);
         return -1;
     }
     for (int i = 0; i <= last; i++) {

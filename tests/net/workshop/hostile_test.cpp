@@ -111,9 +111,11 @@ TEST_F(wshostile, damaged_oldworkshop_is_refused_whole_or_cut_to_its_records)
         std::string bytes;
         int count;
         size_t firstlen;
+        const char *says = "";
     } rows[] = {
-        {"last index 1,000,000", le32(1000000) + rec, 0, 0},
-        {"last index -5", le32(-5) + rec, 0, 0},
+        {"last index 1,000,000", le32(1000000) + rec, 0, 0, "oldworkshop: 1000001 items cannot be"},
+        {"last index -5", le32(-5) + rec, 0, 0, "oldworkshop: -4 items cannot be"},
+        {"last index the largest there is", le32(INT32_MAX) + rec, 0, 0, "oldworkshop: 2147483648 items cannot be"},
         {"cut inside a folder", le32(1) + rec + std::string("\2\0", 2) + stored("/w/2").substr(0, 2), 0, 0},
         {"a folder of 3000 characters", le32(0) + std::string("\2\0", 2) + stored("/" + std::string(2999, 'f')), 1,
          wsitemfolderlen - 1},
@@ -125,7 +127,8 @@ TEST_F(wshostile, damaged_oldworkshop_is_refused_whole_or_cut_to_its_records)
         writeall(oldfile(), r.bytes);
         testing::internal::CaptureStdout();
         EXPECT_EQ(findworkshopitems(), 1) << r.name;
-        testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find(r.says), std::string::npos) << r.name << ": " << said;
         EXPECT_EQ(workshopitemcount(), r.count) << r.name;
         if (r.count) {
             EXPECT_EQ(std::strlen(wsitempath(0)), r.firstlen) << r.name;
