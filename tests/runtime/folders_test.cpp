@@ -297,6 +297,13 @@ struct signalcase {
     int sig;
 };
 
+// A shell's background job starts with SIGINT and SIGQUIT ignored, and the
+// program leaves a signal ignored at its start ignored (the hang-up test
+// below). The tests of the end signals are of a program started from a
+// terminal: the test program puts both back before any test runs, so that
+// the first folder made catches them as such a program's would.
+[[maybe_unused]] const bool fromaterminal = (signal(SIGINT, SIG_DFL), signal(SIGQUIT, SIG_DFL), true);
+
 // An end from outside takes the private folder with it, files, replays and
 // sub-folders included, and the process still ends by that signal.
 TEST_F(Folders, EndSignalsRemoveTheTemporaryFolder)
