@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "gui/areas/areas.h"
@@ -99,20 +100,14 @@ provfigs figs[MAXLAND];
 int figsnation = -1;  // the nation the figures and counts are for, -1 none
 // The commanders' lines' facts, found at a commander's first line under
 // the same figures.
-std::vector<comfacts> facts;
-std::vector<uint8_t> factsknown;
+std::vector<std::optional<comfacts>> facts;
 
 const comfacts &factsof(int cnr)
 {
-    if (static_cast<size_t>(cnr) >= facts.size()) {
-        facts.resize(static_cast<size_t>(cnr) + 1);
-        factsknown.resize(static_cast<size_t>(cnr) + 1, 0);
-    }
-    if (!factsknown[static_cast<size_t>(cnr)]) {
-        facts[static_cast<size_t>(cnr)] = comfactsof(cnr);
-        factsknown[static_cast<size_t>(cnr)] = 1;
-    }
-    return facts[static_cast<size_t>(cnr)];
+    const size_t c = static_cast<size_t>(cnr);
+    if (c >= facts.size()) facts.resize(c + 1);
+    if (!facts[c]) facts[c] = comfactsof(cnr);
+    return *facts[c];
 }
 
 void countprovinces(int nation)
@@ -338,7 +333,7 @@ void gatherfigures(int nation)
     // The supply eaten in every province from one walk over the units, not
     // one walk for each row.
     storeownsupply(nation);
-    std::fill(factsknown.begin(), factsknown.end(), uint8_t{0});
+    std::fill(facts.begin(), facts.end(), std::nullopt);
     for (int l = 1; l <= highestland && l < MAXLAND; l++) {
         if (!held(l, nation)) continue;
         figs[l] = provfigs{gi(l, nation), gr(l, nation), getsupply(l, nation, 1), landsupplyeaten(l, nation),
